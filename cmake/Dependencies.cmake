@@ -1,0 +1,34 @@
+# Every outside library, found once; the core and the stand-ins link to farsail_thirdparty.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(CURL REQUIRED)
+find_package(fmt REQUIRED)
+find_package(pugixml REQUIRED)
+
+find_package(Boost REQUIRED COMPONENTS system)
+find_package(msgpack REQUIRED CONFIG)
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+find_path(TSL_INCLUDE_DIR tsl/ordered_map.h REQUIRED)
+find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(MONO REQUIRED IMPORTED_TARGET mono-2)
+
+if(NOT TARGET CLI11::CLI11)
+  add_library(CLI11::CLI11 INTERFACE IMPORTED)
+  target_include_directories(CLI11::CLI11 INTERFACE ${CLI11_INCLUDE_DIR})
+endif()
+
+add_library(farsail_thirdparty INTERFACE)
+target_include_directories(farsail_thirdparty SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR} ${TSL_INCLUDE_DIR})
+target_compile_definitions(farsail_thirdparty INTERFACE RAPIDJSON_HAS_STDSTRING=1 MSGPACK_NO_BOOST=1)
+target_link_libraries(farsail_thirdparty INTERFACE
+  Threads::Threads ZLIB::ZLIB OpenSSL::Crypto CURL::libcurl fmt::fmt pugixml::pugixml PkgConfig::LIBZIP
+  Boost::system PkgConfig::PCRE2)
+if(TARGET msgpack-cxx)
+  target_link_libraries(farsail_thirdparty INTERFACE msgpack-cxx)
+elseif(TARGET msgpackc-cxx)
+  target_link_libraries(farsail_thirdparty INTERFACE msgpackc-cxx)
+endif()

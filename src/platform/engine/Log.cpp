@@ -1,0 +1,70 @@
+#include "platform/engine/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace farsail::engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextId = 1;
+    std::atomic<bool> enabled{true};
+    std::atomic<bool> echo{std::getenv("FARSAIL_TEST") == nullptr};
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "Info";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+        case LogLevel::Exception: return "Exception";
+    }
+    return "Info";
+}
+
+void Log::Write(LogLevel level, std::string_view message, std::string_view stack) {
+    LogState& state = State();
+    if (!state.enabled.load(std::memory_order_relaxed)) {
+        return;
+    }
+    if (state.echo.load(std::memory_order_relaxed)) {
+        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+                     LogLevelName(level).data(), static_cast<int>(message.size()), message.data());
+    }
+    std::lock_guard lock(state.mutex);
+    for (auto& [id, listener] : state.listeners) {
+        listener(level, message, stack);
+    }
+}
+
+int Log::AddListener(Listener listener) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    int id = state.nextId++;
+    state.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::SetEnabled(bool enabled) { State().enabled.store(enabled); }
+bool Log::Enabled() { return State().enabled.load(); }
+void Log::SetEcho(bool echo) { State().echo.store(echo); }
+
+}  // namespace farsail::engine

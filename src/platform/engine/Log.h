@@ -1,0 +1,40 @@
+#pragma once
+// Engine log: every message of the process passes through here. Listeners run on
+// the thread that logged (the remote error log hands its records to the main
+// thread itself); writing and listener changes are safe from any thread.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace farsail::engine {
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+std::string_view LogLevelName(LogLevel level);
+
+class Log {
+public:
+    using Listener = std::function<void(LogLevel level, std::string_view message, std::string_view stack)>;
+
+    static void Write(LogLevel level, std::string_view message, std::string_view stack = {});
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Exception(std::string_view message, std::string_view stack = {}) {
+        Write(LogLevel::Exception, message, stack);
+    }
+
+    // Returns an id for RemoveListener. A listener must not add or remove listeners.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
+    // When off, messages reach neither stderr nor listeners.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
+    // Echo to stderr (on by default outside tests).
+    static void SetEcho(bool echo);
+};
+
+}  // namespace farsail::engine
