@@ -197,23 +197,27 @@ TEST(MyZip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
-// Patches the declared unpacked size of the first entry (local and central header) to `size`.
-void PatchDeclaredSize(const fs::path& path, uint32_t size) {
+// Patches the declared unpacked size of the entry `name` (local and central header) to `size`.
+void PatchDeclaredSize(const fs::path& path, const std::string& name, uint32_t size) {
     std::string bytes = farsail::ReadFileBytes(path).value();
-    auto patch = [&](const char* signature, size_t offset) {
-        size_t at = bytes.find(signature, 0, 4);
-        ASSERT_NE(at, std::string::npos);
-        std::memcpy(&bytes[at + offset], &size, 4);
+    auto patch = [&](const char* signature, size_t nameAt, size_t sizeAt) {
+        for (size_t at = bytes.find(signature, 0, 4); at != std::string::npos; at = bytes.find(signature, at + 4, 4)) {
+            if (bytes.compare(at + nameAt, name.size(), name) == 0) {
+                std::memcpy(&bytes[at + sizeAt], &size, 4);
+                return;
+            }
+        }
+        FAIL() << "no header for " << name;
     };
-    patch("PK\x03\x04", 22);
-    patch("PK\x01\x02", 24);
+    patch("PK\x03\x04", 30, 22);
+    patch("PK\x01\x02", 46, 24);
     ASSERT_TRUE(farsail::WriteFileAtomic(path, bytes).ok());
 }
 
-TEST(MyZip, EntryLargerThanItDeclaresIsCutOffWithoutTornFile) {
+TEST(MyZip, EntryLargerThanItDeclaresEndsTheJobWithoutTornFile) {
     TempDir dir;
-    MakeZip(dir / "lie.zip", {{"big", std::string(200000, '\0')}});
-    PatchDeclaredSize(dir / "lie.zip", 10);
+    MakeZip(dir / "lie.zip", {{"a", "1"}, {"b", "2"}, {"big", std::string(200000, '\0')}, {"d", "4"}});
+    PatchDeclaredSize(dir / "lie.zip", "big", 10);
 
     MyZip zip;
     LogCapture log;
@@ -222,7 +226,9 @@ TEST(MyZip, EntryLargerThanItDeclaresIsCutOffWithoutTornFile) {
     EXPECT_FALSE(zip.completed);
     EXPECT_TRUE(zip.failed);
     EXPECT_NE(zip.LastError().find("\"big\""), std::string::npos) << zip.LastError();
-    EXPECT_TRUE(FilesBelow(dir / "out").empty());  // no partial file, no temporary file
+    // The files before it stay, with progress counted over the four entries; no partial or temporary file.
+    EXPECT_FLOAT_EQ(zip.progressOverall, 0.5f);
+    EXPECT_EQ(FilesBelow(dir / "out"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(MyZip, LinkInsideOutputFolderCannotLeadOutside) {
