@@ -54,7 +54,8 @@ void BM_SensitiveFilter100KB(benchmark::State& state) {
         std::string out = fixture.mgr.SensitiveFilter(fixture.text);
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(fixture.text.size()));
 }
 BENCHMARK(BM_SensitiveFilter100KB)->Unit(benchmark::kMicrosecond);
 

@@ -8,12 +8,12 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <vector>
-#include <sys/stat.h>
 
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
@@ -48,8 +48,8 @@ AppFolders GetAppFolders() {
 int MyZip::FileCount(const std::string& path) {
     int count = 0;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(path, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError)) {
             ++count;
@@ -61,10 +61,12 @@ int MyZip::FileCount(const std::string& path) {
     return count;
 }
 
-MyZip::~MyZip() { Wait(); }
+MyZip::~MyZip() {
+    Wait();
+}
 
 void MyZip::Wait() {
-    if (m_job.joinable()) {
+    if (m_job.joinable() && m_job.get_id() != std::this_thread::get_id()) {
         m_job.join();
     }
 }
@@ -88,7 +90,9 @@ void MyZip::ResetOutcome() {
     failed = false;
 }
 
-void MyZip::StartJob(std::function<void()> job) { m_job = std::thread(std::move(job)); }
+void MyZip::StartJob(std::function<void()> job) {
+    m_job = std::thread(std::move(job));
+}
 
 // ============================================================================
 // [packing]
@@ -132,8 +136,9 @@ zip_int64_t PackCallback(void* user, void* data, zip_uint64_t len, zip_source_cm
     auto* source = static_cast<PackSource*>(user);
     switch (cmd) {
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  ZIP_SOURCE_SUPPORTS, -1);
         case ZIP_SOURCE_OPEN:
             source->in.open(source->path, std::ios::binary);
             if (!source->in) {
@@ -162,8 +167,8 @@ zip_int64_t PackCallback(void* user, void* data, zip_uint64_t len, zip_source_cm
             if (now - state.lastReport >= state.interval) {
                 state.lastReport = now;
                 uint64_t size = std::max<uint64_t>(source->size, source->read);
-                state.owner->progress = static_cast<float>(100.0 * static_cast<double>(source->read) /
-                                                           static_cast<double>(size));
+                state.owner->progress =
+                    static_cast<float>(100.0 * static_cast<double>(source->read) / static_cast<double>(size));
             }
             return static_cast<zip_int64_t>(got);
         }
@@ -194,7 +199,9 @@ zip_int64_t PackCallback(void* user, void* data, zip_uint64_t len, zip_source_cm
     }
 }
 
-std::string ArchiveError(zip_t* archive) { return zip_strerror(archive); }
+std::string ArchiveError(zip_t* archive) {
+    return zip_strerror(archive);
+}
 
 std::string OpenError(int code) {
     zip_error_t error;
@@ -248,8 +255,8 @@ Result<void> MyZip::PackFiles(const fs::path& folder, const std::string& outZip)
     std::error_code ec;
     const fs::path archivePath = fs::weakly_canonical(fs::absolute(outZip), ec);
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) {
             continue;
@@ -267,7 +274,8 @@ Result<void> MyZip::PackFiles(const fs::path& folder, const std::string& outZip)
     Log::Info(std::to_string(files.size()));
 
     if (files.empty()) {
-        Result<void> written = farsail::WriteFileAtomic(outZip, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+        Result<void> written =
+            farsail::WriteFileAtomic(outZip, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
         if (!written) {
             return Error{context + ": " + written.error()};
         }
@@ -377,14 +385,15 @@ zip_int64_t StreamCallback(void* user, void* data, zip_uint64_t len, zip_source_
     auto* source = static_cast<StreamSource*>(user);
     switch (cmd) {
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                                  ZIP_SOURCE_SUPPORTS, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
         case ZIP_SOURCE_OPEN:
             source->offset = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            zip_uint64_t want = std::min<zip_uint64_t>(len, source->size - std::min(source->offset, source->size));
+            zip_uint64_t want =
+                std::min<zip_uint64_t>(len, source->size - std::min(source->offset, source->size));
             if (want == 0) {
                 return 0;
             }
@@ -412,7 +421,8 @@ zip_int64_t StreamCallback(void* user, void* data, zip_uint64_t len, zip_source_
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&source->error, data, len);
         case ZIP_SOURCE_SEEK: {
-            zip_int64_t to = zip_source_seek_compute_offset(source->offset, source->size, data, len, &source->error);
+            zip_int64_t to =
+                zip_source_seek_compute_offset(source->offset, source->size, data, len, &source->error);
             if (to < 0) {
                 return -1;
             }
@@ -471,8 +481,8 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
             }
             total += entry.size;
             if (total > limits.maxTotalBytes) {
-                return Error{"archive unpacks to more than the limit of " + std::to_string(limits.maxTotalBytes) +
-                             " bytes"};
+                return Error{"archive unpacks to more than the limit of " +
+                             std::to_string(limits.maxTotalBytes) + " bytes"};
             }
             ++fileCount;
         }
@@ -501,7 +511,8 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         }
         fs::create_directories(folder, ec);
         if (ec) {
-            return Error{"entry \"" + entry.name + "\": cannot create " + folder.string() + ": " + ec.message()};
+            return Error{"entry \"" + entry.name + "\": cannot create " + folder.string() + ": " +
+                         ec.message()};
         }
         if (entry.folder) {
             continue;
@@ -530,11 +541,13 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
                 }
                 bytes += static_cast<uint64_t>(got);
                 if (bytes > entry.size) {
-                    readError = "unpacks to more than the " + std::to_string(entry.size) + " bytes it declares";
+                    readError =
+                        "unpacks to more than the " + std::to_string(entry.size) + " bytes it declares";
                     return false;
                 }
                 out.write(buffer.data(), got);
-                progress = static_cast<float>(100.0 * static_cast<double>(bytes) / static_cast<double>(entry.size));
+                progress =
+                    static_cast<float>(100.0 * static_cast<double>(bytes) / static_cast<double>(entry.size));
             }
             if (bytes != entry.size) {
                 readError = "unpacks to " + std::to_string(bytes) + " bytes instead of the " +
@@ -545,10 +558,12 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         });
         zip_fclose(file);
         if (!written) {
-            return Error{"entry \"" + entry.name + "\": " + (readError.empty() ? written.error() : readError)};
+            return Error{"entry \"" + entry.name +
+                         "\": " + (readError.empty() ? written.error() : readError)};
         }
         if (restoreDates && entry.hasTime) {
-            auto stamp = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.mtime));
+            auto stamp =
+                std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.mtime));
             fs::last_write_time(entry.target, stamp, ec);
         }
         fileDone();
@@ -576,7 +591,8 @@ void MyZip::UnZipFile(const std::string& zipPath, const std::string& outFolder, 
             zip_discard(archive);
         }
         if (!outcome) {
-            outcome = Error{"MyZip: unpacking " + zipPath + " into " + outFolder + " failed: " + outcome.error()};
+            outcome =
+                Error{"MyZip: unpacking " + zipPath + " into " + outFolder + " failed: " + outcome.error()};
             Log::Info(outcome.error());
             SetFailure(outcome.error());
         }

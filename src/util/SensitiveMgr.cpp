@@ -14,7 +14,9 @@ TextSource& Source() {
 }
 }  // namespace
 
-void SetWordListSource(TextSource source) { Source() = std::move(source); }
+void SetWordListSource(TextSource source) {
+    Source() = std::move(source);
+}
 
 std::vector<std::string> ParseWordList(std::string_view text) {
     std::vector<std::string> words;

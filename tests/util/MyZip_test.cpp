@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
@@ -34,10 +34,13 @@ void MakeZip(const fs::path& path, const std::vector<EntrySpec>& entries) {
     for (const EntrySpec& entry : entries) {
         zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
         ASSERT_NE(source, nullptr);
-        zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        zip_int64_t index =
+            zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         ASSERT_GE(index, 0) << zip_strerror(archive);
         if (entry.symlink) {
-            ASSERT_EQ(zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16), 0);
+            ASSERT_EQ(
+                zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16),
+                0);
         }
         if (entry.mtime != 0) {
             ASSERT_EQ(zip_file_set_mtime(archive, index, entry.mtime, 0), 0);
@@ -46,7 +49,9 @@ void MakeZip(const fs::path& path, const std::vector<EntrySpec>& entries) {
     ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
 
-std::string Read(const fs::path& path) { return farsail::ReadFileBytes(path).value_or("<missing>"); }
+std::string Read(const fs::path& path) {
+    return farsail::ReadFileBytes(path).value_or("<missing>");
+}
 
 // Every file below root, as paths relative to it.
 std::vector<std::string> FilesBelow(const fs::path& root) {
@@ -161,7 +166,10 @@ TEST(MyZip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
         {"drive letter", {{"ok.txt", "fine"}, {"C:\\evil", "x"}}, {}, "absolute"},
         {"symlink", {{"ok.txt", "fine"}, {"link", "/etc/passwd", true}}, {}, "symbolic link"},
         {"size bomb", {{"ok.txt", "fine"}, {"bomb", megabyte + "!"}}, small, "more than the limit"},
-        {"total size", {{"ok.txt", megabyte}, {"more", std::string(600 * 1024, '\0')}}, small, "more than the limit"},
+        {"total size",
+         {{"ok.txt", megabyte}, {"more", std::string(600 * 1024, '\0')}},
+         small,
+         "more than the limit"},
         {"entry count", {{"ok.txt", "1"}, {"b", "2"}, {"c", "3"}}, small, "entries"},
     };
     for (const Case& c : cases) {
@@ -201,7 +209,8 @@ TEST(MyZip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
 void PatchDeclaredSize(const fs::path& path, const std::string& name, uint32_t size) {
     std::string bytes = farsail::ReadFileBytes(path).value();
     auto patch = [&](const char* signature, size_t nameAt, size_t sizeAt) {
-        for (size_t at = bytes.find(signature, 0, 4); at != std::string::npos; at = bytes.find(signature, at + 4, 4)) {
+        for (size_t at = bytes.find(signature, 0, 4); at != std::string::npos;
+             at = bytes.find(signature, at + 4, 4)) {
             if (bytes.compare(at + nameAt, name.size(), name) == 0) {
                 std::memcpy(&bytes[at + sizeAt], &size, 4);
                 return;
@@ -273,7 +282,8 @@ TEST(MyZip, FileFormReplacesExistingFilesStreamFormKeepsThemAndRestoresDates) {
     EXPECT_EQ(Read(dir / "byStream/a.txt"), "old");
     EXPECT_EQ(Read(dir / "byStream/sub/b.txt"), "fresh");
     auto written = std::chrono::file_clock::to_sys(fs::last_write_time(dir / "byStream/sub/b.txt"));
-    EXPECT_NEAR(static_cast<double>(std::chrono::system_clock::to_time_t(written)), static_cast<double>(stamp), 2.0);
+    EXPECT_NEAR(static_cast<double>(std::chrono::system_clock::to_time_t(written)),
+                static_cast<double>(stamp), 2.0);
     EXPECT_TRUE(stream.good() || stream.eof());  // the caller's stream is left open
 }
 

@@ -49,17 +49,19 @@ TEST(SensitiveMgr, MasksWordsByTheScanRules) {
         {"ab", "**"},
         {"xaby", "x**y"},
         {"abcd", "****"},
-        {"abc", "**c"},      // the text ends inside the longer candidate: the recorded word is masked
-        {"a b", "***"},      // a skipped character inside a word is masked with it
-        {" ab", " **"},      // and never begins one
+        {"abc", "**c"},  // the text ends inside the longer candidate: the recorded word is masked
+        {"a b", "***"},  // a skipped character inside a word is masked with it
+        {" ab", " **"},  // and never begins one
         {"a&b|", "***|"},
-        {"a\xEF\xBC\x86" "b", "***"},  // full-width '&'
-        {"ac", "a*"},        // c is found when the candidate a fails
+        {"a\xEF\xBC\x86"
+         "b",
+         "***"},       // full-width '&'
+        {"ac", "a*"},  // c is found when the candidate a fails
         {"xcx", "x*x"},
-        {"abd", "**d"},      // bd begins inside the masked word and is not found
+        {"abd", "**d"},  // bd begins inside the masked word and is not found
         {"abab", "****"},
-        {"AB", "AB"},        // case-sensitive
-        {"ａｂ", "ａｂ"},    // no width folding
+        {"AB", "AB"},      // case-sensitive
+        {"ａｂ", "ａｂ"},  // no width folding
         {"", ""},
         {"xyz", "xyz"},
     };
@@ -98,7 +100,8 @@ TEST(SensitiveMgr, AddingSkipsSpacesAndRepeats) {
 }
 
 TEST(SensitiveMgr, MissingWordListIsLoggedAndFiltersNothing) {
-    for (const std::optional<std::string>& list : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+    for (const std::optional<std::string>& list :
+         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         WordList words(list);
         LogCapture log;
         SensitiveMgr mgr;
