@@ -19,7 +19,8 @@
 // leaves `completed` alone and shows success by `progressOverall` reaching 1
 // once the archive is closed. The finish callback receives the outcome; for
 // the background jobs it runs on the job's thread, so it must hand any work
-// for game state over to the main thread, and it must not destroy the MyZip.
+// for game state over to the main thread; it must neither destroy the MyZip
+// nor start another job on it.
 // `progressUpdateTime` and `limits` are read by the job: set them before
 // starting it. Starting a job waits for the object's previous job to end.
 #include <atomic>
