@@ -70,7 +70,7 @@ Digits FromBinary(double v, int precision) {
         return n;
     }
     // A few extra digits decide the rounding; only a "5000..." tail needs the exact expansion.
-    constexpr int kExtra = 20;
+    constexpr int kExtra = 4;
     char buf[64];
     char digits[kMaxDigits + kExtra + 2];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision + kExtra);

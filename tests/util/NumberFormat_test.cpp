@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace farsail {
 namespace {
@@ -246,6 +249,60 @@ TEST(NumberFormatTest, DoubleParsing) {
     EXPECT_EQ(*ParseDouble("4.9406564584124654e-324"), 5e-324);
     EXPECT_EQ(ParseDouble("1e3000000000000").error, ParseError::Overflow);
     EXPECT_EQ(*ParseDouble("0.000e3000000000000"), 0.0);
+}
+
+// Reference digits: the exact binary expansion cut to `digits` significant
+// digits, half away from zero, written as "d.ddd" + "E+XXX".
+std::string ExactScientific(double v, int digits) {
+    char exact[1200];
+    auto r = std::to_chars(exact, exact + sizeof exact, std::fabs(v), std::chars_format::scientific, 1100);
+    std::string mantissa;
+    const char* p = exact;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            mantissa += *p;
+        }
+    }
+    int exponent = std::stoi(std::string(p + 1, static_cast<const char*>(r.ptr)));
+    bool up = mantissa[digits] >= '5';
+    mantissa.resize(digits);
+    for (int i = digits - 1; up && i >= 0; --i) {
+        up = mantissa[i] == '9';
+        mantissa[i] = up ? '0' : static_cast<char>(mantissa[i] + 1);
+    }
+    if (up) {
+        mantissa.insert(mantissa.begin(), '1');
+        mantissa.pop_back();
+        ++exponent;
+    }
+    std::string out = v < 0 ? "-" : "";
+    out += mantissa[0];
+    out += '.';
+    out += mantissa.substr(1);
+    out += exponent < 0 ? "E-" : "E+";
+    std::string e = std::to_string(std::abs(exponent));
+    out += std::string(e.size() < 3 ? 3 - e.size() : 0, '0') + e;
+    return out;
+}
+
+TEST(NumberFormatTest, DigitsMatchExactExpansion) {
+    // Floats across the whole range, plus exact ties at the 7th digit.
+    for (uint32_t bits = 0x00000001u; bits < 0x7f800000u; bits += 0x00012345u) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(Format(v, "E6"), ExactScientific(v, 7)) << bits;
+    }
+    for (float v : {1234566.5f, 1234567.5f, 9999999.5f, 0.5f, 8388607.5f}) {
+        EXPECT_EQ(Format(v, "E6"), ExactScientific(v, 7)) << v;
+    }
+    for (uint64_t bits = 0x0000000000000001ull; bits < 0x7ff0000000000000ull; bits += 0x0000b60b60b60b61ull) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(Format(-v, "E14"), ExactScientific(-v, 15)) << bits;
+    }
+    for (double v : {123456789012344.5, 999999999999999.5, 0.5}) {
+        EXPECT_EQ(Format(v, "E14"), ExactScientific(v, 15)) << v;
+    }
 }
 
 TEST(NumberFormatTest, RoundTripTextsReadBack) {
