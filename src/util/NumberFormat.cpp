@@ -28,8 +28,12 @@ NumberFormat& CurrentCulture() {
 }
 }  // namespace
 
-const NumberFormat& NumberFormat::Current() { return CurrentCulture(); }
-void NumberFormat::SetCurrent(const NumberFormat& culture) { CurrentCulture() = culture; }
+const NumberFormat& NumberFormat::Current() {
+    return CurrentCulture();
+}
+void NumberFormat::SetCurrent(const NumberFormat& culture) {
+    CurrentCulture() = culture;
+}
 
 namespace {
 
@@ -258,9 +262,9 @@ void FormatScientific(std::string& out, const Digits& n, int digits, char expCha
 // [SECTION] Format texts
 
 struct Spec {
-    char kind = 'G';   // upper-case format letter; 0 for a text that is no standard format
+    char kind = 'G';  // upper-case format letter; 0 for a text that is no standard format
     bool lower = false;
-    int digits = -1;   // -1: none given
+    int digits = -1;  // -1: none given
 };
 
 Spec ParseSpec(std::string_view format) {
@@ -331,7 +335,8 @@ std::string WriteDigits(Digits& n, Spec spec, int precision, const NumberFormat&
 
 // precision: the type's digits (7 or 15); widePrecision: what "R" and long formats use (9 or 17).
 template <typename T>
-std::string FormatBinary(T value, std::string_view format, const NumberFormat& nf, int precision, int widePrecision) {
+std::string FormatBinary(T value, std::string_view format, const NumberFormat& nf, int precision,
+                         int widePrecision) {
     Spec spec = ParseSpec(format);
     if (spec.kind != 'G' && spec.kind != 'F' && spec.kind != 'N' && spec.kind != 'E' && spec.kind != 'R') {
         spec = Unsupported(format);
@@ -351,13 +356,22 @@ std::string FormatBinary(T value, std::string_view format, const NumberFormat& n
         return WriteDigits(n, Spec{'G', false, -1}, precision, nf);
     }
     int digitsNeeded = spec.kind == 'E' ? spec.digits + 1 : spec.digits;
-    int generated = (spec.kind == 'E' || spec.kind == 'G') && digitsNeeded > precision ? widePrecision : precision;
+    int generated =
+        (spec.kind == 'E' || spec.kind == 'G') && digitsNeeded > precision ? widePrecision : precision;
     Digits n = FromBinary(value, generated);
     return WriteDigits(n, spec, precision, nf);
 }
 
-// bits: the width of the value's type (65 marks uint64), for "X" and the default precision of "G".
-std::string FormatInteger(uint64_t magnitude, bool negative, int bits, std::string_view format,
+// The integer type's width (for "X") and digits (the default precision of "G").
+struct IntegerType {
+    int bits;
+    int precision;
+};
+constexpr IntegerType kInt32{32, 10};
+constexpr IntegerType kInt64{64, 19};
+constexpr IntegerType kUInt64{64, 20};
+
+std::string FormatInteger(uint64_t magnitude, bool negative, IntegerType type, std::string_view format,
                           const NumberFormat& nf) {
     Spec spec = ParseSpec(format);
     if (spec.kind != 'G' && spec.kind != 'F' && spec.kind != 'N' && spec.kind != 'E' && spec.kind != 'D' &&
@@ -377,8 +391,8 @@ std::string FormatInteger(uint64_t magnitude, bool negative, int bits, std::stri
     }
     if (spec.kind == 'X') {
         uint64_t pattern = negative ? ~magnitude + 1 : magnitude;  // two's complement over `bits`
-        if (bits < 64) {
-            pattern &= (uint64_t{1} << bits) - 1;
+        if (type.bits < 64) {
+            pattern &= (uint64_t{1} << type.bits) - 1;
         }
         char buf[16];
         auto r = std::to_chars(buf, buf + sizeof buf, pattern, 16);
@@ -389,11 +403,12 @@ std::string FormatInteger(uint64_t magnitude, bool negative, int bits, std::stri
         return out;
     }
     Digits n = FromInteger(magnitude, negative);
-    int precision = bits == 32 ? 10 : (bits == 64 ? 19 : 20);
-    return WriteDigits(n, spec, precision, nf);
+    return WriteDigits(n, spec, type.precision, nf);
 }
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? ~static_cast<uint64_t>(v) + 1 : static_cast<uint64_t>(v); }
+uint64_t Magnitude(int64_t v) {
+    return v < 0 ? ~static_cast<uint64_t>(v) + 1 : static_cast<uint64_t>(v);
+}
 
 }  // namespace
 
@@ -404,24 +419,28 @@ std::string Format(double value, std::string_view format, const NumberFormat& nf
     return FormatBinary(value, format, nf, kDoublePrecision, 17);
 }
 std::string Format(int32_t value, std::string_view format, const NumberFormat& nf) {
-    return FormatInteger(Magnitude(value), value < 0, 32, format, nf);
+    return FormatInteger(Magnitude(value), value < 0, kInt32, format, nf);
 }
 std::string Format(uint32_t value, std::string_view format, const NumberFormat& nf) {
-    return FormatInteger(value, false, 32, format, nf);
+    return FormatInteger(value, false, kInt32, format, nf);
 }
 std::string Format(int64_t value, std::string_view format, const NumberFormat& nf) {
-    return FormatInteger(Magnitude(value), value < 0, 64, format, nf);
+    return FormatInteger(Magnitude(value), value < 0, kInt64, format, nf);
 }
 std::string Format(uint64_t value, std::string_view format, const NumberFormat& nf) {
-    return FormatInteger(value, false, 65, format, nf);
+    return FormatInteger(value, false, kUInt64, format, nf);
 }
 
 // [SECTION] Parsers
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {

@@ -40,12 +40,18 @@ struct NumberFormat {
     static void SetCurrent(const NumberFormat& culture);
 };
 
-std::string Format(float value, std::string_view format = {}, const NumberFormat& nf = NumberFormat::Invariant());
-std::string Format(double value, std::string_view format = {}, const NumberFormat& nf = NumberFormat::Invariant());
-std::string Format(int32_t value, std::string_view format = {}, const NumberFormat& nf = NumberFormat::Invariant());
-std::string Format(uint32_t value, std::string_view format = {}, const NumberFormat& nf = NumberFormat::Invariant());
-std::string Format(int64_t value, std::string_view format = {}, const NumberFormat& nf = NumberFormat::Invariant());
-std::string Format(uint64_t value, std::string_view format = {}, const NumberFormat& nf = NumberFormat::Invariant());
+std::string Format(float value, std::string_view format = {},
+                   const NumberFormat& nf = NumberFormat::Invariant());
+std::string Format(double value, std::string_view format = {},
+                   const NumberFormat& nf = NumberFormat::Invariant());
+std::string Format(int32_t value, std::string_view format = {},
+                   const NumberFormat& nf = NumberFormat::Invariant());
+std::string Format(uint32_t value, std::string_view format = {},
+                   const NumberFormat& nf = NumberFormat::Invariant());
+std::string Format(int64_t value, std::string_view format = {},
+                   const NumberFormat& nf = NumberFormat::Invariant());
+std::string Format(uint64_t value, std::string_view format = {},
+                   const NumberFormat& nf = NumberFormat::Invariant());
 
 enum class ParseError : uint8_t { None, Format, Overflow };
 

@@ -336,7 +336,7 @@ TEST(NumberFormatTest, SevenDigitDecimal) {
         double decimal;
     };
     const Case cases[] = {
-        {1234.5678f, 1234.568}, {12345.678f, 12345.68}, {0.1f, 0.1},   {-2.5f, -2.5},
+        {1234.5678f, 1234.568}, {12345.678f, 12345.68},  {0.1f, 0.1},   {-2.5f, -2.5},
         {1e10f, 1e10},          {16777217.0f, 16777220}, {1e-30f, 0.0}, {0.0f, 0.0},
     };
     for (const auto& c : cases) {
@@ -357,12 +357,12 @@ TEST(NumberFormatTest, CutToTwoPlaces) {
         const char* text;
     };
     const Case cases[] = {
-        {12345678.0f, 10000.0f, "1234.56"},   // cut, not rounded up
-        {12345678.0f, 1000.0f, "12345.68"},   // 7 digits round 12345.678 first
+        {12345678.0f, 10000.0f, "1234.56"},  // cut, not rounded up
+        {12345678.0f, 1000.0f, "12345.68"},  // 7 digits round 12345.678 first
         {123456.0f, 10000.0f, "12.34"},
         {123456.0f, 1000.0f, "123.45"},
         {200000.0f, 10000.0f, "20"},
-        {999999999.0f, 10000.0f, "100000"},   // the amount is 1E+09 as a float
+        {999999999.0f, 10000.0f, "100000"},  // the amount is 1E+09 as a float
         {123456789.0f, 1000000.0f, "123.45"},
         {1234567890.0f, 100000000.0f, "12.34"},
     };
