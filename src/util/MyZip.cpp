@@ -17,12 +17,19 @@
 
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
+#include "util/NumberFormat.h"
 
 namespace fs = std::filesystem;
 using farsail::Error;
 using farsail::Ok;
 using farsail::Result;
 using farsail::engine::Log;
+
+namespace {
+std::string Text(uint64_t value) {
+    return farsail::Format(value);
+}
+}  // namespace
 
 // ============================================================================
 // [paths]
@@ -271,7 +278,7 @@ Result<void> MyZip::PackFiles(const fs::path& folder, const std::string& outZip)
         return Error{context + ": cannot list the folder: " + ec.message()};
     }
     std::sort(files.begin(), files.end());
-    Log::Info(std::to_string(files.size()));
+    Log::Info(Text(files.size()));
 
     if (files.empty()) {
         Result<void> written =
@@ -446,8 +453,8 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         return Error{"cannot read the entry list: " + ArchiveError(archive)};
     }
     if (static_cast<uint64_t>(count) > limits.maxEntries) {
-        return Error{"archive holds " + std::to_string(count) + " entries, more than the limit of " +
-                     std::to_string(limits.maxEntries)};
+        return Error{"archive holds " + Text(static_cast<uint64_t>(count)) +
+                     " entries, more than the limit of " + Text(limits.maxEntries)};
     }
 
     // Check the whole archive before anything is written.
@@ -459,7 +466,7 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         zip_stat_t st;
         if (zip_stat_index(archive, i, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE)) {
-            return Error{"entry " + std::to_string(i) + " is unreadable: " + ArchiveError(archive)};
+            return Error{"entry " + Text(i) + " is unreadable: " + ArchiveError(archive)};
         }
         PlannedEntry entry;
         entry.index = i;
@@ -476,13 +483,13 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         if (!entry.folder) {
             entry.size = st.size;
             if (entry.size > limits.maxEntryBytes) {
-                return Error{"entry \"" + entry.name + "\" unpacks to " + std::to_string(entry.size) +
-                             " bytes, more than the limit of " + std::to_string(limits.maxEntryBytes)};
+                return Error{"entry \"" + entry.name + "\" unpacks to " + Text(entry.size) +
+                             " bytes, more than the limit of " + Text(limits.maxEntryBytes)};
             }
             total += entry.size;
             if (total > limits.maxTotalBytes) {
-                return Error{"archive unpacks to more than the limit of " +
-                             std::to_string(limits.maxTotalBytes) + " bytes"};
+                return Error{"archive unpacks to more than the limit of " + Text(limits.maxTotalBytes) +
+                             " bytes"};
             }
             ++fileCount;
         }
@@ -541,8 +548,7 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
                 }
                 bytes += static_cast<uint64_t>(got);
                 if (bytes > entry.size) {
-                    readError =
-                        "unpacks to more than the " + std::to_string(entry.size) + " bytes it declares";
+                    readError = "unpacks to more than the " + Text(entry.size) + " bytes it declares";
                     return false;
                 }
                 out.write(buffer.data(), got);
@@ -550,8 +556,8 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
                     static_cast<float>(100.0 * static_cast<double>(bytes) / static_cast<double>(entry.size));
             }
             if (bytes != entry.size) {
-                readError = "unpacks to " + std::to_string(bytes) + " bytes instead of the " +
-                            std::to_string(entry.size) + " it declares";
+                readError = "unpacks to " + Text(bytes) + " bytes instead of the " + Text(entry.size) +
+                            " it declares";
                 return false;
             }
             return static_cast<bool>(out);
