@@ -57,8 +57,15 @@ TEST_F(RoutineTest, WaitsForEndOfFrameSecondsAndPredicate) {
         co_await WaitUntil{[f] { return *f; }};
         *at = e.Time().frameCount;
     }(engine, &flag, &untilAt));
+    int secondEndAt = -1;
+    host->StartRoutine([](Engine& e, int* at) -> Routine {
+        co_await EndOfFrame{};
+        co_await EndOfFrame{};  // waited from the end of a frame: the end of the next one
+        *at = e.Time().frameCount;
+    }(engine, &secondEndAt));
     RunFrames(10);
     EXPECT_EQ(endOfFrameAt, 1);
+    EXPECT_EQ(secondEndAt, 2);
     EXPECT_EQ(untilAt, -1);
     flag = true;
     RunFrames(1);
