@@ -31,6 +31,11 @@ void AppFacts::SetDataRoot(const std::string& root) {
     persistentDataPath = (base / "persistent").string();
     streamingAssetsPath = (base / "streaming").string();
     dataPath = (base / "data").string();
+    // The folders exist as on a device; a failure shows up when something is written there.
+    std::error_code ignored;
+    std::filesystem::create_directories(persistentDataPath, ignored);
+    std::filesystem::create_directories(streamingAssetsPath, ignored);
+    std::filesystem::create_directories(dataPath, ignored);
 }
 
 }  // namespace farsail::engine

@@ -408,7 +408,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& host, Routine routine, std::string
         return {};
     }
     if (!host.IsActiveAndEnabled() || !host.m_live) {
-        Log::Error("cannot start routine \"" + name + "\": its host on " + Describe(host) + " is inactive");
+        Log::Error("engine: cannot start routine \"" + name + "\": its host on " + Describe(host) + " is inactive");
         return {};
     }
     auto record = std::make_unique<RoutineRecord>();
@@ -439,7 +439,7 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
         } catch (...) {
         }
         promise.error = nullptr;
-        Log::Exception("routine \"" + record.name + "\" on " +
+        Log::Exception("engine: routine \"" + record.name + "\" on " +
                        (record.host != nullptr ? Describe(*record.host) : std::string("(gone)")) + " failed: " + what);
         EndRoutine(record);
         return;
@@ -535,7 +535,7 @@ void Engine::RunRoutinePhase(bool endOfFrame) {
             try {
                 ready = !record.until || record.until();
             } catch (const std::exception& e) {
-                Log::Exception("routine \"" + record.name + "\" wait condition failed: " + e.what());
+                Log::Exception("engine: routine \"" + record.name + "\" wait condition failed: " + e.what());
                 EndRoutine(record);
                 continue;
             }
@@ -672,7 +672,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[st
 
 SceneLoadResult Engine::LoadSceneAsync(const std::string& name) {
     if (m_scenes.find(name) == m_scenes.end()) {
-        Log::Error("scene \"" + name + "\" is not registered; nothing loaded");
+        Log::Error("engine: scene \"" + name + "\" is not registered; nothing loaded");
         return {nullptr, "unknown scene \"" + name + "\""};
     }
     auto load = std::make_shared<SceneLoad>();

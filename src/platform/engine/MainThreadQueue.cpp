@@ -22,7 +22,7 @@ size_t MainThreadQueue::Drain() {
         try {
             action();
         } catch (const std::exception& e) {
-            Log::Exception(std::string("hand-off action failed: ") + e.what());
+            Log::Exception(std::string("engine: hand-off action failed: ") + e.what());
         }
     }
     return batch.size();

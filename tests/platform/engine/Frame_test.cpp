@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -130,9 +132,11 @@ TEST_F(FrameTest, AppFactsAreSettableAndStayOutOfHome) {
     if (home != nullptr) {
         EXPECT_NE(app.persistentDataPath.rfind(home, 0), 0u) << app.persistentDataPath;
     }
-    app.SetDataRoot("/tmp/farsail-x");
-    EXPECT_EQ(app.persistentDataPath, "/tmp/farsail-x/persistent");
-    EXPECT_EQ(app.streamingAssetsPath, "/tmp/farsail-x/streaming");
+    std::string root = app.dataRoot + "/moved";
+    app.SetDataRoot(root);
+    EXPECT_EQ(app.persistentDataPath, root + "/persistent");
+    EXPECT_EQ(app.streamingAssetsPath, root + "/streaming");
+    EXPECT_TRUE(std::filesystem::is_directory(app.persistentDataPath));
     app.OpenUrl("https://example.invalid/a");
     app.RequestQuit();
     EXPECT_EQ(app.openedUrls, (std::vector<std::string>{"https://example.invalid/a"}));
