@@ -23,14 +23,18 @@ std::string DefaultRoot() {
 
 }  // namespace
 
-AppFacts::AppFacts() { SetDataRoot(DefaultRoot()); }
+AppFacts::AppFacts() { SetPaths(DefaultRoot()); }
 
-void AppFacts::SetDataRoot(const std::string& root) {
+void AppFacts::SetPaths(const std::string& root) {
     std::filesystem::path base(root);
     dataRoot = base.string();
     persistentDataPath = (base / "persistent").string();
     streamingAssetsPath = (base / "streaming").string();
     dataPath = (base / "data").string();
+}
+
+void AppFacts::SetDataRoot(const std::string& root) {
+    SetPaths(root);
     // The folders exist as on a device; a failure shows up when something is written there.
     std::error_code ignored;
     std::filesystem::create_directories(persistentDataPath, ignored);

@@ -18,9 +18,13 @@ constexpr int kSleepSystemSetting = -2;
 struct AppFacts {
     AppFacts();
     // Points the three data folders below one root (<root>/persistent, <root>/streaming,
-    // <root>/data) and creates them. The default root is $FARSAIL_DATA_ROOT, else under the
-    // temp folder in tests (FARSAIL_TEST set), else ~/.local/share/farsail.
+    // <root>/data) and creates them. The default root (paths set, folders not created) is
+    // $FARSAIL_DATA_ROOT, else under the temp folder in tests (FARSAIL_TEST set), else
+    // ~/.local/share/farsail.
     void SetDataRoot(const std::string& root);
+
+    // The same paths without creating anything.
+    void SetPaths(const std::string& root);
 
     std::string dataRoot;
     std::string persistentDataPath;

@@ -137,6 +137,7 @@ TEST_F(FrameTest, AppFactsAreSettableAndStayOutOfHome) {
     EXPECT_EQ(app.persistentDataPath, root + "/persistent");
     EXPECT_EQ(app.streamingAssetsPath, root + "/streaming");
     EXPECT_TRUE(std::filesystem::is_directory(app.persistentDataPath));
+    std::filesystem::remove_all(std::filesystem::path(root).parent_path());  // this process's own temp root
     app.OpenUrl("https://example.invalid/a");
     app.RequestQuit();
     EXPECT_EQ(app.openedUrls, (std::vector<std::string>{"https://example.invalid/a"}));
