@@ -1,7 +1,7 @@
 // Zip jobs over libzip.
 //
 // Sections:
-//   [paths]      application folders and file counting
+//   [jobs]       file counting, job thread and outcome
 //   [packing]    ZipFolder: one libzip source per file, reporting progress as it is read
 //   [unpacking]  the shared checked extraction, the file and the stream forms
 #include "util/MyZip.h"
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
 #include "util/NumberFormat.h"
@@ -32,25 +33,8 @@ std::string Text(uint64_t value) {
 }  // namespace
 
 // ============================================================================
-// [paths]
+// [jobs]
 // ============================================================================
-
-namespace farsail {
-namespace {
-std::mutex g_foldersMutex;
-AppFolders g_folders;
-}  // namespace
-
-void SetAppFolders(AppFolders folders) {
-    std::lock_guard lock(g_foldersMutex);
-    g_folders = std::move(folders);
-}
-
-AppFolders GetAppFolders() {
-    std::lock_guard lock(g_foldersMutex);
-    return g_folders;
-}
-}  // namespace farsail
 
 int MyZip::FileCount(const std::string& path) {
     int count = 0;
@@ -253,7 +237,7 @@ Result<void> MyZip::ZipFolder(const std::string& fileFolder, const std::string& 
 
 Result<void> MyZip::ZipFolder() {
     Log::Info("beginZip");
-    std::string streaming = farsail::GetAppFolders().streamingAssets;
+    std::string streaming = farsail::engine::Engine::Get().App().streamingAssetsPath;
     return ZipFolder(streaming, streaming + "/assetbundle.zip");
 }
 
@@ -585,7 +569,9 @@ void MyZip::UnZipFile(const std::string& zipPath, const std::string& outFolder, 
     completed = false;
     progressOverall = 0.0f;
     ResetOutcome();
-    StartJob([this, zipPath, outFolder, finish = std::move(finish)] {
+    farsail::engine::Engine* engine = farsail::engine::Engine::Current();
+    farsail::engine::MainThreadQueue* handOff = engine != nullptr ? &engine->HandOff() : nullptr;
+    StartJob([this, zipPath, outFolder, finish = std::move(finish), handOff] {
         Log::Info(outFolder);
         Result<void> outcome = Ok();
         int openError = 0;
@@ -606,7 +592,12 @@ void MyZip::UnZipFile(const std::string& zipPath, const std::string& outFolder, 
         if (outcome) {
             completed = true;
         }
-        if (finish) {
+        if (!finish) {
+            return;
+        }
+        if (handOff != nullptr) {
+            handOff->Post([finish, outcome] { finish(outcome); });
+        } else {
             finish(outcome);
         }
     });
@@ -664,14 +655,14 @@ Result<void> MyZip::UnZipFile(std::istream& stream, const std::string& outFolder
 void MyZip::UnZipFolder(const std::string& inFilePath, Finish finish) {
     Log::Info("beginUnZip");
     Log::Info(inFilePath);
-    std::string folder = farsail::GetAppFolders().persistentData + "/asset/";
+    std::string folder = farsail::engine::Engine::Get().App().persistentDataPath + "/asset/";
     std::error_code ec;
     fs::create_directories(folder, ec);
     UnZipFile(inFilePath, folder, std::move(finish));
 }
 
 Result<void> MyZip::UnZipFolder(std::istream& stream, Finish finish) {
-    std::string folder = farsail::GetAppFolders().persistentData + "/asset/";
+    std::string folder = farsail::engine::Engine::Get().App().persistentDataPath + "/asset/";
     std::error_code ec;
     fs::create_directories(folder, ec);
     return UnZipFile(stream, folder, std::move(finish));

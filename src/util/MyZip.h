@@ -17,12 +17,12 @@
 // Outcome of a job: `completed` turns yes only when an unpacking job succeeded;
 // `failed` turns yes with LastError() naming what failed otherwise. Packing
 // leaves `completed` alone and shows success by `progressOverall` reaching 1
-// once the archive is closed. The finish callback receives the outcome; for
-// the background jobs it runs on the job's thread, so it must hand any work
-// for game state over to the main thread; it must neither destroy the MyZip
-// nor start another job on it.
-// `progressUpdateTime` and `limits` are read by the job: set them before
-// starting it. Starting a job waits for the object's previous job to end.
+// once the archive is closed. The finish callback receives the outcome: for
+// the background jobs it is handed to the main thread through the engine's
+// hand-off queue and runs at the end of the next frame (without an engine, as
+// in offline tools, it runs on the job's thread); the stream form calls it
+// before returning. `progressUpdateTime` and `limits` are read by the job: set
+// them before starting it. Starting a job waits for the object's previous job.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -36,15 +36,6 @@
 #include "util/Result.h"
 
 namespace farsail {
-
-// Folders of the running application that the argument-less zip jobs use;
-// set by the platform layer at start-up.
-struct AppFolders {
-    std::string streamingAssets;  // the package's streaming folder
-    std::string persistentData;   // the writable data folder
-};
-void SetAppFolders(AppFolders folders);
-AppFolders GetAppFolders();
 
 // Caps of one unpacking job (defaults from util/Limits.h).
 struct ZipLimits {
@@ -83,7 +74,7 @@ public:
     // Packs every file below fileFolder into outZip (entry names relative to fileFolder)
     // on a background thread. Fails at once when outZip has no folder part.
     [[nodiscard]] farsail::Result<void> ZipFolder(const std::string& fileFolder, const std::string& outZip);
-    // Packs the streaming folder into its "/assetbundle.zip".
+    // Packs the streaming folder into its "/assetbundle.zip". Precondition: an engine exists.
     [[nodiscard]] farsail::Result<void> ZipFolder();
 
     // Unpacks the archive file into outFolder on a background thread, replacing existing files.
@@ -93,7 +84,7 @@ public:
     [[nodiscard]] farsail::Result<void> UnZipFile(std::istream& stream, const std::string& outFolder,
                                                   Finish finish = {});
 
-    // Unpacks into the persistent data folder + "/asset/".
+    // Unpacks into the persistent data folder + "/asset/". Precondition: an engine exists.
     void UnZipFolder(const std::string& inFilePath, Finish finish = {});
     [[nodiscard]] farsail::Result<void> UnZipFolder(std::istream& stream, Finish finish = {});
 

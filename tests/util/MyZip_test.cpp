@@ -7,7 +7,9 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <thread>
 
+#include "common/EngineFixture.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "util/FileUtil.h"
@@ -67,14 +69,21 @@ std::vector<std::string> FilesBelow(const fs::path& root) {
 
 struct JobEnd {
     std::optional<farsail::Result<void>> outcome;
+    std::thread::id thread;
     MyZip::Finish Callback() {
-        return [this](const farsail::Result<void>& result) { outcome = result; };
+        return [this](const farsail::Result<void>& result) {
+            outcome = result;
+            thread = std::this_thread::get_id();
+        };
     }
 };
 
+// Background jobs hand their finish callback to the main thread through the engine.
+using MyZipJobs = farsail::testing::EngineFixture;
+
 }  // namespace
 
-TEST(MyZip, PackAndUnpackRoundTrip) {
+TEST_F(MyZipJobs, PackAndUnpackRoundTrip) {
     TempDir dir;
     const fs::path source = dir / "streaming";
     ASSERT_TRUE(farsail::WriteFileAtomic(source / "a.txt", "alpha").ok());
@@ -94,15 +103,17 @@ TEST(MyZip, PackAndUnpackRoundTrip) {
 
     MyZip unpacker;
     JobEnd end;
-    LogCapture log;
     unpacker.UnZipFile(archive, (dir / "out").string(), end.Callback());
     unpacker.Wait();
     EXPECT_TRUE(unpacker.completed) << unpacker.LastError();
     EXPECT_FALSE(unpacker.failed);
     // Progress counts the archive's own entries: all four files done is 1.
     EXPECT_FLOAT_EQ(unpacker.progressOverall, 1.0f);
+    EXPECT_FALSE(end.outcome.has_value());  // not before the main thread's next frame
+    RunFrames(1);
     ASSERT_TRUE(end.outcome.has_value());
     EXPECT_TRUE(end.outcome->ok());
+    EXPECT_EQ(end.thread, std::this_thread::get_id());
     EXPECT_TRUE(log.Contains(LogLevel::Info, (dir / "out").string()));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "done"));
 
@@ -146,7 +157,7 @@ TEST(MyZip, PackingRefusesArchivePathWithoutFolderAndReportsFailures) {
 }
 
 // Archives that must be refused as a whole: nothing is written in or outside the folder.
-TEST(MyZip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
+TEST_F(MyZipJobs, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char* label;
         std::vector<EntrySpec> entries;
@@ -181,9 +192,10 @@ TEST(MyZip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
         MyZip zip;
         zip.limits = c.limits;
         JobEnd end;
-        LogCapture log;
+        log.Clear();
         zip.UnZipFile((dir / "in.zip").string(), (dir / "area/out").string(), end.Callback());
         zip.Wait();
+        RunFrames(1);
         EXPECT_FALSE(zip.completed);
         EXPECT_TRUE(zip.failed);
         EXPECT_NE(zip.LastError().find(c.why), std::string::npos) << zip.LastError();
@@ -229,9 +241,13 @@ TEST(MyZip, EntryLargerThanItDeclaresEndsTheJobWithoutTornFile) {
     PatchDeclaredSize(dir / "lie.zip", "big", 10);
 
     MyZip zip;
+    JobEnd end;
     LogCapture log;
-    zip.UnZipFile((dir / "lie.zip").string(), (dir / "out").string());
+    zip.UnZipFile((dir / "lie.zip").string(), (dir / "out").string(), end.Callback());
     zip.Wait();
+    // Without an engine the callback runs on the job's own thread.
+    ASSERT_TRUE(end.outcome.has_value());
+    EXPECT_NE(end.thread, std::this_thread::get_id());
     EXPECT_FALSE(zip.completed);
     EXPECT_TRUE(zip.failed);
     EXPECT_NE(zip.LastError().find("\"big\""), std::string::npos) << zip.LastError();
@@ -287,14 +303,14 @@ TEST(MyZip, FileFormReplacesExistingFilesStreamFormKeepsThemAndRestoresDates) {
     EXPECT_TRUE(stream.good() || stream.eof());  // the caller's stream is left open
 }
 
-TEST(MyZip, MissingArchiveLogsFailureAndDone) {
+TEST_F(MyZipJobs, MissingArchiveLogsFailureAndDone) {
     TempDir dir;
     MyZip zip;
     zip.completed = true;
     JobEnd end;
-    LogCapture log;
     zip.UnZipFile((dir / "nothing.zip").string(), (dir / "out").string(), end.Callback());
     zip.Wait();
+    RunFrames(1);
     EXPECT_FALSE(zip.completed);
     EXPECT_TRUE(zip.failed);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "nothing.zip"));
@@ -303,13 +319,12 @@ TEST(MyZip, MissingArchiveLogsFailureAndDone) {
     EXPECT_NE(end.outcome->error().find("nothing.zip"), std::string::npos);
 }
 
-TEST(MyZip, FolderFormsUseTheApplicationFolders) {
+TEST_F(MyZipJobs, FolderFormsUseTheApplicationFolders) {
     TempDir dir;
-    farsail::SetAppFolders({(dir / "streaming").string(), (dir / "persistent").string()});
+    engine.App().SetDataRoot(dir.path().string());
     ASSERT_TRUE(farsail::WriteFileAtomic(dir / "streaming/bundles/ui.ab", "bundle").ok());
 
     MyZip zip;
-    LogCapture log;
     ASSERT_TRUE(zip.ZipFolder().ok());
     zip.Wait();
     ASSERT_FALSE(zip.failed) << zip.LastError();
@@ -326,5 +341,4 @@ TEST(MyZip, FolderFormsUseTheApplicationFolders) {
     std::ifstream stream(archive, std::ios::binary);
     ASSERT_TRUE(zip.UnZipFolder(stream).ok());
     EXPECT_EQ(Read(dir / "persistent/asset/bundles/ui.ab"), "bundle");
-    farsail::SetAppFolders({});
 }
