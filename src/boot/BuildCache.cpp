@@ -1,11 +1,11 @@
 #include "boot/BuildCache.h"
 
-#include <charconv>
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
 #include "platform/engine/Log.h"
+#include "util/NumberFormat.h"
 
 using farsail::engine::Log;
 
@@ -21,12 +21,11 @@ int XmlInt(const pugi::xml_node& node, const char* name, int fallback) {
         return fallback;
     }
     std::string_view text = child.text().get();
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
+    farsail::ParseResult<int32_t> value = farsail::ParseInt32(text);
+    if (!value) {
         throw farsail::asset::DecodeError(std::string(name) + ": not an integer: " + std::string(text));
     }
-    return value;
+    return *value;
 }
 
 bool XmlBool(const pugi::xml_node& node, const char* name, bool fallback) {
@@ -159,13 +158,12 @@ void TakeChannelFromBuild(const BuildCache& build) {
     }
     std::string_view version = build.apkVersion;
     std::string_view first = version.substr(0, version.find('_'));
-    int channel = 0;
-    auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), channel);
-    if (first.empty() || ec != std::errc() || end != first.data() + first.size()) {
+    farsail::ParseResult<int32_t> channel = farsail::ParseInt32(first);
+    if (!channel) {
         Log::Error("构建设置的 apkVersion 没有渠道号, 渠道保持 0: \"" + build.apkVersion + "\"");
         return;
     }
-    Config::ServerChannel = channel;
+    Config::ServerChannel = *channel;
 }
 
 }  // namespace farsail::boot

@@ -1,10 +1,10 @@
 #include "boot/ConfigText.h"
 
-#include <charconv>
 #include <vector>
 
 #include "boot/Config.h"
 #include "platform/engine/Log.h"
+#include "util/NumberFormat.h"
 
 namespace farsail::boot {
 
@@ -55,10 +55,6 @@ std::string CutTrailingDirs(std::string_view path, int num) {
     return out;
 }
 
-std::string DecimalText(long long value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
+std::string DecimalText(int32_t value) { return farsail::Format(value); }
 
 }  // namespace farsail::boot

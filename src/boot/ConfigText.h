@@ -1,5 +1,6 @@
 #pragma once
 // Small text rules the settings build their paths with.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ std::string ModifyTableWord(std::string_view path);
 // fewer pieces than `num`.
 std::string CutTrailingDirs(std::string_view path, int num);
 
-// Decimal text of an integer (optional '-', no grouping).
-std::string DecimalText(long long value);
+// Decimal text of an integer, through the program's number formatter.
+std::string DecimalText(int32_t value);
 
 }  // namespace farsail::boot

@@ -6,11 +6,14 @@
 #include <msgpack.hpp>
 
 #include "util/Limits.h"
+#include "util/NumberFormat.h"
 
 namespace farsail::asset {
 namespace {
 
 constexpr std::string_view kMagic = "fsa1";
+
+std::string CountText(uint64_t value) { return farsail::Format(value); }
 
 // One pass over the raw bytes that builds nothing: nesting depth, and every
 // claimed count and length against what the input can still hold (each element
@@ -47,7 +50,7 @@ private:
     }
     bool Open(uint64_t elements) {
         if (++m_depth > limits::kMaxAssetDepth) {
-            m_why = "nested deeper than " + std::to_string(limits::kMaxAssetDepth);
+            m_why = "nested deeper than " + CountText(limits::kMaxAssetDepth);
             return false;
         }
         m_pending += elements;
@@ -228,15 +231,15 @@ size_t Node::ArraySize() const {
 
 Node Node::At(size_t index) const {
     if (index >= ArraySize()) {
-        Fail("index " + std::to_string(index) + " out of range");
+        Fail("index " + CountText(index) + " out of range");
     }
-    return Node(&Obj(m_object).via.array.ptr[index], m_context + "[" + std::to_string(index) + "]");
+    return Node(&Obj(m_object).via.array.ptr[index], m_context + "[" + CountText(index) + "]");
 }
 
 void Node::ExpectFields(size_t count) const {
     size_t size = ArraySize();
     if (size != count) {
-        Fail("expected " + std::to_string(count) + " fields, found " + std::to_string(size));
+        Fail("expected " + CountText(count) + " fields, found " + CountText(size));
     }
 }
 
@@ -257,16 +260,16 @@ size_t Node::MapSize() const {
 
 Node Node::Key(size_t index) const {
     if (index >= MapSize()) {
-        Fail("entry " + std::to_string(index) + " out of range");
+        Fail("entry " + CountText(index) + " out of range");
     }
-    return Node(&Obj(m_object).via.map.ptr[index].key, m_context + "{key " + std::to_string(index) + "}");
+    return Node(&Obj(m_object).via.map.ptr[index].key, m_context + "{key " + CountText(index) + "}");
 }
 
 Node Node::Value(size_t index) const {
     if (index >= MapSize()) {
-        Fail("entry " + std::to_string(index) + " out of range");
+        Fail("entry " + CountText(index) + " out of range");
     }
-    return Node(&Obj(m_object).via.map.ptr[index].val, m_context + "{" + std::to_string(index) + "}");
+    return Node(&Obj(m_object).via.map.ptr[index].val, m_context + "{" + CountText(index) + "}");
 }
 
 // ---- envelope -------------------------------------------------------------------------------
@@ -282,8 +285,8 @@ std::string Encode(std::string_view tag, const std::function<void(Writer&)>& pay
 
 Result<void> Decode(std::string_view bytes, std::string_view tag, const std::function<void(const Node&)>& payload) {
     if (bytes.size() > limits::kMaxAssetBytes) {
-        return Error{"asset of " + std::to_string(bytes.size()) + " bytes exceeds the limit of " +
-                     std::to_string(limits::kMaxAssetBytes)};
+        return Error{"asset of " + CountText(bytes.size()) + " bytes exceeds the limit of " +
+                     CountText(limits::kMaxAssetBytes)};
     }
     if (bytes.empty()) {
         return Error{"empty asset"};

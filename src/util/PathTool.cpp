@@ -1,13 +1,13 @@
 #include "util/PathTool.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
 #include "util/FileUtil.h"
+#include "util/NumberFormat.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
@@ -40,8 +40,9 @@ bool SplitEntry(std::string_view piece, std::string_view& key, std::string_view&
 }
 
 bool ParseInt32(std::string_view text, int32_t& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    farsail::ParseResult<int32_t> parsed = farsail::ParseInt32(text);
+    out = parsed.value;
+    return parsed.has_value();
 }
 
 // Both fields of an integer entry, or an error naming the entry and the file.
@@ -76,11 +77,7 @@ std::string Join(const std::vector<std::pair<std::string, std::string>>& entries
     return text;
 }
 
-std::string Decimal(int32_t value) {
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
+std::string Decimal(int32_t value) { return farsail::Format(value); }
 
 enum class EntryKind { Files, Folders };
 

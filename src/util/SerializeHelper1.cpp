@@ -8,8 +8,15 @@
 #include "boot/ConfigHost.h"
 #include "util/FileUtil.h"
 #include "util/Limits.h"
+#include "util/NumberFormat.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string CountText(uint64_t value) { return farsail::Format(value); }
+
+}  // namespace
 
 farsail::Result<void> StreamHelper1::ReadFileStream(const std::string& path,
                                                      const std::function<void(std::istream&)>& callback) {
@@ -51,7 +58,7 @@ farsail::Result<std::string> SerializeHelper1::ReadAssetFile(const std::string& 
         return farsail::Error{"cannot read " + path + ": " + ec.message()};
     }
     if (size > farsail::limits::kMaxAssetBytes) {
-        return farsail::Error{path + ": " + std::to_string(size) + " bytes exceeds the asset limit"};
+        return farsail::Error{path + ": " + CountText(size) + " bytes exceeds the asset limit"};
     }
     return farsail::ReadFileBytes(path);
 }
@@ -71,7 +78,7 @@ farsail::Result<void> SerializeHelper1::LoadXml(pugi::xml_document& doc, const s
     pugi::xml_parse_result parsed = doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default,
                                                     pugi::encoding_utf8);
     if (!parsed) {
-        return farsail::Error{path + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset)};
+        return farsail::Error{path + ": " + parsed.description() + " at offset " + CountText(parsed.offset)};
     }
     return farsail::Ok();
 }

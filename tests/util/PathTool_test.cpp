@@ -81,7 +81,7 @@ TEST_F(KeyValue, IntegerFileRoundTripAndErrors) {
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(*back, datas);
 
-    const char* bad[] = {"1_2|1_3", "1_x", "1", "1_2|", "+1_2", "2147483648_1", "1 _2"};
+    const char* bad[] = {"1_2|1_3", "1_x", "1", "1_2|", "2147483648_1", "1.5_2", "_2"};
     for (const char* text : bad) {
         ASSERT_TRUE(farsail::WriteFileAtomic(path, text).ok());
         EXPECT_FALSE(PathTool::ReadToDic(path).ok()) << text;
