@@ -152,9 +152,34 @@ std::string Writer::Take() {
 
 // ---- Node -----------------------------------------------------------------------------------
 
-Node::Node(const void* object, std::string context) : m_object(object), m_context(std::move(context)) {}
+Node::Node(const void* object, std::string_view name) : Node(object, nullptr, Step::Root, 0, name) {}
 
-void Node::Fail(std::string_view what) const { throw DecodeError(m_context + ": " + std::string(what)); }
+Node::Node(const void* object, const Node* parent, Step step, size_t index, std::string_view name)
+    : m_object(object), m_parent(parent), m_step(step), m_index(index), m_name(name) {}
+
+std::string Node::Context() const {
+    std::string out = m_parent ? m_parent->Context() : std::string();
+    switch (m_step) {
+        case Step::Root:
+            out.append(m_name);
+            break;
+        case Step::Index:
+            out.append("[").append(CountText(m_index)).append("]");
+            break;
+        case Step::Field:
+            out.append(".").append(m_name);
+            break;
+        case Step::Key:
+            out.append("{key ").append(CountText(m_index)).append("}");
+            break;
+        case Step::Value:
+            out.append("{").append(CountText(m_index)).append("}");
+            break;
+    }
+    return out;
+}
+
+void Node::Fail(std::string_view what) const { throw DecodeError(Context() + ": " + std::string(what)); }
 
 bool Node::IsNil() const { return Obj(m_object).type == msgpack::type::NIL; }
 
@@ -233,7 +258,7 @@ Node Node::At(size_t index) const {
     if (index >= ArraySize()) {
         Fail("index " + CountText(index) + " out of range");
     }
-    return Node(&Obj(m_object).via.array.ptr[index], m_context + "[" + CountText(index) + "]");
+    return Node(&Obj(m_object).via.array.ptr[index], this, Step::Index, index, {});
 }
 
 void Node::ExpectFields(size_t count) const {
@@ -247,7 +272,7 @@ Node Node::Field(size_t index, std::string_view name) const {
     if (index >= ArraySize()) {
         Fail("missing field " + std::string(name));
     }
-    return Node(&Obj(m_object).via.array.ptr[index], m_context + "." + std::string(name));
+    return Node(&Obj(m_object).via.array.ptr[index], this, Step::Field, index, name);
 }
 
 size_t Node::MapSize() const {
@@ -262,14 +287,14 @@ Node Node::Key(size_t index) const {
     if (index >= MapSize()) {
         Fail("entry " + CountText(index) + " out of range");
     }
-    return Node(&Obj(m_object).via.map.ptr[index].key, m_context + "{key " + CountText(index) + "}");
+    return Node(&Obj(m_object).via.map.ptr[index].key, this, Step::Key, index, {});
 }
 
 Node Node::Value(size_t index) const {
     if (index >= MapSize()) {
         Fail("entry " + CountText(index) + " out of range");
     }
-    return Node(&Obj(m_object).via.map.ptr[index].val, m_context + "{" + CountText(index) + "}");
+    return Node(&Obj(m_object).via.map.ptr[index].val, this, Step::Value, index, {});
 }
 
 // ---- envelope -------------------------------------------------------------------------------
@@ -304,7 +329,7 @@ Result<void> Decode(std::string_view bytes, std::string_view tag, const std::fun
         msgpack::unpack_limit limit(n, n, n, n, n, limits::kMaxAssetDepth + 1);
         size_t off = 0;
         msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size(), off, nullptr, nullptr, limit);
-        Node root(&handle.get(), std::string(tag));
+        Node root(&handle.get(), tag);
         if (root.ArraySize() != 3 || root.At(0).IsNil() || root.At(0).Str() != kMagic) {
             return Error{"not an asset file"};
         }
@@ -312,7 +337,7 @@ Result<void> Decode(std::string_view bytes, std::string_view tag, const std::fun
         if (found != tag) {
             return Error{"holds a " + found + ", not a " + std::string(tag)};
         }
-        payload(Node(&handle.get().via.array.ptr[2], std::string(tag)));
+        payload(Node(&handle.get().via.array.ptr[2], tag));
     } catch (const DecodeError& e) {
         return Error{e.what()};
     } catch (const std::exception& e) {

@@ -58,12 +58,15 @@ private:
 };
 
 // A read-only view of one decoded value; every accessor checks the kind and the
-// range and throws DecodeError naming the value's place in the asset.
+// range and throws DecodeError naming the value's place in the asset
+// ("SkillAsset.steps[3].name"). A Node refers to the Node it came from to build
+// that text, so it must not outlive it, and field names must be literals.
 class Node {
 public:
-    Node(const void* object, std::string context);
+    // The root of a payload; `name` (a literal or the tag) starts the place texts.
+    Node(const void* object, std::string_view name);
 
-    const std::string& Context() const { return m_context; }
+    std::string Context() const;
     bool IsNil() const;
     bool Bool() const;
     int32_t Int32() const;
@@ -84,9 +87,15 @@ public:
     Node Value(size_t index) const;
 
 private:
+    enum class Step : uint8_t { Root, Index, Field, Key, Value };
+    Node(const void* object, const Node* parent, Step step, size_t index, std::string_view name);
     [[noreturn]] void Fail(std::string_view what) const;
+
     const void* m_object;
-    std::string m_context;
+    const Node* m_parent;
+    Step m_step;
+    size_t m_index;
+    std::string_view m_name;
 };
 
 // The envelope around a class's payload.
