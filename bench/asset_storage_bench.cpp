@@ -58,7 +58,8 @@ struct Table {
 std::string SampleTable() {
     Table t;
     for (int32_t i = 0; i < 20000; ++i) {
-        t.rows.push_back({100000 + i, "港口补给" + farsail::Format(i), 0.25f * static_cast<float>(i), {i, i + 1, i + 2}});
+        t.rows.push_back(
+            {100000 + i, "港口补给" + farsail::Format(i), 0.25f * static_cast<float>(i), {i, i + 1, i + 2}});
     }
     return SerializeHelper1::FormatInstanceToMemory(t);
 }

@@ -1,6 +1,5 @@
 #include "boot/BuildCache.h"
 
-
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
@@ -13,7 +12,9 @@ namespace {
 
 constexpr size_t kFieldCount = 12;
 
-std::shared_ptr<BuildCache> NewBuildCache() { return std::make_shared<BuildCache>(); }
+std::shared_ptr<BuildCache> NewBuildCache() {
+    return std::make_shared<BuildCache>();
+}
 
 int XmlInt(const pugi::xml_node& node, const char* name, int fallback) {
     pugi::xml_node child = node.child(name);

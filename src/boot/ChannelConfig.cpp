@@ -42,7 +42,8 @@ GameVersionSpace::ChannelData ParseChannel(std::string_view text, std::string& w
         }
         data.ChannelId = it->value.GetInt();
     }
-    for (auto [name, field] : {std::pair{"IosEmojiText", &data.IosEmojiText}, std::pair{"Path", &data.Path}}) {
+    for (auto [name, field] :
+         {std::pair{"IosEmojiText", &data.IosEmojiText}, std::pair{"Path", &data.Path}}) {
         auto it = doc.FindMember(name);
         if (it == doc.MemberEnd() || it->value.IsNull()) {
             continue;
@@ -122,7 +123,8 @@ void ReadChannelConfig(ChannelRead mode) {
         NameBridgeClasses(data.Path);
     }
     // 6.
-    int metaChannel = host.GetMetaDataInt(Tarvo::Android::AndroidClassName::CrosserClassName, "kv_channel_id", 0);
+    int metaChannel =
+        host.GetMetaDataInt(Tarvo::Android::AndroidClassName::CrosserClassName, "kv_channel_id", 0);
     if (metaChannel > 0) {
         Config::ServerChannel = metaChannel;
     }

@@ -19,7 +19,8 @@ namespace {
 constexpr size_t kMaxUserProfileBytes = 64 * 1024;
 
 // Reads the profile members into `profile`; false names the first member of the wrong kind.
-bool ReadProfileMembers(const rapidjson::Value& root, GameVersionSpace::UserProfile& profile, std::string& why) {
+bool ReadProfileMembers(const rapidjson::Value& root, GameVersionSpace::UserProfile& profile,
+                        std::string& why) {
     if (!root.IsObject()) {
         why = "not a JSON object";
         return false;
@@ -63,9 +64,13 @@ std::string Config::GetCurLanguage() {
     }
 }
 
-std::string Config::GetHttpAddress() { return std::string(farsail::build::kGameServerAddress); }
+std::string Config::GetHttpAddress() {
+    return std::string(farsail::build::kGameServerAddress);
+}
 
-std::string Config::GetAppVersion() { return "tv" + farsail::boot::Host().AppVersion() + "/"; }
+std::string Config::GetAppVersion() {
+    return "tv" + farsail::boot::Host().AppVersion() + "/";
+}
 
 void Config::LoadUserProfile() {
     const std::string path = UserProfileLoadPath();
@@ -81,7 +86,8 @@ void Config::LoadUserProfile() {
     rapidjson::Document doc;
     GameVersionSpace::UserProfile profile;
     std::string why;
-    if (farsail::Result<void> parsed = farsail::ParseJsonBounded(*text, doc, 8, kMaxUserProfileBytes); !parsed) {
+    if (farsail::Result<void> parsed = farsail::ParseJsonBounded(*text, doc, 8, kMaxUserProfileBytes);
+        !parsed) {
         why = parsed.error();
     } else {
         ReadProfileMembers(doc, profile, why);
@@ -117,14 +123,19 @@ void Config::JumpMarketShop(const std::string& appPackage, const std::string& ma
 }
 
 void Config::JumptoAppleStore() {
-    farsail::boot::Host().OpenUrl("itms-apps://itunes.apple.com/app/id" + std::string(farsail::build::kAppleStoreId));
+    farsail::boot::Host().OpenUrl("itms-apps://itunes.apple.com/app/id" +
+                                  std::string(farsail::build::kAppleStoreId));
 }
 
-void Config::QuitGame() { farsail::boot::Host().Quit(); }
+void Config::QuitGame() {
+    farsail::boot::Host().Quit();
+}
 
 // ---- run-time resource names ----------------------------------------------------------------
 
-std::string Config::UserProfileLoadPath() { return farsail::boot::Host().PersistentDataPath() + "/UserProfile"; }
+std::string Config::UserProfileLoadPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/UserProfile";
+}
 
 std::string Config::ConfigJsonPath() {
     return farsail::boot::Host().StreamingAssetsPath() + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
@@ -134,21 +145,29 @@ std::string Config::ConfigJsonLoadPath() {
     return farsail::boot::Host().PersistentDataPath() + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
 }
 
-std::string Config::DeviceModelAdapterPath() { return farsail::boot::Host().StreamingAssetsPath() + "/DeviceAdapter"; }
+std::string Config::DeviceModelAdapterPath() {
+    return farsail::boot::Host().StreamingAssetsPath() + "/DeviceAdapter";
+}
 
 std::string Config::DeviceModelAdapterLoadPath() {
     return farsail::boot::Host().PersistentDataPath() + "/DeviceAdapter";
 }
 
-std::string Config::ScreenShotPath() { return farsail::boot::Host().PersistentDataPath() + "/Screenshot"; }
+std::string Config::ScreenShotPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/Screenshot";
+}
 
 std::string Config::DataCenterJsonPath() {
     return farsail::boot::Host().PersistentDataPath() + "/DataCenter/CenterJson.txt";
 }
 
-std::string Config::TablePath() { return farsail::boot::ModifyTableWord("Res/table/"); }
+std::string Config::TablePath() {
+    return farsail::boot::ModifyTableWord("Res/table/");
+}
 
-std::string Config::MonsterPointReadPath(int sceneId) { return "monsterPoint" + farsail::boot::DecimalText(sceneId); }
+std::string Config::MonsterPointReadPath(int sceneId) {
+    return "monsterPoint" + farsail::boot::DecimalText(sceneId);
+}
 
 std::string Config::MonsterPointReadPathNor(int sceneId) {
     return "normonsterPoint" + farsail::boot::DecimalText(sceneId);

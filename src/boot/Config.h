@@ -46,8 +46,8 @@ public:
     static inline int CheckIndex = 0;
     static inline bool isFirstLogin = true;
     static inline bool isAccountLogin = false;
-    static inline std::array<std::string, 5> CheckingSerNames = {"CheckVersion", "Login", "LoginSer", "EnterScene",
-                                                                  "LvUp"};
+    static inline std::array<std::string, 5> CheckingSerNames = {"CheckVersion", "Login", "LoginSer",
+                                                                 "EnterScene", "LvUp"};
     static inline bool MoveLockOneLine = false;
     static inline bool LockCam = false;
     static inline std::string IsInFlagState;
@@ -57,7 +57,8 @@ public:
     // Set from GetAppVersion() when the settings are first loaded.
     static std::string AppVersion;
     static inline std::string ChangeHttp;
-    static inline std::vector<std::string> ImagePathToSetImp = {"Res/Image/", "Res/FChinese/", "Res/English/"};
+    static inline std::vector<std::string> ImagePathToSetImp = {"Res/Image/", "Res/FChinese/",
+                                                                "Res/English/"};
     static inline bool _isOpenHot = false;
     static inline bool IsUseScriptRunTime = false;
     static inline bool IsUseJsonTab = false;

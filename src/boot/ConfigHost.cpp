@@ -38,11 +38,14 @@ std::shared_ptr<ConfigHost>& Installed() {
 ConfigHost& Host() {
     std::shared_ptr<ConfigHost>& host = Installed();
     if (!host) {
-        host = std::make_shared<HeadlessConfigHost>(std::filesystem::temp_directory_path() / "farsail-headless");
+        host =
+            std::make_shared<HeadlessConfigHost>(std::filesystem::temp_directory_path() / "farsail-headless");
     }
     return *host;
 }
 
-void SetConfigHost(std::shared_ptr<ConfigHost> host) { Installed() = std::move(host); }
+void SetConfigHost(std::shared_ptr<ConfigHost> host) {
+    Installed() = std::move(host);
+}
 
 }  // namespace farsail::boot

@@ -33,7 +33,8 @@ std::string CutTrailingDirs(std::string_view path, int num) {
     size_t from = 0;
     while (true) {
         size_t at = path.find('/', from);
-        pieces.push_back(path.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        pieces.push_back(
+            path.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) {
             break;
         }
@@ -55,6 +56,8 @@ std::string CutTrailingDirs(std::string_view path, int num) {
     return out;
 }
 
-std::string DecimalText(int32_t value) { return farsail::Format(value); }
+std::string DecimalText(int32_t value) {
+    return farsail::Format(value);
+}
 
 }  // namespace farsail::boot

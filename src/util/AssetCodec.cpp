@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kMagic = "fsa1";
 
-std::string CountText(uint64_t value) { return farsail::Format(value); }
+std::string CountText(uint64_t value) {
+    return farsail::Format(value);
+}
 
 // One pass over the raw bytes that builds nothing: nesting depth, and every
 // claimed count and length against what the input can still hold (each element
@@ -79,7 +81,9 @@ private:
     std::string m_why;
 };
 
-const msgpack::object& Obj(const void* p) { return *static_cast<const msgpack::object*>(p); }
+const msgpack::object& Obj(const void* p) {
+    return *static_cast<const msgpack::object*>(p);
+}
 
 }  // namespace
 
@@ -93,15 +97,21 @@ struct Writer::Impl {
 Writer::Writer() : m_impl(std::make_unique<Impl>()) {}
 Writer::~Writer() = default;
 
-void Writer::Nil() { m_impl->packer.pack_nil(); }
-void Writer::Bool(bool value) { value ? m_impl->packer.pack_true() : m_impl->packer.pack_false(); }
-void Writer::Int(int64_t value) { m_impl->packer.pack_int64(value); }
+void Writer::Nil() {
+    m_impl->packer.pack_nil();
+}
+void Writer::Bool(bool value) {
+    value ? m_impl->packer.pack_true() : m_impl->packer.pack_false();
+}
+void Writer::Int(int64_t value) {
+    m_impl->packer.pack_int64(value);
+}
 // Written by hand: the packer stores floats without a fraction as integers, and a
 // record's field must keep its kind.
 void Writer::Float(float value) {
     uint32_t bits = std::bit_cast<uint32_t>(value);
-    char raw[5] = {'\xca', static_cast<char>(bits >> 24), static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
-                   static_cast<char>(bits)};
+    char raw[5] = {'\xca', static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                   static_cast<char>(bits >> 8), static_cast<char>(bits)};
     m_impl->buffer.write(raw, sizeof raw);
 }
 
@@ -127,7 +137,8 @@ void Writer::Bin(const std::vector<uint8_t>& value) {
         throw std::length_error("byte block too long for an asset");
     }
     m_impl->packer.pack_bin(static_cast<uint32_t>(value.size()));
-    m_impl->packer.pack_bin_body(reinterpret_cast<const char*>(value.data()), static_cast<uint32_t>(value.size()));
+    m_impl->packer.pack_bin_body(reinterpret_cast<const char*>(value.data()),
+                                 static_cast<uint32_t>(value.size()));
 }
 
 void Writer::Array(size_t count) {
@@ -179,9 +190,13 @@ std::string Node::Context() const {
     return out;
 }
 
-void Node::Fail(std::string_view what) const { throw DecodeError(Context() + ": " + std::string(what)); }
+void Node::Fail(std::string_view what) const {
+    throw DecodeError(Context() + ": " + std::string(what));
+}
 
-bool Node::IsNil() const { return Obj(m_object).type == msgpack::type::NIL; }
+bool Node::IsNil() const {
+    return Obj(m_object).type == msgpack::type::NIL;
+}
 
 bool Node::Bool() const {
     const msgpack::object& o = Obj(m_object);
@@ -308,7 +323,8 @@ std::string Encode(std::string_view tag, const std::function<void(Writer&)>& pay
     return writer.Take();
 }
 
-Result<void> Decode(std::string_view bytes, std::string_view tag, const std::function<void(const Node&)>& payload) {
+Result<void> Decode(std::string_view bytes, std::string_view tag,
+                    const std::function<void(const Node&)>& payload) {
     if (bytes.size() > limits::kMaxAssetBytes) {
         return Error{"asset of " + CountText(bytes.size()) + " bytes exceeds the limit of " +
                      CountText(limits::kMaxAssetBytes)};
@@ -328,7 +344,8 @@ Result<void> Decode(std::string_view bytes, std::string_view tag, const std::fun
         const size_t n = bytes.size();
         msgpack::unpack_limit limit(n, n, n, n, n, limits::kMaxAssetDepth + 1);
         size_t off = 0;
-        msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size(), off, nullptr, nullptr, limit);
+        msgpack::object_handle handle =
+            msgpack::unpack(bytes.data(), bytes.size(), off, nullptr, nullptr, limit);
         Node root(&handle.get(), tag);
         if (root.ArraySize() != 3 || root.At(0).IsNil() || root.At(0).Str() != kMagic) {
             return Error{"not an asset file"};

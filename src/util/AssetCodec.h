@@ -100,7 +100,8 @@ private:
 
 // The envelope around a class's payload.
 std::string Encode(std::string_view tag, const std::function<void(Writer&)>& payload);
-Result<void> Decode(std::string_view bytes, std::string_view tag, const std::function<void(const Node&)>& payload);
+Result<void> Decode(std::string_view bytes, std::string_view tag,
+                    const std::function<void(const Node&)>& payload);
 
 }  // namespace farsail::asset
 

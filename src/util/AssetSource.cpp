@@ -18,7 +18,8 @@ std::shared_ptr<AssetSource>& Installed() {
 
 }  // namespace
 
-std::optional<std::string> MemoryAssetSource::LoadAsset(const std::string& assetPath, const std::string& extension) {
+std::optional<std::string> MemoryAssetSource::LoadAsset(const std::string& assetPath,
+                                                        const std::string& extension) {
     requests.push_back(assetPath);
     return Find(assets, assetPath);
 }
@@ -46,6 +47,8 @@ AssetSource& Assets() {
     return *source;
 }
 
-void SetAssetSource(std::shared_ptr<AssetSource> source) { Installed() = std::move(source); }
+void SetAssetSource(std::shared_ptr<AssetSource> source) {
+    Installed() = std::move(source);
+}
 
 }  // namespace farsail

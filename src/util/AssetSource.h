@@ -15,7 +15,8 @@ class AssetSource {
 public:
     virtual ~AssetSource() = default;
     // Bytes of the text asset at `assetPath` (serialised assets pass ".bytes"); nothing when missing.
-    virtual std::optional<std::string> LoadAsset(const std::string& assetPath, const std::string& extension) = 0;
+    virtual std::optional<std::string> LoadAsset(const std::string& assetPath,
+                                                 const std::string& extension) = 0;
     // Bytes of the built-in resource text asset `path`; nothing when missing.
     virtual std::optional<std::string> LoadBuiltinText(const std::string& path) = 0;
     // Text of the asset Config::TablePath() + path: nothing when its bundle cannot be

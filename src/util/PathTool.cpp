@@ -19,7 +19,8 @@ std::vector<std::string_view> SplitBar(std::string_view text) {
     size_t from = 0;
     while (true) {
         size_t at = text.find('|', from);
-        pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        pieces.push_back(
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) {
             return pieces;
         }
@@ -77,7 +78,9 @@ std::string Join(const std::vector<std::pair<std::string, std::string>>& entries
     return text;
 }
 
-std::string Decimal(int32_t value) { return farsail::Format(value); }
+std::string Decimal(int32_t value) {
+    return farsail::Format(value);
+}
 
 enum class EntryKind { Files, Folders };
 
@@ -99,7 +102,9 @@ farsail::Result<std::vector<std::string>> List(const std::string& folder, EntryK
     return out;
 }
 
-bool Has(const std::string& path, std::string_view part) { return path.find(part) != std::string::npos; }
+bool Has(const std::string& path, std::string_view part) {
+    return path.find(part) != std::string::npos;
+}
 
 void Call(const PathTool::PathCallback& callback, const std::string& path) {
     if (callback) {

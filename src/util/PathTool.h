@@ -47,7 +47,8 @@ public:
                                                                              const PathCallback& callbackDir);
     [[nodiscard]] static farsail::Result<void> GetDirOnlyThis(const std::string& targetPath,
                                                               const PathCallback& callback);
-    [[nodiscard]] static farsail::Result<std::vector<std::string>> GetLstDirOnlyThis(const std::string& targetPath);
+    [[nodiscard]] static farsail::Result<std::vector<std::string>> GetLstDirOnlyThis(
+        const std::string& targetPath);
     [[nodiscard]] static farsail::Result<void> CreateDir(const std::string& fileName);
     // CreateDir, then an empty file when there is none; an existing file is left as it is.
     [[nodiscard]] static farsail::Result<void> CreateDirAndFile(const std::string& fileName);

@@ -43,7 +43,8 @@ public:
     // The asset readPath (".bytes" through the bundle loader), or newT() when there is none.
     static farsail::Result<std::shared_ptr<T>> Read(const std::string& readPath,
                                                     const DelegateCenter::NewT<T>& newT) {
-        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadAsset(readPath, ".bytes"), newT);
+        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadAsset(readPath, ".bytes"),
+                                               newT);
     }
 
     // The same, from the package's built-in resources.
@@ -76,7 +77,8 @@ public:
     template <typename T>
     static farsail::Result<std::shared_ptr<T>> Read(const std::string& readPath,
                                                     const DelegateCenter::NewT<T>& newT) {
-        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadAsset(readPath, ".bytes"), newT);
+        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadAsset(readPath, ".bytes"),
+                                               newT);
     }
 
     template <typename T>

@@ -14,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string CountText(uint64_t value) { return farsail::Format(value); }
+std::string CountText(uint64_t value) {
+    return farsail::Format(value);
+}
 
 }  // namespace
 
 farsail::Result<void> StreamHelper1::ReadFileStream(const std::string& path,
-                                                     const std::function<void(std::istream&)>& callback) {
+                                                    const std::function<void(std::istream&)>& callback) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         return farsail::Error{"no file " + path};
@@ -36,7 +38,9 @@ farsail::Result<void> StreamHelper1::WriteMemoryStream(const std::string& path, 
     return farsail::WriteFileAtomic(path, bytes);
 }
 
-std::string SerializeHelper1::CachePath() { return farsail::boot::Host().DataPath() + "/Test/cache.bin"; }
+std::string SerializeHelper1::CachePath() {
+    return farsail::boot::Host().DataPath() + "/Test/cache.bin";
+}
 
 std::string SerializeHelper1::XmlName(const std::string& name) {
     std::string out = name;
@@ -75,8 +79,8 @@ farsail::Result<void> SerializeHelper1::LoadXml(pugi::xml_document& doc, const s
     if (!bytes) {
         return farsail::Error{bytes.error()};
     }
-    pugi::xml_parse_result parsed = doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default,
-                                                    pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         return farsail::Error{path + ": " + parsed.description() + " at offset " + CountText(parsed.offset)};
     }

@@ -53,8 +53,8 @@ public:
     static farsail::Result<std::shared_ptr<T>> MemoryToInstance(std::string_view bytes) {
         using Codec = farsail::AssetCodec<T>;
         auto obj = std::make_shared<T>();
-        farsail::Result<void> decoded =
-            farsail::asset::Decode(bytes, Codec::Tag(), [&](const farsail::asset::Node& n) { Codec::Unpack(n, *obj); });
+        farsail::Result<void> decoded = farsail::asset::Decode(
+            bytes, Codec::Tag(), [&](const farsail::asset::Node& n) { Codec::Unpack(n, *obj); });
         if (!decoded) {
             return farsail::Error{decoded.error()};
         }
@@ -63,7 +63,8 @@ public:
 
     template <typename T>
     static farsail::Result<std::shared_ptr<T>> ToInstance(const std::vector<uint8_t>& bytes) {
-        return MemoryToInstance<T>(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return MemoryToInstance<T>(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
     // The byte tables' reader; the same decoding.

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
-#include "boot/Config.h"
 #include "util/AssetSource.h"
 
 namespace {
@@ -64,7 +64,8 @@ TEST_F(BuildCacheTest, WriteDataSavesWhereTheToolingReads) {
     BuildCache build;
     build.scrVersion = 12;
     ASSERT_TRUE(build.WriteData().ok());
-    auto back = SerializeHelper1::FileToInstance<BuildCache>(scope.host->DataPath() + "/Resources/BuildSet.bytes");
+    auto back =
+        SerializeHelper1::FileToInstance<BuildCache>(scope.host->DataPath() + "/Resources/BuildSet.bytes");
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ((*back)->scrVersion, 12);
 }

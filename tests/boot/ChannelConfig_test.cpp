@@ -21,7 +21,9 @@ const std::string kCallback = "com.kv.Tide.Tarvo.Interface.ICallback";
 const std::string kOrder = "com.tarvo.game.tvsdk.model.TVOrder";
 const std::string kUser = "com.tarvo.game.tvsdk.model.TVRoleData";
 
-void Package(const std::string& text) { std::ofstream(Config::ConfigJsonPath(), std::ios::binary) << text; }
+void Package(const std::string& text) {
+    std::ofstream(Config::ConfigJsonPath(), std::ios::binary) << text;
+}
 
 TEST(ChannelConfig, FullReadTakesChannelBridgeAndEmoji) {
     ConfigScope scope;
@@ -51,7 +53,8 @@ TEST(ChannelConfig, BridgePathRules) {
         {"", kCrosser, kCallback, kOrder, kUser, false},
         {"porvane", "com.kv.Tide.porvane.Bridge.Bridge", "com.kv.Tide.porvane.Interface.ICallback",
          "com.tarvo.game.qx_sdk.model.TVOrder", "com.tarvo.game.qx_sdk.model.TVRoleData", false},
-        {"teslin", "com.kv.Tide.teslin.Bridge.Bridge", "com.kv.Tide.teslin.Interface.ICallback", kOrder, kUser, false},
+        {"teslin", "com.kv.Tide.teslin.Bridge.Bridge", "com.kv.Tide.teslin.Interface.ICallback", kOrder,
+         kUser, false},
         {"a.b", kCrosser, kCallback, kOrder, kUser, true},
         {"x;Runtime", kCrosser, kCallback, kOrder, kUser, true},
     };

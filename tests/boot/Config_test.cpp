@@ -43,7 +43,8 @@ TEST(Config, Defaults) {
 
 TEST(Config, CurrentLanguageName) {
     ConfigScope scope;
-    const std::pair<int, const char*> cases[] = {{0, "chinese"}, {1, "FChinese"}, {2, "English"}, {3, ""}, {-1, ""}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "chinese"}, {1, "FChinese"}, {2, "English"}, {3, ""}, {-1, ""}};
     for (auto [value, name] : cases) {
         Config::language = static_cast<Language>(value);
         EXPECT_EQ(Config::GetCurLanguage(), name) << value;
@@ -140,10 +141,10 @@ TEST(Config, UserProfile) {
     // Settings before each read: English, both consents given.
     const Case cases[] = {
         {"missing file keeps settings", nullptr, Language::English, true, true, false},
-        {"all members", R"({"Language":1,"ReadPrivacy":false,"ReadUserPri":true})", Language::FChinese, false, true,
-         false},
-        {"missing member takes the record default", R"({"Language":2,"ReadUserPri":true})", Language::English, false,
+        {"all members", R"({"Language":1,"ReadPrivacy":false,"ReadUserPri":true})", Language::FChinese, false,
          true, false},
+        {"missing member takes the record default", R"({"Language":2,"ReadUserPri":true})", Language::English,
+         false, true, false},
         {"invalid JSON keeps settings", R"({"Language":1,)", Language::English, true, true, true},
         {"wrong member kind keeps settings", R"({"Language":"1"})", Language::English, true, true, true},
         {"not an object keeps settings", "[1]", Language::English, true, true, true},

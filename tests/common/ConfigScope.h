@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/TempDir.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "common/TempDir.h"
 #include "sdk/AndroidClassName.h"
 #include "util/GameTools.h"
 

@@ -136,7 +136,8 @@ TEST(PathToolFolders, WalkSkipsMetaAndSvn) {
                     root, [&](const std::string& d) { events.push_back("dir " + rel(d)); },
                     [&](const std::string& f) { events.push_back("file " + rel(f)); })
                     .ok());
-    EXPECT_EQ(events, (std::vector<std::string>{"file a.txt", "dir b", "file b/c.txt", "dir b/d", "file b/d/e.txt"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"file a.txt", "dir b", "file b/c.txt", "dir b/d", "file b/d/e.txt"}));
 
     auto all = PathTool::GetAllFileNameOnlyThis(root, nullptr);
     ASSERT_TRUE(all.ok());
@@ -145,8 +146,9 @@ TEST(PathToolFolders, WalkSkipsMetaAndSvn) {
     ASSERT_TRUE(names.ok());
     EXPECT_EQ(*names, (std::vector<std::string>{".svn", "b", "f.meta"}));
     std::vector<std::string> dirs;
-    ASSERT_TRUE(PathTool::GetAllDirectoriesNameOnlyThis(root, [&](const std::string& d) { dirs.push_back(rel(d)); })
-                    .ok());
+    ASSERT_TRUE(PathTool::GetAllDirectoriesNameOnlyThis(root, [&](const std::string& d) {
+                    dirs.push_back(rel(d));
+                }).ok());
     EXPECT_EQ(dirs, (std::vector<std::string>{".svn", "b"}));
     EXPECT_FALSE(PathTool::GetAllFileName(root + "/missing", nullptr, nullptr).ok());
 }

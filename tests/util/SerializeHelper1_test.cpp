@@ -130,7 +130,8 @@ TEST_F(Storage, FailedRoundTripLeavesTheTargetAndReportsFailure) {
     EXPECT_FALSE(unreadable.ok());
     EXPECT_EQ(FileText(path), "previous");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "系列化失败:"));
-    EXPECT_FALSE(SerializeHelper1::IsSerializeIsRight<Drifting>(SerializeHelper1::FormatInstanceToMemory(Drifting())));
+    EXPECT_FALSE(
+        SerializeHelper1::IsSerializeIsRight<Drifting>(SerializeHelper1::FormatInstanceToMemory(Drifting())));
 }
 
 TEST_F(Storage, ShorterSaveOverALongerFileKeepsOnlyTheNewBytes) {
@@ -190,10 +191,12 @@ TEST(SerializeHelper1Bytes, HostileHeadersAreRefused) {
     }
     deep += '\xc0';
     const std::string cases[] = {
-        std::string("\xdd\xff\xff\xff\xff", 5),          // array claiming 4 billion elements
-        std::string("\xdf\xff\xff\xff\xff\x01", 6),      // map claiming 4 billion pairs
-        std::string("\x93\xa4" "fsa1\xdb\xff\xff\xff\xf0", 11),  // text claiming 4 GB
-        valid + '\xc0',                                   // trailing bytes
+        std::string("\xdd\xff\xff\xff\xff", 5),      // array claiming 4 billion elements
+        std::string("\xdf\xff\xff\xff\xff\x01", 6),  // map claiming 4 billion pairs
+        std::string("\x93\xa4"
+                    "fsa1\xdb\xff\xff\xff\xf0",
+                    11),  // text claiming 4 GB
+        valid + '\xc0',   // trailing bytes
         deep,
         std::string(),
     };
