@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "common/ConfigScope.h"
@@ -12,6 +13,26 @@
 #include "util/FileUtil.h"
 #include "util/Limits.h"
 #include "util/ReadAndSaveTool1.h"
+
+// A type without members of its own, as the byte tables are (row key -> row).
+using RowMap = std::map<int32_t, std::string>;
+
+template <>
+struct farsail::AssetCodec<RowMap> {
+    static constexpr std::string_view Tag() { return "RowMap"; }
+    static void Pack(asset::Writer& w, const RowMap& rows) {
+        w.Map(rows.size());
+        for (const auto& [key, row] : rows) {
+            w.Int(key);
+            w.Str(row);
+        }
+    }
+    static void Unpack(const asset::Node& n, RowMap& rows) {
+        for (size_t i = 0; i < n.MapSize(); ++i) {
+            rows[n.Key(i).Int32()] = n.Value(i).Str();
+        }
+    }
+};
 
 namespace {
 
@@ -168,6 +189,17 @@ TEST_F(Storage, DeleteOfAMissingFileIsLogged) {
     ASSERT_TRUE(farsail::WriteFileAtomic(path, "x").ok());
     Story::Del(path);
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Storage, TypesWithoutTheBaseUseTheSameReadAndSave) {
+    const std::string path = DataFile("Res/tablebyte/hero.bytes");
+    ASSERT_TRUE(ReadAndSaveToolSomeOne::Save(RowMap{{3, "c"}, {-1, "a"}}, path).ok());
+    source->assets["Res/tablebyte/hero"] = FileText(path);
+    auto read =
+        ReadAndSaveToolSomeOne::Read<RowMap>("Res/tablebyte/hero", [] { return std::shared_ptr<RowMap>(); });
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_NE(*read, nullptr);
+    EXPECT_EQ(**read, (RowMap{{-1, "a"}, {3, "c"}}));
 }
 
 TEST(SerializeHelper1Names, XmlName) {
