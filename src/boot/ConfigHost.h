@@ -3,9 +3,11 @@
 // the packaged-file read of the channel configuration, the Android meta-data
 // reached through the channel bridge, the store intents and quitting.
 //
-// The headless host answers from its own fields and records every request it
-// gets, so tests read what the settings asked for. The platform layers install
-// their own host with SetConfigHost once they exist.
+// The default host takes the folders and application facts from the current
+// engine and records the Android requests it cannot serve (no Android layer
+// yet). The headless host answers from its own fields and records every request,
+// so tests read what the settings asked for. The Android layer installs its own
+// host with SetConfigHost once it exists.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +37,26 @@ public:
     virtual void StartViewIntent(const std::string& uri, const std::string& package) = 0;
     virtual void OpenUrl(const std::string& url) = 0;
     virtual void Quit() = 0;
+};
+
+// Folders, version, identifier, URLs and quitting through the current engine's
+// application facts (their defaults when no engine exists yet); no meta-data, no
+// activity, intents recorded.
+class EngineConfigHost : public ConfigHost {
+public:
+    std::string PersistentDataPath() override;
+    std::string StreamingAssetsPath() override;
+    std::string DataPath() override;
+    std::string AppVersion() override;
+    std::string AppIdentifier() override;
+    std::optional<std::string> ReadPackagedFile(const std::string& path) override;
+    int GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) override;
+    std::shared_ptr<void> CurrentActivity() override { return nullptr; }
+    void StartViewIntent(const std::string& uri, const std::string& package) override;
+    void OpenUrl(const std::string& url) override;
+    void Quit() override;
+
+    std::vector<std::string> viewIntents;  // uri, recorded
 };
 
 // Stand-in host: settable facts, folders below one root, requests recorded.
@@ -75,9 +97,9 @@ public:
     int quitRequests = 0;
 };
 
-// The installed host; a HeadlessConfigHost under the temp folder until one is set.
+// The installed host; an EngineConfigHost until one is set.
 ConfigHost& Host();
-// Installs `host` (null restores the default headless host).
+// Installs `host` (null restores the default host).
 void SetConfigHost(std::shared_ptr<ConfigHost> host);
 
 }  // namespace farsail::boot

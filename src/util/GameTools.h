@@ -3,6 +3,7 @@
 //
 // Each field has one meaning, set before first use, and lives for the whole
 // process; nothing reinitialises them (the re-login reset leaves them alone).
+// Engine objects are weak handles and read as missing once destroyed.
 // Main thread only, no locking. The layout, sorting, file and bundle helpers of
 // GameTools join this class in their own files.
 #include <chrono>
@@ -11,7 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
+
+namespace farsail::engine {
+class SceneLoad;
+}
 
 class GameTools {
 public:
@@ -20,6 +26,12 @@ public:
     static inline bool IsReLogin = false;
     // Scene that the loading screen loads next ("0" is an error there).
     static inline std::string GotoSceneName;
+    // The running scene load, started with its activation held back.
+    static inline std::shared_ptr<farsail::engine::SceneLoad> mAsyncOperation;
+    // The carrier object "Single" of every component singleton.
+    static inline farsail::engine::Ref<farsail::engine::SceneObject> SingleGo;
+    // The interface canvas root (its transform is the root of the interface).
+    static inline farsail::engine::Ref<farsail::engine::SceneObject> Root;
     // Toasts and warning texts are dropped while set.
     static inline bool isInLoginLoading = false;
     // Diagnostic log lines of window opening and request timing.

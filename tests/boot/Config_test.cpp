@@ -6,6 +6,8 @@
 
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 
@@ -127,6 +129,23 @@ TEST(Config, StoreJumps) {
     EXPECT_EQ(scope.host->viewIntents[0].package, "com.android.vending");
     Config::QuitGame();
     EXPECT_EQ(scope.host->quitRequests, 1);
+}
+
+TEST(Config, DefaultHostReadsTheEnginesFacts) {
+    farsail::testing::TempDir dir;
+    farsail::engine::Engine engine;
+    engine.App().SetDataRoot(dir.path().string());
+    engine.App().version = "2.4.0";
+    EXPECT_EQ(Config::UserProfileLoadPath(), engine.App().persistentDataPath + "/UserProfile");
+    EXPECT_EQ(Config::ConfigJsonPath(),
+              engine.App().streamingAssetsPath + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e");
+    EXPECT_EQ(Config::DataCenterPath(), engine.App().dataPath + "/Res/DataCenter/center.bin");
+    EXPECT_EQ(Config::GetAppVersion(), "tv2.4.0/");
+    Config::JumptoAppleStore();
+    ASSERT_EQ(engine.App().openedUrls.size(), 1u);
+    EXPECT_EQ(engine.App().openedUrls[0].rfind("itms-apps://", 0), 0u);
+    Config::QuitGame();
+    EXPECT_TRUE(engine.App().quitRequested);
 }
 
 TEST(Config, UserProfile) {
