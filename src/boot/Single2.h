@@ -16,16 +16,19 @@
 template <typename T>
 class Single2 {
 public:
-    static T& Instance() { return *Shared(); }
-
-    // The live instance as a shared handle (created like Instance()).
-    static std::shared_ptr<T> Shared() {
+    static T& Instance() {
         static_assert(std::is_base_of_v<Single2<T>, T>, "T must derive from Single2<T>");
         std::shared_ptr<T>& ref = Ref();
         if (!ref) {
             ref = std::make_shared<T>();
         }
-        return ref;
+        return *ref;
+    }
+
+    // The live instance as a shared handle (created like Instance()).
+    static std::shared_ptr<T> Shared() {
+        Instance();
+        return Ref();
     }
 
     // True when an instance exists now (does not create one).
@@ -37,7 +40,6 @@ public:
         // Released at the end of this call, after the slot is already empty, so a
         // destructor that asks for Instance() gets a fresh object, not this one.
         std::shared_ptr<T> dropped = std::move(Ref());
-        Ref().reset();
     }
 
 protected:
