@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
@@ -58,6 +60,27 @@ TEST_F(BuildCacheTest, BrokenAssetGivesDefaultsAndALogLine) {
     std::shared_ptr<BuildCache> read = BuildCache::ReadData();
     EXPECT_EQ(read->buildIndex, 3);
     EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, "BuildSet"));
+}
+
+// Damaged build settings never stop start-up: every truncation and a seeded run
+// of byte mutations read as some record or as the defaults, without a crash.
+TEST_F(BuildCacheTest, DamagedAssetsReadCleanly) {
+    LogCapture log;
+    BuildCache written;
+    written.apkVersion = "18_1.0.5";
+    written.channels = {{"9", true}, {"18", false}};
+    const std::string valid = SerializeHelper1::FormatInstanceToMemory(written);
+    for (size_t len = 0; len < valid.size(); ++len) {
+        source->builtins["BuildSet"] = valid.substr(0, len);
+        EXPECT_EQ(BuildCache::ReadData()->apkVersion, "") << len;
+    }
+    std::mt19937 random(1103);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = valid;
+        bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+        source->builtins["BuildSet"] = bytes;
+        EXPECT_NE(BuildCache::ReadData(), nullptr);
+    }
 }
 
 TEST_F(BuildCacheTest, WriteDataSavesWhereTheToolingReads) {
