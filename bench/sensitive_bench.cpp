@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "util/SensitiveMgr.h"
 #include "util/Utf16.h"
 
@@ -26,16 +27,15 @@ std::string RandomWord(std::mt19937& rng, int length) {
     return word;
 }
 
-struct Fixture {
-    SensitiveMgr mgr;
+// 20 000 words and a 100 KB chat text holding some of them.
+struct Corpus {
+    std::vector<std::string> words;
     std::string text;
 
-    Fixture() {
+    Corpus() {
         std::mt19937 rng(20261227);
-        std::vector<std::string> words;
         for (int i = 0; i < 20000; ++i) {
             words.push_back(RandomWord(rng, 2 + static_cast<int>(rng() % 4)));
-            mgr.SensitiveRootAddWord(words.back());
         }
         // Chat lines of random text with a forbidden word every few lines.
         while (text.size() < 100 * 1024) {
@@ -48,29 +48,37 @@ struct Fixture {
     }
 };
 
+const Corpus& TheCorpus() {
+    static const Corpus corpus;
+    return corpus;
+}
+
 void BM_SensitiveFilter100KB(benchmark::State& state) {
-    static Fixture fixture;
+    const Corpus& corpus = TheCorpus();
+    farsail::engine::Engine engine;
+    SensitiveMgr& mgr = SensitiveMgr::Instance();
+    for (const std::string& word : corpus.words) {
+        mgr.SensitiveRootAddWord(word);
+    }
     for (auto _ : state) {
-        std::string out = fixture.mgr.SensitiveFilter(fixture.text);
+        std::string out = mgr.SensitiveFilter(corpus.text);
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(fixture.text.size()));
+                            static_cast<int64_t>(corpus.text.size()));
 }
 BENCHMARK(BM_SensitiveFilter100KB)->Unit(benchmark::kMicrosecond);
 
 void BM_SensitiveBuild20000Words(benchmark::State& state) {
-    std::mt19937 rng(7);
-    std::vector<std::string> words;
-    for (int i = 0; i < 20000; ++i) {
-        words.push_back(RandomWord(rng, 2 + static_cast<int>(rng() % 4)));
-    }
+    const Corpus& corpus = TheCorpus();
+    farsail::engine::Engine engine;
     for (auto _ : state) {
-        SensitiveMgr mgr;
-        for (const std::string& word : words) {
+        SensitiveMgr& mgr = SensitiveMgr::Instance();
+        for (const std::string& word : corpus.words) {
             mgr.SensitiveRootAddWord(word);
         }
         benchmark::DoNotOptimize(mgr.SensitiveRoot);
+        mgr.Clear();
     }
 }
 BENCHMARK(BM_SensitiveBuild20000Words)->Unit(benchmark::kMillisecond);

@@ -1,22 +1,14 @@
 #include "util/SensitiveMgr.h"
 
+#include <optional>
 #include <utility>
 
+#include "boot/Config.h"
 #include "platform/engine/Log.h"
+#include "util/AssetSource.h"
 #include "util/Utf16.h"
 
 namespace farsail::sensitive {
-
-namespace {
-TextSource& Source() {
-    static TextSource source;
-    return source;
-}
-}  // namespace
-
-void SetWordListSource(TextSource source) {
-    Source() = std::move(source);
-}
 
 std::vector<std::string> ParseWordList(std::string_view text) {
     std::vector<std::string> words;
@@ -116,13 +108,11 @@ void SensitiveMgr::Init() {
 void SensitiveMgr::InitSensitive() {
     SensitiveRoot = std::make_shared<FilterNope>();
     hasAddStr.clear();  // a rebuilt trie must take every word again
-    const std::string shown = "Res/tabjson/" + std::string(farsail::sensitive::kWordListPath);
-    std::optional<std::string> text;
-    if (const auto& source = farsail::sensitive::Source(); source) {
-        text = source(farsail::sensitive::kWordListPath);
-    }
+    const std::string path = Config::SensitiveFilterPath();
+    std::optional<std::string> text = farsail::Assets().LoadTableJson(path);
     if (!text || text->empty()) {
-        Log::Warning("SensitiveMgr: word list \"" + shown + "\" is missing or empty; no words are filtered");
+        Log::Warning("SensitiveMgr: word list \"" + Config::TableJsonPath() + path +
+                     "\" is missing or empty; no words are filtered");
         return;
     }
     for (const std::string& word : farsail::sensitive::ParseWordList(*text)) {

@@ -2,22 +2,23 @@
 // Sensitive-word filter: masks forbidden words in player input.
 //
 // The forbidden words live in a trie of FilterNope nodes keyed by UTF-16 code
-// unit, built once by Init from the word list "SensitiveFilter" of the table
-// JSON folder and only read afterwards. SensitiveFilter scans the text once,
-// left to right, and replaces each forbidden word (with the skipped characters
-// inside it) by one '*' per code unit, so the result keeps the input's length.
+// unit, built by the first Init of the SensitiveMgr component (on the carrier
+// "Single") from the word list "SensitiveFilter" of the table JSON folder and
+// only read afterwards; the re-login reset destroys the component and the next
+// start-up builds a new trie. SensitiveFilter scans the text once, left to
+// right, and replaces each forbidden word (with the skipped characters inside
+// it) by one '*' per code unit, so the result keeps the input's length.
 // Matching is exact per code unit: no case or width folding. Main thread only.
 //
-// The word list comes through a text source (the asset loader's table JSON
-// reader once it is built); without a source, or when the list is missing, the
-// trie stays empty, the filter returns every text unchanged and this is logged.
-#include <functional>
+// A missing word list is logged; the trie then stays empty and the filter
+// returns every text unchanged.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "boot/SingleMono2.h"
 
 // One trie node.
 class FilterNope {
@@ -37,15 +38,6 @@ public:
 
 namespace farsail::sensitive {
 
-// Reads a text asset of the table JSON folder by its path there; nullopt when it is missing.
-using TextSource = std::function<std::optional<std::string>(std::string_view path)>;
-
-// Path of the word list inside the table JSON folder.
-inline constexpr std::string_view kWordListPath = "SensitiveFilter";
-
-// Where every SensitiveMgr reads its word list from.
-void SetWordListSource(TextSource source);
-
 // The forbidden words of a word-list text: entries split at '|'; entries of at most one
 // code unit are ignored; an entry contributes its first field only when it has exactly
 // two '_'-separated fields.
@@ -61,7 +53,7 @@ bool MaskWords(const FilterNope& root, std::u16string& units);
 
 }  // namespace farsail::sensitive
 
-class SensitiveMgr {
+class SensitiveMgr : public SingleMono2<SensitiveMgr> {
 public:
     bool isInit = false;
     std::shared_ptr<FilterNope> SensitiveRoot = std::make_shared<FilterNope>();
@@ -69,7 +61,8 @@ public:
 
     // Builds the trie on the first call; later calls do nothing.
     void Init();
-    // Starts a new empty trie and adds every word of the word list.
+    // Starts a new empty trie and adds every word of the word list, read through the
+    // installed asset source.
     void InitSensitive();
     // Adds one word (spaces inside it are left out); a repeated word is added once.
     void SensitiveRootAddWord(const std::string& word);

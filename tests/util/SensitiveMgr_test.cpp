@@ -2,45 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "common/LogCapture.h"
+#include "common/EngineFixture.h"
+#include "util/AssetSource.h"
 
 using farsail::engine::LogLevel;
-using farsail::testing::LogCapture;
 
 namespace {
 
-// Installs an in-memory word list for the lifetime of the object.
-class WordList {
-public:
-    explicit WordList(std::optional<std::string> text) {
-        farsail::sensitive::SetWordListSource([this](std::string_view path) {
-            requested = std::string(path);
-            return m_text;
-        });
-        m_text = std::move(text);
+// A fresh engine and an in-memory asset source holding the word list.
+class SensitiveMgrTest : public farsail::testing::EngineFixture {
+protected:
+    void SetUp() override { farsail::SetAssetSource(assets); }
+    void TearDown() override { farsail::SetAssetSource(nullptr); }
+
+    SensitiveMgr& FilterWith(const std::string& list) {
+        assets->tabjson["SensitiveFilter"] = list;
+        SensitiveMgr& mgr = SensitiveMgr::Instance();
+        mgr.Init();
+        return mgr;
     }
-    ~WordList() { farsail::sensitive::SetWordListSource({}); }
-    void Set(std::optional<std::string> text) { m_text = std::move(text); }
-    std::string requested;
 
-private:
-    std::optional<std::string> m_text;
+    std::shared_ptr<farsail::MemoryAssetSource> assets = std::make_shared<farsail::MemoryAssetSource>();
 };
-
-SensitiveMgr FilterWith(const std::string& list) {
-    WordList words(list);
-    SensitiveMgr mgr;
-    mgr.Init();
-    return mgr;
-}
 
 }  // namespace
 
-TEST(SensitiveMgr, MasksWordsByTheScanRules) {
-    WordList words("ab_1|abcd_2|c_3|bd_4");
-    SensitiveMgr mgr;
-    mgr.Init();
-    EXPECT_EQ(words.requested, "SensitiveFilter");
+TEST_F(SensitiveMgrTest, MasksWordsByTheScanRules) {
+    SensitiveMgr& mgr = FilterWith("ab_1|abcd_2|c_3|bd_4");
+    EXPECT_EQ(assets->requests, std::vector<std::string>{"SensitiveFilter"});
     struct Case {
         const char* in;
         const char* out;
@@ -70,26 +59,26 @@ TEST(SensitiveMgr, MasksWordsByTheScanRules) {
     }
 }
 
-TEST(SensitiveMgr, MasksOneStarPerUtf16CodeUnit) {
-    SensitiveMgr mgr = FilterWith("海盗_1|😀船_2");
+TEST_F(SensitiveMgrTest, MasksOneStarPerUtf16CodeUnit) {
+    SensitiveMgr& mgr = FilterWith("海盗_1|😀船_2");
     EXPECT_EQ(mgr.SensitiveFilter("大海盗来了"), "大**来了");
     EXPECT_EQ(mgr.SensitiveFilter("看😀船!"), "看***!");  // a surrogate pair is two units
     // Text that contains no word keeps its exact bytes, invalid ones included.
     EXPECT_EQ(mgr.SensitiveFilter("ok\xFF"), "ok\xFF");
 }
 
-TEST(SensitiveMgr, WordListEntriesFollowTheListFormat) {
+TEST_F(SensitiveMgrTest, WordListEntriesFollowTheListFormat) {
     EXPECT_EQ(farsail::sensitive::ParseWordList("ab_1|ab_1_2|x|xy|_9|cd_|ef_1\n|||g_h"),
               (std::vector<std::string>{"ab", "", "cd", "ef", "g"}));
     // An entry of one code unit is ignored even when it is several bytes long.
-    EXPECT_TRUE(farsail::sensitive::ParseWordList("海|😀_").size() == 1);
+    EXPECT_EQ(farsail::sensitive::ParseWordList("海|😀_"), std::vector<std::string>{"😀"});
 
-    SensitiveMgr mgr = FilterWith("ab_1_2|x|y_1|z");
+    SensitiveMgr& mgr = FilterWith("ab_1_2|x|y_1|z");
     EXPECT_EQ(mgr.SensitiveFilter("ab x y z"), "ab x * z");
 }
 
-TEST(SensitiveMgr, AddingSkipsSpacesAndRepeats) {
-    SensitiveMgr mgr;
+TEST_F(SensitiveMgrTest, AddingSkipsSpacesAndRepeats) {
+    SensitiveMgr& mgr = SensitiveMgr::Instance();
     mgr.SensitiveRootAddWord("a b");
     mgr.SensitiveRootAddWord("a b");
     mgr.SensitiveRootAddWord("   ");  // marks only the root: matches nothing
@@ -99,32 +88,44 @@ TEST(SensitiveMgr, AddingSkipsSpacesAndRepeats) {
     EXPECT_EQ(mgr.SensitiveRoot->subNodes.size(), 1u);
 }
 
-TEST(SensitiveMgr, MissingWordListIsLoggedAndFiltersNothing) {
-    for (const std::optional<std::string>& list :
-         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
-        WordList words(list);
-        LogCapture log;
-        SensitiveMgr mgr;
-        mgr.Init();
-        EXPECT_TRUE(mgr.isInit);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Res/tabjson/SensitiveFilter"));
-        EXPECT_EQ(mgr.SensitiveFilter("ab"), "ab");
-    }
-    LogCapture log;
-    SensitiveMgr withoutSource;
-    withoutSource.Init();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "SensitiveFilter"));
+TEST_F(SensitiveMgrTest, MissingWordListIsLoggedAndFiltersNothing) {
+    SensitiveMgr& missing = SensitiveMgr::Instance();
+    missing.Init();
+    EXPECT_TRUE(missing.isInit);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Res/tabjson/SensitiveFilter"));
+    EXPECT_EQ(missing.SensitiveFilter("ab"), "ab");
+
+    missing.Clear();
+    log.Clear();
+    SensitiveMgr& empty = FilterWith("");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Res/tabjson/SensitiveFilter"));
+    EXPECT_EQ(empty.SensitiveFilter("ab"), "ab");
 }
 
-TEST(SensitiveMgr, InitBuildsOnceAndARebuildTakesEveryWordAgain) {
-    WordList words("ab_1");
-    SensitiveMgr mgr;
-    mgr.Init();
-    words.Set("cd_1");
+TEST_F(SensitiveMgrTest, InitBuildsOnceAndARebuildTakesEveryWordAgain) {
+    SensitiveMgr& mgr = FilterWith("ab_1");
+    assets->tabjson["SensitiveFilter"] = "cd_1";
     mgr.Init();  // already built: the list is not read again
     EXPECT_EQ(mgr.SensitiveFilter("ab cd"), "** cd");
+    EXPECT_EQ(assets->requests.size(), 1u);
 
-    words.Set("ab_1|cd_1");
+    assets->tabjson["SensitiveFilter"] = "ab_1|cd_1";
     mgr.InitSensitive();
     EXPECT_EQ(mgr.SensitiveFilter("ab cd"), "** **");
+}
+
+TEST_F(SensitiveMgrTest, ReloginResetGivesAFreshComponentThatBuildsAgain) {
+    SensitiveMgr& first = FilterWith("ab_1");
+    farsail::engine::SceneObject* carrier = first.Owner();
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->Name(), "Single");
+    first.Clear();
+
+    assets->tabjson["SensitiveFilter"] = "cd_1";
+    SensitiveMgr& second = SensitiveMgr::Instance();
+    EXPECT_FALSE(second.isInit);
+    EXPECT_EQ(second.SensitiveFilter("ab cd"), "ab cd");
+    second.Init();
+    EXPECT_EQ(second.SensitiveFilter("ab cd"), "ab **");
+    EXPECT_EQ(second.Owner(), carrier);
 }
