@@ -11,4 +11,13 @@ inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
 // Deepest nesting of arrays and objects accepted in one JSON text.
 inline constexpr size_t kMaxJsonDepth = 128;
 
+// Matching budget of one regular-expression search (backtracking steps and nesting depth),
+// and the longest pattern accepted.
+inline constexpr unsigned kRegexMatchLimit = 1'000'000;
+inline constexpr unsigned kRegexDepthLimit = 10'000;
+inline constexpr size_t kMaxRegexPatternBytes = 64u * 1024;
+
+// Highest counter index the counter texts pad up to; indexes come from server values.
+inline constexpr int kMaxCounterIndex = 4096;
+
 }  // namespace farsail::limits
