@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "util/NumberFormat.h"
 #include "util/TextSettings.h"
 #include "util/TextSplit.h"
 #include "util/TranslationSource.h"
@@ -41,6 +42,11 @@ const TranslationSource* CurrentTranslationSource() {
     const TranslationSourceProvider& provider = Provider();
     return provider ? provider() : nullptr;
 }
+
+std::string FormatArg::Decimal(int64_t value) { return Format(value); }
+std::string FormatArg::Decimal(uint64_t value) { return Format(value); }
+FormatArg::FormatArg(float value) : m_text(Format(value)) {}
+FormatArg::FormatArg(double value) : m_text(Format(value)) {}
 
 std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args) {
     std::string out;
@@ -84,7 +90,7 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
     }
     if (malformed) {
         engine::Log::Error("text format: bad placeholder or missing argument in \"" + std::string(format) +
-                           "\" (" + std::to_string(args.size()) + " arguments)");
+                           "\" (" + farsail::Format(args.size()) + " arguments)");
     }
     return out;
 }

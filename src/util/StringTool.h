@@ -33,7 +33,8 @@ namespace farsail {
 // A nullable text argument: std::nullopt stands for null.
 using NullableText = std::optional<std::string_view>;
 
-// One argument of a composite format ("{0}"): integers in plain decimal, text as is.
+// One argument of a composite format ("{0}"): integers in plain decimal,
+// floats in their default text form, text as is.
 class FormatArg {
 public:
     FormatArg(std::string_view text) : m_text(text) {}
@@ -42,12 +43,17 @@ public:
     template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
                                                !std::is_same_v<T, char>,
                                            int> = 0>
-    FormatArg(T value) : m_text(std::to_string(value)) {}
+    FormatArg(T value)
+        : m_text(std::is_signed_v<T> ? Decimal(static_cast<int64_t>(value)) : Decimal(static_cast<uint64_t>(value))) {}
     FormatArg(bool value) : m_text(value ? "True" : "False") {}
+    FormatArg(float value);
+    FormatArg(double value);
 
     const std::string& Text() const { return m_text; }
 
 private:
+    static std::string Decimal(int64_t value);
+    static std::string Decimal(uint64_t value);
     std::string m_text;
 };
 

@@ -1,10 +1,8 @@
 // [separators] Lists, nested lists, maps, vectors, points and story keys.
 #include "util/TextTool.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
 
+#include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 #include "util/Utf16.h"
 
@@ -20,47 +18,22 @@ namespace {
 // ---- number items ----
 // White space around an item is allowed; the rest must be the whole number.
 
-bool IsItemSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view TrimItem(std::string_view item) {
-    while (!item.empty() && IsItemSpace(item.front())) {
-        item.remove_prefix(1);
-    }
-    while (!item.empty() && IsItemSpace(item.back())) {
-        item.remove_suffix(1);
-    }
-    return item;
+bool ParseInteger(std::string_view item, int32_t& out) {
+    auto parsed = farsail::ParseInt32(item);
+    out = parsed.value;
+    return parsed.has_value();
 }
 
-template <typename T>
-bool ParseInteger(std::string_view item, T& out) {
-    item = TrimItem(item);
-    if (!item.empty() && item.front() == '+') {
-        item.remove_prefix(1);
-        if (!item.empty() && item.front() == '-') {
-            return false;
-        }
-    }
-    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), out);
-    return !item.empty() && ec == std::errc() && end == item.data() + item.size();
+bool ParseInteger(std::string_view item, int64_t& out) {
+    auto parsed = farsail::ParseInt64(item);
+    out = parsed.value;
+    return parsed.has_value();
 }
 
 bool ParseFloatItem(std::string_view item, float& out) {
-    item = TrimItem(item);
-    if (!item.empty() && item.front() == '+') {
-        item.remove_prefix(1);
-        if (!item.empty() && item.front() == '-') {
-            return false;
-        }
-    }
-    for (char ch : item) {
-        bool ok = (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'e' || ch == 'E';
-        if (!ok) {
-            return false;
-        }
-    }
-    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), out, std::chars_format::general);
-    return !item.empty() && ec == std::errc() && end == item.data() + item.size();
+    auto parsed = farsail::ParseFloat(item);
+    out = parsed.value;
+    return parsed.has_value();
 }
 
 // ---- error texts ----
@@ -75,7 +48,7 @@ std::string Shown(std::string_view text) {
 
 Error Malformed(std::string_view operation, std::string_view item, size_t index, std::string_view text) {
     return Error{"TextTool." + std::string(operation) + ": malformed number " + Shown(item) + " (item " +
-                 std::to_string(index) + ") in " + Shown(text)};
+                 farsail::Format(index) + ") in " + Shown(text)};
 }
 
 Error Missing(std::string_view operation, std::string_view what, std::string_view text) {
@@ -158,7 +131,7 @@ farsail::Result<std::vector<float>> Coordinates(std::string_view operation, Null
     }
     std::vector<std::string_view> pieces = Split(text, c);
     if (pieces.size() < count) {
-        return Missing(operation, "needs " + std::to_string(count) + " coordinates", *str);
+        return Missing(operation, "needs " + farsail::Format(count) + " coordinates", *str);
     }
     std::vector<float> out(count);
     for (size_t i = 0; i < count; ++i) {
@@ -283,7 +256,7 @@ TextTool::Parsed<farsail::OrderedMap<int32_t, int32_t>> TextTool::ToMapInt(Nulla
             return Missing("ToMapInt", "entry " + Shown(piece) + " has no value", *str);
         }
         if (!out.emplace((*list)[0], (*list)[1]).second) {
-            return Missing("ToMapInt", "repeated key " + std::to_string((*list)[0]), *str);
+            return Missing("ToMapInt", "repeated key " + farsail::Format((*list)[0]), *str);
         }
     }
     return out;
@@ -496,7 +469,7 @@ TextTool::Parsed<int32_t> TextTool::GetStoryIdInt(NullableText str) {
 }
 
 std::string TextTool::GetStrStoryId(int32_t id) {
-    std::string digits = std::to_string(id);
+    std::string digits = farsail::Format(id);
     if (digits.size() < 5) {
         digits.insert(0, 5 - digits.size(), '0');
     }
@@ -504,7 +477,7 @@ std::string TextTool::GetStrStoryId(int32_t id) {
     auto number = [](std::string_view part) {
         int32_t value = 0;
         ParseInteger(part, value);
-        return std::to_string(value);
+        return farsail::Format(value);
     };
     size_t n = all.size();
     return number(all.substr(0, n - 4)) + "-" + number(all.substr(n - 4, 2)) + "-" + number(all.substr(n - 2));

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
 
 #include "platform/engine/Log.h"
 #include "util/Limits.h"
+#include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/Utf16.h"
@@ -38,8 +38,8 @@ std::array<int, 128>& NumCount() {
 bool g_numCountFilled = false;
 
 Error IndexError(std::string_view operation, int index) {
-    return Error{"TextTool." + std::string(operation) + ": counter index " + std::to_string(index) +
-                 " outside 0.." + std::to_string(farsail::limits::kMaxCounterIndex)};
+    return Error{"TextTool." + std::string(operation) + ": counter index " + farsail::Format(index) +
+                 " outside 0.." + farsail::Format(farsail::limits::kMaxCounterIndex)};
 }
 
 constexpr std::string_view kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
@@ -70,11 +70,11 @@ std::string ReadGroup(int group) {
 std::string Duration(int value, int per, const char* larger, const char* smaller) {
     std::string smallUnit = StringTool::ChangeTextStr(smaller);
     if (value > -per && value < per) {
-        return std::to_string(value % per) + smallUnit;
+        return farsail::Format(value % per) + smallUnit;
     }
-    std::string out = std::to_string(value / per) + StringTool::ChangeTextStr(larger);
+    std::string out = farsail::Format(value / per) + StringTool::ChangeTextStr(larger);
     if (value % per != 0) {
-        out += std::to_string(value % per) + smallUnit;
+        out += farsail::Format(value % per) + smallUnit;
     }
     return out;
 }
@@ -108,7 +108,7 @@ int TextTool::StringGetOne(std::string_view str, int index) {
         InitNumCount();
     }
     if (index < 0) {
-        farsail::engine::Log::Warning("TextTool.StringGetOne: negative counter index " + std::to_string(index));
+        farsail::engine::Log::Warning("TextTool.StringGetOne: negative counter index " + farsail::Format(index));
         return 0;
     }
     char16_t unit = farsail::utf16::CharAt(str, static_cast<size_t>(index));
@@ -123,7 +123,7 @@ TextTool::Parsed<std::string> TextTool::StringSetOne(std::string_view str, int i
         return IndexError("StringSetOne", index);
     }
     if (num < 0) {
-        return Error{"TextTool.StringSetOne: negative counter value " + std::to_string(num)};
+        return Error{"TextTool.StringSetOne: negative counter value " + farsail::Format(num)};
     }
     std::u16string units = farsail::utf16::FromUtf8(str);
     size_t at = static_cast<size_t>(index);
@@ -136,7 +136,7 @@ TextTool::Parsed<std::string> TextTool::StringSetOne(std::string_view str, int i
 
 TextTool::Parsed<int> TextTool::StringGetOneCont(std::string_view str, int index) {
     if (index < 0) {
-        farsail::engine::Log::Warning("TextTool.StringGetOneCont: negative counter index " + std::to_string(index));
+        farsail::engine::Log::Warning("TextTool.StringGetOneCont: negative counter index " + farsail::Format(index));
         return 0;
     }
     std::vector<std::string_view> items = farsail::text::Split(str, u'|');
@@ -147,13 +147,12 @@ TextTool::Parsed<int> TextTool::StringGetOneCont(std::string_view str, int index
     if (!StringTool::IsNum(item)) {
         return 0;
     }
-    int value = 0;
-    auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-    if (ec != std::errc() || end != item.data() + item.size()) {
+    auto value = farsail::ParseInt32(item);
+    if (!value) {
         return Error{"TextTool.StringGetOneCont: counter \"" + std::string(item) + "\" (item " +
-                     std::to_string(index) + ") does not fit 32 bits"};
+                     farsail::Format(index) + ") does not fit 32 bits"};
     }
-    return value;
+    return *value;
 }
 
 TextTool::Parsed<std::string> TextTool::StringSetOneCont(std::string_view str, int index, int num) {
@@ -161,7 +160,7 @@ TextTool::Parsed<std::string> TextTool::StringSetOneCont(std::string_view str, i
         return IndexError("StringSetOneCont", index);
     }
     std::vector<std::string_view> items = farsail::text::Split(str, u'|');
-    std::string value = std::to_string(num);
+    std::string value = farsail::Format(num);
     size_t at = static_cast<size_t>(index);
     if (at < items.size()) {
         items[at] = value;
