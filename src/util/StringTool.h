@@ -28,6 +28,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "util/Result.h"
+
 namespace farsail {
 
 // A nullable text argument: std::nullopt stands for null.
@@ -149,6 +151,31 @@ public:
                                                       std::string_view endStr);
     // MD5 of the UTF-8 bytes, 32 lower-case hex digits.
     static std::string MD5(std::string_view msg);
+
+    // ---- [numbers] ----
+    // Below 100000 in full; then 万/亿 (K/M in English) cut to two decimals in
+    // single precision. Negative amounts are shown in full.
+    static std::string ChangeNum(uint64_t num);
+    static std::string ChangeNum(int64_t num);
+    // The same tiers with the whole quotient.
+    static std::string ChangeNum(int32_t num);
+    // The amount as decimal text; a text that is not a 64-bit integer is an error.
+    [[nodiscard]] static farsail::Result<std::string> ChangeNum(std::string_view num);
+    static std::string ChangeNumW(int64_t num);
+    static std::string ChangeNumWArt(int64_t num);
+    static std::string ChangeNumTenWArt(int64_t num);
+    static std::string ChangeNumTenWArtCut(int64_t num);
+    // Ratio 0..1 as a percentage; never "100%" before complete, never "0.00%" above 0.
+    static std::string ToPTC(double num);
+    static std::string ModifyToPercent(float num);
+    // Precondition: 0 <= few <= 15.
+    static std::string ModifyToPercentKeepNum(float num, int few);
+    static std::string IntToOneChar(int num);
+    static int OneCharToInt(std::string_view num);
+    static uint64_t TouLong(uint32_t num);
+    static uint64_t TouLong(int32_t num);
+    // The text reads as a 32-bit float.
+    static bool IsFloat(farsail::NullableText value);
 
     template <typename T, typename Fn>
     static std::string Join(std::string_view mark, const std::vector<T>& arr, Fn&& func) {

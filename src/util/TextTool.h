@@ -103,6 +103,8 @@ public:
     static std::string NumberToChinese(int number);
     static std::string HourTurnToDays(int hour);
     static std::string MinTurnToHour(int Min);
+    // A byte count as megabytes with one decimal ("1.5M").
+    static std::string ToMStr(int64_t size);
 
     // ---- [codegen] ----
     static std::string SetGoType(std::string_view str);

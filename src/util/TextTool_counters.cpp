@@ -214,3 +214,8 @@ std::string TextTool::NumberToChinese(int number) {
 std::string TextTool::HourTurnToDays(int hour) { return Duration(hour, 24, "天", "小时"); }
 
 std::string TextTool::MinTurnToHour(int Min) { return Duration(Min, 60, "小时", "分钟"); }
+
+std::string TextTool::ToMStr(int64_t size) {
+    float megabytes = static_cast<float>(size) * (1.0f / 1048576.0f);
+    return farsail::Format(megabytes, "F1") + "M";
+}
