@@ -1,13 +1,12 @@
 #include "util/TextSettings.h"
 
-#include <utility>
+#include "platform/engine/Engine.h"
 
 namespace farsail::textsettings {
 
 namespace {
 int g_language = kChinese;
 int g_serverChannel = 1;
-std::string g_dataFolder = "Assets";
 }  // namespace
 
 int Language() { return g_language; }
@@ -18,7 +17,9 @@ void Set(int language, int serverChannel) {
     g_serverChannel = serverChannel;
 }
 
-std::string DataFolder() { return g_dataFolder; }
-void SetDataFolder(std::string folder) { g_dataFolder = std::move(folder); }
+std::string DataFolder() {
+    engine::Engine* current = engine::Engine::Current();
+    return current == nullptr ? std::string() : current->App().dataPath;
+}
 
 }  // namespace farsail::textsettings

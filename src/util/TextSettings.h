@@ -17,8 +17,7 @@ int ServerChannel();
 // Sets both (start-up code and tests).
 void Set(int language, int serverChannel);
 
-// The application's data folder (the project's "Assets" folder in tooling).
+// The application's data folder (the engine's data path; empty without an engine).
 std::string DataFolder();
-void SetDataFolder(std::string folder);
 
 }  // namespace farsail::textsettings

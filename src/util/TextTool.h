@@ -27,17 +27,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "util/OrderedMap.h"
 #include "util/Result.h"
 #include "util/StringTool.h"
-#include "util/TextVectors.h"
 
 class TextTool {
 public:
     template <typename T>
     using Parsed = farsail::Result<T>;
-    using Vector2 = farsail::TextVector2;
-    using Vector3 = farsail::TextVector3;
+    using Vector2 = farsail::engine::Vec2;
+    using Vector3 = farsail::engine::Vec3;
 
     // ---- [separators] flat lists ----
     // Null or empty text: empty list. SplitToInt reads an empty item as 0.

@@ -8,6 +8,7 @@
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/engine/Engine.h"
 
 using farsail::TranslationDictionary;
 using farsail::engine::LogLevel;
@@ -165,7 +166,8 @@ TEST(StringToolText, FileNamesAndPaths) {
     EXPECT_EQ(StringTool::GetEngineAssetPath("Res/a.png"), "Assets/Res/a.png");
     EXPECT_EQ(StringTool::GetEngineAssetPathByLower("/p/assets/Res/a.png"), "Assets/Res/a.png");
     EXPECT_EQ(StringTool::GetEngineAssetPathLow("/P/Assets/Res/A.png"), "assets/res/a.png");
-    ts::SetDataFolder("/data/proj/Assets");
+    farsail::engine::Engine engine;
+    engine.App().dataPath = "/data/proj/Assets";
     EXPECT_EQ(StringTool::GetFullPathByEnginePath("Assets\\Res\\a.png"), "/data/proj/Assets/Res/a.png");
 }
 

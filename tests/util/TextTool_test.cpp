@@ -7,8 +7,8 @@
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 
-using farsail::TextVector2;
-using farsail::TextVector3;
+using TextVector2 = farsail::engine::Vec2;
+using TextVector3 = farsail::engine::Vec3;
 using farsail::testing::FakeTranslations;
 
 namespace {
