@@ -6,6 +6,8 @@
 
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
+#include "util/Separators.h"
+#include "util/Utf16.h"
 
 using TextVector2 = farsail::engine::Vec2;
 using TextVector3 = farsail::engine::Vec3;
@@ -51,6 +53,18 @@ TEST(TextToolSeparators, FlatListsAndTheirEmptyTextRules) {
     EXPECT_FALSE(TextTool::ToListInt(std::nullopt, '|').ok());
     EXPECT_EQ(Ok(TextTool::ToListLong("5/6", '/')), (std::vector<int64_t>{5, 6}));
     EXPECT_FALSE(TextTool::ToListFloat("", '|').ok());
+}
+
+TEST(TextToolSeparators, EverySeparatorSplitsWithEmptyPieces) {
+    namespace sep = farsail::sep;
+    for (char16_t c : {sep::kItem, sep::kField, sep::kKeyValue, sep::kEntry, sep::kCoordinate, sep::kStep,
+                       sep::kStepAward, sep::kStoryPart, sep::kCell, sep::kRow, sep::kStream, sep::kBody}) {
+        std::string s = farsail::utf16::UnitToUtf8(c);
+        EXPECT_EQ(TextTool::SplitToString("远" + s + s + "1", c), (std::vector<std::string>{"远", "", "1"}))
+            << s;
+        EXPECT_EQ(Ok(TextTool::SplitToInt("4" + s + s + "7", c)), (std::vector<int32_t>{4, 0, 7})) << s;
+        EXPECT_EQ(TextTool::CutFirstByChar("a" + s + "b" + s + "c", c), "b" + s + "c") << s;
+    }
 }
 
 TEST(TextToolSeparators, MalformedNumbersAreReported) {
