@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
-#include "util/TextSettings.h"
+#include "boot/Config.h"
 #include "util/TextSplit.h"
 #include "util/TranslationSource.h"
 
@@ -99,16 +99,15 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
 
 using farsail::NullableText;
 using farsail::TranslationDictionary;
-namespace textsettings = farsail::textsettings;
 
 std::string StringTool::ChangeTextStr(NullableText str) {
     if (!str) {
         return {};
     }
-    if (textsettings::Language() != textsettings::kChinese) {
+    if (Config::language != Language::chinese) {
         return farsail::LookUp(TranslationDictionary::Game, str);
     }
-    int channel = textsettings::ServerChannel();
+    int channel = Config::ServerChannel;
     if (channel == 9 || channel == 10) {
         return std::string(*str);
     }

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <cassert>
 
+#include "boot/Config.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TextSettings.h"
 
 using farsail::Format;
 
 namespace {
 
-bool English() { return farsail::textsettings::Language() == farsail::textsettings::kEnglish; }
+bool English() { return Config::language == Language::English; }
 
 struct Tier {
     uint64_t divisor = 1;

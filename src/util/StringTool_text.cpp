@@ -9,10 +9,11 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "boot/Config.h"
+#include "boot/ConfigHost.h"
 #include "platform/engine/Log.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
-#include "util/TextSettings.h"
 #include "util/TextSplit.h"
 #include "util/Utf16.h"
 
@@ -308,7 +309,7 @@ std::string StringTool::GetEngineAssetPathLow(std::string_view path) {
 }
 
 std::string StringTool::GetFullPathByEnginePath(std::string_view path) {
-    return ReplaceAll(CanLoadPath(path), "Assets", farsail::textsettings::DataFolder());
+    return ReplaceAll(CanLoadPath(path), "Assets", farsail::boot::Host().DataPath());
 }
 
 // ---- tooling file operations ----
@@ -467,7 +468,7 @@ std::string StringTool::GetNum(std::string_view str) {
 // ---- white space, line breaks, brackets ----
 
 std::string StringTool::ChangeSpace(std::string_view value) {
-    if (farsail::textsettings::Language() == farsail::textsettings::kEnglish) {
+    if (Config::language == Language::English) {
         return std::string(value);
     }
     std::string noBreak = SeparatorUtf8(blank_space_3);

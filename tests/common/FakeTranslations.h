@@ -1,26 +1,28 @@
 #pragma once
 // Translation dictionaries for tests: install one, fill the dictionaries it
-// should have built, and the StringTool front-ends read them. The language
-// and channel are set for the lifetime of the object and restored after.
+// should have built, and the StringTool front-ends read them. Config's language
+// and server channel are set for the lifetime of the object and restored after.
 #include <map>
 #include <optional>
 #include <string>
 
-#include "util/TextSettings.h"
+#include "boot/Config.h"
 #include "util/TranslationSource.h"
 
 namespace farsail::testing {
 
 class FakeTranslations : public TranslationSource {
 public:
-    explicit FakeTranslations(int language = textsettings::kChinese, int channel = 1)
-        : m_oldLanguage(textsettings::Language()), m_oldChannel(textsettings::ServerChannel()) {
-        textsettings::Set(language, channel);
+    explicit FakeTranslations(Language language = Language::chinese, int channel = 1)
+        : m_oldLanguage(Config::language), m_oldChannel(Config::ServerChannel) {
+        Config::language = language;
+        Config::ServerChannel = channel;
         SetTranslationSourceProvider([this] { return this; });
     }
     ~FakeTranslations() override {
         SetTranslationSourceProvider({});
-        textsettings::Set(m_oldLanguage, m_oldChannel);
+        Config::language = m_oldLanguage;
+        Config::ServerChannel = m_oldChannel;
     }
     FakeTranslations(const FakeTranslations&) = delete;
     FakeTranslations& operator=(const FakeTranslations&) = delete;
@@ -48,7 +50,7 @@ public:
 
 private:
     std::optional<std::map<std::string, std::string, std::less<>>> m_dictionaries[6];
-    int m_oldLanguage;
+    Language m_oldLanguage;
     int m_oldChannel;
 };
 

@@ -5,7 +5,6 @@
 #include "util/TextTool.h"
 
 using farsail::testing::FakeTranslations;
-namespace ts = farsail::textsettings;
 
 namespace {
 
@@ -16,11 +15,11 @@ struct AmountCase {
 };
 
 void ExpectEach(const AmountCase* begin, const AmountCase* end, std::string (*fn)(int64_t)) {
-    for (int language : {ts::kChinese, ts::kFChinese, ts::kEnglish}) {
+    for (Language language : {Language::chinese, Language::FChinese, Language::English}) {
         FakeTranslations fake(language);
         for (const AmountCase* c = begin; c != end; ++c) {
-            EXPECT_EQ(fn(c->amount), language == ts::kEnglish ? c->english : c->chinese)
-                << c->amount << " language " << language;
+            EXPECT_EQ(fn(c->amount), language == Language::English ? c->english : c->chinese)
+                << c->amount << " language " << static_cast<int>(language);
         }
     }
 }
@@ -44,7 +43,7 @@ TEST(StringToolNumbers, ChangeNumTiersCutAtTwoDecimalsOfTheSevenDigitText) {
         {0, "0", "0"},
     };
     ExpectEach(std::begin(cases), std::end(cases), [](int64_t v) { return StringTool::ChangeNum(v); });
-    FakeTranslations chinese(ts::kChinese);
+    FakeTranslations chinese(Language::chinese);
     EXPECT_EQ(StringTool::ChangeNum(uint64_t{123456}), "12.34万");
     EXPECT_EQ(StringTool::ChangeNum(uint64_t{18446744073709551615u}), "1.844674E+11亿");
     EXPECT_EQ(*StringTool::ChangeNum(std::string_view(" 1234567890 ")), "12.34亿");
@@ -126,7 +125,7 @@ TEST(StringToolNumbers, FloatTestAndMegabytes) {
 }
 
 TEST(StringToolNumbers, FormatArgumentsUseTheFormatter) {
-    FakeTranslations chinese(ts::kChinese);
+    FakeTranslations chinese(Language::chinese);
     EXPECT_EQ(StringTool::ChangeTextStr2("{0}/{1}", 1.5f, 0.1), "1.5/0.1");
     EXPECT_EQ(StringTool::ChangeTextStr1("{0}", uint64_t{18446744073709551615u}), "18446744073709551615");
 }

@@ -8,13 +8,12 @@
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "platform/engine/Engine.h"
+#include "common/ConfigScope.h"
 
 using farsail::TranslationDictionary;
 using farsail::engine::LogLevel;
 using farsail::testing::FakeTranslations;
 using farsail::testing::LogCapture;
-namespace ts = farsail::textsettings;
 
 // ---- translation ----
 
@@ -25,14 +24,14 @@ TEST(StringToolTranslation, TitleReplacedInSimplifiedChineseExceptChannels9And10
         std::string expected;
     } cases[] = {{1, "欢迎来到潮声谣，潮声谣等你"}, {9, text}, {10, text}, {11, "欢迎来到潮声谣，潮声谣等你"}};
     for (const auto& c : cases) {
-        FakeTranslations fake(ts::kChinese, c.channel);
+        FakeTranslations fake(Language::chinese, c.channel);
         fake.Build(TranslationDictionary::Game)[text] = "dictionary is not read in simplified Chinese";
         EXPECT_EQ(StringTool::ChangeTextStr(text), c.expected) << c.channel;
     }
 }
 
 TEST(StringToolTranslation, OtherLanguagesUseGameDictionaryAndKeepTitle) {
-    for (int language : {ts::kFChinese, ts::kEnglish}) {
+    for (Language language : {Language::FChinese, Language::English}) {
         FakeTranslations fake(language, 1);
         EXPECT_EQ(StringTool::ChangeTextStr("远帆纪事"), "远帆纪事") << "no dictionary yet";
         fake.Build(TranslationDictionary::Game)["确定"] = "OK";
@@ -44,7 +43,7 @@ TEST(StringToolTranslation, OtherLanguagesUseGameDictionaryAndKeepTitle) {
 }
 
 TEST(StringToolTranslation, NullGivesEmptyEverywhere) {
-    for (int language : {ts::kChinese, ts::kFChinese, ts::kEnglish}) {
+    for (Language language : {Language::chinese, Language::FChinese, Language::English}) {
         FakeTranslations fake(language, 1);
         fake.Build(TranslationDictionary::RepeatIds);
         EXPECT_EQ(StringTool::ChangeTextStr(std::nullopt), "");
@@ -57,7 +56,7 @@ TEST(StringToolTranslation, NullGivesEmptyEverywhere) {
 }
 
 TEST(StringToolTranslation, ConfigRedirectsOnceThroughRepeatIds) {
-    FakeTranslations fake(ts::kEnglish);
+    FakeTranslations fake(Language::English);
     auto& repeat = fake.Build(TranslationDictionary::RepeatIds);
     repeat["hero_1_name"] = "hero_2_name";
     repeat["hero_2_name"] = "hero_3_name";
@@ -72,7 +71,7 @@ TEST(StringToolTranslation, ConfigRedirectsOnceThroughRepeatIds) {
 TEST(StringToolTranslation, ConfigBeforeTablesReturnsTextAndLogsNothing) {
     LogCapture log;
     {
-        FakeTranslations fake(ts::kEnglish);
+        FakeTranslations fake(Language::English);
         fake.Build(TranslationDictionary::Config)["a_1_b"] = "never";
         EXPECT_EQ(StringTool::ChangeConfigStr("pub text", "a_1_b"), "pub text");
         EXPECT_EQ(log.Count(LogLevel::Error), 0u);
@@ -85,7 +84,7 @@ TEST(StringToolTranslation, ConfigBeforeTablesReturnsTextAndLogsNothing) {
 }
 
 TEST(StringToolTranslation, PrefabGuideActiveUseTheirOwnDictionary) {
-    FakeTranslations fake(ts::kChinese);
+    FakeTranslations fake(Language::chinese);
     EXPECT_EQ(StringTool::ChangePrefabStr("背包"), "背包");
     fake.Build(TranslationDictionary::Prefab)["背包"] = "Bag";
     fake.Build(TranslationDictionary::Guide)["点击"] = "Tap";
@@ -98,7 +97,7 @@ TEST(StringToolTranslation, PrefabGuideActiveUseTheirOwnDictionary) {
 }
 
 TEST(StringToolTranslation, FormattingFillsAfterTranslation) {
-    FakeTranslations fake(ts::kEnglish);
+    FakeTranslations fake(Language::English);
     EXPECT_EQ(StringTool::ChangeTextStr1("{0}解锁", 5), "5解锁");
     fake.Build(TranslationDictionary::Game)["{0}级{1}"] = "Lv {0} {1} {{ok}}";
     EXPECT_EQ(StringTool::ChangeTextStr2("{0}级{1}", -12, "x"), "Lv -12 x {ok}");
@@ -107,7 +106,7 @@ TEST(StringToolTranslation, FormattingFillsAfterTranslation) {
 
 TEST(StringToolTranslation, BadPlaceholderKeptAndLogged) {
     LogCapture log;
-    FakeTranslations fake(ts::kChinese);
+    FakeTranslations fake(Language::chinese);
     EXPECT_EQ(StringTool::ChangeTextStr1("{1}和{0}{x", 7), "{1}和7{x");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "{1}和{0}{x"));
 }
@@ -166,8 +165,8 @@ TEST(StringToolText, FileNamesAndPaths) {
     EXPECT_EQ(StringTool::GetEngineAssetPath("Res/a.png"), "Assets/Res/a.png");
     EXPECT_EQ(StringTool::GetEngineAssetPathByLower("/p/assets/Res/a.png"), "Assets/Res/a.png");
     EXPECT_EQ(StringTool::GetEngineAssetPathLow("/P/Assets/Res/A.png"), "assets/res/a.png");
-    farsail::engine::Engine engine;
-    engine.App().dataPath = "/data/proj/Assets";
+    farsail::testing::ConfigScope scope;
+    scope.host->dataPath = "/data/proj/Assets";
     EXPECT_EQ(StringTool::GetFullPathByEnginePath("Assets\\Res\\a.png"), "/data/proj/Assets/Res/a.png");
 }
 
@@ -217,10 +216,10 @@ TEST(StringToolText, IntAndNumTests) {
 
 TEST(StringToolText, SpacesAndLineBreaks) {
     {
-        FakeTranslations english(ts::kEnglish);
+        FakeTranslations english(Language::English);
         EXPECT_EQ(StringTool::ChangeSpace("a b\u3000c"), "a b\u3000c");
     }
-    FakeTranslations chinese(ts::kChinese);
+    FakeTranslations chinese(Language::chinese);
     EXPECT_EQ(StringTool::ChangeSpace("a b\u3000c"), "a\u00A0b\u00A0c");
     EXPECT_EQ(StringTool::ChangeSpaceFlag("a b c"), "a♣b♣c");
     EXPECT_EQ(StringTool::ChangeLineN("a/nb"), "a\n\nb");

@@ -265,7 +265,7 @@ TEST(TextToolCounters, ChineseNumerals) {
 
 TEST(TextToolCounters, HourAndMinuteTexts) {
     {
-        FakeTranslations chinese(farsail::textsettings::kChinese);
+        FakeTranslations chinese(Language::chinese);
         EXPECT_EQ(TextTool::HourTurnToDays(5), "5小时");
         EXPECT_EQ(TextTool::HourTurnToDays(0), "0小时");
         EXPECT_EQ(TextTool::HourTurnToDays(-23), "-23小时");
@@ -276,7 +276,7 @@ TEST(TextToolCounters, HourAndMinuteTexts) {
         EXPECT_EQ(TextTool::MinTurnToHour(120), "2小时");
         EXPECT_EQ(TextTool::MinTurnToHour(59), "59分钟");
     }
-    FakeTranslations english(farsail::textsettings::kEnglish);
+    FakeTranslations english(Language::English);
     auto& game = english.Build(farsail::TranslationDictionary::Game);
     game["天"] = "d";
     game["小时"] = "h";
