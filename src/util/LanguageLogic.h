@@ -2,16 +2,17 @@
 // LanguageLogic: the build-time asset that carries RepeatIds, the redirection
 // of table-cell translation ids (one id to another whose translation it
 // shares). The game only reads it: Read() loads "Res/table/language/" +
-// "LanguageLogic" (".bytes") through the asset reader; a missing asset gives
-// an instance with empty RepeatIds, so no id is redirected.
-#include <functional>
-#include <optional>
+// "LanguageLogic" (".bytes") through the asset loader; a missing asset gives
+// an instance with empty RepeatIds, so no id is redirected, and so does an
+// asset that does not decode (logged).
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "util/OrderedMap.h"
+#include "util/ReadAndSaveTool1.h"
 
-class LanguageLogic {
+class LanguageLogic : public ReadAndSaveTool1<LanguageLogic> {
 public:
     static constexpr std::string_view readPath = "Res/table/language/";
     static constexpr std::string_view name = "LanguageLogic";
@@ -21,11 +22,11 @@ public:
 
     LanguageLogic() = default;
 
-    // The asset's instance, or a new empty one when the asset is missing or unreadable.
-    static LanguageLogic Read();
+    static std::shared_ptr<LanguageLogic> Read();
+    // Writes the data folder + "/" + readPath + name + ".bytes" (build tooling).
+    farsail::Result<void> SaveToFile() const;
 
-    // Reads the asset at a path (without extension); nullopt when it is missing.
-    // Installed by the asset storage; without one every read gives the default.
-    using Reader = std::function<std::optional<LanguageLogic>(std::string_view path)>;
-    static void SetReader(Reader reader);
+    static constexpr std::string_view kAssetTag = "LanguageLogic";
+    void PackAsset(farsail::asset::Writer& w) const;
+    void UnpackAsset(const farsail::asset::Node& n);
 };
