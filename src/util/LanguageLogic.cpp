@@ -5,7 +5,9 @@
 namespace {
 
 const DelegateCenter::NewT<LanguageLogic>& Factory() {
-    static const DelegateCenter::NewT<LanguageLogic> factory = [] { return std::make_shared<LanguageLogic>(); };
+    static const DelegateCenter::NewT<LanguageLogic> factory = [] {
+        return std::make_shared<LanguageLogic>();
+    };
     return factory;
 }
 
@@ -18,7 +20,8 @@ std::shared_ptr<LanguageLogic> LanguageLogic::Read() {
 }
 
 farsail::Result<void> LanguageLogic::SaveToFile() const {
-    return Save(farsail::boot::Host().DataPath() + "/" + std::string(readPath) + std::string(name) + ".bytes");
+    return Save(farsail::boot::Host().DataPath() + "/" + std::string(readPath) + std::string(name) +
+                ".bytes");
 }
 
 void LanguageLogic::PackAsset(farsail::asset::Writer& w) const {

@@ -94,8 +94,8 @@ Result<std::optional<RegexMatch>> Regex::Find(std::string_view subject, size_t s
     if (!data) {
         return Error{"regex: out of memory matching \"" + m_pattern + "\""};
     }
-    int rc = pcre2_match(m_compiled->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                         0, data.get(), m_compiled->context);
+    int rc = pcre2_match(m_compiled->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                         start, 0, data.get(), m_compiled->context);
     if (rc == PCRE2_ERROR_NOMATCH) {
         return std::optional<RegexMatch>{};
     }

@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "boot/Config.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
-#include "boot/Config.h"
 #include "util/TextSplit.h"
 #include "util/TranslationSource.h"
 
@@ -36,15 +36,21 @@ std::string LookUp(TranslationDictionary dictionary, NullableText str) {
 
 }  // namespace
 
-void SetTranslationSourceProvider(TranslationSourceProvider provider) { Provider() = std::move(provider); }
+void SetTranslationSourceProvider(TranslationSourceProvider provider) {
+    Provider() = std::move(provider);
+}
 
 const TranslationSource* CurrentTranslationSource() {
     const TranslationSourceProvider& provider = Provider();
     return provider ? provider() : nullptr;
 }
 
-std::string FormatArg::Decimal(int64_t value) { return Format(value); }
-std::string FormatArg::Decimal(uint64_t value) { return Format(value); }
+std::string FormatArg::Decimal(int64_t value) {
+    return Format(value);
+}
+std::string FormatArg::Decimal(uint64_t value) {
+    return Format(value);
+}
 FormatArg::FormatArg(float value) : m_text(Format(value)) {}
 FormatArg::FormatArg(double value) : m_text(Format(value)) {}
 
@@ -153,7 +159,9 @@ std::string StringTool::ChangePrefabStr(NullableText str) {
     return farsail::LookUp(TranslationDictionary::Prefab, str);
 }
 
-std::string StringTool::ChangeGuideStr(NullableText str) { return farsail::LookUp(TranslationDictionary::Guide, str); }
+std::string StringTool::ChangeGuideStr(NullableText str) {
+    return farsail::LookUp(TranslationDictionary::Guide, str);
+}
 
 std::string StringTool::ChangeActiveStr(NullableText str) {
     return farsail::LookUp(TranslationDictionary::Active, str);

@@ -42,11 +42,12 @@ public:
     FormatArg(std::string_view text) : m_text(text) {}
     FormatArg(const char* text) : m_text(text == nullptr ? "" : text) {}
     FormatArg(const std::string& text) : m_text(text) {}
-    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                                               !std::is_same_v<T, char>,
-                                           int> = 0>
+    template <typename T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>,
+                               int> = 0>
     FormatArg(T value)
-        : m_text(std::is_signed_v<T> ? Decimal(static_cast<int64_t>(value)) : Decimal(static_cast<uint64_t>(value))) {}
+        : m_text(std::is_signed_v<T> ? Decimal(static_cast<int64_t>(value))
+                                     : Decimal(static_cast<uint64_t>(value))) {}
     FormatArg(bool value) : m_text(value ? "True" : "False") {}
     FormatArg(float value);
     FormatArg(double value);
@@ -122,7 +123,8 @@ public:
     static void DelDirectory(std::string_view path);
     static void CopyFile(std::string_view a, std::string_view b);
     static void SaveFile(std::string_view fileName, std::string_view bytes);
-    static std::vector<std::string> GetAllFileNameNoToLower(std::string_view path, std::string_view searchPattern);
+    static std::vector<std::string> GetAllFileNameNoToLower(std::string_view path,
+                                                            std::string_view searchPattern);
     static std::vector<std::string> GetNoHaveFilePathsIn(std::string_view pathB, std::string_view pathA);
 
     // A unit from U+4E00 to U+9FA5.
@@ -146,7 +148,8 @@ public:
 
     // The shortest text between an occurrence of `startStr` and the next
     // `endStr` (markers excluded, both matched literally); empty when none.
-    static std::string SubstringSingle(std::string_view source, std::string_view startStr, std::string_view endStr);
+    static std::string SubstringSingle(std::string_view source, std::string_view startStr,
+                                       std::string_view endStr);
     static std::vector<std::string> SubstringMultiple(std::string_view source, std::string_view startStr,
                                                       std::string_view endStr);
     // MD5 of the UTF-8 bytes, 32 lower-case hex digits.

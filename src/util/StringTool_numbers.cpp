@@ -10,7 +10,9 @@ using farsail::Format;
 
 namespace {
 
-bool English() { return Config::language == Language::English; }
+bool English() {
+    return Config::language == Language::English;
+}
 
 struct Tier {
     uint64_t divisor = 1;
@@ -41,7 +43,9 @@ std::string Divided(int64_t num, bool english, const char* englishSuffix, const 
 
 }  // namespace
 
-std::string StringTool::ChangeNum(uint64_t num) { return Abbreviated(num); }
+std::string StringTool::ChangeNum(uint64_t num) {
+    return Abbreviated(num);
+}
 
 std::string StringTool::ChangeNum(int64_t num) {
     return num < 0 ? Format(num) : Abbreviated(static_cast<uint64_t>(num));
@@ -136,9 +140,13 @@ int StringTool::OneCharToInt(std::string_view num) {
     return 0;
 }
 
-uint64_t StringTool::TouLong(uint32_t num) { return num; }
+uint64_t StringTool::TouLong(uint32_t num) {
+    return num;
+}
 
-uint64_t StringTool::TouLong(int32_t num) { return static_cast<uint64_t>(static_cast<int64_t>(num)); }
+uint64_t StringTool::TouLong(int32_t num) {
+    return static_cast<uint64_t>(static_cast<int64_t>(num));
+}
 
 bool StringTool::IsFloat(farsail::NullableText value) {
     return value.has_value() && farsail::ParseFloat(*value).has_value();

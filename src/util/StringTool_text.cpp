@@ -41,7 +41,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
@@ -54,7 +56,9 @@ std::string AsciiLower(std::string_view text) {
 }
 
 // The path trimmed and with '\' turned into '/'.
-std::string CanLoadPath(std::string_view path) { return Slashes(StringTool::Trim(path)); }
+std::string CanLoadPath(std::string_view path) {
+    return Slashes(StringTool::Trim(path));
+}
 
 // The text after the first occurrence of `marker`, or the text unchanged.
 std::string CutAfter(std::string_view text, std::string_view marker) {
@@ -94,11 +98,12 @@ std::string CleanPiece(std::string_view piece) {
 }
 
 std::string Marked(std::string_view startStr, std::string_view endStr) {
-    return "(?<=(" + farsail::RegexEscape(startStr) + "))[.\\s\\S]*?(?=(" + farsail::RegexEscape(endStr) + "))";
+    return "(?<=(" + farsail::RegexEscape(startStr) + "))[.\\s\\S]*?(?=(" + farsail::RegexEscape(endStr) +
+           "))";
 }
 
-std::vector<std::string> MarkedMatches(std::string_view source, std::string_view startStr, std::string_view endStr,
-                                       bool firstOnly) {
+std::vector<std::string> MarkedMatches(std::string_view source, std::string_view startStr,
+                                       std::string_view endStr, bool firstOnly) {
     std::vector<std::string> out;
     auto regex = farsail::Regex::Compile(Marked(startStr, endStr), {.multiLine = true, .singleLine = true});
     if (!regex) {
@@ -207,7 +212,9 @@ std::string StringTool::GetSpit(std::string_view str, char16_t splitStr, int ind
     return farsail::text::Join(pieces, SeparatorUtf8(splitStr));
 }
 
-std::string StringTool::GetSpitUpLast(std::string_view str, char16_t splitStr) { return GetSpit(str, splitStr, 1); }
+std::string StringTool::GetSpitUpLast(std::string_view str, char16_t splitStr) {
+    return GetSpit(str, splitStr, 1);
+}
 
 int StringTool::GetSpitLen(std::string_view str, char16_t splitStr) {
     return static_cast<int>(utf16::Length(str) + Split(str, splitStr).size());
@@ -250,7 +257,9 @@ std::string StringTool::GetFileNameByPatHhaveEnd(std::string_view str) {
     return std::string(Split(path, u'/').back());
 }
 
-std::string StringTool::CutPathByLast(std::string_view myString, int index) { return GetSpitUpLast(myString, u'/'); }
+std::string StringTool::CutPathByLast(std::string_view myString, int index) {
+    return GetSpitUpLast(myString, u'/');
+}
 
 std::string StringTool::CutPathHaveBegin(std::string_view myString, std::string_view begin) {
     size_t at = myString.find(begin);
@@ -263,7 +272,8 @@ std::string StringTool::AddFileUpDir(std::string_view path) {
     if (pieces.size() < 2) {
         return std::string(path);
     }
-    std::string file = "UICommon_" + std::string(pieces[pieces.size() - 2]) + "_" + std::string(pieces.back());
+    std::string file =
+        "UICommon_" + std::string(pieces[pieces.size() - 2]) + "_" + std::string(pieces.back());
     pieces.pop_back();
     return farsail::text::Join(pieces, "/") + "/" + file;
 }
@@ -377,7 +387,8 @@ void ListFiles(const fs::path& folder, std::vector<std::string>& out) {
 
 }  // namespace
 
-std::vector<std::string> StringTool::GetAllFileNameNoToLower(std::string_view path, std::string_view searchPattern) {
+std::vector<std::string> StringTool::GetAllFileNameNoToLower(std::string_view path,
+                                                             std::string_view searchPattern) {
     farsail::engine::Log::Info(path);
     std::vector<std::string> all;
     ListFiles(fs::path(Slashes(path)), all);
@@ -407,9 +418,13 @@ std::vector<std::string> StringTool::GetNoHaveFilePathsIn(std::string_view pathB
 
 // ---- character classes ----
 
-bool StringTool::isChinese(char16_t str) { return str >= 0x4E00 && str <= 0x9FA5; }
+bool StringTool::isChinese(char16_t str) {
+    return str >= 0x4E00 && str <= 0x9FA5;
+}
 
-bool StringTool::isHaveChinese(std::string_view str) { return FirstChineseIndex(str) != utf16::npos; }
+bool StringTool::isHaveChinese(std::string_view str) {
+    return FirstChineseIndex(str) != utf16::npos;
+}
 
 std::string StringTool::GetChinese(std::string_view str) {
     size_t at = FirstChineseIndex(str);
@@ -423,7 +438,8 @@ std::string StringTool::CutChinese(std::string_view str) {
 
 bool StringTool::IsHan(std::string_view content) {
     bool found = false;
-    utf16::ForEachUnit(content, [&](char16_t unit, size_t) { found = found || (unit >= 0xAC00 && unit <= 0xD7FF); });
+    utf16::ForEachUnit(content,
+                       [&](char16_t unit, size_t) { found = found || (unit >= 0xAC00 && unit <= 0xD7FF); });
     return found;
 }
 
@@ -476,15 +492,22 @@ std::string StringTool::ChangeSpace(std::string_view value) {
                       noBreak);
 }
 
-std::string StringTool::ChangeSpaceFlag(std::string_view str) { return ReplaceAll(str, " ", "♣"); }
+std::string StringTool::ChangeSpaceFlag(std::string_view str) {
+    return ReplaceAll(str, " ", "♣");
+}
 
-std::string StringTool::ChangeLineN(std::string_view str) { return ReplaceAll(ReplaceAll(str, "/n", "\n"), "\n", "\n\n"); }
+std::string StringTool::ChangeLineN(std::string_view str) {
+    return ReplaceAll(ReplaceAll(str, "/n", "\n"), "\n", "\n\n");
+}
 
-std::string StringTool::AddKuoHao(std::string_view str) { return "【" + std::string(str) + "】"; }
+std::string StringTool::AddKuoHao(std::string_view str) {
+    return "【" + std::string(str) + "】";
+}
 
 // ---- marker substrings, digest ----
 
-std::string StringTool::SubstringSingle(std::string_view source, std::string_view startStr, std::string_view endStr) {
+std::string StringTool::SubstringSingle(std::string_view source, std::string_view startStr,
+                                        std::string_view endStr) {
     std::vector<std::string> found = MarkedMatches(source, startStr, endStr, true);
     return found.empty() ? std::string() : std::move(found[0]);
 }

@@ -4,7 +4,9 @@
 
 namespace farsail::text {
 
-std::string SeparatorUtf8(char16_t separator) { return utf16::UnitToUtf8(separator); }
+std::string SeparatorUtf8(char16_t separator) {
+    return utf16::UnitToUtf8(separator);
+}
 
 std::vector<std::string_view> Split(std::string_view text, char16_t separator) {
     std::vector<std::string_view> pieces;

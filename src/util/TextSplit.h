@@ -20,8 +20,8 @@ template <typename Fn>
 void ForEachPiece(std::string_view text, std::string_view separatorUtf8, Fn&& fn) {
     size_t start = 0;
     while (true) {
-        size_t at = separatorUtf8.size() == 1 ? text.find(separatorUtf8[0], start)
-                                               : text.find(separatorUtf8, start);
+        size_t at =
+            separatorUtf8.size() == 1 ? text.find(separatorUtf8[0], start) : text.find(separatorUtf8, start);
         if (at == std::string_view::npos) {
             fn(text.substr(start));
             return;

@@ -1,7 +1,6 @@
 // [separators] Lists, nested lists, maps, vectors, points and story keys.
 #include "util/TextTool.h"
 
-
 #include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 #include "util/Utf16.h"
@@ -55,7 +54,9 @@ Error Missing(std::string_view operation, std::string_view what, std::string_vie
     return Error{"TextTool." + std::string(operation) + ": " + std::string(what) + " in " + Shown(text)};
 }
 
-Error NullText(std::string_view operation) { return Error{"TextTool." + std::string(operation) + ": null text"}; }
+Error NullText(std::string_view operation) {
+    return Error{"TextTool." + std::string(operation) + ": null text"};
+}
 
 // ---- list readers ----
 
@@ -212,7 +213,8 @@ TextTool::Parsed<std::vector<float>> TextTool::ToListFloat(NullableText str, cha
 
 // ---- nested lists and maps ----
 
-std::vector<std::vector<std::string>> TextTool::SplitToString2(NullableText str, char16_t first, char16_t second) {
+std::vector<std::vector<std::string>> TextTool::SplitToString2(NullableText str, char16_t first,
+                                                               char16_t second) {
     std::vector<std::vector<std::string>> out;
     if (!str || str->empty()) {
         return out;
@@ -262,8 +264,8 @@ TextTool::Parsed<farsail::OrderedMap<int32_t, int32_t>> TextTool::ToMapInt(Nulla
     return out;
 }
 
-TextTool::Parsed<farsail::OrderedMap<std::string, std::string>> TextTool::ToMap(NullableText str, char16_t cBig,
-                                                                                char16_t c2) {
+TextTool::Parsed<farsail::OrderedMap<std::string, std::string>> TextTool::ToMap(NullableText str,
+                                                                                char16_t cBig, char16_t c2) {
     farsail::OrderedMap<std::string, std::string> out;
     if (!str || str->empty()) {
         return out;
@@ -356,9 +358,13 @@ int32_t TextTool::ToInt(NullableText str) {
     return value;
 }
 
-std::string TextTool::CutNoUse(std::string_view str) { return ReplaceAll(str, "|♩-1", ""); }
+std::string TextTool::CutNoUse(std::string_view str) {
+    return ReplaceAll(str, "|♩-1", "");
+}
 
-std::string TextTool::Cufeed(std::string_view str) { return ReplaceAll(str, "\r\n", "\n"); }
+std::string TextTool::Cufeed(std::string_view str) {
+    return ReplaceAll(str, "\r\n", "\n");
+}
 
 std::string TextTool::CutLinefeed(std::string_view str) {
     std::u16string in = farsail::utf16::FromUtf8(str);
@@ -375,14 +381,30 @@ std::string TextTool::CutLinefeed(std::string_view str) {
         char16_t e = in[i + 1];
         size_t used = 2;
         switch (e) {
-            case u'n': out.push_back(u'\n'); break;
-            case u'r': out.push_back(u'\r'); break;
-            case u't': out.push_back(u'\t'); break;
-            case u'a': out.push_back(u'\a'); break;
-            case u'b': out.push_back(u'\b'); break;
-            case u'e': out.push_back(u'\x1B'); break;
-            case u'f': out.push_back(u'\f'); break;
-            case u'v': out.push_back(u'\v'); break;
+            case u'n':
+                out.push_back(u'\n');
+                break;
+            case u'r':
+                out.push_back(u'\r');
+                break;
+            case u't':
+                out.push_back(u'\t');
+                break;
+            case u'a':
+                out.push_back(u'\a');
+                break;
+            case u'b':
+                out.push_back(u'\b');
+                break;
+            case u'e':
+                out.push_back(u'\x1B');
+                break;
+            case u'f':
+                out.push_back(u'\f');
+                break;
+            case u'v':
+                out.push_back(u'\v');
+                break;
             case u'x':
             case u'u': {
                 size_t digits = e == u'x' ? 2 : 4;
@@ -402,8 +424,8 @@ std::string TextTool::CutLinefeed(std::string_view str) {
                 break;
             }
             case u'c':
-                if (i + 2 < in.size() && ((in[i + 2] >= u'A' && in[i + 2] <= u'Z') ||
-                                          (in[i + 2] >= u'a' && in[i + 2] <= u'z'))) {
+                if (i + 2 < in.size() &&
+                    ((in[i + 2] >= u'A' && in[i + 2] <= u'Z') || (in[i + 2] >= u'a' && in[i + 2] <= u'z'))) {
                     out.push_back(static_cast<char16_t>(in[i + 2] & 0x1F));
                     used = 3;
                 } else {
@@ -480,5 +502,6 @@ std::string TextTool::GetStrStoryId(int32_t id) {
         return farsail::Format(value);
     };
     size_t n = all.size();
-    return number(all.substr(0, n - 4)) + "-" + number(all.substr(n - 4, 2)) + "-" + number(all.substr(n - 2));
+    return number(all.substr(0, n - 4)) + "-" + number(all.substr(n - 4, 2)) + "-" +
+           number(all.substr(n - 2));
 }

@@ -58,8 +58,8 @@ public:
     // First number of each piece is the key, the second the value; a repeated key is an error.
     static Parsed<farsail::OrderedMap<int32_t, int32_t>> ToMapInt(farsail::NullableText str, char16_t cBig,
                                                                   char16_t c2);
-    static Parsed<farsail::OrderedMap<std::string, std::string>> ToMap(farsail::NullableText str, char16_t cBig,
-                                                                       char16_t c2);
+    static Parsed<farsail::OrderedMap<std::string, std::string>> ToMap(farsail::NullableText str,
+                                                                       char16_t cBig, char16_t c2);
 
     // ---- [separators] vectors and points ----
     static Parsed<Vector2> StringToVector2(farsail::NullableText str);
@@ -120,7 +120,8 @@ public:
                                                                       std::string_view writePath,
                                                                       std::string_view funName,
                                                                       std::string_view newBody);
-    [[nodiscard]] static farsail::Result<void> ReplaceClassFun(std::string_view path, std::string_view funName,
+    [[nodiscard]] static farsail::Result<void> ReplaceClassFun(std::string_view path,
+                                                               std::string_view funName,
                                                                std::string_view newBody);
 
     // The text edits behind the file operations above, on the lines of one file.

@@ -12,7 +12,9 @@ using farsail::Result;
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // The file's lines without terminators ("\n", "\r" or "\r\n"); a final line
 // break adds no empty line; a leading byte-order mark is dropped.
@@ -228,6 +230,7 @@ Result<void> TextTool::ReplaceClassFunToOther(std::string_view path, std::string
     return WriteText(writePath, *text);
 }
 
-Result<void> TextTool::ReplaceClassFun(std::string_view path, std::string_view funName, std::string_view newBody) {
+Result<void> TextTool::ReplaceClassFun(std::string_view path, std::string_view funName,
+                                       std::string_view newBody) {
     return ReplaceClassFunToOther(path, path, funName, newBody);
 }

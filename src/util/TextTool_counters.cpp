@@ -108,7 +108,8 @@ int TextTool::StringGetOne(std::string_view str, int index) {
         InitNumCount();
     }
     if (index < 0) {
-        farsail::engine::Log::Warning("TextTool.StringGetOne: negative counter index " + farsail::Format(index));
+        farsail::engine::Log::Warning("TextTool.StringGetOne: negative counter index " +
+                                      farsail::Format(index));
         return 0;
     }
     char16_t unit = farsail::utf16::CharAt(str, static_cast<size_t>(index));
@@ -136,7 +137,8 @@ TextTool::Parsed<std::string> TextTool::StringSetOne(std::string_view str, int i
 
 TextTool::Parsed<int> TextTool::StringGetOneCont(std::string_view str, int index) {
     if (index < 0) {
-        farsail::engine::Log::Warning("TextTool.StringGetOneCont: negative counter index " + farsail::Format(index));
+        farsail::engine::Log::Warning("TextTool.StringGetOneCont: negative counter index " +
+                                      farsail::Format(index));
         return 0;
     }
     std::vector<std::string_view> items = farsail::text::Split(str, u'|');
@@ -211,9 +213,13 @@ std::string TextTool::NumberToChinese(int number) {
     return out;
 }
 
-std::string TextTool::HourTurnToDays(int hour) { return Duration(hour, 24, "天", "小时"); }
+std::string TextTool::HourTurnToDays(int hour) {
+    return Duration(hour, 24, "天", "小时");
+}
 
-std::string TextTool::MinTurnToHour(int Min) { return Duration(Min, 60, "小时", "分钟"); }
+std::string TextTool::MinTurnToHour(int Min) {
+    return Duration(Min, 60, "小时", "分钟");
+}
 
 std::string TextTool::ToMStr(int64_t size) {
     float megabytes = static_cast<float>(size) * (1.0f / 1048576.0f);

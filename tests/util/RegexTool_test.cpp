@@ -14,9 +14,8 @@ TEST(RegexTool, FindGroupsAndReplace) {
     ASSERT_EQ(all->size(), 2u);
     EXPECT_EQ((*all)[0].Group(subject, 1), "8FDC");
     EXPECT_EQ((*all)[1].Group(subject, 1), "5e06");
-    auto replaced = regex->Replace(subject, [&](const farsail::RegexMatch& m) {
-        return "<" + std::string(m.Group(subject, 1)) + ">";
-    });
+    auto replaced = regex->Replace(
+        subject, [&](const farsail::RegexMatch& m) { return "<" + std::string(m.Group(subject, 1)) + ">"; });
     ASSERT_TRUE(replaced.ok());
     EXPECT_EQ(*replaced, "a<8FDC>-<5e06>");
 }
@@ -44,7 +43,8 @@ TEST(RegexTool, OptionsAndInvalidInput) {
     EXPECT_TRUE(*line->IsMatch("a\nb\nc"));
     auto caseless = Regex::Compile("abc", {.ignoreCase = true});
     EXPECT_TRUE(*caseless->IsMatch("xABCx"));
-    EXPECT_TRUE(*caseless->IsMatch("\xFF\xFE abc")) << "invalid UTF-8 in the subject does not fail the search";
+    EXPECT_TRUE(*caseless->IsMatch("\xFF\xFE abc"))
+        << "invalid UTF-8 in the subject does not fail the search";
 
     auto broken = Regex::Compile("(unclosed");
     ASSERT_FALSE(broken.ok());

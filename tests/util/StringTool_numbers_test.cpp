@@ -53,16 +53,16 @@ TEST(StringToolNumbers, ChangeNumTiersCutAtTwoDecimalsOfTheSevenDigitText) {
 
 TEST(StringToolNumbers, ChangeNumOfIntUsesTheWholeQuotient) {
     const AmountCase cases[] = {
-        {99999, "99999", "99999"},      {123456, "12万", "123K"},
-        {-500000, "-500000", "-500000"}, {123456789, "12345万", "123M"},
-        {2147483647, "21亿", "2147M"},
+        {99999, "99999", "99999"},      {123456, "12万", "123K"},      {-500000, "-500000", "-500000"},
+        {123456789, "12345万", "123M"}, {2147483647, "21亿", "2147M"},
     };
     ExpectEach(std::begin(cases), std::end(cases),
                [](int64_t v) { return StringTool::ChangeNum(static_cast<int32_t>(v)); });
 }
 
 TEST(StringToolNumbers, FixedDivisionForms) {
-    const AmountCase w[] = {{99999, "99999", "99999"}, {123456, "12万", "123K"}, {-2000000, "-2000000", "-2000000"}};
+    const AmountCase w[] = {
+        {99999, "99999", "99999"}, {123456, "12万", "123K"}, {-2000000, "-2000000", "-2000000"}};
     ExpectEach(std::begin(w), std::end(w), StringTool::ChangeNumW);
     const AmountCase art[] = {{99999, "99999", "99999"}, {123456, "12w", "123k"}};
     ExpectEach(std::begin(art), std::end(art), StringTool::ChangeNumWArt);
@@ -79,9 +79,9 @@ TEST(StringToolNumbers, Percentages) {
     struct Case {
         double ratio;
         const char* text;
-    } ptc[] = {{1, "100%"},         {0, "0"},           {0.99995, "99.99%"}, {0.99989, "99.99%"},
-               {0.00005, "0.01%"},  {-0.5, "0.01%"},    {0.5, "50.00%"},     {0.12345, "12.35%"},
-               {0.0001, "0.01%"},   {0.99984, "99.98%"}};
+    } ptc[] = {{1, "100%"},        {0, "0"},           {0.99995, "99.99%"}, {0.99989, "99.99%"},
+               {0.00005, "0.01%"}, {-0.5, "0.01%"},    {0.5, "50.00%"},     {0.12345, "12.35%"},
+               {0.0001, "0.01%"},  {0.99984, "99.98%"}};
     for (const auto& c : ptc) {
         EXPECT_EQ(StringTool::ToPTC(c.ratio), c.text) << c.ratio;
     }

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <optional>
 
+#include "common/ConfigScope.h"
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "common/ConfigScope.h"
 
 using farsail::TranslationDictionary;
 using farsail::engine::LogLevel;
@@ -22,7 +22,8 @@ TEST(StringToolTranslation, TitleReplacedInSimplifiedChineseExceptChannels9And10
     struct Case {
         int channel;
         std::string expected;
-    } cases[] = {{1, "欢迎来到潮声谣，潮声谣等你"}, {9, text}, {10, text}, {11, "欢迎来到潮声谣，潮声谣等你"}};
+    } cases[] = {
+        {1, "欢迎来到潮声谣，潮声谣等你"}, {9, text}, {10, text}, {11, "欢迎来到潮声谣，潮声谣等你"}};
     for (const auto& c : cases) {
         FakeTranslations fake(Language::chinese, c.channel);
         fake.Build(TranslationDictionary::Game)[text] = "dictionary is not read in simplified Chinese";
@@ -203,9 +204,10 @@ TEST(StringToolText, IntAndNumTests) {
         std::optional<std::string_view> text;
         bool isInt;
         bool isNum;
-    } cases[] = {{std::nullopt, false, false}, {"", false, false},  {"-", true, false},  {"+12", true, false},
-                 {"012", true, false},         {"0", true, false},  {"120", true, true}, {"1.5", false, false},
-                 {"12 ", false, false},        {"１２", false, false}};
+    } cases[] = {{std::nullopt, false, false}, {"", false, false},    {"-", true, false},
+                 {"+12", true, false},         {"012", true, false},  {"0", true, false},
+                 {"120", true, true},          {"1.5", false, false}, {"12 ", false, false},
+                 {"１２", false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(StringTool::IsInt(c.text), c.isInt) << c.text.value_or("<null>");
         EXPECT_EQ(StringTool::IsNum(c.text), c.isNum) << c.text.value_or("<null>");
@@ -234,7 +236,8 @@ TEST(StringToolText, SubstringsBetweenLiteralMarkers) {
               (std::vector<std::string>{"a", "b\n", ""}));
     // Markers are literal text, not patterns.
     EXPECT_EQ(StringTool::SubstringSingle("a.*b(c)d.*e", ".*", ".*"), "b(c)d");
-    EXPECT_EQ(StringTool::SubstringMultiple("<<远>>帆<<纪>>", "<<", ">>"), (std::vector<std::string>{"远", "纪"}));
+    EXPECT_EQ(StringTool::SubstringMultiple("<<远>>帆<<纪>>", "<<", ">>"),
+              (std::vector<std::string>{"远", "纪"}));
 }
 
 TEST(StringToolText, Md5AndJoin) {

@@ -46,7 +46,9 @@ TEST(TextToolCodegen, TypeNames) {
 TEST(TextToolCodegen, AddNameSpaceWrapsTheType) {
     farsail::testing::TempDir dir;
     auto file = dir / "Data/Role.cs";
-    Write(file, "using System;\r\nusing System.Collections.Generic;\npublic class Role\n{\n    public int id;\n}\n");
+    Write(
+        file,
+        "using System;\r\nusing System.Collections.Generic;\npublic class Role\n{\n    public int id;\n}\n");
     ASSERT_TRUE(TextTool::AddNameSpace(file.string(), "N").ok());
     EXPECT_EQ(Slurp(file),
               "using System;\nusing System.Collections.Generic;\nnamespace N{\n    public class Role\n    {\n"
@@ -70,10 +72,11 @@ TEST(TextToolCodegen, AddSerializablePutsAttributeOnDeclarationLine) {
 TEST(TextToolCodegen, ReplacesEveryMethodBody) {
     farsail::testing::TempDir dir;
     auto file = dir / "Gen.cs";
-    Write(file,
-          "class Gen\n{\n    public void Init()\n    {\n        if (a) {\n            b();\n        }\n    }\n"
-          "    void Other() { Init(); }\n"
-          "    public static void Init(int x) {\n        old();\n    }\n}\n");
+    Write(
+        file,
+        "class Gen\n{\n    public void Init()\n    {\n        if (a) {\n            b();\n        }\n    }\n"
+        "    void Other() { Init(); }\n"
+        "    public static void Init(int x) {\n        old();\n    }\n}\n");
     auto text = TextTool::GetClassStrByRepaceFun(file.string(), "Init", "        fresh();");
     ASSERT_TRUE(text.ok()) << text.error();
     EXPECT_EQ(*text,
@@ -82,7 +85,8 @@ TEST(TextToolCodegen, ReplacesEveryMethodBody) {
               "    public static void Init(int x) {\n        fresh();\n    }\n}\n");
 
     auto other = dir / "out/Gen2.cs";
-    ASSERT_TRUE(TextTool::ReplaceClassFunToOther(file.string(), other.string(), "Init", "        fresh();").ok());
+    ASSERT_TRUE(
+        TextTool::ReplaceClassFunToOther(file.string(), other.string(), "Init", "        fresh();").ok());
     EXPECT_EQ(Slurp(other), *text);
     ASSERT_TRUE(TextTool::ReplaceClassFun(file.string(), "Init", "        fresh();").ok());
     EXPECT_EQ(Slurp(file), *text);

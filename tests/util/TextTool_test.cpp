@@ -91,7 +91,8 @@ TEST(TextToolSeparators, StringsKeepEveryPiece) {
 }
 
 TEST(TextToolSeparators, NestedListsAndMaps) {
-    EXPECT_EQ(Ok(TextTool::ToListListInt("1_2|3", '|', '_')), (std::vector<std::vector<int32_t>>{{1, 2}, {3}}));
+    EXPECT_EQ(Ok(TextTool::ToListListInt("1_2|3", '|', '_')),
+              (std::vector<std::vector<int32_t>>{{1, 2}, {3}}));
     EXPECT_FALSE(TextTool::ToListListInt("1_2|", '|', '_').ok());
 
     auto map = Ok(TextTool::ToMapInt("2_20| 1 _ 10 _9", '|', '_'));
@@ -145,7 +146,8 @@ TEST(TextToolSeparators, SmallTextOperations) {
     struct Case {
         std::optional<std::string_view> text;
         int32_t value;
-    } cases[] = {{"-12", -12}, {"+7", 7}, {"1.5", -1}, {"", -1}, {std::nullopt, -1}, {"-", -1}, {"99999999999", -1}};
+    } cases[] = {{"-12", -12},       {"+7", 7}, {"1.5", -1},        {"", -1},
+                 {std::nullopt, -1}, {"-", -1}, {"99999999999", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(TextTool::ToInt(c.text), c.value) << c.text.value_or("<null>");
     }
