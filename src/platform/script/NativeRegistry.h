@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/script/ScriptDomain.h"
@@ -48,6 +50,8 @@ struct NativeClassInfo {
     std::function<std::shared_ptr<void>()> factory;  // empty for types that are not instantiated
     std::function<NativeBound*(void*)> asBound;      // empty when instances are not NativeBound
     std::vector<NativeMethodInfo> methods;
+    // Native classes an instance may be used as directly (the reflection path), by C++ type.
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)>> upcasts;
 };
 
 class NativeRegistry {
@@ -91,6 +95,17 @@ public:
     // The native instance behind a script object of this backend (nullptr for other handles).
     static void* InstanceOf(const ScriptObject& object);
 
+    // A new instance of `className` used directly as the native class B (the reflection path of
+    // builds without the managed runtime); nullptr when there is no such class or it is not a B.
+    template <typename B>
+    std::shared_ptr<B> InstantiateAs(std::string_view className) const {
+        const NativeClassInfo* info = Find(className);
+        if (!info || !info->factory) return nullptr;
+        auto it = info->upcasts.find(std::type_index(typeid(B)));
+        if (it == info->upcasts.end()) return nullptr;
+        return std::static_pointer_cast<B>(it->second(info->factory()));
+    }
+
 private:
     const NativeClassInfo* Find(std::string_view className) const;
 
@@ -115,6 +130,15 @@ public:
     }
     NativeClassBuilder& Base(std::string nativeBase) {
         m_info.nativeBase = std::move(nativeBase);
+        return *this;
+    }
+    // Instances may be used directly as the native class B (T derives from B).
+    template <typename B>
+    NativeClassBuilder& As() {
+        static_assert(std::is_base_of_v<B, T>);
+        m_info.upcasts[std::type_index(typeid(B))] = [](const std::shared_ptr<void>& p) {
+            return std::static_pointer_cast<void>(std::static_pointer_cast<B>(std::static_pointer_cast<T>(p)));
+        };
         return *this;
     }
     NativeClassBuilder& NotAClass() {
