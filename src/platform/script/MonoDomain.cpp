@@ -67,6 +67,7 @@ std::string ClassFullName(MonoClass* k) {
 
 struct MonoScriptDomain::State {
     MonoDomain* domain = nullptr;
+    std::string name;  // unique per domain: the runtime shares images opened under one name
     MonoImage* binding = nullptr;
     MonoImage* script = nullptr;
 
@@ -371,13 +372,14 @@ Result<std::shared_ptr<MonoScriptDomain>> MonoScriptDomain::Create(std::span<con
     auto state = std::make_shared<State>();
     static int counter = 0;
     std::string name = "farsail-script-" + std::to_string(++counter);
+    state->name = name;
     state->domain = mono_domain_create_appdomain(name.data(), nullptr);
     if (!state->domain) {
         return Result<std::shared_ptr<MonoScriptDomain>>::Fail("could not create a script domain");
     }
     DomainScope scope(state->domain);
     std::string error;
-    state->binding = OpenImage(bindingAssembly, "Farsail.Binding.dll", error);
+    state->binding = OpenImage(bindingAssembly, (state->name + "/Farsail.Binding.dll").c_str(), error);
     if (!state->binding) {
         engine::Log::Error("script: the binding assembly did not load: " + error);
         return Result<std::shared_ptr<MonoScriptDomain>>::Fail("binding assembly: " + error);
@@ -394,7 +396,7 @@ Status MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly, std::sp
     }
     DomainScope scope(m_state->domain);
     std::string error;
-    MonoImage* image = OpenImage(assembly, "HotFix.dll", error);
+    MonoImage* image = OpenImage(assembly, (m_state->name + "/HotFix.dll").c_str(), error);
     if (!image) {
         engine::Log::Error("script: refused the script assembly (" + std::to_string(assembly.size()) +
                            " bytes): " + error);
