@@ -132,6 +132,19 @@ void Launch::LoadDll() {
 void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
     domain.RegisterCrossBindingAdaptor(std::make_shared<InterfaceIUIAdaptor>());
     domain.RegisterCrossBindingAdaptor(std::make_shared<RoutineAdapter>());
+    // Native entry points the scripts call by name.
+    domain.SetNativeCalls([](std::string_view type, std::string_view method,
+                             std::span<const script::Value> args) -> script::Result<script::Value> {
+        if (type == "Launch" && method == "CallHotFixFun" && args.size() >= 2) {
+            std::vector<script::Value> rest(args.begin() + 2, args.end());
+            script::Status s = CallHotFixFun(script::ValueTraits<std::string>::From(args[0]),
+                                             script::ValueTraits<std::string>::From(args[1]), std::move(rest));
+            if (!s) return s.failure();
+            return script::Value();
+        }
+        return script::Result<script::Value>::Fail("no native entry point " + std::string(type) + "." +
+                                                    std::string(method));
+    });
     // The engine's parameterless UI event callback.
     domain.Delegates().RegisterConvertor("engine action", script::ForwardingConvertor(script::Signature::Action({})));
 }

@@ -260,6 +260,12 @@ TEST_F(ScriptModeTest, ScriptComparisonCrossesTheBridgeUnchanged) {
     EXPECT_FALSE((script::TypedCallback<bool, std::string>(asPredicate.value())("no")));
 }
 
+TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
+    launch.Init();
+    EXPECT_TRUE(Launch::CallHotFixFun("ExitThroughHost", "MainCallFix", {}).Ok());
+    EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "Exit");
+}
+
 TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
     boot::ScriptHostServices::Current().loadBytes = [](const std::string& path) {
         engine::Log::Error("找不到:" + path);

@@ -5,11 +5,13 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
+#include <mono/metadata/exception.h>
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/tokentype.h>
 
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 
@@ -22,12 +24,14 @@ namespace farsail::script {
 namespace {
 
 MonoObject* NativeGetMember(void* half, MonoString* name);
+MonoObject* NativeCallEntry(MonoString* type, MonoString* method, MonoArray* args);
 
 MonoDomain* RootDomain() {
     static MonoDomain* root = [] {
         mono_debug_init(MONO_DEBUG_FORMAT_MONO);
         MonoDomain* d = mono_jit_init_version("farsail", "v4.0.30319");
         mono_add_internal_call("Farsail.Script.Native::GetMember", reinterpret_cast<const void*>(&NativeGetMember));
+        mono_add_internal_call("Farsail.Script.Native::Call", reinterpret_cast<const void*>(&NativeCallEntry));
         return d;
     }();
     return root;
@@ -66,17 +70,25 @@ std::string ClassFullName(MonoClass* k) {
 }  // namespace
 
 struct MonoScriptDomain::State {
+    MonoScriptDomain* owner = nullptr;  // the domain object; cleared when it goes
     MonoDomain* domain = nullptr;
     std::string name;  // unique per domain: the runtime shares images opened under one name
     MonoImage* binding = nullptr;
     MonoImage* script = nullptr;
 
     ~State() {
+        Owners().erase(domain);
         if (domain) {
             MonoDomain* root = RootDomain();
             mono_domain_set(root, 0);
             mono_domain_unload(domain);
         }
+    }
+
+    // Runtime domain -> its state, for calls arriving from script code.
+    static std::unordered_map<MonoDomain*, State*>& Owners() {
+        static std::unordered_map<MonoDomain*, State*> owners;
+        return owners;
     }
 
     bool IsScriptClass(MonoClass* k) const { return k && script && mono_class_get_image(k) == script; }
@@ -338,6 +350,51 @@ MonoObject* NativeGetMember(void* half, MonoString* name) {
     return ToObject(mono_domain_get(), v);
 }
 
+// Serves one native call; on failure sets `error` instead of returning a result.
+MonoObject* ServeNativeCall(MonoString* type, MonoString* method, MonoArray* args, MonoException** error) {
+    MonoDomain* current = mono_domain_get();
+    auto& owners = MonoScriptDomain::State::Owners();
+    auto it = owners.find(current);
+    std::string typeName = ToUtf8(type);
+    std::string methodName = ToUtf8(method);
+    std::string failure;
+    Value result;
+    if (it == owners.end() || !it->second->owner || !it->second->owner->NativeCalls()) {
+        failure = "no native entry points are offered to this script domain";
+    } else {
+        StatePtr state = it->second->owner->SharedState();
+        std::vector<Value> values;
+        uintptr_t count = args ? mono_array_length(args) : 0;
+        for (uintptr_t i = 0; i < count; ++i) {
+            values.push_back(FromObject(state, mono_array_get(args, MonoObject*, i)));
+        }
+        try {
+            Result<Value> r = it->second->owner->NativeCalls()(typeName, methodName, values);
+            if (r) {
+                result = std::move(r).value();
+            } else {
+                failure = r.failure().message;
+            }
+        } catch (const std::exception& e) {  // nothing native may unwind through managed frames
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) {
+        *error = mono_get_exception_invalid_operation((typeName + "." + methodName + ": " + failure).c_str());
+        return nullptr;
+    }
+    return ToObject(current, result);
+}
+
+// Called by the binding's `Farsail.Script.Native.Call(string, string, object[])`. Raising a
+// managed exception leaves this frame without unwinding it, so it holds no C++ objects.
+MonoObject* NativeCallEntry(MonoString* type, MonoString* method, MonoArray* args) {
+    MonoException* error = nullptr;
+    MonoObject* out = ServeNativeCall(type, method, args, &error);
+    if (error) mono_raise_exception(error);
+    return out;
+}
+
 MonoImage* OpenImage(std::span<const uint8_t> bytes, const char* name, std::string& error) {
     if (bytes.empty()) {
         error = "no bytes";
@@ -387,8 +444,11 @@ Result<std::shared_ptr<MonoScriptDomain>> MonoScriptDomain::Create(std::span<con
     return std::shared_ptr<MonoScriptDomain>(new MonoScriptDomain(std::move(state)));
 }
 
-MonoScriptDomain::MonoScriptDomain(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-MonoScriptDomain::~MonoScriptDomain() = default;
+MonoScriptDomain::MonoScriptDomain(std::shared_ptr<State> state) : m_state(std::move(state)) {
+    m_state->owner = this;
+    State::Owners()[m_state->domain] = m_state.get();
+}
+MonoScriptDomain::~MonoScriptDomain() { m_state->owner = nullptr; }
 
 Status MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly, std::span<const uint8_t> symbols) {
     if (m_state->script) {

@@ -40,6 +40,7 @@ public:
     std::optional<CallablePtr> AsCallable(const Value& value) const override;
 
     struct State;
+    const std::shared_ptr<State>& SharedState() const { return m_state; }
 
 private:
     explicit MonoScriptDomain(std::shared_ptr<State> state);

@@ -15,6 +15,7 @@
 //     native callbacks.
 // Everything runs on the main thread. Script failures come back as Result failures;
 // nothing here logs on behalf of the caller except a refused assembly.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,6 +62,12 @@ public:
                                                  ScriptObject object) const = 0;
 };
 
+// Serves the calls script code makes into native code (`Farsail.Script.NativeCall.Invoke(type,
+// method, args)` in the binding assembly): the native entry point `type`.`method` with the
+// script's arguments (script delegates arrive as script objects; see AsCallable).
+using NativeCallHandler =
+    std::function<Result<Value>(std::string_view type, std::string_view method, std::span<const Value> args)>;
+
 class ScriptDomain : public std::enable_shared_from_this<ScriptDomain> {
 public:
     virtual ~ScriptDomain() = default;
@@ -94,6 +101,11 @@ public:
     // A script delegate (or native callable) in `value` as a plain callable; nothing when it is none.
     virtual std::optional<CallablePtr> AsCallable(const Value& value) const = 0;
 
+    // Native entry points offered to script code. Classes of the native registry call native code
+    // directly and never use it.
+    void SetNativeCalls(NativeCallHandler handler) { m_nativeCalls = std::move(handler); }
+    const NativeCallHandler& NativeCalls() const { return m_nativeCalls; }
+
     DelegateRegistry& Delegates() { return m_delegates; }
     const DelegateRegistry& Delegates() const { return m_delegates; }
 
@@ -108,6 +120,7 @@ public:
 
 private:
     DelegateRegistry m_delegates;
+    NativeCallHandler m_nativeCalls;
     std::vector<std::shared_ptr<const CrossBindingAdaptor>> m_adaptors;
 };
 

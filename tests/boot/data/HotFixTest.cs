@@ -29,6 +29,17 @@ public static class Probe
     public static Func<int, int, int> MakeFunc() { return (a, b) => a * 10 + b; }
     public static Action<string> MakeAction() { return s => Add("action:" + s); }
     public static Func<long, long> MakeUnregistered() { return x => x; }
+    // Hands a comparison to native code, which calls it and returns its result.
+    public static int CompareInNative(int a, int b)
+    {
+        Comparison<int> cmp = (x, y) => { Add("cmp:" + x + "," + y); return -7; };
+        return (int)Farsail.Script.NativeCall.Invoke("Host", "Compare", cmp, a, b);
+    }
+    public static string CallMissingNative()
+    {
+        try { Farsail.Script.NativeCall.Invoke("Host", "Missing"); return "no error"; }
+        catch (InvalidOperationException e) { return e.Message; }
+    }
     public static Comparison<int> MakeThrowing()
     {
         return (a, b) => { throw new InvalidOperationException("comparison failed"); };
@@ -39,6 +50,11 @@ public static class MainCallFix
 {
     public static void ReLoginSetData() { Probe.Add("ReLoginSetData"); }
     public static void Exit() { Probe.Add("Exit"); }
+    // Scripts call script functions by name through the host too.
+    public static void ExitThroughHost()
+    {
+        Farsail.Script.NativeCall.Invoke("Launch", "CallHotFixFun", "Exit", "MainCallFix");
+    }
 }
 
 public class UILogin : BaseBehaviour

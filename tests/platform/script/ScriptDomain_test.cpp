@@ -231,3 +231,55 @@ TEST(NativeScriptDomain, UnknownLinkedAssemblyIsRefused) {
 
 }  // namespace
 }  // namespace farsail::script
+
+namespace farsail::script {
+namespace {
+
+TEST(MonoScriptDomain, ScriptPassesADelegateToNativeCodeAndGetsItsResultBack) {
+    auto domain = testing::LoadedMonoDomain();
+    ASSERT_TRUE(domain);
+    domain->Delegates().RegisterFunction({"int", "int"}, "int");
+    domain->Delegates().RegisterConvertor("comparison(int)", ForwardingConvertor(Signature::Function({"int", "int"}, "int")));
+    std::vector<std::string> seen;
+    domain->SetNativeCalls([&, raw = domain.get()](std::string_view type, std::string_view method,
+                                                    std::span<const Value> args) -> Result<Value> {
+        seen.push_back(std::string(type) + "." + std::string(method));
+        if (method != "Compare") return Result<Value>::Fail("no entry point " + std::string(method));
+        auto script = raw->AsCallable(args[0]);
+        if (!script) return Result<Value>::Fail("not a delegate");
+        auto converted = raw->Delegates().Convert(*script, "comparison(int)");
+        if (!converted) return converted.failure();
+        return Value(TypedCallback<int32_t, int32_t, int32_t>(converted.value())(ValueTraits<int32_t>::From(args[1]),
+                                                                                  ValueTraits<int32_t>::From(args[2])));
+    });
+    Value args[] = {Value(3), Value(4)};
+    auto r = domain->InvokeStatic("Probe", "CompareInNative", 2, args);
+    ASSERT_TRUE(r.Ok()) << r.failure().message;
+    EXPECT_EQ(std::get<int32_t>(r.value()), -7);
+    auto events = domain->InvokeStatic("Probe", "Take", 0, {});
+    EXPECT_EQ(std::get<std::string>(events.value()), "cmp:3,4");
+
+    auto refused = domain->InvokeStatic("Probe", "CallMissingNative", 0, {});
+    ASSERT_TRUE(refused.Ok()) << refused.failure().message;
+    EXPECT_EQ(std::get<std::string>(refused.value()), "Host.Missing: no entry point Missing");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Host.Compare", "Host.Missing"}));
+}
+
+TEST(MonoScriptDomain, DomainsCoexistAndUnloadIndependently) {
+    auto first = testing::LoadedMonoDomain();
+    auto second = testing::LoadedMonoDomain();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->InvokeStatic("MainCallFix", "Exit", 0, {}).Ok());
+    // Static state belongs to each domain.
+    EXPECT_EQ(std::get<std::string>(second->InvokeStatic("Probe", "Take", 0, {}).value()), "");
+    auto kept = first->Instantiate("UILogin");
+    ASSERT_TRUE(kept.Ok());
+    first.reset();  // the object handle keeps the domain's runtime state alive
+    EXPECT_EQ(kept.value()->ClassName(), "UILogin");
+    kept = Result<ScriptObject>::Fail("dropped");
+    EXPECT_TRUE(second->InvokeStatic("MainCallFix", "Exit", 0, {}).Ok());
+    EXPECT_EQ(std::get<std::string>(second->InvokeStatic("Probe", "Take", 0, {}).value()), "Exit");
+}
+
+}  // namespace
+}  // namespace farsail::script
