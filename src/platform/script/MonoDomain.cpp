@@ -126,7 +126,63 @@ struct MonoScriptDomain::State {
         char* raw = mono_type_get_name(t);
         std::string out(raw ? raw : "");
         mono_free(raw);
-        return out;
+        return TypeWordOfName(out);
+    }
+
+    // Type words of a runtime type name such as
+    // "System.Collections.Generic.KeyValuePair<System.Int32, UILogin>" -> "pair(int, script object)".
+    std::string TypeWordOfName(std::string_view name) const {
+        std::string base;
+        std::vector<std::string> args;
+        size_t open = name.find('<');
+        if (open != std::string_view::npos && name.back() == '>') {
+            base = std::string(name.substr(0, open));
+            std::string_view inner = name.substr(open + 1, name.size() - open - 2);
+            int depth = 0;
+            size_t start = 0;
+            for (size_t i = 0; i <= inner.size(); ++i) {
+                if (i == inner.size() || (inner[i] == ',' && depth == 0)) {
+                    std::string_view part = inner.substr(start, i - start);
+                    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+                    args.push_back(TypeWordOfName(part));
+                    start = i + 1;
+                } else if (inner[i] == '<') {
+                    ++depth;
+                } else if (inner[i] == '>') {
+                    --depth;
+                }
+            }
+        } else {
+            base = std::string(name);
+        }
+        auto join = [](const std::vector<std::string>& v, size_t from, size_t to) {
+            std::string out;
+            for (size_t i = from; i < to; ++i) out += (i > from ? ", " : "") + v[i];
+            return out;
+        };
+        static const std::unordered_map<std::string, std::string> kWords = {
+            {"System.Boolean", "bool"}, {"System.Byte", "byte"}, {"System.SByte", "sbyte"}, {"System.Char", "char"},
+            {"System.Int16", "short"}, {"System.UInt16", "ushort"}, {"System.Int32", "int"}, {"System.UInt32", "uint"},
+            {"System.Int64", "long"}, {"System.UInt64", "ulong"}, {"System.Single", "float"},
+            {"System.Double", "double"}, {"System.String", "string"}, {"System.Object", "object"},
+            {"System.Exception", "exception"}, {"System.DateTime", "date-time"}, {"System.EventArgs", "event arguments"},
+            {"System.IAsyncResult", "async result"}, {"System.Collections.IEnumerator", "enumerator"},
+            {"System.IO.FileInfo", "file info"}, {"System.IO.DirectoryInfo", "directory info"},
+            {"System.String[][]", "array of string arrays"}, {"System.Action", "action"}};
+        if (args.empty()) {
+            auto it = kWords.find(base);
+            if (it != kWords.end()) return it->second;
+            if (FindClass(base)) return "script object";
+            return base;
+        }
+        if (base == "System.Collections.Generic.KeyValuePair") return "pair(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Collections.Generic.List") return "list(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Collections.Generic.Dictionary") return "dict(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Predicate") return "predicate(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Comparison") return "comparison(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Action") return "action(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Func") return "function(" + join(args, 0, args.size() - 1) + ") \u2192 " + args.back();
+        return base + "<" + join(args, 0, args.size()) + ">";
     }
 };
 

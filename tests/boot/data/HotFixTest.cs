@@ -28,6 +28,8 @@ public static class Probe
     public static Predicate<string> MakePredicate() { return s => s == "yes"; }
     public static Func<int, int, int> MakeFunc() { return (a, b) => a * 10 + b; }
     public static Action<string> MakeAction() { return s => Add("action:" + s); }
+    public static Comparison<KeyValuePair<int, UILogin>> MakePairComparison() { return (a, b) => a.Key - b.Key; }
+    public static Func<List<string>, Dictionary<string, string>, Action<int>> MakeNested() { return (l, d) => null; }
     public static Func<long, long> MakeUnregistered() { return x => x; }
     // Hands a comparison to native code, which calls it and returns its result.
     public static int CompareInNative(int a, int b)

@@ -265,6 +265,23 @@ TEST(MonoScriptDomain, ScriptPassesADelegateToNativeCodeAndGetsItsResultBack) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Host.Compare", "Host.Missing"}));
 }
 
+TEST(MonoScriptDomain, DelegateSignaturesUseTheRegistryTypeWords) {
+    auto domain = testing::LoadedMonoDomain();
+    ASSERT_TRUE(domain);
+    auto signature = [&](const char* factory) {
+        auto made = domain->InvokeStatic("Probe", factory, 0, {});
+        EXPECT_TRUE(made.Ok()) << made.failure().message;
+        auto callable = domain->AsCallable(made.value());
+        return callable ? (*callable)->signature.Text() : std::string("<none>");
+    };
+    EXPECT_EQ(signature("MakePairComparison"), "(pair(int, script object), pair(int, script object)) \u2192 int");
+    EXPECT_EQ(signature("MakeNested"), "(list(string), dict(string, string)) \u2192 action(int)");
+    EXPECT_EQ(signature("MakeAction"), "(string)");
+    EXPECT_EQ(signature("MakePredicate"), "(string) \u2192 bool");
+    // Not a delegate.
+    EXPECT_FALSE(domain->AsCallable(domain->InvokeStatic("Probe", "Twice", 1, std::vector<Value>{Value(1)}).value()));
+}
+
 TEST(MonoScriptDomain, DomainsCoexistAndUnloadIndependently) {
     auto first = testing::LoadedMonoDomain();
     auto second = testing::LoadedMonoDomain();
