@@ -30,6 +30,7 @@ public static class Probe
     public static Action<string> MakeAction() { return s => Add("action:" + s); }
     public static Comparison<KeyValuePair<int, UILogin>> MakePairComparison() { return (a, b) => a.Key - b.Key; }
     public static Func<List<string>, Dictionary<string, string>, Action<int>> MakeNested() { return (l, d) => null; }
+    public static Comparison<int> MakeQuietComparison() { return (a, b) => a - b; }
     public static Func<long, long> MakeUnregistered() { return x => x; }
     // Hands a comparison to native code, which calls it and returns its result.
     public static int CompareInNative(int a, int b)
@@ -90,6 +91,13 @@ public class UIOpener : BaseBehaviour
 public class UILoginChild : UILogin
 {
     public override void BaseInit() { Probe.Add("UILoginChild.BaseInit"); }
+}
+
+// Updates without recording anything (for the benchmark).
+public class UIIdle : BaseBehaviour
+{
+    int frames;
+    public override void Update() { frames++; }
 }
 
 public class SkillEditorWindow : BaseBehaviour { }
