@@ -7,6 +7,7 @@
 
 #include "boot/Launch.h"
 #include "boot/ScriptHostServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
 
@@ -16,13 +17,6 @@ std::vector<uint8_t> Read(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-class BenchTransform : public farsail::boot::WindowTransform {
-public:
-    std::string Name() const override { return "UIIdle(Clone)"; }
-    void SetLocalScale(float, float, float) override {}
-    void DestroyObject() override {}
-};
 
 void ScriptMode() {
     auto& services = farsail::boot::ScriptHostServices::Current();
@@ -35,14 +29,13 @@ void ScriptMode() {
 
 void BM_FramePassOverScriptWindows(benchmark::State& state) {
     ScriptMode();
-    Launch launch;
-    launch.Init();
-    std::vector<std::shared_ptr<BenchTransform>> windows;
+    farsail::engine::Engine engine;
+    Launch* launch = engine.CreateObject("Single")->AddComponent<Launch>();
+    launch->Init();
     for (int i = 0; i < state.range(0); ++i) {
-        windows.push_back(std::make_shared<BenchTransform>());
-        if (!Launch::InitUI(windows.back(), "UIIdle", "", nullptr)) state.SkipWithError("bind failed");
+        if (!Launch::InitUI(engine.CreateObject("UIIdle(Clone)"), "", "", nullptr)) state.SkipWithError("bind failed");
     }
-    for (auto _ : state) launch.Update();
+    for (auto _ : state) launch->Update();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Launch::ResetStatics();
 }
@@ -50,8 +43,8 @@ BENCHMARK(BM_FramePassOverScriptWindows)->Arg(20);
 
 void BM_ConvertedScriptComparison(benchmark::State& state) {
     ScriptMode();
-    Launch launch;
-    launch.Init();
+    farsail::engine::Engine engine;
+    engine.CreateObject("Single")->AddComponent<Launch>()->Init();
     auto& domain = *Launch::scriptDomain;
     auto callable = domain.AsCallable(domain.InvokeStatic("Probe", "MakeQuietComparison", 0, {}).value());
     auto converted = domain.Delegates().Convert(*callable, "comparison(int)");

@@ -9,11 +9,13 @@
 #include "boot/LaunchDelegates.gen.h"
 #include "boot/LaunchRegister.h"
 #include "boot/ScriptHostServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
 
 using farsail::boot::ScriptHostServices;
+using farsail::boot::NameOf;
 using farsail::boot::TransformRef;
 using farsail::engine::Log;
 namespace script = farsail::script;
@@ -46,11 +48,6 @@ std::string WithoutClone(std::string name) {
         name.erase(at, kClone.size());
     }
     return name;
-}
-
-std::string NameOf(const TransformRef& tran) {
-    auto t = tran.lock();
-    return t ? t->Name() : std::string();
 }
 
 }  // namespace
@@ -194,10 +191,10 @@ bool Launch::IsUseHotFix(const std::string& /*tranName*/) {
 }
 
 void Launch::SetPcUIRatio(const TransformRef& tran) {
-    auto t = tran.lock();
-    if (!t) return;
-    std::optional<float> ratio = ScriptHostServices::Current().pcUIRatio(t->Name());
-    if (ratio) t->SetLocalScale(*ratio, *ratio, *ratio);
+    farsail::engine::SceneObject* o = tran.Get();
+    if (!o) return;
+    std::optional<float> ratio = ScriptHostServices::Current().pcUIRatio(o->Name());
+    if (ratio) o->GetTransform().SetLocalScale(farsail::engine::Vec3{*ratio, *ratio, *ratio});
 }
 
 std::shared_ptr<BaseBehaviour> Launch::InitUI(const TransformRef& tran, std::string tranName, std::string param,
@@ -272,6 +269,8 @@ void Launch::AddUpdate(const TransformRef& tran, std::function<void()> update) {
     std::erase_if(DllUIUpdateList, [](const UpdateData& d) { return !farsail::boot::Exists(d.tran); });
 }
 
+void Launch::OnUpdate() { Update(); }
+
 void Launch::Update() {
     if (DllUIUpdateList.empty()) return;
     // The pass runs over the list as it stood when it began: updates may bind or close windows.
@@ -299,7 +298,7 @@ void Launch::CloseUI(const TransformRef& go, const std::string& name, const std:
         OnUIs.erase(name);
     }
     ScriptHostServices::Current().afterCloseUI();
-    if (auto t = go.lock()) t->DestroyObject();
+    if (farsail::engine::SceneObject* o = go.Get()) farsail::engine::Engine::Get().Destroy(o);
 }
 
 void Launch::CloseAllUI() {

@@ -16,14 +16,17 @@
 //
 // Invariants: the per-frame pass works on the list as it stood when the pass began, so updates
 // that bind or close windows never disturb it; a window bound during a pass first updates on the
-// next frame; after `CloseAllUI` nothing more of the pass runs. A call made before any assembly
-// is loaded is a logged no-op. Main thread only.
+// next frame; after `CloseAllUI` nothing more of the pass runs; a window closed by an earlier
+// update still runs this frame, since its object is destroyed at the end of the frame. A call
+// made before any assembly is loaded is a logged no-op. Main thread only. `Launch` is a
+// component; its carrier (the "Single" object) is the singleton base's business.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "boot/WindowTransform.h"
+#include "platform/engine/Object.h"
 #include "platform/script/NativeRegistry.h"
 #include "platform/script/ScriptDomain.h"
 #include "ui/BaseBehaviour.h"
@@ -37,7 +40,7 @@ public:
     std::function<void()> update;
 };
 
-class Launch {
+class Launch : public farsail::engine::Behaviour {
 public:
     // Full names of the editor window classes kept out of the type table.
     static const std::vector<std::string>& EditorWindowNames();
@@ -77,11 +80,14 @@ public:
     // Throws std::out_of_range when the name is not in the window table.
     static std::shared_ptr<BaseBehaviour> GetComponent(const farsail::boot::TransformRef& tran);
 
-    // The component's per-frame callback.
+    // The per-frame pass (the component's per-frame callback runs it).
     void Update();
 
     // Drops every static of the host (tests and the re-login reset of the process).
     static void ResetStatics();
+
+protected:
+    void OnUpdate() override;
 
 private:
     static void RegistDelegate(farsail::script::ScriptDomain& domain);

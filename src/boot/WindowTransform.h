@@ -1,24 +1,19 @@
 #pragma once
-// What the script host needs of a window's transform, until the engine's scene objects are
-// wired in: its object name, its local scale and the destruction of its object. Windows are
-// held as weak handles, so a destroyed window reads as missing everywhere at once.
-#include <memory>
+// A window's transform as the script host keeps it: a weak handle to the window's scene
+// object (the transform belongs to it), which reads as missing once the window is destroyed.
 #include <string>
+
+#include "platform/engine/Object.h"
 
 namespace farsail::boot {
 
-class WindowTransform {
-public:
-    virtual ~WindowTransform() = default;
-    // Name of the transform's scene object, e.g. "UILogin(Clone)".
-    virtual std::string Name() const = 0;
-    virtual void SetLocalScale(float x, float y, float z) = 0;
-    // Destroys the scene object (and with it the transform).
-    virtual void DestroyObject() = 0;
-};
+using TransformRef = engine::Ref<engine::SceneObject>;
 
-using TransformRef = std::weak_ptr<WindowTransform>;
-
-inline bool Exists(const TransformRef& t) { return !t.expired(); }
+inline bool Exists(const TransformRef& t) { return t != nullptr; }
+// The object name, empty once destroyed.
+inline std::string NameOf(const TransformRef& t) {
+    engine::SceneObject* o = t.Get();
+    return o ? o->Name() : std::string();
+}
 
 }  // namespace farsail::boot

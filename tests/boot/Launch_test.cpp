@@ -8,6 +8,7 @@
 #include "boot/ScriptHostServices.h"
 #include "common/LogCapture.h"
 #include "common/ScriptHostFixture.h"
+#include "platform/engine/Engine.h"
 
 namespace farsail::testing {
 namespace {
@@ -22,7 +23,8 @@ class LaunchTest : public ::testing::TestWithParam<BackendCase> {
 protected:
     void SetUp() override {
         PrepareScriptHost(GetParam().backend);
-        launch.Init();
+        launch = engine.CreateObject("Single")->AddComponent<Launch>();
+        launch->Init();
         Take();
     }
     void TearDown() override { ResetScriptHost(); }
@@ -31,13 +33,17 @@ protected:
         return GetParam().destoryRunsClassCode ? std::string(window) + ".Destory" : std::string();
     }
 
-    Launch launch;
-    FakeScene scene;
+    boot::TransformRef Window(const std::string& name) { return engine.CreateObject(name); }
+    void Frame() { engine.Step(1.0f / 60); }
+    void DestroyNow(const boot::TransformRef& t) { engine.DestroyImmediate(t.Get()); }
+
+    engine::Engine engine;
+    Launch* launch = nullptr;
 };
 
 TEST_P(LaunchTest, BindsTheWindowClassNamedLikeTheObjectAndUpdatesItUntilClosed) {
     bool opened = false;
-    boot::TransformRef login = scene.Add("UILogin(Clone)");
+    boot::TransformRef login = Window("UILogin(Clone)");
     std::shared_ptr<BaseBehaviour> ui = Launch::InitUI(login, "", "p1", [&] { opened = true; });
     ASSERT_TRUE(ui);
     EXPECT_EQ(Take(), "UILogin.BaseInit:p1");
@@ -46,14 +52,18 @@ TEST_P(LaunchTest, BindsTheWindowClassNamedLikeTheObjectAndUpdatesItUntilClosed)
     EXPECT_TRUE(opened);
     EXPECT_EQ(Launch::OnUIs["UILogin"], ui);
 
-    launch.Update();
-    launch.Update();
+    Frame();
+    Frame();
     EXPECT_EQ(Take(), "UILogin.Update:1;UILogin.Update:2");
 
     Launch::CloseUI(login, "UILogin", "", false);
-    EXPECT_TRUE(login.expired());
     EXPECT_EQ(Take(), Destory("UILogin"));
-    launch.Update();
+    // The object goes at the end of this frame, so its update still runs once.
+    EXPECT_TRUE(login != nullptr);
+    Frame();
+    EXPECT_TRUE(login == nullptr);
+    EXPECT_EQ(Take(), "UILogin.Update:3");
+    Frame();
     EXPECT_EQ(Take(), "");
     EXPECT_FALSE(Launch::OnUIs.contains("UILogin"));
 }
@@ -67,54 +77,65 @@ TEST_P(LaunchTest, CallsScriptFunctionsByNameAndHandsFailuresBack) {
 }
 
 TEST_P(LaunchTest, WindowDestroyedWithoutCloseIsPurgedWhenTheNextWindowIsBound) {
-    boot::TransformRef login = scene.Add("UILogin(Clone)");
+    boot::TransformRef login = Window("UILogin(Clone)");
     ASSERT_TRUE(Launch::InitUI(login, "", "", nullptr));
-    scene.Destroy(login);
+    DestroyNow(login);
     Take();
 
-    ASSERT_TRUE(Launch::InitUI(scene.Add("UIShop(Clone)"), "", "", nullptr));
+    ASSERT_TRUE(Launch::InitUI(Window("UIShop(Clone)"), "", "", nullptr));
     EXPECT_EQ(Take(), Destory("UILogin").empty() ? "UIShop.BaseInit" : Destory("UILogin") + ";UIShop.BaseInit");
     // Emptied, the name stays until the next purge.
     ASSERT_TRUE(Launch::OnUIs.contains("UILogin"));
     EXPECT_EQ(Launch::OnUIs["UILogin"], nullptr);
-    ASSERT_TRUE(Launch::InitUI(scene.Add("UIShop(Clone)"), "", "", nullptr));
+    ASSERT_TRUE(Launch::InitUI(Window("UIShop(Clone)"), "", "", nullptr));
     EXPECT_FALSE(Launch::OnUIs.contains("UILogin"));
 }
 
 TEST_P(LaunchTest, BindingTwiceReplacesWithoutTellingTheFirstAndBothUpdate) {
-    boot::TransformRef first = scene.Add("UILogin(Clone)");
-    boot::TransformRef second = scene.Add("UILogin(Clone)");
+    boot::TransformRef first = Window("UILogin(Clone)");
+    boot::TransformRef second = Window("UILogin(Clone)");
     auto a = Launch::InitUI(first, "", "", nullptr);
     auto b = Launch::InitUI(second, "", "", nullptr);
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(Launch::OnUIs["UILogin"], b);
     EXPECT_EQ(Take(), "UILogin.BaseInit:;UILogin.BaseInit:");
-    launch.Update();
+    Frame();
     EXPECT_EQ(Take(), "UILogin.Update:1;UILogin.Update:1");
-    scene.Destroy(first);
-    launch.Update();
+    DestroyNow(first);
+    Frame();
     EXPECT_EQ(Take(), "UILogin.Update:2");
 }
 
 TEST_P(LaunchTest, PerFramePassStaysIntactWhenUpdatesBindAndCloseWindows) {
-    boot::TransformRef opener = scene.Add("Opener");
-    boot::TransformRef victim = scene.Add("Victim");
-    boot::TransformRef login = scene.Add("UILogin(Clone)");
+    boot::TransformRef opener = Window("Opener");
+    boot::TransformRef victim = Window("Victim");
+    boot::TransformRef gone = Window("Gone");
+    boot::TransformRef login = Window("UILogin(Clone)");
     std::vector<std::string> ran;
+    bool first = true;
     Launch::AddUpdate(opener, [&] {
         ran.push_back("opener");
+        if (!first) return;
+        first = false;
         ASSERT_TRUE(Launch::InitUI(login, "", "", nullptr));
         Launch::CloseUI(victim, "Victim", "", false);
+        DestroyNow(gone);
     });
     Launch::AddUpdate(victim, [&] { ran.push_back("victim"); });
-    launch.Update();
-    // The closed window is skipped at once; the new one starts next frame.
-    EXPECT_EQ(ran, std::vector<std::string>{"opener"});
+    Launch::AddUpdate(gone, [&] { ran.push_back("gone"); });
+    Frame();
+    // The window bound meanwhile waits for the next frame; a destroyed one is skipped at once; the
+    // closed one still runs, its object going at the end of the frame.
+    EXPECT_EQ(ran, (std::vector<std::string>{"opener", "victim"}));
     EXPECT_EQ(Take(), "UILogin.BaseInit:");
+    ran.clear();
+    Frame();
+    EXPECT_EQ(ran, std::vector<std::string>{"opener"});
+    EXPECT_EQ(Take(), "UILogin.Update:1");
 
-    boot::TransformRef closer = scene.Add("Closer");
-    boot::TransformRef late = scene.Add("Late");
+    boot::TransformRef closer = Window("Closer");
+    boot::TransformRef late = Window("Late");
     Launch::CloseAllUI();
     Launch::AddUpdate(closer, [&] {
         ran.push_back("closer");
@@ -122,29 +143,29 @@ TEST_P(LaunchTest, PerFramePassStaysIntactWhenUpdatesBindAndCloseWindows) {
     });
     Launch::AddUpdate(late, [&] { ran.push_back("late"); });
     ran.clear();
-    launch.Update();
+    Frame();
     EXPECT_EQ(ran, std::vector<std::string>{"closer"});
-    launch.Update();
+    Frame();
     EXPECT_EQ(ran, std::vector<std::string>{"closer"});
     EXPECT_EQ(Take(), "");
 }
 
 TEST_P(LaunchTest, CloseAllUIStopsEveryUpdateWithoutTellingTheWindows) {
     // Looked up by the object's own name: an object named like its class.
-    boot::TransformRef login = scene.Add("UILogin");
+    boot::TransformRef login = Window("UILogin");
     auto ui = Launch::InitUI(login, "", "", nullptr);
     ASSERT_TRUE(ui);
     EXPECT_EQ(Launch::GetComponent(login), ui);
     Take();
     Launch::CloseAllUI();
-    launch.Update();
+    Frame();
     EXPECT_EQ(Take(), "");
     EXPECT_TRUE(Launch::OnUIs.empty());
     EXPECT_THROW(Launch::GetComponent(login), std::out_of_range);
 }
 
 TEST_P(LaunchTest, CloseRunsTheCloseCallbackWhenAsked) {
-    boot::TransformRef login = scene.Add("UILogin(Clone)");
+    boot::TransformRef login = Window("UILogin(Clone)");
     auto ui = Launch::InitUI(login, "", "", nullptr);
     ASSERT_TRUE(ui);
     std::string closedWith;
@@ -154,16 +175,20 @@ TEST_P(LaunchTest, CloseRunsTheCloseCallbackWhenAsked) {
     Launch::CloseUI(login, "UILogin", "ok", true);
     EXPECT_EQ(closedWith, "ok");
     EXPECT_EQ(followUps, 1);
-    EXPECT_TRUE(login.expired());
+    Frame();
+    EXPECT_TRUE(login == nullptr);
 }
 
 TEST_P(LaunchTest, PcRatioScalesTheWindowAndTheModeIgnoresTheName) {
     boot::ScriptHostServices::Current().pcUIRatio = [](const std::string& name) {
         return name == "UILogin(Clone)" ? std::optional<float>(0.75f) : std::nullopt;
     };
-    boot::TransformRef login = scene.Add("UILogin(Clone)");
+    boot::TransformRef login = Window("UILogin(Clone)");
     ASSERT_TRUE(Launch::InitUI(login, "", "", nullptr));
-    EXPECT_EQ(scene.Get(login)->scale, (std::array<float, 3>{0.75f, 0.75f, 0.75f}));
+    engine::Vec3 scale = login->GetTransform().LocalScale();
+    EXPECT_EQ(scale.x, 0.75f);
+    EXPECT_EQ(scale.y, 0.75f);
+    EXPECT_EQ(scale.z, 0.75f);
     bool mode = GetParam().backend == HostBackend::Managed;
     for (const char* name : {"", "UILogin", "anything"}) EXPECT_EQ(Launch::IsUseHotFix(name), mode);
 }
@@ -177,46 +202,51 @@ INSTANTIATE_TEST_SUITE_P(Backends, LaunchTest,
 
 class ScriptModeTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareScriptHost(HostBackend::Managed); }
+    void SetUp() override {
+        PrepareScriptHost(HostBackend::Managed);
+        launch = engine.CreateObject("Single")->AddComponent<Launch>();
+    }
     void TearDown() override { ResetScriptHost(); }
-    Launch launch;
-    FakeScene scene;
+    boot::TransformRef Window(const std::string& name) { return engine.CreateObject(name); }
+    void Frame() { engine.Step(1.0f / 60); }
+    engine::Engine engine;
+    Launch* launch = nullptr;
 };
 
 TEST_F(ScriptModeTest, TypeTableHoldsScriptClassesButNoEditorWindows) {
-    launch.Init();
+    launch->Init();
     EXPECT_TRUE(Launch::hotAllTypes.contains("UILogin"));
     EXPECT_TRUE(Launch::hotAllTypes.contains("MainCallFix"));
     for (const char* absent : {"SkillEditorWindow", "UIDataEditor", "PlainValue", "IThing", "Colour"}) {
         EXPECT_FALSE(Launch::hotAllTypes.contains(absent)) << absent;
     }
     LogCapture log;
-    EXPECT_EQ(Launch::InitUI(scene.Add("SkillEditorWindow"), "", "", nullptr), nullptr);
-    EXPECT_EQ(Launch::InitUI(scene.Add("UINope(Clone)"), "", "", nullptr), nullptr);
+    EXPECT_EQ(Launch::InitUI(Window("SkillEditorWindow"), "", "", nullptr), nullptr);
+    EXPECT_EQ(Launch::InitUI(Window("UINope(Clone)"), "", "", nullptr), nullptr);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(Launch::OnUIs.empty());
 }
 
 TEST_F(ScriptModeTest, FailingBaseInitIsLoggedAndLeavesTheEntryWithoutUpdate) {
-    launch.Init();
+    launch->Init();
     LogCapture log;
-    EXPECT_EQ(Launch::InitUI(scene.Add("UIBroken(Clone)"), "", "", nullptr), nullptr);
+    EXPECT_EQ(Launch::InitUI(Window("UIBroken(Clone)"), "", "", nullptr), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "界面:UIBroken System.InvalidOperationException: broken window"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
     EXPECT_TRUE(Launch::OnUIs.contains("UIBroken"));
-    launch.Update();
+    Frame();
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "");
 }
 
 TEST_F(ScriptModeTest, ScriptDerivedFromScriptWindowRunsItsOwnOverrides) {
-    launch.Init();
-    ASSERT_TRUE(Launch::InitUI(scene.Add("UILoginChild"), "", "", nullptr));
-    launch.Update();
+    launch->Init();
+    ASSERT_TRUE(Launch::InitUI(Window("UILoginChild"), "", "", nullptr));
+    Frame();
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "UILoginChild.BaseInit;UILogin.Update:1");
 }
 
 TEST_F(ScriptModeTest, DelegateBridgeIsRegisteredInOrderWithTheCounts) {
-    launch.Init();
+    launch->Init();
     const auto& r = Launch::scriptDomain->Delegates();
     EXPECT_EQ(r.Actions().size(), 93u);
     EXPECT_EQ(r.Functions().size(), 198u);
@@ -243,7 +273,7 @@ TEST_F(ScriptModeTest, DelegateBridgeIsRegisteredInOrderWithTheCounts) {
 }
 
 TEST_F(ScriptModeTest, ScriptComparisonCrossesTheBridgeUnchanged) {
-    launch.Init();
+    launch->Init();
     auto& domain = *Launch::scriptDomain;
     auto made = domain.InvokeStatic("Probe", "MakeComparison", 0, {});
     ASSERT_TRUE(made.Ok());
@@ -261,7 +291,7 @@ TEST_F(ScriptModeTest, ScriptComparisonCrossesTheBridgeUnchanged) {
 }
 
 TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
-    launch.Init();
+    launch->Init();
     EXPECT_TRUE(Launch::CallHotFixFun("ExitThroughHost", "MainCallFix", {}).Ok());
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "Exit");
 }
@@ -272,14 +302,14 @@ TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
         return std::optional<std::vector<uint8_t>>();
     };
     LogCapture log;
-    launch.Init();
+    launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "找不到:Res/hotscript/HotFixDll"));
     EXPECT_FALSE(log.Contains("HotfixPdb"));
     EXPECT_EQ(Launch::scriptDomain, nullptr);
     EXPECT_TRUE(Launch::hotAllTypes.empty());
     EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).Ok());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "MainCallFix.Exit called before the script assembly is loaded"));
-    EXPECT_EQ(Launch::InitUI(scene.Add("UILogin(Clone)"), "", "", nullptr), nullptr);
+    EXPECT_EQ(Launch::InitUI(Window("UILogin(Clone)"), "", "", nullptr), nullptr);
 }
 
 TEST_F(ScriptModeTest, AssemblyThatFailsToLoadIsRefusedAndTheTypeTableStaysEmpty) {
@@ -287,19 +317,19 @@ TEST_F(ScriptModeTest, AssemblyThatFailsToLoadIsRefusedAndTheTypeTableStaysEmpty
         return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 's', 's'});
     };
     LogCapture log;
-    launch.Init();
+    launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused the script assembly"));
     EXPECT_TRUE(Launch::hotAllTypes.empty());
     EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).Ok());
 }
 
 TEST_F(ScriptModeTest, InitRunsOncePerInstanceAndANewInstanceLoadsAFreshDomain) {
-    launch.Init();
+    launch->Init();
     auto firstDomain = Launch::scriptDomain;
-    launch.Init();
+    launch->Init();
     EXPECT_EQ(Launch::scriptDomain, firstDomain);
-    Launch next;
-    next.Init();
+    Launch* next = engine.CreateObject("Single")->AddComponent<Launch>();
+    next->Init();
     EXPECT_NE(Launch::scriptDomain, firstDomain);
     EXPECT_EQ(Launch::scriptDomain->Delegates().ConvertorTargets().size(), 151u);
     EXPECT_TRUE(Launch::CallHotFixFun("ReLoginSetData", "MainCallFix", {}).Ok());
@@ -308,9 +338,9 @@ TEST_F(ScriptModeTest, InitRunsOncePerInstanceAndANewInstanceLoadsAFreshDomain) 
 
 TEST(NativeMode, MissingClassIsLoggedAndNoDelegatesAreRegistered) {
     PrepareScriptHost(HostBackend::Native);
-    FakeScene scene;
+    engine::Engine engine;
     LogCapture log;
-    EXPECT_EQ(Launch::InitUI(scene.Add("UINope(Clone)"), "", "", nullptr), nullptr);
+    EXPECT_EQ(Launch::InitUI(engine.CreateObject("UINope(Clone)"), "", "", nullptr), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UI BaseBehaviour is no exist"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "打开界面失败:UINope"));
     ASSERT_TRUE(Launch::hotFixAssembly);

@@ -10,25 +10,6 @@
 
 namespace farsail::testing {
 
-void FakeTransform::DestroyObject() {
-    std::erase_if(m_scene->m_objects, [this](const auto& o) { return o.get() == this; });
-}
-
-boot::TransformRef FakeScene::Add(const std::string& name) {
-    m_objects.push_back(std::make_shared<FakeTransform>(this, name));
-    return m_objects.back();
-}
-
-void FakeScene::Destroy(const boot::TransformRef& t) {
-    auto target = t.lock();
-    std::erase_if(m_objects, [&](const auto& o) { return o == target; });
-}
-
-std::shared_ptr<FakeTransform> FakeScene::Get(const boot::TransformRef& t) const {
-    auto target = t.lock();
-    return std::static_pointer_cast<FakeTransform>(target);
-}
-
 // ---- the native twin of the test assembly ----
 namespace {
 
