@@ -238,6 +238,21 @@ TEST_F(ScriptModeTest, FailingBaseInitIsLoggedAndLeavesTheEntryWithoutUpdate) {
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "");
 }
 
+TEST_F(ScriptModeTest, FailingUpdateIsLoggedAndEndsThatFramesPass) {
+    launch->Init();
+    ASSERT_TRUE(Launch::InitUI(Window("UIFlaky(Clone)"), "", "", nullptr));
+    ASSERT_TRUE(Launch::InitUI(Window("UILogin(Clone)"), "", "", nullptr));
+    TakeScriptEvents(HostBackend::Managed);
+    {
+        LogCapture log;
+        Frame();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "flaky update"));
+    }
+    EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "");
+    Frame();
+    EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "UIFlaky.Update;UILogin.Update:1");
+}
+
 TEST_F(ScriptModeTest, ScriptDerivedFromScriptWindowRunsItsOwnOverrides) {
     launch->Init();
     ASSERT_TRUE(Launch::InitUI(Window("UILoginChild"), "", "", nullptr));

@@ -81,10 +81,15 @@ public class UIBroken : BaseBehaviour
     public override void Update() { Probe.Add("UIBroken.Update"); }
 }
 
-// Opens a window from its update and closes itself from the next one.
-public class UIOpener : BaseBehaviour
+// Its update fails on the first frame only.
+public class UIFlaky : BaseBehaviour
 {
-    public override void Update() { Probe.Add("UIOpener.Update"); }
+    int frames;
+    public override void Update()
+    {
+        if (frames++ == 0) throw new InvalidOperationException("flaky update");
+        Probe.Add("UIFlaky.Update");
+    }
 }
 
 // A window class deriving from another script window class.
