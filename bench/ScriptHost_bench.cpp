@@ -22,7 +22,8 @@ void ScriptMode() {
     auto& services = farsail::boot::ScriptHostServices::Current();
     services.isUseScriptRunTime = [] { return true; };
     services.loadBytes = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        if (path == "Res/hotscript/HotFixDll") return Read(farsail::script::build::kHotFixTestAssemblyPath);
+        if (path == "Res/hotscript/HotFixDll")
+            return Read(farsail::script::build::kHotFixTestAssemblyPath);
         return Read(farsail::script::build::kHotFixTestSymbolsPath);
     };
 }
@@ -33,7 +34,8 @@ void BM_FramePassOverScriptWindows(benchmark::State& state) {
     Launch* launch = engine.CreateObject("Single")->AddComponent<Launch>();
     launch->Init();
     for (int i = 0; i < state.range(0); ++i) {
-        if (!Launch::InitUI(engine.CreateObject("UIIdle(Clone)"), "", "", nullptr)) state.SkipWithError("bind failed");
+        if (!Launch::InitUI(engine.CreateObject("UIIdle(Clone)"), "", "", nullptr))
+            state.SkipWithError("bind failed");
     }
     for (auto _ : state) launch->Update();
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -36,11 +36,17 @@ InterfaceIUIAdaptor::Adaptor::Adaptor(std::shared_ptr<ScriptDomain> appdomain, S
     m_appdomain->BindNative(m_instance, this);
 }
 
-InterfaceIUIAdaptor::Adaptor::~Adaptor() { m_appdomain->BindNative(m_instance, nullptr); }
+InterfaceIUIAdaptor::Adaptor::~Adaptor() {
+    m_appdomain->BindNative(m_instance, nullptr);
+}
 
-void InterfaceIUIAdaptor::Adaptor::BaseInit() { (void)m_baseInit.Call(*m_appdomain, m_instance); }
+void InterfaceIUIAdaptor::Adaptor::BaseInit() {
+    (void)m_baseInit.Call(*m_appdomain, m_instance);
+}
 
-void InterfaceIUIAdaptor::Adaptor::Update() { (void)m_update.Call(*m_appdomain, m_instance); }
+void InterfaceIUIAdaptor::Adaptor::Update() {
+    (void)m_update.Call(*m_appdomain, m_instance);
+}
 
 void InterfaceIUIAdaptor::Adaptor::BaseInitIL(farsail::boot::TransformRef tran, std::string param,
                                               std::function<void()> openCallback) {
@@ -50,8 +56,10 @@ void InterfaceIUIAdaptor::Adaptor::BaseInitIL(farsail::boot::TransformRef tran, 
 }
 
 Value InterfaceIUIAdaptor::Adaptor::GetMember(std::string_view name) const {
-    if (name == "param") return param;
-    if (name == "enabled") return enabled;
+    if (name == "param")
+        return param;
+    if (name == "enabled")
+        return enabled;
     return Value();
 }
 
@@ -66,20 +74,28 @@ std::shared_ptr<void> InterfaceIUIAdaptor::CreateInstance(const std::shared_ptr<
 RoutineAdapter::Adaptor::Adaptor(std::shared_ptr<ScriptDomain> appdomain, ScriptObject instance)
     : m_appdomain(std::move(appdomain)), m_instance(std::move(instance)) {}
 
-Value RoutineAdapter::Adaptor::CallFirst(farsail::boot::ForwardedMethod& a, farsail::boot::ForwardedMethod& b) {
-    if (a.Found(*m_appdomain, m_instance)) return a.Call(*m_appdomain, m_instance);
+Value RoutineAdapter::Adaptor::CallFirst(farsail::boot::ForwardedMethod& a,
+                                         farsail::boot::ForwardedMethod& b) {
+    if (a.Found(*m_appdomain, m_instance))
+        return a.Call(*m_appdomain, m_instance);
     return b.Call(*m_appdomain, m_instance);
 }
 
-Value RoutineAdapter::Adaptor::Current() { return CallFirst(m_current, m_currentExplicit); }
+Value RoutineAdapter::Adaptor::Current() {
+    return CallFirst(m_current, m_currentExplicit);
+}
 
 bool RoutineAdapter::Adaptor::MoveNext() {
     return farsail::script::ValueTraits<bool>::From(m_moveNext.Call(*m_appdomain, m_instance));
 }
 
-void RoutineAdapter::Adaptor::Reset() { (void)m_reset.Call(*m_appdomain, m_instance); }
+void RoutineAdapter::Adaptor::Reset() {
+    (void)m_reset.Call(*m_appdomain, m_instance);
+}
 
-void RoutineAdapter::Adaptor::Dispose() { (void)CallFirst(m_dispose, m_disposeExplicit); }
+void RoutineAdapter::Adaptor::Dispose() {
+    (void)CallFirst(m_dispose, m_disposeExplicit);
+}
 
 std::string RoutineAdapter::Adaptor::ToString() {
     if (m_toString.Found(*m_appdomain, m_instance)) {

@@ -45,7 +45,8 @@ class InterfaceIUIAdaptor : public farsail::script::CrossBindingAdaptor {
 public:
     class Adaptor : public BaseBehaviour, public farsail::script::NativeHalf {
     public:
-        Adaptor(std::shared_ptr<farsail::script::ScriptDomain> appdomain, farsail::script::ScriptObject instance);
+        Adaptor(std::shared_ptr<farsail::script::ScriptDomain> appdomain,
+                farsail::script::ScriptObject instance);
         ~Adaptor() override;
         Adaptor(const Adaptor&) = delete;
         Adaptor& operator=(const Adaptor&) = delete;
@@ -54,7 +55,8 @@ public:
         void Update() override;
         // Calls the base operation "BaseInitIL" of the script class's base type. Not an override:
         // the host binds windows through BaseBehaviour::BaseInitIL.
-        void BaseInitIL(farsail::boot::TransformRef tran, std::string param, std::function<void()> openCallback);
+        void BaseInitIL(farsail::boot::TransformRef tran, std::string param,
+                        std::function<void()> openCallback);
 
         const farsail::script::ScriptObject& ILInstance() const { return m_instance; }
         // How often each forwarded method was searched (at most once per object).
@@ -80,7 +82,8 @@ class RoutineAdapter : public farsail::script::CrossBindingAdaptor {
 public:
     class Adaptor {
     public:
-        Adaptor(std::shared_ptr<farsail::script::ScriptDomain> appdomain, farsail::script::ScriptObject instance);
+        Adaptor(std::shared_ptr<farsail::script::ScriptDomain> appdomain,
+                farsail::script::ScriptObject instance);
         farsail::script::Value Current();
         bool MoveNext();
         void Reset();
@@ -90,7 +93,8 @@ public:
         const farsail::script::ScriptObject& ILInstance() const { return m_instance; }
 
     private:
-        farsail::script::Value CallFirst(farsail::boot::ForwardedMethod& a, farsail::boot::ForwardedMethod& b);
+        farsail::script::Value CallFirst(farsail::boot::ForwardedMethod& a,
+                                         farsail::boot::ForwardedMethod& b);
 
         std::shared_ptr<farsail::script::ScriptDomain> m_appdomain;
         farsail::script::ScriptObject m_instance;

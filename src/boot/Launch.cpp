@@ -14,8 +14,8 @@
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
 
-using farsail::boot::ScriptHostServices;
 using farsail::boot::NameOf;
+using farsail::boot::ScriptHostServices;
 using farsail::boot::TransformRef;
 using farsail::engine::Log;
 namespace script = farsail::script;
@@ -28,7 +28,8 @@ namespace {
 
 std::optional<std::vector<uint8_t>> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -59,7 +60,9 @@ ScriptHostServices& ScriptHostServices::Current() {
     return services;
 }
 
-void ScriptHostServices::Reset() { Current() = DefaultServices(); }
+void ScriptHostServices::Reset() {
+    Current() = DefaultServices();
+}
 
 }  // namespace farsail::boot
 
@@ -76,8 +79,9 @@ uint64_t Launch::s_listGeneration = 0;
 
 const std::vector<std::string>& Launch::EditorWindowNames() {
     static const std::vector<std::string> names = {
-        "NewTextEditor",    "QuickEnter",        "CreateMeshEditorWindow", "AltasWindow",     "HUDEditorWindow",
-        "SkillEditorWindow", "StoryAndAIEditorWindow", "UIDataEditor",     "UIDataEditorTest"};
+        "NewTextEditor",   "QuickEnter",        "CreateMeshEditorWindow", "AltasWindow",
+        "HUDEditorWindow", "SkillEditorWindow", "StoryAndAIEditorWindow", "UIDataEditor",
+        "UIDataEditorTest"};
     return names;
 }
 
@@ -95,7 +99,8 @@ void Launch::ResetStatics() {
 // ---------------------------------------------------------------------------
 
 void Launch::Init() {
-    if (isInited) return;
+    if (isInited)
+        return;
     hotAllTypes = {};
     OnUIs = {};
     if (ScriptHostServices::Current().isUseScriptRunTime()) {
@@ -107,16 +112,19 @@ void Launch::Init() {
 void Launch::LoadDll() {
     ScriptHostServices& services = ScriptHostServices::Current();
     std::optional<std::vector<uint8_t>> dll = services.loadBytes("Res/hotscript/HotFixDll");
-    if (!dll) return;
+    if (!dll)
+        return;
     std::optional<std::vector<uint8_t>> pdb = services.loadBytes("Res/hotscript/HotfixPdb");
-    if (!pdb) return;
+    if (!pdb)
+        return;
     std::optional<std::vector<uint8_t>> binding = services.bindingAssembly();
     if (!binding) {
         Log::Error("script: the binding assembly is missing; the script assembly is not loaded");
         return;
     }
     auto created = script::MonoScriptDomain::Create(*binding);
-    if (!created) return;  // logged by the runtime
+    if (!created)
+        return;  // logged by the runtime
     std::shared_ptr<script::ScriptDomain> domain = created.value();
     scriptDomain = domain;
     if (!domain->LoadAssembly(*dll, *pdb)) {
@@ -134,30 +142,37 @@ void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
                              std::span<const script::Value> args) -> script::Result<script::Value> {
         if (type == "Launch" && method == "CallHotFixFun" && args.size() >= 2) {
             std::vector<script::Value> rest(args.begin() + 2, args.end());
-            script::Status s = CallHotFixFun(script::ValueTraits<std::string>::From(args[0]),
-                                             script::ValueTraits<std::string>::From(args[1]), std::move(rest));
-            if (!s) return s.failure();
+            script::Status s =
+                CallHotFixFun(script::ValueTraits<std::string>::From(args[0]),
+                              script::ValueTraits<std::string>::From(args[1]), std::move(rest));
+            if (!s)
+                return s.failure();
             return script::Value();
         }
         return script::Result<script::Value>::Fail("no native entry point " + std::string(type) + "." +
-                                                    std::string(method));
+                                                   std::string(method));
     });
     // The engine's parameterless UI event callback.
-    domain.Delegates().RegisterConvertor("engine action", script::ForwardingConvertor(script::Signature::Action({})));
+    domain.Delegates().RegisterConvertor("engine action",
+                                         script::ForwardingConvertor(script::Signature::Action({})));
 }
 
 void Launch::OnScriptRuntimeInitialized(script::ScriptDomain& domain) {
     std::vector<script::ScriptType> types;
     for (script::ScriptType& t : domain.LoadedTypes()) {
-        bool seen = std::any_of(types.begin(), types.end(), [&](const auto& u) { return u.fullName == t.fullName; });
-        if (!seen) types.push_back(std::move(t));
+        bool seen =
+            std::any_of(types.begin(), types.end(), [&](const auto& u) { return u.fullName == t.fullName; });
+        if (!seen)
+            types.push_back(std::move(t));
     }
     DllUIUpdateList.clear();
     ++s_listGeneration;
     const auto& editors = EditorWindowNames();
     for (const script::ScriptType& t : types) {
-        if (std::find(editors.begin(), editors.end(), t.fullName) != editors.end()) continue;
-        if (!t.isClass) continue;
+        if (std::find(editors.begin(), editors.end(), t.fullName) != editors.end())
+            continue;
+        if (!t.isClass)
+            continue;
         if (!hotAllTypes.emplace(t.fullName, t).second) {
             Log::Error(t.fullName + ":" + "an item with the same key has already been added");
         }
@@ -192,20 +207,25 @@ bool Launch::IsUseHotFix(const std::string& /*tranName*/) {
 
 void Launch::SetPcUIRatio(const TransformRef& tran) {
     farsail::engine::SceneObject* o = tran.Get();
-    if (!o) return;
+    if (!o)
+        return;
     std::optional<float> ratio = ScriptHostServices::Current().pcUIRatio(o->Name());
-    if (ratio) o->GetTransform().SetLocalScale(farsail::engine::Vec3{*ratio, *ratio, *ratio});
+    if (ratio)
+        o->GetTransform().SetLocalScale(farsail::engine::Vec3{*ratio, *ratio, *ratio});
 }
 
-std::shared_ptr<BaseBehaviour> Launch::InitUI(const TransformRef& tran, std::string tranName, std::string param,
-                                              std::function<void()> openCallback) {
+std::shared_ptr<BaseBehaviour> Launch::InitUI(const TransformRef& tran, std::string tranName,
+                                              std::string param, std::function<void()> openCallback) {
     SetPcUIRatio(tran);
     bool scriptMode = ScriptHostServices::Current().isUseScriptRunTime();
-    if (!scriptMode) LoadHotFixAssembly();
-    if (tranName.empty()) tranName = WithoutClone(NameOf(tran));
+    if (!scriptMode)
+        LoadHotFixAssembly();
+    if (tranName.empty())
+        tranName = WithoutClone(NameOf(tran));
 
     if (scriptMode) {
-        if (!hotAllTypes.contains(tranName)) return nullptr;
+        if (!hotAllTypes.contains(tranName))
+            return nullptr;
         try {
             AddOnUI(tranName);
             std::shared_ptr<BaseBehaviour> ui = OnUIs[tranName];
@@ -254,9 +274,12 @@ void Launch::AddOnUI(const std::string& tranName) {
 
     std::shared_ptr<BaseBehaviour> created;
     if (ScriptHostServices::Current().isUseScriptRunTime()) {
-        if (!scriptDomain) throw script::ScriptError({"no script domain", ""});
-        script::Result<std::shared_ptr<void>> made = scriptDomain->InstantiateAdapted(tranName, "BaseBehaviour");
-        if (!made) throw script::ScriptError(made.failure());
+        if (!scriptDomain)
+            throw script::ScriptError({"no script domain", ""});
+        script::Result<std::shared_ptr<void>> made =
+            scriptDomain->InstantiateAdapted(tranName, "BaseBehaviour");
+        if (!made)
+            throw script::ScriptError(made.failure());
         created = std::static_pointer_cast<BaseBehaviour>(made.value());
     } else if (hotFixAssembly) {
         created = hotFixAssembly->InstantiateAs<BaseBehaviour>(tranName);
@@ -269,17 +292,22 @@ void Launch::AddUpdate(const TransformRef& tran, std::function<void()> update) {
     std::erase_if(DllUIUpdateList, [](const UpdateData& d) { return !farsail::boot::Exists(d.tran); });
 }
 
-void Launch::OnUpdate() { Update(); }
+void Launch::OnUpdate() {
+    Update();
+}
 
 void Launch::Update() {
-    if (DllUIUpdateList.empty()) return;
+    if (DllUIUpdateList.empty())
+        return;
     // The pass runs over the list as it stood when it began: updates may bind or close windows.
     const std::vector<UpdateData> pass = DllUIUpdateList;
     const uint64_t generation = s_listGeneration;
     try {
         for (const UpdateData& entry : pass) {
-            if (s_listGeneration != generation) break;  // the list was emptied meanwhile
-            if (farsail::boot::Exists(entry.tran)) entry.update();
+            if (s_listGeneration != generation)
+                break;  // the list was emptied meanwhile
+            if (farsail::boot::Exists(entry.tran))
+                entry.update();
         }
     } catch (const script::ScriptError& e) {
         // As the engine does for a failing per-frame callback: logged, the rest of this pass skipped.
@@ -287,18 +315,21 @@ void Launch::Update() {
     }
 }
 
-void Launch::CloseUI(const TransformRef& go, const std::string& name, const std::string& str, bool isUseCloseBack) {
+void Launch::CloseUI(const TransformRef& go, const std::string& name, const std::string& str,
+                     bool isUseCloseBack) {
     auto it = OnUIs.find(name);
     if (isUseCloseBack && it != OnUIs.end() && it->second) {
         it->second->CloseBack(str);
     }
     it = OnUIs.find(name);
     if (it != OnUIs.end()) {
-        if (std::shared_ptr<BaseBehaviour> ui = it->second) ui->Destory();
+        if (std::shared_ptr<BaseBehaviour> ui = it->second)
+            ui->Destory();
         OnUIs.erase(name);
     }
     ScriptHostServices::Current().afterCloseUI();
-    if (farsail::engine::SceneObject* o = go.Get()) farsail::engine::Engine::Get().Destroy(o);
+    if (farsail::engine::SceneObject* o = go.Get())
+        farsail::engine::Engine::Get().Destroy(o);
 }
 
 void Launch::CloseAllUI() {
@@ -331,11 +362,13 @@ script::Status Launch::CallHotFixFun(const std::string& fun, const std::string& 
         r = scriptDomain->InvokeStatic(className, fun, 0, parameters);
     } else {
         if (!LoadHotFixAssembly()) {
-            Log::Warning("script: " + className + "." + fun + " called but no classes are linked under HotFix");
+            Log::Warning("script: " + className + "." + fun +
+                         " called but no classes are linked under HotFix");
             return script::OkStatus();
         }
         r = hotFixAssembly->InvokeStatic(className, fun, static_cast<int>(parameters.size()), parameters);
     }
-    if (!r) return r.failure();
+    if (!r)
+        return r.failure();
     return script::OkStatus();
 }

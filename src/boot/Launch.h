@@ -62,19 +62,20 @@ public:
     static void SetPcUIRatio(const farsail::boot::TransformRef& tran);
 
     // The window's logic object, or nothing (no class, or its binding failed).
-    static std::shared_ptr<BaseBehaviour> InitUI(const farsail::boot::TransformRef& tran, std::string tranName,
-                                                 std::string param, std::function<void()> openCallback);
+    static std::shared_ptr<BaseBehaviour> InitUI(const farsail::boot::TransformRef& tran,
+                                                 std::string tranName, std::string param,
+                                                 std::function<void()> openCallback);
     // Throws farsail::script::ScriptError when script mode cannot create the object.
     static void AddOnUI(const std::string& tranName);
     static void AddUpdate(const farsail::boot::TransformRef& tran, std::function<void()> update);
 
     // Calls the static `fun` of `className`; the script's failure (missing class or function
     // included) is handed back. Before any assembly is loaded: a logged no-op.
-    [[nodiscard]] static farsail::script::Status CallHotFixFun(const std::string& fun, const std::string& className,
-                                                               std::vector<farsail::script::Value> parameters);
+    [[nodiscard]] static farsail::script::Status CallHotFixFun(
+        const std::string& fun, const std::string& className, std::vector<farsail::script::Value> parameters);
 
-    static void CloseUI(const farsail::boot::TransformRef& go, const std::string& name, const std::string& str,
-                        bool isUseCloseBack);
+    static void CloseUI(const farsail::boot::TransformRef& go, const std::string& name,
+                        const std::string& str, bool isUseCloseBack);
     static void CloseAllUI();
     // The logic object registered under the object name of `tran` (empty after a purge).
     // Throws std::out_of_range when the name is not in the window table.

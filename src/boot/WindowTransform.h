@@ -9,7 +9,9 @@ namespace farsail::boot {
 
 using TransformRef = engine::Ref<engine::SceneObject>;
 
-inline bool Exists(const TransformRef& t) { return t != nullptr; }
+inline bool Exists(const TransformRef& t) {
+    return t != nullptr;
+}
 // The object name, empty once destroyed.
 inline std::string NameOf(const TransformRef& t) {
     engine::SceneObject* o = t.Get();

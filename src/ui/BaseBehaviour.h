@@ -27,7 +27,8 @@ public:
     virtual void Destory() {}
 
     // Stores the binding values.
-    void BaseInitIL(farsail::boot::TransformRef tran, std::string _param, std::function<void()> _openCallback);
+    void BaseInitIL(farsail::boot::TransformRef tran, std::string _param,
+                    std::function<void()> _openCallback);
     // Runs the close callback with `str` when it is set.
     void CloseBack(const std::string& str);
 };

@@ -15,7 +15,9 @@ using script::ValueTraits;
 std::vector<std::string> g_events;
 
 struct NUILogin : script::NativeBound {
-    void BaseInit() { g_events.push_back("UILogin.BaseInit:" + ValueTraits<std::string>::From(NativeMember("param"))); }
+    void BaseInit() {
+        g_events.push_back("UILogin.BaseInit:" + ValueTraits<std::string>::From(NativeMember("param")));
+    }
     void Update() { g_events.push_back("UILogin.Update:" + std::to_string(++frames)); }
     void Destory() { g_events.push_back("UILogin.Destory"); }
     int frames = 0;
@@ -47,18 +49,32 @@ std::shared_ptr<script::ScriptDomain> NativeDomain() {
             .Method("Update", &NUILogin::Update)
             .Method("Destory", &NUILogin::Destory)
             .Register("T", registry);
-        NativeClassBuilder<NUIShop>("UIShop").Base("BaseBehaviour").Method("BaseInit", &NUIShop::BaseInit).Register("T", registry);
+        NativeClassBuilder<NUIShop>("UIShop")
+            .Base("BaseBehaviour")
+            .Method("BaseInit", &NUIShop::BaseInit)
+            .Register("T", registry);
         NativeClassBuilder<NCountdown>("Countdown")
-            .Method("get_Current", 0, [](NCountdown& c, std::span<const Value>) -> script::Result<Value> { return Value(c.left); })
-            .Method("MoveNext", 0, [](NCountdown& c, std::span<const Value>) -> script::Result<Value> { return Value(--c.left >= 0); })
-            .Method("Reset", 0, [](NCountdown& c, std::span<const Value>) -> script::Result<Value> { c.left = 2; return Value(); })
-            .Method("Dispose", 0, [](NCountdown&, std::span<const Value>) -> script::Result<Value> {
-                g_events.push_back("Countdown.Dispose");
-                return Value();
-            })
-            .Method("ToString", 0, [](NCountdown& c, std::span<const Value>) -> script::Result<Value> {
-                return Value("countdown " + std::to_string(c.left));
-            })
+            .Method(
+                "get_Current", 0,
+                [](NCountdown& c, std::span<const Value>) -> script::Result<Value> { return Value(c.left); })
+            .Method("MoveNext", 0,
+                    [](NCountdown& c, std::span<const Value>) -> script::Result<Value> {
+                        return Value(--c.left >= 0);
+                    })
+            .Method("Reset", 0,
+                    [](NCountdown& c, std::span<const Value>) -> script::Result<Value> {
+                        c.left = 2;
+                        return Value();
+                    })
+            .Method("Dispose", 0,
+                    [](NCountdown&, std::span<const Value>) -> script::Result<Value> {
+                        g_events.push_back("Countdown.Dispose");
+                        return Value();
+                    })
+            .Method("ToString", 0,
+                    [](NCountdown& c, std::span<const Value>) -> script::Result<Value> {
+                        return Value("countdown " + std::to_string(c.left));
+                    })
             .Register("T", registry);
         NativeClassBuilder<NSilent>("Silent").Register("T", registry);
         return true;
@@ -90,7 +106,8 @@ protected:
     std::shared_ptr<InterfaceIUIAdaptor::Adaptor> Window(const char* name) {
         auto made = domain->InstantiateAdapted(name, "BaseBehaviour");
         EXPECT_TRUE(made.Ok()) << made.failure().message;
-        if (!made) return nullptr;
+        if (!made)
+            return nullptr;
         auto base = std::static_pointer_cast<BaseBehaviour>(made.value());
         return std::dynamic_pointer_cast<InterfaceIUIAdaptor::Adaptor>(base);
     }
@@ -161,10 +178,12 @@ TEST_P(AdaptorTest, RoutineAdapterDrivesAScriptRoutine) {
     EXPECT_EQ(Take(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AdaptorTest,
-                         ::testing::Values(Backend{"Native", &NativeDomain},
-                                           Backend{"Mono", [] { return std::shared_ptr<script::ScriptDomain>(LoadedMonoDomain()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Backends, AdaptorTest,
+    ::testing::Values(Backend{"Native", &NativeDomain},
+                      Backend{"Mono",
+                              [] { return std::shared_ptr<script::ScriptDomain>(LoadedMonoDomain()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace farsail::testing

@@ -83,7 +83,8 @@ TEST_P(LaunchTest, WindowDestroyedWithoutCloseIsPurgedWhenTheNextWindowIsBound) 
     Take();
 
     ASSERT_TRUE(Launch::InitUI(Window("UIShop(Clone)"), "", "", nullptr));
-    EXPECT_EQ(Take(), Destory("UILogin").empty() ? "UIShop.BaseInit" : Destory("UILogin") + ";UIShop.BaseInit");
+    EXPECT_EQ(Take(),
+              Destory("UILogin").empty() ? "UIShop.BaseInit" : Destory("UILogin") + ";UIShop.BaseInit");
     // Emptied, the name stays until the next purge.
     ASSERT_TRUE(Launch::OnUIs.contains("UILogin"));
     EXPECT_EQ(Launch::OnUIs["UILogin"], nullptr);
@@ -116,7 +117,8 @@ TEST_P(LaunchTest, PerFramePassStaysIntactWhenUpdatesBindAndCloseWindows) {
     bool first = true;
     Launch::AddUpdate(opener, [&] {
         ran.push_back("opener");
-        if (!first) return;
+        if (!first)
+            return;
         first = false;
         ASSERT_TRUE(Launch::InitUI(login, "", "", nullptr));
         Launch::CloseUI(victim, "Victim", "", false);
@@ -231,7 +233,8 @@ TEST_F(ScriptModeTest, FailingBaseInitIsLoggedAndLeavesTheEntryWithoutUpdate) {
     launch->Init();
     LogCapture log;
     EXPECT_EQ(Launch::InitUI(Window("UIBroken(Clone)"), "", "", nullptr), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "界面:UIBroken System.InvalidOperationException: broken window"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "界面:UIBroken System.InvalidOperationException: broken window"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
     EXPECT_TRUE(Launch::OnUIs.contains("UIBroken"));
     Frame();
@@ -276,13 +279,15 @@ TEST_F(ScriptModeTest, DelegateBridgeIsRegisteredInOrderWithTheCounts) {
     EXPECT_EQ(log[0].text, "engine action");
     EXPECT_EQ(log[1].text, "(TreeData.MLstone)");
     auto first = [&](const std::string& text) {
-        return std::find_if(log.begin(), log.end(), [&](const auto& e) { return e.text == text; }) - log.begin();
+        return std::find_if(log.begin(), log.end(), [&](const auto& e) { return e.text == text; }) -
+               log.begin();
     };
     EXPECT_LT(first("comparison(Activity.ActiveMorePowerItem)"), first("(action(list(int)), transform)"));
     EXPECT_LT(first("predicate(TreeData.RechargeOrdersone)"), first("(bool)"));
     size_t core = first("(bool)");
     EXPECT_EQ(log[core + 32].text, "(array of string arrays)");
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.text == "engine action"; }), 2);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.text == "engine action"; }),
+              2);
     EXPECT_EQ(r.Actions().front().Text(), "(TreeData.MLstone)");
     EXPECT_EQ(r.ConvertorTargets().back(), "BuffPool.CreateHandle(scene object)");
 }
@@ -323,13 +328,15 @@ TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
     EXPECT_EQ(Launch::scriptDomain, nullptr);
     EXPECT_TRUE(Launch::hotAllTypes.empty());
     EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).Ok());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "MainCallFix.Exit called before the script assembly is loaded"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "MainCallFix.Exit called before the script assembly is loaded"));
     EXPECT_EQ(Launch::InitUI(Window("UILogin(Clone)"), "", "", nullptr), nullptr);
 }
 
 TEST_F(ScriptModeTest, AssemblyThatFailsToLoadIsRefusedAndTheTypeTableStaysEmpty) {
     boot::ScriptHostServices::Current().loadBytes = [](const std::string&) {
-        return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 's', 's'});
+        return std::optional<std::vector<uint8_t>>(
+            std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 's', 's'});
     };
     LogCapture log;
     launch->Init();

@@ -15,14 +15,21 @@ std::vector<uint8_t> ReadBinaryFile(const char* path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> BindingAssemblyBytes() { return ReadBinaryFile(script::build::kBindingAssemblyPath); }
-std::vector<uint8_t> HotFixTestAssemblyBytes() { return ReadBinaryFile(script::build::kHotFixTestAssemblyPath); }
-std::vector<uint8_t> HotFixTestSymbolBytes() { return ReadBinaryFile(script::build::kHotFixTestSymbolsPath); }
+std::vector<uint8_t> BindingAssemblyBytes() {
+    return ReadBinaryFile(script::build::kBindingAssemblyPath);
+}
+std::vector<uint8_t> HotFixTestAssemblyBytes() {
+    return ReadBinaryFile(script::build::kHotFixTestAssemblyPath);
+}
+std::vector<uint8_t> HotFixTestSymbolBytes() {
+    return ReadBinaryFile(script::build::kHotFixTestSymbolsPath);
+}
 
 std::shared_ptr<script::MonoScriptDomain> LoadedMonoDomain() {
     auto created = script::MonoScriptDomain::Create(BindingAssemblyBytes());
     EXPECT_TRUE(created.Ok()) << created.failure().message;
-    if (!created) return nullptr;
+    if (!created)
+        return nullptr;
     auto domain = created.value();
     script::Status loaded = domain->LoadAssembly(HotFixTestAssemblyBytes(), HotFixTestSymbolBytes());
     EXPECT_TRUE(loaded.Ok()) << loaded.failure().message;

@@ -45,7 +45,6 @@ bool RegisterNativeHotFix() {
 
 }  // namespace
 
-
 void ResetScriptHost() {
     Launch::ResetStatics();
     boot::ScriptHostServices::Reset();
@@ -63,8 +62,10 @@ void PrepareScriptHost(HostBackend backend) {
         auto dll = std::make_shared<std::vector<uint8_t>>(HotFixTestAssemblyBytes());
         auto pdb = std::make_shared<std::vector<uint8_t>>(HotFixTestSymbolBytes());
         services.loadBytes = [dll, pdb](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            if (path == "Res/hotscript/HotFixDll") return *dll;
-            if (path == "Res/hotscript/HotfixPdb") return *pdb;
+            if (path == "Res/hotscript/HotFixDll")
+                return *dll;
+            if (path == "Res/hotscript/HotfixPdb")
+                return *pdb;
             return std::nullopt;
         };
     }
@@ -77,7 +78,8 @@ std::string TakeScriptEvents(HostBackend backend) {
         g_events.clear();
         return s;
     }
-    if (!Launch::scriptDomain) return {};
+    if (!Launch::scriptDomain)
+        return {};
     auto r = Launch::scriptDomain->InvokeStatic("Probe", "Take", 0, {});
     EXPECT_TRUE(r.Ok()) << r.failure().message;
     return r ? script::ValueTraits<std::string>::From(r.value()) : std::string();

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-
 namespace farsail::testing {
 
 enum class HostBackend { Managed, Native };

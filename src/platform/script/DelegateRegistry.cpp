@@ -6,7 +6,8 @@ namespace {
 std::string JoinParams(const std::vector<std::string>& params) {
     std::string out;
     for (size_t i = 0; i < params.size(); ++i) {
-        if (i) out += ", ";
+        if (i)
+            out += ", ";
         out += params[i];
     }
     return out;
@@ -15,7 +16,8 @@ std::string JoinParams(const std::vector<std::string>& params) {
 
 std::string Signature::Text() const {
     std::string text = "(" + JoinParams(params) + ")";
-    if (result) text += " \u2192 " + *result;
+    if (result)
+        text += " \u2192 " + *result;
     return text;
 }
 
@@ -32,7 +34,8 @@ Convertor ForwardingConvertor(Signature plain) {
         converted->signature = plain;
         converted->invoke = [plain, wrapped](std::span<const Value> args) -> Result<Value> {
             if (!wrapped) {
-                return Result<Value>::Fail("NullReferenceException: the converted callback has no script callable");
+                return Result<Value>::Fail(
+                    "NullReferenceException: the converted callback has no script callable");
             }
             if (!(wrapped->signature == plain)) {
                 return Result<Value>::Fail("InvalidCastException: " + wrapped->signature.PlainTypeName() +
@@ -87,7 +90,8 @@ Result<CallablePtr> DelegateRegistry::Convert(const CallablePtr& wrapped, std::s
                                          std::string(targetType));
     }
     if (!IsRegistered(wrapped->signature)) {
-        return Result<CallablePtr>::Fail("delegate signature " + wrapped->signature.Text() + " is not registered");
+        return Result<CallablePtr>::Fail("delegate signature " + wrapped->signature.Text() +
+                                         " is not registered");
     }
     if (targetType == wrapped->signature.PlainTypeName()) {
         return wrapped;

@@ -30,8 +30,10 @@ MonoDomain* RootDomain() {
     static MonoDomain* root = [] {
         mono_debug_init(MONO_DEBUG_FORMAT_MONO);
         MonoDomain* d = mono_jit_init_version("farsail", "v4.0.30319");
-        mono_add_internal_call("Farsail.Script.Native::GetMember", reinterpret_cast<const void*>(&NativeGetMember));
-        mono_add_internal_call("Farsail.Script.Native::Call", reinterpret_cast<const void*>(&NativeCallEntry));
+        mono_add_internal_call("Farsail.Script.Native::GetMember",
+                               reinterpret_cast<const void*>(&NativeGetMember));
+        mono_add_internal_call("Farsail.Script.Native::Call",
+                               reinterpret_cast<const void*>(&NativeCallEntry));
         return d;
     }();
     return root;
@@ -40,10 +42,12 @@ MonoDomain* RootDomain() {
 class DomainScope {
 public:
     explicit DomainScope(MonoDomain* domain) : m_previous(mono_domain_get()) {
-        if (domain != m_previous) mono_domain_set(domain, 0);
+        if (domain != m_previous)
+            mono_domain_set(domain, 0);
     }
     ~DomainScope() {
-        if (m_previous && mono_domain_get() != m_previous) mono_domain_set(m_previous, 0);
+        if (m_previous && mono_domain_get() != m_previous)
+            mono_domain_set(m_previous, 0);
     }
     DomainScope(const DomainScope&) = delete;
     DomainScope& operator=(const DomainScope&) = delete;
@@ -53,7 +57,8 @@ private:
 };
 
 std::string ToUtf8(MonoString* s) {
-    if (!s) return {};
+    if (!s)
+        return {};
     char* raw = mono_string_to_utf8(s);
     std::string out(raw ? raw : "");
     mono_free(raw);
@@ -94,7 +99,8 @@ struct MonoScriptDomain::State {
     bool IsScriptClass(MonoClass* k) const { return k && script && mono_class_get_image(k) == script; }
 
     MonoClass* FindClass(std::string_view fullName) const {
-        if (!script) return nullptr;
+        if (!script)
+            return nullptr;
         std::string name(fullName);
         size_t dot = name.rfind('.');
         std::string ns = dot == std::string::npos ? std::string() : name.substr(0, dot);
@@ -104,25 +110,42 @@ struct MonoScriptDomain::State {
 
     std::string TypeWord(MonoType* t) const {
         switch (mono_type_get_type(t)) {
-            case MONO_TYPE_VOID: return "void";
-            case MONO_TYPE_BOOLEAN: return "bool";
-            case MONO_TYPE_CHAR: return "char";
-            case MONO_TYPE_I1: return "sbyte";
-            case MONO_TYPE_U1: return "byte";
-            case MONO_TYPE_I2: return "short";
-            case MONO_TYPE_U2: return "ushort";
-            case MONO_TYPE_I4: return "int";
-            case MONO_TYPE_U4: return "uint";
-            case MONO_TYPE_I8: return "long";
-            case MONO_TYPE_U8: return "ulong";
-            case MONO_TYPE_R4: return "float";
-            case MONO_TYPE_R8: return "double";
-            case MONO_TYPE_STRING: return "string";
-            case MONO_TYPE_OBJECT: return "object";
-            default: break;
+            case MONO_TYPE_VOID:
+                return "void";
+            case MONO_TYPE_BOOLEAN:
+                return "bool";
+            case MONO_TYPE_CHAR:
+                return "char";
+            case MONO_TYPE_I1:
+                return "sbyte";
+            case MONO_TYPE_U1:
+                return "byte";
+            case MONO_TYPE_I2:
+                return "short";
+            case MONO_TYPE_U2:
+                return "ushort";
+            case MONO_TYPE_I4:
+                return "int";
+            case MONO_TYPE_U4:
+                return "uint";
+            case MONO_TYPE_I8:
+                return "long";
+            case MONO_TYPE_U8:
+                return "ulong";
+            case MONO_TYPE_R4:
+                return "float";
+            case MONO_TYPE_R8:
+                return "double";
+            case MONO_TYPE_STRING:
+                return "string";
+            case MONO_TYPE_OBJECT:
+                return "object";
+            default:
+                break;
         }
         MonoClass* k = mono_class_from_mono_type(t);
-        if (IsScriptClass(k)) return "script object";
+        if (IsScriptClass(k))
+            return "script object";
         char* raw = mono_type_get_name(t);
         std::string out(raw ? raw : "");
         mono_free(raw);
@@ -161,27 +184,51 @@ struct MonoScriptDomain::State {
             return out;
         };
         static const std::unordered_map<std::string, std::string> kWords = {
-            {"System.Boolean", "bool"}, {"System.Byte", "byte"}, {"System.SByte", "sbyte"}, {"System.Char", "char"},
-            {"System.Int16", "short"}, {"System.UInt16", "ushort"}, {"System.Int32", "int"}, {"System.UInt32", "uint"},
-            {"System.Int64", "long"}, {"System.UInt64", "ulong"}, {"System.Single", "float"},
-            {"System.Double", "double"}, {"System.String", "string"}, {"System.Object", "object"},
-            {"System.Exception", "exception"}, {"System.DateTime", "date-time"}, {"System.EventArgs", "event arguments"},
-            {"System.IAsyncResult", "async result"}, {"System.Collections.IEnumerator", "enumerator"},
-            {"System.IO.FileInfo", "file info"}, {"System.IO.DirectoryInfo", "directory info"},
-            {"System.String[][]", "array of string arrays"}, {"System.Action", "action"}};
+            {"System.Boolean", "bool"},
+            {"System.Byte", "byte"},
+            {"System.SByte", "sbyte"},
+            {"System.Char", "char"},
+            {"System.Int16", "short"},
+            {"System.UInt16", "ushort"},
+            {"System.Int32", "int"},
+            {"System.UInt32", "uint"},
+            {"System.Int64", "long"},
+            {"System.UInt64", "ulong"},
+            {"System.Single", "float"},
+            {"System.Double", "double"},
+            {"System.String", "string"},
+            {"System.Object", "object"},
+            {"System.Exception", "exception"},
+            {"System.DateTime", "date-time"},
+            {"System.EventArgs", "event arguments"},
+            {"System.IAsyncResult", "async result"},
+            {"System.Collections.IEnumerator", "enumerator"},
+            {"System.IO.FileInfo", "file info"},
+            {"System.IO.DirectoryInfo", "directory info"},
+            {"System.String[][]", "array of string arrays"},
+            {"System.Action", "action"}};
         if (args.empty()) {
             auto it = kWords.find(base);
-            if (it != kWords.end()) return it->second;
-            if (FindClass(base)) return "script object";
+            if (it != kWords.end())
+                return it->second;
+            if (FindClass(base))
+                return "script object";
             return base;
         }
-        if (base == "System.Collections.Generic.KeyValuePair") return "pair(" + join(args, 0, args.size()) + ")";
-        if (base == "System.Collections.Generic.List") return "list(" + join(args, 0, args.size()) + ")";
-        if (base == "System.Collections.Generic.Dictionary") return "dict(" + join(args, 0, args.size()) + ")";
-        if (base == "System.Predicate") return "predicate(" + join(args, 0, args.size()) + ")";
-        if (base == "System.Comparison") return "comparison(" + join(args, 0, args.size()) + ")";
-        if (base == "System.Action") return "action(" + join(args, 0, args.size()) + ")";
-        if (base == "System.Func") return "function(" + join(args, 0, args.size() - 1) + ") \u2192 " + args.back();
+        if (base == "System.Collections.Generic.KeyValuePair")
+            return "pair(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Collections.Generic.List")
+            return "list(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Collections.Generic.Dictionary")
+            return "dict(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Predicate")
+            return "predicate(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Comparison")
+            return "comparison(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Action")
+            return "action(" + join(args, 0, args.size()) + ")";
+        if (base == "System.Func")
+            return "function(" + join(args, 0, args.size() - 1) + ") \u2192 " + args.back();
         return base + "<" + join(args, 0, args.size()) + ">";
     }
 };
@@ -215,19 +262,32 @@ public:
 
 MonoClass* PrimitiveClass(int typeCode) {
     switch (typeCode) {
-        case MONO_TYPE_BOOLEAN: return mono_get_boolean_class();
-        case MONO_TYPE_CHAR: return mono_get_char_class();
-        case MONO_TYPE_I1: return mono_get_sbyte_class();
-        case MONO_TYPE_U1: return mono_get_byte_class();
-        case MONO_TYPE_I2: return mono_get_int16_class();
-        case MONO_TYPE_U2: return mono_get_uint16_class();
-        case MONO_TYPE_I4: return mono_get_int32_class();
-        case MONO_TYPE_U4: return mono_get_uint32_class();
-        case MONO_TYPE_I8: return mono_get_int64_class();
-        case MONO_TYPE_U8: return mono_get_uint64_class();
-        case MONO_TYPE_R4: return mono_get_single_class();
-        case MONO_TYPE_R8: return mono_get_double_class();
-        default: return nullptr;
+        case MONO_TYPE_BOOLEAN:
+            return mono_get_boolean_class();
+        case MONO_TYPE_CHAR:
+            return mono_get_char_class();
+        case MONO_TYPE_I1:
+            return mono_get_sbyte_class();
+        case MONO_TYPE_U1:
+            return mono_get_byte_class();
+        case MONO_TYPE_I2:
+            return mono_get_int16_class();
+        case MONO_TYPE_U2:
+            return mono_get_uint16_class();
+        case MONO_TYPE_I4:
+            return mono_get_int32_class();
+        case MONO_TYPE_U4:
+            return mono_get_uint32_class();
+        case MONO_TYPE_I8:
+            return mono_get_int64_class();
+        case MONO_TYPE_U8:
+            return mono_get_uint64_class();
+        case MONO_TYPE_R4:
+            return mono_get_single_class();
+        case MONO_TYPE_R8:
+            return mono_get_double_class();
+        default:
+            return nullptr;
     }
 }
 
@@ -248,40 +308,63 @@ bool IsNumeric(const Value& v) {
            std::holds_alternative<double>(v);
 }
 double AsDouble(const Value& v) {
-    if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto* i = std::get_if<int32_t>(&v)) return *i;
-    if (auto* l = std::get_if<int64_t>(&v)) return static_cast<double>(*l);
-    if (auto* f = std::get_if<float>(&v)) return *f;
-    if (auto* d = std::get_if<double>(&v)) return *d;
+    if (auto* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (auto* i = std::get_if<int32_t>(&v))
+        return *i;
+    if (auto* l = std::get_if<int64_t>(&v))
+        return static_cast<double>(*l);
+    if (auto* f = std::get_if<float>(&v))
+        return *f;
+    if (auto* d = std::get_if<double>(&v))
+        return *d;
     return 0;
 }
 int64_t AsInt(const Value& v) {
-    if (auto* l = std::get_if<int64_t>(&v)) return *l;
+    if (auto* l = std::get_if<int64_t>(&v))
+        return *l;
     return static_cast<int64_t>(AsDouble(v));
 }
 
 bool FillSlot(Slot& slot, int typeCode, const Value& v) {
-    if (!IsNumeric(v) && !std::holds_alternative<std::monostate>(v)) return false;
+    if (!IsNumeric(v) && !std::holds_alternative<std::monostate>(v))
+        return false;
     std::memset(&slot, 0, sizeof slot);
     switch (typeCode) {
-        case MONO_TYPE_BOOLEAN: slot.b = AsInt(v) != 0; return true;
+        case MONO_TYPE_BOOLEAN:
+            slot.b = AsInt(v) != 0;
+            return true;
         case MONO_TYPE_I1:
-        case MONO_TYPE_U1: slot.i8 = static_cast<int8_t>(AsInt(v)); return true;
+        case MONO_TYPE_U1:
+            slot.i8 = static_cast<int8_t>(AsInt(v));
+            return true;
         case MONO_TYPE_CHAR:
         case MONO_TYPE_I2:
-        case MONO_TYPE_U2: slot.i16 = static_cast<int16_t>(AsInt(v)); return true;
+        case MONO_TYPE_U2:
+            slot.i16 = static_cast<int16_t>(AsInt(v));
+            return true;
         case MONO_TYPE_I4:
-        case MONO_TYPE_U4: slot.i32 = static_cast<int32_t>(AsInt(v)); return true;
+        case MONO_TYPE_U4:
+            slot.i32 = static_cast<int32_t>(AsInt(v));
+            return true;
         case MONO_TYPE_I8:
-        case MONO_TYPE_U8: slot.i64 = AsInt(v); return true;
-        case MONO_TYPE_R4: slot.f32 = static_cast<float>(AsDouble(v)); return true;
-        case MONO_TYPE_R8: slot.f64 = AsDouble(v); return true;
-        default: return false;
+        case MONO_TYPE_U8:
+            slot.i64 = AsInt(v);
+            return true;
+        case MONO_TYPE_R4:
+            slot.f32 = static_cast<float>(AsDouble(v));
+            return true;
+        case MONO_TYPE_R8:
+            slot.f64 = AsDouble(v);
+            return true;
+        default:
+            return false;
     }
 }
 
 MonoObject* ToObject(MonoDomain* domain, const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return reinterpret_cast<MonoObject*>(mono_string_new(domain, s->c_str()));
+    if (auto* s = std::get_if<std::string>(&v))
+        return reinterpret_cast<MonoObject*>(mono_string_new(domain, s->c_str()));
     if (auto* o = std::get_if<ScriptObject>(&v)) {
         auto* h = dynamic_cast<const MonoObjectHandle*>(o->get());
         return h ? h->Get() : nullptr;
@@ -290,38 +373,57 @@ MonoObject* ToObject(MonoDomain* domain, const Value& v) {
         uint8_t raw = *b;
         return mono_value_box(domain, mono_get_boolean_class(), &raw);
     }
-    if (auto* i = std::get_if<int32_t>(&v)) return mono_value_box(domain, mono_get_int32_class(), const_cast<int32_t*>(i));
-    if (auto* l = std::get_if<int64_t>(&v)) return mono_value_box(domain, mono_get_int64_class(), const_cast<int64_t*>(l));
-    if (auto* f = std::get_if<float>(&v)) return mono_value_box(domain, mono_get_single_class(), const_cast<float*>(f));
-    if (auto* d = std::get_if<double>(&v)) return mono_value_box(domain, mono_get_double_class(), const_cast<double*>(d));
+    if (auto* i = std::get_if<int32_t>(&v))
+        return mono_value_box(domain, mono_get_int32_class(), const_cast<int32_t*>(i));
+    if (auto* l = std::get_if<int64_t>(&v))
+        return mono_value_box(domain, mono_get_int64_class(), const_cast<int64_t*>(l));
+    if (auto* f = std::get_if<float>(&v))
+        return mono_value_box(domain, mono_get_single_class(), const_cast<float*>(f));
+    if (auto* d = std::get_if<double>(&v))
+        return mono_value_box(domain, mono_get_double_class(), const_cast<double*>(d));
     return nullptr;  // nothing; native callables and native objects do not cross into managed code
 }
 
 Value FromRaw(int typeCode, const void* raw) {
     switch (typeCode) {
-        case MONO_TYPE_BOOLEAN: return *static_cast<const uint8_t*>(raw) != 0;
-        case MONO_TYPE_I1: return static_cast<int32_t>(*static_cast<const int8_t*>(raw));
-        case MONO_TYPE_U1: return static_cast<int32_t>(*static_cast<const uint8_t*>(raw));
-        case MONO_TYPE_I2: return static_cast<int32_t>(*static_cast<const int16_t*>(raw));
+        case MONO_TYPE_BOOLEAN:
+            return *static_cast<const uint8_t*>(raw) != 0;
+        case MONO_TYPE_I1:
+            return static_cast<int32_t>(*static_cast<const int8_t*>(raw));
+        case MONO_TYPE_U1:
+            return static_cast<int32_t>(*static_cast<const uint8_t*>(raw));
+        case MONO_TYPE_I2:
+            return static_cast<int32_t>(*static_cast<const int16_t*>(raw));
         case MONO_TYPE_CHAR:
-        case MONO_TYPE_U2: return static_cast<int32_t>(*static_cast<const uint16_t*>(raw));
-        case MONO_TYPE_I4: return *static_cast<const int32_t*>(raw);
-        case MONO_TYPE_U4: return static_cast<int64_t>(*static_cast<const uint32_t*>(raw));
-        case MONO_TYPE_I8: return *static_cast<const int64_t*>(raw);
-        case MONO_TYPE_U8: return static_cast<int64_t>(*static_cast<const uint64_t*>(raw));
-        case MONO_TYPE_R4: return *static_cast<const float*>(raw);
-        case MONO_TYPE_R8: return *static_cast<const double*>(raw);
-        default: return Value();
+        case MONO_TYPE_U2:
+            return static_cast<int32_t>(*static_cast<const uint16_t*>(raw));
+        case MONO_TYPE_I4:
+            return *static_cast<const int32_t*>(raw);
+        case MONO_TYPE_U4:
+            return static_cast<int64_t>(*static_cast<const uint32_t*>(raw));
+        case MONO_TYPE_I8:
+            return *static_cast<const int64_t*>(raw);
+        case MONO_TYPE_U8:
+            return static_cast<int64_t>(*static_cast<const uint64_t*>(raw));
+        case MONO_TYPE_R4:
+            return *static_cast<const float*>(raw);
+        case MONO_TYPE_R8:
+            return *static_cast<const double*>(raw);
+        default:
+            return Value();
     }
 }
 
 Value FromObject(const StatePtr& state, MonoObject* o) {
-    if (!o) return Value();
+    if (!o)
+        return Value();
     MonoClass* k = mono_object_get_class(o);
-    if (k == mono_get_string_class()) return ToUtf8(reinterpret_cast<MonoString*>(o));
+    if (k == mono_get_string_class())
+        return ToUtf8(reinterpret_cast<MonoString*>(o));
     if (mono_class_is_valuetype(k)) {
         int code = mono_type_get_type(mono_class_get_type(k));
-        if (PrimitiveClass(code)) return FromRaw(code, mono_object_unbox(o));
+        if (PrimitiveClass(code))
+            return FromRaw(code, mono_object_unbox(o));
     }
     return ScriptObject(std::make_shared<MonoObjectHandle>(state, o));
 }
@@ -356,8 +458,9 @@ Result<Value> Call(const StatePtr& state, MonoMethod* method, MonoObject* self, 
     MonoMethodSignature* sig = mono_method_signature(method);
     uint32_t count = mono_signature_get_param_count(sig);
     if (args.size() != count) {
-        return Result<Value>::Fail("TargetParameterCountException: " + std::string(mono_method_get_name(method)) +
-                                   " takes " + std::to_string(count) + " arguments");
+        return Result<Value>::Fail(
+            "TargetParameterCountException: " + std::string(mono_method_get_name(method)) + " takes " +
+            std::to_string(count) + " arguments");
     }
     std::vector<Slot> slots(count);
     std::vector<void*> ptrs(count, nullptr);
@@ -384,20 +487,23 @@ Result<Value> Call(const StatePtr& state, MonoMethod* method, MonoObject* self, 
         return DescribeException(exc);
     }
     MonoType* rt = mono_signature_get_return_type(sig);
-    if (mono_type_get_type(rt) == MONO_TYPE_VOID) return Value();
+    if (mono_type_get_type(rt) == MONO_TYPE_VOID)
+        return Value();
     return FromObject(state, ret);
 }
 
 MonoClassField* FindField(MonoClass* k, const char* name) {
     for (MonoClass* c = k; c; c = mono_class_get_parent(c)) {
-        if (MonoClassField* f = mono_class_get_field_from_name(c, name)) return f;
+        if (MonoClassField* f = mono_class_get_field_from_name(c, name))
+            return f;
     }
     return nullptr;
 }
 
 // Called by the binding's `Farsail.Script.Native.GetMember(IntPtr, string)`.
 MonoObject* NativeGetMember(void* half, MonoString* name) {
-    if (!half) return nullptr;
+    if (!half)
+        return nullptr;
     Value v = static_cast<const NativeHalf*>(half)->GetMember(ToUtf8(name));
     if (std::holds_alternative<ScriptObject>(v) || std::holds_alternative<CallablePtr>(v) ||
         std::holds_alternative<NativeObject>(v)) {
@@ -447,7 +553,8 @@ MonoObject* ServeNativeCall(MonoString* type, MonoString* method, MonoArray* arg
 MonoObject* NativeCallEntry(MonoString* type, MonoString* method, MonoArray* args) {
     MonoException* error = nullptr;
     MonoObject* out = ServeNativeCall(type, method, args, &error);
-    if (error) mono_raise_exception(error);
+    if (error)
+        mono_raise_exception(error);
     return out;
 }
 
@@ -457,9 +564,9 @@ MonoImage* OpenImage(std::span<const uint8_t> bytes, const char* name, std::stri
         return nullptr;
     }
     MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoImage* image = mono_image_open_from_data_with_name(
-        reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.data())), static_cast<uint32_t>(bytes.size()), 1, &status,
-        0, name);
+    MonoImage* image =
+        mono_image_open_from_data_with_name(reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.data())),
+                                            static_cast<uint32_t>(bytes.size()), 1, &status, 0, name);
     if (!image || status != MONO_IMAGE_OK) {
         error = mono_image_strerror(status);
         return nullptr;
@@ -504,7 +611,9 @@ MonoScriptDomain::MonoScriptDomain(std::shared_ptr<State> state) : m_state(std::
     m_state->owner = this;
     State::Owners()[m_state->domain] = m_state.get();
 }
-MonoScriptDomain::~MonoScriptDomain() { m_state->owner = nullptr; }
+MonoScriptDomain::~MonoScriptDomain() {
+    m_state->owner = nullptr;
+}
 
 Status MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly, std::span<const uint8_t> symbols) {
     if (m_state->script) {
@@ -525,16 +634,20 @@ Status MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly, std::sp
     return OkStatus();
 }
 
-bool MonoScriptDomain::Loaded() const { return m_state->script != nullptr; }
+bool MonoScriptDomain::Loaded() const {
+    return m_state->script != nullptr;
+}
 
 std::vector<ScriptType> MonoScriptDomain::LoadedTypes() const {
     std::vector<ScriptType> out;
-    if (!m_state->script) return out;
+    if (!m_state->script)
+        return out;
     DomainScope scope(m_state->domain);
     int rows = mono_image_get_table_rows(m_state->script, MONO_TABLE_TYPEDEF);
     for (int i = 1; i < rows; ++i) {  // row 0 is the module type
         MonoClass* k = mono_class_get(m_state->script, MONO_TOKEN_TYPE_DEF | static_cast<uint32_t>(i + 1));
-        if (!k) continue;
+        if (!k)
+            continue;
         bool isInterface = (mono_class_get_flags(k) & 0x20) != 0;  // TypeAttributes.Interface
         out.push_back({ClassFullName(k), !isInterface && !mono_class_is_valuetype(k)});
     }
@@ -558,14 +671,16 @@ Result<ScriptObject> MonoScriptDomain::Instantiate(std::string_view className) {
                                           " has no parameterless constructor");
     }
     Result<Value> r = Call(m_state, ctor, o, {});
-    if (!r) return r.failure();
+    if (!r)
+        return r.failure();
     return ScriptObject(handle);
 }
 
 std::string MonoScriptDomain::NativeBaseOf(std::string_view className) const {
     DomainScope scope(m_state->domain);
     MonoClass* k = m_state->FindClass(className);
-    if (!k) return {};
+    if (!k)
+        return {};
     for (MonoClass* c = mono_class_get_parent(k); c; c = mono_class_get_parent(c)) {
         if (!m_state->IsScriptClass(c)) {
             std::string name = ClassFullName(c);
@@ -578,10 +693,12 @@ std::string MonoScriptDomain::NativeBaseOf(std::string_view className) const {
 std::optional<ScriptMethod> MonoScriptDomain::FindMethod(const ScriptObject& object, std::string_view name,
                                                          int paramCount) const {
     auto* h = dynamic_cast<const MonoObjectHandle*>(object.get());
-    if (!h) return std::nullopt;
+    if (!h)
+        return std::nullopt;
     DomainScope scope(m_state->domain);
     std::string n(name);
-    for (MonoClass* c = mono_object_get_class(h->Get()); m_state->IsScriptClass(c); c = mono_class_get_parent(c)) {
+    for (MonoClass* c = mono_object_get_class(h->Get()); m_state->IsScriptClass(c);
+         c = mono_class_get_parent(c)) {
         if (MonoMethod* m = mono_class_get_method_from_name(c, n.c_str(), paramCount)) {
             return ScriptMethod(std::make_shared<MonoMethodHandle>(m_state, m));
         }
@@ -602,8 +719,8 @@ Result<Value> MonoScriptDomain::Invoke(const ScriptMethod& method, const ScriptO
     return Call(m_state, target ? target : m->method, o, args);
 }
 
-Result<Value> MonoScriptDomain::InvokeStatic(std::string_view className, std::string_view method, int paramCount,
-                                             std::span<const Value> args) {
+Result<Value> MonoScriptDomain::InvokeStatic(std::string_view className, std::string_view method,
+                                             int paramCount, std::span<const Value> args) {
     DomainScope scope(m_state->domain);
     MonoClass* k = m_state->FindClass(className);
     if (!k) {
@@ -620,7 +737,8 @@ Result<Value> MonoScriptDomain::InvokeStatic(std::string_view className, std::st
 
 void MonoScriptDomain::BindNative(const ScriptObject& object, const NativeHalf* half) {
     auto* h = dynamic_cast<const MonoObjectHandle*>(object.get());
-    if (!h) return;
+    if (!h)
+        return;
     DomainScope scope(m_state->domain);
     MonoObject* o = h->Get();
     if (MonoClassField* f = FindField(mono_object_get_class(o), "__native")) {
@@ -631,16 +749,19 @@ void MonoScriptDomain::BindNative(const ScriptObject& object, const NativeHalf* 
 
 std::optional<CallablePtr> MonoScriptDomain::AsCallable(const Value& value) const {
     if (auto* c = std::get_if<CallablePtr>(&value)) {
-        if (*c) return *c;
+        if (*c)
+            return *c;
         return std::nullopt;
     }
     auto* o = std::get_if<ScriptObject>(&value);
     auto* h = o ? dynamic_cast<const MonoObjectHandle*>(o->get()) : nullptr;
-    if (!h) return std::nullopt;
+    if (!h)
+        return std::nullopt;
     DomainScope scope(m_state->domain);
     MonoObject* del = h->Get();
     MonoClass* k = mono_object_get_class(del);
-    if (!mono_class_is_delegate(k)) return std::nullopt;
+    if (!mono_class_is_delegate(k))
+        return std::nullopt;
     MonoMethod* invoke = mono_get_delegate_invoke(k);
     MonoMethodSignature* sig = mono_method_signature(invoke);
     auto callable = std::make_shared<Callable>();

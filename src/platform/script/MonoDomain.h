@@ -22,10 +22,12 @@ namespace farsail::script {
 class MonoScriptDomain : public ScriptDomain {
 public:
     // A fresh domain with the binding assembly loaded. Fails when the binding bytes do not load.
-    [[nodiscard]] static Result<std::shared_ptr<MonoScriptDomain>> Create(std::span<const uint8_t> bindingAssembly);
+    [[nodiscard]] static Result<std::shared_ptr<MonoScriptDomain>> Create(
+        std::span<const uint8_t> bindingAssembly);
     ~MonoScriptDomain() override;
 
-    [[nodiscard]] Status LoadAssembly(std::span<const uint8_t> assembly, std::span<const uint8_t> symbols) override;
+    [[nodiscard]] Status LoadAssembly(std::span<const uint8_t> assembly,
+                                      std::span<const uint8_t> symbols) override;
     bool Loaded() const override;
     std::vector<ScriptType> LoadedTypes() const override;
     [[nodiscard]] Result<ScriptObject> Instantiate(std::string_view className) override;
@@ -34,8 +36,8 @@ public:
                                            int paramCount) const override;
     [[nodiscard]] Result<Value> Invoke(const ScriptMethod& method, const ScriptObject& self,
                                        std::span<const Value> args) override;
-    [[nodiscard]] Result<Value> InvokeStatic(std::string_view className, std::string_view method, int paramCount,
-                                             std::span<const Value> args) override;
+    [[nodiscard]] Result<Value> InvokeStatic(std::string_view className, std::string_view method,
+                                             int paramCount, std::span<const Value> args) override;
     void BindNative(const ScriptObject& object, const NativeHalf* half) override;
     std::optional<CallablePtr> AsCallable(const Value& value) const override;
 

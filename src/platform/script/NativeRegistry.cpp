@@ -24,7 +24,8 @@ public:
     const NativeMethodInfo* method;
 };
 
-const NativeMethodInfo* FindIn(const NativeClassInfo& info, std::string_view name, int paramCount, bool isStatic) {
+const NativeMethodInfo* FindIn(const NativeClassInfo& info, std::string_view name, int paramCount,
+                               bool isStatic) {
     for (const auto& m : info.methods) {
         if (m.name == name && m.paramCount == paramCount && m.isStatic == isStatic) {
             return &m;
@@ -43,7 +44,8 @@ NativeRegistry& NativeRegistry::Process() {
 void NativeRegistry::Add(const std::string& assembly, NativeClassInfo info) {
     auto& types = m_assemblies[assembly];
     auto shared = std::make_shared<const NativeClassInfo>(std::move(info));
-    auto it = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t->fullName == shared->fullName; });
+    auto it = std::find_if(types.begin(), types.end(),
+                           [&](const auto& t) { return t->fullName == shared->fullName; });
     if (it != types.end()) {
         *it = std::move(shared);
     } else {
@@ -51,7 +53,8 @@ void NativeRegistry::Add(const std::string& assembly, NativeClassInfo info) {
     }
 }
 
-std::vector<std::shared_ptr<const NativeClassInfo>> NativeRegistry::Assembly(std::string_view assembly) const {
+std::vector<std::shared_ptr<const NativeClassInfo>> NativeRegistry::Assembly(
+    std::string_view assembly) const {
     auto it = m_assemblies.find(assembly);
     return it == m_assemblies.end() ? std::vector<std::shared_ptr<const NativeClassInfo>>{} : it->second;
 }
@@ -75,7 +78,8 @@ Status NativeScriptDomain::LoadLinked(std::string_view name) {
 }
 
 Status NativeScriptDomain::LoadAssembly(std::span<const uint8_t>, std::span<const uint8_t>) {
-    engine::Log::Error("script: the native registry cannot load an assembly image; it serves linked classes only");
+    engine::Log::Error(
+        "script: the native registry cannot load an assembly image; it serves linked classes only");
     return Status::Fail("the native registry loads linked assemblies only");
 }
 
@@ -141,16 +145,17 @@ Result<Value> NativeScriptDomain::Invoke(const ScriptMethod& method, const Scrip
     return m->method->call(handle->instance.get(), args);
 }
 
-Result<Value> NativeScriptDomain::InvokeStatic(std::string_view className, std::string_view method, int paramCount,
-                                               std::span<const Value> args) {
+Result<Value> NativeScriptDomain::InvokeStatic(std::string_view className, std::string_view method,
+                                               int paramCount, std::span<const Value> args) {
     const NativeClassInfo* info = Find(className);
     if (!info) {
         return Result<Value>::Fail("TypeLoadException: no script class " + std::string(className));
     }
     const NativeMethodInfo* m = FindIn(*info, method, paramCount, true);
     if (!m) {
-        return Result<Value>::Fail("MissingMethodException: " + std::string(className) + "." + std::string(method) +
-                                   " with " + std::to_string(paramCount) + " parameters");
+        return Result<Value>::Fail("MissingMethodException: " + std::string(className) + "." +
+                                   std::string(method) + " with " + std::to_string(paramCount) +
+                                   " parameters");
     }
     if (static_cast<int>(args.size()) != paramCount) {
         return Result<Value>::Fail("TargetParameterCountException: " + std::string(method) + " takes " +

@@ -51,7 +51,8 @@ struct NativeClassInfo {
     std::function<NativeBound*(void*)> asBound;      // empty when instances are not NativeBound
     std::vector<NativeMethodInfo> methods;
     // Native classes an instance may be used as directly (the reflection path), by C++ type.
-    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)>> upcasts;
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)>>
+        upcasts;
 };
 
 class NativeRegistry {
@@ -78,7 +79,8 @@ public:
     [[nodiscard]] Status LoadLinked(std::string_view name);
 
     // Byte images are a managed-runtime form; this backend refuses them.
-    [[nodiscard]] Status LoadAssembly(std::span<const uint8_t> assembly, std::span<const uint8_t> symbols) override;
+    [[nodiscard]] Status LoadAssembly(std::span<const uint8_t> assembly,
+                                      std::span<const uint8_t> symbols) override;
     bool Loaded() const override { return m_loaded; }
     std::vector<ScriptType> LoadedTypes() const override;
     [[nodiscard]] Result<ScriptObject> Instantiate(std::string_view className) override;
@@ -87,8 +89,8 @@ public:
                                            int paramCount) const override;
     [[nodiscard]] Result<Value> Invoke(const ScriptMethod& method, const ScriptObject& self,
                                        std::span<const Value> args) override;
-    [[nodiscard]] Result<Value> InvokeStatic(std::string_view className, std::string_view method, int paramCount,
-                                             std::span<const Value> args) override;
+    [[nodiscard]] Result<Value> InvokeStatic(std::string_view className, std::string_view method,
+                                             int paramCount, std::span<const Value> args) override;
     void BindNative(const ScriptObject& object, const NativeHalf* half) override;
     std::optional<CallablePtr> AsCallable(const Value& value) const override;
 
@@ -100,9 +102,11 @@ public:
     template <typename B>
     std::shared_ptr<B> InstantiateAs(std::string_view className) const {
         const NativeClassInfo* info = Find(className);
-        if (!info || !info->factory) return nullptr;
+        if (!info || !info->factory)
+            return nullptr;
         auto it = info->upcasts.find(std::type_index(typeid(B)));
-        if (it == info->upcasts.end()) return nullptr;
+        if (it == info->upcasts.end())
+            return nullptr;
         return std::static_pointer_cast<B>(it->second(info->factory()));
     }
 
@@ -115,7 +119,8 @@ private:
 };
 
 // Builds and registers a native script class of type T:
-//   NativeClassBuilder<UILogin>("UILogin").Base("BaseBehaviour").Method("Update", &UILogin::Update).Register("HotFix");
+//   NativeClassBuilder<UILogin>("UILogin").Base("BaseBehaviour").Method("Update",
+//   &UILogin::Update).Register("HotFix");
 template <typename T>
 class NativeClassBuilder {
 public:
@@ -137,7 +142,8 @@ public:
     NativeClassBuilder& As() {
         static_assert(std::is_base_of_v<B, T>);
         m_info.upcasts[std::type_index(typeid(B))] = [](const std::shared_ptr<void>& p) {
-            return std::static_pointer_cast<void>(std::static_pointer_cast<B>(std::static_pointer_cast<T>(p)));
+            return std::static_pointer_cast<void>(
+                std::static_pointer_cast<B>(std::static_pointer_cast<T>(p)));
         };
         return *this;
     }
@@ -148,30 +154,33 @@ public:
     }
     // A parameterless member returning nothing.
     NativeClassBuilder& Method(std::string name, void (T::*fn)()) {
-        m_info.methods.push_back({std::move(name), 0, false, [fn](void* self, std::span<const Value>) -> Result<Value> {
-                                      (static_cast<T*>(self)->*fn)();
-                                      return Value();
-                                  }});
+        m_info.methods.push_back(
+            {std::move(name), 0, false, [fn](void* self, std::span<const Value>) -> Result<Value> {
+                 (static_cast<T*>(self)->*fn)();
+                 return Value();
+             }});
         return *this;
     }
     // A member taking and returning Values.
     NativeClassBuilder& Method(std::string name, int paramCount,
                                std::function<Result<Value>(T&, std::span<const Value>)> fn) {
-        m_info.methods.push_back({std::move(name), paramCount, false,
-                                  [fn](void* self, std::span<const Value> args) { return fn(*static_cast<T*>(self), args); }});
+        m_info.methods.push_back(
+            {std::move(name), paramCount, false,
+             [fn](void* self, std::span<const Value> args) { return fn(*static_cast<T*>(self), args); }});
         return *this;
     }
     NativeClassBuilder& Static(std::string name, void (*fn)()) {
-        m_info.methods.push_back({std::move(name), 0, true, [fn](void*, std::span<const Value>) -> Result<Value> {
-                                      fn();
-                                      return Value();
-                                  }});
+        m_info.methods.push_back(
+            {std::move(name), 0, true, [fn](void*, std::span<const Value>) -> Result<Value> {
+                 fn();
+                 return Value();
+             }});
         return *this;
     }
     NativeClassBuilder& Static(std::string name, int paramCount,
                                std::function<Result<Value>(std::span<const Value>)> fn) {
-        m_info.methods.push_back(
-            {std::move(name), paramCount, true, [fn](void*, std::span<const Value> args) { return fn(args); }});
+        m_info.methods.push_back({std::move(name), paramCount, true,
+                                  [fn](void*, std::span<const Value> args) { return fn(args); }});
         return *this;
     }
     void Register(const std::string& assembly, NativeRegistry& registry = NativeRegistry::Process()) {

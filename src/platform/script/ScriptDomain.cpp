@@ -28,8 +28,8 @@ Result<std::shared_ptr<void>> ScriptDomain::InstantiateAdapted(std::string_view 
                                                                std::string_view baseTypeName) {
     std::string base = NativeBaseOf(className);
     if (base != baseTypeName) {
-        return Result<std::shared_ptr<void>>::Fail("class " + std::string(className) + " does not derive from " +
-                                                   std::string(baseTypeName));
+        return Result<std::shared_ptr<void>>::Fail("class " + std::string(className) +
+                                                   " does not derive from " + std::string(baseTypeName));
     }
     const CrossBindingAdaptor* adaptor = FindAdaptor(base);
     if (!adaptor) {

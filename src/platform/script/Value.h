@@ -50,7 +50,7 @@ struct ScriptFailure {
 template <typename T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}  // NOLINT: implicit on purpose
+    Result(T value) : m_value(std::move(value)) {}                    // NOLINT: implicit on purpose
     Result(ScriptFailure failure) : m_failure(std::move(failure)) {}  // NOLINT
     static Result Fail(std::string message, std::string stack = {}) {
         return Result(ScriptFailure{std::move(message), std::move(stack)});
@@ -69,7 +69,9 @@ private:
 
 struct Unit {};
 using Status = Result<Unit>;
-inline Status OkStatus() { return Status(Unit{}); }
+inline Status OkStatus() {
+    return Status(Unit{});
+}
 
 // Thrown by typed native callbacks (see DelegateRegistry) when the script side fails;
 // the untyped paths return Result instead.
@@ -119,8 +121,10 @@ template <>
 struct ValueTraits<int32_t> {
     static Value To(int32_t v) { return v; }
     static int32_t From(const Value& v) {
-        if (auto* i = std::get_if<int32_t>(&v)) return *i;
-        if (auto* l = std::get_if<int64_t>(&v)) return static_cast<int32_t>(*l);
+        if (auto* i = std::get_if<int32_t>(&v))
+            return *i;
+        if (auto* l = std::get_if<int64_t>(&v))
+            return static_cast<int32_t>(*l);
         return 0;
     }
 };
@@ -128,8 +132,10 @@ template <>
 struct ValueTraits<int64_t> {
     static Value To(int64_t v) { return v; }
     static int64_t From(const Value& v) {
-        if (auto* l = std::get_if<int64_t>(&v)) return *l;
-        if (auto* i = std::get_if<int32_t>(&v)) return *i;
+        if (auto* l = std::get_if<int64_t>(&v))
+            return *l;
+        if (auto* i = std::get_if<int32_t>(&v))
+            return *i;
         return 0;
     }
 };

@@ -37,9 +37,10 @@ TEST(DelegateRegistry, RepeatedSignaturesAreAcceptedOnceAndConvertorsReplaced) {
 TEST(DelegateRegistry, ConversionNeedsRegisteredSignatureAndConvertor) {
     DelegateRegistry r;
     r.RegisterConvertor("predicate(string)", ForwardingConvertor(Signature::Function({"string"}, "bool")));
-    auto predicate = MakeCallable(Signature::Function({"string"}, "bool"), [](std::span<const Value> a) -> Result<Value> {
-        return Value(std::get<std::string>(a[0]) == "yes");
-    });
+    auto predicate =
+        MakeCallable(Signature::Function({"string"}, "bool"), [](std::span<const Value> a) -> Result<Value> {
+            return Value(std::get<std::string>(a[0]) == "yes");
+        });
     // Signature not registered yet.
     EXPECT_FALSE(r.Convert(predicate, "predicate(string)").Ok());
     r.RegisterFunction({"string"}, "bool");
@@ -52,7 +53,8 @@ TEST(DelegateRegistry, ConversionNeedsRegisteredSignatureAndConvertor) {
     EXPECT_FALSE(r.Convert(predicate, "predicate(int)").Ok());
     EXPECT_TRUE(r.Convert(predicate, "function(string) \u2192 bool").Ok());
     // The parameterless action needs no registration.
-    auto action = MakeCallable(Signature::Action({}), [](std::span<const Value>) -> Result<Value> { return Value(); });
+    auto action =
+        MakeCallable(Signature::Action({}), [](std::span<const Value>) -> Result<Value> { return Value(); });
     EXPECT_TRUE(r.Convert(action, "action").Ok());
     EXPECT_FALSE(r.Convert(nullptr, "action").Ok());
 }
@@ -70,8 +72,9 @@ TEST(DelegateRegistry, ForwardedCallbackChecksTheWrappedTypeOnEveryCall) {
     EXPECT_NE(missing.failure().message.find("NullReferenceException"), std::string::npos);
 
     // A script failure passes through unchanged and surfaces as ScriptError in the typed view.
-    auto failing = c(MakeCallable(Signature::Function({"int", "int"}, "int"),
-                                  [](std::span<const Value>) { return Result<Value>::Fail("boom", "at Script"); }));
+    auto failing = c(MakeCallable(Signature::Function({"int", "int"}, "int"), [](std::span<const Value>) {
+        return Result<Value>::Fail("boom", "at Script");
+    }));
     auto typed = TypedCallback<int32_t, int32_t, int32_t>(failing);
     try {
         typed(1, 2);

@@ -29,7 +29,9 @@ CallablePtr MakeNative(Signature sig, std::function<Result<Value>(std::span<cons
 }
 
 struct NativeUILogin : NativeBound {
-    void BaseInit() { g_events.push_back("UILogin.BaseInit:" + ValueTraits<std::string>::From(NativeMember("param"))); }
+    void BaseInit() {
+        g_events.push_back("UILogin.BaseInit:" + ValueTraits<std::string>::From(NativeMember("param")));
+    }
     void Update() { g_events.push_back("UILogin.Update"); }
 };
 struct NativeUIShop : NativeBound {
@@ -40,29 +42,40 @@ struct NativeValue {};
 void RegisterNativeTestAssembly(NativeRegistry& registry) {
     NativeClassBuilder<NativeValue>("Probe")
         .Static("Take", 0, Take)
-        .Static("Twice", 1, [](std::span<const Value> a) -> Result<Value> { return Value(ValueTraits<int32_t>::From(a[0]) * 2); })
+        .Static("Twice", 1,
+                [](std::span<const Value> a) -> Result<Value> {
+                    return Value(ValueTraits<int32_t>::From(a[0]) * 2);
+                })
         .Static("Greet", 2,
                 [](std::span<const Value> a) -> Result<Value> {
                     std::string name = ValueTraits<std::string>::From(a[0]);
                     return Value(ValueTraits<bool>::From(a[1]) ? "HELLO " + name : "hello " + name);
                 })
-        .Static("Fail", 0, [](std::span<const Value>) { return Result<Value>::Fail("System.InvalidOperationException: probe failure"); })
+        .Static("Fail", 0,
+                [](std::span<const Value>) {
+                    return Result<Value>::Fail("System.InvalidOperationException: probe failure");
+                })
         .Static("MakeComparison", 0,
                 [](std::span<const Value>) -> Result<Value> {
-                    return Value(MakeNative(Signature::Function({"int", "int"}, "int"), [](std::span<const Value> a) -> Result<Value> {
-                        g_events.push_back("cmp:" + std::to_string(std::get<int32_t>(a[0])) + "," + std::to_string(std::get<int32_t>(a[1])));
-                        return Value(-7);
-                    }));
+                    return Value(MakeNative(Signature::Function({"int", "int"}, "int"),
+                                            [](std::span<const Value> a) -> Result<Value> {
+                                                g_events.push_back(
+                                                    "cmp:" + std::to_string(std::get<int32_t>(a[0])) + "," +
+                                                    std::to_string(std::get<int32_t>(a[1])));
+                                                return Value(-7);
+                                            }));
                 })
         .Static("MakeUnregistered", 0,
                 [](std::span<const Value>) -> Result<Value> {
-                    return Value(MakeNative(Signature::Function({"long"}, "long"), [](std::span<const Value> a) -> Result<Value> { return a[0]; }));
+                    return Value(MakeNative(Signature::Function({"long"}, "long"),
+                                            [](std::span<const Value> a) -> Result<Value> { return a[0]; }));
                 })
         .Static("MakeThrowing", 0,
                 [](std::span<const Value>) -> Result<Value> {
-                    return Value(MakeNative(Signature::Function({"int", "int"}, "int"), [](std::span<const Value>) {
-                        return Result<Value>::Fail("System.InvalidOperationException: comparison failed");
-                    }));
+                    return Value(
+                        MakeNative(Signature::Function({"int", "int"}, "int"), [](std::span<const Value>) {
+                            return Result<Value>::Fail("System.InvalidOperationException: comparison failed");
+                        }));
                 })
         .Register("HotFixTest", registry);
     NativeClassBuilder<NativeUILogin>("UILogin")
@@ -70,7 +83,10 @@ void RegisterNativeTestAssembly(NativeRegistry& registry) {
         .Method("BaseInit", &NativeUILogin::BaseInit)
         .Method("Update", &NativeUILogin::Update)
         .Register("HotFixTest", registry);
-    NativeClassBuilder<NativeUIShop>("UIShop").Base("BaseBehaviour").Method("BaseInit", &NativeUIShop::BaseInit).Register("HotFixTest", registry);
+    NativeClassBuilder<NativeUIShop>("UIShop")
+        .Base("BaseBehaviour")
+        .Method("BaseInit", &NativeUIShop::BaseInit)
+        .Register("HotFixTest", registry);
     NativeClassBuilder<NativeValue>("PlainValue").NotAClass().Register("HotFixTest", registry);
 }
 
@@ -114,7 +130,9 @@ protected:
 
 class FakeHalf : public NativeHalf {
 public:
-    Value GetMember(std::string_view name) const override { return name == "param" ? Value(std::string("p1")) : Value(); }
+    Value GetMember(std::string_view name) const override {
+        return name == "param" ? Value(std::string("p1")) : Value();
+    }
 };
 
 TEST_P(ScriptDomainTest, ListsTypesInAssemblyOrderWithTheirKind) {
@@ -180,7 +198,8 @@ TEST_P(ScriptDomainTest, ScriptObjectsReadTheirNativeHalf) {
 
 TEST_P(ScriptDomainTest, ScriptDelegatesBecomeNativeCallbacksWithValuesIntact) {
     domain->Delegates().RegisterFunction({"int", "int"}, "int");
-    domain->Delegates().RegisterConvertor("comparison(int)", ForwardingConvertor(Signature::Function({"int", "int"}, "int")));
+    domain->Delegates().RegisterConvertor("comparison(int)",
+                                          ForwardingConvertor(Signature::Function({"int", "int"}, "int")));
     CallablePtr script = CallableFrom("MakeComparison");
     ASSERT_TRUE(script);
     EXPECT_EQ(script->signature.Text(), "(int, int) \u2192 int");
@@ -190,7 +209,8 @@ TEST_P(ScriptDomainTest, ScriptDelegatesBecomeNativeCallbacksWithValuesIntact) {
     EXPECT_EQ(compare(3, 4), -7);
     EXPECT_EQ(Take(), "cmp:3,4");
 
-    EXPECT_FALSE(domain->Delegates().Convert(CallableFrom("MakeUnregistered"), "function(long) \u2192 long").Ok());
+    EXPECT_FALSE(
+        domain->Delegates().Convert(CallableFrom("MakeUnregistered"), "function(long) \u2192 long").Ok());
 
     auto throwing = domain->Delegates().Convert(CallableFrom("MakeThrowing"), "comparison(int)");
     ASSERT_TRUE(throwing.Ok());
@@ -202,10 +222,12 @@ TEST_P(ScriptDomainTest, ScriptDelegatesBecomeNativeCallbacksWithValuesIntact) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ScriptDomainTest,
-                         ::testing::Values(Backend{"Native", MakeNativeDomain},
-                                           Backend{"Mono", [] { return std::shared_ptr<ScriptDomain>(testing::LoadedMonoDomain()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Backends, ScriptDomainTest,
+    ::testing::Values(Backend{"Native", MakeNativeDomain},
+                      Backend{"Mono",
+                              [] { return std::shared_ptr<ScriptDomain>(testing::LoadedMonoDomain()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MonoScriptDomain, RefusedBytesLeaveTheTypeListEmpty) {
     testing::LogCapture log;
@@ -239,18 +261,22 @@ TEST(MonoScriptDomain, ScriptPassesADelegateToNativeCodeAndGetsItsResultBack) {
     auto domain = testing::LoadedMonoDomain();
     ASSERT_TRUE(domain);
     domain->Delegates().RegisterFunction({"int", "int"}, "int");
-    domain->Delegates().RegisterConvertor("comparison(int)", ForwardingConvertor(Signature::Function({"int", "int"}, "int")));
+    domain->Delegates().RegisterConvertor("comparison(int)",
+                                          ForwardingConvertor(Signature::Function({"int", "int"}, "int")));
     std::vector<std::string> seen;
     domain->SetNativeCalls([&, raw = domain.get()](std::string_view type, std::string_view method,
-                                                    std::span<const Value> args) -> Result<Value> {
+                                                   std::span<const Value> args) -> Result<Value> {
         seen.push_back(std::string(type) + "." + std::string(method));
-        if (method != "Compare") return Result<Value>::Fail("no entry point " + std::string(method));
+        if (method != "Compare")
+            return Result<Value>::Fail("no entry point " + std::string(method));
         auto script = raw->AsCallable(args[0]);
-        if (!script) return Result<Value>::Fail("not a delegate");
+        if (!script)
+            return Result<Value>::Fail("not a delegate");
         auto converted = raw->Delegates().Convert(*script, "comparison(int)");
-        if (!converted) return converted.failure();
-        return Value(TypedCallback<int32_t, int32_t, int32_t>(converted.value())(ValueTraits<int32_t>::From(args[1]),
-                                                                                  ValueTraits<int32_t>::From(args[2])));
+        if (!converted)
+            return converted.failure();
+        return Value(TypedCallback<int32_t, int32_t, int32_t>(converted.value())(
+            ValueTraits<int32_t>::From(args[1]), ValueTraits<int32_t>::From(args[2])));
     });
     Value args[] = {Value(3), Value(4)};
     auto r = domain->InvokeStatic("Probe", "CompareInNative", 2, args);
@@ -274,12 +300,14 @@ TEST(MonoScriptDomain, DelegateSignaturesUseTheRegistryTypeWords) {
         auto callable = domain->AsCallable(made.value());
         return callable ? (*callable)->signature.Text() : std::string("<none>");
     };
-    EXPECT_EQ(signature("MakePairComparison"), "(pair(int, script object), pair(int, script object)) \u2192 int");
+    EXPECT_EQ(signature("MakePairComparison"),
+              "(pair(int, script object), pair(int, script object)) \u2192 int");
     EXPECT_EQ(signature("MakeNested"), "(list(string), dict(string, string)) \u2192 action(int)");
     EXPECT_EQ(signature("MakeAction"), "(string)");
     EXPECT_EQ(signature("MakePredicate"), "(string) \u2192 bool");
     // Not a delegate.
-    EXPECT_FALSE(domain->AsCallable(domain->InvokeStatic("Probe", "Twice", 1, std::vector<Value>{Value(1)}).value()));
+    EXPECT_FALSE(
+        domain->AsCallable(domain->InvokeStatic("Probe", "Twice", 1, std::vector<Value>{Value(1)}).value()));
 }
 
 TEST(MonoScriptDomain, DomainsCoexistAndUnloadIndependently) {
