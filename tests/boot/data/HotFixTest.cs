@@ -56,7 +56,7 @@ public static class MainCallFix
     // Scripts call script functions by name through the host too.
     public static void ExitThroughHost()
     {
-        Farsail.Script.NativeCall.Invoke("Launch", "CallHotFixFun", "Exit", "MainCallFix");
+        Launch.CallHotFixFun("Exit", "MainCallFix");
     }
 }
 
