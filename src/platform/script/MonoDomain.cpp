@@ -464,6 +464,15 @@ Result<Value> Call(const StatePtr& state, MonoMethod* method, MonoObject* self, 
     }
     std::vector<Slot> slots(count);
     std::vector<void*> ptrs(count, nullptr);
+    std::vector<uint32_t> keep;
+    struct Release {
+        std::vector<uint32_t>& handles;
+        ~Release() {
+            for (uint32_t h : handles) {
+                mono_gchandle_free(h);
+            }
+        }
+    } release{keep};
     void* iter = nullptr;
     for (uint32_t i = 0; i < count; ++i) {
         MonoType* t = mono_signature_get_params(sig, &iter);
@@ -475,7 +484,13 @@ Result<Value> Call(const StatePtr& state, MonoMethod* method, MonoObject* self, 
             }
             ptrs[i] = &slots[i];
         } else if (mono_type_is_reference(t)) {
-            ptrs[i] = ToObject(state->domain, args[i]);
+            MonoObject* o = ToObject(state->domain, args[i]);
+            // The argument array lives on the native heap, which the collector neither scans nor
+            // updates when it moves objects: pin each argument for the call.
+            if (o) {
+                keep.push_back(mono_gchandle_new(o, 1));
+            }
+            ptrs[i] = o;
         } else {
             return Result<Value>::Fail("NotSupportedException: parameter " + std::to_string(i) + " of " +
                                        mono_method_get_name(method) + " has a type that does not cross");
