@@ -20,6 +20,7 @@ public static class Probe
     public static int Twice(int x) { return x * 2; }
     public static string Greet(string name, bool loud) { return loud ? "HELLO " + name : "hello " + name; }
     public static void Fail() { throw new InvalidOperationException("probe failure"); }
+    public static void Collect() { GC.Collect(); GC.WaitForPendingFinalizers(); }
 
     public static Comparison<int> MakeComparison()
     {

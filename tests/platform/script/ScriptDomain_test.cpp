@@ -310,6 +310,31 @@ TEST(MonoScriptDomain, DelegateSignaturesUseTheRegistryTypeWords) {
         domain->AsCallable(domain->InvokeStatic("Probe", "Twice", 1, std::vector<Value>{Value(1)}).value()));
 }
 
+TEST(MonoScriptDomain, ObjectsAndArgumentsSurviveCollections) {
+    auto domain = testing::LoadedMonoDomain();
+    ASSERT_TRUE(domain);
+    auto login = domain->Instantiate("UILogin");
+    ASSERT_TRUE(login.Ok());
+    auto callable = domain->AsCallable(domain->InvokeStatic("Probe", "MakeFunc", 0, {}).value());
+    ASSERT_TRUE(callable);
+    for (int i = 0; i < 300; ++i) {
+        std::string name(2000, static_cast<char>('a' + i % 26));
+        Value args[] = {Value(name), Value(false)};
+        auto r = domain->InvokeStatic("Probe", "Greet", 2, args);
+        ASSERT_TRUE(r.Ok()) << r.failure().message;
+        ASSERT_EQ(std::get<std::string>(r.value()), "hello " + name);
+        if (i % 50 == 0) {
+            ASSERT_TRUE(domain->InvokeStatic("Probe", "Collect", 0, {}).Ok());
+        }
+    }
+    EXPECT_EQ(login.value()->ClassName(), "UILogin");
+    EXPECT_TRUE(domain->FindMethod(login.value(), "Update", 0).has_value());
+    Value pair[] = {Value(4), Value(2)};
+    auto r = (*callable)->invoke(pair);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(std::get<int32_t>(r.value()), 42);
+}
+
 TEST(MonoScriptDomain, DomainsCoexistAndUnloadIndependently) {
     auto first = testing::LoadedMonoDomain();
     auto second = testing::LoadedMonoDomain();
