@@ -10,5 +10,9 @@ inline constexpr size_t kMaxInflateBytes = 256u * 1024 * 1024;
 inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
 // Deepest nesting of arrays and objects accepted in one JSON text.
 inline constexpr size_t kMaxJsonDepth = 128;
+// Largest serialised build-time asset (story and skill graphs, scene caches, byte tables).
+inline constexpr size_t kMaxAssetBytes = 64u * 1024 * 1024;
+// Deepest nesting of arrays and maps accepted in one serialised asset.
+inline constexpr size_t kMaxAssetDepth = 64;
 
 }  // namespace farsail::limits
