@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "boot/Config.h"
 #include "boot/Launch.h"
 #include "boot/ScriptHostServices.h"
 #include "platform/engine/Engine.h"
@@ -20,7 +21,7 @@ std::vector<uint8_t> Read(const char* path) {
 
 void ScriptMode() {
     auto& services = farsail::boot::ScriptHostServices::Current();
-    services.isUseScriptRunTime = [] { return true; };
+    Config::IsUseScriptRunTime = true;
     services.loadBytes = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
         if (path == "Res/hotscript/HotFixDll")
             return Read(farsail::script::build::kHotFixTestAssemblyPath);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "boot/Config.h"
 #include "boot/InterfaceIUIAdaptor.h"
 #include "boot/LaunchDelegates.gen.h"
 #include "boot/LaunchRegister.h"
@@ -103,7 +104,7 @@ void Launch::Init() {
         return;
     hotAllTypes = {};
     OnUIs = {};
-    if (ScriptHostServices::Current().isUseScriptRunTime()) {
+    if (Config::IsUseScriptRunTime) {
         LoadDll();
     }
     isInited = true;
@@ -202,7 +203,7 @@ bool Launch::LoadHotFixAssembly() {
 // ---------------------------------------------------------------------------
 
 bool Launch::IsUseHotFix(const std::string& /*tranName*/) {
-    return ScriptHostServices::Current().isUseScriptRunTime();
+    return Config::IsUseScriptRunTime;
 }
 
 void Launch::SetPcUIRatio(const TransformRef& tran) {
@@ -217,7 +218,7 @@ void Launch::SetPcUIRatio(const TransformRef& tran) {
 std::shared_ptr<BaseBehaviour> Launch::InitUI(const TransformRef& tran, std::string tranName,
                                               std::string param, std::function<void()> openCallback) {
     SetPcUIRatio(tran);
-    bool scriptMode = ScriptHostServices::Current().isUseScriptRunTime();
+    bool scriptMode = Config::IsUseScriptRunTime;
     if (!scriptMode)
         LoadHotFixAssembly();
     if (tranName.empty())
@@ -273,7 +274,7 @@ void Launch::AddOnUI(const std::string& tranName) {
     }
 
     std::shared_ptr<BaseBehaviour> created;
-    if (ScriptHostServices::Current().isUseScriptRunTime()) {
+    if (Config::IsUseScriptRunTime) {
         if (!scriptDomain)
             throw script::ScriptError({"no script domain", ""});
         script::Result<std::shared_ptr<void>> made =
@@ -354,7 +355,7 @@ std::shared_ptr<BaseBehaviour> Launch::GetComponent(const TransformRef& tran) {
 script::Status Launch::CallHotFixFun(const std::string& fun, const std::string& className,
                                      std::vector<script::Value> parameters) {
     script::Result<script::Value> r = script::Result<script::Value>::Fail("");
-    if (ScriptHostServices::Current().isUseScriptRunTime()) {
+    if (Config::IsUseScriptRunTime) {
         if (!scriptDomain || !scriptDomain->Loaded()) {
             Log::Warning("script: " + className + "." + fun + " called before the script assembly is loaded");
             return script::OkStatus();

@@ -19,12 +19,13 @@
 // next frame; after `CloseAllUI` nothing more of the pass runs; a window closed by an earlier
 // update still runs this frame, since its object is destroyed at the end of the frame. A call
 // made before any assembly is loaded is a logged no-op. Main thread only. `Launch` is a
-// component; its carrier (the "Single" object) is the singleton base's business.
+// component singleton on the carrier "Single"; script mode is `Config.IsUseScriptRunTime`.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "boot/SingleMono2.h"
 #include "boot/WindowTransform.h"
 #include "platform/engine/Object.h"
 #include "platform/script/NativeRegistry.h"
@@ -40,7 +41,7 @@ public:
     std::function<void()> update;
 };
 
-class Launch : public farsail::engine::Behaviour {
+class Launch : public SingleMono2<Launch> {
 public:
     // Full names of the editor window classes kept out of the type table.
     static const std::vector<std::string>& EditorWindowNames();

@@ -1,6 +1,6 @@
 #pragma once
-// What the script host takes from neighbours that are not wired in yet: the script-mode
-// setting, the bundle reader, the PC window ratios and the window manager's close follow-up.
+// What the script host takes from neighbours that are not wired in yet: the bundle reader,
+// the PC window ratios and the window manager's close follow-up.
 // Each has a safe default; start-up (and tests) replace them.
 #include <cstdint>
 #include <functional>
@@ -11,8 +11,6 @@
 namespace farsail::boot {
 
 struct ScriptHostServices {
-    // `Config.IsUseScriptRunTime`: the script assembly runs in the managed runtime.
-    std::function<bool()> isUseScriptRunTime = [] { return false; };
     // `AssetLoadOld.LoadBytes` for a bundle text asset; nothing when the asset is missing
     // (the default reader finds nothing and logs "找不到:" with the path).
     std::function<std::optional<std::vector<uint8_t>>(const std::string& path)> loadBytes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "boot/Config.h"
 #include "boot/Launch.h"
 #include "boot/ScriptHostServices.h"
 #include "common/ScriptAssemblies.h"
@@ -48,6 +49,7 @@ bool RegisterNativeHotFix() {
 void ResetScriptHost() {
     Launch::ResetStatics();
     boot::ScriptHostServices::Reset();
+    Config::IsUseScriptRunTime = false;
     g_events.clear();
 }
 
@@ -57,7 +59,7 @@ void PrepareScriptHost(HostBackend backend) {
     ResetScriptHost();
     auto& services = boot::ScriptHostServices::Current();
     bool managed = backend == HostBackend::Managed;
-    services.isUseScriptRunTime = [managed] { return managed; };
+    Config::IsUseScriptRunTime = managed;
     if (managed) {
         auto dll = std::make_shared<std::vector<uint8_t>>(HotFixTestAssemblyBytes());
         auto pdb = std::make_shared<std::vector<uint8_t>>(HotFixTestSymbolBytes());
