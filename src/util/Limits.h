@@ -20,4 +20,13 @@ inline constexpr size_t kMaxAssetBytes = 64u * 1024 * 1024;
 // Deepest nesting of arrays and maps accepted in one serialised asset.
 inline constexpr size_t kMaxAssetDepth = 64;
 
+// Matching budget of one regular-expression search (backtracking steps and nesting depth),
+// and the longest pattern accepted.
+inline constexpr unsigned kRegexMatchLimit = 1'000'000;
+inline constexpr unsigned kRegexDepthLimit = 10'000;
+inline constexpr size_t kMaxRegexPatternBytes = 64u * 1024;
+
+// Highest counter index the counter texts pad up to; indexes come from server values.
+inline constexpr int kMaxCounterIndex = 4096;
+
 }  // namespace farsail::limits
