@@ -256,7 +256,7 @@ def validate(classes, nodes, counts, protocol, proto_count):
             break
         row = nodes[i]
         if row["path"] != path:
-            errors.append(f"nodes.txt:{row['line']}: row {row['path']} where tree order has {path}")
+            errors.append(f"nodes.txt:{row['line']}: {row['path']}: row out of tree order, expected {path}")
             break
         if row["kind"] not in KINDS:
             errors.append(f"nodes.txt:{row['line']}: {path}: unknown kind '{row['kind']}'")

@@ -1,6 +1,5 @@
 #include "data/TreeMeta.h"
 
-#include <cstring>
 
 namespace farsail {
 
@@ -28,16 +27,19 @@ const TreeMemberInfo* TreeClassInfo::Find(std::string_view member) const {
 }
 
 const TreeClassInfo* TreeMeta::FindClass(std::string_view name) {
-    const TreeClassInfo* bare = nullptr;
+    const TreeClassInfo* outside = nullptr;
     for (const TreeClassInfo* info : AllClasses()) {
-        if (name == info->qualifiedName) {
+        std::string_view qualified = info->qualifiedName;
+        if (qualified == name) {
+            if (qualified.substr(0, 9) == "TreeData.") {
+                return info;
+            }
+            outside = info;
+        } else if (qualified.substr(0, 9) == "TreeData." && qualified.substr(9) == name) {
             return info;
         }
-        if (!bare && name == info->name) {
-            bare = info;
-        }
     }
-    return bare;
+    return outside;
 }
 
 }  // namespace farsail

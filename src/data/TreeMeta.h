@@ -62,6 +62,7 @@ struct TreeMemberInfo {
 // a list or map of its entries. Entry pointers travel as std::shared_ptr<void>
 // made by `create` of the same class.
 struct TreeCollectionOps {
+    const void* (*container)(const void* slot);                  // the list or map object; null when absent
     std::size_t (*size)(const void* slot);
     void* (*at)(const void* slot, std::size_t index);            // list: entry; map: value at position
     const std::string* (*keyAt)(const void* slot, std::size_t index);  // map key at position; null for lists
@@ -106,6 +107,7 @@ struct TreeMeta {
 
 template <typename E>
 inline const TreeCollectionOps TreeMeta::kListOps = {
+    [](const void* slot) -> const void* { return static_cast<const std::shared_ptr<TreeList<E>>*>(slot)->get(); },
     [](const void* slot) -> std::size_t { return (*static_cast<const std::shared_ptr<TreeList<E>>*>(slot))->size(); },
     [](const void* slot, std::size_t i) -> void* {
         return (**static_cast<const std::shared_ptr<TreeList<E>>*>(slot))[i].get();
@@ -115,6 +117,7 @@ inline const TreeCollectionOps TreeMeta::kListOps = {
 
 template <typename E>
 inline const TreeCollectionOps TreeMeta::kMapOps = {
+    [](const void* slot) -> const void* { return static_cast<const std::shared_ptr<TreeMap<E>>*>(slot)->get(); },
     [](const void* slot) -> std::size_t { return (*static_cast<const std::shared_ptr<TreeMap<E>>*>(slot))->size(); },
     [](const void* slot, std::size_t i) -> void* {
         return (*static_cast<const std::shared_ptr<TreeMap<E>>*>(slot))->nth(i)->second.get();
