@@ -13,7 +13,6 @@
 // TreeMeta::Info<T>()) listing its members in declaration order with their kind
 // and byte offset; readers that only know a member's kind (the JSON mapping, the
 // key walkers) use the typed helpers below to reach the field.
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/NumberFormat.h"
 #include "util/OrderedMap.h"
 
 namespace farsail {
@@ -138,14 +138,9 @@ const Field& TreeField(const void* record, const TreeMemberInfo& member) {
 }
 
 // Decimal text of an entry key (int, long or text) as the tree compares keys.
-inline std::string TreeKeyText(const std::string& key) { return key; }
-template <typename Int, typename = std::enable_if_t<std::is_integral_v<Int>>>
-std::string TreeKeyText(Int key) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, key);
-    (void)ec;
-    return std::string(buffer, end);
-}
+inline const std::string& TreeKeyText(const std::string& key) { return key; }
+inline std::string TreeKeyText(std::int32_t key) { return Format(key); }
+inline std::string TreeKeyText(std::int64_t key) { return Format(key); }
 
 // The first entry of a list whose Key reads as `keyText`; null when there is none.
 template <typename E>

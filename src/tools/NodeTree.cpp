@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/NumberFormat.h"
+
 namespace {
 
 constexpr float kRow = 20;  // the generator's row height 16 plus 4
@@ -182,7 +184,7 @@ using UIFrame::TextFieldComponent;
 using UIFrame::ValueComponent;
 
 namespace {
-std::string KeyText(const UIFrame::NodeTree& node) { return std::to_string(node.hashCode); }
+std::string KeyText(const UIFrame::NodeTree& node) { return farsail::Format(node.hashCode); }
 const std::string& Comment(const UIFrame::NodeTree& node) {
     const auto* c = node.GetComponent<TextFieldComponent>();
     static const std::string kEmpty;

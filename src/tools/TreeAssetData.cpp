@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "tools/TreeSchema.h"
+#include "util/NumberFormat.h"
 
 namespace UIFrame {
 
@@ -108,7 +109,7 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
                               record.newTypeName;
                 // Members of entries without a key of their own are walked but not registered.
                 if (!(inside && node->hashCode == 0)) {
-                    std::string key = std::to_string(node->hashCode);
+                    std::string key = farsail::Format(node->hashCode);
                     if (keyValueClass.count(key)) {
                         if (failure.empty()) {
                             failure = "node key " + key + " is used twice (" + keyValue[key] + " and " + nodePath + ")";

@@ -1,11 +1,12 @@
 #include "tools/TreeSchema.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+
+#include "util/NumberFormat.h"
 
 namespace farsail {
 
@@ -27,8 +28,9 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ParseKey(const std::string& text, std::int64_t& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    auto parsed = ParseInt64(text);
+    out = parsed.value;
+    return parsed.has_value();
 }
 
 // Lines that carry content: (line number, text); blank lines and '#' comments skipped.
@@ -74,10 +76,10 @@ std::string CheckKey(std::int64_t key) {
         return "key 0";
     }
     if (key < INT32_MIN || key > INT32_MAX) {
-        return "key " + std::to_string(key) + " is not a signed 32-bit number";
+        return "key " + Format(key) + " is not a signed 32-bit number";
     }
     if (key % 128 != 0) {
-        return "key " + std::to_string(key) + " is not a multiple of 128";
+        return "key " + Format(key) + " is not a multiple of 128";
     }
     return "";
 }
@@ -105,7 +107,7 @@ const TreeSchemaClass* TreeSchema::FindClass(const std::string& name) const {
 Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
     TreeSchema schema;
     auto fail = [](const std::string& file, int line, const std::string& what) {
-        return Error{file + ":" + std::to_string(line) + ": " + what};
+        return Error{file + ":" + Format(line) + ": " + what};
     };
 
     auto classLines = ReadLines(folder / "classes.txt");
@@ -149,9 +151,9 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
                                     return a.name == b.name && a.kind == b.kind && a.target == b.target;
                                 });
         if (!equal) {
-            schema.m_loadErrors.push_back("classes.txt:" + std::to_string(block.line) + ": class " + block.name +
+            schema.m_loadErrors.push_back("classes.txt:" + Format(block.line) + ": class " + block.name +
                                           " is declared again with different members (first at line " +
-                                          std::to_string(same->line) + ")");
+                                          Format(same->line) + ")");
         }
     }
 
@@ -208,7 +210,7 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
 
 Result<void> TreeSchema::Validate() const {
     std::vector<std::string> errors = m_loadErrors;
-    auto at = [](const char* file, int line) { return std::string(file) + ":" + std::to_string(line) + ": "; };
+    auto at = [](const char* file, int line) { return std::string(file) + ":" + Format(line) + ": "; };
 
     // Classes: kinds, names, references.
     std::map<std::string, std::set<std::string>> entryUse;
@@ -373,14 +375,14 @@ Result<void> TreeSchema::Validate() const {
         }
         auto [it, fresh] = nodeKeys.emplace(row.key, row.path);
         if (!fresh) {
-            errors.push_back(at("nodes.txt", row.line) + "duplicate node key " + std::to_string(row.key) + " (" +
+            errors.push_back(at("nodes.txt", row.line) + "duplicate node key " + Format(row.key) + " (" +
                              it->second + " and " + row.path + ")");
         }
     }
     for (const auto& [kind, stated] : statedCounts) {
         if (counts[kind] != stated) {
-            errors.push_back("nodes.txt: " + std::to_string(counts[kind]) + " " + kind +
-                             " nodes, the schema states " + std::to_string(stated));
+            errors.push_back("nodes.txt: " + Format(counts[kind]) + " " + kind +
+                             " nodes, the schema states " + Format(stated));
         }
     }
     std::set<std::int64_t> routeKeys;
@@ -389,16 +391,16 @@ Result<void> TreeSchema::Validate() const {
             errors.push_back(at("protocol.txt", row.line) + row.route + ": " + bad);
         }
         if (auto it = nodeKeys.find(row.key); it != nodeKeys.end()) {
-            errors.push_back(at("protocol.txt", row.line) + "protocol key " + std::to_string(row.key) + " of " +
+            errors.push_back(at("protocol.txt", row.line) + "protocol key " + Format(row.key) + " of " +
                              row.route + " is also the node key of " + it->second);
         }
         if (!routeKeys.insert(row.key).second) {
-            errors.push_back(at("protocol.txt", row.line) + "duplicate protocol key " + std::to_string(row.key));
+            errors.push_back(at("protocol.txt", row.line) + "duplicate protocol key " + Format(row.key));
         }
     }
     if (statedRouteCount >= 0 && statedRouteCount != static_cast<int>(routes.size())) {
-        errors.push_back("protocol.txt: " + std::to_string(routes.size()) + " protocol keys, the schema states " +
-                         std::to_string(statedRouteCount));
+        errors.push_back("protocol.txt: " + Format(routes.size()) + " protocol keys, the schema states " +
+                         Format(statedRouteCount));
     }
 
     if (errors.empty()) {
