@@ -486,7 +486,7 @@ def generate(classes, nodes, protocol):
                 lops = f"&kListOps<{k.cpp()}>" if "list" in uses else "nullptr"
                 mops = f"&kMapOps<{k.cpp()}>" if "map" in uses else "nullptr"
                 c.append(f'    static const TreeClassInfo kInfo{{"{k.name}", "{k.qualified()}", {span}, '
-                         f'&Create<{k.cpp()}>, &SlotGet<{k.cpp()}>, {lops}, {mops}}};\n    return kInfo;\n}}\n\n')
+                         f'&Create<{k.cpp()}>, &SlotGet<{k.cpp()}>, &SlotSet<{k.cpp()}>, {lops}, {mops}}};\n    return kInfo;\n}}\n\n')
             c.append("}  // namespace farsail\n")
             files[f"TreeData_{g}_{n}.gen.cpp"] = "".join(c)
     # Value node table, protocol key table and the class list.

@@ -58,14 +58,19 @@ struct TreeMemberInfo {
     const TreeClassInfo& (*target)();     // node class or entry class; null for scalars and the text map
 };
 
-// Type-erased operations on the std::shared_ptr slot of one record class and on
-// a list or map of its entries. Entry pointers travel as std::shared_ptr<void>
-// made by `create` of the same class.
+// Type-erased operations on a list or map of one entry class, reached through the
+// std::shared_ptr field ("slot") that holds the collection. Entries travel as
+// std::shared_ptr<void> made by `create` of the entry class.
 struct TreeCollectionOps {
-    const void* (*container)(const void* slot);                  // the list or map object; null when absent
+    const void* (*container)(const void* slot);  // the list or map object; null when absent
     std::size_t (*size)(const void* slot);
-    void* (*at)(const void* slot, std::size_t index);            // list: entry; map: value at position
+    void* (*at)(const void* slot, std::size_t index);                  // list: entry; map: value at position
     const std::string* (*keyAt)(const void* slot, std::size_t index);  // map key at position; null for lists
+    std::ptrdiff_t (*find)(const void* slot, std::string_view key);    // map position of key, -1; lists: -1
+    void (*setAt)(void* slot, std::size_t index, std::shared_ptr<void> entry);  // replace in place
+    void (*eraseAt)(void* slot, std::size_t index);                            // keeps the order of the rest
+    // List: appends the entry (key ignored). Map: replaces the value under key in place, or adds it at the end.
+    void (*append)(void* slot, std::string_view key, std::shared_ptr<void> entry);
 };
 
 struct TreeClassInfo {
@@ -74,6 +79,7 @@ struct TreeClassInfo {
     std::span<const TreeMemberInfo> members;
     std::shared_ptr<void> (*create)();               // a freshly constructed record
     void* (*slotGet)(const void* slot);              // the record held by a std::shared_ptr<T> field
+    void (*slotSet)(void* slot, std::shared_ptr<void> record);  // stores it there unless it is the same object
     const TreeCollectionOps* listOps;                // when the class is a list entry
     const TreeCollectionOps* mapOps;                 // when the class is a map entry
 
@@ -99,6 +105,10 @@ struct TreeMeta {
     static void* SlotGet(const void* slot) {
         return static_cast<const std::shared_ptr<T>*>(slot)->get();
     }
+    template <typename T>
+    static void SlotSet(void* slot, std::shared_ptr<void> record) {
+        TreeStore(*static_cast<std::shared_ptr<T>*>(slot), std::static_pointer_cast<T>(std::move(record)));
+    }
     template <typename E>
     static const TreeCollectionOps kListOps;
     template <typename E>
@@ -113,6 +123,17 @@ inline const TreeCollectionOps TreeMeta::kListOps = {
         return (**static_cast<const std::shared_ptr<TreeList<E>>*>(slot))[i].get();
     },
     [](const void*, std::size_t) -> const std::string* { return nullptr; },
+    [](const void*, std::string_view) -> std::ptrdiff_t { return -1; },
+    [](void* slot, std::size_t i, std::shared_ptr<void> entry) {
+        (**static_cast<std::shared_ptr<TreeList<E>>*>(slot))[i] = std::static_pointer_cast<E>(std::move(entry));
+    },
+    [](void* slot, std::size_t i) {
+        auto& list = **static_cast<std::shared_ptr<TreeList<E>>*>(slot);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    },
+    [](void* slot, std::string_view, std::shared_ptr<void> entry) {
+        (*static_cast<std::shared_ptr<TreeList<E>>*>(slot))->push_back(std::static_pointer_cast<E>(std::move(entry)));
+    },
 };
 
 template <typename E>
@@ -124,6 +145,23 @@ inline const TreeCollectionOps TreeMeta::kMapOps = {
     },
     [](const void* slot, std::size_t i) -> const std::string* {
         return &(*static_cast<const std::shared_ptr<TreeMap<E>>*>(slot))->nth(i)->first;
+    },
+    [](const void* slot, std::string_view key) -> std::ptrdiff_t {
+        const auto& map = **static_cast<const std::shared_ptr<TreeMap<E>>*>(slot);
+        auto it = map.find(std::string(key));
+        return it == map.end() ? -1 : it - map.begin();
+    },
+    [](void* slot, std::size_t i, std::shared_ptr<void> entry) {
+        (*static_cast<std::shared_ptr<TreeMap<E>>*>(slot))->nth(i).value() =
+            std::static_pointer_cast<E>(std::move(entry));
+    },
+    [](void* slot, std::size_t i) {
+        auto& map = **static_cast<std::shared_ptr<TreeMap<E>>*>(slot);
+        map.erase(map.nth(i));
+    },
+    [](void* slot, std::string_view key, std::shared_ptr<void> entry) {
+        (**static_cast<std::shared_ptr<TreeMap<E>>*>(slot))[std::string(key)] =
+            std::static_pointer_cast<E>(std::move(entry));
     },
 };
 

@@ -209,3 +209,50 @@ TEST(TreeData, DisplayRecordConstructorsFillTheirFields) {
     UserInssoneMain empty;
     EXPECT_EQ(empty.Num, 0);
 }
+
+TEST(TreeData, MemberTablesReachTheTypedFields) {
+    TreeData::Our our;
+    const TreeClassInfo& info = TreeMeta::Info<TreeData::Our>();
+    const auto* itemMember = info.Find("Item");
+    ASSERT_TRUE(itemMember);
+    void* itemSlot = reinterpret_cast<char*>(&our) + itemMember->offset;
+    const TreeClassInfo& itemInfo = itemMember->target();
+    EXPECT_EQ(itemInfo.slotGet(itemSlot), our.Item().get());
+
+    // A map merge through the tables lands in the typed map, in order.
+    const auto* listMember = itemInfo.Find("Itemlist");
+    ASSERT_TRUE(listMember && listMember->kind == TreeKind::Map);
+    void* mapSlot = static_cast<char*>(itemInfo.slotGet(itemSlot)) + listMember->offset;
+    const TreeClassInfo& entryInfo = listMember->target();
+    const auto& ops = *entryInfo.mapOps;
+    auto first = entryInfo.create();
+    auto second = entryInfo.create();
+    auto replacement = entryInfo.create();
+    ops.append(mapSlot, "7", first);
+    ops.append(mapSlot, "3", second);
+    ops.append(mapSlot, "7", replacement);
+    ASSERT_EQ(our.Item()->Itemlist()->size(), 2u);
+    EXPECT_EQ(our.Item()->Itemlist()->begin()->first, "7");
+    EXPECT_EQ(our.Item()->Itemlist()->at("7").get(), replacement.get());
+    EXPECT_EQ(ops.find(mapSlot, "3"), 1);
+    ops.eraseAt(mapSlot, 0);
+    EXPECT_EQ(*ops.keyAt(mapSlot, 0), "3");
+
+    // Replacing a node through the tables follows the setter rule.
+    auto fresh = itemInfo.create();
+    itemInfo.slotSet(itemSlot, fresh);
+    EXPECT_EQ(our.Item().get(), fresh.get());
+
+    // List entries keep their order and are replaced in place.
+    TreeData::Local local;
+    const auto* guided = TreeMeta::Info<TreeData::Local>().Find("Guided");
+    void* listSlot = reinterpret_cast<char*>(&local) + guided->offset;
+    const auto& listOps = *guided->target().listOps;
+    auto a = guided->target().create();
+    auto b = guided->target().create();
+    listOps.append(listSlot, "", a);
+    listOps.append(listSlot, "", b);
+    listOps.setAt(listSlot, 0, b);
+    EXPECT_EQ((*local.Guided())[0].get(), b.get());
+    EXPECT_EQ(listOps.find(listSlot, "0"), -1);
+}
