@@ -318,7 +318,7 @@ def field_type(m):
 
 
 def emit_record(k, out):
-    out.append(f"class {k.name} {{\npublic:\n    {k.name}();\n")
+    out.append(f"class {k.name} {{\npublic:\n    {k.name}();\n    ~{k.name}();\n")
     for m in k.members:
         t = field_type(m)
         if m.kind in ("int", "long", "float"):
@@ -354,7 +354,7 @@ def emit_display(k, out):
 
 
 GROUP_SPLIT = {"Our": ("Temp", "Temp1")}  # children of a root node that get a file of their own
-CLASSES_PER_SOURCE = 60
+CLASSES_PER_SOURCE = 40
 
 
 def group_classes(classes):
@@ -465,6 +465,7 @@ def generate(classes, nodes, protocol):
                     elif m.kind in ("list", "map", "maptext"):
                         inits.append(f"_{m.name}(std::make_shared<{field_type(m)[16:-1]}>())")
                 c.append(f"{k.cpp()}::{k.name}()" + (("\n    : " + ",\n      ".join(inits)) if inits else "") + " {}\n")
+                c.append(f"{k.cpp()}::~{k.name}() = default;\n")
                 for m in k.members:
                     move = "value" if m.kind in ("int", "long", "float") else "std::move(value)"
                     c.append(f"void {k.cpp()}::{m.name}({field_type(m)} value) {{ farsail::TreeStore(_{m.name}, {move}); }}\n")
