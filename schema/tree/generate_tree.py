@@ -484,8 +484,8 @@ def generate(classes, nodes, protocol):
                                  f'offsetof({k.cpp()}, _{m.name}), {target}}},\n')
                     c.append("    };\n")
                     span = "kMembers"
-                lops = f"&kListOps<{k.cpp()}>" if "list" in uses else "nullptr"
-                mops = f"&kMapOps<{k.cpp()}>" if "map" in uses else "nullptr"
+                lops = f"&ListOf<{k.cpp()}>" if "list" in uses else "nullptr"
+                mops = f"&MapOf<{k.cpp()}>" if "map" in uses else "nullptr"
                 c.append(f'    static const TreeClassInfo kInfo{{"{k.name}", "{k.qualified()}", {span}, '
                          f'&Create<{k.cpp()}>, &SlotGet<{k.cpp()}>, &SlotSet<{k.cpp()}>, {lops}, {mops}}};\n    return kInfo;\n}}\n\n')
             c.append("}  // namespace farsail\n")

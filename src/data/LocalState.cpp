@@ -5,7 +5,7 @@
 namespace farsail {
 
 std::shared_ptr<TreeData::ScenePosesone> FindScenePose(const TreeData::Local& local, std::string_view sceneName) {
-    return local.ScenePoses() ? FindByKey(*local.ScenePoses(), sceneName) : nullptr;
+    return local.ScenePoses() ? local.ScenePoses()->Find(sceneName) : nullptr;
 }
 
 bool IsGuideDone(const TreeData::Local& local, std::int32_t guideId) {

@@ -23,15 +23,12 @@
 #include <utility>
 #include <vector>
 
+#include "data/TreeCollections.h"
 #include "util/NumberFormat.h"
 #include "util/OrderedMap.h"
 
 namespace farsail {
 
-template <typename E>
-using TreeList = std::vector<std::shared_ptr<E>>;
-template <typename E>
-using TreeMap = OrderedMap<std::string, std::shared_ptr<E>>;
 using TreeTextMap = OrderedMap<std::string, std::string>;
 
 // The setter rule of every record: store only when the new value differs. Text
@@ -58,21 +55,6 @@ struct TreeMemberInfo {
     const TreeClassInfo& (*target)();     // node class or entry class; null for scalars and the text map
 };
 
-// Type-erased operations on a list or map of one entry class, reached through the
-// std::shared_ptr field ("slot") that holds the collection. Entries travel as
-// std::shared_ptr<void> made by `create` of the entry class.
-struct TreeCollectionOps {
-    const void* (*container)(const void* slot);  // the list or map object; null when absent
-    std::size_t (*size)(const void* slot);
-    void* (*at)(const void* slot, std::size_t index);                  // list: entry; map: value at position
-    const std::string* (*keyAt)(const void* slot, std::size_t index);  // map key at position; null for lists
-    std::ptrdiff_t (*find)(const void* slot, std::string_view key);    // map position of key, -1; lists: -1
-    void (*setAt)(void* slot, std::size_t index, std::shared_ptr<void> entry);  // replace in place
-    void (*eraseAt)(void* slot, std::size_t index);                            // keeps the order of the rest
-    // List: appends the entry (key ignored). Map: replaces the value under key in place, or adds it at the end.
-    void (*append)(void* slot, std::string_view key, std::shared_ptr<void> entry);
-};
-
 struct TreeClassInfo {
     const char* name;           // class name as declared ("Itemlistone")
     const char* qualifiedName;  // "TreeData.Itemlistone", or the bare name outside the namespace
@@ -80,8 +62,10 @@ struct TreeClassInfo {
     std::shared_ptr<void> (*create)();               // a freshly constructed record
     void* (*slotGet)(const void* slot);              // the record held by a std::shared_ptr<T> field
     void (*slotSet)(void* slot, std::shared_ptr<void> record);  // stores it there unless it is the same object
-    const TreeCollectionOps* listOps;                // when the class is a list entry
-    const TreeCollectionOps* mapOps;                 // when the class is a map entry
+    // The collection held by a std::shared_ptr<TreeList<T>> / <TreeMap<T>> field; set
+    // when the class serves as a list or map entry (null otherwise, and for an absent collection).
+    TreeListBase* (*listOf)(const void* slot);
+    TreeMapBase* (*mapOf)(const void* slot);
 
     const TreeMemberInfo* Find(std::string_view member) const;
 };
@@ -110,59 +94,13 @@ struct TreeMeta {
         TreeStore(*static_cast<std::shared_ptr<T>*>(slot), std::static_pointer_cast<T>(std::move(record)));
     }
     template <typename E>
-    static const TreeCollectionOps kListOps;
+    static TreeListBase* ListOf(const void* slot) {
+        return static_cast<const std::shared_ptr<TreeList<E>>*>(slot)->get();
+    }
     template <typename E>
-    static const TreeCollectionOps kMapOps;
-};
-
-template <typename E>
-inline const TreeCollectionOps TreeMeta::kListOps = {
-    [](const void* slot) -> const void* { return static_cast<const std::shared_ptr<TreeList<E>>*>(slot)->get(); },
-    [](const void* slot) -> std::size_t { return (*static_cast<const std::shared_ptr<TreeList<E>>*>(slot))->size(); },
-    [](const void* slot, std::size_t i) -> void* {
-        return (**static_cast<const std::shared_ptr<TreeList<E>>*>(slot))[i].get();
-    },
-    [](const void*, std::size_t) -> const std::string* { return nullptr; },
-    [](const void*, std::string_view) -> std::ptrdiff_t { return -1; },
-    [](void* slot, std::size_t i, std::shared_ptr<void> entry) {
-        (**static_cast<std::shared_ptr<TreeList<E>>*>(slot))[i] = std::static_pointer_cast<E>(std::move(entry));
-    },
-    [](void* slot, std::size_t i) {
-        auto& list = **static_cast<std::shared_ptr<TreeList<E>>*>(slot);
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    },
-    [](void* slot, std::string_view, std::shared_ptr<void> entry) {
-        (*static_cast<std::shared_ptr<TreeList<E>>*>(slot))->push_back(std::static_pointer_cast<E>(std::move(entry)));
-    },
-};
-
-template <typename E>
-inline const TreeCollectionOps TreeMeta::kMapOps = {
-    [](const void* slot) -> const void* { return static_cast<const std::shared_ptr<TreeMap<E>>*>(slot)->get(); },
-    [](const void* slot) -> std::size_t { return (*static_cast<const std::shared_ptr<TreeMap<E>>*>(slot))->size(); },
-    [](const void* slot, std::size_t i) -> void* {
-        return (*static_cast<const std::shared_ptr<TreeMap<E>>*>(slot))->nth(i)->second.get();
-    },
-    [](const void* slot, std::size_t i) -> const std::string* {
-        return &(*static_cast<const std::shared_ptr<TreeMap<E>>*>(slot))->nth(i)->first;
-    },
-    [](const void* slot, std::string_view key) -> std::ptrdiff_t {
-        const auto& map = **static_cast<const std::shared_ptr<TreeMap<E>>*>(slot);
-        auto it = map.find(std::string(key));
-        return it == map.end() ? -1 : it - map.begin();
-    },
-    [](void* slot, std::size_t i, std::shared_ptr<void> entry) {
-        (*static_cast<std::shared_ptr<TreeMap<E>>*>(slot))->nth(i).value() =
-            std::static_pointer_cast<E>(std::move(entry));
-    },
-    [](void* slot, std::size_t i) {
-        auto& map = **static_cast<std::shared_ptr<TreeMap<E>>*>(slot);
-        map.erase(map.nth(i));
-    },
-    [](void* slot, std::string_view key, std::shared_ptr<void> entry) {
-        (**static_cast<std::shared_ptr<TreeMap<E>>*>(slot))[std::string(key)] =
-            std::static_pointer_cast<E>(std::move(entry));
-    },
+    static TreeMapBase* MapOf(const void* slot) {
+        return static_cast<const std::shared_ptr<TreeMap<E>>*>(slot)->get();
+    }
 };
 
 // The field of a member inside a record, typed by the caller after checking the kind.
@@ -194,8 +132,7 @@ std::shared_ptr<E> FindByKey(const TreeList<E>& list, std::string_view keyText) 
 // The entry of a map under `key`; null when there is none.
 template <typename E>
 std::shared_ptr<E> FindByKey(const TreeMap<E>& map, std::string_view key) {
-    auto it = map.find(std::string(key));
-    return it == map.end() ? nullptr : it->second;
+    return map.Find(key);
 }
 
 }  // namespace farsail

@@ -41,16 +41,20 @@ void WalkFresh(const void* record, const TreeClassInfo& info, const std::string&
                 WalkFresh(child, *target, p, out);
                 break;
             }
-            case TreeKind::List:
-                ASSERT_NE(target->listOps, nullptr) << p;
-                ASSERT_NE(target->listOps->container(static_cast<const char*>(record) + m.offset), nullptr) << p;
-                EXPECT_EQ(target->listOps->size(static_cast<const char*>(record) + m.offset), 0u) << p;
+            case TreeKind::List: {
+                ASSERT_NE(target->listOf, nullptr) << p;
+                const farsail::TreeListBase* list = target->listOf(static_cast<const char*>(record) + m.offset);
+                ASSERT_NE(list, nullptr) << p;
+                EXPECT_TRUE(list->empty()) << p;
                 break;
-            case TreeKind::Map:
-                ASSERT_NE(target->mapOps, nullptr) << p;
-                ASSERT_NE(target->mapOps->container(static_cast<const char*>(record) + m.offset), nullptr) << p;
-                EXPECT_EQ(target->mapOps->size(static_cast<const char*>(record) + m.offset), 0u) << p;
+            }
+            case TreeKind::Map: {
+                ASSERT_NE(target->mapOf, nullptr) << p;
+                const farsail::TreeMapBase* map = target->mapOf(static_cast<const char*>(record) + m.offset);
+                ASSERT_NE(map, nullptr) << p;
+                EXPECT_TRUE(map->empty()) << p;
                 break;
+            }
             case TreeKind::TextMap: {
                 const auto& map = TreeField<std::shared_ptr<farsail::TreeTextMap>>(record, m);
                 ASSERT_TRUE(map) << p;
@@ -141,9 +145,9 @@ TEST(TreeData, SharedEntryClassesAreOneType) {
 
     // A name ending like an entry is no entry when it is a node.
     const auto& noble = TreeMeta::Info<TreeData::ActiveNobleEveryone>();
-    EXPECT_EQ(noble.listOps, nullptr);
-    EXPECT_EQ(noble.mapOps, nullptr);
-    EXPECT_NE(TreeMeta::Info<TreeData::BeginDataone>().mapOps, nullptr);
+    EXPECT_EQ(noble.listOf, nullptr);
+    EXPECT_EQ(noble.mapOf, nullptr);
+    EXPECT_NE(TreeMeta::Info<TreeData::BeginDataone>().mapOf, nullptr);
 }
 
 TEST(TreeData, EntriesAreFoundByKeyText) {
@@ -224,19 +228,19 @@ TEST(TreeData, MemberTablesReachTheTypedFields) {
     ASSERT_TRUE(listMember && listMember->kind == TreeKind::Map);
     void* mapSlot = static_cast<char*>(itemInfo.slotGet(itemSlot)) + listMember->offset;
     const TreeClassInfo& entryInfo = listMember->target();
-    const auto& ops = *entryInfo.mapOps;
+    farsail::TreeMapBase& map = *entryInfo.mapOf(mapSlot);
     auto first = entryInfo.create();
     auto second = entryInfo.create();
     auto replacement = entryInfo.create();
-    ops.append(mapSlot, "7", first);
-    ops.append(mapSlot, "3", second);
-    ops.append(mapSlot, "7", replacement);
+    map.RawPut("7", first);
+    map.RawPut("3", second);
+    map.RawPut("7", replacement);
     ASSERT_EQ(our.Item()->Itemlist()->size(), 2u);
     EXPECT_EQ(our.Item()->Itemlist()->begin()->first, "7");
     EXPECT_EQ(our.Item()->Itemlist()->at("7").get(), replacement.get());
-    EXPECT_EQ(ops.find(mapSlot, "3"), 1);
-    ops.eraseAt(mapSlot, 0);
-    EXPECT_EQ(*ops.keyAt(mapSlot, 0), "3");
+    EXPECT_EQ(map.IndexOf("3"), 1);
+    map.EraseAt(0);
+    EXPECT_EQ(map.KeyAt(0), "3");
 
     // Replacing a node through the tables follows the setter rule.
     auto fresh = itemInfo.create();
@@ -246,13 +250,13 @@ TEST(TreeData, MemberTablesReachTheTypedFields) {
     // List entries keep their order and are replaced in place.
     TreeData::Local local;
     const auto* guided = TreeMeta::Info<TreeData::Local>().Find("Guided");
-    void* listSlot = reinterpret_cast<char*>(&local) + guided->offset;
-    const auto& listOps = *guided->target().listOps;
+    farsail::TreeListBase& list = *guided->target().listOf(reinterpret_cast<char*>(&local) + guided->offset);
     auto a = guided->target().create();
     auto b = guided->target().create();
-    listOps.append(listSlot, "", a);
-    listOps.append(listSlot, "", b);
-    listOps.setAt(listSlot, 0, b);
+    list.RawAppend(a);
+    list.RawAppend(b);
+    list.RawSet(0, b);
     EXPECT_EQ((*local.Guided())[0].get(), b.get());
-    EXPECT_EQ(listOps.find(listSlot, "0"), -1);
+    list.EraseAt(1);
+    EXPECT_EQ(local.Guided()->size(), 1u);
 }
