@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "tools/TreeAssetData.h"
 
@@ -231,6 +232,23 @@ TEST(TreeSchema, TheProjectWalkRegistersEveryValueNode) {
         ASSERT_EQ(pathName, expected);
     }
     EXPECT_EQ(holder.keyValueClass.at("1631601920").valueStr, "rootData.Our.Item.Itemlist");
+}
+
+TEST(TreeAssetData, StartsWithAnEmptyRoot) {
+    farsail::testing::LogCapture log;
+    UIFrame::TreeAssetData holder;
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Info, "createRoot"));
+    ASSERT_TRUE(holder.Root());
+    EXPECT_TRUE(holder.Root()->isRoot);
+    EXPECT_EQ(holder.Root()->tran().childCount(), 0u);
+    const auto* box = holder.Root()->GetComponent<UIFrame::BoxComponent>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentName, "root");
+    EXPECT_EQ(box->Height(), 20.0f);
+    EXPECT_EQ(holder._rootStr, "");
+    holder.InitAllTree();
+    EXPECT_EQ(holder.GetTree(0), holder.Root());
+    EXPECT_EQ(holder.GetTree(128), nullptr);
 }
 
 TEST(TreeAssetData, TheWalkSkipsTheRequestModuleAndFlagsEntryMembers) {
