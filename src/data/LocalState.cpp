@@ -4,7 +4,8 @@
 
 namespace farsail {
 
-std::shared_ptr<TreeData::ScenePosesone> FindScenePose(const TreeData::Local& local, std::string_view sceneName) {
+std::shared_ptr<TreeData::ScenePosesone> FindScenePose(const TreeData::Local& local,
+                                                       std::string_view sceneName) {
     return local.ScenePoses() ? local.ScenePoses()->Find(sceneName) : nullptr;
 }
 

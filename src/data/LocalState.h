@@ -17,7 +17,8 @@ namespace farsail {
 
 // The saved position of the scene named `sceneName` ("1001"): ScenePoses is keyed
 // by scene name, whatever the entry's Key. Null when none is saved.
-std::shared_ptr<TreeData::ScenePosesone> FindScenePose(const TreeData::Local& local, std::string_view sceneName);
+std::shared_ptr<TreeData::ScenePosesone> FindScenePose(const TreeData::Local& local,
+                                                       std::string_view sceneName);
 
 // Whether the guide `guideId` is listed in Guided.
 bool IsGuideDone(const TreeData::Local& local, std::int32_t guideId);

@@ -7,10 +7,14 @@ namespace farsail {
 ReplyOutcome ReplyOutcomeOf(std::int32_t state) {
     switch (state) {
         case 1:
-        case 7: return ReplyOutcome::Success;
-        case 8: return ReplyOutcome::Relogin;
-        case 9: return ReplyOutcome::ForcedUpdate;
-        default: return ReplyOutcome::Other;
+        case 7:
+            return ReplyOutcome::Success;
+        case 8:
+            return ReplyOutcome::Relogin;
+        case 9:
+            return ReplyOutcome::ForcedUpdate;
+        default:
+            return ReplyOutcome::Other;
     }
 }
 

@@ -15,10 +15,10 @@ namespace farsail {
 
 // What State tells the request queue.
 enum class ReplyOutcome {
-    Success,      // 1 or 7: the request's callback runs
-    Relogin,      // 8: the client must log in again
-    ForcedUpdate, // 9: the store update dialog
-    Other,        // anything else: no callback, the input locks are released
+    Success,       // 1 or 7: the request's callback runs
+    Relogin,       // 8: the client must log in again
+    ForcedUpdate,  // 9: the store update dialog
+    Other,         // anything else: no callback, the input locks are released
 };
 
 ReplyOutcome ReplyOutcomeOf(std::int32_t state);

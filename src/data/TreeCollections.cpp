@@ -14,7 +14,9 @@ void TreeListBase::RawSet(std::size_t index, std::shared_ptr<void> entry) {
     m_items[index] = std::move(entry);
 }
 
-void TreeListBase::RawAppend(std::shared_ptr<void> entry) { m_items.push_back(std::move(entry)); }
+void TreeListBase::RawAppend(std::shared_ptr<void> entry) {
+    m_items.push_back(std::move(entry));
+}
 
 void TreeListBase::EraseAt(std::size_t index) {
     assert(index < m_items.size() && "list index out of range");
@@ -49,7 +51,9 @@ bool TreeMapBase::RawInsert(std::string_view key, std::shared_ptr<void> entry) {
     return m_items.emplace(std::string(key), std::move(entry)).second;
 }
 
-bool TreeMapBase::Erase(std::string_view key) { return m_items.erase(std::string(key)) > 0; }
+bool TreeMapBase::Erase(std::string_view key) {
+    return m_items.erase(std::string(key)) > 0;
+}
 
 void TreeMapBase::EraseAt(std::size_t index) {
     assert(index < m_items.size() && "map index out of range");

@@ -79,19 +79,45 @@ public:
         const_iterator() = default;
         explicit const_iterator(std::vector<std::shared_ptr<void>>::const_iterator it) : m_it(it) {}
         std::shared_ptr<E> operator*() const { return std::static_pointer_cast<E>(*m_it); }
-        std::shared_ptr<E> operator[](difference_type n) const { return std::static_pointer_cast<E>(m_it[n]); }
-        const_iterator& operator++() { ++m_it; return *this; }
-        const_iterator operator++(int) { auto old = *this; ++m_it; return old; }
-        const_iterator& operator--() { --m_it; return *this; }
-        const_iterator operator--(int) { auto old = *this; --m_it; return old; }
-        const_iterator& operator+=(difference_type n) { m_it += n; return *this; }
-        const_iterator& operator-=(difference_type n) { m_it -= n; return *this; }
+        std::shared_ptr<E> operator[](difference_type n) const {
+            return std::static_pointer_cast<E>(m_it[n]);
+        }
+        const_iterator& operator++() {
+            ++m_it;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto old = *this;
+            ++m_it;
+            return old;
+        }
+        const_iterator& operator--() {
+            --m_it;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            auto old = *this;
+            --m_it;
+            return old;
+        }
+        const_iterator& operator+=(difference_type n) {
+            m_it += n;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            m_it -= n;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator a, difference_type n) { return a += n; }
         friend const_iterator operator+(difference_type n, const_iterator a) { return a += n; }
         friend const_iterator operator-(const_iterator a, difference_type n) { return a -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.m_it - b.m_it; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return a.m_it - b.m_it;
+        }
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_it == b.m_it; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_it <=> b.m_it; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+            return a.m_it <=> b.m_it;
+        }
 
     private:
         friend class TreeList;
@@ -103,7 +129,9 @@ public:
     TreeList(std::initializer_list<std::shared_ptr<E>> entries) { assign(entries); }
 
     // Precondition: index < size().
-    std::shared_ptr<E> operator[](std::size_t index) const { return std::static_pointer_cast<E>(RawAt(index)); }
+    std::shared_ptr<E> operator[](std::size_t index) const {
+        return std::static_pointer_cast<E>(RawAt(index));
+    }
     std::shared_ptr<E> front() const { return (*this)[0]; }
     std::shared_ptr<E> back() const { return (*this)[size() - 1]; }
     void push_back(std::shared_ptr<E> entry) { RawAppend(std::move(entry)); }
@@ -140,9 +168,18 @@ public:
             return {m_map->KeyAt(m_index), std::static_pointer_cast<E>(m_map->RawAt(m_index))};
         }
         Arrow operator->() const { return Arrow{**this}; }
-        const_iterator& operator++() { ++m_index; return *this; }
-        const_iterator operator++(int) { auto old = *this; ++m_index; return old; }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_index == b.m_index; }
+        const_iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto old = *this;
+            ++m_index;
+            return old;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.m_index == b.m_index;
+        }
         std::size_t index() const { return m_index; }
 
     private:

@@ -1,18 +1,25 @@
 #include "data/TreeMeta.h"
 
-
 namespace farsail {
 
 const char* TreeKindName(TreeKind kind) {
     switch (kind) {
-        case TreeKind::Int: return "int";
-        case TreeKind::Long: return "long";
-        case TreeKind::Float: return "float";
-        case TreeKind::Text: return "text";
-        case TreeKind::Node: return "node";
-        case TreeKind::List: return "list";
-        case TreeKind::Map: return "map";
-        case TreeKind::TextMap: return "maptext";
+        case TreeKind::Int:
+            return "int";
+        case TreeKind::Long:
+            return "long";
+        case TreeKind::Float:
+            return "float";
+        case TreeKind::Text:
+            return "text";
+        case TreeKind::Node:
+            return "node";
+        case TreeKind::List:
+            return "list";
+        case TreeKind::Map:
+            return "map";
+        case TreeKind::TextMap:
+            return "maptext";
     }
     return "?";
 }

@@ -51,17 +51,18 @@ struct TreeClassInfo;
 struct TreeMemberInfo {
     const char* name;
     TreeKind kind;
-    std::uint32_t offset;                 // byte offset of the private field in its record
-    const TreeClassInfo& (*target)();     // node class or entry class; null for scalars and the text map
+    std::uint32_t offset;              // byte offset of the private field in its record
+    const TreeClassInfo& (*target)();  // node class or entry class; null for scalars and the text map
 };
 
 struct TreeClassInfo {
     const char* name;           // class name as declared ("Itemlistone")
     const char* qualifiedName;  // "TreeData.Itemlistone", or the bare name outside the namespace
     std::span<const TreeMemberInfo> members;
-    std::shared_ptr<void> (*create)();               // a freshly constructed record
-    void* (*slotGet)(const void* slot);              // the record held by a std::shared_ptr<T> field
-    void (*slotSet)(void* slot, std::shared_ptr<void> record);  // stores it there unless it is the same object
+    std::shared_ptr<void> (*create)();   // a freshly constructed record
+    void* (*slotGet)(const void* slot);  // the record held by a std::shared_ptr<T> field
+    void (*slotSet)(void* slot,
+                    std::shared_ptr<void> record);  // stores it there unless it is the same object
     // The collection held by a std::shared_ptr<TreeList<T>> / <TreeMap<T>> field; set
     // when the class serves as a list or map entry (null otherwise, and for an absent collection).
     TreeListBase* (*listOf)(const void* slot);
@@ -114,9 +115,15 @@ const Field& TreeField(const void* record, const TreeMemberInfo& member) {
 }
 
 // Decimal text of an entry key (int, long or text) as the tree compares keys.
-inline const std::string& TreeKeyText(const std::string& key) { return key; }
-inline std::string TreeKeyText(std::int32_t key) { return Format(key); }
-inline std::string TreeKeyText(std::int64_t key) { return Format(key); }
+inline const std::string& TreeKeyText(const std::string& key) {
+    return key;
+}
+inline std::string TreeKeyText(std::int32_t key) {
+    return Format(key);
+}
+inline std::string TreeKeyText(std::int64_t key) {
+    return Format(key);
+}
 
 // The first entry of a list whose Key reads as `keyText`; null when there is none.
 template <typename E>

@@ -69,13 +69,15 @@ T* Add(UIFrame::NodeTree& node) {
 namespace UIFrame {
 
 const std::vector<std::string> FieldTypeComponent::fieldTypeNames = {"int",  "string", "long", "byte",
-                                                                    "bool", "float",  "item", "proto"};
+                                                                     "bool", "float",  "item", "proto"};
 
 NodeTree::NodeTree(std::string name) : Name(std::move(name)), m_tran(std::make_unique<TreeTran>(this)) {}
 
 NodeTree::~NodeTree() = default;
 
-void NodeTree::tran(std::unique_ptr<TreeTran> value) { m_tran = std::move(value); }
+void NodeTree::tran(std::unique_ptr<TreeTran> value) {
+    m_tran = std::move(value);
+}
 
 void NodeTree::RemoveComponent(TreeComponnet* component) {
     auto it = std::find_if(components.begin(), components.end(),
@@ -184,7 +186,9 @@ using UIFrame::TextFieldComponent;
 using UIFrame::ValueComponent;
 
 namespace {
-std::string KeyText(const UIFrame::NodeTree& node) { return farsail::Format(node.hashCode); }
+std::string KeyText(const UIFrame::NodeTree& node) {
+    return farsail::Format(node.hashCode);
+}
 const std::string& Comment(const UIFrame::NodeTree& node) {
     const auto* c = node.GetComponent<TextFieldComponent>();
     static const std::string kEmpty;
@@ -215,7 +219,9 @@ std::string FieldTree::GoStr() const {
            KeyText(*this) + "\" //" + Comment(*this);
 }
 
-std::string FieldTree::ProtoStr() const { return ProtoType(AfterColon(TypeText(*this))) + " " + MemberName() + " "; }
+std::string FieldTree::ProtoStr() const {
+    return ProtoType(AfterColon(TypeText(*this))) + " " + MemberName() + " ";
+}
 
 RootTree::RootTree(std::string name) : NodeTree(std::move(name)) {
     Add<ImageComponent>(*this)->Init(this, 16, 14);
@@ -233,11 +239,13 @@ std::string ModuleTree::ClassStr() const {
 }
 
 std::string ModuleTree::GoStr() const {
-    return MemberName() + " " + MemberName() + "//module `json:\"omitempty\"`//clientKey:\"" + KeyText(*this) +
-           "\" //" + Comment(*this);
+    return MemberName() + " " + MemberName() + "//module `json:\"omitempty\"`//clientKey:\"" +
+           KeyText(*this) + "\" //" + Comment(*this);
 }
 
-std::string ModuleTree::ProtoStr() const { return MemberName() + " " + MemberName(); }
+std::string ModuleTree::ProtoStr() const {
+    return MemberName() + " " + MemberName();
+}
 
 LstTree::LstTree(std::string name) : NodeTree(std::move(name)) {
     TypeName = "lst";
@@ -246,8 +254,8 @@ LstTree::LstTree(std::string name) : NodeTree(std::move(name)) {
 }
 
 std::string LstTree::ClassStr() const {
-    return "std::shared_ptr<farsail::TreeList<TreeData::" + MemberName() + "one>> _" + MemberName() + ";  //" +
-           Comment(*this);
+    return "std::shared_ptr<farsail::TreeList<TreeData::" + MemberName() + "one>> _" + MemberName() +
+           ";  //" + Comment(*this);
 }
 
 std::string LstTree::GoStr() const {
@@ -255,7 +263,9 @@ std::string LstTree::GoStr() const {
            "\" //" + Comment(*this);
 }
 
-std::string LstTree::ProtoStr() const { return "repeated " + MemberName() + "one " + MemberName() + " "; }
+std::string LstTree::ProtoStr() const {
+    return "repeated " + MemberName() + "one " + MemberName() + " ";
+}
 
 MapTree::MapTree(std::string name) : NodeTree(std::move(name)) {
     TypeName = "map";

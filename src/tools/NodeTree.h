@@ -191,7 +191,8 @@ public:
     // Appends the node to p's children; a former parent keeps its link.
     void SetParent(TreeTran* p);
     [[nodiscard]] farsail::Result<void> RemoveChild(const NodeTree* child);
-    [[nodiscard]] farsail::Result<void> ChangeChild(const NodeTree* child, std::shared_ptr<NodeTree> newChild);
+    [[nodiscard]] farsail::Result<void> ChangeChild(const NodeTree* child,
+                                                    std::shared_ptr<NodeTree> newChild);
     // Reorder the node among its parent's children; nothing happens for the root or an only child.
     void MoveUp();
     void MoveDown();

@@ -32,17 +32,23 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // The key-map template of the server's key index; "keyvalue" and "valuekey" are filled.
 constexpr const char* kKeyIndexTemplate =
-    "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData interface{}\r\n}"
-    "\r\n\r\n\r\n\r\nconst (\r\nkeyvalue\r\n)\r\nvar (\r\n\tIProtoMap = map[string]string{\r\nvaluekey\r\n\t}\r\n)";
+    "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData "
+    "interface{}\r\n}"
+    "\r\n\r\n\r\n\r\nconst (\r\nkeyvalue\r\n)\r\nvar (\r\n\tIProtoMap = "
+    "map[string]string{\r\nvaluekey\r\n\t}\r\n)";
 
-std::string SchemaType(const std::string& kind) { return kind == "text" ? "string" : kind; }
+std::string SchemaType(const std::string& kind) {
+    return kind == "text" ? "string" : kind;
+}
 
 }  // namespace
 
 const std::vector<std::string> TreeAssetData::HaveJosnType = {"模块", "lst", "map"};
 const std::vector<std::string> TreeAssetData::LstType = {"lst", "map"};
 
-TreeAssetData::TreeAssetData() { CreateRoot("root", Height + 4); }
+TreeAssetData::TreeAssetData() {
+    CreateRoot("root", Height + 4);
+}
 
 void TreeAssetData::CreateRoot(const std::string& name, float height) {
     farsail::engine::Log::Info("createRoot");
@@ -74,10 +80,10 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
     objTo.clear();
     cacheProtoTree.reset();
     std::string failure;
-    std::function<void(const std::shared_ptr<NodeTree>&, const std::string&, const std::string&, const std::string&,
-                       bool)>
-        walk = [&](const std::shared_ptr<NodeTree>& node, const std::string& access, const std::string& pathName,
-                   const std::string& raw, bool inside) {
+    std::function<void(const std::shared_ptr<NodeTree>&, const std::string&, const std::string&,
+                       const std::string&, bool)>
+        walk = [&](const std::shared_ptr<NodeTree>& node, const std::string& access,
+                   const std::string& pathName, const std::string& raw, bool inside) {
             std::string nodeAccess = access;
             std::string nodePath = pathName;
             std::string nodeRaw = raw;
@@ -112,7 +118,8 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
                     std::string key = farsail::Format(node->hashCode);
                     if (keyValueClass.count(key)) {
                         if (failure.empty()) {
-                            failure = "node key " + key + " is used twice (" + keyValue[key] + " and " + nodePath + ")";
+                            failure = "node key " + key + " is used twice (" + keyValue[key] + " and " +
+                                      nodePath + ")";
                         }
                         return;
                     }
@@ -174,7 +181,8 @@ farsail::Result<void> TreeAssetData::BuildFromSchema(const farsail::TreeSchema& 
             chain.push_back(k.name);
             for (const auto& m : k.members) {
                 std::shared_ptr<NodeTree> node;
-                const farsail::TreeSchemaClass* target = m.target.empty() ? nullptr : schema.FindClass(m.target);
+                const farsail::TreeSchemaClass* target =
+                    m.target.empty() ? nullptr : schema.FindClass(m.target);
                 if (m.kind == "node") {
                     node = std::make_shared<ModuleTree>(m.name);
                 } else if (m.kind == "list") {

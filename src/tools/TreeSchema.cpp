@@ -13,10 +13,13 @@ namespace farsail {
 namespace {
 
 const std::set<std::string> kKinds = {"int", "long", "float", "text", "node", "list", "map", "maptext"};
-const std::set<std::string> kRules = {"int",      "long",      "float",       "string",  "replace", "list-int",
-                                      "list-long", "list-string", "map-int", "map-long", "map-string"};
+const std::set<std::string> kRules = {"int",     "long",     "float",     "string",
+                                      "replace", "list-int", "list-long", "list-string",
+                                      "map-int", "map-long", "map-string"};
 
-bool IsComposite(const std::string& kind) { return kind == "node" || kind == "list" || kind == "map"; }
+bool IsComposite(const std::string& kind) {
+    return kind == "node" || kind == "list" || kind == "map";
+}
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
@@ -118,7 +121,8 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
     for (const auto& [number, text] : *classLines) {
         auto w = Words(text);
         if (text[0] != ' ') {
-            bool tagOk = w.size() == 2 || (w.size() == 3 && (w[2] == "free" || w[2] == "global" || w[2] == "display"));
+            bool tagOk =
+                w.size() == 2 || (w.size() == 3 && (w[2] == "free" || w[2] == "global" || w[2] == "display"));
             if (w[0] != "class" || !tagOk) {
                 return fail("classes.txt", number, "expected 'class <Name> [free|global|display]'");
             }
@@ -247,8 +251,8 @@ Result<void> TreeSchema::Validate() const {
                 nodeUse[m.target].push_back(k.name);
             } else {
                 if (m.target != m.name + "one") {
-                    errors.push_back(where + "a " + m.kind + " must hold entries of class " + m.name + "one, not " +
-                                     m.target);
+                    errors.push_back(where + "a " + m.kind + " must hold entries of class " + m.name +
+                                     "one, not " + m.target);
                 }
                 entryUse[m.target].insert(m.kind);
             }
@@ -257,7 +261,9 @@ Result<void> TreeSchema::Validate() const {
             const TreeSchemaClass* twin = FindClass(k.name);
             if (twin && (twin->members.size() != k.members.size() ||
                          !std::equal(k.members.begin(), k.members.end(), twin->members.begin(),
-                                     [](const auto& a, const auto& b) { return a.name == b.name && a.kind == b.kind; }))) {
+                                     [](const auto& a, const auto& b) {
+                                         return a.name == b.name && a.kind == b.kind;
+                                     }))) {
                 errors.push_back(at("classes.txt", k.line) + "class " + k.name +
                                  " outside TreeData differs from its namesake");
             }
@@ -320,16 +326,16 @@ Result<void> TreeSchema::Validate() const {
             const TreeSchemaMember* member;
         };
         std::vector<Step> walk;
-        std::function<void(const TreeSchemaClass&, const std::string&)> descend = [&](const TreeSchemaClass& k,
-                                                                                      const std::string& path) {
-            for (const auto& m : k.members) {
-                std::string p = path.empty() ? m.name : path + "." + m.name;
-                walk.push_back({p, &m});
-                if (m.kind == "node") {
-                    descend(*FindClass(m.target), p);
+        std::function<void(const TreeSchemaClass&, const std::string&)> descend =
+            [&](const TreeSchemaClass& k, const std::string& path) {
+                for (const auto& m : k.members) {
+                    std::string p = path.empty() ? m.name : path + "." + m.name;
+                    walk.push_back({p, &m});
+                    if (m.kind == "node") {
+                        descend(*FindClass(m.target), p);
+                    }
                 }
-            }
-        };
+            };
         descend(*root, "");
         for (size_t i = 0; i < walk.size(); ++i) {
             if (i >= nodes.size()) {

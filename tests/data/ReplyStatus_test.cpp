@@ -12,8 +12,8 @@ TEST(ReplyStatus, StateTellsTheQueueWhatToDo) {
     struct Case {
         int state;
         ReplyOutcome outcome;
-    } cases[] = {{1, ReplyOutcome::Success}, {7, ReplyOutcome::Success},      {8, ReplyOutcome::Relogin},
-                 {9, ReplyOutcome::ForcedUpdate}, {0, ReplyOutcome::Other}, {2, ReplyOutcome::Other},
+    } cases[] = {{1, ReplyOutcome::Success},      {7, ReplyOutcome::Success}, {8, ReplyOutcome::Relogin},
+                 {9, ReplyOutcome::ForcedUpdate}, {0, ReplyOutcome::Other},   {2, ReplyOutcome::Other},
                  {-1, ReplyOutcome::Other}};
     for (const auto& c : cases) {
         EXPECT_EQ(farsail::ReplyOutcomeOf(c.state), c.outcome) << c.state;

@@ -25,16 +25,25 @@ struct Reached {
 
 // Walks a record through its member table the way generic readers do, checking
 // that every value is in its constructed state.
-void WalkFresh(const void* record, const TreeClassInfo& info, const std::string& path, std::vector<Reached>& out) {
+void WalkFresh(const void* record, const TreeClassInfo& info, const std::string& path,
+               std::vector<Reached>& out) {
     for (const auto& m : info.members) {
         std::string p = path.empty() ? m.name : path + "." + m.name;
         const TreeClassInfo* target = m.target ? &m.target() : nullptr;
         out.push_back({p, m.kind, target ? target->name : ""});
         switch (m.kind) {
-            case TreeKind::Int: EXPECT_EQ(TreeField<std::int32_t>(record, m), 0) << p; break;
-            case TreeKind::Long: EXPECT_EQ(TreeField<std::int64_t>(record, m), 0) << p; break;
-            case TreeKind::Float: EXPECT_EQ(TreeField<float>(record, m), 0.0f) << p; break;
-            case TreeKind::Text: EXPECT_EQ(TreeField<std::string>(record, m), "") << p; break;
+            case TreeKind::Int:
+                EXPECT_EQ(TreeField<std::int32_t>(record, m), 0) << p;
+                break;
+            case TreeKind::Long:
+                EXPECT_EQ(TreeField<std::int64_t>(record, m), 0) << p;
+                break;
+            case TreeKind::Float:
+                EXPECT_EQ(TreeField<float>(record, m), 0.0f) << p;
+                break;
+            case TreeKind::Text:
+                EXPECT_EQ(TreeField<std::string>(record, m), "") << p;
+                break;
             case TreeKind::Node: {
                 const void* child = target->slotGet(static_cast<const char*>(record) + m.offset);
                 ASSERT_NE(child, nullptr) << p;
@@ -43,7 +52,8 @@ void WalkFresh(const void* record, const TreeClassInfo& info, const std::string&
             }
             case TreeKind::List: {
                 ASSERT_NE(target->listOf, nullptr) << p;
-                const farsail::TreeListBase* list = target->listOf(static_cast<const char*>(record) + m.offset);
+                const farsail::TreeListBase* list =
+                    target->listOf(static_cast<const char*>(record) + m.offset);
                 ASSERT_NE(list, nullptr) << p;
                 EXPECT_TRUE(list->empty()) << p;
                 break;
@@ -117,6 +127,15 @@ TEST(TreeData, SettersStoreOnlyWhatDiffers) {
     EXPECT_EQ(item.Itemlist(), equalButNew) << "a new but equal map replaces";
 
     TreeData::Our our;
+    auto barrage = our.Barrage();
+    barrage->push_back(std::make_shared<TreeData::Barrageone>());
+    our.Barrage(barrage);
+    EXPECT_EQ(our.Barrage(), barrage) << "the same list object stays";
+    auto copy = std::make_shared<farsail::TreeList<TreeData::Barrageone>>(*barrage);
+    our.Barrage(copy);
+    EXPECT_EQ(our.Barrage(), copy) << "a new list with the same entries replaces";
+    EXPECT_EQ((*our.Barrage())[0], (*barrage)[0]);
+
     auto temp = our.Temp();
     our.Temp(temp);
     EXPECT_EQ(our.Temp(), temp);
@@ -132,8 +151,10 @@ TEST(TreeData, SettersStoreOnlyWhatDiffers) {
 
 TEST(TreeData, SharedEntryClassesAreOneType) {
     using Missions = std::remove_cvref_t<decltype(*TreeData::Missions().MissionsMap())>;
-    static_assert(std::is_same_v<Missions, std::remove_cvref_t<decltype(*TreeData::PubMissions().MissionsMap())>>);
-    static_assert(std::is_same_v<Missions, std::remove_cvref_t<decltype(*TreeData::StoryMission().MissionsMap())>>);
+    static_assert(
+        std::is_same_v<Missions, std::remove_cvref_t<decltype(*TreeData::PubMissions().MissionsMap())>>);
+    static_assert(
+        std::is_same_v<Missions, std::remove_cvref_t<decltype(*TreeData::StoryMission().MissionsMap())>>);
     static_assert(std::is_same_v<std::remove_cvref_t<decltype(*TreeData::Temp().StrIds())>,
                                  std::remove_cvref_t<decltype(*TreeData::UnionTemp().StrIds())>>);
     // Each book owns its own map.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -89,8 +89,8 @@ struct Fixture {
 // The build generator's verdict on a schema folder: "" when it validates, else its errors.
 std::string GeneratorCheck(const fs::path& dir, const TempDir& scratch) {
     fs::path errors = scratch / "errors.txt";
-    std::string command = "python3 \"" + (kSchemaDir / "generate_tree.py").string() + "\" --check --schema \"" +
-                          dir.string() + "\" 2> \"" + errors.string() + "\"";
+    std::string command = "python3 \"" + (kSchemaDir / "generate_tree.py").string() +
+                          "\" --check --schema \"" + dir.string() + "\" 2> \"" + errors.string() + "\"";
     int rc = std::system(command.c_str());
     std::string text = Read(errors);
     return rc == 0 ? "" : (text.empty() ? "failed without a message" : text);
@@ -123,9 +123,15 @@ TEST(TreeSchema, BrokenSchemasAreRejectedByBothCheckers) {
     };
     const Case cases[] = {
         {"duplicate node key", "nodes.txt", {{"384 Our.Name", "256 Our.Name"}}, "duplicate node key 256"},
-        {"key not a multiple of 128", "nodes.txt", {{"384 Our.Name", "385 Our.Name"}}, "not a multiple of 128"},
+        {"key not a multiple of 128",
+         "nodes.txt",
+         {{"384 Our.Name", "385 Our.Name"}},
+         "not a multiple of 128"},
         {"zero key", "nodes.txt", {{"384 Our.Name", "0 Our.Name"}}, "key 0"},
-        {"node and protocol key clash", "protocol.txt", {{"1024 Bag", "640 Bag"}}, "is also the node key of Our.Bag"},
+        {"node and protocol key clash",
+         "protocol.txt",
+         {{"1024 Bag", "640 Bag"}},
+         "is also the node key of Our.Bag"},
         {"unknown kind", "classes.txt", {{"  Num long", "  Num double"}}, "unknown kind 'double'"},
         {"child node class unlike its member",
          "classes.txt",
@@ -144,10 +150,14 @@ TEST(TreeSchema, BrokenSchemasAreRejectedByBothCheckers) {
          {{"384 Our.Name text string\n512 Our.Items list list-int Itemsone\n",
            "512 Our.Items list list-int Itemsone\n384 Our.Name text string\n"}},
          "out of tree order"},
-        {"rule word against the entry key", "nodes.txt", {{"list-int Itemsone", "list-string Itemsone"}},
+        {"rule word against the entry key",
+         "nodes.txt",
+         {{"list-int Itemsone", "list-string Itemsone"}},
          "rule list-string, expected list-int"},
         {"stated count", "nodes.txt", {{"text=1", "text=2"}}, "the schema states 2"},
-        {"missing value node", "nodes.txt", {{"-896 Our.Bag.Notes maptext replace\n", ""}},
+        {"missing value node",
+         "nodes.txt",
+         {{"-896 Our.Bag.Notes maptext replace\n", ""}},
          "no row for the value node Our.Bag.Notes"},
     };
     for (const auto& c : cases) {
@@ -182,7 +192,8 @@ TEST(TreeSchema, TheFixtureValidatesAndGivesTheKeyIndex) {
     ASSERT_TRUE(holder.BuildFromSchema(*schema));
     ASSERT_TRUE(holder.LoopTreeToGetFunStr());
     const std::string expected =
-        "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData interface{}\r\n}"
+        "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData "
+        "interface{}\r\n}"
         "\r\n\r\n\r\n\r\nconst (\r\n"
         "\tRoot_Proto = \"128\"\r\n"
         "\tRoot_Our = \"256\"\r\n"
@@ -298,7 +309,7 @@ TEST(TreeTran, ReordersFindsAndFails) {
     EXPECT_EQ(names(), "abc");
     nodes[2]->tran().MoveToOne();
     EXPECT_EQ(names(), "cab");
-    nodes[2]->tran().MoveUp();  // first already
+    nodes[2]->tran().MoveUp();    // first already
     nodes[1]->tran().MoveDown();  // last already
     EXPECT_EQ(names(), "cab");
     nodes[0]->tran().MoveDown();

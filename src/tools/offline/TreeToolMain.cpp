@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     CLI::App app{"farsail data tree schema tool"};
     std::string schemaDir;
     std::string indexPath;
-    app.add_option("--schema", schemaDir, "folder holding classes.txt, nodes.txt and protocol.txt")->required();
+    app.add_option("--schema", schemaDir, "folder holding classes.txt, nodes.txt and protocol.txt")
+        ->required();
     app.add_option("--index", indexPath, "write the server's key index to this file");
     CLI11_PARSE(app, argc, argv);
 
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("%zu classes, %zu value nodes, %zu protocol keys, %zu keyed schema nodes\n", schema->classes.size(),
-                schema->nodes.size(), schema->routes.size(), holder.keyValueClass.size());
+    std::printf("%zu classes, %zu value nodes, %zu protocol keys, %zu keyed schema nodes\n",
+                schema->classes.size(), schema->nodes.size(), schema->routes.size(),
+                holder.keyValueClass.size());
     return 0;
 }
