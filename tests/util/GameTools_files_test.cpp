@@ -1,0 +1,83 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "boot/ConfigHost.h"
+#include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "util/FileUtil.h"
+#include "util/GameTools.h"
+
+namespace {
+
+using farsail::engine::LogLevel;
+
+TEST(GameToolsText, SmallTextHelpers) {
+    EXPECT_EQ(GameTools::ProtoPathToEnumStr("common/getUsers"), "Common_getUsers");
+    EXPECT_EQ(GameTools::ProtoPathToEnumStr("/x"), "_x");
+    EXPECT_EQ(GameTools::ProtoPathToEnumStr("Éa"), "Éa");
+    EXPECT_EQ(GameTools::GetLastPathName("a/b/c"), "c");
+    EXPECT_EQ(GameTools::GetLastPathName("abc"), "abc");
+    EXPECT_EQ(GameTools::GetLastPathName("a/"), "");
+    EXPECT_EQ(GameTools::RemoveLast("ab"), "a");
+    EXPECT_EQ(GameTools::RemoveLast("远帆"), "远");
+    EXPECT_EQ(GameTools::GetBundlePath("Res\\UI\\Main.Prefab"), "res/ui/main.prefab");
+    EXPECT_EQ(GameTools::DeleteClone("Cell(Clone)(Clone)"), "Cell");
+    EXPECT_TRUE(GameTools::StringIsEmptyOrNull(std::nullopt));
+    EXPECT_TRUE(GameTools::StringIsEmptyOrNull(""));
+    EXPECT_TRUE(GameTools::StringIsEmptyOrNull(" \t\u3000"));
+    EXPECT_FALSE(GameTools::StringIsEmptyOrNull(" a "));
+    EXPECT_EQ(GameTools::ChangeNumToStr(12), "12");
+}
+
+TEST(GameToolsText, PrintDictionKey) {
+    farsail::testing::LogCapture log;
+    GameTools::PrintDictionKey(farsail::OrderedMap<int32_t, int>{{42, 0}, {-7, 0}});
+    GameTools::PrintDictionKey(farsail::OrderedMap<std::string, int>{{"k", 0}});
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].message, "42");
+    EXPECT_EQ(lines[1].message, "-7");
+    EXPECT_EQ(lines[2].message, "k");
+}
+
+class GameToolsFiles : public ::testing::Test {
+protected:
+    std::filesystem::path Persistent() const { return GameTools::CachePlayerDataPath(); }
+    void SetUp() override { std::filesystem::create_directories(Persistent()); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(Persistent() / "u5", ec);
+    }
+};
+
+TEST_F(GameToolsFiles, WriteByUTF8WritesBomTextAndLineBreak) {
+    farsail::testing::TempDir dir;
+    auto file = (dir / "out.txt").string();
+    ASSERT_TRUE(GameTools::WriteByUTF8(file, "ab").ok());
+    auto bytes = farsail::ReadFileBytes(file);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(*bytes, std::string("\xEF\xBB\xBF" "ab\n"));
+    ASSERT_TRUE(GameTools::WriteByUTF8(file, std::string("x\xFFy")).ok());
+    EXPECT_EQ(*farsail::ReadFileBytes(file), std::string("\xEF\xBB\xBFx\xEF\xBF\xBDy\n"));
+}
+
+TEST_F(GameToolsFiles, CacheFileRoundTripUnderThePersistentFolder) {
+    ASSERT_TRUE(GameTools::WriteToCacheFile("u5/notes.txt", "one\r\ntwo").ok());
+    EXPECT_EQ(GameTools::LoadDataByFile("u5/notes.txt"), "one\ntwo\n");
+    ASSERT_TRUE(farsail::WriteFileAtomic(Persistent() / "u5" / "raw.txt", "a\rb\n").ok());
+    EXPECT_EQ(GameTools::LoadDataByFile("u5/raw.txt"), "a\nb\n");
+}
+
+TEST_F(GameToolsFiles, ReadingNeverCreatesAndNeverLeavesTheFolder) {
+    farsail::testing::LogCapture log;
+    EXPECT_EQ(GameTools::LoadDataByFile("u5/missing.txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(Persistent() / "u5" / "missing.txt"));
+    EXPECT_EQ(GameTools::LoadDataByFile("../outside.txt"), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LoadDataByFile"));
+    EXPECT_FALSE(GameTools::WriteToCacheFile("../outside.txt", "x").ok());
+    EXPECT_FALSE(GameTools::WriteToCacheFile("/etc/outside.txt", "x").ok());
+    EXPECT_FALSE(std::filesystem::exists(Persistent().parent_path() / "outside.txt"));
+}
+
+}  // namespace
