@@ -1,0 +1,121 @@
+#pragma once
+// Per-frame steps of the interface animations.
+//
+// Each animation family sets up a small state record and hands a runner two actions:
+// a step, run once at once (inside the starting call) and then once per frame (or per
+// wait of the timed runner), and a finish action, run once when the animation ends.
+// Two runners exist and answer opposite questions:
+//   Runner::Mono   (MonoTool.StartRoutine)   goes on while the step answers true;
+//   Runner::Game   (GameMono.StartRoutine)   goes on until the step answers true.
+// Every family is written for the runner that starts it; `runner` says which, and
+// GoesOn() reads any step's answer the same way.
+//
+// Speeds are amounts per step, never scaled by the frame time. A step first checks
+// that its target still exists; when it is gone the animation ends at once, and the
+// finish action then leaves the target alone and calls no callback. Scale changes set
+// the same value on all three axes. A step does a fixed amount of work and allocates
+// nothing. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace farsail::anim {
+
+enum class Runner { Mono, Game };
+
+struct Animation {
+    std::function<bool()> step;
+    std::function<void()> finish;
+    Runner runner = Runner::Game;
+    // Seconds between steps for the timed runner; 0 for one step per frame.
+    float waitSeconds = 0;
+
+    // Whether the animation goes on after a step that answered `answer`.
+    bool GoesOn(bool answer) const { return runner == Runner::Mono ? answer : !answer; }
+};
+
+using Callback = std::function<void()>;
+
+// ---------------------------------------------------------------- scale families (Game)
+
+// Grows from the x scale by speed while below scan; ends at exactly scan.
+Animation ToBig(engine::Transform& target, float scan, float speed, Callback callback);
+// Shows item at maxScan and shrinks by speed while above targetScan; ends at targetScan.
+Animation ChopEffect(engine::Transform& item, float maxScan, float targetScan, float speed, Callback callback);
+// Shrinks by speed to 0 while moving in world space towards tarPos, arriving with scale 0.
+Animation MoveAndDis(engine::Transform& item, engine::Vec3 tarPos, float speed, Callback callback);
+// As MoveAndDis, arriving when the scale reaches targetScan; ends with scale 0.
+Animation MoveAndDisToTargetScan(engine::Transform& item, engine::Vec3 tarPos, float speed, float targetScan,
+                                 Callback callback);
+// Shrinks by speed while above 0; ends with scale 0.
+Animation DisSomeOne(engine::Transform& item, float speed, Callback callback);
+// From beginScan, grows by speed while not above targeScan; ends at targeScan.
+Animation BigAndShow(engine::Transform& item, float beginScan, float targeScan, float speed, Callback callback);
+
+// ---------------------------------------------------------------- pulses
+
+// Mono. Grows by speed until scan is reached, then shrinks back while above the start
+// scale; ends at exactly the start scale.
+Animation BigToSmallOne(engine::Transform& target, float scan, float speed, Callback callback);
+// Game. The mirror: shrinks to scan, then grows back while below the start scale.
+Animation SmallToBig(engine::Transform& target, float scan, float speed, Callback callback);
+
+// ---------------------------------------------------------------- endless loops (Game)
+
+// Cycles of times + 10 steps: times moves by dir along the item's own axes, then 10 at
+// rest; each new cycle starts back at the start point (x, y of the world position, z 0).
+Animation MoveLoop(engine::Transform& item, engine::Vec2 dir, int32_t times);
+
+// ---------------------------------------------------------------- stop flags
+
+// Stop flags of the stoppable animations, keyed by the target's identity (engine
+// object id). An animation enters its flag when it starts and removes it when it ends.
+class StopFlags {
+public:
+    // Asks the stoppable animation on target to stop at its next step.
+    static void Stop(const engine::SceneObject& target);
+    static std::optional<bool> Get(const engine::SceneObject& target);
+    static size_t Count() { return Flags().size(); }
+
+    // Used by the animations.
+    static void Enter(int32_t id) { Flags()[id] = false; }
+    static bool IsSet(int32_t id);
+    static void Drop(int32_t id) { Flags().erase(id); }
+
+private:
+    static std::unordered_map<int32_t, bool>& Flags();
+};
+
+// ---------------------------------------------------------------- generic helpers
+
+// num engine objects: t itself first, then num - 1 new clones of it (as roots).
+std::vector<engine::SceneObject*> CopyEngineObject(engine::SceneObject& t, int32_t num);
+
+}  // namespace farsail::anim
+
+namespace farsail::anim {
+
+// Makes the grid's cell count that of datas (GameTools::AddChilds), then for each
+// element, in order, shows child i and calls callback(i, child i, element).
+template <class T, class F>
+std::vector<engine::Transform*> AddChildsWith(engine::Transform& grid, const std::vector<T>& datas, F&& callback);
+
+}  // namespace farsail::anim
+
+#include "util/GameTools.h"
+
+template <class T, class F>
+std::vector<farsail::engine::Transform*> farsail::anim::AddChildsWith(engine::Transform& grid,
+                                                                     const std::vector<T>& datas, F&& callback) {
+    std::vector<engine::Transform*> cells = GameTools::AddChilds(static_cast<int32_t>(datas.size()), &grid);
+    for (size_t i = 0; i < datas.size() && i < cells.size(); ++i) {
+        cells[i]->Owner().SetActive(true);
+        callback(static_cast<int32_t>(i), cells[i], datas[i]);
+    }
+    return cells;
+}
