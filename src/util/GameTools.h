@@ -257,7 +257,10 @@ public:
     using Finish01 = std::function<void(const std::string& t, const std::string& text)>;
     template <class T>
     using CalllBack = std::function<std::string(T t)>;
+    using Finish02 = std::function<void(const std::string& name, farsail::engine::Ref<farsail::engine::EngineObject> go)>;
     using GetNum = std::function<uint32_t()>;
+    using CutHandel = std::function<bool(std::chrono::sys_time<std::chrono::milliseconds>& beginTime,
+                                         int32_t& haveChance, int32_t& maxChance, int32_t& addChanceNeedTime)>;
 
 private:
     static void LogKey(const std::string& key);
