@@ -1,0 +1,24 @@
+#include "util/TimeSeams.h"
+
+#include <utility>
+
+namespace farsail::timeseam {
+namespace {
+
+std::function<ServerCalendar()>& Provider() {
+    static std::function<ServerCalendar()> provider;
+    return provider;
+}
+
+}  // namespace
+
+ServerCalendar ReadServerCalendar() {
+    const auto& provider = Provider();
+    return provider ? provider() : ServerCalendar{};
+}
+
+void SetServerCalendarProvider(std::function<ServerCalendar()> provider) { Provider() = std::move(provider); }
+
+std::string TranslateProgramText(std::string_view text) { return std::string(text); }
+
+}  // namespace farsail::timeseam
