@@ -77,7 +77,16 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
 void WebRequest::Complete(WebRequestResult result, std::string error) {
     m_result = result;
     m_error = std::move(error);
-    m_done.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(m_doneMutex);
+        m_done.store(true, std::memory_order_release);
+    }
+    m_doneSignal.notify_all();
+}
+
+bool WebRequest::WaitForCompletion(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_doneMutex);
+    return m_doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
 }
 
 void WebRequest::Send() {

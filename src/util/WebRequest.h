@@ -17,6 +17,9 @@
 // Configuration and reading: main thread. Completion is published with release
 // ordering, so everything read after IsDone() is the worker's final state.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +54,9 @@ public:
     void Dispose();
 
     bool IsDone() const { return m_done.load(std::memory_order_acquire); }
+    // Blocks until done or until the timeout passes; true when done. For tools and
+    // tests; the game polls IsDone() once per frame instead.
+    bool WaitForCompletion(std::chrono::milliseconds timeout) const;
 
     const std::string& Url() const { return m_url; }
     const std::string& Method() const { return m_method; }
@@ -81,6 +87,8 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_done{false};
+    mutable std::mutex m_doneMutex;
+    mutable std::condition_variable m_doneSignal;
     bool m_sent = false;
 
     WebRequestResult m_result = WebRequestResult::InProgress;
