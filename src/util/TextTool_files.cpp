@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "util/Compression.h"
 #include "util/FileUtil.h"
@@ -17,9 +18,17 @@
 namespace farsail {
 namespace {
 
-// Joins to settings and device facts owned elsewhere, one accessor each.
-bool IsIosDevice() { return false; }
-std::string DataFolder() { return std::filesystem::current_path().string(); }
+// Joins to settings and device facts owned elsewhere, one accessor each: the iOS
+// flag of the world-scene state is the device platform; the table folder is the
+// settings' TablePath ("Res/table/" while no table-name suffix is set).
+bool IsIosDevice() {
+    engine::Engine* e = engine::Engine::Current();
+    return e != nullptr && e->App().platform == engine::Platform::IPhone;
+}
+std::string DataFolder() {
+    engine::Engine* e = engine::Engine::Current();
+    return e != nullptr ? e->App().dataPath : std::filesystem::current_path().string();
+}
 std::string TablePathSetting() { return "Res/table/"; }
 
 // UTF-8 as the runtime's decoder sees it: invalid bytes and lone surrogates -> U+FFFD.

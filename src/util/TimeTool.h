@@ -14,8 +14,11 @@
 //   callback.
 // Static, main thread only; nothing is locked.
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "util/DateTime.h"
 
 enum class TimeUnitEnum { Default = 0, Sec = 1, Min = 2, Hour = 3, Day = 4, Month = 5, Year = 6 };
@@ -50,6 +53,40 @@ public:
     static std::string SetTimeRang(int64_t begin, int64_t end);
     static std::string ToActivityOverTime(int64_t t);
     static std::string GetBeforeZero(int32_t number);
+
+    // ---- routines on the scheduler (int times are Unix seconds)
+    using RoutineHandle = farsail::engine::RoutineHandle;
+    using GameObject = farsail::engine::Ref<farsail::engine::SceneObject>;
+    using TextAction = std::function<void(const std::string&)>;
+    using TimeToString = std::function<std::string(farsail::DateTime)>;
+
+    // Countdown: every intervalTime game seconds (0.5 by default), the first step at
+    // once, `refreshTime` gets the text (timeToStringFunc of endTime, or CutTimeNowToEnd);
+    // the text "0" ends it and calls `end`. A destroyed `go` ends it without callbacks.
+    // refreshTime, end and timeToStringFunc may be empty.
+    static RoutineHandle CutTime(GameObject go, farsail::DateTime endTime, TextAction refreshTime, std::function<void()> end,
+                                 TimeToString timeToStringFunc = {});
+    static RoutineHandle CutTime(GameObject go, int32_t endTime, TextAction refreshTime, std::function<void()> end,
+                                 TimeToString timeToStringFunc = {});
+    static RoutineHandle CutTime(GameObject go, farsail::DateTime endTime, float intervalTime, TextAction refreshTime,
+                                 std::function<void()> end, TimeToString timeToStringFunc = {});
+    static RoutineHandle CutTime(GameObject go, int32_t endTime, float intervalTime, TextAction refreshTime,
+                                 std::function<void()> end, TimeToString timeToStringFunc = {});
+    // Every frame: `LiveTime` (required) gets the seconds left, down to the first
+    // negative value; then `end`.
+    static RoutineHandle CutTimeRuturnLiveTime(GameObject go, farsail::DateTime endTime,
+                                               std::function<void(double)> LiveTime, std::function<void()> end);
+    static RoutineHandle CutTimeRuturnLiveTime(GameObject go, int32_t endTime, std::function<void(double)> LiveTime,
+                                               std::function<void()> end);
+    // Every second: `refreshTime` (required) gets the time since beginTime and the whole
+    // seconds elapsed, until endTime passes; then `end`.
+    static RoutineHandle AddTime(GameObject go, farsail::DateTime beginTime, farsail::DateTime endTime,
+                                 std::function<void(const std::string&, int32_t)> refreshTime, std::function<void()> end);
+    static RoutineHandle AddTime(GameObject go, int32_t beginTime, int32_t endTime,
+                                 std::function<void(const std::string&, int32_t)> refreshTime, std::function<void()> end);
+
+    // Ends a routine of the scheduler without its end callback; an empty handle is ignored.
+    static void Stop(RoutineHandle handle);
 };
 
 // A cached record that goes stale a given number of seconds after it was stored.
