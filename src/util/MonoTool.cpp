@@ -29,7 +29,10 @@ Routine WaitIndexIE(float gameSeconds, int index, std::function<void(int)> call)
 // Real seconds, for waits that cannot be counted on a stopped game clock.
 Routine WaitRealIE(double seconds, std::function<void()> call) {
     const double due = Engine::Get().RealtimeSinceStartup() + seconds;
-    co_await WaitUntil{[due] { return Engine::Get().RealtimeSinceStartup() >= due; }};
+    // A named awaiter: a temporary one holding a std::function is mishandled inside
+    // co_await by some compilers (destroyed twice).
+    WaitUntil untilDue{[due] { return Engine::Get().RealtimeSinceStartup() >= due; }};
+    co_await untilDue;
     call();
 }
 
@@ -58,7 +61,8 @@ Routine ForTimeIE(float time, std::function<void()> call, std::function<void()> 
 
 Routine PostIE(std::shared_ptr<farsail::WebRequest> request,
                std::function<void(std::shared_ptr<farsail::WebRequest>)> callback) {
-    co_await WaitUntil{[request] { return request->IsDone(); }};
+    WaitUntil untilDone{[request] { return request->IsDone(); }};
+    co_await untilDone;
     callback(std::move(request));
 }
 
