@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <thread>
 
 #include "util/Limits.h"
 
@@ -37,17 +38,14 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-WebRequest::WebRequest(std::string url, std::string method) : m_url(std::move(url)), m_method(std::move(method)) {
+WebRequest::WebRequest(std::string url, std::string method) : m_state(std::make_shared<Transfer>()) {
+    m_state->url = std::move(url);
+    m_state->method = std::move(method);
     std::lock_guard lock(g_defaultsMutex);
-    m_caFile = g_defaultCaFile;
+    m_state->caFile = g_defaultCaFile;
 }
 
-WebRequest::~WebRequest() {
-    m_abort.store(true);
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-}
+WebRequest::~WebRequest() { m_state->abort.store(true); }
 
 void WebRequest::SetDefaultCaFile(std::string path) {
     std::lock_guard lock(g_defaultsMutex);
@@ -55,18 +53,18 @@ void WebRequest::SetDefaultCaFile(std::string path) {
 }
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
-    for (auto& [n, v] : m_headers) {
+    for (auto& [n, v] : m_state->headers) {
         if (EqualsIgnoreCase(n, name)) {
             v = std::move(value);
             return;
         }
     }
-    m_headers.emplace_back(std::move(name), std::move(value));
+    m_state->headers.emplace_back(std::move(name), std::move(value));
 }
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     std::optional<std::string> found;
-    for (const auto& [n, v] : m_responseHeaders) {
+    for (const auto& [n, v] : m_state->responseHeaders) {
         if (EqualsIgnoreCase(n, name)) {
             found = v;
         }
@@ -74,19 +72,19 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     return found;
 }
 
-void WebRequest::Complete(WebRequestResult result, std::string error) {
-    m_result = result;
-    m_error = std::move(error);
+void WebRequest::Transfer::Complete(WebRequestResult r, std::string e) {
+    result = r;
+    error = std::move(e);
     {
-        std::lock_guard lock(m_doneMutex);
-        m_done.store(true, std::memory_order_release);
+        std::lock_guard lock(doneMutex);
+        done.store(true, std::memory_order_release);
     }
-    m_doneSignal.notify_all();
+    doneSignal.notify_all();
 }
 
 bool WebRequest::WaitForCompletion(std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(m_doneMutex);
-    return m_doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
+    std::unique_lock lock(m_state->doneMutex);
+    return m_state->doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
 }
 
 void WebRequest::Send() {
@@ -94,108 +92,109 @@ void WebRequest::Send() {
         return;
     }
     m_sent = true;
-    if (!IsHttps(m_url)) {
-        Complete(WebRequestResult::Refused, "refused: only https requests are sent");
+    if (!IsHttps(m_state->url)) {
+        m_state->Complete(WebRequestResult::Refused, "refused: only https requests are sent");
         return;
     }
-    for (const auto& [n, v] : m_headers) {
+    for (const auto& [n, v] : m_state->headers) {
         if (n.empty() || HasLineBreakOrNul(n) || HasLineBreakOrNul(v) || n.find(':') != std::string::npos) {
-            Complete(WebRequestResult::Refused, "refused: malformed request header \"" + n + "\"");
+            m_state->Complete(WebRequestResult::Refused, "refused: malformed request header \"" + n + "\"");
             return;
         }
     }
     InitCurlOnce();
-    m_worker = std::thread([this] { Run(); });
+    std::thread([state = m_state] { Run(state); }).detach();
 }
 
-void WebRequest::Dispose() { m_abort.store(true); }
+void WebRequest::Dispose() { m_state->abort.store(true); }
 
-void WebRequest::Run() {
+void WebRequest::Run(std::shared_ptr<Transfer> state) {
+    Transfer* self = state.get();
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
-        Complete(WebRequestResult::ConnectionError, "could not create a transfer");
+        self->Complete(WebRequestResult::ConnectionError, "could not create a transfer");
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
-    for (const auto& [n, v] : m_headers) {
+    for (const auto& [n, v] : self->headers) {
         // "Name;" sends a header with an empty value; "Name:" would remove it.
         std::string line = v.empty() ? n + ";" : n + ": " + v;
         headers = curl_slist_append(headers, line.c_str());
     }
-    // No "Expect: 100-continue" round trip, no "Accept" of our own.
+    // No "Expect: 100-continue" round trip before large bodies.
     headers = curl_slist_append(headers, "Expect:");
 
     using WriteFn = size_t (*)(char*, size_t, size_t, void*);
     using XferFn = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     WriteFn onBody = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
-        auto* self = static_cast<WebRequest*>(user);
+        auto* self = static_cast<Transfer*>(user);
         size_t bytes = size * n;
-        if (self->m_data.size() + bytes > limits::kMaxDownloadBytes) {
-            self->m_tooLarge = true;
+        if (self->data.size() + bytes > limits::kMaxDownloadBytes) {
+            self->tooLarge = true;
             return 0;  // aborts the transfer
         }
-        self->m_data.append(ptr, bytes);
+        self->data.append(ptr, bytes);
         return bytes;
     };
     WriteFn onHeader = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
-        auto* self = static_cast<WebRequest*>(user);
+        auto* self = static_cast<Transfer*>(user);
         std::string_view line(ptr, size * n);
         if (line.rfind("HTTP/", 0) == 0) {
-            self->m_responseHeaders.clear();  // a new status line (after 100 Continue)
+            self->responseHeaders.clear();  // a new status line (after 100 Continue)
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-            self->m_responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
+            self->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
                                                  std::string(Trim(line.substr(colon + 1))));
         }
         return size * n;
     };
     XferFn onProgress = [](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-        return static_cast<WebRequest*>(user)->m_abort.load() ? 1 : 0;
+        return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
     };
 
-    curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, self->url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m_caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, m_caFile.c_str());
+    if (!self->caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, self->caFile.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (m_method == "POST") {
+    if (self->method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, m_body.data());
-    } else if (m_method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_method.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(self->body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, self->body.data());
+    } else if (self->method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, self->method.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, self);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, self);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, self);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    CURLcode code = m_abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
+    CURLcode code = self->abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
-    m_responseCode = status;
+    self->responseCode = status;
     if (code == CURLE_OK) {
-        Complete(status >= 400 ? WebRequestResult::ProtocolError : WebRequestResult::Success, {});
-    } else if (m_tooLarge) {
-        Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
+        self->Complete(status >= 400 ? WebRequestResult::ProtocolError : WebRequestResult::Success, {});
+    } else if (self->tooLarge) {
+        self->Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        Complete(WebRequestResult::Aborted, "request aborted");
+        self->Complete(WebRequestResult::Aborted, "request aborted");
     } else {
         std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-        Complete(WebRequestResult::ConnectionError, detail);
+        self->Complete(WebRequestResult::ConnectionError, detail);
     }
 }
 

@@ -12,7 +12,8 @@
 // - No automatic decompression: the body is kept as it arrived, up to
 //   limits::kMaxDownloadBytes; whoever reads it decodes "Content-Encoding".
 // - Dispose() aborts a transfer in flight; the request then completes as Aborted.
-//   Destroying a request in flight aborts it and waits for its worker to finish.
+//   Destroying a request in flight aborts it without waiting: the worker owns the
+//   transfer's state with the request and lets it go when curl gives up.
 // - Nothing here logs: header values carry secrets.
 // Configuration and reading: main thread. Completion is published with release
 // ordering, so everything read after IsDone() is the worker's final state.
@@ -21,10 +22,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,8 @@ public:
     // Headers go out in the order first set; setting a name again replaces its value in place.
     // Precondition: before Send(); names and values hold no line breaks.
     void SetRequestHeader(std::string name, std::string value);
-    void SetBody(std::string bytes) { m_body = std::move(bytes); }
-    void SetCaFile(std::string path) { m_caFile = std::move(path); }
+    void SetBody(std::string bytes) { m_state->body = std::move(bytes); }
+    void SetCaFile(std::string path) { m_state->caFile = std::move(path); }
     // CA file of every request built afterwards (empty: the system's trust store).
     static void SetDefaultCaFile(std::string path);
 
@@ -53,50 +54,55 @@ public:
     // Aborts a transfer in flight (no effect once done).
     void Dispose();
 
-    bool IsDone() const { return m_done.load(std::memory_order_acquire); }
+    bool IsDone() const { return m_state->done.load(std::memory_order_acquire); }
     // Blocks until done or until the timeout passes; true when done. For tools and
     // tests; the game polls IsDone() once per frame instead.
     bool WaitForCompletion(std::chrono::milliseconds timeout) const;
 
-    const std::string& Url() const { return m_url; }
-    const std::string& Method() const { return m_method; }
-    const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const { return m_headers; }
-    const std::string& Body() const { return m_body; }
+    const std::string& Url() const { return m_state->url; }
+    const std::string& Method() const { return m_state->method; }
+    const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const { return m_state->headers; }
+    const std::string& Body() const { return m_state->body; }
 
     // Reply, valid once IsDone().
-    WebRequestResult Result() const { return m_result; }
-    int64_t ResponseCode() const { return m_responseCode; }
+    WebRequestResult Result() const { return m_state->result; }
+    int64_t ResponseCode() const { return m_state->responseCode; }
     // Error text of a failed transfer (names the url's host, never a header value).
-    const std::string& Error() const { return m_error; }
+    const std::string& Error() const { return m_state->error; }
     // Case-insensitive; the last value when a header came more than once.
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
-    const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return m_responseHeaders; }
+    const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return m_state->responseHeaders; }
     // Raw body bytes as received (compressed bodies stay compressed).
-    const std::string& Data() const { return m_data; }
+    const std::string& Data() const { return m_state->data; }
 
 private:
-    void Run();
-    void Complete(WebRequestResult result, std::string error);
+    // Everything the worker touches. Configuration is written before Send() and read
+    // by the worker only; the reply is written by the worker only and read after done.
+    struct Transfer {
+        std::string url;
+        std::string method;
+        std::string body;
+        std::string caFile;
+        std::vector<std::pair<std::string, std::string>> headers;
 
-    std::string m_url;
-    std::string m_method;
-    std::string m_body;
-    std::string m_caFile;
-    std::vector<std::pair<std::string, std::string>> m_headers;
+        std::atomic<bool> abort{false};
+        std::atomic<bool> done{false};
+        std::mutex doneMutex;
+        std::condition_variable doneSignal;
 
-    std::thread m_worker;
-    std::atomic<bool> m_abort{false};
-    std::atomic<bool> m_done{false};
-    mutable std::mutex m_doneMutex;
-    mutable std::condition_variable m_doneSignal;
+        WebRequestResult result = WebRequestResult::InProgress;
+        int64_t responseCode = 0;
+        std::string error;
+        std::vector<std::pair<std::string, std::string>> responseHeaders;
+        std::string data;
+        bool tooLarge = false;
+
+        void Complete(WebRequestResult r, std::string e);
+    };
+    static void Run(std::shared_ptr<Transfer> state);
+
+    std::shared_ptr<Transfer> m_state;
     bool m_sent = false;
-
-    WebRequestResult m_result = WebRequestResult::InProgress;
-    int64_t m_responseCode = 0;
-    std::string m_error;
-    std::vector<std::pair<std::string, std::string>> m_responseHeaders;
-    std::string m_data;
-    bool m_tooLarge = false;
 };
 
 }  // namespace farsail

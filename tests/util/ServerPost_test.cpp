@@ -7,6 +7,7 @@
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
+#include "platform/engine/Engine.h"
 #include "util/Compression.h"
 #include "util/DateTime.h"
 #include "util/TextTool.h"
@@ -139,6 +140,19 @@ TEST_F(ServerPostTest, GzipRepliesDecodeOnlyWhenMarkedAndWithinTheCap) {
     body = "not gzip at all";
     auto broken = Post(server.Url("/x"), "{}", "");
     EXPECT_FALSE(TextTool::GzipToString(*broken).ok());
+}
+
+TEST_F(ServerPostTest, OnIosTheBodyIsTakenAsItArrived) {
+    const std::string body = farsail::GzipCompress("text");
+    reply = [&](const ReceivedRequest&) { return CannedReply{200, {{"Content-Encoding", "gzip"}}, body}; };
+    auto gz = Post(server.Url("/x"), "{}", "");
+    farsail::engine::Engine engine;
+    engine.App().platform = farsail::engine::Platform::IPhone;
+    auto onIos = TextTool::GzipToString(*gz);
+    ASSERT_TRUE(onIos.ok());
+    EXPECT_NE(*onIos, "text");
+    engine.App().platform = farsail::engine::Platform::Android;
+    EXPECT_EQ(TextTool::GzipToString(*gz).value_or("?"), "text");
 }
 
 TEST_F(ServerPostTest, ErrorStatusReachesTheCallerAsProtocolError) {

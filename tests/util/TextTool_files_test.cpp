@@ -7,6 +7,7 @@
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/engine/Engine.h"
 #include "util/FileUtil.h"
 
 using farsail::testing::LogCapture;
@@ -81,6 +82,14 @@ TEST(TextToolFiles, LinesEndAtEveryTerminator) {
     }
     auto missing = TextTool::ReadStringByLine((dir / "none").string(), [](const std::string&) { FAIL(); });
     EXPECT_FALSE(missing.ok());
+}
+
+TEST(TextToolFiles, TableTextsGoUnderTheDataFolder) {
+    TempDir dir;
+    farsail::engine::Engine engine;
+    engine.App().SetDataRoot(dir.path().string());
+    ASSERT_TRUE(TextTool::WriteByUTF8ByTablePath("hero/HeroUp", "1|2").ok());
+    EXPECT_EQ(TextTool::ReadByUTF8((dir / "data/Res/table/hero/HeroUp.txt").string()), "1|2");
 }
 
 TEST(TextToolFiles, Md5IsUpperCaseHexOfTheUtf8Bytes) {
