@@ -184,7 +184,7 @@ TEST_F(ServerPostTest, PlainHttpIsRefusedWithoutSending) {
 TEST_F(ServerPostTest, DisposeAbortsOnlyThatRequest) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    reply = [&](const ReceivedRequest& r) {
+    reply = [released](const ReceivedRequest& r) {  // by value: the handler may outlive this body
         if (r.target == "/slow") {
             released.wait_for(kCompletion);
         }
