@@ -1,12 +1,13 @@
 #pragma once
-// Holder of two callback types that the scripts may pass to native code.
+// Holder of the callable types that cross subsystem borders.
 #include <functional>
+#include <memory>
 
 class DelegateCenter {
 public:
-    // A polled step: true means go on, false means stop.
+    // A polled step of the scheduler: true means go on, false means stop.
     using CallRoutine = std::function<bool()>;
-    // A default factory.
+    // Builds a new default T: the fallback of every asset read.
     template <typename T>
-    using NewT = std::function<T()>;
+    using NewT = std::function<std::shared_ptr<T>()>;
 };

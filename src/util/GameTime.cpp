@@ -4,13 +4,13 @@
 
 #include "platform/engine/DeviceClock.h"
 #include "util/NumberFormat.h"
+#include "util/StringTool.h"
 #include "util/TimeSeams.h"
 #include "util/TimeTool.h"
 
 using farsail::DateTime;
 using farsail::Format;
 using farsail::TimeSpan;
-using farsail::timeseam::TranslateProgramText;
 
 namespace {
 
@@ -81,37 +81,37 @@ std::string GameTime::GetStampStringHour(int64_t timeStamp) {
 std::string GameTime::GetStampStringCutDHM(int64_t timeStamp, bool isHaveDay, bool isHaveSecond) {
     TimeSpan span = Epoch().AddSeconds(timeStamp) - TimeTool::SerUtcTime();
     if (span.TotalSeconds() <= 0) {
-        return TranslateProgramText("0时0分0秒");
+        return StringTool::ChangeTextStr("0时0分0秒");
     }
     std::string text;
     if (isHaveDay && span.Days() > 0) {
-        text += Format(span.Days()) + TranslateProgramText("天");
+        text += Format(span.Days()) + StringTool::ChangeTextStr("天");
     }
     auto pad = [](int32_t part) { return part <= 9 ? "0" + Format(part) : Format(part); };
-    text += pad(span.Hours()) + TranslateProgramText("时");
-    text += pad(span.Minutes()) + TranslateProgramText("分");
+    text += pad(span.Hours()) + StringTool::ChangeTextStr("时");
+    text += pad(span.Minutes()) + StringTool::ChangeTextStr("分");
     if (isHaveSecond) {
-        text += Format(span.Seconds()) + TranslateProgramText("秒");
+        text += Format(span.Seconds()) + StringTool::ChangeTextStr("秒");
     }
     return text;
 }
 
 std::string GameTime::GetStampStringCutOnLine(int64_t timeStamp) {
     if (timeStamp == 0) {
-        return TranslateProgramText("不在线");
+        return StringTool::ChangeTextStr("不在线");
     }
     TimeSpan span = TimeTool::SerUtcTime() - Epoch().AddSeconds(timeStamp);
     double total = span.TotalSeconds();
     if (total <= 60) {
-        return TranslateProgramText("在线");
+        return StringTool::ChangeTextStr("在线");
     }
     if (total < 3600) {
-        return Format(span.Minutes()) + TranslateProgramText("分前");
+        return Format(span.Minutes()) + StringTool::ChangeTextStr("分前");
     }
     if (total < 86400) {
-        return Format(span.Hours()) + TranslateProgramText("小时前");
+        return Format(span.Hours()) + StringTool::ChangeTextStr("小时前");
     }
-    return Format(span.Days()) + TranslateProgramText("天前");
+    return Format(span.Days()) + StringTool::ChangeTextStr("天前");
 }
 
 int32_t GameTime::GetWeekCutTime() {

@@ -6,7 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "util/SingleCarrier.h"
+#include "util/GameTools.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;
@@ -22,8 +22,10 @@ bool OnMainThread() { return std::this_thread::get_id() == g_mainThread.load(); 
 
 }  // namespace
 
-Loom& Loom::Instance() { return farsail::SingleComponent<Loom>(); }
-Loom* Loom::Find() { return farsail::FindSingleComponent<Loom>(); }
+Loom* Loom::Find() {
+    farsail::engine::SceneObject* carrier = GameTools::SingleGo.Get();
+    return carrier != nullptr ? carrier->GetComponent<Loom>() : nullptr;
+}
 
 void Loom::OnCreate() {
     g_mainThread.store(std::this_thread::get_id());

@@ -12,20 +12,20 @@
 //   in its update.
 // - An action that throws is logged and the rest of its batch still runs.
 // The component must exist (Init, on the main thread) before other threads queue
-// delayed actions; without it they are dropped with a warning. Obtained through
-// Instance() (component singleton base seam, util/SingleCarrier.h).
+// delayed actions; without it they are dropped with a warning. A component
+// singleton on "Single" (SingleMono2).
 #include <atomic>
 #include <functional>
 #include <vector>
 
+#include "boot/SingleMono2.h"
 #include "platform/engine/Object.h"
 
-class Loom : public farsail::engine::Behaviour {
+class Loom : public SingleMono2<Loom> {
 public:
     using Action = std::function<void()>;
 
-    // The component on "Single", created on first use. Main thread.
-    static Loom& Instance();
+    // The component when it exists (never creates it; Instance() does). Main thread.
     static Loom* Find();
 
     // Does nothing; calling it through Instance() creates the component.

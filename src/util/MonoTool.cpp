@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
 #include "util/ServerPost.h"
-#include "util/SingleCarrier.h"
+#include "util/GameTools.h"
 
 using farsail::engine::EndOfFrame;
 using farsail::engine::Engine;
@@ -80,8 +80,10 @@ bool ScaledWait(float time, float& gameSeconds) {
 
 }  // namespace
 
-MonoTool& MonoTool::Instance() { return farsail::SingleComponent<MonoTool>(); }
-MonoTool* MonoTool::Find() { return farsail::FindSingleComponent<MonoTool>(); }
+MonoTool* MonoTool::Find() {
+    farsail::engine::SceneObject* carrier = GameTools::SingleGo.Get();
+    return carrier != nullptr ? carrier->GetComponent<MonoTool>() : nullptr;
+}
 
 // ---------------------------------------------------------------- scheduling
 

@@ -18,8 +18,7 @@
 //   request of one post, which is what a time-out must abort.
 // - The polled runner here goes on while its step answers true (the animation
 //   host's runner answers the opposite question).
-// Main thread only. Obtained through Instance() (component singleton base seam,
-// util/SingleCarrier.h).
+// Main thread only. A component singleton on "Single" (SingleMono2).
 #include <concepts>
 #include <functional>
 #include <type_traits>
@@ -28,21 +27,20 @@
 #include <string>
 #include <utility>
 
+#include "boot/SingleMono2.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "util/DelegateCenter.h"
 #include "util/WebRequest.h"
 
-class MonoTool : public farsail::engine::Behaviour {
+class MonoTool : public SingleMono2<MonoTool> {
 public:
     using RoutineHandle = farsail::engine::RoutineHandle;
     using Routine = farsail::engine::Routine;
     using Action = std::function<void()>;
     using delSDKContentChange = std::function<void(MonoTool* sender, const std::string& content, const void* args)>;
 
-    // The scheduler on "Single", created on first use. Precondition: a current engine.
-    static MonoTool& Instance();
-    // The scheduler when it exists (never creates it).
+    // The scheduler when it exists (never creates it; Instance() does).
     static MonoTool* Find();
 
     // The request of the most recently started post; null until the first.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "boot/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "util/Compression.h"
@@ -18,9 +19,7 @@
 namespace farsail {
 namespace {
 
-// Joins to settings and device facts owned elsewhere, one accessor each: the iOS
-// flag of the world-scene state is the device platform; the table folder is the
-// settings' TablePath ("Res/table/" while no table-name suffix is set).
+// The iOS flag of the world-scene state, which is not built yet: the device platform.
 bool IsIosDevice() {
     engine::Engine* e = engine::Engine::Current();
     return e != nullptr && e->App().platform == engine::Platform::IPhone;
@@ -29,7 +28,6 @@ std::string DataFolder() {
     engine::Engine* e = engine::Engine::Current();
     return e != nullptr ? e->App().dataPath : std::filesystem::current_path().string();
 }
-std::string TablePathSetting() { return "Res/table/"; }
 
 // UTF-8 as the runtime's decoder sees it: invalid bytes and lone surrogates -> U+FFFD.
 std::string Sanitize(std::string_view bytes) { return utf16::ToUtf8(utf16::FromUtf8(bytes)); }
@@ -72,7 +70,7 @@ Result<void> TextToolFiles::WriteByUTF8(const std::string& path, std::string_vie
 }
 
 Result<void> TextToolFiles::WriteByUTF8ByTablePath(const std::string& path, std::string_view myString) {
-    return WriteByUTF8(DataFolder() + "/" + TablePathSetting() + path + ".txt", myString);
+    return WriteByUTF8(DataFolder() + "/" + Config::TablePath() + path + ".txt", myString);
 }
 
 Result<std::string> TextToolFiles::ReadText(const std::string& path) { return ReadFileBytes(path); }

@@ -19,6 +19,4 @@ ServerCalendar ReadServerCalendar() {
 
 void SetServerCalendarProvider(std::function<ServerCalendar()> provider) { Provider() = std::move(provider); }
 
-std::string TranslateProgramText(std::string_view text) { return std::string(text); }
-
 }  // namespace farsail::timeseam

@@ -3,13 +3,13 @@
 #include "platform/engine/DeviceClock.h"
 #include "util/GameTime.h"
 #include "util/NumberFormat.h"
+#include "util/StringTool.h"
 #include "util/TimeSeams.h"
 
 using farsail::DateTime;
 using farsail::Format;
 using farsail::TimeSpan;
 using farsail::engine::DeviceClock;
-using farsail::timeseam::TranslateProgramText;
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string Lead0(int32_t part) { return TimeTool::GetBeforeZero(part) + Format(
 std::string SpanText(TimeSpan span) {
     std::string text;
     if (span.Days() >= 1) {
-        text += Format(span.Days()) + TranslateProgramText("天");
+        text += Format(span.Days()) + StringTool::ChangeTextStr("天");
     }
     return text + Lead0(span.Hours()) + ":" + Lead0(span.Minutes()) + ":" + Lead0(span.Seconds());
 }
@@ -81,19 +81,7 @@ std::string TimeTool::CutTimeSecond(int64_t second, TimeUnitEnum unit) {
     if (second < 86400) {
         return clock;
     }
-    // "{0}天{1}{2}" filled with the days, the empty text and the clock.
-    std::string tmpl = TranslateProgramText("{0}天{1}{2}");
-    std::string out;
-    for (size_t i = 0; i < tmpl.size(); ++i) {
-        if (tmpl[i] == '{' && i + 2 < tmpl.size() && tmpl[i + 2] == '}' && tmpl[i + 1] >= '0' && tmpl[i + 1] <= '2') {
-            char arg = tmpl[i + 1];
-            out += arg == '0' ? Format(second / 86400) : arg == '2' ? clock : std::string();
-            i += 2;
-        } else {
-            out += tmpl[i];
-        }
-    }
-    return out;
+    return StringTool::ChangeTextStr3("{0}天{1}{2}", second / 86400, "", clock);
 }
 
 std::string TimeTool::CutTimeNowToEnd(DateTime end, TimeUnitEnum unit) {
