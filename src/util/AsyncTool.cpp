@@ -1,6 +1,7 @@
 #include "util/AsyncTool.h"
 
-void AsyncTool::WaitAll(const std::vector<Step>& arr, const std::function<void(std::exception_ptr)>& errAction) {
+void AsyncTool::WaitAll(const std::vector<Step>& arr,
+                        const std::function<void(std::exception_ptr)>& errAction) {
     std::any value;
     for (const Step& step : arr) {
         try {
@@ -15,5 +16,6 @@ void AsyncTool::WaitAll(const std::vector<Step>& arr, const std::function<void(s
 }
 
 void AsyncTool::A() {
-    WaitAll({[](std::any) { return std::any(1); }, [](std::any) { return std::any(1); }}, [](std::exception_ptr) {});
+    WaitAll({[](std::any) { return std::any(1); }, [](std::any) { return std::any(1); }},
+            [](std::exception_ptr) {});
 }

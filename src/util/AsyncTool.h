@@ -12,7 +12,8 @@ class AsyncTool {
 public:
     using Step = std::function<std::any(std::any)>;
 
-    static void WaitAll(const std::vector<Step>& arr, const std::function<void(std::exception_ptr)>& errAction);
+    static void WaitAll(const std::vector<Step>& arr,
+                        const std::function<void(std::exception_ptr)>& errAction);
     // A sample chain of two steps that each answer 1.
     static void A();
 };

@@ -39,7 +39,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-Civil CivilOf(int64_t ticks) { return CivilFromDays(FloorDiv(ticks, kTicksPerDay)); }
+Civil CivilOf(int64_t ticks) {
+    return CivilFromDays(FloorDiv(ticks, kTicksPerDay));
+}
 
 int DaysInMonth(int64_t year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -55,9 +57,15 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
             second * kTicksPerSecond};
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilOf(ticks).year); }
-int DateTime::Month() const { return CivilOf(ticks).month; }
-int DateTime::Day() const { return CivilOf(ticks).day; }
+int DateTime::Year() const {
+    return static_cast<int>(CivilOf(ticks).year);
+}
+int DateTime::Month() const {
+    return CivilOf(ticks).month;
+}
+int DateTime::Day() const {
+    return CivilOf(ticks).day;
+}
 
 int DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.

@@ -17,7 +17,9 @@ namespace {
 constexpr int32_t kZoneUnknown = 25;
 int32_t g_tzong = kZoneUnknown;
 
-DateTime Epoch() { return DateTime{farsail::kUnixEpochTicks}; }
+DateTime Epoch() {
+    return DateTime{farsail::kUnixEpochTicks};
+}
 
 // Unix seconds of a date-time, truncated toward zero, kept as 32 bits.
 int32_t ToUnix32(DateTime x) {
@@ -36,29 +38,43 @@ int64_t GameTime::OneDayLong = 86400;
 
 int32_t GameTime::Tzong() {
     if (g_tzong == kZoneUnknown) {
-        int32_t offset = farsail::engine::DeviceClock::LocalOffsetSeconds(farsail::engine::DeviceClock::NowUnixSeconds());
+        int32_t offset =
+            farsail::engine::DeviceClock::LocalOffsetSeconds(farsail::engine::DeviceClock::NowUnixSeconds());
         g_tzong = offset / 3600;  // whole hours toward zero: +5:30 is +5, -3:30 is -3
     }
     return g_tzong;
 }
 
-void GameTime::ForgetDeviceZone() { g_tzong = kZoneUnknown; }
+void GameTime::ForgetDeviceZone() {
+    g_tzong = kZoneUnknown;
+}
 
-int32_t GameTime::SerTzong() { return farsail::timeseam::ReadServerCalendar().serTimeZone; }
+int32_t GameTime::SerTzong() {
+    return farsail::timeseam::ReadServerCalendar().serTimeZone;
+}
 
 uint64_t GameTime::ConvertDateTimeToLong(DateTime time) {
     return static_cast<uint64_t>(time.ticks - farsail::kUnixEpochTicks) / farsail::kTicksPerMillisecond;
 }
 
-int32_t GameTime::ConvertDateTimeToInt(DateTime time) { return ToUnix32(time); }
+int32_t GameTime::ConvertDateTimeToInt(DateTime time) {
+    return ToUnix32(time);
+}
 
-DateTime GameTime::GetDateTimeFrom1970Ticks(int64_t curSeconds) { return Epoch().AddSeconds(curSeconds); }
+DateTime GameTime::GetDateTimeFrom1970Ticks(int64_t curSeconds) {
+    return Epoch().AddSeconds(curSeconds);
+}
 
-bool GameTime::IsExpire(int64_t curSeconds) { return TimeTool::SerUtcTime() > Epoch().AddSeconds(curSeconds); }
+bool GameTime::IsExpire(int64_t curSeconds) {
+    return TimeTool::SerUtcTime() > Epoch().AddSeconds(curSeconds);
+}
 
-std::string GameTime::GetTemTime(int32_t num) { return num > 9 ? Format(num) : "0" + Format(num); }
+std::string GameTime::GetTemTime(int32_t num) {
+    return num > 9 ? Format(num) : "0" + Format(num);
+}
 
-std::string GameTime::GetStampString(int64_t timeStamp, bool isHaveYear, bool isHaveHour, bool isHourHaveNewLine) {
+std::string GameTime::GetStampString(int64_t timeStamp, bool isHaveYear, bool isHaveHour,
+                                     bool isHourHaveNewLine) {
     DateTime x = Epoch().AddSeconds(timeStamp).AddHours(Tzong());
     std::string text;
     if (isHaveYear) {
@@ -140,4 +156,6 @@ int64_t GameTime::GetDayBeginTime(int64_t dt) {
     return r + d * q;
 }
 
-int64_t GameTime::GetTodayBeginTime() { return farsail::timeseam::ReadServerCalendar().refreshTime - OneDayLong; }
+int64_t GameTime::GetTodayBeginTime() {
+    return farsail::timeseam::ReadServerCalendar().refreshTime - OneDayLong;
+}

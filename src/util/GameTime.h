@@ -40,7 +40,8 @@ public:
                                       bool isHourHaveNewLine = false);
     static std::string GetStampStringHour(int64_t timeStamp);
     // Time left until timeStamp: "1天02时03分4秒".
-    static std::string GetStampStringCutDHM(int64_t timeStamp, bool isHaveDay = true, bool isHaveSecond = true);
+    static std::string GetStampStringCutDHM(int64_t timeStamp, bool isHaveDay = true,
+                                            bool isHaveSecond = true);
     // How long ago a player was last seen: "在线", "5分前", "3小时前", "2天前"; 0 is "不在线".
     static std::string GetStampStringCutOnLine(int64_t timeStamp);
 

@@ -18,7 +18,9 @@ namespace {
 std::atomic<float> g_publishedClock{0.0f};
 std::atomic<std::thread::id> g_mainThread{};
 
-bool OnMainThread() { return std::this_thread::get_id() == g_mainThread.load(); }
+bool OnMainThread() {
+    return std::this_thread::get_id() == g_mainThread.load();
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ void Loom::OnCreate() {
     g_publishedClock.store(Engine::Get().Time().time);
 }
 
-void Loom::OnDestroyed() { m_delayed.clear(); }
+void Loom::OnDestroyed() {
+    m_delayed.clear();
+}
 
 void Loom::RunGuarded(const Action& action) {
     try {
@@ -44,7 +48,9 @@ void Loom::RunGuarded(const Action& action) {
     }
 }
 
-void Loom::QueueOnMainThread(Action action) { QueueOnMainThread(std::move(action), 0.0f); }
+void Loom::QueueOnMainThread(Action action) {
+    QueueOnMainThread(std::move(action), 0.0f);
+}
 
 void Loom::QueueOnMainThread(Action action, float time) {
     if (time <= 0.0f) {

@@ -2,9 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "util/GameTools.h"
 #include "util/NumberFormat.h"
 #include "util/ServerPost.h"
-#include "util/GameTools.h"
 
 using farsail::engine::EndOfFrame;
 using farsail::engine::Engine;
@@ -102,7 +102,8 @@ MonoTool::RoutineHandle MonoTool::Wait(float time, Action call) {
 MonoTool::RoutineHandle MonoTool::Wait(float time, int index, std::function<void(int)> call) {
     float gameSeconds = 0;
     if (!ScaledWait(time, gameSeconds)) {
-        return Behaviour::StartRoutine(WaitRealIE(time, [call = std::move(call), index] { call(index); }), "Wait");
+        return Behaviour::StartRoutine(WaitRealIE(time, [call = std::move(call), index] { call(index); }),
+                                       "Wait");
     }
     return Behaviour::StartRoutine(WaitIndexIE(gameSeconds, index, std::move(call)), "Wait");
 }
@@ -127,7 +128,8 @@ MonoTool::RoutineHandle MonoTool::UpdateCallHaveTime(float time, Action callback
     return Behaviour::StartRoutine(UpdateCallIEHaveTime(time, std::move(callback)), "UpdateCallHaveTime");
 }
 
-MonoTool::RoutineHandle MonoTool::StartRoutine(float time, DelegateCenter::CallRoutine call, Action callback) {
+MonoTool::RoutineHandle MonoTool::StartRoutine(float time, DelegateCenter::CallRoutine call,
+                                               Action callback) {
     return Behaviour::StartRoutine(IEFun(time, std::move(call), std::move(callback)), "StartRoutine");
 }
 
@@ -179,8 +181,9 @@ MonoTool::Routine MonoTool::IEFun(DelegateCenter::CallRoutine call, Action over)
 
 // ---------------------------------------------------------------- post
 
-MonoTool::RoutineHandle MonoTool::CallServer(const std::string& url, const std::string& data, const std::string& token,
-                                             std::function<void(std::shared_ptr<farsail::WebRequest>)> callback) {
+MonoTool::RoutineHandle MonoTool::CallServer(
+    const std::string& url, const std::string& data, const std::string& token,
+    std::function<void(std::shared_ptr<farsail::WebRequest>)> callback) {
     std::erase_if(m_posts, [](const auto& entry) { return entry.second.expired(); });
     auto request = farsail::BuildServerPost(url, data, token);
     www = request;
@@ -207,7 +210,9 @@ void MonoTool::set_sdkcontent(std::string content) {
     RaiseSDKContentChanged();
 }
 
-void MonoTool::WhenSDKContentChange() { RaiseSDKContentChanged(); }
+void MonoTool::WhenSDKContentChange() {
+    RaiseSDKContentChanged();
+}
 
 int MonoTool::AddOnSDKContentChanged(delSDKContentChange handler) {
     int id = m_nextSdkHandler++;
@@ -215,7 +220,9 @@ int MonoTool::AddOnSDKContentChanged(delSDKContentChange handler) {
     return id;
 }
 
-void MonoTool::RemoveOnSDKContentChanged(int id) { m_sdkHandlers.erase(id); }
+void MonoTool::RemoveOnSDKContentChanged(int id) {
+    m_sdkHandlers.erase(id);
+}
 
 void MonoTool::RaiseSDKContentChanged() {
     // Copy first: a handler may unsubscribe itself.

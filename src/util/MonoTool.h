@@ -21,10 +21,10 @@
 // Main thread only. A component singleton on "Single" (SingleMono2).
 #include <concepts>
 #include <functional>
-#include <type_traits>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "boot/SingleMono2.h"
@@ -38,7 +38,8 @@ public:
     using RoutineHandle = farsail::engine::RoutineHandle;
     using Routine = farsail::engine::Routine;
     using Action = std::function<void()>;
-    using delSDKContentChange = std::function<void(MonoTool* sender, const std::string& content, const void* args)>;
+    using delSDKContentChange =
+        std::function<void(MonoTool* sender, const std::string& content, const void* args)>;
 
     // The scheduler when it exists (never creates it; Instance() does).
     static MonoTool* Find();
@@ -62,17 +63,18 @@ public:
     RoutineHandle StartRoutine(float time, DelegateCenter::CallRoutine call, Action callback);
     // A step that answers bool picks the polled form (not the timed one below).
     template <class F>
-        requires std::same_as<std::invoke_result_t<F&>, bool>
-    RoutineHandle StartRoutine(float time, F&& call, Action callback) {
+    requires std::same_as < std::invoke_result_t<F&>,
+    bool > RoutineHandle StartRoutine(float time, F&& call, Action callback) {
         return StartRoutine(time, DelegateCenter::CallRoutine(std::forward<F>(call)), std::move(callback));
     }
     // `call` at once; while it answers true, again next frame; then `over`.
     RoutineHandle StartRoutine(DelegateCenter::CallRoutine call, Action over);
     // The same with a record handed to both callbacks.
     template <class PosData>
-    RoutineHandle StartRoutine(std::function<bool(PosData)> call, PosData posData, std::function<void(PosData)> over) {
-        return Behaviour::StartRoutine(IEFunPos<PosData>(std::move(call), std::move(posData), std::move(over)),
-                                       "StartRoutine");
+    RoutineHandle StartRoutine(std::function<bool(PosData)> call, PosData posData,
+                               std::function<void(PosData)> over) {
+        return Behaviour::StartRoutine(
+            IEFunPos<PosData>(std::move(call), std::move(posData), std::move(over)), "StartRoutine");
     }
     // Every frame, the first at once: `over` and end once `time` game seconds have
     // passed since the start, else `call`. Both required.
@@ -94,7 +96,8 @@ public:
     static Routine IEFun(float time, DelegateCenter::CallRoutine call, Action callback);
     static Routine IEFun(DelegateCenter::CallRoutine call, Action over);
     template <class PosData>
-    static Routine IEFunPos(std::function<bool(PosData)> call, PosData posData, std::function<void(PosData)> over) {
+    static Routine IEFunPos(std::function<bool(PosData)> call, PosData posData,
+                            std::function<void(PosData)> over) {
         while (call(posData)) {
             co_await farsail::engine::NextFrame{};
         }

@@ -25,22 +25,28 @@ std::function<std::string()>& LoginTime() {
 std::string GetMonoToken(const std::string& a, const std::string& b, int32_t t) {
     return Signer() ? Signer()(a, b, t) : std::string();
 }
-std::string GetA() { return LoginTime() ? LoginTime()() : std::string(); }
+std::string GetA() {
+    return LoginTime() ? LoginTime()() : std::string();
+}
 void SetTokenSigner(std::function<std::string(const std::string&, const std::string&, int32_t)> signer) {
     Signer() = std::move(signer);
 }
-void SetLoginTimeText(std::function<std::string()> source) { LoginTime() = std::move(source); }
+void SetLoginTimeText(std::function<std::string()> source) {
+    LoginTime() = std::move(source);
+}
 
 }  // namespace postseam
 
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool StartsWithHttps(const std::string& url) {
-    if (url.size() < 8) return false;
+    if (url.size() < 8)
+        return false;
     std::string head = url.substr(0, 8);
     for (char& c : head) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return head == "https://";
@@ -54,7 +60,8 @@ int64_t DeviceLocalTicks() {
 
 }  // namespace
 
-std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data, const std::string& token) {
+std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
+                                            const std::string& token) {
     auto request = std::make_shared<WebRequest>(url, "POST");
     if (!StartsWithHttps(url)) {
         engine::Log::Warning("game-server post refused, the address is not https: " + Redact(url));

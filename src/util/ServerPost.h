@@ -31,6 +31,7 @@ void SetLoginTimeText(std::function<std::string()> source);
 }  // namespace postseam
 
 // Built and configured, not yet sent.
-std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data, const std::string& token);
+std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
+                                            const std::string& token);
 
 }  // namespace farsail

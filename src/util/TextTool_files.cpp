@@ -4,8 +4,6 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "boot/Config.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +11,7 @@
 #include "util/Compression.h"
 #include "util/FileUtil.h"
 #include "util/Redact.h"
+#include "util/StringTool.h"
 #include "util/Utf16.h"
 #include "util/WebRequest.h"
 
@@ -30,7 +29,9 @@ std::string DataFolder() {
 }
 
 // UTF-8 as the runtime's decoder sees it: invalid bytes and lone surrogates -> U+FFFD.
-std::string Sanitize(std::string_view bytes) { return utf16::ToUtf8(utf16::FromUtf8(bytes)); }
+std::string Sanitize(std::string_view bytes) {
+    return utf16::ToUtf8(utf16::FromUtf8(bytes));
+}
 
 std::string_view DropBom(std::string_view text) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
@@ -38,29 +39,6 @@ std::string_view DropBom(std::string_view text) {
         text.remove_prefix(3);
     }
     return text;
-}
-
-bool IsWhiteSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-std::string TrimWhiteSpace(std::string_view text) {
-    size_t begin = 0;
-    size_t end = 0;
-    bool seen = false;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t start = pos;
-        char32_t c = utf16::DecodeUtf8(text, pos);
-        if (!IsWhiteSpace(c)) {
-            if (!seen) {
-                begin = start;
-                seen = true;
-            }
-            end = pos;
-        }
-    }
-    return seen ? std::string(text.substr(begin, end - begin)) : std::string();
 }
 
 }  // namespace
@@ -73,7 +51,9 @@ Result<void> TextToolFiles::WriteByUTF8ByTablePath(const std::string& path, std:
     return WriteByUTF8(DataFolder() + "/" + Config::TablePath() + path + ".txt", myString);
 }
 
-Result<std::string> TextToolFiles::ReadText(const std::string& path) { return ReadFileBytes(path); }
+Result<std::string> TextToolFiles::ReadText(const std::string& path) {
+    return ReadFileBytes(path);
+}
 
 std::string TextToolFiles::ReadByUTF8(const std::string& path) {
     std::error_code ec;
@@ -86,7 +66,7 @@ std::string TextToolFiles::ReadByUTF8(const std::string& path) {
         engine::Log::Info("路径不存在:" + path);
         return {};
     }
-    return TrimWhiteSpace(Sanitize(DropBom(*bytes)));
+    return StringTool::Trim(Sanitize(DropBom(*bytes)));
 }
 
 Result<void> TextToolFiles::ReadStringByLine(const std::string& fullpath,
@@ -132,7 +112,8 @@ Result<std::string> TextToolFiles::GzipToString(const WebRequest& res, size_t ma
     auto encoding = res.GetResponseHeader("Content-Encoding");
     std::string lower = encoding.value_or("");
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     if (!encoding || lower != "gzip" || IsIosDevice()) {
         return Sanitize(res.Data());

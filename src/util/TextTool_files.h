@@ -21,15 +21,16 @@ public:
     // The file is replaced atomically: on failure the old content stays.
     [[nodiscard]] static Result<void> WriteByUTF8(const std::string& path, std::string_view myString);
     // WriteByUTF8 on <dataFolder>/<tablePath><path>.txt.
-    [[nodiscard]] static Result<void> WriteByUTF8ByTablePath(const std::string& path, std::string_view myString);
+    [[nodiscard]] static Result<void> WriteByUTF8ByTablePath(const std::string& path,
+                                                             std::string_view myString);
     // Whole file decoded as UTF-8 (a leading byte-order mark dropped), white space trimmed
     // at both ends; a missing file logs "路径不存在:<path>" and gives the empty text.
     static std::string ReadByUTF8(const std::string& path);
     [[nodiscard]] static Result<std::string> ReadText(const std::string& path);
     // Calls StrEvent once per line, without its terminator ("\n", "\r" or "\r\n");
     // a final line break adds no empty line.
-    [[nodiscard]] static Result<void> ReadStringByLine(const std::string& fullpath,
-                                                       const std::function<void(const std::string&)>& StrEvent);
+    [[nodiscard]] static Result<void> ReadStringByLine(
+        const std::string& fullpath, const std::function<void(const std::string&)>& StrEvent);
     // MD5 of the UTF-8 bytes as 32 upper-case hexadecimal digits.
     static std::string MD5Setting(std::string_view str);
 

@@ -17,6 +17,8 @@ ServerCalendar ReadServerCalendar() {
     return provider ? provider() : ServerCalendar{};
 }
 
-void SetServerCalendarProvider(std::function<ServerCalendar()> provider) { Provider() = std::move(provider); }
+void SetServerCalendarProvider(std::function<ServerCalendar()> provider) {
+    Provider() = std::move(provider);
+}
 
 }  // namespace farsail::timeseam

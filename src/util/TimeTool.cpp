@@ -13,9 +13,13 @@ using farsail::engine::DeviceClock;
 
 namespace {
 
-int64_t UnixSecondsOf(DateTime t) { return (t.ticks - farsail::kUnixEpochTicks) / farsail::kTicksPerSecond; }
+int64_t UnixSecondsOf(DateTime t) {
+    return (t.ticks - farsail::kUnixEpochTicks) / farsail::kTicksPerSecond;
+}
 
-DateTime DeviceUtc() { return DateTime::FromUnixMs(DeviceClock::NowUnixMs()); }
+DateTime DeviceUtc() {
+    return DateTime::FromUnixMs(DeviceClock::NowUnixMs());
+}
 
 DateTime DeviceLocal() {
     int64_t ms = DeviceClock::NowUnixMs();
@@ -23,7 +27,9 @@ DateTime DeviceLocal() {
     return DateTime::FromUnixMs(ms + offset * 1000);
 }
 
-std::string Lead0(int32_t part) { return TimeTool::GetBeforeZero(part) + Format(part); }
+std::string Lead0(int32_t part) {
+    return TimeTool::GetBeforeZero(part) + Format(part);
+}
 
 // Days (with the translated unit) when there is at least one, then hh:mm:ss.
 std::string SpanText(TimeSpan span) {
@@ -38,10 +44,18 @@ std::string SpanText(TimeSpan span) {
 
 int32_t TimeTool::DiffToSer = 0;
 
-DateTime TimeTool::SerUtcTime() { return DeviceUtc().AddSeconds(DiffToSer); }
-DateTime TimeTool::SerNowTime() { return DeviceLocal().AddSeconds(DiffToSer); }
-int32_t TimeTool::SerNowUtcTimeInt() { return GameTime::ConvertDateTimeToIntSpc(SerUtcTime()); }
-int32_t TimeTool::SerNowTimeInt() { return GameTime::ConvertDateTimeToIntSpc(SerNowTime()); }
+DateTime TimeTool::SerUtcTime() {
+    return DeviceUtc().AddSeconds(DiffToSer);
+}
+DateTime TimeTool::SerNowTime() {
+    return DeviceLocal().AddSeconds(DiffToSer);
+}
+int32_t TimeTool::SerNowUtcTimeInt() {
+    return GameTime::ConvertDateTimeToIntSpc(SerUtcTime());
+}
+int32_t TimeTool::SerNowTimeInt() {
+    return GameTime::ConvertDateTimeToIntSpc(SerNowTime());
+}
 
 int32_t TimeTool::GetUtcTimeInt() {
     const int64_t ms = DeviceClock::NowUnixMs();
@@ -62,13 +76,17 @@ bool TimeTool::isInTime(DateTime target, uint32_t begin, uint32_t end) {
     return int64_t{begin} <= t && t < int64_t{end};
 }
 
-bool TimeTool::isEnd(int64_t end) { return SerNowUtcTimeInt() >= end; }
+bool TimeTool::isEnd(int64_t end) {
+    return SerNowUtcTimeInt() >= end;
+}
 
 int32_t TimeTool::DisEndTime(int32_t begin, int32_t end) {
     return static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(begin));
 }
 
-int32_t TimeTool::DayEndTime(int32_t begin, int32_t end) { return DisEndTime(begin, end) / 86400; }
+int32_t TimeTool::DayEndTime(int32_t begin, int32_t end) {
+    return DisEndTime(begin, end) / 86400;
+}
 
 std::string TimeTool::CutTimeSecond(int64_t second, TimeUnitEnum unit) {
     if (unit != TimeUnitEnum::Default) {
@@ -113,12 +131,19 @@ std::string TimeTool::SetTimeRang(int64_t begin, int64_t end) {
     return GameTime::GetStampString(begin, true, false) + "-" + GameTime::GetStampString(end, true, false);
 }
 
-std::string TimeTool::ToActivityOverTime(int64_t t) { return GameTime::GetStampStringCutDHM(t, true, false); }
-
-std::string TimeTool::GetBeforeZero(int32_t number) { return number < 10 ? "0" : ""; }
-
-void ExpireCache::SetExpireTime(int32_t seconds) {
-    ExpireTime = static_cast<int32_t>(static_cast<uint32_t>(seconds) + static_cast<uint32_t>(TimeTool::SerNowTimeInt()));
+std::string TimeTool::ToActivityOverTime(int64_t t) {
+    return GameTime::GetStampStringCutDHM(t, true, false);
 }
 
-bool ExpireCache::IsExpire() const { return TimeTool::SerNowTimeInt() >= ExpireTime; }
+std::string TimeTool::GetBeforeZero(int32_t number) {
+    return number < 10 ? "0" : "";
+}
+
+void ExpireCache::SetExpireTime(int32_t seconds) {
+    ExpireTime = static_cast<int32_t>(static_cast<uint32_t>(seconds) +
+                                      static_cast<uint32_t>(TimeTool::SerNowTimeInt()));
+}
+
+bool ExpireCache::IsExpire() const {
+    return TimeTool::SerNowTimeInt() >= ExpireTime;
+}

@@ -64,26 +64,31 @@ public:
     // once, `refreshTime` gets the text (timeToStringFunc of endTime, or CutTimeNowToEnd);
     // the text "0" ends it and calls `end`. A destroyed `go` ends it without callbacks.
     // refreshTime, end and timeToStringFunc may be empty.
-    static RoutineHandle CutTime(GameObject go, farsail::DateTime endTime, TextAction refreshTime, std::function<void()> end,
-                                 TimeToString timeToStringFunc = {});
-    static RoutineHandle CutTime(GameObject go, int32_t endTime, TextAction refreshTime, std::function<void()> end,
-                                 TimeToString timeToStringFunc = {});
-    static RoutineHandle CutTime(GameObject go, farsail::DateTime endTime, float intervalTime, TextAction refreshTime,
+    static RoutineHandle CutTime(GameObject go, farsail::DateTime endTime, TextAction refreshTime,
                                  std::function<void()> end, TimeToString timeToStringFunc = {});
+    static RoutineHandle CutTime(GameObject go, int32_t endTime, TextAction refreshTime,
+                                 std::function<void()> end, TimeToString timeToStringFunc = {});
+    static RoutineHandle CutTime(GameObject go, farsail::DateTime endTime, float intervalTime,
+                                 TextAction refreshTime, std::function<void()> end,
+                                 TimeToString timeToStringFunc = {});
     static RoutineHandle CutTime(GameObject go, int32_t endTime, float intervalTime, TextAction refreshTime,
                                  std::function<void()> end, TimeToString timeToStringFunc = {});
     // Every frame: `LiveTime` (required) gets the seconds left, down to the first
     // negative value; then `end`.
     static RoutineHandle CutTimeRuturnLiveTime(GameObject go, farsail::DateTime endTime,
-                                               std::function<void(double)> LiveTime, std::function<void()> end);
-    static RoutineHandle CutTimeRuturnLiveTime(GameObject go, int32_t endTime, std::function<void(double)> LiveTime,
+                                               std::function<void(double)> LiveTime,
+                                               std::function<void()> end);
+    static RoutineHandle CutTimeRuturnLiveTime(GameObject go, int32_t endTime,
+                                               std::function<void(double)> LiveTime,
                                                std::function<void()> end);
     // Every second: `refreshTime` (required) gets the time since beginTime and the whole
     // seconds elapsed, until endTime passes; then `end`.
     static RoutineHandle AddTime(GameObject go, farsail::DateTime beginTime, farsail::DateTime endTime,
-                                 std::function<void(const std::string&, int32_t)> refreshTime, std::function<void()> end);
+                                 std::function<void(const std::string&, int32_t)> refreshTime,
+                                 std::function<void()> end);
     static RoutineHandle AddTime(GameObject go, int32_t beginTime, int32_t endTime,
-                                 std::function<void(const std::string&, int32_t)> refreshTime, std::function<void()> end);
+                                 std::function<void(const std::string&, int32_t)> refreshTime,
+                                 std::function<void()> end);
 
     // Ends a routine of the scheduler without its end callback; an empty handle is ignored.
     static void Stop(RoutineHandle handle);

@@ -7,7 +7,9 @@ using farsail::DateTime;
 
 namespace {
 
-DateTime FromUnix(int32_t seconds) { return GameTime::GetDateTimeFrom1970Ticks(seconds); }
+DateTime FromUnix(int32_t seconds) {
+    return GameTime::GetDateTimeFrom1970Ticks(seconds);
+}
 
 // The end callback of a routine whose object may have gone meanwhile.
 std::function<void()> EndIfAlive(TimeTool::GameObject go, std::function<void()> end) {
@@ -20,9 +22,11 @@ std::function<void()> EndIfAlive(TimeTool::GameObject go, std::function<void()> 
 
 }  // namespace
 
-TimeTool::RoutineHandle TimeTool::CutTime(GameObject go, DateTime endTime, float intervalTime, TextAction refreshTime,
-                                          std::function<void()> end, TimeToString timeToStringFunc) {
-    auto step = [go, endTime, refreshTime = std::move(refreshTime), func = std::move(timeToStringFunc)]() -> bool {
+TimeTool::RoutineHandle TimeTool::CutTime(GameObject go, DateTime endTime, float intervalTime,
+                                          TextAction refreshTime, std::function<void()> end,
+                                          TimeToString timeToStringFunc) {
+    auto step = [go, endTime, refreshTime = std::move(refreshTime),
+                 func = std::move(timeToStringFunc)]() -> bool {
         if (!go) {
             return false;
         }
@@ -42,17 +46,20 @@ TimeTool::RoutineHandle TimeTool::CutTime(GameObject go, DateTime endTime, TextA
 
 TimeTool::RoutineHandle TimeTool::CutTime(GameObject go, int32_t endTime, TextAction refreshTime,
                                           std::function<void()> end, TimeToString timeToStringFunc) {
-    return CutTime(go, FromUnix(endTime), 0.5f, std::move(refreshTime), std::move(end), std::move(timeToStringFunc));
+    return CutTime(go, FromUnix(endTime), 0.5f, std::move(refreshTime), std::move(end),
+                   std::move(timeToStringFunc));
 }
 
-TimeTool::RoutineHandle TimeTool::CutTime(GameObject go, int32_t endTime, float intervalTime, TextAction refreshTime,
-                                          std::function<void()> end, TimeToString timeToStringFunc) {
+TimeTool::RoutineHandle TimeTool::CutTime(GameObject go, int32_t endTime, float intervalTime,
+                                          TextAction refreshTime, std::function<void()> end,
+                                          TimeToString timeToStringFunc) {
     return CutTime(go, FromUnix(endTime), intervalTime, std::move(refreshTime), std::move(end),
                    std::move(timeToStringFunc));
 }
 
 TimeTool::RoutineHandle TimeTool::CutTimeRuturnLiveTime(GameObject go, DateTime endTime,
-                                                        std::function<void(double)> LiveTime, std::function<void()> end) {
+                                                        std::function<void(double)> LiveTime,
+                                                        std::function<void()> end) {
     auto step = [go, endTime, LiveTime = std::move(LiveTime)]() -> bool {
         if (!go) {
             return false;
@@ -65,7 +72,8 @@ TimeTool::RoutineHandle TimeTool::CutTimeRuturnLiveTime(GameObject go, DateTime 
 }
 
 TimeTool::RoutineHandle TimeTool::CutTimeRuturnLiveTime(GameObject go, int32_t endTime,
-                                                        std::function<void(double)> LiveTime, std::function<void()> end) {
+                                                        std::function<void(double)> LiveTime,
+                                                        std::function<void()> end) {
     return CutTimeRuturnLiveTime(go, FromUnix(endTime), std::move(LiveTime), std::move(end));
 }
 

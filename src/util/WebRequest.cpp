@@ -22,17 +22,23 @@ void InitCurlOnce() {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-bool IsHttps(std::string_view url) { return url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://"); }
+bool IsHttps(std::string_view url) {
+    return url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
+}
 
-bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -45,7 +51,9 @@ WebRequest::WebRequest(std::string url, std::string method) : m_state(std::make_
     m_state->caFile = g_defaultCaFile;
 }
 
-WebRequest::~WebRequest() { m_state->abort.store(true); }
+WebRequest::~WebRequest() {
+    m_state->abort.store(true);
+}
 
 void WebRequest::SetDefaultCaFile(std::string path) {
     std::lock_guard lock(g_defaultsMutex);
@@ -106,7 +114,9 @@ void WebRequest::Send() {
     std::thread([state = m_state] { Run(state); }).detach();
 }
 
-void WebRequest::Dispose() { m_state->abort.store(true); }
+void WebRequest::Dispose() {
+    m_state->abort.store(true);
+}
 
 void WebRequest::Run(std::shared_ptr<Transfer> state) {
     Transfer* self = state.get();
@@ -144,7 +154,7 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
             self->responseHeaders.clear();  // a new status line (after 100 Continue)
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
             self->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                 std::string(Trim(line.substr(colon + 1))));
+                                               std::string(Trim(line.substr(colon + 1))));
         }
         return size * n;
     };

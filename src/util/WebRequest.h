@@ -20,9 +20,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +61,9 @@ public:
 
     const std::string& Url() const { return m_state->url; }
     const std::string& Method() const { return m_state->method; }
-    const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const { return m_state->headers; }
+    const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const {
+        return m_state->headers;
+    }
     const std::string& Body() const { return m_state->body; }
 
     // Reply, valid once IsDone().
@@ -71,7 +73,9 @@ public:
     const std::string& Error() const { return m_state->error; }
     // Case-insensitive; the last value when a header came more than once.
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
-    const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return m_state->responseHeaders; }
+    const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const {
+        return m_state->responseHeaders;
+    }
     // Raw body bytes as received (compressed bodies stay compressed).
     const std::string& Data() const { return m_state->data; }
 

@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <strings.h>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -14,7 +15,6 @@
 #include <boost/beast/http.hpp>
 #include <fstream>
 #include <stdexcept>
-#include <strings.h>
 
 namespace farsail::testing {
 
@@ -82,8 +82,8 @@ SelfSignedCert SelfSignedCert::Generate(const std::string& commonName) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
     X509_set_issuer_name(cert, name);
     AddExtension(cert, NID_subject_alt_name, "IP:127.0.0.1");
     AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
@@ -159,7 +159,8 @@ LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(
                 received.method = std::string(req.method_string());
                 received.target = std::string(req.target());
                 for (const auto& field : req) {
-                    received.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+                    received.headers.emplace_back(std::string(field.name_string()),
+                                                  std::string(field.value()));
                 }
                 received.body = req.body();
                 {

@@ -110,7 +110,8 @@ TEST_F(GameTimeTest, RemainingAndOnlineTexts) {
     struct Case {
         int64_t ago;
         const char* text;
-    } cases[] = {{60, "在线"}, {61, "1分前"}, {3599, "59分前"}, {3600, "1小时前"}, {86399, "23小时前"}, {90000, "1天前"}};
+    } cases[] = {{60, "在线"},      {61, "1分前"},       {3599, "59分前"},
+                 {3600, "1小时前"}, {86399, "23小时前"}, {90000, "1天前"}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameTime::GetStampStringCutOnLine(now - c.ago), c.text) << c.ago;
     }
@@ -122,7 +123,8 @@ TEST_F(GameTimeTest, ConversionsAndExpiry) {
     const DateTime t = DateTime::FromCivil(2023, 11, 14, 22, 13, 20);
     EXPECT_EQ(GameTime::ConvertDateTimeToInt(t), 1700000000);
     EXPECT_EQ(GameTime::ConvertDateTimeToIntSpc(t.AddTicks(9'999'999)), 1700000000);
-    EXPECT_EQ(GameTime::ConvertDateTimeToIntSpc(DateTime::FromUnixSeconds(-1).AddTicks(1)), 0);  // toward zero
+    EXPECT_EQ(GameTime::ConvertDateTimeToIntSpc(DateTime::FromUnixSeconds(-1).AddTicks(1)),
+              0);  // toward zero
     EXPECT_EQ(GameTime::ConvertDateTimeToLong(t.AddTicks(12'345'678)), 1700000001234u);
     EXPECT_EQ(GameTime::GetDateTimeFrom1970Ticks(1700000000), t);
 

@@ -27,7 +27,8 @@ TEST_F(LoomTest, ImmediateActionsRunInQueueOrderAcrossThreads) {
     for (int p = 0; p < 3; ++p) {
         producers.emplace_back([this, p] {
             for (int i = 0; i < 50; ++i) {
-                Loom::QueueOnMainThread([this, p, i] { ran.push_back(std::to_string(p) + ":" + std::to_string(i)); });
+                Loom::QueueOnMainThread(
+                    [this, p, i] { ran.push_back(std::to_string(p) + ":" + std::to_string(i)); });
             }
         });
     }

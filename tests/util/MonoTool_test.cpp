@@ -117,7 +117,12 @@ TEST_F(MonoToolTest, RepeatsRunAtOnceThenEveryFrameOrPeriodUntilStopped) {
 
 TEST_F(MonoToolTest, PolledStepGoesOnWhileItAnswersTrue) {
     // Answers false at once: step and end have run on return; stopping the finished handle does nothing.
-    auto done = mono.StartRoutine([&] { ++calls; return false; }, [&] { ++ends; });
+    auto done = mono.StartRoutine(
+        [&] {
+            ++calls;
+            return false;
+        },
+        [&] { ++ends; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(done.Running());
@@ -135,7 +140,8 @@ TEST_F(MonoToolTest, PolledStepGoesOnWhileItAnswersTrue) {
 
     // Timed polled form; the end action may be absent.
     calls = 0;
-    mono.StartRoutine(0.25f, [&] { return ++calls < 2; }, MonoTool::Action{});
+    mono.StartRoutine(
+        0.25f, [&] { return ++calls < 2; }, MonoTool::Action{});
     RunFrames(14);
     EXPECT_EQ(calls, 1);
     RunFrames(1);
@@ -143,8 +149,11 @@ TEST_F(MonoToolTest, PolledStepGoesOnWhileItAnswersTrue) {
 
     // The mover form hands its record to both callbacks.
     std::vector<int> seen;
-    mono.StartRoutine(std::function<bool(int)>([&](int r) { seen.push_back(r); return false; }), 42,
-                      std::function<void(int)>([&](int r) { seen.push_back(-r); }));
+    mono.StartRoutine(std::function<bool(int)>([&](int r) {
+                          seen.push_back(r);
+                          return false;
+                      }),
+                      42, std::function<void(int)>([&](int r) { seen.push_back(-r); }));
     EXPECT_EQ(seen, (std::vector<int>{42, -42}));
 }
 
@@ -165,7 +174,12 @@ TEST_F(MonoToolTest, ForTimeRunsCallEachFrameThenOver) {
 }
 
 TEST_F(MonoToolTest, StopSkipsTheEndActionAndDestroyingTheHostEndsAll) {
-    auto h = mono.StartRoutine([&] { ++calls; return true; }, [&] { ++ends; });
+    auto h = mono.StartRoutine(
+        [&] {
+            ++calls;
+            return true;
+        },
+        [&] { ++ends; });
     RunFrames(2);
     TimeTool::Stop(h);
     RunFrames(2);
@@ -181,7 +195,8 @@ TEST_F(MonoToolTest, StopSkipsTheEndActionAndDestroyingTheHostEndsAll) {
 
 TEST_F(MonoToolTest, ThrowingStepEndsOnlyItsRoutine) {
     mono.UpdateCall([&] {
-        if (++calls == 2) throw std::runtime_error("boom");
+        if (++calls == 2)
+            throw std::runtime_error("boom");
     });
     int other = 0;
     mono.UpdateCall([&] { ++other; });
@@ -225,15 +240,17 @@ protected:
 };
 
 TEST_F(TimeRoutineTest, CountdownPassesZeroOnceThenEnds) {
-    TimeTool::CutTime(label, static_cast<int32_t>(kNow - 5), [&](const std::string& t) { texts.push_back(t); },
-                      [&] { ++ends; });
+    TimeTool::CutTime(
+        label, static_cast<int32_t>(kNow - 5), [&](const std::string& t) { texts.push_back(t); },
+        [&] { ++ends; });
     EXPECT_EQ(texts, (std::vector<std::string>{"0"}));
     EXPECT_EQ(ends, 1);
 
     texts.clear();
     ends = 0;
-    TimeTool::CutTime(label, static_cast<int32_t>(kNow + 1), [&](const std::string& t) { texts.push_back(t); },
-                      [&] { ++ends; });
+    TimeTool::CutTime(
+        label, static_cast<int32_t>(kNow + 1), [&](const std::string& t) { texts.push_back(t); },
+        [&] { ++ends; });
     EXPECT_EQ(texts, (std::vector<std::string>{"00:00:01"}));
     clock.AdvanceMs(500);
     RunFrames(30);
@@ -244,16 +261,18 @@ TEST_F(TimeRoutineTest, CountdownPassesZeroOnceThenEnds) {
 }
 
 TEST_F(TimeRoutineTest, CountdownOfADestroyedObjectEndsSilentlyAndStopSkipsTheEnd) {
-    TimeTool::CutTime(label, DateTime::FromUnixSeconds(kNow + 100), 0.5f, [&](const std::string& t) { texts.push_back(t); },
-                      [&] { ++ends; });
+    TimeTool::CutTime(
+        label, DateTime::FromUnixSeconds(kNow + 100), 0.5f, [&](const std::string& t) { texts.push_back(t); },
+        [&] { ++ends; });
     engine.DestroyImmediate(label);
     Run(60);
     EXPECT_EQ(texts.size(), 1u);
     EXPECT_EQ(ends, 0);
 
     auto other = Make("other");
-    auto h = TimeTool::CutTime(other, static_cast<int32_t>(kNow + 100), nullptr, [&] { ++ends; },
-                               [](DateTime) { return std::string("custom"); });
+    auto h = TimeTool::CutTime(
+        other, static_cast<int32_t>(kNow + 100), nullptr, [&] { ++ends; },
+        [](DateTime) { return std::string("custom"); });
     Run(60);
     TimeTool::Stop(h);
     clock.AdvanceMs(200'000);
@@ -264,8 +283,8 @@ TEST_F(TimeRoutineTest, CountdownOfADestroyedObjectEndsSilentlyAndStopSkipsTheEn
 
 TEST_F(TimeRoutineTest, LiveTimeReportsUpToTheFirstNegativeValue) {
     std::vector<double> left;
-    TimeTool::CutTimeRuturnLiveTime(label, static_cast<int32_t>(kNow), [&](double s) { left.push_back(s); },
-                                    [&] { ++ends; });
+    TimeTool::CutTimeRuturnLiveTime(
+        label, static_cast<int32_t>(kNow), [&](double s) { left.push_back(s); }, [&] { ++ends; });
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], 0.0);
     EXPECT_EQ(ends, 0);
@@ -277,8 +296,9 @@ TEST_F(TimeRoutineTest, LiveTimeReportsUpToTheFirstNegativeValue) {
 
 TEST_F(TimeRoutineTest, CountUpReportsTextAndElapsedUntilTheEnd) {
     std::vector<std::pair<std::string, int32_t>> seen;
-    TimeTool::AddTime(label, static_cast<int32_t>(kNow - 65), static_cast<int32_t>(kNow + 1),
-                      [&](const std::string& t, int32_t e) { seen.emplace_back(t, e); }, [&] { ++ends; });
+    TimeTool::AddTime(
+        label, static_cast<int32_t>(kNow - 65), static_cast<int32_t>(kNow + 1),
+        [&](const std::string& t, int32_t e) { seen.emplace_back(t, e); }, [&] { ++ends; });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], (std::pair<std::string, int32_t>{"00:01:05", 65}));
     clock.AdvanceMs(1000);

@@ -33,8 +33,9 @@ class ServerPostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TimeTool::DiffToSer = 12;
-        farsail::postseam::SetTokenSigner(
-            [](const std::string& a, const std::string& b, int32_t t) { return "signed(" + a + "," + b + "," + std::to_string(t) + ")"; });
+        farsail::postseam::SetTokenSigner([](const std::string& a, const std::string& b, int32_t t) {
+            return "signed(" + a + "," + b + "," + std::to_string(t) + ")";
+        });
         WebRequest::SetDefaultCaFile(server.CaFile());
     }
     void TearDown() override {
@@ -43,11 +44,13 @@ protected:
         farsail::postseam::SetLoginTimeText({});
         WebRequest::SetDefaultCaFile({});
         for (const auto& line : log.Lines()) {
-            EXPECT_EQ(line.message.find(kToken), std::string::npos) << "a token reached the log: " << line.message;
+            EXPECT_EQ(line.message.find(kToken), std::string::npos)
+                << "a token reached the log: " << line.message;
         }
     }
     // Sends and waits for completion (bounded).
-    std::shared_ptr<WebRequest> Post(const std::string& url, const std::string& data, const std::string& token) {
+    std::shared_ptr<WebRequest> Post(const std::string& url, const std::string& data,
+                                     const std::string& token) {
         auto request = farsail::BuildServerPost(url, data, token);
         request->Send();
         EXPECT_TRUE(request->WaitForCompletion(kCompletion));
@@ -56,7 +59,8 @@ protected:
     static std::vector<std::string> OurHeaderNames(const ReceivedRequest& r) {
         std::vector<std::string> names;
         for (const auto& [n, v] : r.headers) {
-            if (n == "Content-Type" || n == "Accept-Encoding" || n == "token" || n == "apitime" || n == "time") {
+            if (n == "Content-Type" || n == "Accept-Encoding" || n == "token" || n == "apitime" ||
+                n == "time") {
                 names.push_back(n);
             }
         }
@@ -84,14 +88,16 @@ TEST_F(ServerPostTest, SendsBodyAndHeadersInOrder) {
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.target, "/Game/Hero_Up");
     EXPECT_EQ(r.body, R"({"id":"远帆"})");
-    EXPECT_EQ(OurHeaderNames(r), (std::vector<std::string>{"Content-Type", "Accept-Encoding", "token", "apitime", "time"}));
+    EXPECT_EQ(OurHeaderNames(r),
+              (std::vector<std::string>{"Content-Type", "Accept-Encoding", "token", "apitime", "time"}));
     const int32_t t = 1700000000 + 12;
     EXPECT_EQ(r.Header("Content-Type"), "application/json;charset=utf-8");
     EXPECT_EQ(r.Header("Accept-Encoding"), "gzip");
     EXPECT_EQ(r.Header("token"), "signed(" + kToken + "," + url + "," + std::to_string(t) + ")");
     EXPECT_EQ(r.Header("apitime"), std::to_string(t));
     // Local clock, no server offset, in ticks from the year 1.
-    EXPECT_EQ(r.Header("time"), std::to_string(farsail::kUnixEpochTicks + (kNowMs + kOffset * 1000LL) * 10'000));
+    EXPECT_EQ(r.Header("time"),
+              std::to_string(farsail::kUnixEpochTicks + (kNowMs + kOffset * 1000LL) * 10'000));
 }
 
 TEST_F(ServerPostTest, EmptyTokenAndEmptyBody) {
@@ -101,7 +107,8 @@ TEST_F(ServerPostTest, EmptyTokenAndEmptyBody) {
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.body, "");
     EXPECT_FALSE(r.HasHeader("token"));
-    EXPECT_EQ(OurHeaderNames(r), (std::vector<std::string>{"Content-Type", "Accept-Encoding", "apitime", "time"}));
+    EXPECT_EQ(OurHeaderNames(r),
+              (std::vector<std::string>{"Content-Type", "Accept-Encoding", "apitime", "time"}));
 }
 
 TEST_F(ServerPostTest, LoginSendsTheLoginTimeTextAsApitime) {

@@ -70,11 +70,8 @@ TEST(TextToolFiles, LinesEndAtEveryTerminator) {
         const char* bytes;
         std::vector<std::string> lines;
     } cases[] = {
-        {"a\r\nb\n", {"a", "b"}},
-        {"", {}},
-        {"a\rb\r\n\nc", {"a", "b", "", "c"}},
-        {"\xEF\xBB\xBFhead\n", {"head"}},
-        {"\n", {""}},
+        {"a\r\nb\n", {"a", "b"}},         {"", {}},     {"a\rb\r\n\nc", {"a", "b", "", "c"}},
+        {"\xEF\xBB\xBFhead\n", {"head"}}, {"\n", {""}},
     };
     for (const auto& c : cases) {
         WriteRaw(dir / "l.txt", c.bytes);
@@ -94,7 +91,8 @@ TEST(TextToolFiles, TableTextsGoUnderTheDataFolder) {
 
 TEST(TextToolFiles, Md5IsUpperCaseHexOfTheUtf8Bytes) {
     EXPECT_EQ(TextTool::MD5Setting(""), "D41D8CD98F00B204E9800998ECF8427E");
-    EXPECT_EQ(TextTool::MD5Setting("The quick brown fox jumps over the lazy dog"), "9E107D9D372BB6826BD81D3542A419D6");
+    EXPECT_EQ(TextTool::MD5Setting("The quick brown fox jumps over the lazy dog"),
+              "9E107D9D372BB6826BD81D3542A419D6");
     EXPECT_EQ(TextTool::MD5Setting("远"), "6619176B571BE85F7970FA92C84F0AEB");
 }
 

@@ -79,8 +79,9 @@ TEST_F(TimeToolTest, TimeLeftTextsByUnit) {
         TimeUnitEnum unit;
         const char* text;
     } cases[] = {
-        {TimeUnitEnum::Default, "2天03:04:05"}, {TimeUnitEnum::Sec, "05"},     {TimeUnitEnum::Min, "04:05"},
-        {TimeUnitEnum::Hour, "03:04:05"},      {TimeUnitEnum::Day, "03:04:05"}, {TimeUnitEnum::Year, "03:04:05"},
+        {TimeUnitEnum::Default, "2天03:04:05"}, {TimeUnitEnum::Sec, "05"},
+        {TimeUnitEnum::Min, "04:05"},           {TimeUnitEnum::Hour, "03:04:05"},
+        {TimeUnitEnum::Day, "03:04:05"},        {TimeUnitEnum::Year, "03:04:05"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimeTool::CutTimeNowToEnd(end, c.unit), c.text) << static_cast<int>(c.unit);
