@@ -11,14 +11,15 @@
 //   util/TimeSeams.h until the data tree lands), so a new reset applies at once.
 // - Date texts show the device's local time: the device offset in whole hours is
 //   read once (`Tzong`) and kept for the run.
-// Static, main thread only. The component base the class is declared on elsewhere
-// carries no state here and nothing creates it, so this is a plain static class.
+// Static, main thread only. The class sits on the component singleton base like the
+// other scheduler components, but keeps no instance state and nothing creates it.
 #include <cstdint>
 #include <string>
 
+#include "boot/SingleMono2.h"
 #include "util/DateTime.h"
 
-class GameTime {
+class GameTime : public SingleMono2<GameTime> {
 public:
     // Day length of the game-day computations; the scripts may change it.
     // Precondition for the game-day operations: OneDayLong > 0.
@@ -56,5 +57,4 @@ public:
 
 private:
     static std::string GetTemTime(int32_t num);
-    friend class GameTimeTestAccess;
 };
