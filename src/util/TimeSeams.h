@@ -1,13 +1,17 @@
 #pragma once
-// Join of the calendar to the player data tree, which is not built yet: the
-// server's next daily reset and time zone (`All.Global.RefreshTime`,
-// `All.Global.SerTimeZone`) are read through this one accessor. Until the tree
-// exists a provider may be installed; without one both read 0, which is what the
-// game sees before the server has sent them. Main thread only.
+// Join of the calendar to the player data tree. The calendar reads the server's
+// next daily reset and time zone from the tree's nodes `All.Global.RefreshTime`
+// and `All.Global.SerTimeZone`, anew at every call. The tree's root belongs to the
+// value intake (`AllValueData.rootData`), which is not built yet; until it is, the
+// root is named through this one accessor. Without a root both values read 0,
+// which is what the game sees before the server has sent them. Main thread only.
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
+#include <memory>
+
+namespace TreeData {
+class Root;
+}
 
 namespace farsail::timeseam {
 
@@ -17,7 +21,7 @@ struct ServerCalendar {
 };
 
 ServerCalendar ReadServerCalendar();
-// Installs the provider (empty function: back to zeros).
-void SetServerCalendarProvider(std::function<ServerCalendar()> provider);
+// Names the tree root the calendar reads (empty function: no root).
+void SetTreeRootSource(std::function<std::shared_ptr<TreeData::Root>()> source);
 
 }  // namespace farsail::timeseam

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeClock.h"
+#include "data/generated/TreeData_All.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "util/TimeSeams.h"
 #include "util/TimeTool.h"
 
 using farsail::DateTime;
 using farsail::testing::FakeClock;
-using farsail::timeseam::ServerCalendar;
 
 namespace {
 
@@ -19,13 +20,17 @@ protected:
         TimeTool::DiffToSer = 0;
     }
     void TearDown() override {
-        farsail::timeseam::SetServerCalendarProvider({});
+        farsail::timeseam::SetTreeRootSource({});
         GameTime::ForgetDeviceZone();
         GameTime::OneDayLong = 86400;
     }
+    // The server's values as the value intake leaves them in the tree.
     void Server(int64_t refreshTime, int32_t zone) {
-        farsail::timeseam::SetServerCalendarProvider([=] { return ServerCalendar{refreshTime, zone}; });
+        root->All()->Global()->RefreshTime(refreshTime);
+        root->All()->Global()->SerTimeZone(zone);
+        farsail::timeseam::SetTreeRootSource([this] { return root; });
     }
+    std::shared_ptr<TreeData::Root> root = std::make_shared<TreeData::Root>();
 };
 
 TEST_F(GameTimeTest, DayBeginIsAFloorAroundTheReset) {
@@ -72,6 +77,8 @@ TEST_F(GameTimeTest, WeekAndMonthCutsFollowTheServerZone) {
         // Before the server sent anything: the same formulas from 0 (Thursday 1970-01-01).
         {0, 0, 345600, 0},
     };
+    EXPECT_EQ(GameTime::GetWeekCutTime(), 345600);  // no tree yet
+    EXPECT_EQ(GameTime::GetTodayBeginTime(), -86400);
     for (const auto& c : cases) {
         Server(c.refresh, c.zone);
         EXPECT_EQ(GameTime::GetWeekCutTime(), c.week) << c.refresh << " zone " << c.zone;
