@@ -19,6 +19,7 @@
 // - The polled runner here goes on while its step answers true (the animation
 //   host's runner answers the opposite question).
 // Main thread only. A component singleton on "Single" (SingleMono2).
+#include <cmath>
 #include <concepts>
 #include <functional>
 #include <map>
@@ -28,6 +29,8 @@
 #include <utility>
 
 #include "boot/SingleMono2.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "util/DelegateCenter.h"
@@ -81,6 +84,15 @@ public:
     RoutineHandle StartRoutine(float time, Action call, Action over);
     using Behaviour::StartRoutine;
 
+    // Eases the camera's field of view toward `target` (critically damped, smoothing
+    // time `time`), one step now and one per frame, until it is within 0.01 of it;
+    // the last eased value stays (no snap). Any camera component with a float
+    // `fieldOfView`; a destroyed camera ends the routine.
+    template <class Cam>
+    RoutineHandle MoveFieldSlow(farsail::engine::Ref<Cam> cam, float target, float time) {
+        return Behaviour::StartRoutine(MoveFieldSlowIE(std::move(cam), target, time), "MoveFieldSlow");
+    }
+
     // One POST of `data` with the game's headers (util/ServerPost.h); `callback` gets
     // this post's own request in the step after it completes, whatever the outcome.
     // A stopped post never calls back.
@@ -103,6 +115,24 @@ public:
         }
         if (over) {
             over(posData);
+        }
+    }
+
+    template <class Cam>
+    static Routine MoveFieldSlowIE(farsail::engine::Ref<Cam> cam, float target, float time) {
+        float velocity = 0;
+        for (;;) {
+            Cam* camera = cam.Get();
+            if (camera == nullptr) {
+                co_return;
+            }
+            const float dt = farsail::engine::Engine::Get().Time().deltaTime;
+            camera->fieldOfView =
+                farsail::engine::math::SmoothDamp(camera->fieldOfView, target, velocity, time, dt);
+            if (std::fabs(camera->fieldOfView - target) < 0.01f) {
+                co_return;
+            }
+            co_await farsail::engine::NextFrame{};
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,43 @@ TEST_F(MonoToolTest, SdkContentSlotRaisesItsEvent) {
     mono.set_sdkcontent("c");
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "b"}));
     EXPECT_EQ(mono.sdkcontent(), "c");
+}
+
+// A camera stand-in: the field the easing drives.
+struct FovCamera : farsail::engine::Behaviour {
+    float fieldOfView = 60;
+};
+
+TEST_F(MonoToolTest, MoveFieldSlowEasesUntilWithinTheToleranceWithoutSnapping) {
+    auto* cam = Make("cam")->AddComponent<FovCamera>();
+    RunFrames(1);  // a frame time for the first step
+    auto h = mono.MoveFieldSlow(farsail::engine::Ref<FovCamera>(cam), 40.0f, 0.2f);
+    EXPECT_LT(cam->fieldOfView, 60.0f);
+    EXPECT_GT(cam->fieldOfView, 40.0f);
+    float last = cam->fieldOfView;
+    int frames = 0;
+    while (h.Running() && frames < 600) {
+        RunFrames(1);
+        EXPECT_LE(cam->fieldOfView, last);  // approaches without overshooting
+        last = cam->fieldOfView;
+        ++frames;
+    }
+    EXPECT_FALSE(h.Running());
+    EXPECT_LT(std::fabs(cam->fieldOfView - 40.0f), 0.01f);
+    EXPECT_GT(cam->fieldOfView, 40.0f);  // the last eased value, not the target
+
+    // Already within the tolerance: one step, then done.
+    cam->fieldOfView = 40.005f;
+    auto once = mono.MoveFieldSlow(farsail::engine::Ref<FovCamera>(cam), 40.0f, 0.2f);
+    EXPECT_FALSE(once.Running());
+    EXPECT_LT(cam->fieldOfView, 40.005f);
+
+    // A destroyed camera ends the easing.
+    cam->fieldOfView = 90;
+    auto gone = mono.MoveFieldSlow(farsail::engine::Ref<FovCamera>(cam), 40.0f, 0.2f);
+    engine.DestroyImmediate(cam->Owner());
+    RunFrames(1);
+    EXPECT_FALSE(gone.Running());
 }
 
 // ---------------------------------------------------------------- time routines
