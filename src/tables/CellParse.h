@@ -1,0 +1,24 @@
+#pragma once
+// Number reading and writing of table cells: strict and locale-independent.
+// Every numeric cell of every table goes through these four functions, so the
+// cell rules change in one place.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace farsail::tables {
+
+// Optional blanks around an optional sign and decimal digits; overflow fails.
+[[nodiscard]] bool ParseCellInt32(std::string_view text, int32_t& out);
+[[nodiscard]] bool ParseCellInt64(std::string_view text, int64_t& out);
+// Decimal notation with '.' (an exponent is accepted), never the locale's separator.
+[[nodiscard]] bool ParseCellFloat(std::string_view text, float& out);
+
+// Decimal text of a row key, as translation ids spell it.
+std::string KeyText(int32_t key);
+
+// True when the text is an optional sign followed by nothing but decimal digits
+// (a sign alone passes); the test StoryExcel keys make.
+bool IsIntText(std::string_view text);
+
+}  // namespace farsail::tables

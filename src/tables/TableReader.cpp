@@ -1,0 +1,59 @@
+#include "tables/TableReader.h"
+
+#include "platform/engine/Log.h"
+#include "util/Utf16.h"
+
+namespace farsail::tables {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kRowFlag = "\xE2\x8B\x9A";  // '⋚'
+constexpr std::string_view kLineBreak = "\r\n";
+
+}  // namespace
+
+std::vector<std::string_view> SplitRows(std::string_view text) {
+    if (text.substr(0, kBom.size()) == kBom) {
+        text.remove_prefix(kBom.size());
+    }
+    std::vector<std::string_view> rows;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(kRowFlag, start);
+        if (at == std::string_view::npos) {
+            rows.push_back(text.substr(start));
+            break;
+        }
+        rows.push_back(text.substr(start, at - start));
+        start = at + kRowFlag.size();
+        if (text.substr(start, kLineBreak.size()) == kLineBreak) {
+            start += kLineBreak.size();
+        }
+    }
+    if (rows.size() > 1 && rows.back().empty()) {
+        rows.pop_back();
+    }
+    return rows;
+}
+
+void LogDuplicateKey(std::string_view table, size_t rowIndex, int32_t key) {
+    engine::Log::Error("读表: " + std::string(table) + " 行 " + std::to_string(rowIndex) + ": 主键重复 " +
+                       std::to_string(key) + ", 跳过此行");
+}
+
+void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, const RowOutcome& first) {
+    engine::Log::Warning("读表: " + std::string(table) + " " + std::to_string(count) + " 行的数字列不是数字, 按 0 读取 (首个: 行 " +
+                         std::to_string(firstRow) + " 列 " + std::to_string(first.toleratedCell) + " \"" +
+                         utf16::Substring(first.toleratedText, 0, 64) + "\")");
+}
+
+std::string LoadTableText(std::string_view path) {
+    std::shared_ptr<TableTextSource> source = CurrentTableTextSource();
+    if (!source) {
+        engine::Log::Error("找不到:" + std::string(path));
+        return std::string();
+    }
+    return source->LoadTableText(path);
+}
+
+}  // namespace farsail::tables
