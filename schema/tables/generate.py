@@ -9,6 +9,7 @@ Inputs (this folder):
 
 Outputs (--out, normally <build>/generated/tables/rows):
   Rows.gen.h, RowsFwd.gen.h, Rows<N>.gen.cpp   the Table::<name> row classes
+  RowsRead.gen.h                                the reader's instantiations, one per class
   TableName.gen.h/.gen.cpp                      TableName and the table registry
   TableCache.gen.h, TableCache<N>.gen.cpp       the TableCache singleton and its properties
   TableMenu.gen.h/.gen.cpp                      the tableMenu enumerations and their names
@@ -232,7 +233,7 @@ def gen_rows_header(classes):
            "// <column>(), which translates it; <column>(text) stores text unchanged.\n"
            "#include <cstdint>\n#include <string>\n#include <string_view>\n\n"
            "#include \"tables/ITable.h\"\n#include \"tables/rows/RowsFwd.gen.h\"\n\n"
-           "namespace farsail::tables {\ntemplate <typename T>\nstruct RowFormat;\n}  // namespace farsail::tables\n\n"
+           "namespace farsail::tables {\nstruct RowFormat;\n}  // namespace farsail::tables\n\n"
            "namespace Table {\n"]
     for rc in classes.values():
         out.append(f"\nstruct {rc.name} final : public ITable {{\n")
@@ -245,24 +246,24 @@ def gen_rows_header(classes):
                 out.append(f"    std::string {field}() const;\n    void {field}(std::string value);\n")
         out.append(f"    static constexpr bool kSerializable = {'true' if rc.serializable else 'false'};\n")
         out.append("    int32_t Init(std::string_view row) override;\n")
-        out.append(f"    static const farsail::tables::RowFormat<{rc.name}>& Format();\n}};\n")
+        out.append("    static const farsail::tables::RowFormat& Format();\n};\n")
     out.append("\n}  // namespace Table\n")
     return "".join(out)
 
 
 def gen_rows_source(part):
     out = [BANNER, "#include <utility>\n\n#include \"tables/ConfigText.h\"\n#include \"tables/RowFormat.h\"\n"
-           "#include \"tables/rows/Rows.gen.h\"\n\nnamespace Table {\n"
+           "#include \"tables/TableReader.h\"\n#include \"tables/rows/Rows.gen.h\"\n\nnamespace Table {\n"
            "using farsail::tables::Column;\nusing farsail::tables::KeyRule;\nusing farsail::tables::RowFormat;\n"]
     for rc in part:
         n = rc.name
-        out.append(f"\n// {n}\nconst RowFormat<{n}>& {n}::Format() {{\n")
-        out.append(f"    static constexpr Column<{n}> kColumns[] = {{\n")
+        out.append(f"\n// {n}\nconst RowFormat& {n}::Format() {{\n")
+        out.append("    static constexpr Column kColumns[] = {\n")
         for cell, field, kind, tr in rc.columns:
             member = "_" + field if tr else field
-            out.append(f"        Column<{n}>::{COLUMN_FACTORY[kind]}({cell}, \"{field}\", &{n}::{member}),\n")
+            out.append(f"        Column::{COLUMN_FACTORY[kind]}({cell}, \"{field}\", &{n}::{member}),\n")
         out.append("    };\n")
-        out.append(f"    static constexpr RowFormat<{n}> kFormat{{\"{n}\", kColumns, {rc.cell_count}, "
+        out.append(f"    static constexpr RowFormat kFormat{{\"{n}\", kColumns, {rc.cell_count}, "
                    f"KeyRule::{rc.key_rule}}};\n    return kFormat;\n}}\n")
         out.append(f"int32_t {n}::Init(std::string_view row) {{ return farsail::tables::InitRow(*this, row, Format()); }}\n")
         for cell, field, kind, tr in rc.columns:
@@ -272,7 +273,19 @@ def gen_rows_source(part):
             out.append(f"std::string {n}::{field}() const {{ return farsail::tables::TranslateCell(_{field}, "
                        f"{prefix}, id, \"{field}\"); }}\n")
             out.append(f"void {n}::{field}(std::string value) {{ _{field} = std::move(value); }}\n")
-    out.append("\n}  // namespace Table\n")
+    out.append("\n}  // namespace Table\n\nnamespace farsail::tables {\n")
+    for rc in part:
+        out.append(f"template TablePtr<Table::{rc.name}> ReadTableText<Table::{rc.name}>(std::string_view, const ReadOptions&);\n")
+    out.append("}  // namespace farsail::tables\n")
+    return "".join(out)
+
+
+def gen_rows_read(classes):
+    out = [BANNER, "#pragma once\n// The table reader is instantiated once per row class, next to the class.\n"
+           "#include \"tables/TableReader.h\"\n#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\n"]
+    for rc in classes.values():
+        out.append(f"extern template TablePtr<Table::{rc.name}> ReadTableText<Table::{rc.name}>(std::string_view, const ReadOptions&);\n")
+    out.append("}  // namespace farsail::tables\n")
     return "".join(out)
 
 
@@ -486,6 +499,7 @@ def generate(schema, out_dir):
     files = OrderedDict()
     files["RowsFwd.gen.h"] = gen_rows_fwd(classes)
     files["Rows.gen.h"] = gen_rows_header(classes)
+    files["RowsRead.gen.h"] = gen_rows_read(classes)
     for i, part in enumerate(chunks(list(classes.values()), ROW_CHUNKS)):
         files[f"Rows{i}.gen.cpp"] = gen_rows_source(part)
     files["TableName.gen.h"] = gen_table_name_header(tables)
@@ -529,7 +543,7 @@ def main():
 
 
 def output_names():
-    names = ["RowsFwd.gen.h", "Rows.gen.h"] + [f"Rows{i}.gen.cpp" for i in range(ROW_CHUNKS)]
+    names = ["RowsFwd.gen.h", "Rows.gen.h", "RowsRead.gen.h"] + [f"Rows{i}.gen.cpp" for i in range(ROW_CHUNKS)]
     names += ["TableName.gen.h", "TableName.gen.cpp", "TableCache.gen.h"]
     names += [f"TableCache{i}.gen.cpp" for i in range(CACHE_CHUNKS)]
     names += ["TableMenu.gen.h", "TableMenu.gen.cpp", "RowChecks.gen.h"]

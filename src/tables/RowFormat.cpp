@@ -1,8 +1,10 @@
 #include "tables/RowFormat.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "tables/CellParse.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
@@ -69,6 +71,82 @@ bool RowKey(KeyRule rule, std::string_view cell0, int32_t& key) {
         }
     }
     return false;
+}
+
+RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format, std::span<const int16_t> tolerantCells) {
+    std::string_view cells[kMaxReadCells];
+    RowOutcome outcome;
+    size_t found = SplitCells(text, cells, static_cast<size_t>(format.cellCount));
+    if (cells[0].empty()) {
+        outcome.fault = RowFault::EmptyKey;
+        outcome.cell = 0;
+        return outcome;
+    }
+    if (found < static_cast<size_t>(format.cellCount)) {
+        outcome.fault = RowFault::MissingCells;
+        outcome.cell = static_cast<int16_t>(found);
+        return outcome;
+    }
+    for (const Column& column : format.columns) {
+        std::string_view cell = cells[column.cell];
+        if (cell.empty()) {
+            continue;
+        }
+        bool ok = true;
+        switch (column.kind) {
+            case CellKind::Int: {
+                int32_t value = 0;
+                ok = ParseCellInt32(cell, value);
+                if (ok) row.*column.i32 = value;
+                break;
+            }
+            case CellKind::Long: {
+                int64_t value = 0;
+                ok = ParseCellInt64(cell, value);
+                if (ok) row.*column.i64 = value;
+                break;
+            }
+            case CellKind::Float: {
+                float value = 0.0f;
+                ok = ParseCellFloat(cell, value);
+                if (ok) row.*column.f32 = value;
+                break;
+            }
+            case CellKind::Text:
+                (row.*column.str).assign(cell.data(), cell.size());
+                break;
+        }
+        if (ok) {
+            continue;
+        }
+        if (column.cell != 0 &&
+            std::find(tolerantCells.begin(), tolerantCells.end(), column.cell) != tolerantCells.end()) {
+            if (outcome.toleratedCell < 0) {
+                outcome.toleratedCell = column.cell;
+                outcome.toleratedText = cell;
+            }
+            continue;
+        }
+        outcome.fault = column.cell == 0 ? RowFault::BadKey : RowFault::BadNumber;
+        outcome.cell = column.cell;
+        outcome.field = column.name;
+        outcome.cellText = cell;
+        return outcome;
+    }
+    if (!RowKey(format.key, cells[0], outcome.key)) {
+        outcome.fault = RowFault::BadKey;
+        outcome.cell = 0;
+        outcome.cellText = cells[0];
+    }
+    return outcome;
+}
+
+int32_t InitRow(ITable& row, std::string_view text, const RowFormat& format) {
+    RowOutcome outcome = FillRow(row, text, format);
+    if (outcome.fault != RowFault::None) {
+        LogRowFault(format.className, static_cast<size_t>(-1), outcome);
+    }
+    return outcome.key;
 }
 
 void LogRowFault(std::string_view table, size_t rowIndex, const RowOutcome& outcome) {

@@ -7,14 +7,13 @@
 // order; an empty cell leaves its field at 0 or empty text, any other cell is
 // parsed (int32, int64, float) or stored unchanged (text). Cells after the last
 // listed one are ignored. The key comes from cell 0 (see KeyRule).
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "tables/CellParse.h"
+#include "tables/ITable.h"
 
 namespace farsail::tables {
 
@@ -29,34 +28,39 @@ enum class KeyRule : uint8_t {
 // The most cells any row format reads; a generated format asserts it fits.
 inline constexpr size_t kMaxReadCells = 64;
 
-template <typename T>
+// One column: its cell and the field it fills. Fields are named as members of
+// ITable (a row class's own members converted to its base), so one walker
+// serves every class.
 struct Column {
     int16_t cell;
     CellKind kind;
     std::string_view name;
-    int32_t T::*i32 = nullptr;
-    int64_t T::*i64 = nullptr;
-    float T::*f32 = nullptr;
-    std::string T::*str = nullptr;
+    int32_t ITable::*i32 = nullptr;
+    int64_t ITable::*i64 = nullptr;
+    float ITable::*f32 = nullptr;
+    std::string ITable::*str = nullptr;
 
+    template <typename T>
     static constexpr Column Int(int16_t cell, std::string_view name, int32_t T::*field) {
-        return {cell, CellKind::Int, name, field, nullptr, nullptr, nullptr};
+        return {cell, CellKind::Int, name, static_cast<int32_t ITable::*>(field), nullptr, nullptr, nullptr};
     }
+    template <typename T>
     static constexpr Column Long(int16_t cell, std::string_view name, int64_t T::*field) {
-        return {cell, CellKind::Long, name, nullptr, field, nullptr, nullptr};
+        return {cell, CellKind::Long, name, nullptr, static_cast<int64_t ITable::*>(field), nullptr, nullptr};
     }
+    template <typename T>
     static constexpr Column Float(int16_t cell, std::string_view name, float T::*field) {
-        return {cell, CellKind::Float, name, nullptr, nullptr, field, nullptr};
+        return {cell, CellKind::Float, name, nullptr, nullptr, static_cast<float ITable::*>(field), nullptr};
     }
+    template <typename T>
     static constexpr Column Text(int16_t cell, std::string_view name, std::string T::*field) {
-        return {cell, CellKind::Text, name, nullptr, nullptr, nullptr, field};
+        return {cell, CellKind::Text, name, nullptr, nullptr, nullptr, static_cast<std::string ITable::*>(field)};
     }
 };
 
-template <typename T>
 struct RowFormat {
     std::string_view className;
-    std::span<const Column<T>> columns;
+    std::span<const Column> columns;
     int16_t cellCount;  // cells a row must hold: the last listed cell + 1
     KeyRule key;
 };
@@ -83,87 +87,13 @@ bool RowKey(KeyRule rule, std::string_view cell0, int32_t& key);
 // Logs a faulty row: table (or class) name, row index (npos: a lone Init) and the cell.
 void LogRowFault(std::string_view table, size_t rowIndex, const RowOutcome& outcome);
 
-// Fills `row` from one row text. A number cell listed in `tolerantCells` that is
-// not a number leaves its field at 0 and is reported in the outcome instead of
-// failing the row.
-template <typename T>
-RowOutcome FillRow(T& row, std::string_view text, const RowFormat<T>& format,
-                   std::span<const int16_t> tolerantCells = {}) {
-    std::string_view cells[kMaxReadCells];
-    RowOutcome outcome;
-    size_t found = SplitCells(text, cells, static_cast<size_t>(format.cellCount));
-    if (cells[0].empty()) {
-        outcome.fault = RowFault::EmptyKey;
-        outcome.cell = 0;
-        return outcome;
-    }
-    if (found < static_cast<size_t>(format.cellCount)) {
-        outcome.fault = RowFault::MissingCells;
-        outcome.cell = static_cast<int16_t>(found);
-        return outcome;
-    }
-    for (const Column<T>& column : format.columns) {
-        std::string_view cell = cells[column.cell];
-        if (cell.empty()) {
-            continue;
-        }
-        bool ok = true;
-        switch (column.kind) {
-            case CellKind::Int: {
-                int32_t value = 0;
-                ok = ParseCellInt32(cell, value);
-                if (ok) row.*column.i32 = value;
-                break;
-            }
-            case CellKind::Long: {
-                int64_t value = 0;
-                ok = ParseCellInt64(cell, value);
-                if (ok) row.*column.i64 = value;
-                break;
-            }
-            case CellKind::Float: {
-                float value = 0.0f;
-                ok = ParseCellFloat(cell, value);
-                if (ok) row.*column.f32 = value;
-                break;
-            }
-            case CellKind::Text:
-                (row.*column.str).assign(cell.data(), cell.size());
-                break;
-        }
-        if (ok) {
-            continue;
-        }
-        if (column.cell != 0 &&
-            std::find(tolerantCells.begin(), tolerantCells.end(), column.cell) != tolerantCells.end()) {
-            if (outcome.toleratedCell < 0) {
-                outcome.toleratedCell = column.cell;
-                outcome.toleratedText = cell;
-            }
-            continue;
-        }
-        outcome.fault = column.cell == 0 ? RowFault::BadKey : RowFault::BadNumber;
-        outcome.cell = column.cell;
-        outcome.field = column.name;
-        outcome.cellText = cell;
-        return outcome;
-    }
-    if (!RowKey(format.key, cells[0], outcome.key)) {
-        outcome.fault = RowFault::BadKey;
-        outcome.cell = 0;
-        outcome.cellText = cells[0];
-    }
-    return outcome;
-}
+// Fills `row` (whose class `format` describes) from one row text. A number cell
+// listed in `tolerantCells` that is not a number leaves its field at 0 and is
+// reported in the outcome instead of failing the row.
+RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format,
+                   std::span<const int16_t> tolerantCells = {});
 
 // ITable::Init of every generated class: fills the row, logs a fault under the class name.
-template <typename T>
-int32_t InitRow(T& row, std::string_view text, const RowFormat<T>& format) {
-    RowOutcome outcome = FillRow(row, text, format);
-    if (outcome.fault != RowFault::None) {
-        LogRowFault(format.className, static_cast<size_t>(-1), outcome);
-    }
-    return outcome.key;
-}
+int32_t InitRow(ITable& row, std::string_view text, const RowFormat& format);
 
 }  // namespace farsail::tables

@@ -2,6 +2,7 @@
 // What the generated TableCache properties share: reading a TableName member's
 // table and the load-on-first-use rule.
 #include "tables/TableReader.h"
+#include "tables/rows/RowsRead.gen.h"
 #include "tables/rows/TableName.gen.h"
 
 namespace farsail::tables {

@@ -36,6 +36,8 @@ std::vector<std::string_view> SplitRows(std::string_view text) {
     return rows;
 }
 
+namespace {
+
 void LogDuplicateKey(std::string_view table, size_t rowIndex, int32_t key) {
     engine::Log::Error("读表: " + std::string(table) + " 行 " + std::to_string(rowIndex) + ": 主键重复 " +
                        std::to_string(key) + ", 跳过此行");
@@ -45,6 +47,37 @@ void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, co
     engine::Log::Warning("读表: " + std::string(table) + " " + std::to_string(count) + " 行的数字列不是数字, 按 0 读取 (首个: 行 " +
                          std::to_string(firstRow) + " 列 " + std::to_string(first.toleratedCell) + " \"" +
                          utf16::Substring(first.toleratedText, 0, 64) + "\")");
+}
+
+}  // namespace
+
+void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& ops, void* table) {
+    if (text.empty()) {
+        return;
+    }
+    std::vector<std::string_view> rows = SplitRows(text);
+    ops.reserve(table, rows.size());
+    size_t tolerated = 0;
+    size_t firstToleratedRow = 0;
+    RowOutcome firstTolerated;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::shared_ptr<ITable> row = ops.make();
+        RowOutcome outcome = FillRow(*row, rows[i], ops.format, options.tolerantCells);
+        if (outcome.fault != RowFault::None) {
+            LogRowFault(options.table, i, outcome);
+            continue;
+        }
+        if (outcome.toleratedCell >= 0 && tolerated++ == 0) {
+            firstToleratedRow = i;
+            firstTolerated = outcome;
+        }
+        if (!ops.insert(table, outcome.key, std::move(row))) {
+            LogDuplicateKey(options.table, i, outcome.key);
+        }
+    }
+    if (tolerated > 0) {
+        LogToleratedCells(options.table, tolerated, firstToleratedRow, firstTolerated);
+    }
 }
 
 std::string LoadTableText(std::string_view path) {

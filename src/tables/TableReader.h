@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/ITable.h"
 #include "tables/RowFormat.h"
 #include "tables/TableDict.h"
 #include "tables/TableTextSource.h"
@@ -33,41 +34,42 @@ struct ReadOptions {
     std::span<const int16_t> tolerantCells = {};  // number cells that read a non-number as 0
 };
 
-void LogDuplicateKey(std::string_view table, size_t rowIndex, int32_t key);
-void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, const RowOutcome& first);
-// The text of `path` from the current source ("" and a log line when there is none).
+// Text of `path` from the current source ("" and a log line when there is none).
 std::string LoadTableText(std::string_view path);
 
+// The per-class steps of a read; the loop itself is shared by every class.
+struct RowOps {
+    const RowFormat& format;
+    std::shared_ptr<ITable> (*make)();
+    // Adds the row under the key; false when the key is already there.
+    bool (*insert)(void* table, int32_t key, std::shared_ptr<ITable>&& row);
+    void (*reserve)(void* table, size_t rows);
+};
+
+// Splits, fills and inserts every row of `text` (see the rules above).
+void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& ops, void* table);
+
+template <typename R>
+std::shared_ptr<ITable> MakeRow() {
+    return std::make_shared<R>();
+}
+
+template <typename R>
+bool InsertRow(void* table, int32_t key, std::shared_ptr<ITable>&& row) {
+    return static_cast<TableDict<R>*>(table)->TryAdd(key, std::static_pointer_cast<R>(std::move(row)));
+}
+
+template <typename R>
+void ReserveRows(void* table, size_t rows) {
+    static_cast<TableDict<R>*>(table)->reserve(rows);
+}
+
+// Generated row classes instantiate this once, next to their class (RowsRead.gen.h
+// declares those instantiations).
 template <typename R>
 TablePtr<R> ReadTableText(std::string_view text, const ReadOptions& options) {
     auto table = std::make_shared<TableDict<R>>();
-    if (text.empty()) {
-        return table;
-    }
-    std::vector<std::string_view> rows = SplitRows(text);
-    table->reserve(rows.size());
-    const RowFormat<R>& format = R::Format();
-    size_t tolerated = 0;
-    size_t firstToleratedRow = 0;
-    RowOutcome firstTolerated;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto row = std::make_shared<R>();
-        RowOutcome outcome = FillRow(*row, rows[i], format, options.tolerantCells);
-        if (outcome.fault != RowFault::None) {
-            LogRowFault(options.table, i, outcome);
-            continue;
-        }
-        if (outcome.toleratedCell >= 0 && tolerated++ == 0) {
-            firstToleratedRow = i;
-            firstTolerated = outcome;
-        }
-        if (!table->try_emplace(outcome.key, std::move(row)).second) {
-            LogDuplicateKey(options.table, i, outcome.key);
-        }
-    }
-    if (tolerated > 0) {
-        LogToleratedCells(options.table, tolerated, firstToleratedRow, firstTolerated);
-    }
+    ReadRows(text, options, RowOps{R::Format(), &MakeRow<R>, &InsertRow<R>, &ReserveRows<R>}, table.get());
     return table;
 }
 
@@ -75,10 +77,7 @@ TablePtr<R> ReadTableText(std::string_view text, const ReadOptions& options) {
 // nothing is read and the table is empty.
 template <typename R>
 TablePtr<R> ReadTable(std::string_view path, bool isUseEditor, std::span<const int16_t> tolerantCells = {}) {
-    if (isUseEditor) {
-        return std::make_shared<TableDict<R>>();
-    }
-    std::string text = LoadTableText(path);
+    std::string text = isUseEditor ? std::string() : LoadTableText(path);
     return ReadTableText<R>(text, ReadOptions{path, tolerantCells});
 }
 

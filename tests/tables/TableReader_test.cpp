@@ -163,9 +163,9 @@ struct CountingRow final : ITable {
     int32_t id = 0;
     CountingRow() { ++made; }
     int32_t Init(std::string_view row) override { return InitRow(*this, row, Format()); }
-    static const RowFormat<CountingRow>& Format() {
-        static constexpr Column<CountingRow> kColumns[] = {Column<CountingRow>::Int(0, "id", &CountingRow::id)};
-        static constexpr RowFormat<CountingRow> kFormat{"CountingRow", kColumns, 1, KeyRule::IntCell0};
+    static const RowFormat& Format() {
+        static constexpr Column kColumns[] = {Column::Int(0, "id", &CountingRow::id)};
+        static constexpr RowFormat kFormat{"CountingRow", kColumns, 1, KeyRule::IntCell0};
         return kFormat;
     }
 };
