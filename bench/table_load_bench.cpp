@@ -15,13 +15,30 @@ const std::string& SyntheticTable() {
         const std::string cellFlag = "\xE2\x86\x95";
         std::string out;
         for (int i = 0; i < 100000; ++i) {
-            std::string cells[20] = {std::to_string(100000 + i), "普通海兽" + std::to_string(i % 97), "Normal" + std::to_string(i % 40),
-                                     "box_1", "1_2_3", "1", "0", "300001", "5", "prefab_sea_monster",
-                                     "1", std::to_string(i % 10), "50", "3600", "300001_2|300002_5",
-                                     "每日可挑战", "1", "2", "320001_100", std::to_string(i % 1000)};
+            std::string cells[20] = {std::to_string(100000 + i),
+                                     "普通海兽" + std::to_string(i % 97),
+                                     "Normal" + std::to_string(i % 40),
+                                     "box_1",
+                                     "1_2_3",
+                                     "1",
+                                     "0",
+                                     "300001",
+                                     "5",
+                                     "prefab_sea_monster",
+                                     "1",
+                                     std::to_string(i % 10),
+                                     "50",
+                                     "3600",
+                                     "300001_2|300002_5",
+                                     "每日可挑战",
+                                     "1",
+                                     "2",
+                                     "320001_100",
+                                     std::to_string(i % 1000)};
             for (int c = 0; c < 20; ++c) {
                 out += cells[c];
-                if (c < 19) out += cellFlag;
+                if (c < 19)
+                    out += cellFlag;
             }
             out += rowFlag;
             out += "\r\n";
@@ -35,7 +52,8 @@ void BM_ReadTableText(benchmark::State& state) {
     const std::string& text = SyntheticTable();
     size_t rows = 0;
     for (auto _ : state) {
-        auto table = farsail::tables::ReadTableText<Table::explore_scene_npc_type>(text, {"explore_scene_npc_type"});
+        auto table =
+            farsail::tables::ReadTableText<Table::explore_scene_npc_type>(text, {"explore_scene_npc_type"});
         rows = table->size();
         benchmark::DoNotOptimize(table);
     }

@@ -362,7 +362,7 @@ def gen_cache_header(tables):
 
 
 def gen_cache_source(part):
-    out = [BANNER, "#include \"tables/TableCacheSupport.h\"\n#include \"tables/rows/Rows.gen.h\"\n"
+    out = [BANNER, "#include \"tables/TableCacheSupport.h\"\n"
            "#include \"tables/rows/TableCache.gen.h\"\n\nusing farsail::tables::CachedTable;\n"
            "using farsail::tables::TablePtr;\n\n"]
     for asset, row in part:

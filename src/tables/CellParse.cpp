@@ -8,7 +8,7 @@ namespace farsail::tables {
 namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
     }
@@ -42,9 +42,13 @@ bool ParseInteger(std::string_view text, Int& out) {
 
 }  // namespace
 
-bool ParseCellInt32(std::string_view text, int32_t& out) { return ParseInteger(text, out); }
+bool ParseCellInt32(std::string_view text, int32_t& out) {
+    return ParseInteger(text, out);
+}
 
-bool ParseCellInt64(std::string_view text, int64_t& out) { return ParseInteger(text, out); }
+bool ParseCellInt64(std::string_view text, int64_t& out) {
+    return ParseInteger(text, out);
+}
 
 bool ParseCellFloat(std::string_view text, float& out) {
     text = TrimBlanks(text);

@@ -8,7 +8,8 @@
 
 namespace farsail::tables {
 
-// Optional blanks around an optional sign and decimal digits; overflow fails.
+// Optional white space (blanks, tabs, line breaks) around an optional sign and
+// decimal digits; overflow fails. A row's last cell may carry the file's line break.
 [[nodiscard]] bool ParseCellInt32(std::string_view text, int32_t& out);
 [[nodiscard]] bool ParseCellInt64(std::string_view text, int64_t& out);
 // Decimal notation with '.' (an exponent is accepted), never the locale's separator.

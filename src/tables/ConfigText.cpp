@@ -14,9 +14,12 @@ ConfigTextTranslator& Translator() {
 
 }  // namespace
 
-void SetConfigTextTranslator(ConfigTextTranslator translator) { Translator() = std::move(translator); }
+void SetConfigTextTranslator(ConfigTextTranslator translator) {
+    Translator() = std::move(translator);
+}
 
-std::string TranslateCell(const std::string& text, std::string_view prefix, int32_t key, std::string_view column) {
+std::string TranslateCell(const std::string& text, std::string_view prefix, int32_t key,
+                          std::string_view column) {
     if (text.empty()) {
         return std::string();
     }

@@ -13,12 +13,14 @@
 
 namespace farsail::tables {
 
-using ConfigTextTranslator = std::function<std::string(const std::string& text, const std::string& translateId)>;
+using ConfigTextTranslator =
+    std::function<std::string(const std::string& text, const std::string& translateId)>;
 
 // Installs the translator (an empty function restores the stored-text default).
 void SetConfigTextTranslator(ConfigTextTranslator translator);
 
 // "" for an empty text; otherwise the translation of `text` under "<prefix>_<key>_<column>".
-std::string TranslateCell(const std::string& text, std::string_view prefix, int32_t key, std::string_view column);
+std::string TranslateCell(const std::string& text, std::string_view prefix, int32_t key,
+                          std::string_view column);
 
 }  // namespace farsail::tables

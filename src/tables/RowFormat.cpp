@@ -24,11 +24,16 @@ std::string RowPlace(std::string_view table, size_t rowIndex) {
 
 std::string_view FaultText(RowFault fault) {
     switch (fault) {
-        case RowFault::EmptyKey: return "主键为空";
-        case RowFault::BadKey: return "主键不是整数";
-        case RowFault::MissingCells: return "单元格不足";
-        case RowFault::BadNumber: return "不是数字";
-        case RowFault::None: break;
+        case RowFault::EmptyKey:
+            return "主键为空";
+        case RowFault::BadKey:
+            return "主键不是整数";
+        case RowFault::MissingCells:
+            return "单元格不足";
+        case RowFault::BadNumber:
+            return "不是数字";
+        case RowFault::None:
+            break;
     }
     return "";
 }
@@ -73,7 +78,8 @@ bool RowKey(KeyRule rule, std::string_view cell0, int32_t& key) {
     return false;
 }
 
-RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format, std::span<const int16_t> tolerantCells) {
+RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format,
+                   std::span<const int16_t> tolerantCells) {
     std::string_view cells[kMaxReadCells];
     RowOutcome outcome;
     size_t found = SplitCells(text, cells, static_cast<size_t>(format.cellCount));
@@ -97,19 +103,22 @@ RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format, 
             case CellKind::Int: {
                 int32_t value = 0;
                 ok = ParseCellInt32(cell, value);
-                if (ok) row.*column.i32 = value;
+                if (ok)
+                    row.*column.i32 = value;
                 break;
             }
             case CellKind::Long: {
                 int64_t value = 0;
                 ok = ParseCellInt64(cell, value);
-                if (ok) row.*column.i64 = value;
+                if (ok)
+                    row.*column.i64 = value;
                 break;
             }
             case CellKind::Float: {
                 float value = 0.0f;
                 ok = ParseCellFloat(cell, value);
-                if (ok) row.*column.f32 = value;
+                if (ok)
+                    row.*column.f32 = value;
                 break;
             }
             case CellKind::Text:

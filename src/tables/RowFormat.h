@@ -54,7 +54,8 @@ struct Column {
     }
     template <typename T>
     static constexpr Column Text(int16_t cell, std::string_view name, std::string T::*field) {
-        return {cell, CellKind::Text, name, nullptr, nullptr, nullptr, static_cast<std::string ITable::*>(field)};
+        return {
+            cell, CellKind::Text, name, nullptr, nullptr, nullptr, static_cast<std::string ITable::*>(field)};
     }
 };
 
@@ -71,10 +72,10 @@ enum class RowFault : uint8_t { None, EmptyKey, BadKey, MissingCells, BadNumber 
 struct RowOutcome {
     RowFault fault = RowFault::None;
     int32_t key = 0;
-    int16_t cell = -1;            // the cell at fault (MissingCells: the cells found)
-    std::string_view field;       // the field of that cell, when there is one
-    std::string_view cellText;    // the text of that cell
-    int16_t toleratedCell = -1;   // a tolerant cell that was not a number and read as 0
+    int16_t cell = -1;           // the cell at fault (MissingCells: the cells found)
+    std::string_view field;      // the field of that cell, when there is one
+    std::string_view cellText;   // the text of that cell
+    int16_t toleratedCell = -1;  // a tolerant cell that was not a number and read as 0
     std::string_view toleratedText;
 };
 

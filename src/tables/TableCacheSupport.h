@@ -8,7 +8,9 @@
 namespace farsail::tables {
 
 // Reads the table of a member from its text asset (the member's name, exact case),
-// with the tolerant cells its registry entry names.
+// with the tolerant cells its registry entry names. The text form is the one in
+// use; the byte form (read instead when the byte-table setting is on) joins here
+// with the byte reader.
 template <typename R>
 TablePtr<R> ReadTable(TableName name) {
     const TableInfo& info = GetTableInfo(name);

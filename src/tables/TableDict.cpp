@@ -18,10 +18,16 @@ size_t RowIndex::Find(int32_t key) const {
     return it == m_impl->positions.end() ? npos : it->second;
 }
 
-bool RowIndex::Insert(int32_t key, size_t position) { return m_impl->positions.try_emplace(key, position).second; }
+bool RowIndex::Insert(int32_t key, size_t position) {
+    return m_impl->positions.try_emplace(key, position).second;
+}
 
-void RowIndex::Reserve(size_t count) { m_impl->positions.reserve(count); }
+void RowIndex::Reserve(size_t count) {
+    m_impl->positions.reserve(count);
+}
 
-void ThrowMissingKey(int32_t key) { throw std::out_of_range("table has no row " + std::to_string(key)); }
+void ThrowMissingKey(int32_t key) {
+    throw std::out_of_range("table has no row " + std::to_string(key));
+}
 
 }  // namespace farsail::tables

@@ -44,8 +44,9 @@ void LogDuplicateKey(std::string_view table, size_t rowIndex, int32_t key) {
 }
 
 void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, const RowOutcome& first) {
-    engine::Log::Warning("读表: " + std::string(table) + " " + std::to_string(count) + " 行的数字列不是数字, 按 0 读取 (首个: 行 " +
-                         std::to_string(firstRow) + " 列 " + std::to_string(first.toleratedCell) + " \"" +
+    engine::Log::Warning("读表: " + std::string(table) + " " + std::to_string(count) +
+                         " 行的数字列不是数字, 按 0 读取 (首个: 行 " + std::to_string(firstRow) + " 列 " +
+                         std::to_string(first.toleratedCell) + " \"" +
                          utf16::Substring(first.toleratedText, 0, 64) + "\")");
 }
 

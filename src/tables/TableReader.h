@@ -30,7 +30,7 @@ namespace farsail::tables {
 std::vector<std::string_view> SplitRows(std::string_view text);
 
 struct ReadOptions {
-    std::string_view table = {};             // names the table in log lines
+    std::string_view table = {};                  // names the table in log lines
     std::span<const int16_t> tolerantCells = {};  // number cells that read a non-number as 0
 };
 

@@ -15,13 +15,15 @@ std::shared_ptr<TableTextSource>& Current() {
 }
 
 bool IsSafeRelative(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' || path.find('\0') != std::string_view::npos) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
+        path.find('\0') != std::string_view::npos) {
         return false;
     }
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find_first_of("/\\", start);
-        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == "..") {
             return false;
         }
@@ -35,9 +37,13 @@ bool IsSafeRelative(std::string_view path) {
 
 }  // namespace
 
-void SetTableTextSource(std::shared_ptr<TableTextSource> source) { Current() = std::move(source); }
+void SetTableTextSource(std::shared_ptr<TableTextSource> source) {
+    Current() = std::move(source);
+}
 
-std::shared_ptr<TableTextSource> CurrentTableTextSource() { return Current(); }
+std::shared_ptr<TableTextSource> CurrentTableTextSource() {
+    return Current();
+}
 
 FolderTableTextSource::FolderTableTextSource(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
@@ -55,7 +61,9 @@ std::string FolderTableTextSource::LoadTableText(std::string_view path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void MemoryTableTextSource::Set(std::string path, std::string text) { m_texts[std::move(path)] = std::move(text); }
+void MemoryTableTextSource::Set(std::string path, std::string text) {
+    m_texts[std::move(path)] = std::move(text);
+}
 
 std::string MemoryTableTextSource::LoadTableText(std::string_view path) {
     m_requests.emplace_back(path);

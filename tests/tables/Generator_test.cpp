@@ -12,11 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SchemaFolder() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "schema" / "tables"; }
+fs::path SchemaFolder() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "schema" / "tables";
+}
 
 int RunGenerator(const fs::path& schema, const fs::path& out) {
-    std::string command = "python3 \"" + (SchemaFolder() / "generate.py").string() + "\" --schema \"" + schema.string() +
-                          "\" --out \"" + out.string() + "\" 2>/dev/null";
+    std::string command = "python3 \"" + (SchemaFolder() / "generate.py").string() + "\" --schema \"" +
+                          schema.string() + "\" --out \"" + out.string() + "\" 2>/dev/null";
     return std::system(command.c_str());
 }
 
@@ -33,8 +35,9 @@ std::map<std::string, std::string> ReadFolder(const fs::path& folder) {
 class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("farsail_tables_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("farsail_tables_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }

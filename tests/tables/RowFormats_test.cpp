@@ -27,7 +27,8 @@ TEST(RowFormats, EveryColumnLandsInItsField) {
         std::vector<std::string> errors = check.run(check.rowText, probes);
         EXPECT_TRUE(errors.empty()) << check.className << ": " << ::testing::PrintToString(errors);
         for (const checks::TranslatedProbe& probe : probes) {
-            EXPECT_EQ(probe.value.rfind("T(" + probe.expectId + ")", 0), 0u) << check.className << " " << probe.value;
+            EXPECT_EQ(probe.value.rfind("T(" + probe.expectId + ")", 0), 0u)
+                << check.className << " " << probe.value;
         }
         translated += probes.size();
     }

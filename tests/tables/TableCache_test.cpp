@@ -15,7 +15,9 @@ namespace farsail::tables {
 namespace {
 
 // The fixture tables next to this file.
-std::filesystem::path FixtureFolder() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path FixtureFolder() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 // Counts what the cache asks of the fixture folder.
 class CountingSource final : public TableTextSource {

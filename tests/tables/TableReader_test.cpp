@@ -43,15 +43,18 @@ TEST(SplitRows, SeparatorsLineBreaksAndBom) {
     };
     const std::vector<Case> cases = {
         {"a" + R + "b", {"a", "b"}},
-        {"a" + R + "\r\nb", {"a", "b"}},                     // "⋚\r\n" is one separator
-        {"a" + R + "\r\n\r\nb", {"a", "\r\nb"}},             // only the first CR LF goes
-        {"a" + R + "\nb", {"a", "\nb"}},                     // LF alone stays
-        {"a\r\nb" + R + "c", {"a\r\nb", "c"}},               // CR LF inside a row stays
+        {"a" + R + "\r\nb", {"a", "b"}},          // "⋚\r\n" is one separator
+        {"a" + R + "\r\n\r\nb", {"a", "\r\nb"}},  // only the first CR LF goes
+        {"a" + R + "\nb", {"a", "\nb"}},          // LF alone stays
+        {"a\r\nb" + R + "c", {"a\r\nb", "c"}},    // CR LF inside a row stays
         {"only one", {"only one"}},
-        {"a" + R + "b" + R, {"a", "b"}},                     // one trailing empty piece tolerated
+        {"a" + R + "b" + R, {"a", "b"}},  // one trailing empty piece tolerated
         {"a" + R + "b" + R + "\r\n", {"a", "b"}},
-        {"a" + R + R + "b", {"a", "", "b"}},                 // inner empty pieces kept
-        {"\xEF\xBB\xBF" "a" + R + "b", {"a", "b"}},          // BOM dropped
+        {"a" + R + R + "b", {"a", "", "b"}},  // inner empty pieces kept
+        {"\xEF\xBB\xBF"
+         "a" +
+             R + "b",
+         {"a", "b"}},  // BOM dropped
     };
     for (const Case& c : cases) {
         std::vector<std::string_view> rows = SplitRows(c.text);
@@ -65,10 +68,18 @@ TEST(CellParse, StrictAndLocaleIndependent) {
         bool ok;
         int64_t value;
     };
-    for (const IntCase& c : std::vector<IntCase>{{"42", true, 42},       {" 42 ", true, 42},  {"+7", true, 7},
-                                                 {"-2147483648", true, INT32_MIN},           {"007", true, 7},
-                                                 {"2147483648", false, 0}, {"1,000", false, 0}, {"5a", false, 0},
-                                                 {"", false, 0},         {"-", false, 0},     {"+-1", false, 0},
+    for (const IntCase& c : std::vector<IntCase>{{"42", true, 42},
+                                                 {" 42 ", true, 42},
+                                                 {"5\r\n", true, 5},
+                                                 {"+7", true, 7},
+                                                 {"-2147483648", true, INT32_MIN},
+                                                 {"007", true, 7},
+                                                 {"2147483648", false, 0},
+                                                 {"1,000", false, 0},
+                                                 {"5a", false, 0},
+                                                 {"", false, 0},
+                                                 {"-", false, 0},
+                                                 {"+-1", false, 0},
                                                  {"1.0", false, 0}}) {
         int32_t value = 0;
         EXPECT_EQ(ParseCellInt32(c.text, value), c.ok) << c.text;
@@ -84,10 +95,17 @@ TEST(CellParse, StrictAndLocaleIndependent) {
         bool ok;
         float value;
     };
-    for (const FloatCase& c : std::vector<FloatCase>{{"2.5", true, 2.5f}, {"-0.25", true, -0.25f}, {"3", true, 3.0f},
-                                                     {"1e3", true, 1000.0f}, {" 0.5 ", true, 0.5f}, {"+0.5", true, 0.5f},
-                                                     {"0,5", false, 0}, {"nan", false, 0}, {"inf", false, 0},
-                                                     {"", false, 0}, {"1.5x", false, 0}}) {
+    for (const FloatCase& c : std::vector<FloatCase>{{"2.5", true, 2.5f},
+                                                     {"-0.25", true, -0.25f},
+                                                     {"3", true, 3.0f},
+                                                     {"1e3", true, 1000.0f},
+                                                     {" 0.5 ", true, 0.5f},
+                                                     {"+0.5", true, 0.5f},
+                                                     {"0,5", false, 0},
+                                                     {"nan", false, 0},
+                                                     {"inf", false, 0},
+                                                     {"", false, 0},
+                                                     {"1.5x", false, 0}}) {
         float value = 0;
         EXPECT_EQ(ParseCellFloat(c.text, value), c.ok) << c.text;
         if (c.ok) {
@@ -97,7 +115,8 @@ TEST(CellParse, StrictAndLocaleIndependent) {
 }
 
 TEST(ReadTableText, KeepsTableOrderAndCells) {
-    std::string text = Row({"30", "p/30", "d"}) + R + "\r\n" + Row({"5", "", "x\r\ny"}) + R + Row({"12", "p/12", ""});
+    std::string text =
+        Row({"30", "p/30", "d"}) + R + "\r\n" + Row({"5", "", "x\r\ny"}) + R + Row({"12", "p/12", ""});
     auto table = ReadTableText<Table::clientPath>(text, {"clientPath"});
     EXPECT_EQ(Keys(*table), (std::vector<int32_t>{30, 5, 12}));
     EXPECT_EQ(table->at(30)->path, "p/30");
@@ -130,17 +149,20 @@ TEST(ReadTableText, MalformedRowsAreSkippedAndLogged) {
 
 TEST(ReadTableText, BadNumberCellNamesItsColumn) {
     LogCapture log;
-    std::string text = Row({"1", "n", "x", "3", "1", "2"}) + R + Row({"2", "n", "2.5", "three", "1", "2"}) + R +
-                       Row({"3", "n", "2.5", "3", "1", "2"});
+    std::string text = Row({"1", "n", "x", "3", "1", "2"}) + R + Row({"2", "n", "2.5", "three", "1", "2"}) +
+                       R + Row({"3", "n", "2.5", "3", "1", "2"});
     auto table = ReadTableText<Table::Barrage_system>(text, {"Barrage_system"});
     ASSERT_EQ(table->size(), 1u);
     EXPECT_TRUE(table->contains(3));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "读表: Barrage_system 行 0 列 2 (Hight): 不是数字 \"x\", 跳过此行"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "读表: Barrage_system 行 1 列 3 (Maximum): 不是数字 \"three\""));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "读表: Barrage_system 行 0 列 2 (Hight): 不是数字 \"x\", 跳过此行"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "读表: Barrage_system 行 1 列 3 (Maximum): 不是数字 \"three\""));
 }
 
 TEST(ReadTableText, ExtraCellsAreIgnoredAndFloatsKeepFractions) {
-    auto table = ReadTableText<Table::Barrage_system>(Row({"4", "n", "2.5", "", "0.75", "6", "extra", "more"}), {"b"});
+    auto table =
+        ReadTableText<Table::Barrage_system>(Row({"4", "n", "2.5", "", "0.75", "6", "extra", "more"}), {"b"});
     ASSERT_EQ(table->size(), 1u);
     const Table::Barrage_system& row = *table->at(4);
     EXPECT_EQ(row.Hight, 2.5f);
@@ -181,7 +203,8 @@ TEST(ReadTable, MissingAssetAndEditorReadGiveEmptyTablesWithoutRows) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "找不到:nothing"));
     EXPECT_TRUE(ReadTable<CountingRow>("nothing", true)->empty());
     EXPECT_EQ(CountingRow::made, 0);
-    EXPECT_EQ(source->Requests(), (std::vector<std::string>{"nothing", "empty"})) << "the editor read asks nothing";
+    EXPECT_EQ(source->Requests(), (std::vector<std::string>{"nothing", "empty"}))
+        << "the editor read asks nothing";
     SetTableTextSource(nullptr);
 }
 
@@ -201,7 +224,8 @@ TEST(ReadTable, TableStoredInAnotherFormatReadsMismatchedCellsAsZero) {
         ASSERT_EQ(side->size(), 1u);
         EXPECT_EQ(side->at(3)->timelimit, 0);
         EXPECT_EQ(side->at(3)->myBattleId, 77);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "读表: side 1 行的数字列不是数字, 按 0 读取 (首个: 行 0 列 11 \"3天\")"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "读表: side 1 行的数字列不是数字, 按 0 读取 (首个: 行 0 列 11 \"3天\")"));
         EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     }
     {
@@ -219,9 +243,14 @@ TEST(RowKeys, StoryExcelAndTextIds) {
         bool ok;
         int32_t key;
     };
-    for (const Case& c : std::vector<Case>{{"12", true, 12}, {"+12", true, 12}, {"talk_12", true, 12},
-                                           {"talk_15_2", true, 15}, {"a_7_b", true, 7}, {"talk", false, 0},
-                                           {"talk_x", false, 0}, {"-", false, 0}}) {
+    for (const Case& c : std::vector<Case>{{"12", true, 12},
+                                           {"+12", true, 12},
+                                           {"talk_12", true, 12},
+                                           {"talk_15_2", true, 15},
+                                           {"a_7_b", true, 7},
+                                           {"talk", false, 0},
+                                           {"talk_x", false, 0},
+                                           {"-", false, 0}}) {
         LogCapture log;
         auto table = ReadTableText<Table::StoryExcel>(Row({c.cell0, "t", "", "n"}), {"StoryExcel"});
         ASSERT_EQ(table->size(), c.ok ? 1u : 0u) << c.cell0;
