@@ -1,0 +1,139 @@
+#include "boot/ChannelConfig.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "boot/Config.h"
+#include "boot/ConfigHost.h"
+#include "platform/engine/Log.h"
+#include "sdk/AndroidClassName.h"
+#include "util/FileUtil.h"
+#include "util/JsonLimits.h"
+
+namespace farsail::boot {
+namespace {
+
+using farsail::engine::Log;
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxChannelFileBytes = 64 * 1024;
+
+void DeleteCopy(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// Parses the channel record; an empty `why` means success.
+GameVersionSpace::ChannelData ParseChannel(std::string_view text, std::string& why) {
+    GameVersionSpace::ChannelData data;
+    rapidjson::Document doc;
+    if (Result<void> parsed = ParseJsonBounded(text, doc, 8, kMaxChannelFileBytes); !parsed) {
+        why = parsed.error();
+        return data;
+    }
+    if (!doc.IsObject()) {
+        why = "not a JSON object";
+        return data;
+    }
+    if (auto it = doc.FindMember("ChannelId"); it != doc.MemberEnd()) {
+        if (!it->value.IsInt()) {
+            why = "ChannelId is not a 32-bit integer";
+            return data;
+        }
+        data.ChannelId = it->value.GetInt();
+    }
+    for (auto [name, field] :
+         {std::pair{"IosEmojiText", &data.IosEmojiText}, std::pair{"Path", &data.Path}}) {
+        auto it = doc.FindMember(name);
+        if (it == doc.MemberEnd() || it->value.IsNull()) {
+            continue;
+        }
+        if (!it->value.IsString()) {
+            why = std::string(name) + " is not a text";
+            return data;
+        }
+        field->assign(it->value.GetString(), it->value.GetStringLength());
+    }
+    return data;
+}
+
+void NameBridgeClasses(const std::string& path) {
+    using Tarvo::Android::AndroidClassName;
+    if (path.empty()) {
+        return;
+    }
+    if (!IsValidBridgeName(path)) {
+        Log::Error("渠道配置的 Path 无效, 保留默认桥接类: " + path);
+        return;
+    }
+    AndroidClassName::CrosserClassName = "com.kv.Tide." + path + ".Bridge.Bridge";
+    AndroidClassName::CallbackClassName = "com.kv.Tide." + path + ".Interface.ICallback";
+    if (path == "porvane") {
+        AndroidClassName::OrderInfoClassName = "com.tarvo.game.qx_sdk.model.TVOrder";
+        AndroidClassName::UserInfoClassName = "com.tarvo.game.qx_sdk.model.TVRoleData";
+    }
+}
+
+}  // namespace
+
+bool IsValidBridgeName(std::string_view path) {
+    if (path.empty()) {
+        return false;
+    }
+    for (char c : path) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReadChannelConfig(ChannelRead mode) {
+    ConfigHost& host = Host();
+    const std::string copyPath = Config::ConfigJsonLoadPath();
+
+    // 1-2: a fresh copy of the packaged file.
+    DeleteCopy(copyPath);
+    if (std::optional<std::string> packaged = host.ReadPackagedFile(Config::ConfigJsonPath())) {
+        if (Result<void> written = WriteFileAtomic(copyPath, *packaged); !written) {
+            Log::Error("渠道配置复制失败: " + written.error());
+        }
+    }
+    // 3: no copy, nothing changes.
+    std::error_code ec;
+    if (!fs::is_regular_file(copyPath, ec)) {
+        return;
+    }
+    Result<std::string> text = ReadFileBytes(copyPath);
+    std::string why = text ? std::string() : text.error();
+    GameVersionSpace::ChannelData data;
+    if (text) {
+        data = ParseChannel(*text, why);
+    }
+    if (!why.empty()) {
+        Log::Error("渠道配置无效, 保留当前设置: " + copyPath + ": " + why);
+        DeleteCopy(copyPath);
+        return;
+    }
+    // 4.
+    Config::ServerChannel = data.ChannelId;
+    // 5: must come before the meta-data read, which goes through the bridge class.
+    if (mode == ChannelRead::Full) {
+        NameBridgeClasses(data.Path);
+    }
+    // 6.
+    int metaChannel =
+        host.GetMetaDataInt(Tarvo::Android::AndroidClassName::CrosserClassName, "kv_channel_id", 0);
+    if (metaChannel > 0) {
+        Config::ServerChannel = metaChannel;
+    }
+    // 7.
+    if (mode == ChannelRead::Full && !data.IosEmojiText.empty()) {
+        Config::IosEmojiText = data.IosEmojiText;
+    }
+    // 8.
+    DeleteCopy(copyPath);
+}
+
+}  // namespace farsail::boot

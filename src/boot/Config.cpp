@@ -1,0 +1,174 @@
+#include "boot/Config.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "boot/ConfigHost.h"
+#include "boot/ConfigText.h"
+#include "platform/engine/Log.h"
+#include "util/FileUtil.h"
+#include "util/JsonLimits.h"
+
+using farsail::engine::Log;
+
+std::string Config::AppVersion = Config::GetAppVersion();
+
+namespace {
+
+// The user profile is a handful of members; anything larger is not ours.
+constexpr size_t kMaxUserProfileBytes = 64 * 1024;
+
+// Reads the profile members into `profile`; false names the first member of the wrong kind.
+bool ReadProfileMembers(const rapidjson::Value& root, GameVersionSpace::UserProfile& profile,
+                        std::string& why) {
+    if (!root.IsObject()) {
+        why = "not a JSON object";
+        return false;
+    }
+    if (auto it = root.FindMember("Language"); it != root.MemberEnd()) {
+        if (!it->value.IsInt()) {
+            why = "Language is not a 32-bit integer";
+            return false;
+        }
+        profile.Language = it->value.GetInt();
+    }
+    if (auto it = root.FindMember("ReadPrivacy"); it != root.MemberEnd()) {
+        if (!it->value.IsBool()) {
+            why = "ReadPrivacy is not true or false";
+            return false;
+        }
+        profile.ReadPrivacy = it->value.GetBool();
+    }
+    if (auto it = root.FindMember("ReadUserPri"); it != root.MemberEnd()) {
+        if (!it->value.IsBool()) {
+            why = "ReadUserPri is not true or false";
+            return false;
+        }
+        profile.ReadUserPri = it->value.GetBool();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Config::GetCurLanguage() {
+    switch (static_cast<int>(language)) {
+        case 0:
+            return "chinese";
+        case 1:
+            return "FChinese";
+        case 2:
+            return "English";
+        default:
+            return "";
+    }
+}
+
+std::string Config::GetHttpAddress() {
+    return std::string(farsail::build::kGameServerAddress);
+}
+
+std::string Config::GetAppVersion() {
+    return "tv" + farsail::boot::Host().AppVersion() + "/";
+}
+
+void Config::LoadUserProfile() {
+    const std::string path = UserProfileLoadPath();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return;
+    }
+    farsail::Result<std::string> text = farsail::ReadFileBytes(path);
+    if (!text) {
+        Log::Error("用户配置读取失败, 保留当前设置: " + text.error());
+        return;
+    }
+    rapidjson::Document doc;
+    GameVersionSpace::UserProfile profile;
+    std::string why;
+    if (farsail::Result<void> parsed = farsail::ParseJsonBounded(*text, doc, 8, kMaxUserProfileBytes);
+        !parsed) {
+        why = parsed.error();
+    } else {
+        ReadProfileMembers(doc, profile, why);
+    }
+    if (!why.empty()) {
+        Log::Error("用户配置无效, 保留当前设置: " + path + ": " + why);
+        return;
+    }
+    language = static_cast<Language>(profile.Language);
+    ReadPrivacy = profile.ReadPrivacy;
+    ReadUserPri = profile.ReadUserPri;
+}
+
+std::shared_ptr<void> Config::EngineContext() {
+    if (!_engineContext) {
+        _engineContext = farsail::boot::Host().CurrentActivity();
+    }
+    return _engineContext;
+}
+
+void Config::JumpToStore() {
+    if (ServerChannel == 9) {
+        JumpToGoogle();
+    }
+}
+
+void Config::JumpToGoogle() {
+    JumpMarketShop(farsail::boot::Host().AppIdentifier(), std::string(farsail::build::kAndroidMarketPackage));
+}
+
+void Config::JumpMarketShop(const std::string& appPackage, const std::string& marketPackage) {
+    farsail::boot::Host().StartViewIntent("market://details?id=" + appPackage, marketPackage);
+}
+
+void Config::JumptoAppleStore() {
+    farsail::boot::Host().OpenUrl("itms-apps://itunes.apple.com/app/id" +
+                                  std::string(farsail::build::kAppleStoreId));
+}
+
+void Config::QuitGame() {
+    farsail::boot::Host().Quit();
+}
+
+// ---- run-time resource names ----------------------------------------------------------------
+
+std::string Config::UserProfileLoadPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/UserProfile";
+}
+
+std::string Config::ConfigJsonPath() {
+    return farsail::boot::Host().StreamingAssetsPath() + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
+}
+
+std::string Config::ConfigJsonLoadPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
+}
+
+std::string Config::DeviceModelAdapterPath() {
+    return farsail::boot::Host().StreamingAssetsPath() + "/DeviceAdapter";
+}
+
+std::string Config::DeviceModelAdapterLoadPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/DeviceAdapter";
+}
+
+std::string Config::ScreenShotPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/Screenshot";
+}
+
+std::string Config::DataCenterJsonPath() {
+    return farsail::boot::Host().PersistentDataPath() + "/DataCenter/CenterJson.txt";
+}
+
+std::string Config::TablePath() {
+    return farsail::boot::ModifyTableWord("Res/table/");
+}
+
+std::string Config::MonsterPointReadPath(int sceneId) {
+    return "monsterPoint" + farsail::boot::DecimalText(sceneId);
+}
+
+std::string Config::MonsterPointReadPathNor(int sceneId) {
+    return "normonsterPoint" + farsail::boot::DecimalText(sceneId);
+}

@@ -1,0 +1,104 @@
+#include "boot/ConfigHost.h"
+
+#include "platform/engine/Engine.h"
+#include "util/FileUtil.h"
+
+namespace farsail::boot {
+namespace {
+
+// The current engine's facts, or the defaults while there is no engine.
+engine::AppFacts& Facts() {
+    if (engine::Engine* current = engine::Engine::Current()) {
+        return current->App();
+    }
+    static engine::AppFacts defaults;
+    return defaults;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    Result<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
+}
+
+std::shared_ptr<ConfigHost>& Installed() {
+    static std::shared_ptr<ConfigHost> host;
+    return host;
+}
+
+}  // namespace
+
+// ---- EngineConfigHost -------------------------------------------------------------------------
+
+std::string EngineConfigHost::PersistentDataPath() {
+    return Facts().persistentDataPath;
+}
+std::string EngineConfigHost::StreamingAssetsPath() {
+    return Facts().streamingAssetsPath;
+}
+std::string EngineConfigHost::DataPath() {
+    return Facts().dataPath;
+}
+std::string EngineConfigHost::AppVersion() {
+    return Facts().version;
+}
+std::string EngineConfigHost::AppIdentifier() {
+    return Facts().identifier;
+}
+
+std::optional<std::string> EngineConfigHost::ReadPackagedFile(const std::string& path) {
+    return ReadWholeFile(path);
+}
+
+int EngineConfigHost::GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) {
+    return defValue;
+}
+
+void EngineConfigHost::StartViewIntent(const std::string& uri, const std::string& package) {
+    viewIntents.push_back(uri);
+}
+
+void EngineConfigHost::OpenUrl(const std::string& url) {
+    Facts().OpenUrl(url);
+}
+void EngineConfigHost::Quit() {
+    Facts().RequestQuit();
+}
+
+// ---- HeadlessConfigHost -----------------------------------------------------------------------
+
+HeadlessConfigHost::HeadlessConfigHost(std::filesystem::path rootFolder) : root(std::move(rootFolder)) {}
+
+std::optional<std::string> HeadlessConfigHost::ReadPackagedFile(const std::string& path) {
+    return ReadWholeFile(path);
+}
+
+int HeadlessConfigHost::GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) {
+    metaDataQueries.push_back({javaClass, key});
+    if (key == "kv_channel_id" && metaDataChannel) {
+        return *metaDataChannel;
+    }
+    return defValue;
+}
+
+void HeadlessConfigHost::StartViewIntent(const std::string& uri, const std::string& package) {
+    viewIntents.push_back({uri, package});
+}
+
+// ---- installed host ---------------------------------------------------------------------------
+
+ConfigHost& Host() {
+    std::shared_ptr<ConfigHost>& host = Installed();
+    if (!host) {
+        host = std::make_shared<EngineConfigHost>();
+    }
+    return *host;
+}
+
+void SetConfigHost(std::shared_ptr<ConfigHost> host) {
+    Installed() = std::move(host);
+}
+
+}  // namespace farsail::boot

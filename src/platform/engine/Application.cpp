@@ -1,0 +1,45 @@
+#include "platform/engine/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace farsail::engine {
+namespace {
+
+// Tests (FARSAIL_TEST set) get a folder of their own under the temp folder, never the home.
+std::string DefaultRoot() {
+    if (const char* root = std::getenv("FARSAIL_DATA_ROOT"); root != nullptr && *root != '\0') {
+        return root;
+    }
+    if (std::getenv("FARSAIL_TEST") == nullptr) {
+        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+            return (std::filesystem::path(home) / ".local/share/farsail").string();
+        }
+    }
+    return (std::filesystem::temp_directory_path() / ("farsail-" + std::to_string(getpid()))).string();
+}
+
+}  // namespace
+
+AppFacts::AppFacts() { SetPaths(DefaultRoot()); }
+
+void AppFacts::SetPaths(const std::string& root) {
+    std::filesystem::path base(root);
+    dataRoot = base.string();
+    persistentDataPath = (base / "persistent").string();
+    streamingAssetsPath = (base / "streaming").string();
+    dataPath = (base / "data").string();
+}
+
+void AppFacts::SetDataRoot(const std::string& root) {
+    SetPaths(root);
+    // The folders exist as on a device; a failure shows up when something is written there.
+    std::error_code ignored;
+    std::filesystem::create_directories(persistentDataPath, ignored);
+    std::filesystem::create_directories(streamingAssetsPath, ignored);
+    std::filesystem::create_directories(dataPath, ignored);
+}
+
+}  // namespace farsail::engine

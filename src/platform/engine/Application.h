@@ -1,0 +1,52 @@
+#pragma once
+// Application and device facts the game reads, all settable (tests pin them) and the
+// requests the game makes of the device, recorded for whoever drives the engine.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace farsail::engine {
+
+enum class Platform { Android, IPhone, WindowsEditor, LinuxPlayer };
+enum class Reachability { NotReachable, CarrierDataNetwork, LocalAreaNetwork };
+
+// Screen sleep timeouts: never sleep, or the system's setting.
+constexpr int kSleepNever = -1;
+constexpr int kSleepSystemSetting = -2;
+
+struct AppFacts {
+    AppFacts();
+    // Points the three data folders below one root (<root>/persistent, <root>/streaming,
+    // <root>/data) and creates them. The default root (paths set, folders not created) is
+    // $FARSAIL_DATA_ROOT, else under the temp folder in tests (FARSAIL_TEST set), else
+    // ~/.local/share/farsail.
+    void SetDataRoot(const std::string& root);
+
+    // The same paths without creating anything.
+    void SetPaths(const std::string& root);
+
+    std::string dataRoot;
+    std::string persistentDataPath;
+    std::string streamingAssetsPath;
+    std::string dataPath;
+    Platform platform = Platform::Android;
+    std::string systemLanguage = "ChineseSimplified";
+    std::string version = "1.0.0";
+    std::string identifier = "com.farsail.client";
+    std::string deviceId = "headless-device";
+    std::string deviceModel = "headless";
+    Reachability reachability = Reachability::LocalAreaNetwork;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    Rect safeArea{0, 0, 1920, 1080};
+    int sleepTimeout = kSleepSystemSetting;
+
+    // Requests recorded.
+    bool quitRequested = false;
+    std::vector<std::string> openedUrls;
+    void RequestQuit() { quitRequested = true; }
+    void OpenUrl(std::string url) { openedUrls.push_back(std::move(url)); }
+};
+
+}  // namespace farsail::engine

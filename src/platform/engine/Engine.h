@@ -1,0 +1,246 @@
+#pragma once
+// The headless engine: owns every scene object and component, runs the frame loop,
+// the routines, the clocks and the scene loads, and keeps the application and device
+// facts. One engine is current per process (tests make a fresh one per case); it is
+// driven by Step(dt) on the main thread and never renders, opens a window or sleeps.
+//
+// Phase order of one Step(dt):
+//   1. scene activation   a released scene load replaces the scene (see LoadSceneAsync)
+//   2. input              queued input events (QueueInput), in order
+//   3. start              OnStart of components added since, before their first update
+//   4. update             OnUpdate of every active, enabled, started behaviour
+//   5. routine waits      routines waiting for the next frame, seconds or a predicate
+//   6. late update        OnLateUpdate
+//   7. layout             layout hooks (AddFrameHook(FramePhase::Layout, ...))
+//   8. render             render hooks
+//   9. end of frame       routines waiting for the end of the frame
+//  10. deferred destroys  objects and components passed to Destroy this frame
+//  11. hand-off           actions posted from other threads (HandOff().Post), in order
+// Within each phase behaviours and routines run in the order they were added/started;
+// what is added during a phase waits for that phase of the next frame.
+//
+// Destroy forms: Destroy() marks for phase 10; DestroyImmediate() takes the object (and
+// its children, components and their routines) out at once: handles read as missing and
+// the parent's child count drops before it returns. Memory is reclaimed after the frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Routine.h"
+
+namespace farsail::engine {
+
+enum class FramePhase {
+    Idle,
+    SceneActivation,
+    Input,
+    Start,
+    Update,
+    RoutineWaits,
+    LateUpdate,
+    Layout,
+    Render,
+    EndOfFrame,
+    DeferredDestroys,
+    HandOff,
+};
+
+struct FrameTime {
+    float deltaTime = 0;          // scaled seconds of the current frame
+    float unscaledDeltaTime = 0;  // real seconds of the current frame
+    float time = 0;               // scaled seconds since the engine started, at this frame
+    float unscaledTime = 0;       // real seconds since the engine started, at this frame
+    float timeScale = 1;          // set through Engine::SetTimeScale
+    int frameCount = 0;           // frames stepped so far
+    int targetFrameRate = -1;     // requested by the game; read by the host that drives Step
+};
+
+// A scene load in progress. progress runs 0 -> 0.9 (loaded, waiting for activation)
+// -> 1 (activated, isDone).
+class SceneLoad {
+public:
+    float Progress() const { return m_progress; }
+    bool IsDone() const { return m_done; }
+    bool AllowActivation() const { return m_allow; }
+    void SetAllowActivation(bool allow) { m_allow = allow; }
+    const std::string& SceneName() const { return m_name; }
+    // Runs once when the scene is active.
+    void OnCompleted(std::function<void()> callback) { m_completed = std::move(callback); }
+
+private:
+    friend class Engine;
+    std::string m_name;
+    float m_progress = 0;
+    bool m_done = false;
+    bool m_allow = true;
+    bool m_loaded = false;
+    std::function<void()> m_completed;
+};
+
+struct [[nodiscard]] SceneLoadResult {
+    std::shared_ptr<SceneLoad> operation;  // null on error
+    std::string error;                     // names the scene that failed
+    bool Ok() const { return operation != nullptr; }
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Precondition: an engine exists.
+    static Engine& Get();
+    static Engine* Current();
+
+    // ---- frame loop
+    void Step(float dt);
+    FramePhase Phase() const { return m_phase; }
+    const FrameTime& Time() const { return m_time; }
+    void SetTimeScale(float scale) { m_time.timeScale = scale < 0 ? 0 : scale; }
+    void SetTargetFrameRate(int fps) { m_time.targetFrameRate = fps; }
+    // Real seconds since the engine started, advanced by Step only (deterministic).
+    double RealtimeSinceStartup() const { return m_realtime; }
+
+    void QueueInput(std::function<void()> event);
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);  // Layout or Render
+    void RemoveFrameHook(int id);
+
+    // ---- objects
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Copy named "<name>(Clone)" with its children and copyable components. Without a
+    // parent it is a root at the original's world placement; with one it keeps the
+    // original's local placement and becomes the parent's last child.
+    SceneObject* Clone(const SceneObject& original, Transform* parent = nullptr);
+    void Destroy(EngineObject* target);
+    void DestroyImmediate(EngineObject* target);
+    const std::vector<SceneObject*>& Roots() const { return m_roots; }
+    // First object active in the hierarchy with that name, roots first, depth first.
+    SceneObject* FindActive(std::string_view name) const;
+    size_t LiveObjectCount() const { return m_liveObjects; }
+
+    // ---- routines
+    bool RoutineRunning(RoutineHandle handle) const;
+
+    // ---- scenes
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Single mode: on activation every object not kept across loads is destroyed and the
+    // scene's builder runs. Unknown names start nothing and log an error.
+    SceneLoadResult LoadSceneAsync(const std::string& name);
+    const std::string& ActiveSceneName() const { return m_activeScene; }
+
+    // ---- application notices, delivered to active enabled behaviours
+    void SendAppPause(bool paused);
+    void SendAppFocus(bool focused);
+    void SendAppQuit();
+
+    // ---- services
+    AppFacts& App() { return m_app; }
+    RandomSource& Random() { return m_random; }
+    MainThreadQueue& HandOff() { return m_handOff; }
+
+private:
+    friend class Behaviour;
+    friend class SceneObject;
+    friend class Transform;
+    friend EngineObject* detail::LookupObject(uint32_t, uint64_t);
+
+    struct Slot {
+        std::unique_ptr<EngineObject> owner;
+        uint64_t serial = 0;
+    };
+    struct RoutineRecord {
+        uint64_t id = 0;
+        Behaviour* host = nullptr;
+        Routine::Handle coroutine;
+        std::string name;
+        RoutineWait wait = RoutineWait::None;
+        double deadline = 0;
+        int minFrame = 0;
+        std::function<bool()> until;
+        bool dead = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+
+    void Register(std::unique_ptr<EngineObject> object);
+    void Retire(EngineObject* object);
+    EngineObject* Lookup(uint32_t slot, uint64_t serial) const;
+
+    // Components and activation.
+    void ComponentAttached(Component* component);
+    void ActivationChanged(SceneObject& object);
+    void Refresh(Behaviour& behaviour);
+    void DestroyComponentNow(Component& component, bool detach);
+    void DestroyObjectNow(SceneObject& object, bool detach);
+    void DetachFromParent(SceneObject& object);
+    void Reparent(Transform& child, Transform* parent);
+    SceneObject* CloneTree(const SceneObject& original, Transform* parent);
+
+    // Routines.
+    RoutineHandle StartRoutine(Behaviour& host, Routine routine, std::string name);
+    void StopRoutine(Behaviour& host, RoutineHandle handle);
+    void StopRoutines(Behaviour& host, const std::string_view* name);
+    void ResumeRoutine(RoutineRecord& record);
+    void EndRoutine(RoutineRecord& record);
+    void RunRoutinePhase(bool endOfFrame);
+    void CompactRoutines();
+
+    void RunBehaviours(void (Behaviour::*hook)());
+    void RunHooks(FramePhase phase);
+    void ActivateScene(SceneLoad& load);
+    void CollectGarbage();
+    void Awaken(const std::vector<SceneObject*>& objects);
+
+    static Engine* s_current;
+
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_freeSlots;
+    std::vector<std::unique_ptr<EngineObject>> m_graveyard;
+    std::vector<SceneObject*> m_roots;
+    std::vector<Ref<Behaviour>> m_behaviours;
+    std::vector<Ref<Behaviour>> m_pendingStart;
+    std::vector<Ref<EngineObject>> m_deferredDestroys;
+    int32_t m_nextId = 1;
+    size_t m_liveObjects = 0;
+    bool m_suspendCreate = false;
+    bool m_behaviourDied = false;
+
+    std::vector<std::unique_ptr<RoutineRecord>> m_routines;
+    std::unordered_map<uint64_t, RoutineRecord*> m_routineById;
+    uint64_t m_nextRoutineId = 1;
+
+    std::vector<std::function<void()>> m_input;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_hooks;
+    int m_nextHookId = 1;
+
+    std::unordered_map<std::string, SceneBuilder> m_scenes;
+    std::vector<std::shared_ptr<SceneLoad>> m_loads;
+    std::string m_activeScene;
+
+    FramePhase m_phase = FramePhase::Idle;
+    FrameTime m_time;
+    double m_scaledTime = 0;
+    double m_realtime = 0;
+    AppFacts m_app;
+    RandomSource m_random;
+    MainThreadQueue m_handOff;
+};
+
+}  // namespace farsail::engine

@@ -1,0 +1,220 @@
+#include "platform/engine/Object.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace farsail::engine {
+
+// ---------------------------------------------------------------- components
+
+Transform& Component::GetTransform() const { return m_owner->GetTransform(); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    if (Alive()) {
+        Engine::Get().Refresh(*this);
+    }
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return m_enabled && Alive() && !Dying() && Owner() != nullptr && Owner()->ActiveInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {
+    return Engine::Get().StartRoutine(*this, std::move(routine), std::move(name));
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(*this, handle); }
+
+void Behaviour::StopRoutine(std::string_view name) { Engine::Get().StopRoutines(*this, &name); }
+
+void Behaviour::StopAllRoutines() { Engine::Get().StopRoutines(*this, nullptr); }
+
+// ---------------------------------------------------------------- scene objects
+
+void SceneObject::SetActive(bool active) {
+    if (m_activeSelf == active) {
+        return;
+    }
+    m_activeSelf = active;
+    Engine::Get().ActivationChanged(*this);
+}
+
+void SceneObject::KeepAcrossLoads() { m_transform.Root()->Owner().m_keep = true; }
+
+bool SceneObject::KeptAcrossLoads() const {
+    const Transform* t = &m_transform;
+    while (t->Parent() != nullptr) {
+        t = t->Parent();
+    }
+    return t->Owner().m_keep;
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->m_owner = this;
+    m_components.push_back(raw);
+    Engine& engine = Engine::Get();
+    engine.Register(std::move(component));
+    engine.ComponentAttached(raw);
+    return raw;
+}
+
+void SceneObject::RemoveNow(Component* component) { Engine::Get().DestroyComponentNow(*component, true); }
+
+// ---------------------------------------------------------------- transforms
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->m_parent != nullptr) {
+        t = t->m_parent;
+    }
+    return t;
+}
+
+Transform* Transform::Child(int index) const {
+    assert(index >= 0 && index < ChildCount() && "child index out of range");
+    return m_children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    if (path.empty()) {
+        return nullptr;
+    }
+    const Transform* current = this;
+    while (true) {
+        size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->m_children) {
+            if (child->m_owner->Name() == step) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+        if (slash == std::string_view::npos) {
+            return const_cast<Transform*>(current);
+        }
+        path.remove_prefix(slash + 1);
+    }
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->m_parent) {
+        if (t == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == m_parent) {
+        return;
+    }
+    assert((parent == nullptr || !parent->IsChildOf(this)) && "a transform cannot become its own descendant");
+    if (parent != nullptr && parent->IsChildOf(this)) {
+        return;
+    }
+    Vec3 position = Position();
+    Quat rotation = Rotation();
+    Vec3 scale = LossyScale();
+    Engine::Get().Reparent(*this, parent);
+    if (keepWorld) {
+        SetPosition(position);
+        SetRotation(rotation);
+        Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3::One();
+        auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        m_localScale = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
+                        divide(scale.z, parentScale.z)};
+    }
+}
+
+int Transform::SiblingIndex() const {
+    const std::vector<Transform*>* list = m_parent != nullptr ? &m_parent->m_children : nullptr;
+    if (list != nullptr) {
+        return static_cast<int>(std::find(list->begin(), list->end(), this) - list->begin());
+    }
+    const auto& roots = Engine::Get().Roots();
+    return static_cast<int>(std::find(roots.begin(), roots.end(), m_owner) - roots.begin());
+}
+
+namespace {
+template <class T>
+void MoveWithin(std::vector<T>& list, T item, int index) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) {
+        return;
+    }
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, item);
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+    if (m_parent != nullptr) {
+        MoveWithin(m_parent->m_children, this, index);
+    } else {
+        MoveWithin(Engine::Get().m_roots, m_owner, index);
+    }
+}
+
+Vec3 Transform::Position() const {
+    return m_parent != nullptr ? m_parent->LocalToWorld().MultiplyPoint(m_localPosition) : m_localPosition;
+}
+
+Quat Transform::Rotation() const {
+    return m_parent != nullptr ? m_parent->Rotation() * m_localRotation : m_localRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    return m_parent != nullptr ? Vec3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    m_localPosition = m_parent != nullptr ? m_parent->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(Quat q) {
+    m_localRotation = m_parent != nullptr ? Quat::Inverse(m_parent->Rotation()) * q : q;
+}
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
+    return m_parent != nullptr ? m_parent->LocalToWorld() * local : local;
+}
+
+void Transform::Translate(Vec3 delta, bool selfSpace) {
+    SetPosition(Position() + (selfSpace ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vec3 degrees, bool selfSpace) {
+    Quat q = Quat::Euler(degrees);
+    if (selfSpace) {
+        m_localRotation = m_localRotation * q;
+    } else {
+        SetRotation(q * Rotation());
+    }
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, bool selfSpace) {
+    Quat q = Quat::AngleAxis(degrees, axis);
+    if (selfSpace) {
+        m_localRotation = m_localRotation * q;
+    } else {
+        SetRotation(q * Rotation());
+    }
+}
+
+void Transform::LookAt(Vec3 worldPoint, Vec3 up) { SetRotation(Quat::LookRotation(worldPoint - Position(), up)); }
+
+}  // namespace farsail::engine

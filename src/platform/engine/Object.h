@@ -1,0 +1,361 @@
+#pragma once
+// Scene objects, their transforms and components, and the weak handles game code
+// keeps to them. The engine owns every object and component; a `Ref<T>` is a slot
+// and a serial number, and reads as missing (== nullptr) the moment its target is
+// destroyed, through every copy at once. Raw pointers are for use within one call.
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+
+namespace farsail::engine {
+
+class Engine;
+class SceneObject;
+
+// Base of everything the engine owns and hands out through Ref.
+class EngineObject {
+public:
+    EngineObject() = default;
+    EngineObject(const EngineObject&) {}
+    EngineObject& operator=(const EngineObject&) = delete;
+    virtual ~EngineObject() = default;
+
+    // Unique per engine object in this engine; never reused.
+    int32_t Id() const { return m_id; }
+    bool Alive() const { return m_serial != 0; }
+    // Inside its own destruction (its hooks are running).
+    bool Dying() const { return m_dying; }
+
+private:
+    friend class Engine;
+    template <class T>
+    friend class Ref;
+    uint32_t m_slot = 0;
+    uint64_t m_serial = 0;
+    int32_t m_id = 0;
+    bool m_dying = false;
+};
+
+namespace detail {
+EngineObject* LookupObject(uint32_t slot, uint64_t serial);
+}
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {
+        if (target != nullptr && target->Alive()) {
+            m_slot = target->m_slot;
+            m_serial = target->m_serial;
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+    // Null once the target is destroyed.
+    T* Get() const {
+        return m_serial == 0 ? nullptr : static_cast<T*>(detail::LookupObject(m_slot, m_serial));
+    }
+    // Precondition: the target is alive.
+    T* operator->() const {
+        T* p = Get();
+        assert(p != nullptr && "Ref used after its target was destroyed");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    // Two handles are equal when they name the same object, alive or not.
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        return m_slot == other.m_slot && m_serial == other.m_serial;
+    }
+
+private:
+    template <class U>
+    friend class Ref;
+    uint32_t m_slot = 0;
+    uint64_t m_serial = 0;
+};
+
+// A live target of type T behind any handle, or null.
+template <class T, class U>
+T* RefCast(const Ref<U>& ref) {
+    return dynamic_cast<T*>(ref.Get());
+}
+
+// ---------------------------------------------------------------- components
+
+// Base of every component. Components are extended by subclassing; the engine
+// calls these hooks (all optional):
+//   OnCreate      synchronously inside AddComponent (or at the first activation of
+//                 an object added to while inactive)
+//   OnDestroyed   when the component or its object is destroyed
+class Component : public EngineObject {
+public:
+    Component() = default;
+    Component(const Component& other) : EngineObject(other) {}
+
+    SceneObject* Owner() const { return m_owner; }
+    class Transform& GetTransform() const;
+
+    // Copy for cloning; components that return null are not carried to clones.
+    // Derive from Copyable<Self, Base> to get one from the copy constructor.
+    virtual std::unique_ptr<Component> MakeCopy() const { return nullptr; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    SceneObject* m_owner = nullptr;
+    bool m_created = false;
+};
+
+// A component with an enabled flag, frame hooks and routines.
+//   OnEnable / OnDisable   when it becomes (in)active and enabled
+//   OnStart                once, in the frame's start phase, before its first update
+//   OnUpdate / OnLateUpdate  every frame while active and enabled
+//   OnAppPause / OnAppFocus / OnAppQuit   application notices (active and enabled only)
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Runs the routine's first step now and returns its handle; a routine that ends
+    // in that step hands back a finished handle. An inactive host logs an error and
+    // returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    // Handles of other hosts and finished routines are ignored.
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+
+protected:
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnAppPause(bool paused) {}
+    virtual void OnAppFocus(bool focused) {}
+    virtual void OnAppQuit() {}
+
+private:
+    friend class Engine;
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_live = false;  // the last OnEnable was not yet followed by OnDisable
+    bool m_pendingStart = false;
+    int m_routineCount = 0;
+};
+
+template <class Self, class Base = Behaviour>
+class Copyable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> MakeCopy() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+// ---------------------------------------------------------------- transforms
+
+// Placement and hierarchy of one scene object. Children keep a stable order.
+class Transform {
+public:
+    SceneObject& Owner() const { return *m_owner; }
+
+    // Hierarchy.
+    Transform* Parent() const { return m_parent; }
+    Transform* Root();
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    // Precondition: 0 <= index < ChildCount().
+    Transform* Child(int index) const;
+    // Follows a slash path of child names ("a/b"); null when any step does not match.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    // keepWorld: keep the world placement (local values change); otherwise keep the
+    // local values. The object becomes the new parent's last child.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    // Local placement.
+    Vec3 LocalPosition() const { return m_localPosition; }
+    Quat LocalRotation() const { return m_localRotation; }
+    Vec3 LocalScale() const { return m_localScale; }
+    Vec3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    void SetLocalRotation(Quat q) { m_localRotation = q; }
+    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::Euler(degrees); }
+
+    // World placement.
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+
+    // Moves along its own axes (selfSpace) or the world's.
+    void Translate(Vec3 delta, bool selfSpace = true);
+    // Rotates by Euler degrees about its own axes (selfSpace) or the world's.
+    void Rotate(Vec3 degrees, bool selfSpace = true);
+    void Rotate(Vec3 axis, float degrees, bool selfSpace = true);
+    void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* m_owner = nullptr;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vec3 m_localPosition;
+    Quat m_localRotation;
+    Vec3 m_localScale = Vec3::One();
+};
+
+// ---------------------------------------------------------------- scene objects
+
+class SceneObject : public EngineObject {
+public:
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    int Layer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+    Transform& GetTransform() { return m_transform; }
+    const Transform& GetTransform() const { return m_transform; }
+
+    bool ActiveSelf() const { return m_activeSelf; }
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+
+    // Survives scene loads; applies to the root of its hierarchy.
+    void KeepAcrossLoads();
+    bool KeptAcrossLoads() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (Component* c : m_components) {
+            if (auto* t = dynamic_cast<T*>(c)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetOrAddComponent() {
+        T* found = GetComponent<T>();
+        return found != nullptr ? found : AddComponent<T>();
+    }
+    // Destroys the first component of type T at once; false when there is none.
+    template <class T>
+    bool RemoveComponent() {
+        T* found = GetComponent<T>();
+        if (found == nullptr) {
+            return false;
+        }
+        RemoveNow(found);
+        return true;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (Component* c : m_components) {
+            if (auto* t = dynamic_cast<T*>(c)) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // Itself first, then its descendants depth first; inactive objects are skipped
+    // unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitSubtree(includeInactive, [&](const SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitSubtree(includeInactive, [&](const SceneObject& o) {
+            for (T* t : o.GetComponents<T>()) {
+                out.push_back(t);
+            }
+            return true;
+        });
+        return out;
+    }
+    const std::vector<Component*>& Components() const { return m_components; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Behaviour;
+    SceneObject() { m_transform.m_owner = this; }
+    Component* Attach(std::unique_ptr<Component> component);
+    void RemoveNow(Component* component);
+    template <class F>
+    bool VisitSubtree(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !m_activeInHierarchy) {
+            return true;
+        }
+        if (!visit(*this)) {
+            return false;
+        }
+        for (Transform* child : m_transform.m_children) {
+            if (!child->m_owner->VisitSubtree(includeInactive, visit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string m_name;
+    int m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_keep = false;
+    Transform m_transform;
+    std::vector<Component*> m_components;
+};
+
+}  // namespace farsail::engine

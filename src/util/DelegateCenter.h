@@ -1,0 +1,11 @@
+#pragma once
+// Holder of the callable types that cross subsystem borders.
+#include <functional>
+#include <memory>
+
+class DelegateCenter {
+public:
+    // Builds a new default T: the fallback of every asset read.
+    template <typename T>
+    using NewT = std::function<std::shared_ptr<T>()>;
+};

@@ -1,0 +1,47 @@
+#include "util/JsonLimits.h"
+
+#include <rapidjson/error/en.h>
+
+namespace farsail {
+
+size_t JsonDepth(std::string_view text) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, size_t maxDepth, size_t maxBytes) {
+    if (text.size() > maxBytes) {
+        return Error{"json: text of " + std::to_string(text.size()) + " bytes exceeds the limit"};
+    }
+    if (JsonDepth(text) > maxDepth) {
+        return Error{"json: nesting deeper than " + std::to_string(maxDepth)};
+    }
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError()) {
+        return Error{std::string("json: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                     std::to_string(doc.GetErrorOffset())};
+    }
+    return Ok();
+}
+
+}  // namespace farsail

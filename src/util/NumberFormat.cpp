@@ -1,0 +1,716 @@
+#include "util/NumberFormat.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+// Theory of operation: every value becomes a Digits record (sign, up to 20
+// significant digits, decimal point position), which the format then rounds
+// half away from zero and writes. Binary values get their digits in one
+// correctly rounded step at the type's precision; ties decided on the exact
+// expansion, so the result never depends on the C library or the locale.
+
+namespace farsail {
+
+// [SECTION] Culture
+
+const NumberFormat& NumberFormat::Invariant() {
+    static const NumberFormat invariant;
+    return invariant;
+}
+
+namespace {
+NumberFormat& CurrentCulture() {
+    static NumberFormat current;
+    return current;
+}
+}  // namespace
+
+const NumberFormat& NumberFormat::Current() {
+    return CurrentCulture();
+}
+void NumberFormat::SetCurrent(const NumberFormat& culture) {
+    CurrentCulture() = culture;
+}
+
+namespace {
+
+// [SECTION] Digit records
+
+constexpr int kMaxDigits = 20;
+constexpr int kFloatPrecision = 7;
+constexpr int kDoublePrecision = 15;
+
+struct Digits {
+    char d[kMaxDigits + 1] = {};  // significant digits, NUL-terminated, no trailing zeros
+    int scale = 0;                // value = 0.d1d2d3... * 10^scale
+    bool negative = false;
+};
+
+// Reads "d.ddde+XX" as written by to_chars into digits and decimal exponent.
+int SplitScientific(const char* begin, const char* end, char* digits, int maxDigits) {
+    int n = 0;
+    const char* p = begin;
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p != '.' && n < maxDigits) {
+            digits[n++] = *p;
+        }
+    }
+    int exponent = 0;
+    if (p != end) {
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    }
+    return exponent;
+}
+
+// |v| (finite) to `precision` significant digits, correctly rounded with ties away from zero.
+Digits FromBinary(double v, int precision) {
+    Digits n;
+    n.negative = std::signbit(v);
+    v = std::fabs(v);
+    if (v == 0) {
+        return n;
+    }
+    // A few extra digits decide the rounding; only a "5000..." tail needs the exact expansion.
+    constexpr int kExtra = 4;
+    char buf[64];
+    char digits[kMaxDigits + kExtra + 2];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision + kExtra);
+    int exponent = SplitScientific(buf, r.ptr, digits, precision + kExtra + 1);
+    bool tailZero = true;
+    for (int i = precision + 1; i <= precision + kExtra; ++i) {
+        tailZero = tailZero && digits[i] == '0';
+    }
+    if (digits[precision] == '5' && tailZero) {
+        char exact[1200];  // a double's exact expansion has at most 767 significant digits
+        auto e = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::scientific, 1100);
+        exponent = SplitScientific(exact, e.ptr, digits, precision + 1);
+    }
+    int count = precision;
+    if (digits[precision] >= '5') {
+        while (count > 0 && digits[count - 1] == '9') {
+            --count;
+        }
+        if (count == 0) {
+            digits[0] = '1';
+            count = 1;
+            ++exponent;
+        } else {
+            ++digits[count - 1];
+        }
+    }
+    while (count > 0 && digits[count - 1] == '0') {
+        --count;
+    }
+    std::memcpy(n.d, digits, count);
+    n.d[count] = 0;
+    n.scale = exponent + 1;
+    return n;
+}
+
+Digits FromInteger(uint64_t magnitude, bool negative) {
+    Digits n;
+    n.negative = negative;
+    if (magnitude == 0) {
+        n.negative = false;
+        return n;
+    }
+    char buf[kMaxDigits];
+    auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+    int count = static_cast<int>(r.ptr - buf);
+    n.scale = count;
+    while (count > 0 && buf[count - 1] == '0') {
+        --count;
+    }
+    std::memcpy(n.d, buf, count);
+    n.d[count] = 0;
+    return n;
+}
+
+// Keeps `pos` digits from the start (pos may be <= 0), half away from zero; a
+// result of zero loses its sign.
+void RoundDigits(Digits& n, int pos) {
+    char* dig = n.d;
+    int i = 0;
+    while (i < pos && dig[i] != 0) {
+        ++i;
+    }
+    if (i == pos && pos >= 0 && dig[i] >= '5') {
+        while (i > 0 && dig[i - 1] == '9') {
+            --i;
+        }
+        if (i > 0) {
+            ++dig[i - 1];
+        } else {
+            ++n.scale;
+            dig[0] = '1';
+            i = 1;
+        }
+    } else {
+        while (i > 0 && dig[i - 1] == '0') {
+            --i;
+        }
+    }
+    if (i == 0) {
+        n.scale = 0;
+        n.negative = false;
+    }
+    dig[i] = 0;
+}
+
+// The value read back from its digits, for the round-trip test of "R".
+double ToDouble(const Digits& n) {
+    char buf[kMaxDigits + 16] = "0.";
+    size_t len = 2 + std::strlen(n.d);
+    std::memcpy(buf + 2, n.d, len - 2);
+    buf[len++] = 'e';
+    auto r = std::to_chars(buf + len, buf + sizeof buf, n.scale);
+    double value = 0;
+    std::from_chars(buf, r.ptr, value);
+    return n.negative ? -value : value;
+}
+
+// [SECTION] Writers
+
+void AppendExponent(std::string& out, int value, char expChar, int minDigits, const NumberFormat& nf) {
+    out += expChar;
+    if (value < 0) {
+        out += nf.negativeSign;
+        value = -value;
+    } else {
+        out += nf.positiveSign;
+    }
+    char buf[12];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    for (int pad = minDigits - static_cast<int>(r.ptr - buf); pad > 0; --pad) {
+        out += '0';
+    }
+    out.append(buf, r.ptr);
+}
+
+void FormatGeneral(std::string& out, const Digits& n, int maxDigits, char expChar, const NumberFormat& nf) {
+    int digPos = n.scale;
+    bool scientific = false;
+    if (digPos > maxDigits || digPos < -3) {
+        digPos = 1;
+        scientific = true;
+    }
+    const char* dig = n.d;
+    if (digPos > 0) {
+        do {
+            out += *dig != 0 ? *dig++ : '0';
+        } while (--digPos > 0);
+    } else {
+        out += '0';
+    }
+    if (*dig != 0 || digPos < 0) {
+        out += nf.decimalSeparator;
+        for (; digPos < 0; ++digPos) {
+            out += '0';
+        }
+        while (*dig != 0) {
+            out += *dig++;
+        }
+    }
+    if (scientific) {
+        AppendExponent(out, n.scale - 1, expChar, 2, nf);
+    }
+}
+
+void FormatFixed(std::string& out, const Digits& n, int decimals, bool groups, const NumberFormat& nf) {
+    int digPos = n.scale;
+    const char* dig = n.d;
+    if (digPos > 0) {
+        int len = static_cast<int>(std::strlen(dig));
+        for (int i = 0; i < digPos; ++i) {
+            if (groups && i > 0 && (digPos - i) % 3 == 0) {
+                out += nf.groupSeparator;
+            }
+            out += i < len ? dig[i] : '0';
+        }
+        dig += std::min(digPos, len);
+    } else {
+        out += '0';
+    }
+    if (decimals > 0) {
+        out += nf.decimalSeparator;
+        if (digPos < 0) {
+            int zeros = std::min(-digPos, decimals);
+            out.append(zeros, '0');
+            decimals -= zeros;
+        }
+        for (; decimals > 0; --decimals) {
+            out += *dig != 0 ? *dig++ : '0';
+        }
+    }
+}
+
+void FormatScientific(std::string& out, const Digits& n, int digits, char expChar, const NumberFormat& nf) {
+    const char* dig = n.d;
+    out += *dig != 0 ? *dig++ : '0';
+    if (digits != 1) {
+        out += nf.decimalSeparator;
+    }
+    while (--digits > 0) {
+        out += *dig != 0 ? *dig++ : '0';
+    }
+    AppendExponent(out, n.d[0] == 0 ? 0 : n.scale - 1, expChar, 3, nf);
+}
+
+// [SECTION] Format texts
+
+struct Spec {
+    char kind = 'G';  // upper-case format letter; 0 for a text that is no standard format
+    bool lower = false;
+    int digits = -1;  // -1: none given
+};
+
+Spec ParseSpec(std::string_view format) {
+    Spec spec;
+    if (format.empty()) {
+        return spec;
+    }
+    char ch = format[0];
+    bool letter = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    size_t i = 1;
+    int digits = -1;
+    while (letter && i < format.size() && i < 3 && format[i] >= '0' && format[i] <= '9') {
+        digits = (digits < 0 ? 0 : digits * 10) + (format[i++] - '0');
+    }
+    if (!letter || i != format.size()) {
+        spec.kind = 0;
+        return spec;
+    }
+    spec.lower = ch >= 'a';
+    spec.kind = static_cast<char>(spec.lower ? ch - 'a' + 'A' : ch);
+    spec.digits = digits;
+    return spec;
+}
+
+Spec Unsupported(std::string_view format) {
+    assert(false && "unsupported number format text");
+    (void)format;
+    return Spec{};
+}
+
+std::string WriteDigits(Digits& n, Spec spec, int precision, const NumberFormat& nf) {
+    std::string out;
+    int digits = spec.digits;
+    char expChar = spec.lower ? 'e' : 'E';
+    switch (spec.kind) {
+        case 'F':
+        case 'N':
+            if (digits < 0) {
+                digits = 2;
+            }
+            RoundDigits(n, n.scale + digits);
+            if (n.negative) {
+                out += nf.negativeSign;
+            }
+            FormatFixed(out, n, digits, spec.kind == 'N', nf);
+            break;
+        case 'E':
+            digits = (digits < 0 ? 6 : digits) + 1;
+            RoundDigits(n, digits);
+            if (n.negative) {
+                out += nf.negativeSign;
+            }
+            FormatScientific(out, n, digits, expChar, nf);
+            break;
+        default:  // 'G'
+            if (digits < 1) {
+                digits = precision;
+            }
+            RoundDigits(n, digits);
+            if (n.negative) {
+                out += nf.negativeSign;
+            }
+            FormatGeneral(out, n, digits, expChar, nf);
+            break;
+    }
+    return out;
+}
+
+// precision: the type's digits (7 or 15); widePrecision: what "R" and long formats use (9 or 17).
+template <typename T>
+std::string FormatBinary(T value, std::string_view format, const NumberFormat& nf, int precision,
+                         int widePrecision) {
+    Spec spec = ParseSpec(format);
+    if (spec.kind != 'G' && spec.kind != 'F' && spec.kind != 'N' && spec.kind != 'E' && spec.kind != 'R') {
+        spec = Unsupported(format);
+    }
+    if (std::isnan(value)) {
+        return nf.nanSymbol;
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? nf.negativeInfinity : nf.positiveInfinity;
+    }
+    if (spec.kind == 'R') {
+        Digits n = FromBinary(value, precision);
+        if (static_cast<T>(ToDouble(n)) != value) {
+            n = FromBinary(value, widePrecision);
+            precision = widePrecision;
+        }
+        return WriteDigits(n, Spec{'G', false, -1}, precision, nf);
+    }
+    int digitsNeeded = spec.kind == 'E' ? spec.digits + 1 : spec.digits;
+    int generated =
+        (spec.kind == 'E' || spec.kind == 'G') && digitsNeeded > precision ? widePrecision : precision;
+    Digits n = FromBinary(value, generated);
+    return WriteDigits(n, spec, precision, nf);
+}
+
+// The integer type's width (for "X") and digits (the default precision of "G").
+struct IntegerType {
+    int bits;
+    int precision;
+};
+constexpr IntegerType kInt32{32, 10};
+constexpr IntegerType kInt64{64, 19};
+constexpr IntegerType kUInt64{64, 20};
+
+std::string FormatInteger(uint64_t magnitude, bool negative, IntegerType type, std::string_view format,
+                          const NumberFormat& nf) {
+    Spec spec = ParseSpec(format);
+    if (spec.kind != 'G' && spec.kind != 'F' && spec.kind != 'N' && spec.kind != 'E' && spec.kind != 'D' &&
+        spec.kind != 'X') {
+        spec = Unsupported(format);
+    }
+    if (spec.kind == 'G' && spec.digits < 1) {
+        spec.kind = 'D';
+    }
+    if (spec.kind == 'D') {
+        std::string out = negative ? nf.negativeSign : std::string();
+        char buf[kMaxDigits];
+        auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+        out.append(std::max(0, spec.digits - static_cast<int>(r.ptr - buf)), '0');
+        out.append(buf, r.ptr);
+        return out;
+    }
+    if (spec.kind == 'X') {
+        uint64_t pattern = negative ? ~magnitude + 1 : magnitude;  // two's complement over `bits`
+        if (type.bits < 64) {
+            pattern &= (uint64_t{1} << type.bits) - 1;
+        }
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf, pattern, 16);
+        std::string out(std::max(0, spec.digits - static_cast<int>(r.ptr - buf)), '0');
+        for (const char* p = buf; p != r.ptr; ++p) {
+            out += spec.lower || *p < 'a' ? *p : static_cast<char>(*p - 'a' + 'A');
+        }
+        return out;
+    }
+    Digits n = FromInteger(magnitude, negative);
+    return WriteDigits(n, spec, type.precision, nf);
+}
+
+uint64_t Magnitude(int64_t v) {
+    return v < 0 ? ~static_cast<uint64_t>(v) + 1 : static_cast<uint64_t>(v);
+}
+
+}  // namespace
+
+std::string Format(float value, std::string_view format, const NumberFormat& nf) {
+    return FormatBinary(value, format, nf, kFloatPrecision, 9);
+}
+std::string Format(double value, std::string_view format, const NumberFormat& nf) {
+    return FormatBinary(value, format, nf, kDoublePrecision, 17);
+}
+std::string Format(int32_t value, std::string_view format, const NumberFormat& nf) {
+    return FormatInteger(Magnitude(value), value < 0, kInt32, format, nf);
+}
+std::string Format(uint32_t value, std::string_view format, const NumberFormat& nf) {
+    return FormatInteger(value, false, kInt32, format, nf);
+}
+std::string Format(int64_t value, std::string_view format, const NumberFormat& nf) {
+    return FormatInteger(Magnitude(value), value < 0, kInt64, format, nf);
+}
+std::string Format(uint64_t value, std::string_view format, const NumberFormat& nf) {
+    return FormatInteger(value, false, kUInt64, format, nf);
+}
+
+// [SECTION] Parsers
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool Eat(std::string_view& text, std::string_view token) {
+    if (token.empty() || text.substr(0, token.size()) != token) {
+        return false;
+    }
+    text.remove_prefix(token.size());
+    return true;
+}
+
+// Optional sign, positive sign tested first; returns true for a negative sign.
+bool EatSign(std::string_view& text, const NumberFormat& nf) {
+    if (Eat(text, nf.positiveSign)) {
+        return false;
+    }
+    return Eat(text, nf.negativeSign);
+}
+
+template <typename T>
+ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
+    text = Trim(text);
+    bool negative = EatSign(text, nf);
+    if (text.empty()) {
+        return {};
+    }
+    using U = std::make_unsigned_t<T>;
+    const U limit = negative ? U(std::numeric_limits<T>::max()) + 1 : U(std::numeric_limits<T>::max());
+    U value = 0;
+    bool overflow = false;
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return {};
+        }
+        U digit = static_cast<U>(c - '0');
+        if (value > (limit - digit) / 10) {
+            overflow = true;
+        } else {
+            value = value * 10 + digit;
+        }
+    }
+    if (overflow) {
+        return {T{}, ParseError::Overflow};
+    }
+    T result = negative ? static_cast<T>(U(0) - value) : static_cast<T>(value);
+    return {result, ParseError::None};
+}
+
+}  // namespace
+
+ParseResult<int32_t> ParseInt32(std::string_view text, const NumberFormat& nf) {
+    return ParseInteger<int32_t>(text, nf);
+}
+ParseResult<int64_t> ParseInt64(std::string_view text, const NumberFormat& nf) {
+    return ParseInteger<int64_t>(text, nf);
+}
+
+ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
+    std::string_view rest = Trim(text);
+    if (rest == nf.positiveInfinity) {
+        return {std::numeric_limits<double>::infinity(), ParseError::None};
+    }
+    if (rest == nf.negativeInfinity) {
+        return {-std::numeric_limits<double>::infinity(), ParseError::None};
+    }
+    if (rest == nf.nanSymbol) {
+        return {std::numeric_limits<double>::quiet_NaN(), ParseError::None};
+    }
+    bool negative = EatSign(rest, nf);
+    // Significant digits go into "0.<digits>e<exponent>" for from_chars.
+    constexpr size_t kKeep = 800;
+    std::string buf = negative ? "-0." : "0.";
+    int64_t pointPos = 0;  // decimal exponent of the digits kept so far
+    bool anyDigit = false;
+    bool nonZero = false;
+    size_t kept = 0;
+    auto takeDigit = [&](char c, bool fraction) {
+        anyDigit = true;
+        if (!nonZero && c == '0') {
+            pointPos -= fraction ? 1 : 0;
+            return;
+        }
+        nonZero = true;
+        if (kept < kKeep) {
+            buf += c;
+            ++kept;
+        } else if (c != '0' && buf.back() == '0') {
+            buf.back() = '1';  // keeps a dropped tail visible to the rounding
+        }
+        pointPos += fraction ? 0 : 1;
+    };
+    while (!rest.empty()) {
+        if (IsDigit(rest.front())) {
+            takeDigit(rest.front(), false);
+            rest.remove_prefix(1);
+        } else if (anyDigit && Eat(rest, nf.groupSeparator)) {
+        } else {
+            break;
+        }
+    }
+    if (Eat(rest, nf.decimalSeparator)) {
+        while (!rest.empty() && IsDigit(rest.front())) {
+            takeDigit(rest.front(), true);
+            rest.remove_prefix(1);
+        }
+    }
+    if (!anyDigit) {
+        return {};
+    }
+    int64_t exponent = 0;
+    if (!rest.empty() && (rest.front() == 'e' || rest.front() == 'E')) {
+        std::string_view afterE = rest.substr(1);
+        bool negExp = EatSign(afterE, nf);
+        if (!afterE.empty() && IsDigit(afterE.front())) {
+            while (!afterE.empty() && IsDigit(afterE.front())) {
+                exponent = std::min<int64_t>(exponent * 10 + (afterE.front() - '0'), 100000);
+                afterE.remove_prefix(1);
+            }
+            exponent = negExp ? -exponent : exponent;
+            rest = afterE;
+        }
+    }
+    if (!rest.empty()) {
+        return {};
+    }
+    if (!nonZero) {
+        return {0.0, ParseError::None};
+    }
+    int64_t decimalExponent = pointPos + exponent;
+    if (decimalExponent > 400) {
+        return {0.0, ParseError::Overflow};
+    }
+    if (decimalExponent < -400) {
+        return {0.0, ParseError::None};
+    }
+    buf += 'e';
+    buf += std::to_string(decimalExponent);
+    double value = 0;
+    auto r = std::from_chars(buf.data(), buf.data() + buf.size(), value);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (decimalExponent > 0) {
+            return {0.0, ParseError::Overflow};
+        }
+        return {0.0, ParseError::None};
+    }
+    if (std::isinf(value)) {
+        return {0.0, ParseError::Overflow};
+    }
+    return {value == 0 ? 0.0 : value, ParseError::None};
+}
+
+ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf) {
+    ParseResult<double> d = ParseDouble(text, nf);
+    if (!d) {
+        return {0.0f, d.error};
+    }
+    float value = static_cast<float>(d.value);
+    if (std::isinf(value) && !std::isinf(d.value)) {
+        return {0.0f, ParseError::Overflow};
+    }
+    return {value == 0 ? 0.0f : value, ParseError::None};
+}
+
+// [SECTION] Rounding helpers
+
+namespace {
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+}
+
+double RoundHalfEven(double value, int digits) {
+    assert(digits >= 0 && digits <= 15);
+    if (!(std::fabs(value) < 1e16)) {
+        return value;
+    }
+    double scaled = value * kPow10[digits];
+    double r = std::round(scaled);
+    if (std::fabs(scaled - std::trunc(scaled)) == 0.5) {
+        r = 2.0 * std::round(scaled / 2.0);
+    }
+    return r / kPow10[digits];
+}
+
+double RoundAwayFromZero(double value, int digits) {
+    assert(digits >= 0 && digits <= 15);
+    if (!(std::fabs(value) < 1e16)) {
+        return value;
+    }
+    return std::round(value * kPow10[digits]) / kPow10[digits];
+}
+
+// [SECTION] Decimal conversion
+
+Decimal7Result ToDecimal7(float value) {
+    constexpr int kMaxScale = 28;
+    Decimal7Result result;
+    if (!std::isfinite(value)) {
+        return result;
+    }
+    double dbl = std::fabs(static_cast<double>(value));
+    int binaryExponent = 0;
+    std::frexp(dbl, &binaryExponent);  // dbl = m * 2^binaryExponent, m in [0.5, 1)
+    if (dbl == 0 || binaryExponent < -94) {
+        result.ok = true;
+        return result;
+    }
+    if (binaryExponent > 96) {
+        return result;
+    }
+    // Scale to 7 integer digits; 19728 / 65536 is about log10(2).
+    int power = 6 - ((binaryExponent * 19728) >> 16);
+    if (power >= 0) {
+        power = std::min(power, kMaxScale);
+        dbl *= std::pow(10.0, power);
+    } else if (power != -1 || dbl >= 1e7) {
+        dbl /= std::pow(10.0, -power);
+    } else {
+        power = 0;
+    }
+    if (dbl < 1e6 && power < kMaxScale) {
+        dbl *= 10;
+        ++power;
+    }
+    auto mantissa = static_cast<int64_t>(dbl);
+    double fraction = dbl - static_cast<double>(mantissa);
+    if (fraction > 0.5 || (fraction == 0.5 && (mantissa & 1) != 0)) {
+        ++mantissa;
+    }
+    if (mantissa == 0) {
+        result.ok = true;
+        return result;
+    }
+    if (power < 0 && static_cast<double>(mantissa) * std::pow(10.0, -power) >= 7.9228162514264338e28) {
+        return result;
+    }
+    while (power > 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --power;
+    }
+    result.value.mantissa = value < 0 ? -mantissa : mantissa;
+    result.value.exponent = -power;
+    result.ok = true;
+    return result;
+}
+
+float CutToPlaces(float value, int places) {
+    static constexpr float kStep[] = {1.0f, 0.1f, 0.01f, 0.001f, 0.0001f, 1e-5f, 1e-6f, 1e-7f};
+    assert(places >= 0 && places <= 7);
+    Decimal7Result d = ToDecimal7(value);
+    assert(d.ok);
+    int shift = d.value.exponent + places;
+    float whole = 0;
+    if (shift >= 0) {
+        whole = static_cast<float>(static_cast<double>(d.value.mantissa) * std::pow(10.0, shift));
+    } else {
+        int64_t m = d.value.mantissa;
+        for (int i = 0; i < -shift && m != 0; ++i) {
+            m /= 10;  // toward zero
+        }
+        whole = static_cast<float>(m);
+    }
+    return whole * kStep[places];
+}
+
+}  // namespace farsail

@@ -1,0 +1,59 @@
+#pragma once
+// PathTool: folder walks for the tooling, two editor path cutters, and the
+// key-value text files.
+//
+// Key-value file: UTF-8 without byte-order mark, one sequence of `key_value`
+// entries joined by '|', nothing after the last. Only the first two '_' fields of
+// an entry count (a_b_c is key a, value b). Keys are unique; the first wins on
+// reading. Writers emit entries in insertion order. Integer forms use 32-bit
+// decimal integers with an optional leading '-'.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "util/OrderedMap.h"
+#include "util/Result.h"
+
+class PathTool {
+public:
+    using StrMap = farsail::OrderedMap<std::string, std::string>;
+    using IntMap = farsail::OrderedMap<int32_t, int32_t>;
+    using IntListMap = farsail::OrderedMap<int32_t, std::vector<int32_t>>;
+    using PathCallback = std::function<void(const std::string&)>;
+
+    // ---- key-value files -------------------------------------------------------------------------
+    // The table-folder asset `path` (no extension); a bad or repeated entry is skipped with an error line.
+    static StrMap ReadToDicStr(const std::string& path);
+    // Replaces the file `path` (a full file path) with the entries.
+    [[nodiscard]] static farsail::Result<void> WriteByDicStr(const std::string& path, const StrMap& datas);
+    // The file at the full path `path`; any malformed entry, non-number or repeated key is an error.
+    [[nodiscard]] static farsail::Result<IntMap> ReadToDic(const std::string& path);
+    [[nodiscard]] static farsail::Result<void> WriteByDic(const std::string& path, const IntMap& datas);
+    // Inverted reading of an integer table-folder asset: each a_b appends a to the list of b,
+    // lists in file order. Empty text gives an empty map; a malformed entry is an error.
+    [[nodiscard]] static farsail::Result<IntListMap> ReadToDicChangeByValue(const std::string& path);
+    // Whole text of "Res/table/guide/" + path, or the empty text.
+    static std::string GuideRecord(const std::string& path);
+
+    // ---- folders and paths ---------------------------------------------------------------------
+    // Listing order is by name. Callbacks may be empty. A missing folder is an error.
+    [[nodiscard]] static farsail::Result<void> GetAllFileName(const std::string& targetPath,
+                                                              const PathCallback& callbackDir,
+                                                              const PathCallback& callbackFile);
+    [[nodiscard]] static farsail::Result<std::vector<std::string>> GetAllFileNameOnlyThis(
+        const std::string& targetPath, const PathCallback& callbackFile);
+    [[nodiscard]] static farsail::Result<void> GetAllDirectoriesNameOnlyThis(const std::string& targetPath,
+                                                                             const PathCallback& callbackDir);
+    [[nodiscard]] static farsail::Result<void> GetDirOnlyThis(const std::string& targetPath,
+                                                              const PathCallback& callback);
+    [[nodiscard]] static farsail::Result<std::vector<std::string>> GetLstDirOnlyThis(
+        const std::string& targetPath);
+    [[nodiscard]] static farsail::Result<void> CreateDir(const std::string& fileName);
+    // CreateDir, then an empty file when there is none; an existing file is left as it is.
+    [[nodiscard]] static farsail::Result<void> CreateDirAndFile(const std::string& fileName);
+    // The folder part of filePath without "Assets/Res/Image/ChangeImage/".
+    static std::string GetImagePath(const std::string& filePath);
+    // The folder part of filePath without its last part and without "Assets/Res/Spine/".
+    static std::string GetSkelPath(const std::string& filePath);
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Removes secrets from text before it reaches a log, a toast or an upload.
+//
+// A secret is the value that follows a sensitive name: a JSON member
+// ("token":"abc" -> "token":"***"), a form or query pair (pwd=abc&x -> pwd=***&x)
+// or a header line (token: abc). Names match case-insensitively and as whole
+// words. The built-in names cover passwords and session tokens; subsystems add
+// the member names or node keys of their own secrets once at start-up.
+#include <string>
+#include <string_view>
+
+namespace farsail {
+
+inline constexpr std::string_view kRedacted = "***";
+
+// Text with the value of every sensitive name replaced by kRedacted.
+std::string Redact(std::string_view text);
+
+// Adds a sensitive name (member name, header or decimal node key). Thread-safe.
+void AddSensitiveName(std::string_view name);
+
+}  // namespace farsail

@@ -1,0 +1,88 @@
+#include "util/SerializeHelper1.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "boot/ConfigHost.h"
+#include "util/FileUtil.h"
+#include "util/Limits.h"
+#include "util/NumberFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CountText(uint64_t value) {
+    return farsail::Format(value);
+}
+
+}  // namespace
+
+farsail::Result<void> StreamHelper1::ReadFileStream(const std::string& path,
+                                                    const std::function<void(std::istream&)>& callback) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return farsail::Error{"no file " + path};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return farsail::Error{"cannot open " + path};
+    }
+    callback(in);
+    return farsail::Ok();
+}
+
+farsail::Result<void> StreamHelper1::WriteMemoryStream(const std::string& path, std::string_view bytes) {
+    return farsail::WriteFileAtomic(path, bytes);
+}
+
+std::string SerializeHelper1::CachePath() {
+    return farsail::boot::Host().DataPath() + "/Test/cache.bin";
+}
+
+std::string SerializeHelper1::XmlName(const std::string& name) {
+    std::string out = name;
+    for (std::string_view from : {std::string_view(".bin"), std::string_view(".bytes")}) {
+        for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + 4)) {
+            out.replace(at, from.size(), ".XML");
+        }
+    }
+    return out;
+}
+
+farsail::Result<std::string> SerializeHelper1::ReadAssetFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return farsail::Error{"no file " + path};
+    }
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        return farsail::Error{"cannot read " + path + ": " + ec.message()};
+    }
+    if (size > farsail::limits::kMaxAssetBytes) {
+        return farsail::Error{path + ": " + CountText(size) + " bytes exceeds the asset limit"};
+    }
+    return farsail::ReadFileBytes(path);
+}
+
+farsail::Result<void> SerializeHelper1::WriteXml(const pugi::xml_document& doc, const std::string& path) {
+    return farsail::WriteFileAtomic(path, [&](std::ostream& out) {
+        doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        return static_cast<bool>(out);
+    });
+}
+
+farsail::Result<void> SerializeHelper1::LoadXml(pugi::xml_document& doc, const std::string& path) {
+    farsail::Result<std::string> bytes = ReadAssetFile(path);
+    if (!bytes) {
+        return farsail::Error{bytes.error()};
+    }
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        return farsail::Error{path + ": " + parsed.description() + " at offset " + CountText(parsed.offset)};
+    }
+    return farsail::Ok();
+}

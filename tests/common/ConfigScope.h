@@ -1,0 +1,70 @@
+#pragma once
+// For the life of the object: a headless settings host rooted in a fresh temp
+// folder, and the settings the start-up readers change put back afterwards.
+#include <filesystem>
+#include <memory>
+
+#include "boot/Config.h"
+#include "boot/ConfigHost.h"
+#include "common/TempDir.h"
+#include "sdk/AndroidClassName.h"
+#include "util/GameTools.h"
+
+namespace farsail::testing {
+
+class ConfigScope {
+public:
+    ConfigScope()
+        : host(std::make_shared<boot::HeadlessConfigHost>(m_dir.path())),
+          m_language(Config::language),
+          m_readPrivacy(Config::ReadPrivacy),
+          m_readUserPri(Config::ReadUserPri),
+          m_channel(Config::ServerChannel),
+          m_emoji(Config::IosEmojiText),
+          m_tabName(Config::modifyTabName),
+          m_planTest(GameTools::isPlanTest),
+          m_classes{Tarvo::Android::AndroidClassName::CrosserClassName,
+                    Tarvo::Android::AndroidClassName::CallbackClassName,
+                    Tarvo::Android::AndroidClassName::OrderInfoClassName,
+                    Tarvo::Android::AndroidClassName::UserInfoClassName} {
+        boot::SetConfigHost(host);
+        std::filesystem::create_directories(host->PersistentDataPath());
+        std::filesystem::create_directories(host->StreamingAssetsPath());
+    }
+    ~ConfigScope() {
+        boot::SetConfigHost(nullptr);
+        Config::language = m_language;
+        Config::ReadPrivacy = m_readPrivacy;
+        Config::ReadUserPri = m_readUserPri;
+        Config::ServerChannel = m_channel;
+        Config::IosEmojiText = m_emoji;
+        Config::modifyTabName = m_tabName;
+        GameTools::isPlanTest = m_planTest;
+        Tarvo::Android::AndroidClassName::CrosserClassName = m_classes[0];
+        Tarvo::Android::AndroidClassName::CallbackClassName = m_classes[1];
+        Tarvo::Android::AndroidClassName::OrderInfoClassName = m_classes[2];
+        Tarvo::Android::AndroidClassName::UserInfoClassName = m_classes[3];
+    }
+    ConfigScope(const ConfigScope&) = delete;
+    ConfigScope& operator=(const ConfigScope&) = delete;
+
+    const std::filesystem::path& root() const { return m_dir.path(); }
+
+private:
+    TempDir m_dir;
+
+public:
+    std::shared_ptr<boot::HeadlessConfigHost> host;
+
+private:
+    Language m_language;
+    bool m_readPrivacy;
+    bool m_readUserPri;
+    int m_channel;
+    std::string m_emoji;
+    std::string m_tabName;
+    bool m_planTest;
+    std::string m_classes[4];
+};
+
+}  // namespace farsail::testing

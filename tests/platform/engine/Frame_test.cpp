@@ -1,0 +1,148 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/EngineFixture.h"
+
+namespace farsail::engine {
+namespace {
+
+using testing::EngineFixture;
+using Trace = std::vector<std::string>;
+
+struct Tracer : Behaviour {
+    Trace* trace = nullptr;
+    std::string tag;
+    bool recordDestroy = false;  // the trace outlives only objects destroyed inside the test
+    void OnStart() override { trace->push_back(tag + ".start"); }
+    void OnUpdate() override { trace->push_back(tag + ".update"); }
+    void OnLateUpdate() override { trace->push_back(tag + ".late"); }
+    void OnDestroyed() override {
+        if (recordDestroy) {
+            trace->push_back(tag + ".destroyed");
+        }
+    }
+};
+
+using FrameTest = EngineFixture;
+
+TEST_F(FrameTest, PhasesRunInOrder) {
+    Trace trace;
+    Tracer* t = Make("o")->AddComponent<Tracer>();
+    t->trace = &trace;
+    t->tag = "a";
+    t->recordDestroy = true;
+    engine.QueueInput([&] { trace.push_back("input"); });
+    t->StartRoutine([](Trace* tr) -> Routine {
+        co_await NextFrame{};
+        tr->push_back("next-frame");
+    }(&trace));
+    t->StartRoutine([](Trace* tr) -> Routine {
+        co_await EndOfFrame{};
+        tr->push_back("end-of-frame");
+    }(&trace));
+    engine.AddFrameHook(FramePhase::Layout, [&] { trace.push_back("layout"); });
+    engine.AddFrameHook(FramePhase::Render, [&] { trace.push_back("render"); });
+    engine.Destroy(t);
+    engine.HandOff().Post([&] { trace.push_back("hand-off"); });
+
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"input", "a.start", "a.update", "next-frame", "a.late", "layout", "render",
+                            "end-of-frame", "a.destroyed", "hand-off"}));
+}
+
+TEST_F(FrameTest, StartRunsBeforeFirstUpdateAndLateAfterAllUpdates) {
+    Trace trace;
+    struct Spawner : Tracer {
+        void OnUpdate() override {
+            Tracer::OnUpdate();
+            if (!spawned) {
+                spawned = true;
+                auto* late = Owner()->AddComponent<Tracer>();
+                late->trace = trace;
+                late->tag = "b";
+            }
+        }
+        bool spawned = false;
+    };
+    auto* s = Make("o")->AddComponent<Spawner>();
+    s->trace = &trace;
+    s->tag = "a";
+    Tracer* c = Make("p")->AddComponent<Tracer>();
+    c->trace = &trace;
+    c->tag = "c";
+    RunFrames(2);
+    EXPECT_EQ(trace, (Trace{"a.start", "c.start", "a.update", "c.update", "a.late", "c.late",  // frame 1
+                            "b.start", "a.update", "c.update", "b.update", "a.late", "c.late", "b.late"}));
+}
+
+TEST_F(FrameTest, ClocksFollowScaleAndFrames) {
+    engine.SetTargetFrameRate(60);
+    RunFrames(30);
+    engine.SetTimeScale(2.0f);
+    RunFrames(30);
+    const FrameTime& t = engine.Time();
+    EXPECT_EQ(t.frameCount, 60);
+    EXPECT_FLOAT_EQ(t.deltaTime, 2.0f * kFrameTime);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime, kFrameTime);
+    EXPECT_NEAR(t.time, 1.5f, 1e-4);
+    EXPECT_NEAR(t.unscaledTime, 1.0f, 1e-4);
+    EXPECT_EQ(t.targetFrameRate, 60);
+    engine.SetTimeScale(0.0f);
+    RunFrames(1);
+    EXPECT_EQ(engine.Time().deltaTime, 0.0f);
+    EXPECT_NEAR(engine.Time().time, 1.5f, 1e-4);
+}
+
+TEST_F(FrameTest, ThousandFramesOfTestTime) {
+    int updates = 0;
+    struct Tick : Behaviour {
+        int* n = nullptr;
+        void OnUpdate() override { ++*n; }
+    };
+    Make("o")->AddComponent<Tick>()->n = &updates;
+    RunFor(1000 * kFrameTime);
+    EXPECT_EQ(updates, 1000);
+}
+
+TEST_F(FrameTest, AppNoticesReachActiveBehaviours) {
+    struct App : Behaviour {
+        std::vector<std::string> seen;
+        void OnAppPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnAppFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnAppQuit() override { seen.push_back("quit"); }
+    };
+    App* on = Make("on")->AddComponent<App>();
+    App* off = Make("off")->AddComponent<App>();
+    off->SetEnabled(false);
+    engine.SendAppPause(true);
+    engine.SendAppFocus(false);
+    engine.SendAppQuit();
+    EXPECT_EQ(on->seen, (std::vector<std::string>{"pause", "blur", "quit"}));
+    EXPECT_TRUE(off->seen.empty());
+}
+
+TEST_F(FrameTest, AppFactsAreSettableAndStayOutOfHome) {
+    AppFacts& app = engine.App();
+    EXPECT_EQ(app.platform, Platform::Android);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) {
+        EXPECT_NE(app.persistentDataPath.rfind(home, 0), 0u) << app.persistentDataPath;
+    }
+    std::string root = app.dataRoot + "/moved";
+    app.SetDataRoot(root);
+    EXPECT_EQ(app.persistentDataPath, root + "/persistent");
+    EXPECT_EQ(app.streamingAssetsPath, root + "/streaming");
+    EXPECT_TRUE(std::filesystem::is_directory(app.persistentDataPath));
+    std::filesystem::remove_all(std::filesystem::path(root).parent_path());  // this process's own temp root
+    app.OpenUrl("https://example.invalid/a");
+    app.RequestQuit();
+    EXPECT_EQ(app.openedUrls, (std::vector<std::string>{"https://example.invalid/a"}));
+    EXPECT_TRUE(app.quitRequested);
+}
+
+}  // namespace
+}  // namespace farsail::engine

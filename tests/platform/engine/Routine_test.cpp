@@ -1,0 +1,184 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/EngineFixture.h"
+
+namespace farsail::engine {
+namespace {
+
+using testing::EngineFixture;
+
+struct Host : Behaviour {};
+
+class RoutineTest : public EngineFixture {
+protected:
+    Host* host = Make("host")->AddComponent<Host>();
+    std::vector<std::string> trace;
+};
+
+Routine Steps(std::vector<std::string>* trace, std::string tag, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        trace->push_back(tag + std::to_string(i));
+        co_await NextFrame{};
+    }
+    trace->push_back(tag + "end");
+}
+
+TEST_F(RoutineTest, FirstStepRunsInsideStart) {
+    RoutineHandle h = host->StartRoutine(Steps(&trace, "a", 2));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a0"}));
+    EXPECT_TRUE(h.Running());
+    RunFrames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a0", "a1", "aend"}));
+    EXPECT_FALSE(h.Running());
+
+    RoutineHandle done = host->StartRoutine(Steps(&trace, "b", 0));
+    EXPECT_FALSE(done.Empty());
+    EXPECT_FALSE(done.Running());
+    EXPECT_EQ(trace.back(), "bend");
+}
+
+TEST_F(RoutineTest, WaitsForEndOfFrameSecondsAndPredicate) {
+    engine.SetTimeScale(2.0f);
+    int endOfFrameAt = -1, secondsAt = -1, untilAt = -1;
+    bool flag = false;
+    host->StartRoutine([](Engine& e, int* at) -> Routine {
+        co_await EndOfFrame{};
+        *at = e.Time().frameCount;
+    }(engine, &endOfFrameAt));
+    host->StartRoutine([](Engine& e, int* at) -> Routine {
+        co_await WaitSeconds{1.0f};  // scaled: half a real second
+        *at = e.Time().frameCount;
+    }(engine, &secondsAt));
+    host->StartRoutine([](Engine& e, bool* f, int* at) -> Routine {
+        co_await WaitUntil{[f] { return *f; }};
+        *at = e.Time().frameCount;
+    }(engine, &flag, &untilAt));
+    int secondEndAt = -1;
+    host->StartRoutine([](Engine& e, int* at) -> Routine {
+        co_await EndOfFrame{};
+        co_await EndOfFrame{};  // waited from the end of a frame: the end of the next one
+        *at = e.Time().frameCount;
+    }(engine, &secondEndAt));
+    RunFrames(10);
+    EXPECT_EQ(endOfFrameAt, 1);
+    EXPECT_EQ(secondEndAt, 2);
+    EXPECT_EQ(untilAt, -1);
+    flag = true;
+    RunFrames(1);
+    EXPECT_EQ(untilAt, 11);
+    RunFrames(30);
+    EXPECT_EQ(secondsAt, 30);  // scaled time reaches 1.0 at frame 30 (60 fps, scale 2)
+}
+
+TEST_F(RoutineTest, StopSkipsTheRestOfTheRoutine) {
+    Host* other = Make("other")->AddComponent<Host>();
+    RoutineHandle a = host->StartRoutine(Steps(&trace, "a", 3), "a");
+    RoutineHandle b = host->StartRoutine(Steps(&trace, "b", 3), "b");
+    RoutineHandle c = host->StartRoutine(Steps(&trace, "c", 3), "c");
+    other->StopRoutine(a);  // not its routine
+    RunFrames(1);
+    host->StopRoutine(a);
+    host->StopRoutine(a);  // already stopped
+    host->StopRoutine(std::string_view("b"));
+    RunFrames(5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a0", "b0", "c0", "a1", "b1", "c1", "c2", "cend"}));
+    EXPECT_FALSE(a.Running());
+    EXPECT_FALSE(b.Running());
+    EXPECT_FALSE(c.Running());
+
+    trace.clear();
+    host->StartRoutine(Steps(&trace, "d", 3));
+    host->StartRoutine(Steps(&trace, "e", 3));
+    host->StopAllRoutines();
+    RunFrames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"d0", "e0"}));
+}
+
+TEST_F(RoutineTest, RoutinesDieWithTheirHost) {
+    struct Guard {
+        int* destroyed;
+        ~Guard() { ++*destroyed; }
+    };
+    int destroyedFrames = 0;
+    auto guarded = [](std::vector<std::string>* t, int* d) -> Routine {
+        Guard g{d};
+        co_await NextFrame{};
+        t->push_back("resumed");
+    };
+    host->StartRoutine(guarded(&trace, &destroyedFrames));
+    engine.Destroy(host);
+    RunFrames(2);  // destroyed at the end of frame 1, after its resume in that frame
+    EXPECT_EQ(trace, (std::vector<std::string>{"resumed"}));
+
+    trace.clear();
+    destroyedFrames = 0;
+    Host* h2 = Make("h2")->AddComponent<Host>();
+    h2->StartRoutine(guarded(&trace, &destroyedFrames));
+    h2->Owner()->SetActive(false);
+    EXPECT_EQ(destroyedFrames, 1);  // the frame is gone at once
+    h2->Owner()->SetActive(true);
+    Host* h3 = Make("h3")->AddComponent<Host>();
+    h3->StartRoutine(guarded(&trace, &destroyedFrames));
+    h3->SetEnabled(false);
+    Host* h4 = Make("h4")->AddComponent<Host>();
+    h4->StartRoutine(guarded(&trace, &destroyedFrames));
+    engine.DestroyImmediate(h4->Owner());
+    RunFrames(2);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(destroyedFrames, 3);
+
+    testing::LogCapture quiet;
+    EXPECT_TRUE(h3->StartRoutine(Steps(&trace, "x", 1)).Empty());
+    EXPECT_TRUE(quiet.Contains(LogLevel::Error, "inactive"));
+}
+
+TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
+    auto failing = [](std::vector<std::string>* t) -> Routine {
+        t->push_back("f0");
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+        t->push_back("never");
+    };
+    RoutineHandle f = host->StartRoutine(failing(&trace), "failing");
+    RoutineHandle s = host->StartRoutine(Steps(&trace, "s", 2));
+    RunFrames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f0", "s0", "s1", "send"}));
+    EXPECT_FALSE(f.Running());
+    EXPECT_FALSE(s.Running());
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "boom"));
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "failing"));
+}
+
+TEST_F(RoutineTest, RoutineMayStopItselfOrDestroyItsHost) {
+    auto selfStop = [](Host* h, RoutineHandle* me, std::vector<std::string>* t) -> Routine {
+        co_await NextFrame{};
+        h->StopRoutine(*me);
+        t->push_back("after stop");  // runs: a step ends at its next wait
+        co_await NextFrame{};
+        t->push_back("never");
+    };
+    RoutineHandle me;
+    me = host->StartRoutine(selfStop(host, &me, &trace));
+    RunFrames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"after stop"}));
+
+    trace.clear();
+    Ref<Host> ref = host;
+    host->StartRoutine([](Engine& e, Host* h, std::vector<std::string>* t) -> Routine {
+        co_await NextFrame{};
+        e.DestroyImmediate(h->Owner());
+        t->push_back("host gone");
+        co_await NextFrame{};
+        t->push_back("never");
+    }(engine, host, &trace));
+    RunFrames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"host gone"}));
+    EXPECT_EQ(ref, nullptr);
+}
+
+}  // namespace
+}  // namespace farsail::engine
