@@ -6,8 +6,11 @@
 
 #include "tables/TableReader.h"
 #include "tables/rows/Rows.gen.h"
+#include "util/NumberFormat.h"
 
 namespace {
+
+using farsail::Format;
 
 const std::string& SyntheticTable() {
     static const std::string text = [] {
@@ -15,9 +18,9 @@ const std::string& SyntheticTable() {
         const std::string cellFlag = "\xE2\x86\x95";
         std::string out;
         for (int i = 0; i < 100000; ++i) {
-            std::string cells[20] = {std::to_string(100000 + i),
-                                     "普通海兽" + std::to_string(i % 97),
-                                     "Normal" + std::to_string(i % 40),
+            std::string cells[20] = {Format(100000 + i),
+                                     "普通海兽" + Format(i % 97),
+                                     "Normal" + Format(i % 40),
                                      "box_1",
                                      "1_2_3",
                                      "1",
@@ -26,7 +29,7 @@ const std::string& SyntheticTable() {
                                      "5",
                                      "prefab_sea_monster",
                                      "1",
-                                     std::to_string(i % 10),
+                                     Format(i % 10),
                                      "50",
                                      "3600",
                                      "300001_2|300002_5",
@@ -34,7 +37,7 @@ const std::string& SyntheticTable() {
                                      "1",
                                      "2",
                                      "320001_100",
-                                     std::to_string(i % 1000)};
+                                     Format(i % 1000)};
             for (int c = 0; c < 20; ++c) {
                 out += cells[c];
                 if (c < 19)

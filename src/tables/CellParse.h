@@ -1,7 +1,7 @@
 #pragma once
-// Number reading and writing of table cells: strict and locale-independent.
-// Every numeric cell of every table goes through these four functions, so the
-// cell rules change in one place.
+// Number reading and writing of table cells: the program's strict parsers and
+// formatter in the invariant culture, whatever the device's culture is. Every
+// numeric cell of every table goes through these functions.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +12,8 @@ namespace farsail::tables {
 // decimal digits; overflow fails. A row's last cell may carry the file's line break.
 [[nodiscard]] bool ParseCellInt32(std::string_view text, int32_t& out);
 [[nodiscard]] bool ParseCellInt64(std::string_view text, int64_t& out);
-// Decimal notation with '.' (an exponent is accepted), never the locale's separator.
+// Decimal notation with '.', ',' groups and an exponent accepted, as the
+// invariant culture reads floats.
 [[nodiscard]] bool ParseCellFloat(std::string_view text, float& out);
 
 // Decimal text of a row key, as translation ids spell it.

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "tables/CellParse.h"
+#include "util/NumberFormat.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
@@ -17,7 +18,7 @@ std::string RowPlace(std::string_view table, size_t rowIndex) {
     text.append(table);
     if (rowIndex != static_cast<size_t>(-1)) {
         text.append(" 行 ");
-        text.append(std::to_string(rowIndex));
+        text.append(Format(rowIndex));
     }
     return text;
 }
@@ -161,7 +162,7 @@ int32_t InitRow(ITable& row, std::string_view text, const RowFormat& format) {
 void LogRowFault(std::string_view table, size_t rowIndex, const RowOutcome& outcome) {
     std::string text = RowPlace(table, rowIndex);
     text.append(" 列 ");
-    text.append(std::to_string(outcome.cell));
+    text.append(Format(outcome.cell));
     if (!outcome.field.empty()) {
         text.append(" (");
         text.append(outcome.field);

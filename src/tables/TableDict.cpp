@@ -1,11 +1,12 @@
 #include "tables/TableDict.h"
 
-#include <tsl/ordered_map.h>
+#include "util/NumberFormat.h"
+#include "util/OrderedMap.h"
 
 namespace farsail::tables {
 
 struct RowIndex::Impl {
-    tsl::ordered_map<int32_t, size_t> positions;
+    OrderedMap<int32_t, size_t> positions;
 };
 
 RowIndex::RowIndex() : m_impl(std::make_unique<Impl>()) {}
@@ -27,7 +28,7 @@ void RowIndex::Reserve(size_t count) {
 }
 
 void ThrowMissingKey(int32_t key) {
-    throw std::out_of_range("table has no row " + std::to_string(key));
+    throw std::out_of_range("table has no row " + Format(key));
 }
 
 }  // namespace farsail::tables

@@ -1,6 +1,7 @@
 #include "tables/TableReader.h"
 
 #include "platform/engine/Log.h"
+#include "util/NumberFormat.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
@@ -39,15 +40,15 @@ std::vector<std::string_view> SplitRows(std::string_view text) {
 namespace {
 
 void LogDuplicateKey(std::string_view table, size_t rowIndex, int32_t key) {
-    engine::Log::Error("读表: " + std::string(table) + " 行 " + std::to_string(rowIndex) + ": 主键重复 " +
-                       std::to_string(key) + ", 跳过此行");
+    engine::Log::Error("读表: " + std::string(table) + " 行 " + Format(rowIndex) + ": 主键重复 " +
+                       Format(key) + ", 跳过此行");
 }
 
 void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, const RowOutcome& first) {
-    engine::Log::Warning("读表: " + std::string(table) + " " + std::to_string(count) +
-                         " 行的数字列不是数字, 按 0 读取 (首个: 行 " + std::to_string(firstRow) + " 列 " +
-                         std::to_string(first.toleratedCell) + " \"" +
-                         utf16::Substring(first.toleratedText, 0, 64) + "\")");
+    engine::Log::Warning("读表: " + std::string(table) + " " + Format(count) +
+                         " 行的数字列不是数字, 按 0 读取 (首个: 行 " + Format(firstRow) + " 列 " +
+                         Format(first.toleratedCell) + " \"" + utf16::Substring(first.toleratedText, 0, 64) +
+                         "\")");
 }
 
 }  // namespace
@@ -82,12 +83,7 @@ void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& o
 }
 
 std::string LoadTableText(std::string_view path) {
-    std::shared_ptr<TableTextSource> source = CurrentTableTextSource();
-    if (!source) {
-        engine::Log::Error("找不到:" + std::string(path));
-        return std::string();
-    }
-    return source->LoadTableText(path);
+    return CurrentTableTextSource()->LoadTableText(path);
 }
 
 }  // namespace farsail::tables

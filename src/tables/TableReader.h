@@ -34,7 +34,7 @@ struct ReadOptions {
     std::span<const int16_t> tolerantCells = {};  // number cells that read a non-number as 0
 };
 
-// Text of `path` from the current source ("" and a log line when there is none).
+// Text of `path` from the current table text source.
 std::string LoadTableText(std::string_view path);
 
 // The per-class steps of a read; the loop itself is shared by every class.

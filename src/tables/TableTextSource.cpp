@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "util/AssetSource.h"
 
 namespace farsail::tables {
 namespace {
@@ -42,7 +43,12 @@ void SetTableTextSource(std::shared_ptr<TableTextSource> source) {
 }
 
 std::shared_ptr<TableTextSource> CurrentTableTextSource() {
-    return Current();
+    static const std::shared_ptr<TableTextSource> assets = std::make_shared<AssetTableTextSource>();
+    return Current() ? Current() : assets;
+}
+
+std::string AssetTableTextSource::LoadTableText(std::string_view path) {
+    return Assets().LoadText(std::string(path)).value_or(std::string());
 }
 
 FolderTableTextSource::FolderTableTextSource(std::filesystem::path folder) : m_folder(std::move(folder)) {}

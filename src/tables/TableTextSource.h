@@ -3,9 +3,10 @@
 //
 // The reader asks one process-wide source for the text of a table asset by its
 // path below the table folder, exactly as the caller spells it ("Mounts",
-// "battle/b_1"). The game's source is the asset loader; tests and tools use a
-// folder of table files or texts held in memory. A missing asset gives the empty
-// text, and the source logs it.
+// "battle/b_1"). By default that is the program's asset source (the table folder
+// texts of the asset loader); tests and tools install a folder of table files or
+// texts held in memory. A missing asset gives the empty text, and the source
+// logs it.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,9 +23,15 @@ public:
     virtual std::string LoadTableText(std::string_view path) = 0;
 };
 
-// Installs the source every table read uses (null: none, every table reads empty).
+// Installs the source every table read uses (null: back to the asset source).
 void SetTableTextSource(std::shared_ptr<TableTextSource> source);
 std::shared_ptr<TableTextSource> CurrentTableTextSource();
+
+// The table folder texts of the program's asset source (farsail::Assets()).
+class AssetTableTextSource final : public TableTextSource {
+public:
+    std::string LoadTableText(std::string_view path) override;
+};
 
 // Reads "<folder>/<path>.txt". Paths that climb out of the folder are refused.
 class FolderTableTextSource final : public TableTextSource {

@@ -9,6 +9,7 @@
 #include "tables/CellParse.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/Rows.gen.h"
+#include "util/AssetSource.h"
 
 namespace farsail::tables {
 namespace {
@@ -101,7 +102,7 @@ TEST(CellParse, StrictAndLocaleIndependent) {
                                                      {"1e3", true, 1000.0f},
                                                      {" 0.5 ", true, 0.5f},
                                                      {"+0.5", true, 0.5f},
-                                                     {"0,5", false, 0},
+                                                     {"1,000.5", true, 1000.5f},
                                                      {"nan", false, 0},
                                                      {"inf", false, 0},
                                                      {"", false, 0},
@@ -206,6 +207,18 @@ TEST(ReadTable, MissingAssetAndEditorReadGiveEmptyTablesWithoutRows) {
     EXPECT_EQ(source->Requests(), (std::vector<std::string>{"nothing", "empty"}))
         << "the editor read asks nothing";
     SetTableTextSource(nullptr);
+}
+
+TEST(ReadTable, WithoutASourceTablesComeFromTheAssetSource) {
+    auto assets = std::make_shared<MemoryAssetSource>();
+    assets->tables["clientPath"] = Row({"1", "Res/x", "d"});
+    SetAssetSource(assets);
+    auto table = ReadTable<Table::clientPath>("clientPath", false);
+    ASSERT_EQ(table->size(), 1u);
+    EXPECT_EQ(table->at(1)->path, "Res/x");
+    EXPECT_TRUE(ReadTable<Table::clientPath>("hero", false)->empty());
+    EXPECT_EQ(assets->requests, (std::vector<std::string>{"clientPath", "hero"}));
+    SetAssetSource(nullptr);
 }
 
 TEST(ReadTable, TableStoredInAnotherFormatReadsMismatchedCellsAsZero) {
