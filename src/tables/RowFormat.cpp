@@ -42,16 +42,23 @@ std::string_view FaultText(RowFault fault) {
 }  // namespace
 
 size_t SplitCells(std::string_view row, std::string_view* cells, size_t maxCells) {
+    // Cells are short: a plain scan for the three bytes of '↕' beats a library search per cell.
+    const char* const begin = row.data();
+    const char* const end = begin + row.size();
+    const char* start = begin;
     size_t count = 0;
-    size_t start = 0;
+    const char* p = begin;
     while (count < maxCells) {
-        size_t at = row.find(kCellFlag, start);
-        if (at == std::string_view::npos) {
-            cells[count++] = row.substr(start);
+        while (end - p >= 3 && !(p[0] == '\xE2' && p[1] == '\x86' && p[2] == '\x95')) {
+            ++p;
+        }
+        if (end - p < 3) {
+            cells[count++] = std::string_view(start, static_cast<size_t>(end - start));
             break;
         }
-        cells[count++] = row.substr(start, at - start);
-        start = at + kCellFlag.size();
+        cells[count++] = std::string_view(start, static_cast<size_t>(p - start));
+        p += kCellFlag.size();
+        start = p;
     }
     for (size_t i = count; i < maxCells; ++i) {
         cells[i] = std::string_view();

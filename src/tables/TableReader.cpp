@@ -1,5 +1,7 @@
 #include "tables/TableReader.h"
 
+#include <cstring>
+
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
 #include "util/Utf16.h"
@@ -11,6 +13,25 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kRowFlag = "\xE2\x8B\x9A";  // '⋚'
 constexpr std::string_view kLineBreak = "\r\n";
 
+// Next '⋚' at or after `from`; npos when none. Every cell separator also starts
+// with 0xE2, so the two bytes after each 0xE2 are checked in place.
+size_t FindRowFlag(std::string_view text, size_t from) {
+    const char* const base = text.data();
+    const char* const end = base + text.size();
+    const char* p = base + from;
+    while (end - p >= 3) {
+        p = static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)));
+        if (p == nullptr) {
+            return std::string_view::npos;
+        }
+        if (p[1] == '\x8B' && p[2] == '\x9A') {
+            return static_cast<size_t>(p - base);
+        }
+        ++p;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitRows(std::string_view text) {
@@ -20,7 +41,7 @@ std::vector<std::string_view> SplitRows(std::string_view text) {
     std::vector<std::string_view> rows;
     size_t start = 0;
     while (true) {
-        size_t at = text.find(kRowFlag, start);
+        size_t at = FindRowFlag(text, start);
         if (at == std::string_view::npos) {
             rows.push_back(text.substr(start));
             break;

@@ -63,6 +63,29 @@ TEST(SplitRows, SeparatorsLineBreaksAndBom) {
     }
 }
 
+TEST(SplitCells, EmptyCellsAtBothEndsAndTruncation) {
+    struct Case {
+        std::string row;
+        size_t max;
+        std::vector<std::string> cells;
+    };
+    const std::vector<Case> cases = {
+        {"a" + C + "b" + C + "c", 8, {"a", "b", "c"}},
+        {"a" + C, 8, {"a", ""}},
+        {C + "b", 8, {"", "b"}},
+        {C, 8, {"", ""}},
+        {"", 8, {""}},
+        {"a" + C + "b" + C + "c", 2, {"a", "b"}},  // stops after the cells a class reads
+        {"a\xE2\x86", 8, {"a\xE2\x86"}},           // a cut separator is text
+        {"表" + C + "↔", 8, {"表", "↔"}},
+    };
+    for (const Case& c : cases) {
+        std::string_view cells[8];
+        size_t found = SplitCells(c.row, cells, c.max);
+        EXPECT_EQ(std::vector<std::string>(cells, cells + found), c.cells) << c.row;
+    }
+}
+
 TEST(CellParse, StrictAndLocaleIndependent) {
     struct IntCase {
         std::string text;
