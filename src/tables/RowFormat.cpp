@@ -1,6 +1,7 @@
 #include "tables/RowFormat.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -88,6 +89,8 @@ bool RowKey(KeyRule rule, std::string_view cell0, int32_t& key) {
 
 RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format,
                    std::span<const int16_t> tolerantCells) {
+    assert(format.cellCount > 0 && static_cast<size_t>(format.cellCount) <= kMaxReadCells &&
+           "row format too wide");
     std::string_view cells[kMaxReadCells];
     RowOutcome outcome;
     size_t found = SplitCells(text, cells, static_cast<size_t>(format.cellCount));

@@ -25,7 +25,7 @@ enum class KeyRule : uint8_t {
     StoryKey,   // cell 0 as an int when it is an integer text, else its second '_' piece
 };
 
-// The most cells any row format reads; a generated format asserts it fits.
+// The most cells any row format reads (the generator refuses more).
 inline constexpr size_t kMaxReadCells = 64;
 
 // One column: its cell and the field it fills. Fields are named as members of

@@ -100,5 +100,33 @@ TEST_F(TableCacheTest, ReloginResetReadsAgainAndOldTablesStay) {
     EXPECT_EQ(source->requests.size(), 2u);
 }
 
+template <typename C>
+concept ReachesBattleArray = requires(C& cache) {
+    cache.battle_arrayTable();
+};
+template <typename C>
+concept ReachesExplorePirate = requires(C& cache) {
+    cache.explore_pirateTable();
+};
+template <typename C>
+concept ReachesBattleType = requires(C& cache) {
+    cache.battle_typeTable();
+};
+
+// The two split tables are read through their own loaders, never through the cache.
+static_assert(!ReachesBattleArray<TableCache>);
+static_assert(!ReachesExplorePirate<TableCache>);
+static_assert(ReachesBattleType<TableCache>);
+
+TEST(FolderTableTextSource, RefusesPathsOutsideItsFolder) {
+    testing::LogCapture log;
+    FolderTableTextSource folder(FixtureFolder());
+    EXPECT_FALSE(folder.LoadTableText("Mounts").empty());
+    for (const char* path : {"../data/Mounts", "/etc/passwd", "a/../../Mounts", ""}) {
+        EXPECT_EQ(folder.LoadTableText(path), "") << path;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
+}
+
 }  // namespace
 }  // namespace farsail::tables
