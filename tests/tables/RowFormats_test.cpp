@@ -1,23 +1,55 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/LogCapture.h"
-#include "tables/ConfigText.h"
 #include "tables/rows/RowChecks.gen.h"
+#include "util/TranslationSource.h"
 
 namespace farsail::tables {
 namespace {
 
+// Translation dictionaries as the table manager would build them: every table
+// cell id translates to "T(<id>)"; `redirects` sends ids to others.
+class FakeTranslations final : public TranslationSource {
+public:
+    bool Built(TranslationDictionary dictionary) const override {
+        return dictionary == TranslationDictionary::Config || dictionary == TranslationDictionary::RepeatIds;
+    }
+    const std::string* Find(TranslationDictionary dictionary, std::string_view key) const override {
+        if (dictionary == TranslationDictionary::RepeatIds) {
+            auto it = redirects.find(std::string(key));
+            return it == redirects.end() ? nullptr : &it->second;
+        }
+        if (dictionary != TranslationDictionary::Config) {
+            return nullptr;
+        }
+        asked.emplace_back(key);
+        if (!translateAll && !texts.count(std::string(key))) {
+            return nullptr;
+        }
+        return &texts.try_emplace(std::string(key), "T(" + std::string(key) + ")").first->second;
+    }
+    bool translateAll = true;
+    std::map<std::string, std::string> redirects;
+    mutable std::map<std::string, std::string> texts;
+    mutable std::vector<std::string> asked;
+};
+
+class RowFormatsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetTranslationSourceProvider([this] { return &translations; });
+    }
+    void TearDown() override { SetTranslationSourceProvider(nullptr); }
+    FakeTranslations translations;
+};
+
 // Every row class reads its fixture row (made from the table schema) into the
 // right fields, and its translated properties ask for the right ids.
-TEST(RowFormats, EveryColumnLandsInItsField) {
-    std::vector<std::string> asked;
-    SetConfigTextTranslator([&](const std::string& text, const std::string& id) {
-        asked.push_back(id);
-        return "T(" + id + ")" + text;
-    });
+TEST_F(RowFormatsTest, EveryColumnLandsInItsField) {
     testing::LogCapture log;
     std::vector<checks::RowCheck> all = checks::AllRowChecks();
     EXPECT_EQ(all.size(), 351u);
@@ -27,57 +59,55 @@ TEST(RowFormats, EveryColumnLandsInItsField) {
         std::vector<std::string> errors = check.run(check.rowText, probes);
         EXPECT_TRUE(errors.empty()) << check.className << ": " << ::testing::PrintToString(errors);
         for (const checks::TranslatedProbe& probe : probes) {
-            EXPECT_EQ(probe.value.rfind("T(" + probe.expectId + ")", 0), 0u)
-                << check.className << " " << probe.value;
+            EXPECT_EQ(probe.value, "T(" + probe.expectId + ")") << check.className;
         }
         translated += probes.size();
     }
     EXPECT_EQ(translated, 239u);
-    EXPECT_EQ(asked.size(), 239u);
+    EXPECT_EQ(translations.asked.size(), 239u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
-    SetConfigTextTranslator(nullptr);
 }
 
-TEST(RowFormats, TranslatedPropertiesWithoutTranslation) {
+TEST_F(RowFormatsTest, TranslatedPropertiesFallBackToTheStoredText) {
+    translations.translateAll = false;
+    translations.texts["Mounts_12_desc"] = "Desc";
     Table::Mounts row;
-    row._desc = "描述";
     row.id = 12;
-    EXPECT_EQ(row.desc(), "描述") << "no translator: the stored text";
+    row._desc = "描述";
+    EXPECT_EQ(row.desc(), "Desc");
+    row.id = 13;
+    EXPECT_EQ(row.desc(), "描述") << "no translation: the stored text";
+    translations.redirects["Mounts_13_desc"] = "Mounts_12_desc";
+    EXPECT_EQ(row.desc(), "Desc") << "one redirect";
     row.desc("新");
     EXPECT_EQ(row._desc, "新");
-
-    int calls = 0;
-    SetConfigTextTranslator([&](const std::string& text, const std::string& id) {
-        ++calls;
-        return id == "Mounts_12_desc" ? std::string("Desc") : text;
-    });
-    EXPECT_EQ(row.desc(), "Desc");
+    size_t asked = translations.asked.size();
     row._config_name = "";
     EXPECT_EQ(row.config_name(), "");
-    EXPECT_EQ(calls, 1) << "an empty text is not looked up";
+    EXPECT_EQ(translations.asked.size(), asked) << "an empty text is not looked up";
 
-    // main rows take their prefix from their own TableName cell; an empty one gives "_<id>_<column>".
+    SetTranslationSourceProvider(nullptr);
+    EXPECT_EQ(row.desc(), "新") << "no dictionaries: the stored text";
+}
+
+TEST_F(RowFormatsTest, TaskRowsTakeTheirPrefixFromTheirOwnTableNameCell) {
     Table::main task;
     task.id = 5;
     task._title = "标题";
-    std::string lastId;
-    SetConfigTextTranslator([&](const std::string& text, const std::string& id) {
-        lastId = id;
-        return text;
-    });
     task.TableName = "side";
-    (void)task.title();
-    EXPECT_EQ(lastId, "side_5_title");
+    EXPECT_EQ(task.title(), "T(side_5_title)");
     task.TableName = "";
-    (void)task.title();
-    EXPECT_EQ(lastId, "_5_title");
+    EXPECT_EQ(task.title(), "T(_5_title)");
     Table::pub pubRow;
     pubRow.id = 9;
     pubRow._title = "x";
     pubRow.TableName = "other";
-    (void)pubRow.title();
-    EXPECT_EQ(lastId, "pub_9_title") << "pub keeps its fixed name";
-    SetConfigTextTranslator(nullptr);
+    EXPECT_EQ(pubRow.title(), "T(pub_9_title)") << "pub keeps its fixed name";
+    Table::main_talk talk;
+    talk.id = 3;
+    talk._msc = "话";
+    talk.TableName = "pub_talk";
+    EXPECT_EQ(talk.msc(), "T(pub_talk_3_msc)");
 }
 
 }  // namespace
