@@ -252,7 +252,7 @@ def gen_rows_header(classes):
 
 
 def gen_rows_source(part):
-    out = [BANNER, "#include <utility>\n\n#include \"tables/ConfigText.h\"\n#include \"tables/RowFormat.h\"\n"
+    out = [BANNER, "#include <utility>\n\n#include \"tables/TranslatedCell.h\"\n#include \"tables/RowFormat.h\"\n"
            "#include \"tables/TableReader.h\"\n#include \"tables/rows/Rows.gen.h\"\n\nnamespace Table {\n"
            "using farsail::tables::Column;\nusing farsail::tables::KeyRule;\nusing farsail::tables::RowFormat;\n"]
     for rc in part:

@@ -1,4 +1,4 @@
-#include "tables/ConfigText.h"
+#include "tables/TranslatedCell.h"
 
 #include "tables/CellParse.h"
 #include "util/StringTool.h"
