@@ -33,6 +33,10 @@ EXPECTED = {
     "enumerations": 147,
     "enumeration members": 3007,
     "row classes with an EnumKey column": 133,
+    "row classes read by the cache": 312,
+    "enumerations named after a table with an EnumKey column": 131,
+    "enumerations without members": 12,
+    "enumerations of tables the cache does not load": 24,
 }
 KINDS = ("int", "long", "float", "text")
 CPP_TYPE = {"int": "int32_t", "long": "int64_t", "float": "float", "text": "std::string"}
@@ -180,6 +184,12 @@ def validate(classes, tables, enums):
         "enumerations": len(enums),
         "enumeration members": sum(len(m) for m in enums.values()),
         "row classes with an EnumKey column": len(with_enum_key),
+        "row classes read by the cache": len({row for _asset, row in tables}),
+        "enumerations named after a table with an EnumKey column":
+            sum(1 for rc in with_enum_key if rc.name in enums),
+        "enumerations without members": sum(1 for m in enums.values() if not m),
+        "enumerations of tables the cache does not load":
+            sum(1 for name in enums if name not in {asset for asset, _row in tables}),
     }
     for what, want in EXPECTED.items():
         if counts[what] != want:
@@ -452,17 +462,20 @@ def fixture_cell(rc, cell, kind):
 def gen_checks(classes, tables):
     out = [BANNER, "#pragma once\n// One fixture row per row class, made from the schema, and a check that every\n"
            "// column lands in its field. Cells the class skips hold text that is no number.\n"
-           "#include <cstdint>\n#include <string>\n#include <vector>\n\n#include \"tables/rows/Rows.gen.h\"\n\n"
-           "namespace farsail::tables::checks {\n\n"
+           "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n"
+           "#include \"tables/rows/Rows.gen.h\"\n\nnamespace farsail::tables::checks {\n\n"
            "struct TranslatedProbe {\n    std::string value;     // what the property returned\n"
            "    std::string expectId;  // the translation id it must have asked for\n};\n\n"
-           "struct RowCheck {\n    const char* className;\n    std::string rowText;\n"
+           "struct RowCheck {\n    const char* className;\n    const char* rowText;\n"
            "    // Reads rowText through Init and returns the mismatches; fills the translated probes.\n"
-           "    std::vector<std::string> (*run)(const std::string& rowText, std::vector<TranslatedProbe>& probes);\n};\n\n"
-           "#define FARSAIL_CHECK_FIELD(expr, want) \\\n    if (!((expr) == (want))) errors.push_back(#expr)\n\n"]
+           "    std::vector<std::string> (*run)(std::string_view rowText, std::vector<TranslatedProbe>& probes);\n};\n\n"
+           "// Out of line, so the thousands of checks below stay small.\n"
+           "[[gnu::noinline]] inline void Expect(std::vector<std::string>& errors, bool ok, const char* what) {\n"
+           "    if (!ok) {\n        errors.emplace_back(what);\n    }\n}\n\n"
+           "#define FARSAIL_CHECK_FIELD(expr, want) Expect(errors, (expr) == (want), #expr)\n\n"]
     for rc in classes.values():
         n = rc.name
-        out.append(f"inline std::vector<std::string> Check_{n}(const std::string& rowText, std::vector<TranslatedProbe>& probes) {{\n"
+        out.append(f"inline std::vector<std::string> Check_{n}(std::string_view rowText, std::vector<TranslatedProbe>& probes) {{\n"
                    f"    std::vector<std::string> errors;\n    Table::{n} row;\n    int32_t key = row.Init(rowText);\n"
                    "    FARSAIL_CHECK_FIELD(key, 7);\n")
         prefix_value = None
@@ -477,7 +490,7 @@ def gen_checks(classes, tables):
                 prefix = prefix_value if rc.prefix_field else n
                 out.append(f"    probes.push_back({{row.{field}(), {cpp_string(prefix + '_7_' + field)}}});\n")
         out.append("    return errors;\n}\n\n")
-    out.append("#undef FARSAIL_CHECK_FIELD\n\ninline std::vector<RowCheck> AllRowChecks() {\n    return {\n")
+    out.append("#undef FARSAIL_CHECK_FIELD\n\ninline constexpr RowCheck kRowChecks[] = {\n")
     for rc in classes.values():
         cells = []
         for cell in range(rc.cell_count + 1):
@@ -486,8 +499,8 @@ def gen_checks(classes, tables):
                 cells.append("x" if cell < rc.cell_count else "extra")
             else:
                 cells.append(fixture_cell(rc, cell, col[2])[0])
-        out.append(f"        {{\"{rc.name}\", {cpp_string('↕'.join(cells))}, &Check_{rc.name}}},\n")
-    out.append("    };\n}\n\n}  // namespace farsail::tables::checks\n")
+        out.append(f"    {{\"{rc.name}\", {cpp_string('↕'.join(cells))}, &Check_{rc.name}}},\n")
+    out.append("};\n\n}  // namespace farsail::tables::checks\n")
     return "".join(out)
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,10 +52,9 @@ protected:
 // right fields, and its translated properties ask for the right ids.
 TEST_F(RowFormatsTest, EveryColumnLandsInItsField) {
     testing::LogCapture log;
-    std::vector<checks::RowCheck> all = checks::AllRowChecks();
-    EXPECT_EQ(all.size(), 351u);
+    EXPECT_EQ(std::size(checks::kRowChecks), 351u);
     size_t translated = 0;
-    for (const checks::RowCheck& check : all) {
+    for (const checks::RowCheck& check : checks::kRowChecks) {
         std::vector<checks::TranslatedProbe> probes;
         std::vector<std::string> errors = check.run(check.rowText, probes);
         EXPECT_TRUE(errors.empty()) << check.className << ": " << ::testing::PrintToString(errors);
