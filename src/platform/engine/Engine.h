@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -150,6 +151,17 @@ public:
     RandomSource& Random() { return m_random; }
     MainThreadQueue& HandOff() { return m_handOff; }
 
+    // Per-engine state of a platform subsystem (the interface kit, polled input), made on
+    // first use and destroyed with the engine, after its objects.
+    template <class T>
+    T& Extension() {
+        auto it = m_extensions.find(std::type_index(typeid(T)));
+        if (it == m_extensions.end()) {
+            it = m_extensions.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+
 private:
     friend class Behaviour;
     friend class SceneObject;
@@ -233,6 +245,9 @@ private:
     std::unordered_map<std::string, SceneBuilder> m_scenes;
     std::vector<std::shared_ptr<SceneLoad>> m_loads;
     std::string m_activeScene;
+
+    // Members outlive the destructor body, so object hooks run there still reach them.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_extensions;
 
     FramePhase m_phase = FramePhase::Idle;
     FrameTime m_time;
