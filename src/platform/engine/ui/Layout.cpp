@@ -11,19 +11,8 @@ namespace farsail::engine::ui {
 
 namespace {
 
-bool Active(const Component* c) {
-    auto* b = dynamic_cast<const Behaviour*>(c);
-    return b == nullptr ? c->Owner()->ActiveInHierarchy() : b->IsActiveAndEnabled();
-}
-
-template <class T>
-void ActiveOf(const SceneObject& object, std::vector<T*>& out) {
-    out.clear();
-    for (Component* c : object.Components()) {
-        if (auto* t = dynamic_cast<T*>(c); t != nullptr && Active(c)) {
-            out.push_back(t);
-        }
-    }
+bool Active(const Behaviour* b, const SceneObject& owner) {
+    return b == nullptr ? owner.ActiveInHierarchy() : b->IsActiveAndEnabled();
 }
 
 float Get(const LayoutElementSource& e, int axis, int which) {
@@ -38,11 +27,13 @@ float Get(const LayoutElementSource& e, int axis, int which) {
 }
 
 float LayoutProperty(const RectTransform& rect, int axis, int which, float fallback) {
-    std::vector<LayoutElementSource*> elements;
-    ActiveOf(*rect.Owner(), elements);
+    const SceneObject& owner = *rect.Owner();
     float value = fallback;
     int best = std::numeric_limits<int>::min();
-    for (LayoutElementSource* e : elements) {
+    for (const auto& [e, b] : rect.Parts().elements) {
+        if (!Active(b, owner)) {
+            continue;
+        }
         float v = Get(*e, axis, which);
         if (v < 0) {
             continue;
@@ -58,25 +49,23 @@ float LayoutProperty(const RectTransform& rect, int axis, int which, float fallb
     return value;
 }
 
-bool HasActive(const SceneObject& object, bool (*test)(Component*)) {
-    for (Component* c : object.Components()) {
-        if (test(c) && Active(c)) {
+template <class List>
+bool AnyActive(const List& list, const SceneObject& owner) {
+    for (const auto& entry : list) {
+        if (Active(entry.second, owner)) {
             return true;
         }
     }
     return false;
 }
 
-bool IsGroup(Component* c) { return dynamic_cast<LayoutGroup*>(c) != nullptr; }
-bool IsElement(Component* c) { return dynamic_cast<LayoutElementSource*>(c) != nullptr; }
-bool IsController(Component* c) { return dynamic_cast<LayoutController*>(c) != nullptr; }
-
 void Calculate(RectTransform& rect, bool horizontal) {
     const SceneObject& object = *rect.Owner();
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (!HasActive(object, IsElement) && !HasActive(object, IsGroup)) {
+    const KitParts& parts = rect.Parts();
+    if (!AnyActive(parts.elements, object) && !AnyActive(parts.groups, object)) {
         return;
     }
     Transform& t = rect.GetTransform();
@@ -86,7 +75,11 @@ void Calculate(RectTransform& rect, bool horizontal) {
         }
     }
     std::vector<LayoutElementSource*> elements;
-    ActiveOf(object, elements);
+    for (const auto& [e, b] : rect.Parts().elements) {
+        if (Active(b, object)) {
+            elements.push_back(e);
+        }
+    }
     for (LayoutElementSource* e : elements) {
         if (horizontal) {
             e->CalculateLayoutInputHorizontal();
@@ -102,7 +95,11 @@ void Control(RectTransform& rect, bool horizontal) {
         return;
     }
     std::vector<LayoutController*> controllers;
-    ActiveOf(object, controllers);
+    for (const auto& [c, b] : rect.Parts().controllers) {
+        if (Active(b, object)) {
+            controllers.push_back(c);
+        }
+    }
     if (controllers.empty()) {
         return;
     }
@@ -142,12 +139,12 @@ void MarkLayoutForRebuild(RectTransform& rect) {
     }
     RectTransform* root = &rect;
     for (RectTransform* parent = rect.ParentRect(); parent != nullptr; parent = parent->ParentRect()) {
-        if (!HasActive(*parent->Owner(), IsGroup)) {
+        if (!AnyActive(parent->Parts().groups, *parent->Owner())) {
             break;
         }
         root = parent;
     }
-    if (root == &rect && !HasActive(*rect.Owner(), IsController)) {
+    if (root == &rect && !AnyActive(rect.Parts().controllers, *rect.Owner())) {
         return;
     }
     Ref<RectTransform> ref(root);
@@ -181,7 +178,7 @@ float GetPreferredSize(const RectTransform& rect, int axis) {
 float GetFlexibleSize(const RectTransform& rect, int axis) { return LayoutProperty(rect, axis, 2, 0); }
 
 bool IgnoresLayout(const RectTransform& rect) {
-    for (LayoutElement* e : rect.Owner()->GetComponents<LayoutElement>()) {
+    for (LayoutElement* e : rect.Parts().layoutElements) {
         if (e->IsActiveAndEnabled() && e->IgnoreLayout()) {
             return true;
         }

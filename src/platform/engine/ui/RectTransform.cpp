@@ -1,5 +1,6 @@
 #include "platform/engine/ui/RectTransform.h"
 
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace farsail::engine::ui {
@@ -10,7 +11,48 @@ float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 RectTransform* RectTransform::Of(const SceneObject* object) {
-    return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+    if (object == nullptr) {
+        return nullptr;
+    }
+    // The type is final: an exact type match finds it without a dynamic cast.
+    for (Component* c : object->Components()) {
+        if (&typeid(*c) == &typeid(RectTransform)) {
+            return static_cast<RectTransform*>(c);
+        }
+    }
+    return nullptr;
+}
+
+const KitParts& RectTransform::Parts() const {
+    const std::vector<Component*>& components = Owner()->Components();
+    bool same = components.size() == m_parts.signature.size();
+    for (size_t i = 0; same && i < components.size(); ++i) {
+        same = m_parts.signature[i].component == components[i] && m_parts.signature[i].type == &typeid(*components[i]);
+    }
+    if (same) {
+        return m_parts;
+    }
+    m_parts = KitParts{};
+    for (Component* c : components) {
+        m_parts.signature.push_back({c, &typeid(*c)});
+        const auto* b = dynamic_cast<const Behaviour*>(c);
+        if (auto* e = dynamic_cast<LayoutElementSource*>(c)) {
+            m_parts.elements.emplace_back(e, b);
+        }
+        if (auto* lc = dynamic_cast<LayoutController*>(c)) {
+            m_parts.controllers.emplace_back(lc, b);
+        }
+        if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+            m_parts.groups.emplace_back(g, b);
+        }
+        if (auto* le = dynamic_cast<LayoutElement*>(c)) {
+            m_parts.layoutElements.push_back(le);
+        }
+        if (auto* l = dynamic_cast<RectChangeListener*>(c)) {
+            m_parts.listeners.push_back(l);
+        }
+    }
+    return m_parts;
 }
 
 RectTransform* RectTransform::Of(const Transform* transform) {
@@ -87,10 +129,9 @@ void RectTransform::ChangeShape(F&& change) {
 
 void RectTransform::Reshaped(const Rect& before) {
     Rect now = GetRect();
-    for (Component* c : Owner()->Components()) {
-        if (auto* listener = dynamic_cast<RectChangeListener*>(c)) {
-            listener->OnRectTransformDimensionsChange();
-        }
+    std::vector<RectChangeListener*> listeners = Parts().listeners;
+    for (RectChangeListener* listener : listeners) {
+        listener->OnRectTransformDimensionsChange();
     }
     MarkLayoutDirty();
     Transform& t = GetTransform();
@@ -180,12 +221,27 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     At(min, axis) = anchor;
     At(max, axis) = anchor;
     At(delta, axis) = size;
-    SetAnchors(min, max);
-    SetSizeDelta(delta);
     Vec2 anchored = AnchoredPosition();
     Vec2 pivot = m_pivot;
     At(anchored, axis) = farEdge ? -inset - size * (1 - At(pivot, axis)) : inset + size * At(pivot, axis);
-    SetAnchoredPosition(anchored);
+    SetShape(min, max, delta, &anchored);
+}
+
+void RectTransform::SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, const Vec2* anchored) {
+    Rect parent = ParentRectValue();
+    Vec3 local = GetTransform().LocalPosition();
+    Vec2 keep = anchored != nullptr ? *anchored : Vec2{local.x, local.y} - ReferencePoint(parent);
+    Rect before = RectIn(parent);
+    m_anchorMin = anchorMin;
+    m_anchorMax = anchorMax;
+    m_sizeDelta = sizeDelta;
+    Vec2 xy = ReferencePoint(parent) + keep;
+    if (xy.x != local.x || xy.y != local.y) {
+        SetLocalXY(xy);
+    }
+    if (RectIn(parent) != before) {
+        Reshaped(before);
+    }
 }
 
 std::array<Vec3, 4> RectTransform::GetLocalCorners() const {

@@ -16,6 +16,8 @@
 // elements are marked for a mesh rebuild and the layout is marked for the next pass.
 // Corners are listed bottom-left, top-left, top-right, bottom-right.
 #include <array>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/engine/Object.h"
 
@@ -24,6 +26,28 @@ namespace farsail::engine::ui {
 enum class Axis { Horizontal = 0, Vertical = 1 };
 enum class Edge { Left, Right, Top, Bottom };
 
+class LayoutElementSource;
+class LayoutController;
+class LayoutGroup;
+class LayoutElement;
+class RectChangeListener;
+
+// The kit's components on one element, found once and kept until the object's
+// component list changes (checked by component address and dynamic type).
+struct KitParts {
+    struct Entry {
+        const Component* component;
+        const std::type_info* type;
+    };
+    std::vector<Entry> signature;
+    // Each with its behaviour (null for plain components, which follow their object).
+    std::vector<std::pair<LayoutElementSource*, const Behaviour*>> elements;
+    std::vector<std::pair<LayoutController*, const Behaviour*>> controllers;
+    std::vector<std::pair<LayoutGroup*, const Behaviour*>> groups;
+    std::vector<LayoutElement*> layoutElements;
+    std::vector<RectChangeListener*> listeners;
+};
+
 // Components told when the rectangle of their own element changes size or shape.
 class RectChangeListener {
 public:
@@ -31,10 +55,15 @@ public:
     virtual void OnRectTransformDimensionsChange() = 0;
 };
 
-class RectTransform : public Copyable<RectTransform, Component> {
+class RectTransform final : public Copyable<RectTransform, Component> {
 public:
     RectTransform() = default;
-    RectTransform(const RectTransform&) = default;
+    RectTransform(const RectTransform& other)
+        : Copyable<RectTransform, Component>(other),
+          m_anchorMin(other.m_anchorMin),
+          m_anchorMax(other.m_anchorMax),
+          m_pivot(other.m_pivot),
+          m_sizeDelta(other.m_sizeDelta) {}
 
     // The rectangle transform of an object, or null.
     static RectTransform* Of(const SceneObject* object);
@@ -76,6 +105,8 @@ public:
 
     // Marks the layout that contains this element for the next layout pass.
     void MarkLayoutDirty();
+    // The kit components on this element.
+    const KitParts& Parts() const;
 
 protected:
     void OnCreate() override;
@@ -85,6 +116,7 @@ private:
     Vec2 ReferencePoint(const Rect& parent) const;
     Rect ParentRectValue() const;
     void SetLocalXY(Vec2 xy);
+    void SetShape(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, const Vec2* anchored);
     template <class F>
     void ChangeShape(F&& change);
     void Reshaped(const Rect& before);
@@ -94,6 +126,7 @@ private:
     Vec2 m_anchorMax{0.5f, 0.5f};
     Vec2 m_pivot{0.5f, 0.5f};
     Vec2 m_sizeDelta{100, 100};
+    mutable KitParts m_parts;
 };
 
 // Adds a rectangle transform (or returns the one there).

@@ -9,14 +9,33 @@
 
 namespace farsail::engine::ui {
 
+namespace {
+// The state of the current engine, kept to skip the extension lookup on hot paths;
+// cleared when that state goes with its engine.
+UiState* g_state = nullptr;
+Engine* g_engine = nullptr;
+}  // namespace
+
+UiState::~UiState() {
+    if (g_state == this) {
+        g_state = nullptr;
+        g_engine = nullptr;
+    }
+}
+
 UiState& Ui() {
     Engine& engine = Engine::Get();
+    if (g_state != nullptr && g_engine == &engine) {
+        return *g_state;
+    }
     UiState& state = engine.Extension<UiState>();
     if (!state.hooked) {
         state.hooked = true;
         engine.AddFrameHook(FramePhase::Layout, [] { RunLayoutPass(); });
         engine.AddFrameHook(FramePhase::Render, [] { RunGraphicRebuilds(); });
     }
+    g_state = &state;
+    g_engine = &engine;
     return state;
 }
 

@@ -21,6 +21,7 @@ class LayoutGroup;
 class RectTransform;
 
 struct UiState {
+    ~UiState();
     std::vector<Ref<Camera>> cameras;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<Graphic>> dirtyGraphics;
