@@ -41,7 +41,7 @@ std::vector<CodePoint> DecodeUtf8(const std::string& text) {
                 }
             }
         }
-        out.push_back({cp, index});
+        out.push_back({cp, index, i});
         index += cp >= 0x10000 ? 2 : 1;
         i += len;
     }

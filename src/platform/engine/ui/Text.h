@@ -179,7 +179,8 @@ private:
 // Code points of UTF-8 text with their UTF-16 indexes (bad bytes read as U+FFFD).
 struct CodePoint {
     char32_t value;
-    int index;
+    int index;        // UTF-16 units before it
+    size_t byte = 0;  // UTF-8 offset
 };
 std::vector<CodePoint> DecodeUtf8(const std::string& text);
 

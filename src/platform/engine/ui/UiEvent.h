@@ -14,6 +14,10 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
+    UiEvent() = default;
+    UiEvent(const UiEvent&) {}
+    UiEvent& operator=(const UiEvent&) { return *this; }
+
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
         int id = m_nextId++;
