@@ -123,6 +123,10 @@ public:
     // parent it is a root at the original's world placement; with one it keeps the
     // original's local placement and becomes the parent's last child.
     SceneObject* Clone(const SceneObject& original, Transform* parent = nullptr);
+    // Runs for every Clone once the copy is built, before its components are created:
+    // (original root, copy root). Subsystems re-point references inside the copy here.
+    int AddCloneHook(std::function<void(const SceneObject& original, SceneObject& copy)> hook);
+    void RemoveCloneHook(int id);
     void Destroy(EngineObject* target);
     void DestroyImmediate(EngineObject* target);
     const std::vector<SceneObject*>& Roots() const { return m_roots; }
@@ -240,6 +244,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> m_hooks;
+    std::vector<std::pair<int, std::function<void(const SceneObject&, SceneObject&)>>> m_cloneHooks;
     int m_nextHookId = 1;
 
     std::unordered_map<std::string, SceneBuilder> m_scenes;

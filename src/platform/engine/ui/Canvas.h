@@ -13,6 +13,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
+#include "platform/engine/ui/CloneMap.h"
 
 namespace farsail::engine::ui {
 
@@ -28,7 +29,7 @@ const std::vector<std::string>& All();
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-class Canvas : public Copyable<Canvas> {
+class Canvas : public Copyable<Canvas>, public CloneRemappable {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
@@ -63,6 +64,7 @@ public:
 
     // Places a root canvas's rectangle over the screen or camera view.
     void PlaceRoot();
+    void RemapReferences(const CloneMap& map) override { worldCamera = map.Remap(worldCamera); }
 
 protected:
     void OnCreate() override;

@@ -109,7 +109,7 @@ Graphic::Graphic(const Graphic& other)
 
 void Graphic::OnCreate() { AddRect(*Owner()); }
 
-RectTransform& Graphic::GetRectTransform() const { return *Owner()->GetComponent<RectTransform>(); }
+RectTransform& Graphic::GetRectTransform() const { return AddRect(*Owner()); }
 
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(Owner()); }
 

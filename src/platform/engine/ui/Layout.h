@@ -108,6 +108,16 @@ enum class TextAnchor {
 class LayoutGroup : public Copyable<LayoutGroup>, public LayoutElementSource, public LayoutController,
                     public RectChangeListener {
 public:
+    LayoutGroup() = default;
+    // Copies the settings; the children list is the copy's own, found at its next pass.
+    LayoutGroup(const LayoutGroup& other)
+        : Copyable<LayoutGroup>(other),
+          LayoutElementSource(other),
+          LayoutController(other),
+          RectChangeListener(other),
+          padding(other.padding),
+          childAlignment(other.childAlignment) {}
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -125,7 +135,7 @@ public:
     void SetDirty();
     // The active children that take part, in sibling order (valid during a pass).
     const std::vector<RectTransform*>& RectChildren() const { return m_rectChildren; }
-    RectTransform& GroupRect() const { return *RectTransform::Of(Owner()); }
+    RectTransform& GroupRect() const { return AddRect(*Owner()); }
 
     void OnRectTransformDimensionsChange() override { SetDirty(); }
     // A summary of the children taking part; the kit re-marks the group when it changes.

@@ -396,4 +396,12 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData& e) { m_dragging = false; }
 
+void ScrollRect::RemapReferences(const CloneMap& map) {
+    content = map.Remap(content);
+    viewport = map.Remap(viewport);
+    m_hBar = map.Remap(m_hBar);
+    m_vBar = map.Remap(m_vBar);
+    m_hListener = m_vListener = 0;
+}
+
 }  // namespace farsail::engine::ui

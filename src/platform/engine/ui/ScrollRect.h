@@ -16,6 +16,7 @@
 // (0 = left/bottom edge shown, 1 = right/top edge shown). Time is the unscaled frame time.
 // Derived widgets extend OnStart, OnDestroyed and the drag handlers; call the base first.
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiEvent.h"
@@ -28,7 +29,8 @@ class Scrollbar : public Copyable<Scrollbar>,
                   public IPointerDownHandler,
                   public IBeginDragHandler,
                   public IDragHandler,
-                  public IInitializePotentialDragHandler {
+                  public IInitializePotentialDragHandler,
+                  public CloneRemappable {
 public:
     Ref<RectTransform> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
@@ -47,6 +49,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+    void RemapReferences(const CloneMap& map) override { handleRect = map.Remap(handleRect); }
 
 protected:
     void OnEnable() override { UpdateVisuals(); }
@@ -68,7 +71,8 @@ class ScrollRect : public Copyable<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public CloneRemappable {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -106,6 +110,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnStart() override {}

@@ -147,6 +147,8 @@ void InputField::SetCharacterLimit(int limit) {
     Set(m_text, true);
 }
 
+void InputField::RemapReferences(const CloneMap& map) { textComponent = map.Remap(textComponent); }
+
 void InputField::DeactivateInputField() {
     if (!m_focused) {
         return;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiEvent.h"
@@ -25,7 +26,8 @@ class Text;
 class Slider : public Copyable<Slider>,
                public IPointerDownHandler,
                public IDragHandler,
-               public IInitializePotentialDragHandler {
+               public IInitializePotentialDragHandler,
+               public CloneRemappable {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -49,6 +51,10 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+    void RemapReferences(const CloneMap& map) override {
+        fillRect = map.Remap(fillRect);
+        handleRect = map.Remap(handleRect);
+    }
 
 protected:
     void OnEnable() override { UpdateVisuals(); }
@@ -67,7 +73,7 @@ private:
     Vec2 m_offset;
 };
 
-class InputField : public Copyable<InputField>, public IPointerClickHandler {
+class InputField : public Copyable<InputField>, public IPointerClickHandler, public CloneRemappable {
 public:
     Ref<Text> textComponent;
     UiEvent<std::string> onValueChanged;
@@ -92,6 +98,7 @@ public:
     void Submit() { DeactivateInputField(); }
 
     void OnPointerClick(PointerEventData& e) override { ActivateInputField(); }
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnDisable() override { DeactivateInputField(); }

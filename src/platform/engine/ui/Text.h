@@ -141,7 +141,8 @@ public:
     // The canvas's scale factor (1 without a canvas).
     float PixelsPerUnit() const;
     TextGenerationSettings GetGenerationSettings(Vec2 extents) const;
-    // The generator of the last mesh build, and the one the layout queries use.
+    // The generator of the last mesh build (mesh effects on the object read the layout
+    // of the mesh they rewrite here), and the one the layout queries use.
     TextGenerator& CachedTextGenerator() { return m_generator; }
     TextGenerator& CachedTextGeneratorForLayout() { return m_layoutGenerator; }
 

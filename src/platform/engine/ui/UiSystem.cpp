@@ -4,8 +4,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace farsail::engine::ui {
 
@@ -23,6 +25,46 @@ UiState::~UiState() {
     }
 }
 
+namespace {
+
+void Pair(const SceneObject& original, SceneObject& copy, CloneMap& map) {
+    map.Add(&original, &copy);
+    const auto& from = original.Components();
+    const auto& to = copy.Components();
+    size_t next = 0;
+    for (const Component* c : from) {
+        for (size_t k = next; k < to.size(); ++k) {
+            if (&typeid(*to[k]) == &typeid(*c)) {
+                map.Add(c, to[k]);
+                next = k + 1;
+                break;
+            }
+        }
+    }
+    const Transform& a = original.GetTransform();
+    Transform& b = copy.GetTransform();
+    for (int i = 0; i < a.ChildCount() && i < b.ChildCount(); ++i) {
+        Pair(a.Child(i)->Owner(), b.Child(i)->Owner(), map);
+    }
+}
+
+// Re-points handles inside the copy and keeps the copy's anchored position.
+void AfterClone(const SceneObject& original, SceneObject& copy) {
+    CloneMap map;
+    Pair(original, copy, map);
+    std::vector<CloneRemappable*> remappable = copy.GetComponentsInChildren<CloneRemappable>(true);
+    for (CloneRemappable* r : remappable) {
+        r->RemapReferences(map);
+    }
+    RectTransform* from = RectTransform::Of(&original);
+    RectTransform* to = RectTransform::Of(&copy);
+    if (from != nullptr && to != nullptr && copy.GetTransform().Parent() != nullptr) {
+        to->SetAnchoredPosition3D(from->AnchoredPosition3D());
+    }
+}
+
+}  // namespace
+
 UiState& Ui() {
     Engine& engine = Engine::Get();
     if (g_state != nullptr && g_engine == &engine) {
@@ -33,6 +75,7 @@ UiState& Ui() {
         state.hooked = true;
         engine.AddFrameHook(FramePhase::Layout, [] { RunLayoutPass(); });
         engine.AddFrameHook(FramePhase::Render, [] { RunGraphicRebuilds(); });
+        engine.AddCloneHook(AfterClone);
     }
     g_state = &state;
     g_engine = &engine;

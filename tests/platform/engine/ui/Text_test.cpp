@@ -214,3 +214,74 @@ TEST(ColorUtil, Gb2312ByteLengths) {
 
 }  // namespace
 }  // namespace farsail::testing
+
+namespace farsail::testing {
+namespace {
+
+using engine::Vec3;
+using namespace engine::ui;
+
+// Letter spacing written on the kit's vertex model: every character (spaces included)
+// widens the line by `spacing`; the character -> quad table finds each glyph's quad.
+class SpacingEffect : public engine::Copyable<SpacingEffect, BaseMeshEffect> {
+public:
+    float spacing = 2;
+    void ModifyMesh(VertexHelper& vh) override {
+        auto* text = Owner()->GetComponent<Text>();
+        std::vector<UIVertex> stream;
+        vh.GetUIVertexStream(stream);
+        int lineStart = 0;
+        int line = -1;
+        const auto& chars = text->CachedTextGenerator().Characters();
+        for (size_t i = 0; i < chars.size(); ++i) {
+            if (chars[i].line != line) {
+                line = chars[i].line;
+                lineStart = static_cast<int>(i);
+            }
+            if (chars[i].quad < 0) {
+                continue;
+            }
+            float shift = spacing * static_cast<float>(static_cast<int>(i) - lineStart);
+            for (int k = 0; k < 6; ++k) {
+                stream[static_cast<size_t>(chars[i].quad * 6 + k)].position.x += shift;
+            }
+        }
+        vh.Clear();
+        vh.AddUIVertexTriangleStream(stream);
+    }
+};
+
+class TextModelTest : public UiFixture {};
+
+TEST_F(TextModelTest, LetterSpacingAndEmojiQuadNumbersOnTheOneModel) {
+    auto* canvas = Make("canvas");
+    canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    auto* o = Make("text", canvas);
+    auto* t = o->AddComponent<Text>();
+    RectTransform::Of(o)->SetSizeDelta({200, 100});
+    t->SetFontSize(20);
+    t->SetText("a b\ncd");
+    o->AddComponent<SpacingEffect>();
+    Canvas::ForceUpdateCanvases();
+    const Mesh& mesh = t->GetMesh();
+    ASSERT_EQ(mesh.vertices.size(), 24u);  // four glyphs, six stream vertices each
+    EXPECT_FLOAT_EQ(mesh.vertices[0].x, -100);       // a: first character, no shift
+    EXPECT_FLOAT_EQ(mesh.vertices[6].x, -80 + 4);    // b: third character of its line
+    EXPECT_FLOAT_EQ(mesh.vertices[12].x, -100);      // c: first of the second line
+    EXPECT_FLOAT_EQ(mesh.vertices[18].x, -90 + 2);   // d
+
+    // Emoji placeholders: the quad of a character is its index less the spaces and
+    // line breaks (and tags) before it, which is what the table reports.
+    t->SetText("x \xe0\xaf\xb7\xe0\xb5\xb6 y\n\xe0\xaf\xb7\xe0\xb5\xb6 ");
+    Canvas::ForceUpdateCanvases();
+    const auto& chars = t->CachedTextGenerator().Characters();
+    ASSERT_EQ(chars.size(), 10u);
+    EXPECT_EQ(chars[2].quad, 1);  // first placeholder glyph
+    EXPECT_EQ(chars[3].quad, 2);
+    EXPECT_EQ(chars[7].quad, 4);  // after "x", 2 glyphs, "y": spaces and the break draw nothing
+    EXPECT_EQ(chars[8].quad, 5);
+    EXPECT_EQ(t->CachedTextGenerator().VertexCount(), 24);
+}
+
+}  // namespace
+}  // namespace farsail::testing

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -208,6 +209,44 @@ TEST_F(ScrollTest, SmallContentRestsAtItsStartEdge) {
     RunFrames(1);
     EXPECT_FLOAT_EQ(Y(), 0);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0);
+}
+
+}  // namespace
+}  // namespace farsail::testing
+
+namespace farsail::testing {
+namespace {
+
+using engine::Vec2;
+using namespace engine::ui;
+
+class CloneTest : public UiFixture {};
+
+TEST_F(CloneTest, ClonedWidgetsPointIntoTheirOwnCopyAndKeepAnchoredPositions) {
+    RectTransform& a = Element("a", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300});
+    RectTransform& b = Element("b", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 100});
+    RectTransform& item = Element("item", Obj(a), {0, 1}, {0, 1}, {0, 1}, {100, 20}, {5, -7});
+    auto* slider = Obj(item)->AddComponent<Slider>();
+    RectTransform& fill = Element("fill", Obj(item), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0});
+    slider->fillRect = &fill;
+    auto* outside = Make("camera")->AddComponent<Camera>();
+    auto* canvas = Obj(item)->AddComponent<Canvas>();
+    canvas->worldCamera = outside;
+    slider->SetValue(0.5f);
+
+    engine::SceneObject* copy = engine.Clone(*Obj(item), &b.GetTransform());
+    RectTransform* copyRect = RectTransform::Of(copy);
+    ASSERT_NE(copyRect, nullptr);
+    ExpectNear(copyRect->AnchoredPosition(), {5, -7});
+    auto* copySlider = copy->GetComponent<Slider>();
+    ASSERT_NE(copySlider, nullptr);
+    EXPECT_EQ(copySlider->fillRect.Get(), RectTransform::Of(&copy->GetTransform().Child(0)->Owner()));
+    EXPECT_NE(copySlider->fillRect.Get(), &fill);
+    EXPECT_EQ(copy->GetComponent<Canvas>()->worldCamera.Get(), outside);  // outside the tree: kept
+    EXPECT_FLOAT_EQ(copySlider->Value(), 0.5f);
+    copySlider->SetValue(1);
+    EXPECT_EQ(copySlider->fillRect->AnchorMax().x, 1);
+    EXPECT_EQ(fill.AnchorMax().x, 0.5f);
 }
 
 }  // namespace
