@@ -33,6 +33,7 @@ struct InputState {
     std::unordered_map<std::string, Button> keys;
     std::vector<Touch> touches;
     int touchFrame = -1;
+    bool multiTouch = true;
 };
 
 InputState& State() { return Engine::Get().Extension<InputState>(); }
@@ -48,6 +49,9 @@ void SetButton(InputState::Button& b, bool down) {
 
 void SetTouches(std::vector<Touch> touches) {
     InputState& s = State();
+    if (!s.multiTouch && touches.size() > 1) {
+        touches.resize(1);
+    }
     s.touches = std::move(touches);
     s.touchFrame = Frame();
 }
@@ -132,6 +136,9 @@ void QueueMousePosition(Vec2 screen) {
 void QueueKey(const std::string& name, bool down) {
     Engine::Get().QueueInput([name, down] { SetButton(State().keys[name], down); });
 }
+
+void SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
+bool MultiTouchEnabled() { return State().multiTouch; }
 
 void QueueTouches(std::vector<Touch> touches) {
     Engine::Get().QueueInput([touches = std::move(touches)]() mutable { SetTouches(std::move(touches)); });

@@ -257,8 +257,11 @@ bool AnyKey();
 void QueueMouseButton(int button, bool down);
 void QueueMousePosition(Vec2 screen);
 void QueueKey(const std::string& name, bool down);
-// The touches present from the next input phase on (empty: no finger down).
+// The touches present from the next input phase on (empty: no finger down). With
+// multi-touch off only the first finger is seen.
 void QueueTouches(std::vector<Touch> touches);
+void SetMultiTouchEnabled(bool enabled);
+bool MultiTouchEnabled();
 
 }  // namespace input
 }  // namespace farsail::engine::ui

@@ -215,6 +215,10 @@ TEST_F(EventSystemTest, PolledPointerTouchesAndKeys) {
     input::QueueTouches({Touch{0, {1, 1}, {0, 0}, TouchPhase::Began}, Touch{1, {5, 5}, {0, 0}, TouchPhase::Began}});
     RunFrames(1);
     EXPECT_EQ(input::TouchCount(), 2);
+    input::SetMultiTouchEnabled(false);
+    input::QueueTouches({Touch{0, {1, 1}, {0, 0}, TouchPhase::Moved}, Touch{1, {5, 5}, {0, 0}, TouchPhase::Moved}});
+    RunFrames(1);
+    EXPECT_EQ(input::TouchCount(), 1);
     input::QueueKey("escape", true);
     EXPECT_FALSE(input::GetKey("escape"));  // queued for the next input phase
     RunFrames(1);
