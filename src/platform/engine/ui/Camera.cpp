@@ -10,10 +10,14 @@
 namespace farsail::engine::ui {
 
 namespace {
-std::vector<Ref<Camera>>& Registry() { return Ui().cameras; }
+std::vector<Ref<Camera>>& Registry() {
+    return Ui().cameras;
+}
 }  // namespace
 
-void Camera::OnCreate() { Registry().emplace_back(this); }
+void Camera::OnCreate() {
+    Registry().emplace_back(this);
+}
 
 void Camera::OnDestroyed() {
     std::erase_if(Registry(), [this](const Ref<Camera>& r) { return r.Get() == nullptr || r.Get() == this; });
@@ -38,7 +42,9 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-const std::string& Camera::Name() const { return Owner()->Name(); }
+const std::string& Camera::Name() const {
+    return Owner()->Name();
+}
 
 Rect Camera::PixelRect() const {
     const AppFacts& app = Engine::Get().App();
@@ -102,7 +108,8 @@ Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
 
 std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen,
                                                        const Camera* camera) {
-    Ray ray = camera != nullptr ? camera->ScreenPointToRay(screen) : Ray{{screen.x, screen.y, -100}, {0, 0, 1}};
+    Ray ray =
+        camera != nullptr ? camera->ScreenPointToRay(screen) : Ray{{screen.x, screen.y, -100}, {0, 0, 1}};
     const Transform& t = rect.GetTransform();
     Vec3 normal = t.Rotation() * Vec3{0, 0, -1};
     float facing = Vec3::Dot(ray.direction, normal);

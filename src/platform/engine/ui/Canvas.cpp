@@ -26,7 +26,9 @@ int Value(const std::string& name) {
     return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
 }
 
-const std::vector<std::string>& All() { return Ui().sortingLayers; }
+const std::vector<std::string>& All() {
+    return Ui().sortingLayers;
+}
 
 }  // namespace sorting_layers
 
@@ -38,7 +40,8 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnDestroyed() {
-    std::erase_if(Ui().canvases, [this](const Ref<Canvas>& r) { return r.Get() == nullptr || r.Get() == this; });
+    std::erase_if(Ui().canvases,
+                  [this](const Ref<Canvas>& r) { return r.Get() == nullptr || r.Get() == this; });
 }
 
 std::vector<Canvas*> Canvas::AllCanvases() {
@@ -52,7 +55,8 @@ std::vector<Canvas*> Canvas::AllCanvases() {
 }
 
 Canvas* Canvas::Of(const SceneObject* object) {
-    for (const Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr; t = t->Parent()) {
+    for (const Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent()) {
         if (auto* c = t->Owner().GetComponent<Canvas>(); c != nullptr && c->IsActiveAndEnabled()) {
             return c;
         }
@@ -119,8 +123,9 @@ void Canvas::PlaceRoot() {
     const AppFacts& app = Engine::Get().App();
     float scale = m_scaleFactor;
     Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr;
-    Rect pixels = cam != nullptr ? cam->PixelRect()
-                                 : Rect{0, 0, static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
+    Rect pixels = cam != nullptr
+                      ? cam->PixelRect()
+                      : Rect{0, 0, static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
     rect->SetAnchors({0, 0}, {0, 0});
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta({pixels.width / scale, pixels.height / scale});
@@ -134,14 +139,16 @@ void Canvas::PlaceRoot() {
     float worldHeight = cam->orthographic ? 2 * cam->orthographicSize
                                           : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
     float unit = pixels.height > 0 ? worldHeight / (pixels.height / scale) : 1.0f;
-    Vec3 centre = cam->ScreenToWorldPoint({pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f,
-                                           planeDistance});
+    Vec3 centre = cam->ScreenToWorldPoint(
+        {pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f, planeDistance});
     t.SetPosition(centre);
     t.SetRotation(ct.Rotation());
     t.SetLocalScale({unit, unit, unit});
 }
 
-void Canvas::ForceUpdateCanvases() { RunCanvasUpdate(); }
+void Canvas::ForceUpdateCanvases() {
+    RunCanvasUpdate();
+}
 
 // ---------------------------------------------------------------- scaler
 
@@ -170,7 +177,8 @@ void CanvasScaler::Apply() {
 namespace {
 template <class F>
 void VisitGroups(const SceneObject* object, F&& visit) {
-    for (const Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr; t = t->Parent()) {
+    for (const Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent()) {
         for (CanvasGroup* g : t->Owner().GetComponents<CanvasGroup>()) {
             if (!g->IsActiveAndEnabled()) {
                 continue;

@@ -83,9 +83,9 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 class CanvasScaler : public Copyable<CanvasScaler> {
 public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1;                   // ConstantPixelSize
-    Vec2 referenceResolution{800, 600};      // ScaleWithScreenSize
-    float matchWidthOrHeight = 0;            // 0 = match width, 1 = match height (log blend)
+    float scaleFactor = 1;               // ConstantPixelSize
+    Vec2 referenceResolution{800, 600};  // ScaleWithScreenSize
+    float matchWidthOrHeight = 0;        // 0 = match width, 1 = match height (log blend)
 
     float ComputeScale() const;
     void Apply();

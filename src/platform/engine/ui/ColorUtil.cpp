@@ -58,7 +58,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -163,7 +165,11 @@ size_t Gb2312ByteLength(std::string_view utf8) {
         // Unencodable or malformed: one replacement byte, skip the code point (or byte).
         total += 1;
         auto lead = static_cast<unsigned char>(*in);
-        size_t skip = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t skip = lead < 0x80           ? 1
+                      : (lead >> 5) == 0x6  ? 2
+                      : (lead >> 4) == 0xE  ? 3
+                      : (lead >> 3) == 0x1E ? 4
+                                            : 1;
         if (errno == EINVAL || skip > inLeft) {
             skip = 1;
         }

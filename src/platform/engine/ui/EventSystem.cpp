@@ -36,8 +36,12 @@ struct InputState {
     bool multiTouch = true;
 };
 
-InputState& State() { return Engine::Get().Extension<InputState>(); }
-int Frame() { return Engine::Get().Time().frameCount; }
+InputState& State() {
+    return Engine::Get().Extension<InputState>();
+}
+int Frame() {
+    return Engine::Get().Time().frameCount;
+}
 
 void SetButton(InputState::Button& b, bool down) {
     if (down == b.held) {
@@ -77,11 +81,21 @@ std::vector<Touch> LiveTouches() {
 
 namespace input {
 
-bool GetMouseButton(int button) { return button >= 0 && button < 3 && State().mouse[button].held; }
-bool GetMouseButtonDown(int button) { return button >= 0 && button < 3 && State().mouse[button].downFrame == Frame(); }
-bool GetMouseButtonUp(int button) { return button >= 0 && button < 3 && State().mouse[button].upFrame == Frame(); }
-Vec2 MousePosition() { return State().mousePosition; }
-int TouchCount() { return static_cast<int>(LiveTouches().size()); }
+bool GetMouseButton(int button) {
+    return button >= 0 && button < 3 && State().mouse[button].held;
+}
+bool GetMouseButtonDown(int button) {
+    return button >= 0 && button < 3 && State().mouse[button].downFrame == Frame();
+}
+bool GetMouseButtonUp(int button) {
+    return button >= 0 && button < 3 && State().mouse[button].upFrame == Frame();
+}
+Vec2 MousePosition() {
+    return State().mousePosition;
+}
+int TouchCount() {
+    return static_cast<int>(LiveTouches().size());
+}
 
 Touch GetTouch(int index) {
     std::vector<Touch> touches = LiveTouches();
@@ -137,8 +151,12 @@ void QueueKey(const std::string& name, bool down) {
     Engine::Get().QueueInput([name, down] { SetButton(State().keys[name], down); });
 }
 
-void SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
-bool MultiTouchEnabled() { return State().multiTouch; }
+void SetMultiTouchEnabled(bool enabled) {
+    State().multiTouch = enabled;
+}
+bool MultiTouchEnabled() {
+    return State().multiTouch;
+}
 
 void QueueTouches(std::vector<Touch> touches) {
     Engine::Get().QueueInput([touches = std::move(touches)]() mutable { SetTouches(std::move(touches)); });
@@ -152,13 +170,18 @@ namespace {
 struct EventSystems {
     std::vector<Ref<EventSystem>> list;
 };
-std::vector<Ref<EventSystem>>& Systems() { return Engine::Get().Extension<EventSystems>().list; }
+std::vector<Ref<EventSystem>>& Systems() {
+    return Engine::Get().Extension<EventSystems>().list;
+}
 }  // namespace
 
-void EventSystem::OnCreate() { Systems().emplace_back(this); }
+void EventSystem::OnCreate() {
+    Systems().emplace_back(this);
+}
 
 void EventSystem::OnDestroyed() {
-    std::erase_if(Systems(), [this](const Ref<EventSystem>& r) { return r.Get() == nullptr || r.Get() == this; });
+    std::erase_if(Systems(),
+                  [this](const Ref<EventSystem>& r) { return r.Get() == nullptr || r.Get() == this; });
 }
 
 EventSystem* EventSystem::Current() {
@@ -229,13 +252,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
         int depth = 0;
         // Graphics whose nearest canvas is this one, in drawing order.
         struct Walk {
-            static void Run(SceneObject& o, bool top, Canvas* canvas, Camera* cam, Vec2 screen, int layer, int order,
-                            int& depth, std::vector<RaycastResult>& hits) {
+            static void Run(SceneObject& o, bool top, Canvas* canvas, Camera* cam, Vec2 screen, int layer,
+                            int order, int& depth, std::vector<RaycastResult>& hits) {
                 if (!o.ActiveInHierarchy()) {
                     return;
                 }
                 if (!top) {
-                    if (auto* nested = o.GetComponent<Canvas>(); nested != nullptr && nested->IsActiveAndEnabled()) {
+                    if (auto* nested = o.GetComponent<Canvas>();
+                        nested != nullptr && nested->IsActiveAndEnabled()) {
                         return;
                     }
                 }
@@ -254,8 +278,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
                     r.graphic = g;
                     r.eventCamera = cam;
                     r.screenPosition = screen;
-                    r.worldPosition =
-                        rect_util::ScreenPointToWorldPointInRectangle(rt, screen, cam).value_or(rt.GetTransform().Position());
+                    r.worldPosition = rect_util::ScreenPointToWorldPointInRectangle(rt, screen, cam)
+                                          .value_or(rt.GetTransform().Position());
                     r.sortingLayer = layer;
                     r.sortingOrder = order;
                     r.depth = depth;
@@ -320,7 +344,8 @@ void EventSystem::EnterAndExit(SceneObject* target) {
                 }
             }
         }
-        for (Transform* t = &current->GetTransform(); t != nullptr && &t->Owner() != common; t = t->Parent()) {
+        for (Transform* t = &current->GetTransform(); t != nullptr && &t->Owner() != common;
+             t = t->Parent()) {
             SceneObject* o = &t->Owner();
             execute_events::Execute<IPointerExitHandler>(o, e, &IPointerExitHandler::OnPointerExit);
             std::erase_if(e.hovered, [o](const Ref<SceneObject>& h) { return h.Get() == o || h == nullptr; });
@@ -370,7 +395,8 @@ void EventSystem::DoPress(Vec2 screen) {
     e.rawPointerPress = hit;
     e.pointerDrag = GetEventHandler<IDragHandler>(hit);
     if (SceneObject* drag = e.pointerDrag.Get()) {
-        Execute<IInitializePotentialDragHandler>(drag, e, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        Execute<IInitializePotentialDragHandler>(drag, e,
+                                                 &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
 }
 

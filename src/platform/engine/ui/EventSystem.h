@@ -164,7 +164,8 @@ bool CanHandle(const SceneObject* object) {
 // The object itself or its nearest ancestor that handles the event, or null.
 template <class Handler>
 SceneObject* GetEventHandler(SceneObject* object) {
-    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr; t = t->Parent()) {
+    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr;
+         t = t->Parent()) {
         if (CanHandle<Handler>(&t->Owner())) {
             return &t->Owner();
         }
@@ -174,7 +175,8 @@ SceneObject* GetEventHandler(SceneObject* object) {
 
 // Executes on the first handler at or above the object; returns it (or null).
 template <class Handler>
-SceneObject* ExecuteHierarchy(SceneObject* object, PointerEventData& e, void (Handler::*fn)(PointerEventData&)) {
+SceneObject* ExecuteHierarchy(SceneObject* object, PointerEventData& e,
+                              void (Handler::*fn)(PointerEventData&)) {
     SceneObject* target = GetEventHandler<Handler>(object);
     if (target != nullptr) {
         Execute<Handler>(target, e, fn);

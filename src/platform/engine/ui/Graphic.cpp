@@ -10,13 +10,13 @@ namespace farsail::engine::ui {
 // ---------------------------------------------------------------- colours and meshes
 
 Color32 Color32::From(Color c) {
-    auto channel = [](float v) {
-        return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
-    };
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-Color Color32::ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Color Color32::ToColor() const {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 const std::shared_ptr<Material>& Material::Default() {
     static const std::shared_ptr<Material> kDefault = [] {
@@ -107,11 +107,17 @@ Graphic::Graphic(const Graphic& other)
       m_color(other.m_color),
       m_material(other.m_material) {}
 
-void Graphic::OnCreate() { AddRect(*Owner()); }
+void Graphic::OnCreate() {
+    AddRect(*Owner());
+}
 
-RectTransform& Graphic::GetRectTransform() const { return AddRect(*Owner()); }
+RectTransform& Graphic::GetRectTransform() const {
+    return AddRect(*Owner());
+}
 
-Canvas* Graphic::GetCanvas() const { return Canvas::Of(Owner()); }
+Canvas* Graphic::GetCanvas() const {
+    return Canvas::Of(Owner());
+}
 
 void Graphic::SetColor(Color c) {
     if (c != m_color) {
@@ -186,7 +192,9 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 // ---------------------------------------------------------------- mesh effects
 
-Graphic* BaseMeshEffect::GetGraphic() const { return Owner() != nullptr ? Owner()->GetComponent<Graphic>() : nullptr; }
+Graphic* BaseMeshEffect::GetGraphic() const {
+    return Owner() != nullptr ? Owner()->GetComponent<Graphic>() : nullptr;
+}
 
 void BaseMeshEffect::Touch() const {
     if (Graphic* g = GetGraphic()) {

@@ -6,8 +6,8 @@
 
 namespace farsail::engine::ui {
 
-std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture> texture, Rect rect, Vec4 border,
-                                       float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture> texture, Rect rect,
+                                       Vec4 border, float pixelsPerUnit) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->rect = rect;
@@ -17,8 +17,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture
     float th = texture != nullptr && texture->height > 0 ? static_cast<float>(texture->height) : rect.height;
     if (tw > 0 && th > 0) {
         s->outerUV = {rect.x / tw, rect.y / th, (rect.x + rect.width) / tw, (rect.y + rect.height) / th};
-        s->innerUV = {(rect.x + border.x) / tw, (rect.y + border.y) / th, (rect.x + rect.width - border.z) / tw,
-                      (rect.y + rect.height - border.w) / th};
+        s->innerUV = {(rect.x + border.x) / tw, (rect.y + border.y) / th,
+                      (rect.x + rect.width - border.z) / tw, (rect.y + rect.height - border.w) / th};
     }
     s->texture = std::move(texture);
     return s;
@@ -161,7 +161,9 @@ void Image::GenerateSliced(VertexHelper& vh) const {
     Vec4 b = AdjustedBorders(s.border * (1 / ppu), r);
     Vec4 p = s.padding * (1 / ppu);
     Vec2 pos[4] = {{p.x, p.y}, {b.x, b.y}, {r.width - b.z, r.height - b.w}, {r.width - p.z, r.height - p.w}};
-    Vec2 uv[4] = {{s.outerUV.x, s.outerUV.y}, {s.innerUV.x, s.innerUV.y}, {s.innerUV.z, s.innerUV.w},
+    Vec2 uv[4] = {{s.outerUV.x, s.outerUV.y},
+                  {s.innerUV.x, s.innerUV.y},
+                  {s.innerUV.z, s.innerUV.w},
                   {s.outerUV.z, s.outerUV.w}};
     for (Vec2& v : pos) {
         v += Vec2{r.x, r.y};
@@ -205,7 +207,8 @@ void Image::GenerateTiled(VertexHelper& vh) const {
         return;
     }
     // Tiles as quads, the last row and column clipped with their texture coordinates.
-    auto span = [](float lo, float hi, float tile, int i, float uvLo, float uvHi, float& a, float& bEnd, float& uvEnd) {
+    auto span = [](float lo, float hi, float tile, int i, float uvLo, float uvHi, float& a, float& bEnd,
+                   float& uvEnd) {
         a = lo + i * tile;
         bEnd = lo + (i + 1) * tile;
         uvEnd = uvHi;
@@ -313,8 +316,8 @@ void RawImage::SetNativeSize() {
 void RawImage::OnPopulateMesh(VertexHelper& vh) {
     Rect r = GetPixelAdjustedRect();
     vh.Clear();
-    AddQuad(vh, {r.x, r.y}, {r.x + r.width, r.y + r.height}, Color32::From(GetColor()), {m_uvRect.x, m_uvRect.y},
-            {m_uvRect.x + m_uvRect.width, m_uvRect.y + m_uvRect.height});
+    AddQuad(vh, {r.x, r.y}, {r.x + r.width, r.y + r.height}, Color32::From(GetColor()),
+            {m_uvRect.x, m_uvRect.y}, {m_uvRect.x + m_uvRect.width, m_uvRect.y + m_uvRect.height});
 }
 
 }  // namespace farsail::engine::ui

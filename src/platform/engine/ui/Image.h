@@ -16,13 +16,13 @@ namespace farsail::engine::ui {
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    Rect rect;             // pixels in the texture
-    Vec4 border;           // left, bottom, right, top, pixels
-    Vec4 padding;          // left, bottom, right, top, pixels
-    Vec4 outerUV;          // left, bottom, right, top texture coordinates
+    Rect rect;     // pixels in the texture
+    Vec4 border;   // left, bottom, right, top, pixels
+    Vec4 padding;  // left, bottom, right, top, pixels
+    Vec4 outerUV;  // left, bottom, right, top texture coordinates
     Vec4 innerUV;
     float pixelsPerUnit = 100;
-    bool packed = false;   // part of an atlas
+    bool packed = false;  // part of an atlas
 
     // A sprite over `rect` of `texture`, texture coordinates derived from its size.
     static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture> texture, Rect rect,
@@ -40,7 +40,9 @@ public:
     const std::shared_ptr<Sprite>& OverrideSprite() const { return m_override; }
     void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
     // The override sprite when set, otherwise the sprite.
-    const std::shared_ptr<Sprite>& ActiveSprite() const { return m_override != nullptr ? m_override : m_sprite; }
+    const std::shared_ptr<Sprite>& ActiveSprite() const {
+        return m_override != nullptr ? m_override : m_sprite;
+    }
 
     Type GetType() const { return m_type; }
     void SetType(Type t) { Change(m_type, t); }

@@ -169,13 +169,17 @@ void RebuildLayout(RectTransform& root) {
 
 namespace layout_util {
 
-float GetMinSize(const RectTransform& rect, int axis) { return LayoutProperty(rect, axis, 0, 0); }
+float GetMinSize(const RectTransform& rect, int axis) {
+    return LayoutProperty(rect, axis, 0, 0);
+}
 
 float GetPreferredSize(const RectTransform& rect, int axis) {
     return std::max(LayoutProperty(rect, axis, 0, 0), LayoutProperty(rect, axis, 1, 0));
 }
 
-float GetFlexibleSize(const RectTransform& rect, int axis) { return LayoutProperty(rect, axis, 2, 0); }
+float GetFlexibleSize(const RectTransform& rect, int axis) {
+    return LayoutProperty(rect, axis, 2, 0);
+}
 
 bool IgnoresLayout(const RectTransform& rect) {
     for (LayoutElement* e : rect.Parts().layoutElements) {
@@ -244,7 +248,9 @@ void LayoutGroup::CollectChildren() {
     }
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() { CollectChildren(); }
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    CollectChildren();
+}
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
     m_totalMin[axis] = min;
@@ -258,7 +264,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
+    float required = requiredSpaceWithoutPadding +
+                     static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
     Vec2 size = GroupRect().Size();
     float available = axis == 0 ? size.x : size.y;
     float surplus = available - required;
@@ -277,8 +284,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 // ---------------------------------------------------------------- horizontal / vertical
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
-                                                   bool forceExpand, float& min, float& preferred,
-                                                   float& flexible) const {
+                                                    bool forceExpand, float& min, float& preferred,
+                                                    float& flexible) const {
     if (!controlSize) {
         Vec2 delta = child.SizeDelta();
         min = preferred = axis == 0 ? delta.x : delta.y;
@@ -355,8 +362,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float surplus = size - m_totalPreferred[axis];
     if (surplus > 0) {
         if (m_totalFlexible[axis] == 0) {
-            pos = GetStartOffset(axis, m_totalPreferred[axis] -
-                                           static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical()));
+            pos = GetStartOffset(
+                axis, m_totalPreferred[axis] -
+                          static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical()));
         } else if (m_totalFlexible[axis] > 0) {
             flexMultiplier = surplus / m_totalFlexible[axis];
         }
@@ -386,19 +394,25 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     CalcAlongAxis(0, false);
 }
 
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
 
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
 
 // ---------------------------------------------------------------- grid
 
 namespace {
-int CeilCount(int n, int per) { return static_cast<int>(std::ceil(n / static_cast<float>(per) - 0.001f)); }
+int CeilCount(int n, int per) {
+    return static_cast<int>(std::ceil(n / static_cast<float>(per) - 0.001f));
+}
 }  // namespace
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -429,8 +443,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = count;
     } else {
         float width = GroupRect().Size().x;
-        int cellsX = std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
-                                                             (cellSize.x + spacing.x))));
+        int cellsX =
+            std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                                    (cellSize.x + spacing.x))));
         minRows = CeilCount(n, cellsX);
     }
     float value = static_cast<float>(padding.Vertical()) + (cellSize.y + spacing.y) * minRows - spacing.y;
@@ -478,7 +493,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellsY, 1, std::max(1, n));
         actualX = std::clamp(cellsX, 1, std::max(1, CeilCount(n, perMainAxis)));
     }
-    Vec2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+    Vec2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                  actualY * cellSize.y + (actualY - 1) * spacing.y};
     Vec2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int px, py;
@@ -503,7 +519,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 
 // ---------------------------------------------------------------- content size fitter
 
-void ContentSizeFitter::OnCreate() { AddRect(*Owner()); }
+void ContentSizeFitter::OnCreate() {
+    AddRect(*Owner());
+}
 
 void ContentSizeFitter::SetDirty() {
     if (Alive() && Owner() != nullptr) {
@@ -533,7 +551,8 @@ void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
         return;
     }
     RectTransform& rt = *RectTransform::Of(Owner());
-    float size = mode == FitMode::MinSize ? layout_util::GetMinSize(rt, axis) : layout_util::GetPreferredSize(rt, axis);
+    float size = mode == FitMode::MinSize ? layout_util::GetMinSize(rt, axis)
+                                          : layout_util::GetPreferredSize(rt, axis);
     rt.SetSizeWithCurrentAnchors(axis == 0 ? Axis::Horizontal : Axis::Vertical, size);
 }
 

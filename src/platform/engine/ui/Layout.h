@@ -60,7 +60,10 @@ public:
     void SetPreferredHeight(float v) { Set(m_prefH, v); }
     void SetFlexibleWidth(float v) { Set(m_flexW, v); }
     void SetFlexibleHeight(float v) { Set(m_flexH, v); }
-    void SetLayoutPriority(int v) { m_priority = v; Dirty(); }
+    void SetLayoutPriority(int v) {
+        m_priority = v;
+        Dirty();
+    }
 
     float MinWidth() const override { return m_minW; }
     float PreferredWidth() const override { return m_prefW; }
@@ -105,7 +108,9 @@ enum class TextAnchor {
     LowerRight,
 };
 
-class LayoutGroup : public Copyable<LayoutGroup>, public LayoutElementSource, public LayoutController,
+class LayoutGroup : public Copyable<LayoutGroup>,
+                    public LayoutElementSource,
+                    public LayoutController,
                     public RectChangeListener {
 public:
     LayoutGroup() = default;
@@ -216,7 +221,9 @@ private:
 };
 
 // Sizes its own element to the minimum or preferred size of its content, per axis.
-class ContentSizeFitter : public Copyable<ContentSizeFitter>, public LayoutController, public RectChangeListener {
+class ContentSizeFitter : public Copyable<ContentSizeFitter>,
+                          public LayoutController,
+                          public RectChangeListener {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 

@@ -6,8 +6,12 @@
 namespace farsail::engine::ui {
 
 namespace {
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 RectTransform* RectTransform::Of(const SceneObject* object) {
@@ -27,14 +31,15 @@ const KitParts& RectTransform::Parts() const {
     const std::vector<Component*>& components = Owner()->Components();
     bool same = components.size() == m_parts.signature.size();
     for (size_t i = 0; same && i < components.size(); ++i) {
-        same = m_parts.signature[i].component == components[i] && m_parts.signature[i].type == &typeid(*components[i]);
+        same =
+            m_parts.signature[i].component == components[i] && m_parts.signature[i].id == components[i]->Id();
     }
     if (same) {
         return m_parts;
     }
     m_parts = KitParts{};
     for (Component* c : components) {
-        m_parts.signature.push_back({c, &typeid(*c)});
+        m_parts.signature.push_back({c, c->Id()});
         const auto* b = dynamic_cast<const Behaviour*>(c);
         if (auto* e = dynamic_cast<LayoutElementSource*>(c)) {
             m_parts.elements.emplace_back(e, b);
@@ -59,13 +64,17 @@ RectTransform* RectTransform::Of(const Transform* transform) {
     return transform != nullptr ? Of(&transform->Owner()) : nullptr;
 }
 
-RectTransform& AddRect(SceneObject& object) { return *object.GetOrAddComponent<RectTransform>(); }
+RectTransform& AddRect(SceneObject& object) {
+    return *object.GetOrAddComponent<RectTransform>();
+}
 
 RectTransform* RectTransform::ParentRect() const {
     return Owner() != nullptr ? Of(GetTransform().Parent()) : nullptr;
 }
 
-void RectTransform::OnCreate() { MarkLayoutDirty(); }
+void RectTransform::OnCreate() {
+    MarkLayoutDirty();
+}
 
 Rect RectTransform::ParentRectValue() const {
     RectTransform* parent = ParentRect();
@@ -84,7 +93,9 @@ Vec2 RectTransform::ReferencePoint(const Rect& parent) const {
     return boxMin + Mul(boxSize, m_pivot);
 }
 
-Rect RectTransform::GetRect() const { return RectIn(ParentRectValue()); }
+Rect RectTransform::GetRect() const {
+    return RectIn(ParentRectValue());
+}
 
 Vec2 RectTransform::Size() const {
     Rect r = GetRect();
@@ -107,7 +118,9 @@ Vec3 RectTransform::AnchoredPosition3D() const {
     return {a.x, a.y, GetTransform().LocalPosition().z};
 }
 
-void RectTransform::SetAnchoredPosition(Vec2 v) { SetLocalXY(ReferencePoint(ParentRectValue()) + v); }
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    SetLocalXY(ReferencePoint(ParentRectValue()) + v);
+}
 
 void RectTransform::SetAnchoredPosition3D(Vec3 v) {
     Vec2 xy = ReferencePoint(ParentRectValue()) + Vec2{v.x, v.y};
@@ -185,9 +198,13 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     }
 }
 
-Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(m_sizeDelta, m_pivot); }
+Vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - Mul(m_sizeDelta, m_pivot);
+}
 
-Vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + Mul(m_sizeDelta, Vec2{1, 1} - m_pivot); }
+Vec2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + Mul(m_sizeDelta, Vec2{1, 1} - m_pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 shift = v - OffsetMin();

@@ -33,11 +33,11 @@ class LayoutElement;
 class RectChangeListener;
 
 // The kit's components on one element, found once and kept until the object's
-// component list changes (checked by component address and dynamic type).
+// component list changes (checked by component address and id; ids are never reused).
 struct KitParts {
     struct Entry {
         const Component* component;
-        const std::type_info* type;
+        int32_t id;
     };
     std::vector<Entry> signature;
     // Each with its behaviour (null for plain components, which follow their object).

@@ -9,21 +9,27 @@
 namespace farsail::engine::ui {
 
 namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0) {
         return 0;
     }
-    return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * math::Sign(overStretching);
+    return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+           math::Sign(overStretching);
 }
 }  // namespace
 
 // ================================================================ scrollbar
 
 int Scrollbar::AxisIndex() const {
-    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft ? 0 : 1;
+    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft ? 0
+                                                                                                        : 1;
 }
 
 bool Scrollbar::Reversed() const {
@@ -77,8 +83,10 @@ void Scrollbar::UpdateVisuals() {
 void Scrollbar::OnPointerDown(PointerEventData& e) {
     RectTransform* handle = handleRect.Get();
     m_offset = {};
-    if (handle != nullptr && rect_util::RectangleContainsScreenPoint(*handle, e.position, e.EnterEventCamera())) {
-        if (auto local = rect_util::ScreenPointToLocalPointInRectangle(*handle, e.position, e.PressEventCamera())) {
+    if (handle != nullptr &&
+        rect_util::RectangleContainsScreenPoint(*handle, e.position, e.EnterEventCamera())) {
+        if (auto local =
+                rect_util::ScreenPointToLocalPointInRectangle(*handle, e.position, e.PressEventCamera())) {
             Rect r = handle->GetRect();
             m_offset = *local - Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
         }
@@ -90,15 +98,19 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
 void Scrollbar::OnBeginDrag(PointerEventData& e) {
     RectTransform* handle = handleRect.Get();
     m_offset = {};
-    if (handle != nullptr && rect_util::RectangleContainsScreenPoint(*handle, e.pressPosition, e.PressEventCamera())) {
-        if (auto local = rect_util::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition, e.PressEventCamera())) {
+    if (handle != nullptr &&
+        rect_util::RectangleContainsScreenPoint(*handle, e.pressPosition, e.PressEventCamera())) {
+        if (auto local = rect_util::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition,
+                                                                       e.PressEventCamera())) {
             Rect r = handle->GetRect();
             m_offset = *local - Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
         }
     }
 }
 
-void Scrollbar::OnDrag(PointerEventData& e) { UpdateDrag(e); }
+void Scrollbar::OnDrag(PointerEventData& e) {
+    UpdateDrag(e);
+}
 
 void Scrollbar::UpdateDrag(PointerEventData& e) {
     RectTransform* handle = handleRect.Get();
@@ -106,7 +118,8 @@ void Scrollbar::UpdateDrag(PointerEventData& e) {
     if (container == nullptr) {
         return;
     }
-    std::optional<Vec2> local = rect_util::ScreenPointToLocalPointInRectangle(*container, e.position, e.PressEventCamera());
+    std::optional<Vec2> local =
+        rect_util::ScreenPointToLocalPointInRectangle(*container, e.position, e.PressEventCamera());
     if (!local) {
         return;
     }
@@ -303,11 +316,13 @@ void ScrollRect::UpdateScrollbars(Vec2 offset) {
     Vec2 contentSize = m_contentBounds.Size();
     Vec2 viewSize = m_viewBounds.Size();
     if (Scrollbar* bar = m_hBar.Get()) {
-        bar->SetSize(contentSize.x > 0 ? math::Clamp01((viewSize.x - std::fabs(offset.x)) / contentSize.x) : 1);
+        bar->SetSize(contentSize.x > 0 ? math::Clamp01((viewSize.x - std::fabs(offset.x)) / contentSize.x)
+                                       : 1);
         bar->SetValueWithoutNotify(HorizontalNormalizedPosition());
     }
     if (Scrollbar* bar = m_vBar.Get()) {
-        bar->SetSize(contentSize.y > 0 ? math::Clamp01((viewSize.y - std::fabs(offset.y)) / contentSize.y) : 1);
+        bar->SetSize(contentSize.y > 0 ? math::Clamp01((viewSize.y - std::fabs(offset.y)) / contentSize.y)
+                                       : 1);
         bar->SetValueWithoutNotify(VerticalNormalizedPosition());
     }
 }
@@ -330,7 +345,9 @@ float ScrollRect::VerticalNormalizedPosition() {
     return (m_viewBounds.min.y - m_contentBounds.min.y) / hidden;
 }
 
-Vec2 ScrollRect::NormalizedPosition() { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
+Vec2 ScrollRect::NormalizedPosition() {
+    return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
+}
 
 void ScrollRect::SetNormalizedPosition(Vec2 v) {
     SetNormalizedAxis(v.x, 0);
@@ -357,7 +374,9 @@ void ScrollRect::SetNormalizedAxis(float value, int axis) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) { m_velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
+    m_velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActiveAndEnabled() || content == nullptr) {
@@ -365,7 +384,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     }
     UpdateBounds();
     m_pointerStartLocalCursor =
-        rect_util::ScreenPointToLocalPointInRectangle(ViewRect(), e.position, e.PressEventCamera()).value_or(Vec2{});
+        rect_util::ScreenPointToLocalPointInRectangle(ViewRect(), e.position, e.PressEventCamera())
+            .value_or(Vec2{});
     m_contentStartPosition = content->AnchoredPosition();
     m_dragging = true;
 }
@@ -374,7 +394,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!m_dragging || !IsActiveAndEnabled() || content == nullptr) {
         return;
     }
-    std::optional<Vec2> local = rect_util::ScreenPointToLocalPointInRectangle(ViewRect(), e.position, e.PressEventCamera());
+    std::optional<Vec2> local =
+        rect_util::ScreenPointToLocalPointInRectangle(ViewRect(), e.position, e.PressEventCamera());
     if (!local) {
         return;
     }
@@ -394,7 +415,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& e) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData& e) {
+    m_dragging = false;
+}
 
 void ScrollRect::RemapReferences(const CloneMap& map) {
     content = map.Remap(content);

@@ -8,7 +8,9 @@
 namespace farsail::engine::ui {
 
 namespace {
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // The longest prefix of at most `limit` UTF-16 units that does not split a character.
 std::string CutUtf16(const std::string& text, int limit) {
@@ -63,7 +65,9 @@ float Slider::NormalizedValue() const {
     return math::InverseLerp(m_min, m_max, m_value);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(math::Lerp(m_min, m_max, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(math::Lerp(m_min, m_max, v));
+}
 
 void Slider::UpdateVisuals() {
     int axis = AxisIndex();
@@ -89,8 +93,10 @@ void Slider::OnPointerDown(PointerEventData& e) {
     }
     m_offset = {};
     RectTransform* handle = handleRect.Get();
-    if (handle != nullptr && rect_util::RectangleContainsScreenPoint(*handle, e.position, e.EnterEventCamera())) {
-        if (auto local = rect_util::ScreenPointToLocalPointInRectangle(*handle, e.position, e.PressEventCamera())) {
+    if (handle != nullptr &&
+        rect_util::RectangleContainsScreenPoint(*handle, e.position, e.EnterEventCamera())) {
+        if (auto local =
+                rect_util::ScreenPointToLocalPointInRectangle(*handle, e.position, e.PressEventCamera())) {
             m_offset = *local;
         }
         return;
@@ -107,7 +113,8 @@ void Slider::OnDrag(PointerEventData& e) {
 void Slider::UpdateDrag(PointerEventData& e) {
     RectTransform* handle = handleRect.Get();
     RectTransform* fill = fillRect.Get();
-    RectTransform* area = handle != nullptr ? handle->ParentRect() : (fill != nullptr ? fill->ParentRect() : nullptr);
+    RectTransform* area =
+        handle != nullptr ? handle->ParentRect() : (fill != nullptr ? fill->ParentRect() : nullptr);
     if (area == nullptr) {
         return;
     }
@@ -117,7 +124,8 @@ void Slider::UpdateDrag(PointerEventData& e) {
     if (extent <= 0) {
         return;
     }
-    std::optional<Vec2> local = rect_util::ScreenPointToLocalPointInRectangle(*area, e.position, e.PressEventCamera());
+    std::optional<Vec2> local =
+        rect_util::ScreenPointToLocalPointInRectangle(*area, e.position, e.PressEventCamera());
     if (!local) {
         return;
     }
@@ -147,7 +155,9 @@ void InputField::SetCharacterLimit(int limit) {
     Set(m_text, true);
 }
 
-void InputField::RemapReferences(const CloneMap& map) { textComponent = map.Remap(textComponent); }
+void InputField::RemapReferences(const CloneMap& map) {
+    textComponent = map.Remap(textComponent);
+}
 
 void InputField::DeactivateInputField() {
     if (!m_focused) {

@@ -64,8 +64,12 @@ private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(PointerEventData& e);
-    int AxisIndex() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool Reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    int AxisIndex() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool Reversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
 
     float m_min = 0;
     float m_max = 1;

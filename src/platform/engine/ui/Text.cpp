@@ -64,7 +64,9 @@ float Font::Advance(char32_t codePoint, float size) const {
     return codePoint < 0x80 ? s * 0.5f : s;
 }
 
-void Font::RequestCharactersInTexture(const std::string& text, int size) { ++m_requests; }
+void Font::RequestCharactersInTexture(const std::string& text, int size) {
+    ++m_requests;
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -73,16 +75,24 @@ namespace {
 struct Glyph {
     char32_t cp;
     int index;
-    bool tag;     // part of a rich-text tag: no space, no vertices
-    float size;   // pixels
+    bool tag;    // part of a rich-text tag: no space, no vertices
+    float size;  // pixels
     Color32 color;
     float advance = 0;
 };
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-bool IsBreak(char32_t c) { return c == '\n'; }
-bool Visible(const Glyph& g) { return !g.tag && !IsSpace(g.cp) && !IsBreak(g.cp) && g.cp != '\r'; }
-bool Wide(const Glyph& g) { return g.cp >= 0x2E80 && !IsSpace(g.cp); }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
+bool IsBreak(char32_t c) {
+    return c == '\n';
+}
+bool Visible(const Glyph& g) {
+    return !g.tag && !IsSpace(g.cp) && !IsBreak(g.cp) && g.cp != '\r';
+}
+bool Wide(const Glyph& g) {
+    return g.cp >= 0x2E80 && !IsSpace(g.cp);
+}
 
 Color32 Multiply(Color32 a, Color32 b) {
     return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
@@ -176,7 +186,8 @@ struct LaidLine {
     float size = 0;       // largest glyph size
 };
 
-std::vector<LaidLine> BreakLines(std::vector<Glyph>& glyphs, const Font& font, float wrapWidth, float baseSize) {
+std::vector<LaidLine> BreakLines(std::vector<Glyph>& glyphs, const Font& font, float wrapWidth,
+                                 float baseSize) {
     for (Glyph& g : glyphs) {
         g.advance = (g.tag || IsBreak(g.cp) || g.cp == '\r') ? 0 : font.Advance(g.cp, g.size);
     }

@@ -29,7 +29,8 @@ namespace farsail::engine::ui {
 
 class Font {
 public:
-    explicit Font(std::string name = "StandIn", int defaultSize = 14) : m_name(std::move(name)), m_size(defaultSize) {}
+    explicit Font(std::string name = "StandIn", int defaultSize = 14)
+        : m_name(std::move(name)), m_size(defaultSize) {}
     // The kit's shared stand-in font.
     static const std::shared_ptr<Font>& Default();
 
@@ -73,8 +74,8 @@ struct TextGenerationSettings {
 struct UICharInfo {
     Vec2 cursorPos;  // left edge and line top, pixels relative to the pivot
     float charWidth = 0;
-    int index = 0;   // UTF-16 index in the text
-    int quad = -1;   // the quad it drew, or -1
+    int index = 0;  // UTF-16 index in the text
+    int quad = -1;  // the quad it drew, or -1
     int line = 0;
 };
 
@@ -84,7 +85,7 @@ struct UILineInfo {
     float topY = 0;
     int firstQuad = 0;
     int quadCount = 0;
-    float width = 0;       // advance sum of the line, trailing spaces excluded
+    float width = 0;  // advance sum of the line, trailing spaces excluded
 };
 
 class TextGenerator {

@@ -128,8 +128,9 @@ TEST_F(EventSystemTest, DragGoesToThePressedObjectWithDeltasAndNoClick) {
     events->MoveTo({450, 150});  // over another object: still routed to the pressed one
     events->Release({450, 150});
     RunFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"item:enter", "item:down", "item:begin", "item:drag", "item:exit",
-                                             "other:enter", "item:drag", "item:up", "item:end", "other:exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"item:enter", "item:down", "item:begin", "item:drag", "item:exit",
+                                        "other:enter", "item:drag", "item:up", "item:end", "other:exit"}));
     auto* rec = item->GetComponent<Recorder>();
     EXPECT_EQ(rec->deltas[3], (Vec2{15, 0}));   // the first drag's delta
     EXPECT_EQ(rec->deltas[4], (Vec2{280, 0}));  // exit is seen by the same record
@@ -212,11 +213,13 @@ TEST_F(EventSystemTest, PolledPointerTouchesAndKeys) {
     RunFrames(1);
     EXPECT_EQ(input::TouchCount(), 0);
 
-    input::QueueTouches({Touch{0, {1, 1}, {0, 0}, TouchPhase::Began}, Touch{1, {5, 5}, {0, 0}, TouchPhase::Began}});
+    input::QueueTouches(
+        {Touch{0, {1, 1}, {0, 0}, TouchPhase::Began}, Touch{1, {5, 5}, {0, 0}, TouchPhase::Began}});
     RunFrames(1);
     EXPECT_EQ(input::TouchCount(), 2);
     input::SetMultiTouchEnabled(false);
-    input::QueueTouches({Touch{0, {1, 1}, {0, 0}, TouchPhase::Moved}, Touch{1, {5, 5}, {0, 0}, TouchPhase::Moved}});
+    input::QueueTouches(
+        {Touch{0, {1, 1}, {0, 0}, TouchPhase::Moved}, Touch{1, {5, 5}, {0, 0}, TouchPhase::Moved}});
     RunFrames(1);
     EXPECT_EQ(input::TouchCount(), 1);
     input::QueueKey("escape", true);

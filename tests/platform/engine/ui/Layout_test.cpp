@@ -41,23 +41,47 @@ TEST_F(LayoutTest, GridPositionsWithSpacingAndConstraintTable) {
     };
     // Cells 100 x 50, spacing (10, 5), padding left 7 top 3, group 400 x 300.
     const Case cases[] = {
-        {"three columns", GridLayoutGroup::Constraint::FixedColumnCount, 3, GridLayoutGroup::Corner::UpperLeft,
-         GridLayoutGroup::StartAxis::Horizontal, TextAnchor::UpperLeft,
+        {"three columns",
+         GridLayoutGroup::Constraint::FixedColumnCount,
+         3,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Horizontal,
+         TextAnchor::UpperLeft,
          {{7, 3}, {117, 3}, {227, 3}, {7, 58}, {117, 58}}},
-        {"two rows", GridLayoutGroup::Constraint::FixedRowCount, 2, GridLayoutGroup::Corner::UpperLeft,
-         GridLayoutGroup::StartAxis::Horizontal, TextAnchor::UpperLeft,
+        {"two rows",
+         GridLayoutGroup::Constraint::FixedRowCount,
+         2,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Horizontal,
+         TextAnchor::UpperLeft,
          {{7, 3}, {117, 3}, {227, 3}, {7, 58}, {117, 58}}},
-        {"flexible fits three", GridLayoutGroup::Constraint::Flexible, 0, GridLayoutGroup::Corner::UpperLeft,
-         GridLayoutGroup::StartAxis::Horizontal, TextAnchor::UpperLeft,
+        {"flexible fits three",
+         GridLayoutGroup::Constraint::Flexible,
+         0,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Horizontal,
+         TextAnchor::UpperLeft,
          {{7, 3}, {117, 3}, {227, 3}, {7, 58}, {117, 58}}},
-        {"vertical start, two rows", GridLayoutGroup::Constraint::FixedRowCount, 2,
-         GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::StartAxis::Vertical, TextAnchor::UpperLeft,
+        {"vertical start, two rows",
+         GridLayoutGroup::Constraint::FixedRowCount,
+         2,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Vertical,
+         TextAnchor::UpperLeft,
          {{7, 3}, {7, 58}, {117, 3}, {117, 58}, {227, 3}}},
-        {"upper-right corner", GridLayoutGroup::Constraint::FixedColumnCount, 3, GridLayoutGroup::Corner::UpperRight,
-         GridLayoutGroup::StartAxis::Horizontal, TextAnchor::UpperLeft,
+        {"upper-right corner",
+         GridLayoutGroup::Constraint::FixedColumnCount,
+         3,
+         GridLayoutGroup::Corner::UpperRight,
+         GridLayoutGroup::StartAxis::Horizontal,
+         TextAnchor::UpperLeft,
          {{227, 3}, {117, 3}, {7, 3}, {227, 58}, {117, 58}}},
-        {"centred", GridLayoutGroup::Constraint::FixedColumnCount, 3, GridLayoutGroup::Corner::UpperLeft,
-         GridLayoutGroup::StartAxis::Horizontal, TextAnchor::MiddleCenter,
+        {"centred",
+         GridLayoutGroup::Constraint::FixedColumnCount,
+         3,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::StartAxis::Horizontal,
+         TextAnchor::MiddleCenter,
          // required 320 x 105 in 393 x 297 of space: start (7 + 36.5, 3 + 96)
          {{43.5f, 99}, {153.5f, 99}, {263.5f, 99}, {43.5f, 154}, {153.5f, 154}}},
     };
@@ -155,7 +179,7 @@ TEST_F(LayoutTest, HorizontalGroupFlexibleAndFixedChildren) {
     ExpectNear(Offset(group, a), {0, 0});
     EXPECT_FLOAT_EQ(a.Size().x, 50);
     ExpectNear(Offset(group, b), {60, 0});
-    EXPECT_FLOAT_EQ(b.Size().x, 240);  // takes the surplus
+    EXPECT_FLOAT_EQ(b.Size().x, 240);       // takes the surplus
     EXPECT_EQ(c.Size(), (Vec2{100, 100}));  // ignored: untouched
     EXPECT_FLOAT_EQ(b.Size().y, 50);        // force-expanded height
     EXPECT_FLOAT_EQ(h->PreferredWidth(), 80);

@@ -22,25 +22,40 @@ class RectTransformTest : public UiFixture {};
 struct RectCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-    Rect expectedRect;    // in the element's own space
-    Vec2 expectedLocal;   // pivot in the parent's space (parent rect 400 x 200, pivot centre)
+    Rect expectedRect;   // in the element's own space
+    Vec2 expectedLocal;  // pivot in the parent's space (parent rect 400 x 200, pivot centre)
 };
 
 TEST_F(RectTransformTest, RectFromAnchorsSizeDeltaAndParentTable) {
     const RectCase cases[] = {
-        {"centred fixed", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20}, {-50, -25, 100, 50}, {10, 20}},
+        {"centred fixed",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {10, 20},
+         {-50, -25, 100, 50},
+         {10, 20}},
         {"lower-left pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0, 0}, {0, 0, 100, 50}, {0, 0}},
         {"anchored top-left", {0, 1}, {0, 1}, {0, 1}, {80, 40}, {5, -5}, {0, -40, 80, 40}, {-195, 95}},
         {"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}, {0, 0}},
         {"stretched inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {-190, -95, 380, 190}, {0, 0}},
-        {"stretched width, pivot right", {0, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 30}, {-10, 0}, {-360, -15, 360, 30},
+        {"stretched width, pivot right",
+         {0, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {-40, 30},
+         {-10, 0},
+         {-360, -15, 360, 30},
          {190, 0}},
         {"half-stretched", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 200, 200}, {0, -100}},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RectTransform& parent = Element("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
-        RectTransform& child = Element("child", Obj(parent), c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchored);
+        RectTransform& parent =
+            Element("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
+        RectTransform& child =
+            Element("child", Obj(parent), c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchored);
         EXPECT_EQ(child.GetRect(), c.expectedRect);
         Vec3 local = child.GetTransform().LocalPosition();
         ExpectNear(Vec2{local.x, local.y}, c.expectedLocal);
@@ -95,7 +110,8 @@ TEST_F(RectTransformTest, WorldCornersThroughScaledRotatedChain) {
     RectTransform& root = Element("root", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
     root.GetTransform().SetLocalPosition({100, 50, 0});
     root.GetTransform().SetLocalScale({2, 2, 1});
-    RectTransform& mid = Element("mid", Obj(root), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {50, 0});
+    RectTransform& mid =
+        Element("mid", Obj(root), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {50, 0});
     mid.GetTransform().SetLocalEulerAngles({0, 0, 90});
     RectTransform& leaf = Element("leaf", Obj(mid), {0, 0}, {0, 0}, {0, 0}, {20, 10}, {0, 0});
     // leaf's lower-left corner sits at mid's lower-left corner (-50, -50) in mid's space.

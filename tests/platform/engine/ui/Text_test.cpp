@@ -41,8 +41,8 @@ TEST_F(TextTest, PreferredWidthAndHeightWithTheStandInFont) {
         {"a b", 1, 30, 20},
         {"ab\ncdef", 1, 40, 40},
         {"ab\ncd", 0.5f, 20, 30},
-        {"aaaaaa bbbbbb", 1, 130, 40},   // wraps after the space at width 100
-        {"中文中文中文", 1, 120, 40},      // wide characters break anywhere
+        {"aaaaaa bbbbbb", 1, 130, 40},  // wraps after the space at width 100
+        {"中文中文中文", 1, 120, 40},   // wide characters break anywhere
         {"<color=red>ab</color>", 1, 20, 20},
         {"", 1, 0, 20},
     };
@@ -84,8 +84,8 @@ TEST_F(TextTest, FourVerticesPerVisibleGlyphAndQuadTables) {
     EXPECT_EQ(v[1].position, (Vec3{-40, 20, 0}));
     EXPECT_EQ(v[2].position, (Vec3{-40, 0, 0}));
     EXPECT_EQ(v[3].position, (Vec3{-50, 0, 0}));
-    EXPECT_EQ(v[4].position, (Vec3{-30, 20, 0}));   // after the space
-    EXPECT_EQ(v[8].position, (Vec3{-50, 0, 0}));    // second line
+    EXPECT_EQ(v[4].position, (Vec3{-30, 20, 0}));  // after the space
+    EXPECT_EQ(v[8].position, (Vec3{-50, 0, 0}));   // second line
     // The graphic's mesh: one quad per glyph, six stream vertices each.
     EXPECT_EQ(t.GetMesh().vertices.size(), 16u);
     EXPECT_EQ(t.GetMesh().triangles.size(), 24u);
@@ -98,10 +98,10 @@ TEST_F(TextTest, AlignmentAnchorsTable) {
     };
     // "ab" is 20 wide and 20 high in a 100 x 40 rectangle centred on its pivot.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, {-50, 20, 0}},   {TextAnchor::UpperCenter, {-10, 20, 0}},
-        {TextAnchor::UpperRight, {30, 20, 0}},   {TextAnchor::MiddleLeft, {-50, 10, 0}},
+        {TextAnchor::UpperLeft, {-50, 20, 0}},    {TextAnchor::UpperCenter, {-10, 20, 0}},
+        {TextAnchor::UpperRight, {30, 20, 0}},    {TextAnchor::MiddleLeft, {-50, 10, 0}},
         {TextAnchor::MiddleCenter, {-10, 10, 0}}, {TextAnchor::MiddleRight, {30, 10, 0}},
-        {TextAnchor::LowerLeft, {-50, 0, 0}},    {TextAnchor::LowerCenter, {-10, 0, 0}},
+        {TextAnchor::LowerLeft, {-50, 0, 0}},     {TextAnchor::LowerCenter, {-10, 0, 0}},
         {TextAnchor::LowerRight, {30, 0, 0}},
     };
     Text& t = MakeText("ab");
@@ -160,7 +160,7 @@ TEST_F(TextTest, CanvasScaleFactorScalesGenerationAndMesh) {
     EXPECT_FLOAT_EQ(t->PreferredWidth(), 20);  // 40 pixels at scale 2
     Canvas::ForceUpdateCanvases();
     EXPECT_FLOAT_EQ(t->CachedTextGenerator().Verts()[1].position.x, -80);  // pixels
-    EXPECT_FLOAT_EQ(t->GetMesh().vertices[1].x, -40);                       // canvas units
+    EXPECT_FLOAT_EQ(t->GetMesh().vertices[1].x, -40);                      // canvas units
 }
 
 // ---------------------------------------------------------------- colour helpers
@@ -208,8 +208,10 @@ TEST(ColorUtil, Gb2312ByteLengths) {
     EXPECT_EQ(Gb2312ByteLength("abc"), 3u);
     EXPECT_EQ(Gb2312ByteLength("远帆纪事"), 8u);
     EXPECT_EQ(Gb2312ByteLength("船长A1"), 6u);
-    EXPECT_EQ(Gb2312ByteLength("😀a"), 2u);         // not in GB2312: one replacement byte
-    EXPECT_EQ(Gb2312ByteLength("\xff" "a"), 2u);     // malformed byte counts one
+    EXPECT_EQ(Gb2312ByteLength("😀a"), 2u);  // not in GB2312: one replacement byte
+    EXPECT_EQ(Gb2312ByteLength("\xff"
+                               "a"),
+              2u);  // malformed byte counts one
 }
 
 }  // namespace
@@ -264,11 +266,11 @@ TEST_F(TextModelTest, LetterSpacingAndEmojiQuadNumbersOnTheOneModel) {
     o->AddComponent<SpacingEffect>();
     Canvas::ForceUpdateCanvases();
     const Mesh& mesh = t->GetMesh();
-    ASSERT_EQ(mesh.vertices.size(), 24u);  // four glyphs, six stream vertices each
-    EXPECT_FLOAT_EQ(mesh.vertices[0].x, -100);       // a: first character, no shift
-    EXPECT_FLOAT_EQ(mesh.vertices[6].x, -80 + 4);    // b: third character of its line
-    EXPECT_FLOAT_EQ(mesh.vertices[12].x, -100);      // c: first of the second line
-    EXPECT_FLOAT_EQ(mesh.vertices[18].x, -90 + 2);   // d
+    ASSERT_EQ(mesh.vertices.size(), 24u);           // four glyphs, six stream vertices each
+    EXPECT_FLOAT_EQ(mesh.vertices[0].x, -100);      // a: first character, no shift
+    EXPECT_FLOAT_EQ(mesh.vertices[6].x, -80 + 4);   // b: third character of its line
+    EXPECT_FLOAT_EQ(mesh.vertices[12].x, -100);     // c: first of the second line
+    EXPECT_FLOAT_EQ(mesh.vertices[18].x, -90 + 2);  // d
 
     // Emoji placeholders: the quad of a character is its index less the spaces and
     // line breaks (and tags) before it, which is what the table reports.

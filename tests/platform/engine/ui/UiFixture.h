@@ -11,7 +11,8 @@ class UiFixture : public EngineFixture {
 protected:
     // An element with the given anchors, pivot, size delta and anchored position.
     engine::ui::RectTransform& Element(const std::string& name, engine::SceneObject* parent,
-                                       engine::Vec2 anchorMin = {0.5f, 0.5f}, engine::Vec2 anchorMax = {0.5f, 0.5f},
+                                       engine::Vec2 anchorMin = {0.5f, 0.5f},
+                                       engine::Vec2 anchorMax = {0.5f, 0.5f},
                                        engine::Vec2 pivot = {0.5f, 0.5f}, engine::Vec2 sizeDelta = {100, 100},
                                        engine::Vec2 anchored = {0, 0}) {
         engine::SceneObject* o = Make(name, parent);

@@ -37,10 +37,9 @@ TEST_F(SliderTest, ValueChangeRulesTable) {
         std::vector<float> expectedEvents;
     };
     const Step steps[] = {
-        {0.25f, 0.25f, {0.25f}},
-        {0.25f, 0.25f, {}},      // same value: nothing
-        {1.5f, 1.0f, {1.0f}},    // clamped
-        {7.0f, 1.0f, {}},        // clamps to the value it has: nothing
+        {0.25f, 0.25f, {0.25f}}, {0.25f, 0.25f, {}},  // same value: nothing
+        {1.5f, 1.0f, {1.0f}},                         // clamped
+        {7.0f, 1.0f, {}},                             // clamps to the value it has: nothing
         {-2.0f, 0.0f, {0.0f}},
     };
     Slider& slider = MakeSlider();
