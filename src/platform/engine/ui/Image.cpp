@@ -1,6 +1,9 @@
 #include "platform/engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/engine/ui/Canvas.h"
 
@@ -284,8 +287,98 @@ void Image::GenerateFilled(VertexHelper& vh) const {
             uv.w = uv.y + (uv.w - uv.y) * m_fillAmount;
         }
     }
-    // Radial fills draw the whole sprite here: their wedge geometry is not built.
-    AddQuad(vh, {d.x, d.y}, {d.z, d.w}, Color32::From(GetColor()), {uv.x, uv.y}, {uv.z, uv.w});
+    if (m_fillMethod == FillMethod::Horizontal || m_fillMethod == FillMethod::Vertical) {
+        AddQuad(vh, {d.x, d.y}, {d.z, d.w}, Color32::From(GetColor()), {uv.x, uv.y}, {uv.z, uv.w});
+        return;
+    }
+    GenerateRadial(vh, d, uv);
+}
+
+// A radial fill is the part of the drawing rectangle seen from a centre within an
+// angle range: 360 turns about the middle (origin 0 bottom, 1 right, 2 top, 3 left),
+// 180 about an edge's midpoint (0 bottom, 1 left, 2 top, 3 right), 90 about a
+// corner (0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right). Clockwise fills
+// start at the counter-clockwise end of the range. The part is drawn as a fan from
+// the centre through the rectangle's corners inside the swept range.
+void Image::GenerateRadial(VertexHelper& vh, Vec4 d, Vec4 uv) const {
+    int origin = ((m_fillOrigin % 4) + 4) % 4;
+    Vec2 centre;
+    float lo = 0, span = 360;
+    float midX = (d.x + d.z) * 0.5f, midY = (d.y + d.w) * 0.5f;
+    if (m_fillMethod == FillMethod::Radial360) {
+        const float starts[4] = {270, 0, 90, 180};
+        centre = {midX, midY};
+        lo = m_fillClockwise ? starts[origin] - 360 : starts[origin];
+    } else if (m_fillMethod == FillMethod::Radial180) {
+        const Vec2 centres[4] = {{midX, d.y}, {d.x, midY}, {midX, d.w}, {d.z, midY}};
+        const float los[4] = {0, -90, 180, 90};
+        centre = centres[origin];
+        lo = los[origin];
+        span = 180;
+    } else {
+        const Vec2 corners[4] = {{d.x, d.y}, {d.x, d.w}, {d.z, d.w}, {d.z, d.y}};
+        const float los[4] = {0, -90, 180, 90};
+        centre = corners[origin];
+        lo = los[origin];
+        span = 90;
+    }
+    float sweep = span * m_fillAmount;
+    float a0 = m_fillClockwise ? lo + span - sweep : lo;
+    float a1 = a0 + sweep;
+    auto boundary = [&](float degrees) {
+        Vec2 dir{std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad)};
+        float t = std::numeric_limits<float>::infinity();
+        if (dir.x > 1e-6f) {
+            t = std::min(t, (d.z - centre.x) / dir.x);
+        } else if (dir.x < -1e-6f) {
+            t = std::min(t, (d.x - centre.x) / dir.x);
+        }
+        if (dir.y > 1e-6f) {
+            t = std::min(t, (d.w - centre.y) / dir.y);
+        } else if (dir.y < -1e-6f) {
+            t = std::min(t, (d.y - centre.y) / dir.y);
+        }
+        return centre + dir * (std::isfinite(t) ? std::max(t, 0.0f) : 0.0f);
+    };
+    std::vector<Vec2> points{boundary(a0)};
+    // Rectangle corners strictly inside the swept range, in angle order.
+    std::vector<std::pair<float, Vec2>> inside;
+    const Vec2 corners[4] = {{d.x, d.y}, {d.x, d.w}, {d.z, d.w}, {d.z, d.y}};
+    for (const Vec2& c : corners) {
+        Vec2 v = c - centre;
+        if (v.SqrMagnitude() < 1e-8f) {
+            continue;
+        }
+        float angle = std::atan2(v.y, v.x) * kRad2Deg;
+        while (angle < a0) {
+            angle += 360;
+        }
+        while (angle >= a0 + 360) {
+            angle -= 360;
+        }
+        if (angle > a0 && angle < a1) {
+            inside.emplace_back(angle, c);
+        }
+    }
+    std::sort(inside.begin(), inside.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [angle, c] : inside) {
+        points.push_back(c);
+    }
+    points.push_back(boundary(a1));
+    Color32 color = Color32::From(GetColor());
+    auto uvOf = [&](Vec2 p) {
+        float u = d.z != d.x ? (p.x - d.x) / (d.z - d.x) : 0;
+        float v = d.w != d.y ? (p.y - d.y) / (d.w - d.y) : 0;
+        return Vec2{uv.x + (uv.z - uv.x) * u, uv.y + (uv.w - uv.y) * v};
+    };
+    int s = vh.CurrentVertCount();
+    vh.AddVert({centre.x, centre.y, 0}, color, uvOf(centre));
+    for (const Vec2& p : points) {
+        vh.AddVert({p.x, p.y, 0}, color, uvOf(p));
+    }
+    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
+        vh.AddTriangle(s, s + 2 + i, s + 1 + i);  // clockwise, as the quads
+    }
 }
 
 // ---------------------------------------------------------------- raw image

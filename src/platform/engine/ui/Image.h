@@ -84,6 +84,7 @@ private:
     void GenerateSliced(VertexHelper& vh) const;
     void GenerateTiled(VertexHelper& vh) const;
     void GenerateFilled(VertexHelper& vh) const;
+    void GenerateRadial(VertexHelper& vh, Vec4 drawing, Vec4 uv) const;
 
     std::shared_ptr<Sprite> m_sprite;
     std::shared_ptr<Sprite> m_override;

@@ -170,6 +170,62 @@ TEST_F(GraphicTest, ImageSimpleSlicedFilledAndNativeSize) {
     EXPECT_EQ(img->GetMesh().vertices[2], (Vec3{50, 25, 0}));
 }
 
+TEST_F(GraphicTest, RadialFillsCoverTheSweptPartTable) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        float area;   // of a 100 x 100 image
+        Vec2 inside;  // a point the fill covers
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Radial360, 2, true, 0.25f, 2500, {25, 25}},  // from the top, clockwise: top-right
+        {Image::FillMethod::Radial360, 2, false, 0.25f, 2500, {-25, 25}},   // counter-clockwise: top-left
+        {Image::FillMethod::Radial360, 0, true, 0.125f, 1250, {-10, -40}},  // from the bottom towards the
+                                                                            // left
+        {Image::FillMethod::Radial360, 1, true, 1.0f, 10000, {0, 0}},
+        {Image::FillMethod::Radial180, 0, true, 0.5f, 5000, {-25, 0}},   // about the bottom middle
+        {Image::FillMethod::Radial90, 0, true, 0.5f, 5000, {-40, 40}},   // about the bottom-left corner
+        {Image::FillMethod::Radial90, 2, false, 0.5f, 5000, {-40, 40}},  // about the top-right corner
+    };
+    auto* canvas = Canvas();
+    auto* o = Make("img", canvas);
+    auto* img = o->AddComponent<Image>();
+    RectTransform::Of(o)->SetSizeDelta({100, 100});
+    img->SetSprite(Sprite::Create("s", std::make_shared<Texture>(Texture{"t", 100, 100}), {0, 0, 100, 100}));
+    img->SetType(Image::Type::Filled);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin * 10 + static_cast<int>(c.amount * 8));
+        img->SetFillMethod(c.method);
+        img->SetFillOrigin(c.origin);
+        img->SetFillClockwise(c.clockwise);
+        img->SetFillAmount(c.amount);
+        Canvas::ForceUpdateCanvases();
+        const Mesh& m = img->GetMesh();
+        float area = 0;
+        bool covered = false;
+        for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+            Vec3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]],
+                 d = m.vertices[m.triangles[t + 2]];
+            float cross = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+            EXPECT_LE(cross, 1e-3f);  // clockwise like the quads
+            area += -cross / 2;
+            auto side = [](Vec3 p, Vec3 q, Vec2 r) {
+                return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+            };
+            if (side(a, b, c.inside) <= 0 && side(b, d, c.inside) <= 0 && side(d, a, c.inside) <= 0) {
+                covered = true;
+            }
+        }
+        EXPECT_NEAR(area, c.area, 0.5f);
+        EXPECT_TRUE(covered);
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            EXPECT_NEAR(m.uv[i].x, (m.vertices[i].x + 50) / 100, 1e-5f);  // uv follows position
+        }
+    }
+}
+
 TEST_F(GraphicTest, ImageWithoutSpriteAndRawImageUvRect) {
     auto* canvas = Canvas();
     auto* o = Make("img", canvas);
