@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -56,13 +56,8 @@ public:
 class EventSystemTest : public UiFixture {
 protected:
     void SetUp() override {
-        engine.App().screenWidth = 800;
-        engine.App().screenHeight = 600;
-        canvas = Make("canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<GraphicRaycaster>();
-        events = Make("EventSystem")->AddComponent<EventSystem>();
-        RunFrames(1);  // places the canvas over the screen: canvas units are pixels
+        canvas = ScreenCanvas(800, 600);  // canvas units are pixels
+        events = &Events();
     }
     // A raycast target whose rectangle covers screen pixels (x0, y0) - (x1, y1).
     SceneObject* Target(const std::string& name, SceneObject* parent, Vec2 min, Vec2 max) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ColorUtil.h"
 

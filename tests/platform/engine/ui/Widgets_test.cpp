@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "UiFixture.h"
+#include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Slider.h"

@@ -1,8 +1,11 @@
 #pragma once
-// Interface kit fixture: a fresh engine with helpers that build rectangle elements.
+// Interface kit fixture: a fresh engine with helpers that build rectangle elements,
+// a screen canvas whose units are pixels, and an event system to drive the pointer.
 #include <string>
 
 #include "common/EngineFixture.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace farsail::testing {
@@ -24,6 +27,22 @@ protected:
         return rt;
     }
     static engine::SceneObject* Obj(engine::ui::RectTransform& rt) { return rt.Owner(); }
+
+    // An overlay canvas with a raycaster over a screen of the given size, placed at once
+    // (one frame runs), and the event system that drives the pointer over it.
+    engine::SceneObject* ScreenCanvas(int width = 800, int height = 600) {
+        engine.App().screenWidth = width;
+        engine.App().screenHeight = height;
+        engine::SceneObject* canvas = Make("canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        canvas->AddComponent<engine::ui::GraphicRaycaster>();
+        if (engine::ui::EventSystem::Current() == nullptr) {
+            Make("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        }
+        RunFrames(1);
+        return canvas;
+    }
+    static engine::ui::EventSystem& Events() { return *engine::ui::EventSystem::Current(); }
 };
 
 inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-3f) {
