@@ -119,6 +119,25 @@ Canvas* Graphic::GetCanvas() const {
     return Canvas::Of(Owner());
 }
 
+Vec2 Graphic::PixelAdjustPoint(Vec2 point) const {
+    Canvas* canvas = GetCanvas();
+    if (canvas == nullptr) {
+        return point;
+    }
+    Canvas* root = canvas->RootCanvas();
+    if (!root->pixelPerfect || root->renderMode == RenderMode::WorldSpace) {
+        return point;
+    }
+    const Transform& t = GetTransform();
+    Vec3 world = t.TransformPoint({point.x, point.y, 0});
+    Camera* cam = root->EventCamera();
+    Vec3 screen = cam != nullptr ? cam->WorldToScreenPoint(world) : world;
+    Vec3 snapped{math::Round(screen.x), math::Round(screen.y), screen.z};
+    Vec3 back = cam != nullptr ? cam->ScreenToWorldPoint(snapped) : Vec3{snapped.x, snapped.y, world.z};
+    Vec3 local = t.InverseTransformPoint(back);
+    return {local.x, local.y};
+}
+
 void Graphic::SetColor(Color c) {
     if (c != m_color) {
         m_color = c;

@@ -132,6 +132,9 @@ public:
     Canvas* GetCanvas() const;
     // The rectangle the mesh fills (the element's rectangle).
     Rect GetPixelAdjustedRect() const { return GetRectTransform().GetRect(); }
+    // A point of the element's space moved onto the nearest screen pixel when its
+    // canvas is pixel-perfect (screen canvases only); otherwise the point itself.
+    Vec2 PixelAdjustPoint(Vec2 point) const;
 
     void SetVerticesDirty();
     void SetMaterialDirty();

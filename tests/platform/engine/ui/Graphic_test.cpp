@@ -226,6 +226,16 @@ TEST_F(GraphicTest, RadialFillsCoverTheSweptPartTable) {
     }
 }
 
+TEST_F(GraphicTest, PixelAdjustPointSnapsOnPixelPerfectScreenCanvases) {
+    engine::SceneObject* screen = ScreenCanvas(800, 600);
+    RectTransform& rt = Element("g", screen, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100.3f, 50.75f});
+    auto* g = rt.Owner()->AddComponent<Graphic>();
+    ExpectNear(g->PixelAdjustPoint({0, 0}), {0, 0});  // not pixel-perfect
+    screen->GetComponent<engine::ui::Canvas>()->pixelPerfect = true;
+    ExpectNear(g->PixelAdjustPoint({0, 0}), {-0.3f, 0.25f});
+    ExpectNear(g->PixelAdjustPoint({2, 2}), {1.7f, 2.25f});
+}
+
 TEST_F(GraphicTest, ImageWithoutSpriteAndRawImageUvRect) {
     auto* canvas = Canvas();
     auto* o = Make("img", canvas);
