@@ -86,8 +86,8 @@ public:
 
     // Eases the camera's field of view toward `target` (critically damped, smoothing
     // time `time`), one step now and one per frame, until it is within 0.01 of it;
-    // the last eased value stays (no snap). Any camera component with a float
-    // `fieldOfView`; a destroyed camera ends the routine.
+    // the last eased value stays (no snap). Cam is the engine's camera (any component
+    // with a float `fieldOfView` serves); a destroyed camera ends the routine.
     template <class Cam>
     RoutineHandle MoveFieldSlow(farsail::engine::Ref<Cam> cam, float target, float time) {
         return Behaviour::StartRoutine(MoveFieldSlowIE(std::move(cam), target, time), "MoveFieldSlow");

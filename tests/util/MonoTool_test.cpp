@@ -8,6 +8,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/FakeClock.h"
+#include "platform/engine/ui/Camera.h"
 #include "util/TimeTool.h"
 
 namespace {
@@ -223,15 +224,10 @@ TEST_F(MonoToolTest, SdkContentSlotRaisesItsEvent) {
     EXPECT_EQ(mono.sdkcontent(), "c");
 }
 
-// A camera stand-in: the field the easing drives.
-struct FovCamera : farsail::engine::Behaviour {
-    float fieldOfView = 60;
-};
-
 TEST_F(MonoToolTest, MoveFieldSlowEasesUntilWithinTheToleranceWithoutSnapping) {
-    auto* cam = Make("cam")->AddComponent<FovCamera>();
+    auto* cam = Make("cam")->AddComponent<farsail::engine::ui::Camera>();
     RunFrames(1);  // a frame time for the first step
-    auto h = mono.MoveFieldSlow(farsail::engine::Ref<FovCamera>(cam), 40.0f, 0.2f);
+    auto h = mono.MoveFieldSlow(farsail::engine::Ref<farsail::engine::ui::Camera>(cam), 40.0f, 0.2f);
     EXPECT_LT(cam->fieldOfView, 60.0f);
     EXPECT_GT(cam->fieldOfView, 40.0f);
     float last = cam->fieldOfView;
@@ -248,13 +244,13 @@ TEST_F(MonoToolTest, MoveFieldSlowEasesUntilWithinTheToleranceWithoutSnapping) {
 
     // Already within the tolerance: one step, then done.
     cam->fieldOfView = 40.005f;
-    auto once = mono.MoveFieldSlow(farsail::engine::Ref<FovCamera>(cam), 40.0f, 0.2f);
+    auto once = mono.MoveFieldSlow(farsail::engine::Ref<farsail::engine::ui::Camera>(cam), 40.0f, 0.2f);
     EXPECT_FALSE(once.Running());
     EXPECT_LT(cam->fieldOfView, 40.005f);
 
     // A destroyed camera ends the easing.
     cam->fieldOfView = 90;
-    auto gone = mono.MoveFieldSlow(farsail::engine::Ref<FovCamera>(cam), 40.0f, 0.2f);
+    auto gone = mono.MoveFieldSlow(farsail::engine::Ref<farsail::engine::ui::Camera>(cam), 40.0f, 0.2f);
     engine.DestroyImmediate(cam->Owner());
     RunFrames(1);
     EXPECT_FALSE(gone.Running());
