@@ -18,10 +18,12 @@
 // - Chinese numerals, hour and minute texts, megabyte texts.
 // - Code-generation text: line-based edits of generated source files and the
 //   schema's base type names (tooling only).
+// - Text files and digests: whole files in UTF-8, files line by line, gzip reply
+//   bodies, MD5 digests (members of the base TextToolFiles, util/TextTool_files.h).
 // Every length and index counts UTF-16 code units. Static, stateless, main thread.
 //
 // Sections: [separators] TextTool.cpp, [counters] TextTool_counters.cpp,
-// [codegen] TextTool_codegen.cpp.
+// [codegen] TextTool_codegen.cpp, [files] TextTool_files.cpp.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +33,9 @@
 #include "util/OrderedMap.h"
 #include "util/Result.h"
 #include "util/StringTool.h"
+#include "util/TextTool_files.h"
 
-class TextTool {
+class TextTool : public farsail::TextToolFiles {
 public:
     template <typename T>
     using Parsed = farsail::Result<T>;
