@@ -18,11 +18,17 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+
+namespace farsail::engine::ui {
+class Graphic;
+class Image;
+}  // namespace farsail::engine::ui
 
 namespace farsail::anim {
 
@@ -70,6 +76,65 @@ Animation SmallToBig(engine::Transform& target, float scan, float speed, Callbac
 // Cycles of times + 10 steps: times moves by dir along the item's own axes, then 10 at
 // rest; each new cycle starts back at the start point (x, y of the world position, z 0).
 Animation MoveLoop(engine::Transform& item, engine::Vec2 dir, int32_t times);
+
+// ---------------------------------------------------------------- fades
+// Every fade changes the alpha of the item's canvas group, added when there is none;
+// a destroyed item or group ends the fade without callback.
+
+// Game. Alpha from 0 by speed while not above 1; ends at 1.
+Animation AlphaShow(engine::SceneObject& item, float speed, Callback callback);
+// Game. Shows item, alpha from 0 by speed while not above 1 (each alpha logged); ends at 1.
+Animation ShowByAlphBig(engine::SceneObject& item, float speed, Callback callback);
+// Game. Alpha from 1 down by speed while not below 0; ends at 0.
+Animation ShowByAlphaSmall(engine::SceneObject& item, float speed, Callback callback);
+// Game. Shows item, alpha from 1 down by speed while above 0; ends at 0.
+Animation DisAlph(engine::SceneObject& item, float speed, Callback callback);
+// Game. As DisAlph, then the alpha goes back to 1 and item is hidden.
+Animation HideByAlpha11(engine::SceneObject& item, float speed, Callback callback);
+// Game. Shows item and fades it in while moving its anchored position to targetPos
+// (a speed-th of the way per step); ends at targetPos with alpha 1.
+Animation ShowByAlphToTarget(engine::SceneObject& item, engine::Vec2 targetPos, float speed, Callback callback);
+// Mono. Alpha from 0 up (isAdd) or 1 down by speed, runingCall(alpha) after each step;
+// ends at 1 or 0.
+Animation ChangeAlpha(engine::SceneObject& item, bool isAdd, float speed, std::function<void(float)> runingCall,
+                      Callback callback);
+// Game. Scale from 0 by speed while not above targeScan, alpha rising with it; ends at
+// targeScan and alpha 1.
+Animation BigAndShow(engine::SceneObject& item, float targeScan, float speed, Callback callback);
+// Game. Alpha from 1 down by speed while above 0; StopFlags::Stop(item) ends it at the
+// next step where it stands, without callback. Its stop flag lives while it runs.
+Animation DisSomeOneByAlpha(engine::SceneObject& item, float speed, Callback callback);
+
+// ---------------------------------------------------------------- colours and materials (Game)
+
+// Colour (s, s, s, 1) with s from 1 down by speed while above 0.6; the colour stays.
+Animation ChangeImageBlack(engine::ui::Graphic& image, float speed, Callback callback);
+// Colour (s, s, s, 1) with s from the red component up by speed while below 1; ends white.
+Animation ChangeImageWhite(engine::ui::Graphic& image, float speed, Callback callback);
+// The float "_BlurSize" of the image's own material from 0 up by speed while below
+// target; the blur stays. An image without a material of its own ends at once.
+Animation ChaneGauss(engine::ui::Graphic& image, float target, float speed, Callback callback);
+// Endless: the colour's alpha swings by speed between about rangsmall and 1.
+Animation LoopAlph(engine::ui::Graphic& image, float rangsmall, float speed);
+
+// ---------------------------------------------------------------- slider fills (Game)
+
+// Fill amount to value in moveTimes steps when falling (one step when rising); exp gets
+// each new amount as the percentage text. exp is required.
+Animation MoveSlider(engine::ui::Image& image, double value, double moveTimes,
+                     std::function<void(const std::string&)> exp, Callback callback);
+// As MoveSlider, exp getting the amount itself.
+Animation MoveSliderWorld(engine::ui::Image& image, double value, double moveTimes, std::function<void(double)> exp,
+                          Callback callback);
+
+// ---------------------------------------------------------------- grid cells one at a time (Game, timed)
+
+// Makes num hidden cells (GameTools::AddChilds); then each step, waitTime seconds apart,
+// places cell i at (space.x * column, space.y * row) (rows of widthNum; widthNum 0 is one
+// row), shows it and calls callback(i, cell); endback after the last.
+Animation AddChildsOneByOne(engine::Transform& grid, int32_t num, int32_t widthNum, engine::Vec2 space,
+                            std::function<void(int32_t, engine::Transform*)> callback, Callback endback,
+                            float waitTime);
 
 // ---------------------------------------------------------------- stop flags
 

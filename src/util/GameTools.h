@@ -29,7 +29,10 @@
 
 namespace farsail::engine {
 class SceneLoad;
+namespace ui {
+class RectTransform;
 }
+}  // namespace farsail::engine
 
 class GameTools {
 public:
@@ -97,6 +100,37 @@ public:
     static std::vector<Transform*> AddChildsByIndex(int32_t num, Transform* grid, int32_t index);
     // AddChilds, then every returned cell hidden.
     static std::vector<Transform*> AddChildsUseFalse(int32_t num, Transform* grid);
+
+    using RectTransform = farsail::engine::ui::RectTransform;
+    // AddChilds, then every cell at the anchored position (0, 0).
+    static std::vector<RectTransform*> AddChildsRT(int32_t num, Transform* grid);
+    // Reads child 0's x and y scale first; AddChilds; every cell at the anchored position
+    // (0, 0) with the local scale (x, y, 0). Precondition: the grid has a child.
+    static std::vector<RectTransform*> AddChildsDonChangeScan(int32_t num, Transform* grid);
+    // AddChilds, then cell i at the anchored position space * i.
+    static std::vector<Transform*> AddChilds(int32_t num, Transform* grid, farsail::engine::Vec2 space);
+    // Cells in rows of widthNum, the children of each row mirrored (the last column
+    // first): result[k] is the cell shown at column k mod widthNum, row k div widthNum,
+    // placed at widthspace * column + heightspace * row. A partial last row is mirrored
+    // within its own length. widthNum below 1 logs an error and does nothing.
+    static std::vector<Transform*> AddChildsDiffPos(int32_t num, int32_t widthNum, Transform* grid,
+                                                    farsail::engine::Vec2 widthspace,
+                                                    farsail::engine::Vec2 heightspace);
+
+    // Clones child under father with scale 1, local position 0 and the anchored position
+    // (pos.x, pos.y); returns the clone.
+    static farsail::engine::SceneObject* AddChild(Transform* father, farsail::engine::SceneObject* child,
+                                                  farsail::engine::Vec3 pos = {});
+    // Moves child under father keeping its world position and local scale, at the 3D
+    // anchored position 0.
+    static void SetParent(Transform* child, Transform* father);
+
+    // (left, top, right, bottom) of the interface root Root, from its world or local corners.
+    static farsail::engine::Vec4 WorldScreenFourPos();
+    static farsail::engine::Vec4 LocalScreenFourPos();
+    // Corners bottom-left, top-left, top-right, bottom-right; zeros without a rectangle.
+    static std::array<farsail::engine::Vec3, 4> GetWorldCorners(Transform* tran);
+    static std::array<farsail::engine::Vec3, 4> GetLocalCorners(Transform* tran);
 
     // The direct children of go, in order.
     static std::vector<Transform*> GetChilds(Transform* go);

@@ -6,12 +6,16 @@
 // with a cell count below 0 or above kMaxGridCells logs an error and changes nothing.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "util/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/MathTool.h"
 #include "util/NumberFormat.h"
 
 using farsail::engine::Transform;
+using farsail::engine::Vec2;
+using farsail::engine::Vec3;
+using farsail::engine::ui::RectTransform;
 
 namespace {
 
@@ -112,6 +116,143 @@ std::vector<Transform*> GameTools::AddChildsUseFalse(int32_t num, Transform* gri
         Show(cell, false);
     }
     return cells;
+}
+
+namespace {
+
+void Anchor(Transform* cell, Vec2 position) {
+    if (RectTransform* rt = RectTransform::Of(cell)) {
+        rt->SetAnchoredPosition(position);
+    } else {
+        cell->SetLocalPosition({position.x, position.y, cell->LocalPosition().z});
+    }
+}
+
+std::vector<RectTransform*> Rects(const std::vector<Transform*>& cells) {
+    std::vector<RectTransform*> out;
+    out.reserve(cells.size());
+    for (Transform* cell : cells) {
+        RectTransform* rt = RectTransform::Of(cell);
+        assert(rt != nullptr && "grid cells are interface elements");
+        if (rt != nullptr) {
+            out.push_back(rt);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<RectTransform*> GameTools::AddChildsRT(int32_t num, Transform* grid) {
+    std::vector<Transform*> cells = AddChilds(num, grid);
+    for (Transform* cell : cells) {
+        Anchor(cell, {0, 0});
+    }
+    return Rects(cells);
+}
+
+std::vector<RectTransform*> GameTools::AddChildsDonChangeScan(int32_t num, Transform* grid) {
+    if (grid == nullptr || grid->ChildCount() == 0) {
+        assert(false && "AddChildsDonChangeScan needs the template child");
+        return {};
+    }
+    Vec3 scale = grid->Child(0)->LocalScale();
+    std::vector<Transform*> cells = AddChilds(num, grid);
+    for (Transform* cell : cells) {
+        Anchor(cell, {0, 0});
+        cell->SetLocalScale({scale.x, scale.y, 0});
+    }
+    return Rects(cells);
+}
+
+std::vector<Transform*> GameTools::AddChilds(int32_t num, Transform* grid, Vec2 space) {
+    std::vector<Transform*> cells = AddChilds(num, grid);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        float f = static_cast<float>(i);
+        Anchor(cells[i], {space.x * f, space.y * f});
+    }
+    return cells;
+}
+
+std::vector<Transform*> GameTools::AddChildsDiffPos(int32_t num, int32_t widthNum, Transform* grid, Vec2 widthspace,
+                                                   Vec2 heightspace) {
+    if (widthNum < 1) {
+        farsail::engine::Log::Error("AddChildsDiffPos: row width " + farsail::Format(widthNum) + " is not positive");
+        return {};
+    }
+    std::vector<Transform*> cells = AddChilds(num, grid);
+    const int32_t count = static_cast<int32_t>(cells.size());
+    std::vector<Transform*> result(cells.size(), nullptr);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t a = i % widthNum;
+        int32_t b = i / widthNum;
+        int32_t rowLen = std::min(widthNum, count - b * widthNum);
+        int32_t k = b * widthNum + rowLen - a - 1;
+        float fa = static_cast<float>(a);
+        float fb = static_cast<float>(b);
+        Anchor(cells[static_cast<size_t>(k)],
+               {widthspace.x * fa + heightspace.x * fb, widthspace.y * fa + heightspace.y * fb});
+        result[static_cast<size_t>(k)] = cells[static_cast<size_t>(i)];
+    }
+    return result;
+}
+
+farsail::engine::SceneObject* GameTools::AddChild(Transform* father, farsail::engine::SceneObject* child, Vec3 pos) {
+    if (father == nullptr || child == nullptr || !child->Alive()) {
+        farsail::engine::Log::Error("AddChild: missing father or child");
+        return nullptr;
+    }
+    farsail::engine::SceneObject* clone = farsail::engine::Engine::Get().Clone(*child, father);
+    Transform& t = clone->GetTransform();
+    t.SetLocalScale(Vec3::One());
+    t.SetLocalPosition({0, 0, 0});
+    Anchor(&t, {pos.x, pos.y});
+    return clone;
+}
+
+void GameTools::SetParent(Transform* child, Transform* father) {
+    if (child == nullptr) {
+        return;
+    }
+    Vec3 scale = child->LocalScale();
+    child->SetParent(father, true);
+    if (RectTransform* rt = RectTransform::Of(child)) {
+        rt->SetAnchoredPosition3D({0, 0, 0});
+    } else {
+        child->SetLocalPosition({0, 0, 0});
+    }
+    child->SetLocalScale(scale);
+}
+
+std::array<Vec3, 4> GameTools::GetWorldCorners(Transform* tran) {
+    RectTransform* rt = tran == nullptr ? nullptr : RectTransform::Of(tran);
+    return rt == nullptr ? std::array<Vec3, 4>{} : rt->GetWorldCorners();
+}
+
+std::array<Vec3, 4> GameTools::GetLocalCorners(Transform* tran) {
+    RectTransform* rt = tran == nullptr ? nullptr : RectTransform::Of(tran);
+    return rt == nullptr ? std::array<Vec3, 4>{} : rt->GetLocalCorners();
+}
+
+namespace {
+
+farsail::engine::Vec4 FourPos(const std::array<Vec3, 4>& c) {
+    return {c[0].x, c[1].y, c[2].x, c[3].y};
+}
+
+Transform* RootTransform() {
+    farsail::engine::SceneObject* root = GameTools::Root.Get();
+    return root == nullptr ? nullptr : &root->GetTransform();
+}
+
+}  // namespace
+
+farsail::engine::Vec4 GameTools::WorldScreenFourPos() {
+    return FourPos(GetWorldCorners(RootTransform()));
+}
+
+farsail::engine::Vec4 GameTools::LocalScreenFourPos() {
+    return FourPos(GetLocalCorners(RootTransform()));
 }
 
 std::vector<Transform*> GameTools::GetChilds(Transform* go) {

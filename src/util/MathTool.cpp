@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
 
@@ -232,6 +233,25 @@ int64_t MathTool::binarySearch(const std::vector<int64_t>& arr, int64_t value) {
 void VecTool::ChangeSceneTranPos(farsail::engine::Transform& item, Vec3 pos) {
     item.SetLocalPosition({pos.x, 0, pos.z});
     item.SetLocalRotation(farsail::engine::Quat::Euler(pos.y, 0, 0));
+}
+
+Vec2 VecTool::GetAnchoredPositionByLocalPosition(const farsail::engine::ui::RectTransform& item,
+                                                 const farsail::engine::ui::RectTransform& parent) {
+    auto mul = [](Vec2 a, Vec2 b) { return Vec2{a.x * b.x, a.y * b.y}; };
+    Vec3 local = item.GetTransform().LocalPosition();
+    Vec2 p{local.x, local.y};
+    Rect P = parent.GetRect();
+    Rect R = item.GetRect();
+    Vec2 pMin{P.x, P.y};
+    Vec2 pSize{P.width, P.height};
+    Vec2 pMax = pMin + pSize;
+    Vec2 rMin{R.x, R.y};
+    Vec2 rMax = rMin + Vec2{R.width, R.height};
+    Vec2 minRef = pMin + mul(item.AnchorMin(), pSize);
+    Vec2 offsetMin = rMin + p - minRef;
+    Vec2 maxRef = pMax - mul(Vec2{1, 1} - item.AnchorMax(), pSize);
+    Vec2 offsetMax = rMax + p - maxRef;
+    return offsetMin + mul(offsetMax - offsetMin, item.Pivot());
 }
 
 // ---------------------------------------------------------------- stored vector records

@@ -19,7 +19,10 @@
 
 namespace farsail::engine {
 class Transform;
+namespace ui {
+class RectTransform;
 }
+}  // namespace farsail::engine
 
 class MathTool {
 public:
@@ -63,6 +66,9 @@ public:
     // Local position (pos.x, 0, pos.z) and a turn of pos.y degrees about x: the y of a
     // position on the turning world carries its angle around the world's axis.
     static void ChangeSceneTranPos(farsail::engine::Transform& item, farsail::engine::Vec3 pos);
+    // The anchored position item would need, under parent, to sit at its current local position.
+    static farsail::engine::Vec2 GetAnchoredPositionByLocalPosition(const farsail::engine::ui::RectTransform& item,
+                                                                    const farsail::engine::ui::RectTransform& parent);
 };
 
 // ---------------------------------------------------------------- stored vector records

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/EngineFixture.h"
+#include "common/UiFixture.h"
 #include "util/AssetSource.h"
 #include "util/GameTools.h"
 
@@ -11,9 +11,13 @@ namespace {
 using farsail::engine::LogLevel;
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;
+using farsail::engine::Vec2;
 using farsail::engine::Vec3;
+using farsail::engine::Vec4;
+using farsail::engine::ui::RectTransform;
+using farsail::testing::ExpectNear;
 
-class GameToolsLayout : public farsail::testing::EngineFixture {
+class GameToolsLayout : public farsail::testing::UiFixture {
 protected:
     SceneObject* Grid(std::initializer_list<const char*> names) {
         SceneObject* grid = Make("grid");
@@ -39,6 +43,7 @@ protected:
     void TearDown() override {
         GameTools::skelPos.reset();
         GameTools::allobjs.clear();
+        GameTools::Root = nullptr;
         farsail::SetAssetSource(nullptr);
     }
 };
@@ -192,4 +197,82 @@ TEST_F(GameToolsLayout, ScreenFactorsAtFourShapes) {
     EXPECT_NEAR(GameTools::GetScreenSclanX(), 750.0f * 750 / (1334.0f * 1334), 1e-6f);
 }
 
+
+TEST_F(GameToolsLayout, MirroredRowsPlaceTheLastColumnFirst) {
+    SceneObject* grid = Make("grid");
+    Element("tpl", grid);
+    auto result = GameTools::AddChildsDiffPos(6, 3, &grid->GetTransform(), {100, 0}, {0, -80});
+    ASSERT_EQ(result.size(), 6u);
+    const Vec2 expected[] = {{200, 0}, {100, 0}, {0, 0}, {200, -80}, {100, -80}, {0, -80}};
+    for (int k = 0; k < 6; ++k) {
+        ExpectNear(RectTransform::Of(grid->GetTransform().Child(k))->AnchoredPosition(), expected[k]);
+    }
+    EXPECT_EQ(result[0], grid->GetTransform().Child(2));
+    EXPECT_EQ(result[3], grid->GetTransform().Child(5));
+
+    // A partial last row is mirrored within its own length.
+    result = GameTools::AddChildsDiffPos(5, 3, &grid->GetTransform(), {100, 0}, {0, -80});
+    ASSERT_EQ(result.size(), 5u);
+    for (Transform* cell : result) {
+        ASSERT_NE(cell, nullptr);
+    }
+    ExpectNear(RectTransform::Of(grid->GetTransform().Child(3))->AnchoredPosition(), {100, -80});
+    ExpectNear(RectTransform::Of(grid->GetTransform().Child(4))->AnchoredPosition(), {0, -80});
+    EXPECT_EQ(result[3], grid->GetTransform().Child(4));
+
+    EXPECT_TRUE(GameTools::AddChildsDiffPos(3, 0, &grid->GetTransform(), {1, 0}, {0, 1}).empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AddChildsDiffPos"));
+}
+
+TEST_F(GameToolsLayout, PlacedGridForms) {
+    SceneObject* grid = Make("grid");
+    RectTransform& tpl = Element("tpl", grid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {7, 7});
+    tpl.GetTransform().SetLocalScale({0.5f, 2, 3});
+    auto rts = GameTools::AddChildsDonChangeScan(3, &grid->GetTransform());
+    ASSERT_EQ(rts.size(), 3u);
+    for (RectTransform* rt : rts) {
+        ExpectNear(rt->AnchoredPosition(), {0, 0});
+        EXPECT_EQ(rt->GetTransform().LocalScale(), Vec3(0.5f, 2, 0));
+    }
+    tpl.SetAnchoredPosition({5, 5});
+    rts = GameTools::AddChildsRT(2, &grid->GetTransform());
+    ASSERT_EQ(rts.size(), 2u);
+    ExpectNear(rts[0]->AnchoredPosition(), {0, 0});
+    auto spaced = GameTools::AddChilds(3, &grid->GetTransform(), Vec2{30, -5});
+    ExpectNear(RectTransform::Of(spaced[2])->AnchoredPosition(), {60, -10});
+}
+
+TEST_F(GameToolsLayout, AddChildAndSetParent) {
+    SceneObject* father = Obj(Element("father", nullptr));
+    RectTransform& child = Element("child", nullptr);
+    child.GetTransform().SetLocalScale({3, 3, 3});
+    SceneObject* clone = GameTools::AddChild(&father->GetTransform(), Obj(child), {12, 34, 56});
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetTransform().Parent(), &father->GetTransform());
+    EXPECT_EQ(clone->GetTransform().LocalScale(), Vec3::One());
+    ExpectNear(RectTransform::Of(clone)->AnchoredPosition(), {12, 34});
+
+    RectTransform& mover = Element("mover", nullptr);
+    mover.GetTransform().SetLocalScale({2, 2, 2});
+    mover.GetTransform().SetPosition({40, 40, 9});
+    GameTools::SetParent(&mover.GetTransform(), &father->GetTransform());
+    EXPECT_EQ(mover.GetTransform().Parent(), &father->GetTransform());
+    ExpectNear(mover.AnchoredPosition3D(), {0, 0, 0});
+    EXPECT_EQ(mover.GetTransform().LocalScale(), Vec3(2, 2, 2));
+}
+
+TEST_F(GameToolsLayout, ScreenFourPositionsOfTheRoot) {
+    RectTransform& root = Element("UICanvas", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1334, 750});
+    GameTools::Root = Obj(root);
+    Vec4 local = GameTools::LocalScreenFourPos();
+    EXPECT_EQ(local, Vec4(-667, 375, 667, -375));
+    root.GetTransform().SetPosition({100, 10, 0});
+    Vec4 world = GameTools::WorldScreenFourPos();
+    EXPECT_NEAR(world.x, -567, 1e-3f);
+    EXPECT_NEAR(world.y, 385, 1e-3f);
+    EXPECT_NEAR(world.z, 767, 1e-3f);
+    EXPECT_NEAR(world.w, -365, 1e-3f);
+    auto corners = GameTools::GetLocalCorners(&root.GetTransform());
+    ExpectNear(corners[1], {-667, 375, 0});
+}
 }  // namespace

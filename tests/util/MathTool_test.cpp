@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/EngineFixture.h"
+#include "common/UiFixture.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(MathTool, GetRandomArrayDrawsDistinctNumbers) {
     EXPECT_TRUE(MathTool::GetRandomArray(0, 5, 4).ok());
 }
 
-class ScreenShape : public farsail::testing::EngineFixture {
+class ScreenShape : public farsail::testing::UiFixture {
 protected:
     void Screen(int w, int h) {
         engine.App().screenWidth = w;
@@ -136,6 +136,24 @@ TEST_F(ScreenShape, ChangeSceneTranPos) {
     EXPECT_NEAR(euler.x, 30, 1e-3f);
     EXPECT_NEAR(euler.y, 0, 1e-3f);
     EXPECT_NEAR(euler.z, 0, 1e-3f);
+}
+
+TEST_F(ScreenShape, AnchoredPositionOfTheCurrentLocalPosition) {
+    auto& parent = Element("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
+    struct Case {
+        Vec2 anchorMin, anchorMax, pivot, anchored;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}},
+        {{0, 0}, {0, 0}, {0, 1}, {15, 40}},
+        {{0, 0}, {1, 1}, {0.3f, 0.7f}, {-12, 8}},
+    };
+    for (const Case& c : cases) {
+        auto& item = Element("item", Obj(parent), c.anchorMin, c.anchorMax, c.pivot, {50, 60}, c.anchored);
+        Vec2 got = VecTool::GetAnchoredPositionByLocalPosition(item, parent);
+        farsail::testing::ExpectNear(got, item.AnchoredPosition());
+        farsail::testing::ExpectNear(got, c.anchored);
+    }
 }
 
 TEST(VectorAssets, CacheRebuiltFromStoredMembers) {
