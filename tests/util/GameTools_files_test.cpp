@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "boot/ConfigHost.h"
+#include "common/ConfigScope.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "util/FileUtil.h"
@@ -41,14 +41,11 @@ TEST(GameToolsText, PrintDictionKey) {
     EXPECT_EQ(lines[2].message, "k");
 }
 
+// Each case has its own persistent folder.
 class GameToolsFiles : public ::testing::Test {
 protected:
     std::filesystem::path Persistent() const { return GameTools::CachePlayerDataPath(); }
-    void SetUp() override { std::filesystem::create_directories(Persistent()); }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(Persistent() / "u5", ec);
-    }
+    farsail::testing::ConfigScope config;
 };
 
 TEST_F(GameToolsFiles, WriteByUTF8WritesBomTextAndLineBreak) {
