@@ -8,6 +8,7 @@
 #include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "util/MonoTool.h"
 #include "util/StringTool.h"
 
 namespace {
@@ -448,4 +449,27 @@ TEST_F(AnimationSteps, GridCellsOneAtATime) {
     EXPECT_TRUE(ended);
 }
 
+
+TEST_F(AnimationSteps, MonoStepsRunOnTheScheduler) {
+    SceneObject* o = Make("o");
+    int ends = 0;
+    Animation a = farsail::anim::ChangeAlpha(*o, true, 0.25f, nullptr, [&] { ++ends; });
+    MonoTool::Instance().StartRoutine(a.step, a.finish);
+    CanvasGroup* group = o->GetComponent<CanvasGroup>();
+    EXPECT_EQ(group->alpha, 0.25f);  // first step inside the start
+    RunFrames(2);
+    EXPECT_EQ(group->alpha, 0.75f);
+    EXPECT_EQ(ends, 0);
+    RunFrames(1);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_EQ(ends, 1);
+
+    Transform& t = Make("t")->GetTransform();
+    Animation pulse = farsail::anim::BigToSmallOne(t, 1.5f, 0.25f, [&] { ++ends; });
+    MonoTool::Instance().StartRoutine(pulse.step, pulse.finish);
+    RunFrames(2);
+    engine.DestroyImmediate(&t.Owner());
+    RunFrames(3);
+    EXPECT_EQ(ends, 1);
+}
 }  // namespace
