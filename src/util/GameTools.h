@@ -31,7 +31,9 @@ namespace farsail::engine {
 class SceneLoad;
 namespace ui {
 class RectTransform;
-}
+struct Sprite;
+struct Texture;
+}  // namespace ui
 }  // namespace farsail::engine
 
 class GameTools {
@@ -276,6 +278,20 @@ public:
     [[nodiscard]] static farsail::Result<void> WriteByUTF8(const std::string& path, std::string_view myString);
     // WriteByUTF8 on path under the persistent data folder; a path that leaves it fails.
     [[nodiscard]] static farsail::Result<void> WriteToCacheFile(std::string_view path, std::string_view myString);
+
+    // ---- images
+    // A sprite over the whole texture.
+    static std::shared_ptr<farsail::engine::ui::Sprite> GetSprite(
+        std::shared_ptr<farsail::engine::ui::Texture> texture);
+    // A new width x height texture into which the encoded image (PNG or JPEG) is loaded:
+    // it takes the image's own size. Bytes that are no such image are logged and leave
+    // the texture at width x height. There is no Base64 step.
+    static std::shared_ptr<farsail::engine::ui::Texture> Base64ToTexture2d(std::string_view bytes, int32_t width,
+                                                                           int32_t height);
+    static std::shared_ptr<farsail::engine::ui::Sprite> GetSprite(std::string_view bytes, int32_t width,
+                                                                  int32_t height);
+    // Base64 (standard alphabet, padded) of the whole file.
+    [[nodiscard]] static farsail::Result<std::string> Texture2dToBase64(const std::string& texture2d_path);
 
     // Build flags of this Android build.
     enum class GamePlatform { Android = 0, IOS = 1, PC = 2 };

@@ -5,6 +5,8 @@
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
 #include "util/FileUtil.h"
 #include "util/GameTools.h"
 
@@ -75,6 +77,50 @@ TEST_F(GameToolsFiles, ReadingNeverCreatesAndNeverLeavesTheFolder) {
     EXPECT_FALSE(GameTools::WriteToCacheFile("../outside.txt", "x").ok());
     EXPECT_FALSE(GameTools::WriteToCacheFile("/etc/outside.txt", "x").ok());
     EXPECT_FALSE(std::filesystem::exists(Persistent().parent_path() / "outside.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            b.push_back(static_cast<char>((v >> shift) & 0xFF));
+        }
+    }
+    return b + std::string("\x08\x06\0\0\0", 5);
+}
+
+TEST(GameToolsImages, TexturesTakeTheEncodedImageSize) {
+    auto png = GameTools::Base64ToTexture2d(PngHeader(300, 120), 2, 2);
+    EXPECT_EQ(png->width, 300);
+    EXPECT_EQ(png->height, 120);
+    // JPEG: SOI, an APP0 segment, then a baseline frame header of 64 x 48.
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00\x30\x00\x40\x03", 18);
+    auto jpg = GameTools::Base64ToTexture2d(jpeg, 2, 2);
+    EXPECT_EQ(jpg->width, 64);
+    EXPECT_EQ(jpg->height, 48);
+
+    farsail::testing::LogCapture log;
+    auto junk = GameTools::Base64ToTexture2d("not an image", 5, 7);
+    EXPECT_EQ(junk->width, 5);
+    EXPECT_EQ(junk->height, 7);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Base64ToTexture2d"));
+
+    auto sprite = GameTools::GetSprite(PngHeader(30, 20), 1, 1);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect, (farsail::engine::Rect{0, 0, 30, 20}));
+}
+
+TEST(GameToolsImages, Texture2dToBase64) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "a.png", "foob").ok());
+    auto text = GameTools::Texture2dToBase64((dir / "a.png").string());
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(*text, "Zm9vYg==");
+    EXPECT_FALSE(GameTools::Texture2dToBase64((dir / "missing.png").string()).ok());
 }
 
 }  // namespace
