@@ -1,8 +1,17 @@
 #include "util/AnimationSteps.h"
 
+#include <cassert>
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "util/GameTools.h"
+#include "util/NumberFormat.h"
+#include "util/StringTool.h"
 
 namespace farsail::anim {
 
@@ -60,7 +69,8 @@ Animation ShrinkMoving(Transform& item, Vec3 d, float speed, float until, Callba
 
 // A running value moved by delta per step, going on while goesOn(sum); finish sets endScale.
 template <class GoesOn>
-Animation ScaleRun(Transform& target, float start, float delta, GoesOn goesOn, float endScale, Callback callback) {
+Animation ScaleRun(Transform& target, float start, float delta, GoesOn goesOn, float endScale,
+                   Callback callback) {
     struct State {
         Ref<SceneObject> target;
         float sum;
@@ -127,7 +137,8 @@ Animation Pulse(Transform& target, float scan, float speed, bool grow, Runner ru
 
 Animation ToBig(Transform& target, float scan, float speed, Callback callback) {
     return ScaleRun(
-        target, target.LocalScale().x, speed, [scan](float sum) { return sum < scan; }, scan, std::move(callback));
+        target, target.LocalScale().x, speed, [scan](float sum) { return sum < scan; }, scan,
+        std::move(callback));
 }
 
 Animation ChopEffect(Transform& item, float maxScan, float targetScan, float speed, Callback callback) {
@@ -144,7 +155,8 @@ Animation MoveAndDis(Transform& item, Vec3 tarPos, float speed, Callback callbac
     return ShrinkMoving(item, d, speed, 0.0f, std::move(callback));
 }
 
-Animation MoveAndDisToTargetScan(Transform& item, Vec3 tarPos, float speed, float targetScan, Callback callback) {
+Animation MoveAndDisToTargetScan(Transform& item, Vec3 tarPos, float speed, float targetScan,
+                                 Callback callback) {
     float scan = item.LocalScale().x;
     Vec3 d = (tarPos - item.Position()) / ((scan - targetScan) / speed);
     return ShrinkMoving(item, d, speed, targetScan, std::move(callback));
@@ -238,15 +250,6 @@ std::vector<SceneObject*> CopyEngineObject(SceneObject& t, int32_t num) {
 }  // namespace farsail::anim
 
 // ================================================================ interface families
-
-#include "platform/engine/Log.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
-#include "util/GameTools.h"
-#include "util/NumberFormat.h"
-#include "util/StringTool.h"
 
 namespace farsail::anim {
 
@@ -363,8 +366,8 @@ Animation ChangeAlpha(SceneObject& item, bool isAdd, float speed, std::function<
     }
     return Fade(
         item, isAdd ? 0.0f : 1.0f, isAdd ? speed : -speed,
-        [isAdd](float sum) { return isAdd ? sum < 1 : sum > 0; }, isAdd ? 1.0f : 0.0f, std::move(perStep), nullptr,
-        std::move(callback), Runner::Mono);
+        [isAdd](float sum) { return isAdd ? sum < 1 : sum > 0; }, isAdd ? 1.0f : 0.0f, std::move(perStep),
+        nullptr, std::move(callback), Runner::Mono);
 }
 
 Animation BigAndShow(SceneObject& item, float targeScan, float speed, Callback callback) {
@@ -589,8 +592,8 @@ Animation Slider(Image& image, double value, double moveTimes, Exp exp, Show sho
 
 }  // namespace
 
-Animation MoveSlider(Image& image, double value, double moveTimes, std::function<void(const std::string&)> exp,
-                     Callback callback) {
+Animation MoveSlider(Image& image, double value, double moveTimes,
+                     std::function<void(const std::string&)> exp, Callback callback) {
     auto show = [](const std::function<void(const std::string&)>& e, double v) { e(StringTool::ToPTC(v)); };
     return Slider(image, value, moveTimes, std::move(exp), show, std::move(callback));
 }
@@ -604,7 +607,8 @@ Animation MoveSliderWorld(Image& image, double value, double moveTimes, std::fun
 // ---------------------------------------------------------------- grid cells one at a time
 
 Animation AddChildsOneByOne(Transform& grid, int32_t num, int32_t widthNum, engine::Vec2 space,
-                            std::function<void(int32_t, Transform*)> callback, Callback endback, float waitTime) {
+                            std::function<void(int32_t, Transform*)> callback, Callback endback,
+                            float waitTime) {
     assert(callback && "the grid steps need their cell callback");
     std::vector<Transform*> cells = GameTools::AddChilds(num, &grid);
     for (Transform* cell : cells) {

@@ -24,6 +24,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "util/GameTools.h"
 
 namespace farsail::engine::ui {
 class Graphic;
@@ -52,7 +53,8 @@ using Callback = std::function<void()>;
 // Grows from the x scale by speed while below scan; ends at exactly scan.
 Animation ToBig(engine::Transform& target, float scan, float speed, Callback callback);
 // Shows item at maxScan and shrinks by speed while above targetScan; ends at targetScan.
-Animation ChopEffect(engine::Transform& item, float maxScan, float targetScan, float speed, Callback callback);
+Animation ChopEffect(engine::Transform& item, float maxScan, float targetScan, float speed,
+                     Callback callback);
 // Shrinks by speed to 0 while moving in world space towards tarPos, arriving with scale 0.
 Animation MoveAndDis(engine::Transform& item, engine::Vec3 tarPos, float speed, Callback callback);
 // As MoveAndDis, arriving when the scale reaches targetScan; ends with scale 0.
@@ -61,7 +63,8 @@ Animation MoveAndDisToTargetScan(engine::Transform& item, engine::Vec3 tarPos, f
 // Shrinks by speed while above 0; ends with scale 0.
 Animation DisSomeOne(engine::Transform& item, float speed, Callback callback);
 // From beginScan, grows by speed while not above targeScan; ends at targeScan.
-Animation BigAndShow(engine::Transform& item, float beginScan, float targeScan, float speed, Callback callback);
+Animation BigAndShow(engine::Transform& item, float beginScan, float targeScan, float speed,
+                     Callback callback);
 
 // ---------------------------------------------------------------- pulses
 
@@ -93,11 +96,12 @@ Animation DisAlph(engine::SceneObject& item, float speed, Callback callback);
 Animation HideByAlpha11(engine::SceneObject& item, float speed, Callback callback);
 // Game. Shows item and fades it in while moving its anchored position to targetPos
 // (a speed-th of the way per step); ends at targetPos with alpha 1.
-Animation ShowByAlphToTarget(engine::SceneObject& item, engine::Vec2 targetPos, float speed, Callback callback);
+Animation ShowByAlphToTarget(engine::SceneObject& item, engine::Vec2 targetPos, float speed,
+                             Callback callback);
 // Mono. Alpha from 0 up (isAdd) or 1 down by speed, runingCall(alpha) after each step;
 // ends at 1 or 0.
-Animation ChangeAlpha(engine::SceneObject& item, bool isAdd, float speed, std::function<void(float)> runingCall,
-                      Callback callback);
+Animation ChangeAlpha(engine::SceneObject& item, bool isAdd, float speed,
+                      std::function<void(float)> runingCall, Callback callback);
 // Game. Scale from 0 by speed while not above targeScan, alpha rising with it; ends at
 // targeScan and alpha 1.
 Animation BigAndShow(engine::SceneObject& item, float targeScan, float speed, Callback callback);
@@ -124,8 +128,8 @@ Animation LoopAlph(engine::ui::Graphic& image, float rangsmall, float speed);
 Animation MoveSlider(engine::ui::Image& image, double value, double moveTimes,
                      std::function<void(const std::string&)> exp, Callback callback);
 // As MoveSlider, exp getting the amount itself.
-Animation MoveSliderWorld(engine::ui::Image& image, double value, double moveTimes, std::function<void(double)> exp,
-                          Callback callback);
+Animation MoveSliderWorld(engine::ui::Image& image, double value, double moveTimes,
+                          std::function<void(double)> exp, Callback callback);
 
 // ---------------------------------------------------------------- grid cells one at a time (Game, timed)
 
@@ -161,22 +165,11 @@ private:
 // num engine objects: t itself first, then num - 1 new clones of it (as roots).
 std::vector<engine::SceneObject*> CopyEngineObject(engine::SceneObject& t, int32_t num);
 
-}  // namespace farsail::anim
-
-namespace farsail::anim {
-
 // Makes the grid's cell count that of datas (GameTools::AddChilds), then for each
 // element, in order, shows child i and calls callback(i, child i, element).
 template <class T, class F>
-std::vector<engine::Transform*> AddChildsWith(engine::Transform& grid, const std::vector<T>& datas, F&& callback);
-
-}  // namespace farsail::anim
-
-#include "util/GameTools.h"
-
-template <class T, class F>
-std::vector<farsail::engine::Transform*> farsail::anim::AddChildsWith(engine::Transform& grid,
-                                                                     const std::vector<T>& datas, F&& callback) {
+std::vector<engine::Transform*> AddChildsWith(engine::Transform& grid, const std::vector<T>& datas,
+                                              F&& callback) {
     std::vector<engine::Transform*> cells = GameTools::AddChilds(static_cast<int32_t>(datas.size()), &grid);
     for (size_t i = 0; i < datas.size() && i < cells.size(); ++i) {
         cells[i]->Owner().SetActive(true);
@@ -184,3 +177,5 @@ std::vector<farsail::engine::Transform*> farsail::anim::AddChildsWith(engine::Tr
     }
     return cells;
 }
+
+}  // namespace farsail::anim

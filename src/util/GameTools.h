@@ -214,7 +214,8 @@ public:
     [[nodiscard]] static farsail::Result<void> SortFive(int32_t index0, int32_t index1, int32_t index2,
                                                         int32_t index3, int32_t index4, ItemTable& itemDatas);
     // Rows of datas ascending by column num, added to itemDatas.
-    [[nodiscard]] static farsail::Result<void> Sort(ItemTable& itemDatas, int32_t num, const ItemTable& datas);
+    [[nodiscard]] static farsail::Result<void> Sort(ItemTable& itemDatas, int32_t num,
+                                                    const ItemTable& datas);
     // Groups by the text of column num0 (in order of first appearance), each group
     // ascending by column num1; itemDatas is refilled.
     [[nodiscard]] static farsail::Result<void> SortTwice(ItemTable& itemDatas, int32_t num0, int32_t num1);
@@ -238,13 +239,15 @@ public:
     // Value of the key at position index of the map's order. Precondition: index < size.
     template <class T>
     static const T& GetDictionaryItem(const farsail::OrderedMap<int32_t, T>& data, int32_t index) {
-        assert(index >= 0 && static_cast<size_t>(index) < data.size() && "GetDictionaryItem index out of range");
+        assert(index >= 0 && static_cast<size_t>(index) < data.size() &&
+               "GetDictionaryItem index out of range");
         return (data.begin() + index)->second;
     }
     // Removes the key at position index; the others keep their order. Precondition: index < size.
     template <class T>
     static void RemoveDictionaryItem(farsail::OrderedMap<int32_t, T>& data, int32_t index) {
-        assert(index >= 0 && static_cast<size_t>(index) < data.size() && "RemoveDictionaryItem index out of range");
+        assert(index >= 0 && static_cast<size_t>(index) < data.size() &&
+               "RemoveDictionaryItem index out of range");
         data.erase(data.begin() + index);
     }
 
@@ -275,9 +278,11 @@ public:
     static std::string LoadDataByFile(std::string_view path);
     // Replaces the file with the UTF-8 byte-order mark, myString and "\n" (invalid UTF-8
     // becomes U+FFFD); the file is written whole or not at all.
-    [[nodiscard]] static farsail::Result<void> WriteByUTF8(const std::string& path, std::string_view myString);
+    [[nodiscard]] static farsail::Result<void> WriteByUTF8(const std::string& path,
+                                                           std::string_view myString);
     // WriteByUTF8 on path under the persistent data folder; a path that leaves it fails.
-    [[nodiscard]] static farsail::Result<void> WriteToCacheFile(std::string_view path, std::string_view myString);
+    [[nodiscard]] static farsail::Result<void> WriteToCacheFile(std::string_view path,
+                                                                std::string_view myString);
 
     // ---- images
     // A sprite over the whole texture.
@@ -286,8 +291,8 @@ public:
     // A new width x height texture into which the encoded image (PNG or JPEG) is loaded:
     // it takes the image's own size. Bytes that are no such image are logged and leave
     // the texture at width x height. There is no Base64 step.
-    static std::shared_ptr<farsail::engine::ui::Texture> Base64ToTexture2d(std::string_view bytes, int32_t width,
-                                                                           int32_t height);
+    static std::shared_ptr<farsail::engine::ui::Texture> Base64ToTexture2d(std::string_view bytes,
+                                                                           int32_t width, int32_t height);
     static std::shared_ptr<farsail::engine::ui::Sprite> GetSprite(std::string_view bytes, int32_t width,
                                                                   int32_t height);
     // Base64 (standard alphabet, padded) of the whole file.
@@ -307,10 +312,12 @@ public:
     using Finish01 = std::function<void(const std::string& t, const std::string& text)>;
     template <class T>
     using CalllBack = std::function<std::string(T t)>;
-    using Finish02 = std::function<void(const std::string& name, farsail::engine::Ref<farsail::engine::EngineObject> go)>;
+    using Finish02 =
+        std::function<void(const std::string& name, farsail::engine::Ref<farsail::engine::EngineObject> go)>;
     using GetNum = std::function<uint32_t()>;
-    using CutHandel = std::function<bool(std::chrono::sys_time<std::chrono::milliseconds>& beginTime,
-                                         int32_t& haveChance, int32_t& maxChance, int32_t& addChanceNeedTime)>;
+    using CutHandel =
+        std::function<bool(std::chrono::sys_time<std::chrono::milliseconds>& beginTime, int32_t& haveChance,
+                           int32_t& maxChance, int32_t& addChanceNeedTime)>;
 
 private:
     static void LogKey(const std::string& key);

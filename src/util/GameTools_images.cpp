@@ -34,7 +34,8 @@ std::optional<ImageSize> EncodedSize(std::string_view b) {
         }
         return ImageSize{static_cast<int32_t>(w), static_cast<int32_t>(h)};
     }
-    if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF || static_cast<unsigned char>(b[1]) != 0xD8) {
+    if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF ||
+        static_cast<unsigned char>(b[1]) != 0xD8) {
         return std::nullopt;
     }
     size_t at = 2;
@@ -74,24 +75,27 @@ std::optional<ImageSize> EncodedSize(std::string_view b) {
 
 }  // namespace
 
-std::shared_ptr<farsail::engine::ui::Sprite> GameTools::GetSprite(std::shared_ptr<farsail::engine::ui::Texture> texture) {
+std::shared_ptr<farsail::engine::ui::Sprite> GameTools::GetSprite(
+    std::shared_ptr<farsail::engine::ui::Texture> texture) {
     if (texture == nullptr) {
         return nullptr;
     }
-    farsail::engine::Rect whole{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    farsail::engine::Rect whole{0, 0, static_cast<float>(texture->width),
+                                static_cast<float>(texture->height)};
     std::string name = texture->name;
     return farsail::engine::ui::Sprite::Create(std::move(name), std::move(texture), whole);
 }
 
-std::shared_ptr<farsail::engine::ui::Texture> GameTools::Base64ToTexture2d(std::string_view bytes, int32_t width,
-                                                                           int32_t height) {
+std::shared_ptr<farsail::engine::ui::Texture> GameTools::Base64ToTexture2d(std::string_view bytes,
+                                                                           int32_t width, int32_t height) {
     auto texture = std::make_shared<farsail::engine::ui::Texture>();
     texture->width = width;
     texture->height = height;
     std::optional<ImageSize> size = EncodedSize(bytes);
     if (!size) {
-        farsail::engine::Log::Error("Base64ToTexture2d: " + farsail::Format(static_cast<uint64_t>(bytes.size())) +
-                                    " bytes are no PNG or JPEG image");
+        farsail::engine::Log::Error(
+            "Base64ToTexture2d: " + farsail::Format(static_cast<uint64_t>(bytes.size())) +
+            " bytes are no PNG or JPEG image");
         return texture;
     }
     texture->width = size->width;
@@ -111,7 +115,8 @@ farsail::Result<std::string> GameTools::Texture2dToBase64(const std::string& tex
     }
     std::string out(4 * ((bytes->size() + 2) / 3) + 1, '\0');
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
+                                  reinterpret_cast<const unsigned char*>(bytes->data()),
+                                  static_cast<int>(bytes->size()));
     out.resize(static_cast<size_t>(written));
     return out;
 }

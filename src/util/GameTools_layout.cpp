@@ -33,9 +33,9 @@ void Show(Transform* cell, bool shown) {
 }
 
 struct GridRule {
-    int32_t c;             // children taking part
+    int32_t c;              // children taking part
     int32_t templateIndex;  // child cloned for new cells
-    bool renameWhenFits;   // children are renamed when the grid does not grow
+    bool renameWhenFits;    // children are renamed when the grid does not grow
 };
 
 // The common steps of every AddChilds form.
@@ -61,7 +61,8 @@ std::vector<Transform*> FillGrid(int32_t num, Transform* grid, const GridRule& r
         Show(grid->Child(0), true);
         auto& engine = farsail::engine::Engine::Get();
         for (int32_t k = rule.c; k < num; ++k) {
-            farsail::engine::SceneObject* clone = engine.Clone(grid->Child(rule.templateIndex)->Owner(), grid);
+            farsail::engine::SceneObject* clone =
+                engine.Clone(grid->Child(rule.templateIndex)->Owner(), grid);
             Transform& t = clone->GetTransform();
             t.SetLocalScale(farsail::engine::Vec3::One());
             clone->SetActive(true);
@@ -174,10 +175,11 @@ std::vector<Transform*> GameTools::AddChilds(int32_t num, Transform* grid, Vec2 
     return cells;
 }
 
-std::vector<Transform*> GameTools::AddChildsDiffPos(int32_t num, int32_t widthNum, Transform* grid, Vec2 widthspace,
-                                                   Vec2 heightspace) {
+std::vector<Transform*> GameTools::AddChildsDiffPos(int32_t num, int32_t widthNum, Transform* grid,
+                                                    Vec2 widthspace, Vec2 heightspace) {
     if (widthNum < 1) {
-        farsail::engine::Log::Error("AddChildsDiffPos: row width " + farsail::Format(widthNum) + " is not positive");
+        farsail::engine::Log::Error("AddChildsDiffPos: row width " + farsail::Format(widthNum) +
+                                    " is not positive");
         return {};
     }
     std::vector<Transform*> cells = AddChilds(num, grid);
@@ -197,7 +199,8 @@ std::vector<Transform*> GameTools::AddChildsDiffPos(int32_t num, int32_t widthNu
     return result;
 }
 
-farsail::engine::SceneObject* GameTools::AddChild(Transform* father, farsail::engine::SceneObject* child, Vec3 pos) {
+farsail::engine::SceneObject* GameTools::AddChild(Transform* father, farsail::engine::SceneObject* child,
+                                                  Vec3 pos) {
     if (father == nullptr || child == nullptr || !child->Alive()) {
         farsail::engine::Log::Error("AddChild: missing father or child");
         return nullptr;

@@ -53,7 +53,8 @@ Result<bool> CompareColumns(std::span<const int32_t> columns, const std::string&
     return *v1 < *v2;
 }
 
-GameTools::ItemTable Rebuilt(const GameTools::ItemTable& source, const std::vector<const std::string*>& keys) {
+GameTools::ItemTable Rebuilt(const GameTools::ItemTable& source,
+                             const std::vector<const std::string*>& keys) {
     GameTools::ItemTable out;
     out.reserve(keys.size());
     for (const std::string* key : keys) {
@@ -113,7 +114,8 @@ Result<std::vector<const std::string*>> AscendingByColumn(const GameTools::ItemT
         }
         valued.emplace_back(*value, &key);
     }
-    std::stable_sort(valued.begin(), valued.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(valued.begin(), valued.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const std::string*> keys;
     keys.reserve(valued.size());
     for (const auto& entry : valued) {
@@ -150,25 +152,26 @@ Result<void> GameTools::SortFour(int32_t index0, int32_t index1, int32_t index2,
     return SortByColumns(columns, itemDatas);
 }
 
-Result<void> GameTools::SortFive(int32_t index0, int32_t index1, int32_t index2, int32_t index3, int32_t index4,
-                                 ItemTable& itemDatas) {
+Result<void> GameTools::SortFive(int32_t index0, int32_t index1, int32_t index2, int32_t index3,
+                                 int32_t index4, ItemTable& itemDatas) {
     const int32_t columns[] = {index0, index1, index2, index3, index4};
     return SortByColumns(columns, itemDatas);
 }
 
-Result<bool> GameTools::CompareTo(int32_t index0, int32_t index1, int32_t index2, const Row& s1, const Row& s2) {
+Result<bool> GameTools::CompareTo(int32_t index0, int32_t index1, int32_t index2, const Row& s1,
+                                  const Row& s2) {
     const int32_t columns[] = {index0, index1, index2};
     return CompareColumns(columns, "s1", s1, "s2", s2);
 }
 
-Result<bool> GameTools::CompareTo(int32_t index0, int32_t index1, int32_t index2, int32_t index3, const Row& s1,
-                                  const Row& s2) {
+Result<bool> GameTools::CompareTo(int32_t index0, int32_t index1, int32_t index2, int32_t index3,
+                                  const Row& s1, const Row& s2) {
     const int32_t columns[] = {index0, index1, index2, index3};
     return CompareColumns(columns, "s1", s1, "s2", s2);
 }
 
-Result<bool> GameTools::CompareTo(int32_t index0, int32_t index1, int32_t index2, int32_t index3, int32_t index4,
-                                  const Row& s1, const Row& s2) {
+Result<bool> GameTools::CompareTo(int32_t index0, int32_t index1, int32_t index2, int32_t index3,
+                                  int32_t index4, const Row& s1, const Row& s2) {
     const int32_t columns[] = {index0, index1, index2, index3, index4};
     return CompareColumns(columns, "s1", s1, "s2", s2);
 }
@@ -211,7 +214,8 @@ Result<void> GameTools::SortTwice(ItemTable& itemDatas, int32_t num0, int32_t nu
 
 void GameTools::Sort(farsail::OrderedMap<uint32_t, int32_t>& datas) {
     std::vector<std::pair<uint32_t, int32_t>> entries(datas.begin(), datas.end());
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     farsail::OrderedMap<uint32_t, int32_t> sorted;
     sorted.reserve(entries.size());
     for (const auto& entry : entries) {
@@ -235,7 +239,8 @@ Result<void> GameTools::SortDictionary(FieldTable& table, std::string_view sortF
         }
         valued.emplace_back(*value, &key);
     }
-    std::stable_sort(valued.begin(), valued.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(valued.begin(), valued.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     FieldTable sorted;
     sorted.reserve(valued.size());
     for (const auto& entry : valued) {

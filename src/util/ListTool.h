@@ -212,7 +212,8 @@ public:
     }
 
     template <class V>
-    static std::vector<int32_t> ToKeyList(const Map<int32_t, V>& datas, const std::function<bool(const V&)>& func) {
+    static std::vector<int32_t> ToKeyList(const Map<int32_t, V>& datas,
+                                          const std::function<bool(const V&)>& func) {
         return DicToKeyList(datas, func);
     }
 
@@ -342,7 +343,8 @@ public:
     // Sorts the given array in place and returns it.
     template <class T, class C>
     static std::vector<T>& Sort(std::vector<T>& datas, C&& comparer) {
-        std::stable_sort(datas.begin(), datas.end(), [&](const T& a, const T& b) { return comparer(a, b) < 0; });
+        std::stable_sort(datas.begin(), datas.end(),
+                         [&](const T& a, const T& b) { return comparer(a, b) < 0; });
         return datas;
     }
 
@@ -473,7 +475,8 @@ public:
     // Every declared value of T (farsail::EnumValues<T>) in ascending order of value.
     template <class T, class F>
     static void ForeachEnmu(F&& calback) {
-        std::vector<T> values(std::begin(farsail::EnumValues<T>::values), std::end(farsail::EnumValues<T>::values));
+        std::vector<T> values(std::begin(farsail::EnumValues<T>::values),
+                              std::end(farsail::EnumValues<T>::values));
         std::stable_sort(values.begin(), values.end(), [](T a, T b) {
             using U = std::underlying_type_t<T>;
             return static_cast<U>(a) < static_cast<U>(b);

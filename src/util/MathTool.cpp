@@ -123,7 +123,8 @@ float MathTool::GetScreenScale(float modify) {
     return (w * 750.0f / h - 1334.0f) / 290.0f * modify;
 }
 
-farsail::Result<std::vector<int32_t>> MathTool::GetRandomArray(int32_t Number, int32_t minNum, int32_t maxNum) {
+farsail::Result<std::vector<int32_t>> MathTool::GetRandomArray(int32_t Number, int32_t minNum,
+                                                               int32_t maxNum) {
     int64_t range = static_cast<int64_t>(maxNum) - minNum + 1;
     if (Number < 0 || Number > range) {
         return farsail::Error{"GetRandomArray: " + farsail::Format(Number) + " distinct numbers asked from " +

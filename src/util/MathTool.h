@@ -67,8 +67,8 @@ public:
     // position on the turning world carries its angle around the world's axis.
     static void ChangeSceneTranPos(farsail::engine::Transform& item, farsail::engine::Vec3 pos);
     // The anchored position item would need, under parent, to sit at its current local position.
-    static farsail::engine::Vec2 GetAnchoredPositionByLocalPosition(const farsail::engine::ui::RectTransform& item,
-                                                                    const farsail::engine::ui::RectTransform& parent);
+    static farsail::engine::Vec2 GetAnchoredPositionByLocalPosition(
+        const farsail::engine::ui::RectTransform& item, const farsail::engine::ui::RectTransform& parent);
 };
 
 // ---------------------------------------------------------------- stored vector records

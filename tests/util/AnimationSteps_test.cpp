@@ -101,11 +101,14 @@ TEST_F(AnimationSteps, ScaleFamiliesStepCountsAndEndValues) {
     };
     using namespace farsail::anim;
     const Case cases[] = {
-        {"ChopEffect", [](Transform& t, Callback cb) { return ChopEffect(t, 2.0f, 1.0f, 0.25f, cb); }, 1, 4, 1.0f},
+        {"ChopEffect", [](Transform& t, Callback cb) { return ChopEffect(t, 2.0f, 1.0f, 0.25f, cb); }, 1, 4,
+         1.0f},
         {"DisSomeOne", [](Transform& t, Callback cb) { return DisSomeOne(t, 0.25f, cb); }, 1, 4, 0.0f},
-        {"BigAndShow", [](Transform& t, Callback cb) { return BigAndShow(t, 0.5f, 1.0f, 0.25f, cb); }, 7, 3, 1.0f},
+        {"BigAndShow", [](Transform& t, Callback cb) { return BigAndShow(t, 0.5f, 1.0f, 0.25f, cb); }, 7, 3,
+         1.0f},
         {"SmallToBig", [](Transform& t, Callback cb) { return SmallToBig(t, 0.5f, 0.25f, cb); }, 1, 4, 1.0f},
-        {"BigToSmallOne", [](Transform& t, Callback cb) { return BigToSmallOne(t, 1.5f, 0.25f, cb); }, 1, 4, 1.0f},
+        {"BigToSmallOne", [](Transform& t, Callback cb) { return BigToSmallOne(t, 1.5f, 0.25f, cb); }, 1, 4,
+         1.0f},
     };
     for (const Case& c : cases) {
         SceneObject* o = Make(c.name);
@@ -184,8 +187,12 @@ TEST_F(AnimationSteps, ADestroyedTargetEndsWithoutCallback) {
         [](Transform& t, Callback cb) { return DisSomeOne(t, 0.1f, cb); },
         [](Transform& t, Callback cb) { return BigToSmallOne(t, 5.0f, 0.1f, cb); },
         [](Transform& t, Callback cb) { return SmallToBig(t, 0.1f, 0.01f, cb); },
-        [](Transform& t, Callback cb) { return MoveAndDis(t, {5, 5, 5}, 0.1f, cb); },
-        [](Transform& t, Callback) { return MoveLoop(t, {1, 1}, 3); },
+        [](Transform& t, Callback cb) {
+            return MoveAndDis(t, {5, 5, 5}, 0.1f, cb);
+        },
+        [](Transform& t, Callback) {
+            return MoveLoop(t, {1, 1}, 3);
+        },
     };
     for (const auto& start : families) {
         SceneObject* o = Make("target");
@@ -228,15 +235,15 @@ TEST_F(AnimationSteps, GenericHelpers) {
     SceneObject* grid = Make("grid");
     Make("tpl", grid)->SetActive(false);
     std::vector<std::string> seen;
-    auto cells = farsail::anim::AddChildsWith(grid->GetTransform(), std::vector<std::string>{"a", "b"},
-                                              [&](int32_t i, Transform* cell, const std::string& d) {
-                                                  seen.push_back(std::to_string(i) + cell->Owner().Name() + d);
-                                              });
+    auto cells =
+        farsail::anim::AddChildsWith(grid->GetTransform(), std::vector<std::string>{"a", "b"},
+                                     [&](int32_t i, Transform* cell, const std::string& d) {
+                                         seen.push_back(std::to_string(i) + cell->Owner().Name() + d);
+                                     });
     EXPECT_EQ(cells.size(), 2u);
     EXPECT_EQ(seen, (std::vector<std::string>{"00a", "11b"}));
     EXPECT_TRUE(cells[0]->Owner().ActiveSelf());
 }
-
 
 // Wraps a step so that each call records value() after it.
 template <class F>
@@ -274,16 +281,19 @@ TEST_F(AnimationSteps, FadeFamiliesStepCountsAndEndStates) {
     };
     const Case cases[] = {
         {"DisAlph", [](SceneObject& o, Callback cb) { return DisAlph(o, 0.25f, cb); }, 4, 0.0f, true},
-        {"ShowByAlphaSmall", [](SceneObject& o, Callback cb) { return ShowByAlphaSmall(o, 0.25f, cb); }, 5, 0.0f,
+        {"ShowByAlphaSmall", [](SceneObject& o, Callback cb) { return ShowByAlphaSmall(o, 0.25f, cb); }, 5,
+         0.0f, false},
+        {"ShowByAlphBig", [](SceneObject& o, Callback cb) { return ShowByAlphBig(o, 0.5f, cb); }, 3, 1.0f,
+         true},
+        {"HideByAlpha11", [](SceneObject& o, Callback cb) { return HideByAlpha11(o, 0.5f, cb); }, 2, 1.0f,
          false},
-        {"ShowByAlphBig", [](SceneObject& o, Callback cb) { return ShowByAlphBig(o, 0.5f, cb); }, 3, 1.0f, true},
-        {"HideByAlpha11", [](SceneObject& o, Callback cb) { return HideByAlpha11(o, 0.5f, cb); }, 2, 1.0f, false},
-        {"ChangeAlpha up", [](SceneObject& o, Callback cb) { return ChangeAlpha(o, true, 0.5f, nullptr, cb); }, 2,
-         1.0f, false},
-        {"ChangeAlpha down", [](SceneObject& o, Callback cb) { return ChangeAlpha(o, false, 0.5f, nullptr, cb); },
-         2, 0.0f, false},
-        {"DisSomeOneByAlpha", [](SceneObject& o, Callback cb) { return DisSomeOneByAlpha(o, 0.5f, cb); }, 2, 0.0f,
+        {"ChangeAlpha up",
+         [](SceneObject& o, Callback cb) { return ChangeAlpha(o, true, 0.5f, nullptr, cb); }, 2, 1.0f, false},
+        {"ChangeAlpha down",
+         [](SceneObject& o, Callback cb) { return ChangeAlpha(o, false, 0.5f, nullptr, cb); }, 2, 0.0f,
          false},
+        {"DisSomeOneByAlpha", [](SceneObject& o, Callback cb) { return DisSomeOneByAlpha(o, 0.5f, cb); }, 2,
+         0.0f, false},
     };
     for (const Case& c : cases) {
         SceneObject* o = Make(c.name);
@@ -302,7 +312,8 @@ TEST_F(AnimationSteps, FadeFamiliesStepCountsAndEndStates) {
 TEST_F(AnimationSteps, ChangeAlphaRunsOnTheMonoRunnerAndReportsEachStep) {
     SceneObject* o = Make("o");
     std::vector<float> reported;
-    Animation a = farsail::anim::ChangeAlpha(*o, false, 0.25f, [&](float v) { reported.push_back(v); }, Done());
+    Animation a = farsail::anim::ChangeAlpha(
+        *o, false, 0.25f, [&](float v) { reported.push_back(v); }, Done());
     EXPECT_EQ(a.runner, Runner::Mono);
     Start(std::move(a));
     RunToEnd();
@@ -405,7 +416,8 @@ TEST_F(AnimationSteps, SliderFills) {
     Image* image = o->AddComponent<Image>();
     image->SetFillAmount(1);
     std::vector<std::string> texts;
-    Start(farsail::anim::MoveSlider(*image, 0.5, 4, [&](const std::string& t) { texts.push_back(t); }, Done()));
+    Start(farsail::anim::MoveSlider(
+        *image, 0.5, 4, [&](const std::string& t) { texts.push_back(t); }, Done()));
     RunToEnd();
     EXPECT_EQ(steps, 4);
     EXPECT_EQ(image->FillAmount(), 0.5f);
@@ -417,7 +429,8 @@ TEST_F(AnimationSteps, SliderFills) {
     // A rising bar reaches its value after the first step.
     image->SetFillAmount(0.2f);
     std::vector<double> values;
-    Start(farsail::anim::MoveSliderWorld(*image, 0.8, 4, [&](double v) { values.push_back(v); }, Done()));
+    Start(farsail::anim::MoveSliderWorld(
+        *image, 0.8, 4, [&](double v) { values.push_back(v); }, Done()));
     RunToEnd();
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(image->FillAmount(), 0.8f);
@@ -448,7 +461,6 @@ TEST_F(AnimationSteps, GridCellsOneAtATime) {
     EXPECT_EQ(shown, (std::vector<std::string>{"0@0,0", "1@10,0", "2@0,-20", "3@10,-20", "4@0,-40"}));
     EXPECT_TRUE(ended);
 }
-
 
 TEST_F(AnimationSteps, MonoStepsRunOnTheScheduler) {
     SceneObject* o = Make("o");

@@ -34,8 +34,8 @@ TEST_F(PoolFixture, ReusesTheEarliestFreedObjectFirst) {
     EXPECT_EQ(pool.GetOne(), a);
     EXPECT_EQ(pool.GetOne(), b);
     EXPECT_EQ(created, 2);
-    EXPECT_EQ(events, (std::vector<std::string>{"create o0", "get o0", "create o1", "get o1", "free o0", "free o1",
-                                                "get o0", "get o1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"create o0", "get o0", "create o1", "get o1", "free o0",
+                                                "free o1", "get o0", "get o1"}));
 }
 
 TEST_F(PoolFixture, FreeOfAForeignObjectChangesNothing) {

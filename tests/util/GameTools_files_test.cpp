@@ -56,7 +56,8 @@ TEST_F(GameToolsFiles, WriteByUTF8WritesBomTextAndLineBreak) {
     ASSERT_TRUE(GameTools::WriteByUTF8(file, "ab").ok());
     auto bytes = farsail::ReadFileBytes(file);
     ASSERT_TRUE(bytes.ok());
-    EXPECT_EQ(*bytes, std::string("\xEF\xBB\xBF" "ab\n"));
+    EXPECT_EQ(*bytes, std::string("\xEF\xBB\xBF"
+                                  "ab\n"));
     ASSERT_TRUE(GameTools::WriteByUTF8(file, std::string("x\xFFy")).ok());
     EXPECT_EQ(*farsail::ReadFileBytes(file), std::string("\xEF\xBB\xBFx\xEF\xBF\xBDy\n"));
 }

@@ -197,7 +197,6 @@ TEST_F(GameToolsLayout, ScreenFactorsAtFourShapes) {
     EXPECT_NEAR(GameTools::GetScreenSclanX(), 750.0f * 750 / (1334.0f * 1334), 1e-6f);
 }
 
-
 TEST_F(GameToolsLayout, MirroredRowsPlaceTheLastColumnFirst) {
     SceneObject* grid = Make("grid");
     Element("tpl", grid);

@@ -86,16 +86,19 @@ TEST(ListTool, KeysValuesAndNullMaps) {
     EXPECT_FALSE(ListTool::GetKeys(static_cast<const TextMap*>(nullptr)).has_value());
     EXPECT_FALSE(ListTool::GeValues(static_cast<const TextMap*>(nullptr)).has_value());
     ASSERT_TRUE(ListTool::GetKeys(&m).has_value());
-    EXPECT_EQ((ListTool::DicToKeyList<std::string, int32_t>(m, nullptr)), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ((ListTool::DicToKeyList<std::string, int32_t>(m, nullptr)),
+              (std::vector<std::string>{"x", "y", "z"}));
     EXPECT_EQ((ListTool::DicToKeyList<std::string, int32_t>(m, [](const int32_t& v) { return v != 2; })),
               (std::vector<std::string>{"x", "z"}));
     IntMap im{{5, 1}, {6, 0}};
-    EXPECT_EQ(ListTool::ToKeyList<int32_t>(im, [](const int32_t& v) { return v == 0; }), (std::vector<int32_t>{6}));
+    EXPECT_EQ(ListTool::ToKeyList<int32_t>(im, [](const int32_t& v) { return v == 0; }),
+              (std::vector<int32_t>{6}));
 }
 
 TEST(ListTool, ListHelpers) {
     EXPECT_EQ(ListTool::Backward(std::vector<int>{1, 2, 3}), (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(ListTool::GetNoHavesIn(std::vector<std::string>{"a", "b"}, std::vector<std::string>{"c", "a", "d", "c"}),
+    EXPECT_EQ(ListTool::GetNoHavesIn(std::vector<std::string>{"a", "b"},
+                                     std::vector<std::string>{"c", "a", "d", "c"}),
               (std::vector<std::string>{"c", "d", "c"}));
     EXPECT_FALSE(ListTool::IsExist(std::vector<int>{}, [](int) { return true; }));
     EXPECT_TRUE(ListTool::IsExist(std::vector<int>{1, 4}, [](int v) { return v == 4; }));
@@ -234,9 +237,11 @@ namespace {
 TEST(ListTool, Walks) {
     std::vector<int> list{1, 2};
     std::vector<std::string> seen;
-    ListTool::Foreach(list, [&](int32_t i, int v) { seen.push_back(std::to_string(i) + ":" + std::to_string(v)); });
+    ListTool::Foreach(list,
+                      [&](int32_t i, int v) { seen.push_back(std::to_string(i) + ":" + std::to_string(v)); });
     ListTool::ForeachBack(list, [&](int v) { seen.push_back(std::to_string(v)); });
-    ListTool::Foreach(static_cast<const std::vector<int>*>(nullptr), [&](int32_t, int) { seen.push_back("null"); });
+    ListTool::Foreach(static_cast<const std::vector<int>*>(nullptr),
+                      [&](int32_t, int) { seen.push_back("null"); });
     EXPECT_EQ(seen, (std::vector<std::string>{"0:1", "1:2", "2", "1"}));
 
     // The count is read again before every step.
@@ -284,10 +289,8 @@ TEST(ListTool, RemoveFirstSavePos) {
         std::vector<Vec2> in, out;
     };
     const Case cases[] = {
-        {{{1, 2}, {1, 2}, {3, 4}}, {{3, 4}}},
-        {{{1, 2}, {3, 4}}, {{3, 4}}},
-        {{{1, 2}, {1, 2}, {1, 2}}, {{1, 2}}},
-        {{{1, 2}}, {}},
+        {{{1, 2}, {1, 2}, {3, 4}}, {{3, 4}}}, {{{1, 2}, {3, 4}}, {{3, 4}}},
+        {{{1, 2}, {1, 2}, {1, 2}}, {{1, 2}}}, {{{1, 2}}, {}},
         {{{1, 2}, {1, 3}}, {{1, 3}}},
     };
     for (const Case& c : cases) {
@@ -305,12 +308,9 @@ TEST(ListTool, FunNearIndexCallSequences) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {5, 4, 10, {"+5", "-4", "+6", "-3"}},
-        {0, 4, 10, {"+0", "--1", "+1", "+2"}},
-        {9, 4, 10, {"+9", "-8", "+10", "-7"}},
-        {9, 5, 10, {"+9", "-8", "+10", "-7", "-6"}},
-        {0, 9, 1, {"+0", "--1", "+1"}},
-        {3, 1, 10, {"+3"}},
+        {5, 4, 10, {"+5", "-4", "+6", "-3"}},  {0, 4, 10, {"+0", "--1", "+1", "+2"}},
+        {9, 4, 10, {"+9", "-8", "+10", "-7"}}, {9, 5, 10, {"+9", "-8", "+10", "-7", "-6"}},
+        {0, 9, 1, {"+0", "--1", "+1"}},        {3, 1, 10, {"+3"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> calls;

@@ -21,9 +21,16 @@ TEST(MathTool, RoundToIntOnTheWrittenFraction) {
         int32_t expected;
     };
     const Case cases[] = {
-        {2.5f, 0.4f, 3}, {2.5f, 0.5f, 2}, {3.0f, 0.5f, 3},      {-2.7f, 0.5f, -1},   {-0.5f, 0.4f, 1},
-        {0.1f, 0.0f, 1}, {9999999.0f, 0.5f, 9999999},          {12345678.0f, 0.5f, 12345678},
-        {0.00001f, 0.5f, 0}, {1.2345678f, 0.2f, 2},
+        {2.5f, 0.4f, 3},
+        {2.5f, 0.5f, 2},
+        {3.0f, 0.5f, 3},
+        {-2.7f, 0.5f, -1},
+        {-0.5f, 0.4f, 1},
+        {0.1f, 0.0f, 1},
+        {9999999.0f, 0.5f, 9999999},
+        {12345678.0f, 0.5f, 12345678},
+        {0.00001f, 0.5f, 0},
+        {1.2345678f, 0.2f, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MathTool::RoundToInt(c.f, c.middle), c.expected) << c.f << " " << c.middle;
@@ -52,7 +59,8 @@ TEST(MathTool, AngleOfADirection) {
 
 TEST(MathTool, BinarySearchNearestWithTiesGoingLow) {
     const std::vector<int64_t> arr{10, 20, 30};
-    const std::pair<int64_t, int64_t> cases[] = {{24, 20}, {26, 30}, {25, 20}, {5, 10}, {99, 30}, {20, 20}, {15, 10}};
+    const std::pair<int64_t, int64_t> cases[] = {{24, 20}, {26, 30}, {25, 20}, {5, 10},
+                                                 {99, 30}, {20, 20}, {15, 10}};
     for (auto [value, expected] : cases) {
         EXPECT_EQ(MathTool::binarySearch(arr, value), expected) << value;
     }
