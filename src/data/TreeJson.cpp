@@ -1,7 +1,6 @@
 #include "data/TreeJson.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <cmath>
@@ -32,8 +31,34 @@ constexpr std::size_t kMaxQuotedUnits = 80;
 
 // Records whose every value is a credential.
 bool IsCredentialClass(const TreeClassInfo& cls) {
-    return std::strcmp(cls.qualifiedName, "TreeData.Account") == 0 ||
-           std::strcmp(cls.qualifiedName, "TreeData.SDK") == 0;
+    static const TreeClassInfo* const account = TreeMeta::FindClass("TreeData.Account");
+    static const TreeClassInfo* const sdk = TreeMeta::FindClass("TreeData.SDK");
+    return &cls == account || &cls == sdk;
+}
+
+// JSON numbers are always read in the invariant culture.
+const NumberFormat& Invariant() {
+    static const NumberFormat& invariant = NumberFormat::Invariant();
+    return invariant;
+}
+
+// Whether the member's name is exactly `name` (which may hold any byte).
+bool NameIs(const char* member, const char* name, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && member[i] != '\0' && member[i] == name[i]) {
+        ++i;
+    }
+    return i == length && member[i] == '\0';
+}
+
+// A JSON number's text (already checked by the grammar) that has no fraction and no exponent.
+bool IsIntegerText(std::string_view text) {
+    for (char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string Quoted(std::string_view value, bool secret) {
@@ -215,7 +240,7 @@ public:
             if (m_rootWant == Want::List) {
                 return Fail(CantAssign("{...}", "object", RootTypeName(), false));
             }
-            Frame f(m_rootWant);
+            Frame& f = m_frames.emplace_back(m_rootWant);
             f.cls = m_rootCls;
             if (m_rootWant == Want::Record) {
                 f.record = rootRecord;
@@ -226,7 +251,6 @@ public:
             } else {
                 f.textMap = &rootTextMap;
             }
-            m_frames.push_back(std::move(f));
             return true;
         }
         Slot slot;
@@ -239,18 +263,17 @@ public:
                 return OpenRecord(slot, StoreNode(slot));
             case TreeKind::Map: {
                 TreeMapBase* map = ClearedMap(slot);
-                Frame f(Want::Map);
+                Frame& f = m_frames.emplace_back(Want::Map);
                 f.cls = slot.target;
                 f.map = map;
                 f.secret = Secret(slot);
-                m_frames.push_back(std::move(f));
                 return true;
             }
             case TreeKind::TextMap: {
-                Frame f(Want::TextMap);
-                f.textMap = ClearedTextMap();
+                TreeTextMap* textMap = ClearedTextMap();
+                Frame& f = m_frames.emplace_back(Want::TextMap);
+                f.textMap = textMap;
                 f.secret = Secret(slot);
-                m_frames.push_back(std::move(f));
                 return true;
             }
             case TreeKind::List:
@@ -280,11 +303,10 @@ public:
             if (m_rootWant != Want::List) {
                 return Fail(CantActAsArray(RootTypeName()));
             }
-            Frame f(Want::List);
+            Frame& f = m_frames.emplace_back(Want::List);
             f.cls = m_rootCls;
             f.list = &rootList;
             f.keepNulls = true;
-            m_frames.push_back(std::move(f));
             return true;
         }
         Slot slot;
@@ -293,11 +315,11 @@ public:
             return true;
         }
         if (slot.kind == TreeKind::List && !IsElementSlot()) {
-            Frame f(Want::List);
+            TreeListBase* list = ClearedList(slot);
+            Frame& f = m_frames.emplace_back(Want::List);
             f.cls = slot.target;
-            f.list = ClearedList(slot);
+            f.list = list;
             f.secret = Secret(slot);
-            m_frames.push_back(std::move(f));
             return true;
         }
         if (IsElementSlot() || slot.kind == TreeKind::Node || slot.kind == TreeKind::Map ||
@@ -361,11 +383,11 @@ private:
 
     const TreeMemberInfo* FindMember(Frame& f, std::string_view name) {
         const auto& members = f.cls->members;
-        if (f.hint < members.size() && name == members[f.hint].name) {
+        if (f.hint < members.size() && NameIs(members[f.hint].name, name.data(), name.size())) {
             return &members[f.hint++];
         }
         for (std::size_t i = 0; i < members.size(); ++i) {
-            if (name == members[i].name) {
+            if (NameIs(members[i].name, name.data(), name.size())) {
                 f.hint = i + 1;
                 return &members[i];
             }
@@ -410,11 +432,10 @@ private:
         if (!record) {
             return false;
         }
-        Frame f(Want::Record);
+        Frame& f = m_frames.emplace_back(Want::Record);
         f.cls = slot.target;
         f.record = record;
         f.secret = Secret(slot);
-        m_frames.push_back(std::move(f));
         return true;
     }
 
@@ -523,11 +544,11 @@ private:
         }
         void* field = static_cast<char*>(f.record) + f.member->offset;
         if (number) {
-            bool integer = text.find_first_of(".eE") == std::string_view::npos;
+            bool integer = IsIntegerText(text);
             switch (slot.kind) {
                 case TreeKind::Int:
                     if (integer) {
-                        if (auto v = ParseInt32(text)) {
+                        if (auto v = ParseInt32(text, Invariant())) {
                             *static_cast<std::int32_t*>(field) = *v;
                             return true;
                         }
@@ -535,7 +556,7 @@ private:
                     break;
                 case TreeKind::Long:
                     if (integer) {
-                        if (auto v = ParseInt64(text)) {
+                        if (auto v = ParseInt64(text, Invariant())) {
                             *static_cast<std::int64_t*>(field) = *v;
                             return true;
                         }
@@ -543,11 +564,11 @@ private:
                     break;
                 case TreeKind::Float:
                     if (integer) {
-                        if (auto v = ParseInt32(text)) {
+                        if (auto v = ParseInt32(text, Invariant())) {
                             *static_cast<float*>(field) = static_cast<float>(*v);
                             return true;
                         }
-                    } else if (auto v = ParseFloat(text)) {
+                    } else if (auto v = ParseFloat(text, Invariant())) {
                         *static_cast<float*>(field) = *v;
                         return true;
                     }
@@ -561,10 +582,14 @@ private:
 };
 
 // Runs the reader over the whole text; the error of the handler, or of the grammar.
+// The text is parsed in place in a copy of its own (strings are decoded where they
+// stand), which costs one copy and saves one per string.
 Result<void> Run(std::string_view json, Mapper& mapper) {
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
-                                rapidjson::kParseValidateEncodingFlag;
-    rapidjson::MemoryStream stream(json.data(), json.size());
+    // Text is taken as sent, byte for byte (the UTF-16 helpers read a stray byte as U+FFFD).
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+    std::string buffer(json);
+    rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;
     rapidjson::ParseResult result = reader.Parse<kFlags>(stream, mapper);
     if (!result) {
@@ -573,6 +598,9 @@ Result<void> Run(std::string_view json, Mapper& mapper) {
         }
         return Error{std::string("Invalid JSON at offset ") + std::to_string(result.Offset()) + ": " +
                      rapidjson::GetParseError_En(result.Code())};
+    }
+    if (stream.Tell() != json.size()) {  // a NUL byte ends the in-place stream early
+        return Error{"Invalid JSON at offset " + std::to_string(stream.Tell()) + ": Invalid value."};
     }
     return Ok();
 }

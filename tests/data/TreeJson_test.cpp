@@ -171,7 +171,6 @@ TEST(TreeJson, TopLevelShapes) {
     EXPECT_EQ(ErrorOf("5"), "Can't assign value '5' (type number) to type TreeData.Local");
     EXPECT_NE(ErrorOf("{} {}").find("Invalid JSON at offset 3"), std::string::npos) << ErrorOf("{} {}");
     EXPECT_NE(ErrorOf(R"({"ResVersion":)").find("Invalid JSON"), std::string::npos);
-    EXPECT_NE(ErrorOf("{\"LastOpenName\":\"\xff\"}").find("Invalid JSON"), std::string::npos);
 
     const auto& guided = farsail::TreeMeta::Info<TreeData::Guidedone>();
     auto list = TreeJson::ReadList(R"([{"Key":1},null,{"Key":-1}])", guided);
