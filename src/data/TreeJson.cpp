@@ -657,6 +657,34 @@ Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
     return std::move(mapper.rootTextMap);
 }
 
+namespace {
+
+struct LiteralHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LiteralHandler> {
+    std::optional<std::string> text;
+    bool Default() { return false; }
+    bool String(const char* str, rapidjson::SizeType length, bool) {
+        text.emplace(str, length);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> TreeJson::ReadStringLiteral(std::string_view json) {
+    if (json.size() < 2 || json.front() != '"' || json.back() != '"') {
+        return std::nullopt;
+    }
+    LiteralHandler handler;
+    std::string buffer(json);
+    rapidjson::InsituStringStream stream(buffer.data());
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
+    if (!reader.Parse<kFlags>(stream, handler) || stream.Tell() != json.size()) {
+        return std::nullopt;
+    }
+    return std::move(handler.text);
+}
+
 // =============================================================================================
 // [SECTION] writer
 // =============================================================================================

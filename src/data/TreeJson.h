@@ -30,6 +30,7 @@
 //
 // All functions are pure: they read the text or the record and touch nothing else.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ struct TreeJson {
     static Result<TreeMapBase> ReadMap(std::string_view json, const TreeClassInfo& entry);
     // A fresh map of text from a JSON object of strings.
     static Result<TreeTextMap> ReadTextMap(std::string_view json);
+
+    // The decoded text of `json` when it is exactly one well-formed JSON string literal
+    // (quotes first and last, escapes and \uXXXX surrogate pairs valid); nullopt otherwise.
+    static std::optional<std::string> ReadStringLiteral(std::string_view json);
 
     // Appends the JSON text of the record (null writes null).
     static void WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out);

@@ -171,6 +171,7 @@ TEST(TreeJson, TopLevelShapes) {
     EXPECT_EQ(ErrorOf("5"), "Can't assign value '5' (type number) to type TreeData.Local");
     EXPECT_NE(ErrorOf("{} {}").find("Invalid JSON at offset 3"), std::string::npos) << ErrorOf("{} {}");
     EXPECT_NE(ErrorOf(R"({"ResVersion":)").find("Invalid JSON"), std::string::npos);
+    EXPECT_NE(ErrorOf(std::string("{}\0{}", 5)).find("Invalid JSON at offset 2"), std::string::npos);
 
     const auto& guided = farsail::TreeMeta::Info<TreeData::Guidedone>();
     auto list = TreeJson::ReadList(R"([{"Key":1},null,{"Key":-1}])", guided);
@@ -310,4 +311,28 @@ TEST(TreeJson, PopulatedRootWrittenAndReadBackIsIdentical) {
     EXPECT_EQ(back.value()->Local()->LastOpenName(), root.Local()->LastOpenName());
     EXPECT_EQ(back.value()->Local()->GameSetting()->Bgvolue(), root.Local()->GameSetting()->Bgvolue());
     EXPECT_EQ(back.value()->Our()->Item()->Itemlist()->size(), 2u);
+}
+
+TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> decoded;
+    } cases[] = {
+        {R"("abc")", "abc"},
+        {R"("")", ""},
+        {R"("a\"b\\c\/\n")", "a\"b\\c/\n"},
+        {R"("\u00e9\ud83d\ude00")", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {R"("\ud83d")", std::nullopt},  // a lone surrogate
+        {R"("\q")", std::nullopt},
+        {R"("a"b")", std::nullopt},
+        {R"( "abc")", std::nullopt},
+        {R"("abc" )", std::nullopt},
+        {"12345", std::nullopt},
+        {"\"", std::nullopt},
+        {std::string("\"a\0b\"", 5), std::nullopt},
+        {"\"\xff\"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TreeJson::ReadStringLiteral(c.text), c.decoded) << c.text;
+    }
 }
