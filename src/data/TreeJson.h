@@ -21,10 +21,16 @@
 //     text, a fresh node, an empty collection, a fresh entry), so the tree never
 //     holds a missing node. Only the top-level ReadList/ReadMap keep a null element
 //     as a null entry, for the merges to reject where they meet it;
-//   - failures read "Can't assign value '{0}' (type {1}) to type {2}", "Can't
-//     assign null to an instance of type {0}" and "Type {0} can't act as an
-//     array"; values of credential members (passwords, tokens, the account and SDK
-//     records) are shown as "***".
+//   - failures read "Can't assign value '{0}' (type {1}) to type {2}" (the value,
+//     its JSON type, the member's type: int, long, float, string, TreeData.X,
+//     List<TreeData.X>, Dictionary<string,TreeData.X>), "Can't assign null to an
+//     instance of type {0}" and "Type {0} can't act as an array"; besides them a
+//     map naming a key twice, nesting beyond the cap and text that is no JSON
+//     ("Invalid JSON at offset N: ...") fail. Values of credential members
+//     (passwords, tokens, the account and SDK records) are shown as "***", others
+//     cut to 80 UTF-16 units;
+//   - string bytes are taken as sent (not checked as UTF-8: the UTF-16 helpers
+//     read a stray byte as U+FFFD).
 // Writing: compact, members in declaration order, numbers through NumberFormat
 // (floats in their round-trip form), text escaped as JSON requires.
 //
