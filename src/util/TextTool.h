@@ -18,11 +18,23 @@
 // - Chinese numerals, hour and minute texts, megabyte texts.
 // - Code-generation text: line-based edits of generated source files and the
 //   schema's base type names (tooling only).
+// - Chat and broadcast texts: chat records (JSON objects of texts) turned into
+//   the rich text of one chat line from the translated table templates. Names
+//   and messages of players are stripped of rich-text tags before they go into
+//   a template. Formatting failures show a fixed fallback text.
+// - Step lists ('10&award^30&award') and range lists ('1_1&10^2_5&20'):
+//   progress against the next step, awards by score or step, prices by use.
+// - Item counts and game look-ups: owned counts with their back_prop copies,
+//   id ranges, role asset paths, ship speed, social animations, scene kinds.
+// Tables, the data tree and item names are reached through util/GameLookups.h.
 // Every length and index counts UTF-16 code units. Static, stateless, main thread.
 //
 // Sections: [separators] TextTool.cpp, [counters] TextTool_counters.cpp,
-// [codegen] TextTool_codegen.cpp.
+// [codegen] TextTool_codegen.cpp, [chat] TextTool_chat.cpp, [steps]
+// TextTool_steps.cpp, [look-ups] TextTool_lookups.cpp.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +117,67 @@ public:
     static std::string MinTurnToHour(int Min);
     // A byte count as megabytes with one decimal ("1.5M").
     static std::string ToMStr(int64_t size);
+
+    // ---- [chat] ----
+    using ChatRecord = farsail::OrderedMap<std::string, std::string>;
+    using ChatCallback = std::function<void(const ChatRecord&)>;
+
+    // Display text of a chat line of kind CType; callback (may be empty) gets the record read.
+    static std::string GetChatStr(int32_t Channel, int32_t CType, std::string_view Message,
+                                  const ChatCallback& callback);
+    // Display text of a system broadcast; a Message that is not a JSON object of texts is an error.
+    [[nodiscard]] static Parsed<std::string> GetSystemChatStr(std::string_view Message,
+                                                              const ChatCallback& callback);
+    // "  【name*count】" for every '|' item of an award text.
+    [[nodiscard]] static Parsed<std::string> ToProps(std::string_view str);
+    // Names of the first numbers of the 'id_count' items, joined by ','.
+    [[nodiscard]] static Parsed<std::string> StrArrToPropName(farsail::NullableText str);
+    // With CJK, kana or Hangul: at most hasHan units; otherwise letters and digits weigh 1,
+    // every other unit 2, at most noHan.
+    static bool VerifyLengthLimit(std::string_view str, int32_t hasHan, int32_t noHan);
+
+    // ---- [steps] ----
+    // [state, progress, step size, threshold]; state 0 working, 1 reached, 2 no such step.
+    static Parsed<std::array<int64_t, 4>> GetProcessState(std::string_view process, int64_t lv,
+                                                          int32_t lastLevel);
+    static Parsed<std::array<int64_t, 3>> GetEquipOrInsProcessState(std::string_view process, int64_t score,
+                                                                    int32_t lastLevel);
+    static Parsed<std::string> GetProcessAwardByScore(std::string_view process, int64_t score);
+    // Precondition: index >= 0.
+    static Parsed<std::string> GetProcessAwardByIndex(std::string_view process, int32_t index);
+    static Parsed<std::string> GetUseStr(std::string_view str, int32_t Times);
+    // Filled fraction 0..1 of a bar with evenly spaced marks; 0 below the first mark.
+    static float GetRate(const std::vector<int32_t>& rates, int32_t nowRate);
+
+    // ---- [look-ups] ----
+    static inline float minSpeedX = 5;
+    static inline float minSpeedY = 5;
+    static inline float MaxSpeedX = 10;
+    static inline float MaxSpeedY = 10;
+    static const farsail::OrderedMap<std::string, int32_t> AniNamesTypes;
+    static const farsail::OrderedMap<int32_t, std::string> AniIdNames;
+
+    static int64_t GetItemNum(int32_t id);
+    static int64_t GetItemNum(int64_t id);
+    static int64_t GetBackItemNum(int64_t id);
+    static int64_t GetItemNumTotalAdd(int32_t id);
+    static int64_t GetItemNumTotalReduce(int32_t id);
+    static bool IsResourceProp(int32_t id);
+    static int32_t getSex(int32_t iconId);
+    static bool HaveRole(int32_t skelId);
+    static std::string GetRoleFashionSkelPathByIconId(int32_t roleId, int64_t FTime, int32_t fashionId);
+    static std::string GetUIRoleFashionSkelPathByIconId(int32_t roleId, int64_t FTime, int32_t fashionId);
+    static std::string GetRoleIcon(int32_t iconId, int32_t fashion, int64_t FTime);
+    static std::string GetRoleIconBg(int32_t iconBgId);
+    static std::string GetRoleTile(int32_t titleId);
+    static std::string GetUnionIcon(int32_t iconId);
+    static int32_t MoidfyShipSpeed(int32_t shipSpeed);
+    [[nodiscard]] static Parsed<int32_t> GetAniId(std::string_view aniName);
+    [[nodiscard]] static Parsed<std::string> GetAniName(int32_t aniId);
+    // The scene's kind (lookups::kSceneTypeBattle for "Battle", kSceneTypeOther for unknown ids).
+    static int32_t GetSceneType(farsail::NullableText sceneId);
+    static int32_t GetMonsterTypeLock(int32_t SceneId, int32_t MonsType);
+    static std::string ChangeStoryTextStr(farsail::NullableText str);
 
     // ---- [codegen] ----
     static std::string SetGoType(std::string_view str);

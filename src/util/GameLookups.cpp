@@ -1,0 +1,39 @@
+#include "util/GameLookups.h"
+
+namespace farsail::lookups {
+
+namespace {
+struct All {
+    Tables tables;
+    Tree tree;
+    Presentation presentation;
+    Tasks tasks;
+    World world;
+};
+All& Instance() {
+    static All all;
+    return all;
+}
+}  // namespace
+
+Tables& TablesOf() {
+    return Instance().tables;
+}
+Tree& TreeOf() {
+    return Instance().tree;
+}
+Presentation& PresentationOf() {
+    return Instance().presentation;
+}
+Tasks& TasksOf() {
+    return Instance().tasks;
+}
+World& WorldOf() {
+    return Instance().world;
+}
+
+void ResetAll() {
+    Instance() = All{};
+}
+
+}  // namespace farsail::lookups
