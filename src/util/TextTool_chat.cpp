@@ -332,7 +332,8 @@ std::string Props(const std::string& award) {
 }
 
 std::string Broadcast8(const ChatRecord& record) {
-    std::vector<std::string_view> sections = farsail::text::Split(Content(8), farsail::sep::kItem);
+    const std::string content = Content(8);
+    std::vector<std::string_view> sections = farsail::text::Split(content, farsail::sep::kItem);
     if (sections.size() < 4) {
         Fail("broadcast content 8 has fewer than four sections");
     }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/LogCapture.h"
+#include "common/LookupsScope.h"
+#include "util/TextTool.h"
+
+using farsail::lookups::ItemCount;
+using farsail::testing::LogCapture;
+using farsail::testing::LookupsScope;
+using farsail::testing::RowsOf;
+
+class TextToolItems : public ::testing::Test {
+protected:
+    TextToolItems() {
+        scope.tree.Item = [this](std::string_view id) -> std::optional<ItemCount> {
+            auto it = owned.find(std::string(id));
+            if (it == owned.end()) {
+                return std::nullopt;
+            }
+            return it->second;
+        };
+        scope.tables.BackPropId = [this](std::string_view id) -> std::optional<int32_t> {
+            auto it = backProps.find(std::string(id));
+            if (it == backProps.end()) {
+                return std::nullopt;
+            }
+            return it->second;
+        };
+    }
+    LookupsScope scope;
+    std::map<std::string, ItemCount> owned;
+    std::map<std::string, int32_t> backProps;  // BindProp -> back_prop row id
+};
+
+TEST_F(TextToolItems, CountsIncludeTheBackPropCopy) {
+    owned["1001"] = {5, 3, 1};
+    owned["9001"] = {2, 0, 0};
+    backProps["1001"] = 9001;
+    backProps["1002"] = 9001;
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{1001}), 7);
+    EXPECT_EQ(TextTool::GetItemNum(int64_t{1001}), 7);
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{1002}), 2) << "not owned, copy owned";
+    EXPECT_EQ(TextTool::GetItemNum(int64_t{1002}), 0) << "the 64-bit form ignores copies of unowned items";
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{1003}), 0);
+    EXPECT_EQ(TextTool::GetBackItemNum(1001), 2);
+    EXPECT_EQ(TextTool::GetBackItemNum(9001), 0);
+    EXPECT_EQ(TextTool::GetItemNumTotalAdd(1001), 3);
+    EXPECT_EQ(TextTool::GetItemNumTotalReduce(1001), 1);
+    EXPECT_EQ(TextTool::GetItemNumTotalAdd(1003), 0);
+}
+
+TEST_F(TextToolItems, ChainsAreFollowedAndCyclesStop) {
+    owned["1"] = {1, 0, 0};
+    owned["2"] = {10, 0, 0};
+    owned["3"] = {100, 0, 0};
+    backProps["1"] = 2;
+    backProps["2"] = 3;
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{1}), 111);
+
+    backProps["3"] = 1;  // 1 -> 2 -> 3 -> 1
+    LogCapture log;
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{1}), 111);
+    EXPECT_EQ(TextTool::GetBackItemNum(2), 101);
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, "cycle"));
+    backProps["4"] = 4;
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{4}), 0);
+}
+
+TEST(TextToolLookups, IdRanges) {
+    for (int id : {300001, 309999, 320001, 329999}) {
+        EXPECT_TRUE(TextTool::IsResourceProp(id)) << id;
+    }
+    for (int id : {300000, 310000, 320000, 330000}) {
+        EXPECT_FALSE(TextTool::IsResourceProp(id)) << id;
+    }
+    EXPECT_EQ(TextTool::getSex(1), 1);
+    EXPECT_EQ(TextTool::getSex(3), 1);
+    EXPECT_EQ(TextTool::getSex(0), 0);
+    EXPECT_EQ(TextTool::getSex(4), 0);
+    for (int id : {130000, 139999, 1300000, 1399999}) {
+        EXPECT_TRUE(TextTool::HaveRole(id)) << id;
+    }
+    for (int id : {129999, 140000, 1400000}) {
+        EXPECT_FALSE(TextTool::HaveRole(id)) << id;
+    }
+}
+
+TEST(TextToolLookups, RoleAssetPaths) {
+    LookupsScope scope;
+    scope.tables.FashionSkeletonId = RowsOf<int32_t>({{77, 12}});
+    int64_t now = 1000;
+    scope.world.IsEnd = [&now](int64_t end) { return end <= now; };
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(0, 0, 0), "middle/130001");
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, 0, 77), "middle/1300122");
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(2, 0, 77), "middle/1300121");
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, 2000, 77), "middle/1300122") << "not yet ended";
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, 999, 77), "middle/130005") << "ended";
+    EXPECT_EQ(TextTool::GetUIRoleFashionSkelPathByIconId(5, 0, 77), "big/1300122");
+    EXPECT_EQ(TextTool::GetRoleIcon(3, 0, 0), "roleiconm/130003");
+    LogCapture log;
+    EXPECT_EQ(TextTool::GetRoleIcon(3, 78, 0), "roleiconm/130003") << "missing fashion row";
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, "78"));
+    EXPECT_EQ(TextTool::GetRoleIconBg(4), "iconbg/4");
+    EXPECT_EQ(TextTool::GetRoleTile(4), "title/4");
+    EXPECT_EQ(TextTool::GetUnionIcon(0), "unionflag/1");
+    EXPECT_EQ(TextTool::GetUnionIcon(6), "unionflag/6");
+}
+
+TEST(TextToolLookups, ShipSpeedAndAnimations) {
+    struct {
+        int speed, map;
+    } cases[] = {{0, 5}, {40, 6}, {100, 7}, {150, 8}, {200, 10}};
+    for (auto c : cases) {
+        EXPECT_EQ(TextTool::MoidfyShipSpeed(c.speed), c.map) << c.speed;
+    }
+    EXPECT_EQ(*TextTool::GetAniId("cry"), 4);
+    EXPECT_EQ(*TextTool::GetAniName(5), "search");
+    EXPECT_FALSE(TextTool::GetAniId("dance").ok());
+    EXPECT_FALSE(TextTool::GetAniName(6).ok());
+}
+
+TEST(TextToolLookups, SceneTypeMonsterLockAndStoryText) {
+    LookupsScope scope;
+    scope.tables.SceneType = RowsOf<int32_t>({{1012, 1}});
+    scope.tables.MoblvLock = [](std::string_view key) -> std::optional<int32_t> {
+        return key == "10123" ? std::optional<int32_t>(40) : std::nullopt;
+    };
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("Battle")), 6);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("abc")), 3);
+    EXPECT_EQ(TextTool::GetSceneType(std::nullopt), 3);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("1012")), 1);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("1013")), 3);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("99999999999")), 3);
+    EXPECT_EQ(TextTool::GetMonsterTypeLock(1012, 3), 40);
+    EXPECT_EQ(TextTool::GetMonsterTypeLock(101, 23), 40) << "the key joins the two numbers";
+    EXPECT_EQ(TextTool::GetMonsterTypeLock(1012, 4), 0);
+
+    EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("你好")), "你好") << "no story map";
+    scope.tables.StoryChinese = [](std::string_view text) -> std::optional<std::string> {
+        return text == "你好" ? std::optional<std::string>("Hello") : std::nullopt;
+    };
+    EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("你好")), "Hello");
+    EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("再见")), "再见");
+    EXPECT_EQ(TextTool::ChangeStoryTextStr(std::nullopt), "");
+}
