@@ -1,18 +1,17 @@
 #include "util/ColorTool.h"
 
 #include "platform/engine/Log.h"
-#include "util/GameLookups.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
 
 std::string ColorTool::ChangeColor(std::string_view str, int32_t index) {
-    const auto& fn = farsail::lookups::TablesOf().BaseColorName;
-    std::optional<std::string> code = fn ? fn(index) : std::nullopt;
-    if (!code) {
+    auto row = TableCache::Instance().basecolorTable()->Get(index);
+    if (!row) {
         farsail::engine::Log::Error("ColorTool: table basecolor has no row " + farsail::Format(index));
-        code.emplace();
     }
     // The code goes in before the text, so a text holding "x" or "str" is never touched.
-    std::string out = "<color=#" + *code + ">";
+    std::string out = "<color=#" + (row ? row->name : std::string()) + ">";
     out += str;
     out += "</color>";
     return out;

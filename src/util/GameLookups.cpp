@@ -4,7 +4,7 @@ namespace farsail::lookups {
 
 namespace {
 struct All {
-    Tables tables;
+    TableManager tableManager;
     Tree tree;
     Presentation presentation;
     Tasks tasks;
@@ -16,8 +16,8 @@ All& Instance() {
 }
 }  // namespace
 
-Tables& TablesOf() {
-    return Instance().tables;
+TableManager& TableManagerOf() {
+    return Instance().tableManager;
 }
 Tree& TreeOf() {
     return Instance().tree;

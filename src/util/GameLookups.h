@@ -1,17 +1,19 @@
 #pragma once
-// What the game-text helpers of StringTool, TextTool, ColorTool and RegexTool
-// read of other parts of the client: the configuration tables, the player
-// data tree, item presentation and toasts, awards, task conditions, the world
-// scene and the server clock.
+// What the game-text helpers of StringTool and TextTool read of parts of the
+// client that sit above them: the table manager's derived lookups, the owner
+// of the data tree, item presentation and toasts, awards, task conditions, the
+// world scene and the server clock. (Table rows themselves come straight from
+// TableCache.)
 //
 // Each owner fills its own table of functions once it is up (the table
-// manager fills Tables, the data-tree owner fills Tree, and so on); the text
+// manager fills TableManager, the server value intake fills Tree, and so on); the text
 // helpers ask at every call, so an owner that is dropped and rebuilt is seen
 // at once. A function that is not filled reads as "no such row / no value":
 // look-ups give std::nullopt, flags false, counts 0, texts empty, and a toast
 // goes nowhere. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,65 +21,36 @@
 
 #include "util/Result.h"
 
+namespace TreeData {
+class Root;
+}
+
 namespace farsail::lookups {
 
-// A translated text column of one table row, or nullopt when the row is missing.
+// A text of one row, or nullopt when the row is missing.
 using RowText = std::function<std::optional<std::string>(int32_t rowId)>;
 using RowInt = std::function<std::optional<int32_t>(int32_t rowId)>;
 
-struct ActionSentence {
-    std::string act;    // shown to the actor
-    std::string acted;  // shown to the receiver
-};
-
-struct UnlockConditions {
-    std::string OpenCondition1;  // '|'-separated condition strings, may be empty
-    std::string OpenCondition2;
-};
-
-// Kinds of scene as the scene table writes them.
-inline constexpr int32_t kSceneTypeOther = 3;
-inline constexpr int32_t kSceneTypeBattle = 6;
-
-struct Tables {
-    // Derived lookups of the table manager's Init (hero / NPC battle row -> non-zero ModifyId).
+// The derived lookups and on-demand split tables of the table manager.
+struct TableManager {
+    // ModifyHeroId / ModifyNpcId of Init: hero or NPC battle row -> its non-zero ModifyId.
     RowInt ModifyHeroId;
     RowInt ModifyNpcId;
-    RowInt ShipSkinModifyId;  // ship_skin.ModifyId
-    std::function<std::optional<UnlockConditions>(int32_t unlockId)> Unlock;
-    RowText BaseColorName;       // basecolor.name, a colour code as it follows '#'
-    RowText ChatTemplete;        // chat_content_type.Templete, translated
-    RowText ChatSystemContent;   // chat_system_type.Content, translated
-    std::function<std::optional<ActionSentence>(int32_t rowId)> ActionSentenceRow;
-    RowText FightBattleVidioName;
-    RowText SceneName;
-    RowInt SceneType;            // scene.scene_type
-    RowText ActivityTypeName;
-    RowText GrowthRankName;
-    RowInt FashionSkeletonId;    // fashion row's skeleton id
-    RowText BattleArrayName;     // split battle line-up table, loaded on demand
-    RowText ExplorePirateName;   // split explore pirate table, loaded on demand
-    // back_prop row id of the row whose BindProp is the decimal text `itemId`.
+    RowText BattleArrayName;    // GetNewBATable(id).name, loaded on demand
+    RowText ExplorePirateName;  // GetNewEPTable(id).name, loaded on demand
+    // BackProp: the id of the back_prop row whose BindProp is the decimal text `itemId`.
     std::function<std::optional<int32_t>(std::string_view itemId)> BackPropId;
-    // moblvlock RoleLv under the decimal scene id followed by the decimal monster type.
+    // MoblvLock: RoleLv under the decimal scene id followed by the decimal monster type.
     std::function<std::optional<int32_t>(std::string_view key)> MoblvLock;
-    // Story text in the current language; nullopt when the map is absent or lacks the text.
+    // StoryChinese: the story text in the current language; nullopt when the map is
+    // absent or lacks the text.
     std::function<std::optional<std::string>(std::string_view text)> StoryChinese;
 };
 
-struct ItemCount {
-    int64_t Num = 0;
-    int64_t Add = 0;
-    int64_t Reduce = 0;
-};
-
+// The owner of the data tree (AllValueData.rootData), read at the moment of use
+// because a server value may replace whole nodes.
 struct Tree {
-    std::function<int32_t()> OnLevelId;    // Our.Level.OnLevelId; 0 before the server sent it
-    std::function<std::string()> RoleName;  // Our.Role.Name
-    std::function<int32_t()> RoleSerId;     // Our.Role.SerId
-    std::function<bool(std::string_view key)> IsFriendKey;  // an Our.Friend.FriendList entry has this Key
-    // Our.Item.Itemlist entry under the decimal item id.
-    std::function<std::optional<ItemCount>(std::string_view itemId)> Item;
+    std::function<std::shared_ptr<TreeData::Root>()> Root;
 };
 
 // The fields of an award record the text helpers read.
@@ -115,7 +88,7 @@ struct World {
     std::function<bool(int64_t endTime)> IsEnd;
 };
 
-Tables& TablesOf();
+TableManager& TableManagerOf();
 Tree& TreeOf();
 Presentation& PresentationOf();
 Tasks& TasksOf();

@@ -3,6 +3,10 @@
 #include <limits>
 
 #include "boot/Config.h"
+#include "data/generated/TreeData_Our.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
 #include "util/GameLookups.h"
 #include "util/NumberFormat.h"
 #include "util/Separators.h"
@@ -35,6 +39,12 @@ std::string LockTitle(std::string_view condition) {
     return fn ? fn(condition) : std::string();
 }
 
+std::shared_ptr<TreeData::Our> Our() {
+    const auto& root = lookups::TreeOf().Root;
+    std::shared_ptr<TreeData::Root> tree = root ? root() : nullptr;
+    return tree ? tree->Our() : nullptr;
+}
+
 void Toast(const std::string& text) {
     const auto& fn = lookups::PresentationOf().ShowToast;
     if (fn) {
@@ -49,7 +59,7 @@ int32_t StringTool::ModifyHeroId(int32_t heroId, int32_t fashionId) {
 }
 
 int32_t StringTool::GetNewHeroId(int32_t tabId) {
-    const lookups::Tables& tables = lookups::TablesOf();
+    const lookups::TableManager& tables = lookups::TableManagerOf();
     if (tables.ModifyHeroId) {
         if (auto id = tables.ModifyHeroId(tabId)) {
             return *id;
@@ -80,13 +90,8 @@ float StringTool::GetSkelScale(int32_t skelId) {
 }
 
 int32_t StringTool::ModifyShipSkinId(int32_t shipSkinId) {
-    const auto& fn = lookups::TablesOf().ShipSkinModifyId;
-    if (fn) {
-        if (auto id = fn(shipSkinId)) {
-            return *id;
-        }
-    }
-    return kShipSkinFallback;
+    auto row = TableCache::Instance().ship_skinTable()->Get(shipSkinId);
+    return row ? row->ModifyId : kShipSkinFallback;
 }
 
 int32_t StringTool::GetIslandSeaId(int32_t isLandId) {
@@ -122,8 +127,8 @@ int32_t StringTool::GetRealSectionId(int32_t sectionId) {
 }
 
 std::string StringTool::dealLevel() {
-    const auto& fn = lookups::TreeOf().OnLevelId;
-    int32_t levelId = fn ? fn() : 0;
+    auto our = Our();
+    int32_t levelId = our ? our->Level()->OnLevelId() : 0;
     // Level ids start at 2; before the server has sent the level (0) the player
     // stands on the first level rather than on "1-1--1".
     if (levelId < kFirstLevelId) {
@@ -163,14 +168,21 @@ bool StringTool::InBlockLis(int64_t userId) {
 }
 
 bool StringTool::IsFriend(std::string_view userId) {
-    const auto& fn = lookups::TreeOf().IsFriendKey;
-    return fn && fn(userId);
+    auto our = Our();
+    if (!our) {
+        return false;
+    }
+    for (const auto& entry : *our->Friend()->FriendList()) {
+        if (entry->Key() == userId) {
+            return true;
+        }
+    }
+    return false;
 }
 
 farsail::OrderedMap<int32_t, std::vector<std::string>> StringTool::GetLockCondition(int32_t unlockId) {
     farsail::OrderedMap<int32_t, std::vector<std::string>> out;
-    const auto& fn = lookups::TablesOf().Unlock;
-    std::optional<lookups::UnlockConditions> row = fn ? fn(unlockId) : std::nullopt;
+    auto row = TableCache::Instance().unlockTable()->Get(unlockId);
     if (!row) {
         return out;
     }

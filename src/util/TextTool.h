@@ -26,7 +26,8 @@
 //   progress against the next step, awards by score or step, prices by use.
 // - Item counts and game look-ups: owned counts with their back_prop copies,
 //   id ranges, role asset paths, ship speed, social animations, scene kinds.
-// Tables, the data tree and item names are reached through util/GameLookups.h.
+// Table rows come from TableCache; the table manager's lookups, the data tree
+// and item names are reached through util/GameLookups.h.
 // Every length and index counts UTF-16 code units. Static, stateless, main thread.
 //
 // Sections: [separators] TextTool.cpp, [counters] TextTool_counters.cpp,
@@ -43,6 +44,10 @@
 #include "util/OrderedMap.h"
 #include "util/Result.h"
 #include "util/StringTool.h"
+
+namespace tableMenu {
+enum class scene_type : int32_t;
+}
 
 class TextTool {
 public:
@@ -174,8 +179,8 @@ public:
     static int32_t MoidfyShipSpeed(int32_t shipSpeed);
     [[nodiscard]] static Parsed<int32_t> GetAniId(std::string_view aniName);
     [[nodiscard]] static Parsed<std::string> GetAniName(int32_t aniId);
-    // The scene's kind (lookups::kSceneTypeBattle for "Battle", kSceneTypeOther for unknown ids).
-    static int32_t GetSceneType(farsail::NullableText sceneId);
+    // Battle for "Battle"; the scene row's kind for a scene id; Other for anything else.
+    static tableMenu::scene_type GetSceneType(farsail::NullableText sceneId);
     static int32_t GetMonsterTypeLock(int32_t SceneId, int32_t MonsType);
     static std::string ChangeStoryTextStr(farsail::NullableText str);
 

@@ -12,7 +12,11 @@
 // "<color=...>" stays plain text.
 #include <utility>
 
+#include "data/generated/TreeData_Our.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Log.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
 #include "util/ColorTool.h"
 #include "util/GameLookups.h"
 #include "util/JsonLimits.h"
@@ -106,20 +110,39 @@ std::string Player(const ChatRecord& record, const std::string& key) {
     return farsail::StripRichTextTags(Field(record, key));
 }
 
-std::string Row(const lookups::RowText& fn, const char* table, int32_t id) {
+[[noreturn]] void NoRow(const char* table, int32_t id) {
+    Fail(std::string("table ") + table + " has no row " + farsail::Format(id));
+}
+
+// The row of a TableCache table; a missing row fails the text.
+template <typename Table>
+auto Row(const Table& table, const char* name, int32_t id) {
+    auto row = table->Get(id);
+    if (!row) {
+        NoRow(name, id);
+    }
+    return row;
+}
+
+// A row of a table the table manager loads on demand.
+std::string ManagedRow(const lookups::RowText& fn, const char* table, int32_t id) {
     std::optional<std::string> text = fn ? fn(id) : std::nullopt;
     if (!text) {
-        Fail(std::string("table ") + table + " has no row " + farsail::Format(id));
+        NoRow(table, id);
     }
     return std::move(*text);
 }
 
+std::string SceneName(int32_t id) {
+    return Row(TableCache::Instance().sceneTable(), "scene", id)->name();
+}
+
 std::string Template(int32_t kind) {
-    return Row(lookups::TablesOf().ChatTemplete, "chat_content_type", kind);
+    return Row(TableCache::Instance().chat_content_typeTable(), "chat_content_type", kind)->Templete();
 }
 
 std::string Content(int32_t type) {
-    return Row(lookups::TablesOf().ChatSystemContent, "chat_system_type", type);
+    return Row(TableCache::Instance().chat_system_typeTable(), "chat_system_type", type)->Content();
 }
 
 std::string T(std::string_view text) {
@@ -189,14 +212,15 @@ std::string WithoutFirstUnit(const std::string& text) {
 
 std::string SocialSentence(const ChatRecord& record) {
     int32_t id = Number(record, "id");
-    const auto& rowFn = lookups::TablesOf().ActionSentenceRow;
-    std::optional<lookups::ActionSentence> row = rowFn ? rowFn(id) : std::nullopt;
-    if (!row) {
-        Fail("table action_sentence has no row " + farsail::Format(id));
+    auto row = Row(TableCache::Instance().action_sentenceTable(), "action_sentence", id);
+    const auto& rootFn = lookups::TreeOf().Root;
+    std::shared_ptr<TreeData::Root> root = rootFn ? rootFn() : nullptr;
+    if (!root) {
+        Fail("no data tree");
     }
-    const lookups::Tree& tree = lookups::TreeOf();
-    std::string myName = tree.RoleName ? tree.RoleName() : std::string();
-    std::string myServer = farsail::Format(tree.RoleSerId ? tree.RoleSerId() : 0);
+    const TreeData::Role& role = *root->Our()->Role();
+    const std::string& myName = role.Name();
+    std::string myServer = farsail::Format(role.SerId());
     // Name and server compared apart: "ab" on server 12 is not "a" on server 212.
     bool acted = Field(record, "from") == myName && Field(record, "fromser") == myServer;
     std::string other = Player(record, acted ? "to" : "from");
@@ -205,13 +229,13 @@ std::string SocialSentence(const ChatRecord& record) {
     if (cross && cross()) {
         other += StringTool::ChangeTextStr1("[{0}区]", server);
     }
-    return Fill(acted ? row->act : row->acted, {{"[name]", other}});
+    return Fill(acted ? row->act() : row->acted(), {{"[name]", other}});
 }
 
 std::string LandAndAward(int32_t kind, const ChatRecord& record) {
     int32_t land = Number(record, "land");
     std::string text =
-        Fill(Template(kind), {{"[land]", Yellow(Row(lookups::TablesOf().SceneName, "scene", land))}});
+        Fill(Template(kind), {{"[land]", Yellow(SceneName(land))}});
     const std::string& award = Field(record, "award");
     if (award.empty()) {
         std::vector<std::string_view> pieces = farsail::text::Split(text, farsail::sep::kEntry);
@@ -277,7 +301,8 @@ std::string ChatLine(int32_t Channel, int32_t CType, std::string_view Message, C
         int32_t type = Number(record, "type");
         std::string to = Field(record, "to") == "* 守护者 *" ? T("守护者") : Player(record, "to");
         return Fill(Template(13) + Green(T(" 点击查看")),
-                    {{"[type]", Row(lookups::TablesOf().FightBattleVidioName, "fight_battle_vidio", type)},
+                    {{"[type]", Row(TableCache::Instance().fight_battle_vidioTable(), "fight_battle_vidio", type)
+                                    ->name()},
                      {"[from]", Red(Player(record, "from"))},
                      {"[to]", Red(to)}});
     }
@@ -298,7 +323,7 @@ std::string ChatLine(int32_t Channel, int32_t CType, std::string_view Message, C
     case 22: {
         int32_t id = Number(record, "name");
         return Fill(Template(CType),
-                    {{"[name]", Yellow(Row(lookups::TablesOf().BattleArrayName, "battle_array", id))}});
+                    {{"[name]", Yellow(ManagedRow(lookups::TableManagerOf().BattleArrayName, "battle_array", id))}});
     }
     default:
         if (Channel == 6) {
@@ -317,12 +342,11 @@ std::string ActivityName(const ChatRecord& record) {
         }
         return *value;
     };
-    const lookups::Tables& tables = lookups::TablesOf();
     if (parts.size() == 1) {
-        return Row(tables.ActivityTypeName, "activity_type", number(parts[0]));
+        return Row(TableCache::Instance().activity_typeTable(), "activity_type", number(parts[0]))->name();
     }
     if (parts.size() == 2 && parts[0] == "17") {
-        return Row(tables.GrowthRankName, "growth_rank", number(parts[1]));
+        return Row(TableCache::Instance().growth_rankTable(), "growth_rank", number(parts[1]))->name();
     }
     return {};
 }
@@ -337,11 +361,11 @@ std::string Broadcast8(const ChatRecord& record) {
     if (sections.size() < 4) {
         Fail("broadcast content 8 has fewer than four sections");
     }
-    const lookups::Tables& tables = lookups::TablesOf();
-    std::string text = Fill(sections[0], {{"[area]", Row(tables.SceneName, "scene", Number(record, "area"))},
-                                          {"[level]", Red(Field(record, "level"))},
-                                          {"[boss]", Red(Row(tables.ExplorePirateName, "explore_pirate",
-                                                             Number(record, "boss")))}});
+    std::string text =
+        Fill(sections[0], {{"[area]", SceneName(Number(record, "area"))},
+                           {"[level]", Red(Field(record, "level"))},
+                           {"[boss]", Red(ManagedRow(lookups::TableManagerOf().ExplorePirateName, "explore_pirate",
+                                                     Number(record, "boss")))}});
     if (const std::string* name = NonEmpty(record, "name")) {
         text += Fill(sections[1], {{"[name]", Yellow(farsail::StripRichTextTags(*name))}});
     }

@@ -2,7 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/generated/TreeData_Our.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Log.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/GameLookups.h"
 #include "util/NumberFormat.h"
 #include "util/TextTool.h"
@@ -12,13 +17,18 @@ namespace {
 namespace lookups = farsail::lookups;
 using farsail::Error;
 
-std::optional<lookups::ItemCount> OwnedEntry(int64_t id) {
-    const auto& fn = lookups::TreeOf().Item;
-    return fn ? fn(farsail::Format(id)) : std::nullopt;
+// The player's Our.Item.Itemlist entry of the item, or null.
+std::shared_ptr<TreeData::Itemlistone> OwnedEntry(int64_t id) {
+    const auto& rootFn = lookups::TreeOf().Root;
+    std::shared_ptr<TreeData::Root> root = rootFn ? rootFn() : nullptr;
+    if (!root) {
+        return nullptr;
+    }
+    return root->Our()->Item()->Itemlist()->Find(farsail::Format(id));
 }
 
 std::optional<int32_t> BackPropFor(int64_t id) {
-    const auto& fn = lookups::TablesOf().BackPropId;
+    const auto& fn = lookups::TableManagerOf().BackPropId;
     return fn ? fn(farsail::Format(id)) : std::nullopt;
 }
 
@@ -47,7 +57,7 @@ int64_t ItemNum32(int64_t id, std::vector<int64_t>& chain) {
     chain.push_back(id);
     int64_t count = 0;
     if (auto entry = OwnedEntry(id)) {
-        count = entry->Num + BackItemNum(id, chain);
+        count = entry->Num() + BackItemNum(id, chain);
     } else if (BackPropFor(id)) {
         count = BackItemNum(id, chain);
     }
@@ -64,10 +74,8 @@ int64_t RoleSkeleton(int32_t roleId, int64_t FTime, int32_t fashionId) {
         expired = isEnd && isEnd(FTime);
     }
     if (fashionId != 0 && !expired) {
-        const auto& fn = lookups::TablesOf().FashionSkeletonId;
-        std::optional<int32_t> skeleton = fn ? fn(fashionId) : std::nullopt;
-        if (skeleton) {
-            return int64_t{*skeleton} * 10 + (r >= 1 && r <= 3 ? 1300001 : 1300002);
+        if (auto row = TableCache::Instance().fashionTable()->Get(fashionId)) {
+            return int64_t{row->spineId} * 10 + (r >= 1 && r <= 3 ? 1300001 : 1300002);
         }
         farsail::engine::Log::Error("role skeleton: table fashion has no row " + farsail::Format(fashionId) +
                                     "; the role is shown without it");
@@ -89,7 +97,7 @@ int64_t TextTool::GetItemNum(int32_t id) {
 
 int64_t TextTool::GetItemNum(int64_t id) {
     auto entry = OwnedEntry(id);
-    return entry ? entry->Num + GetBackItemNum(id) : 0;
+    return entry ? entry->Num() + GetBackItemNum(id) : 0;
 }
 
 int64_t TextTool::GetBackItemNum(int64_t id) {
@@ -99,12 +107,12 @@ int64_t TextTool::GetBackItemNum(int64_t id) {
 
 int64_t TextTool::GetItemNumTotalAdd(int32_t id) {
     auto entry = OwnedEntry(id);
-    return entry ? entry->Add : 0;
+    return entry ? entry->Add() : 0;
 }
 
 int64_t TextTool::GetItemNumTotalReduce(int32_t id) {
     auto entry = OwnedEntry(id);
-    return entry ? entry->Reduce : 0;
+    return entry ? entry->Reduce() : 0;
 }
 
 bool TextTool::IsResourceProp(int32_t id) {
@@ -164,25 +172,23 @@ TextTool::Parsed<std::string> TextTool::GetAniName(int32_t aniId) {
     return it->second;
 }
 
-int32_t TextTool::GetSceneType(farsail::NullableText sceneId) {
+tableMenu::scene_type TextTool::GetSceneType(farsail::NullableText sceneId) {
     if (sceneId && *sceneId == "Battle") {
-        return lookups::kSceneTypeBattle;
+        return tableMenu::scene_type::Battle;
     }
     if (!StringTool::IsInt(sceneId)) {
-        return lookups::kSceneTypeOther;
+        return tableMenu::scene_type::Other;
     }
-    auto id = farsail::ParseInt32(*sceneId);
-    const auto& fn = lookups::TablesOf().SceneType;
-    if (id && fn) {
-        if (auto type = fn(*id)) {
-            return *type;
+    if (auto id = farsail::ParseInt32(*sceneId)) {
+        if (auto row = TableCache::Instance().sceneTable()->Get(*id)) {
+            return static_cast<tableMenu::scene_type>(row->scene_type);
         }
     }
-    return lookups::kSceneTypeOther;
+    return tableMenu::scene_type::Other;
 }
 
 int32_t TextTool::GetMonsterTypeLock(int32_t SceneId, int32_t MonsType) {
-    const auto& fn = lookups::TablesOf().MoblvLock;
+    const auto& fn = lookups::TableManagerOf().MoblvLock;
     if (!fn) {
         return 0;
     }
@@ -193,7 +199,7 @@ std::string TextTool::ChangeStoryTextStr(farsail::NullableText str) {
     if (!str || str->empty()) {
         return {};
     }
-    const auto& fn = lookups::TablesOf().StoryChinese;
+    const auto& fn = lookups::TableManagerOf().StoryChinese;
     if (fn) {
         if (auto text = fn(*str)) {
             return *text;

@@ -2,11 +2,11 @@
 
 #include "common/ConfigScope.h"
 #include "common/FakeTranslations.h"
+#include "common/LogCapture.h"
 #include "common/LookupsScope.h"
 #include "util/StringTool.h"
 
 using farsail::TranslationDictionary;
-using farsail::lookups::UnlockConditions;
 using farsail::testing::FakeTranslations;
 using farsail::testing::LookupsScope;
 using farsail::testing::RowsOf;
@@ -24,8 +24,8 @@ TEST(StringToolIds, HeroSkeletonRangesAndScale) {
 
 TEST(StringToolIds, HeroIdFollowsHeroThenNpcTableThenItself) {
     LookupsScope scope;
-    scope.tables.ModifyHeroId = RowsOf<int32_t>({{1, 100001}});
-    scope.tables.ModifyNpcId = RowsOf<int32_t>({{1, 7}, {2, 350002}});
+    scope.manager.ModifyHeroId = RowsOf<int32_t>({{1, 100001}});
+    scope.manager.ModifyNpcId = RowsOf<int32_t>({{1, 7}, {2, 350002}});
     EXPECT_EQ(StringTool::ModifyHeroId(1, 0), 100001);
     EXPECT_EQ(StringTool::ModifyHeroId(2, 0), 350002);
     EXPECT_EQ(StringTool::ModifyHeroId(3, 0), 3);
@@ -38,8 +38,11 @@ TEST(StringToolIds, HeroIdFollowsHeroThenNpcTableThenItself) {
 
 TEST(StringToolIds, ShipSkinFallsBackWithoutRow) {
     LookupsScope scope;
-    EXPECT_EQ(StringTool::ModifyShipSkinId(1), 139999) << "no table yet";
-    scope.tables.ShipSkinModifyId = RowsOf<int32_t>({{1, 130500}});
+    {
+        farsail::testing::LogCapture log;  // the missing table is logged
+        EXPECT_EQ(StringTool::ModifyShipSkinId(1), 139999) << "no table";
+    }
+    scope.AddRow("ship_skin", 10, 1, {{4, "130500"}});
     EXPECT_EQ(StringTool::ModifyShipSkinId(1), 130500);
     EXPECT_EQ(StringTool::ModifyShipSkinId(2), 139999);
 }
@@ -86,17 +89,18 @@ TEST(StringToolIds, ArtFolders) {
 TEST(StringToolIds, LevelLabels) {
     FakeTranslations fake;
     LookupsScope scope;
-    int32_t level = 0;
-    scope.tree.OnLevelId = [&level] { return level; };
+    auto& level = *scope.root->Our()->Level();
     struct {
         int id;
         const char* label;
     } cases[] = {{2, "1-1-1"},  {16, "1-1-15"}, {17, "1-2-1"}, {106, "1-7-15"},
                  {107, "2-1-1"}, {0, "1-1-1"},  {1, "1-1-1"}};
     for (auto c : cases) {
-        level = c.id;
+        level.OnLevelId(c.id);
         EXPECT_EQ(StringTool::dealLevel(), c.label) << c.id;
     }
+    scope.tree.Root = nullptr;
+    EXPECT_EQ(StringTool::dealLevel(), "1-1-1") << "no data tree yet";
 }
 
 TEST(StringToolIds, PathsWithTableSuffix) {
@@ -113,7 +117,11 @@ TEST(StringToolIds, BlackBlockAndFriendLists) {
     EXPECT_FALSE(StringTool::IsFriend("5"));
     scope.world.InBlackRoleIds = [](int64_t id) { return id == 5; };
     scope.world.InBlockRoleIds = [](int64_t id) { return id == 6; };
-    scope.tree.IsFriendKey = [](std::string_view key) { return key == "7"; };
+    for (const char* key : {"70", "7"}) {
+        auto entry = std::make_shared<TreeData::FriendListone>();
+        entry->Key(key);
+        scope.root->Our()->Friend()->FriendList()->push_back(entry);
+    }
     EXPECT_TRUE(StringTool::InBlackLis(5));
     EXPECT_FALSE(StringTool::InBlackLis(6));
     EXPECT_TRUE(StringTool::InBlockLis(6));
@@ -124,7 +132,9 @@ TEST(StringToolIds, BlackBlockAndFriendLists) {
 class StringToolUnlock : public ::testing::Test {
 protected:
     StringToolUnlock() {
-        scope.tables.Unlock = RowsOf<UnlockConditions>({{1, {"A|B", "C"}}, {2, {"", "C"}}, {3, {"", ""}}});
+        scope.AddRow("unlock", 11, 1, {{5, "A|B"}, {6, "C"}});
+        scope.AddRow("unlock", 11, 2, {{5, ""}, {6, "C"}});
+        scope.AddRow("unlock", 11, 3, {{5, ""}, {6, ""}});
         scope.tasks.GetLockTitle = [](std::string_view c) { return "<" + std::string(c) + ">"; };
         scope.CaptureToasts();
     }

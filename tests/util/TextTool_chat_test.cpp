@@ -6,7 +6,6 @@
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 
-using farsail::lookups::ActionSentence;
 using farsail::lookups::AwardView;
 using farsail::testing::FakeTranslations;
 using farsail::testing::LookupsScope;
@@ -56,40 +55,29 @@ class TextToolChat : public ::testing::Test {
 protected:
     TextToolChat() {
         scope.FillBaseColors();
-        scope.tables.ChatTemplete = RowsOf<std::string>({
-            {2, "[name]邀请你，战力[power]"},
-            {4, "[name]求助"},
-            {5, "好友申请"},
-            {9, "[name]加入[union]"},
-            {13, "[type]:[from]对[to]"},
-            {14, "十四"},
-            {15, "在[land]发现宝藏,获得,[award]"},
-            {16, "在[land]击败,奖励[award]"},
-            {17, "容量[size]"},
-            {18, "活动开始前往参加吧，前往参加"},
-            {21, "[name]出现了"},
-        });
-        scope.tables.ChatSystemContent = RowsOf<std::string>({
+        const std::pair<int, const char*> templates[] = {
+            {2, "[name]邀请你，战力[power]"}, {4, "[name]求助"}, {5, "好友申请"}, {9, "[name]加入[union]"},
+            {13, "[type]:[from]对[to]"}, {14, "十四"}, {15, "在[land]发现宝藏,获得,[award]"},
+            {16, "在[land]击败,奖励[award]"}, {17, "容量[size]"}, {18, "活动开始前往参加吧，前往参加"},
+            {21, "[name]出现了"}};
+        for (auto [id, text] : templates) {
+            scope.AddRow("chat_content_type", 7, id, {{4, text}});
+        }
+        const std::pair<int, const char*> contents[] = {
             {2, "{0}获得{1}{2}星"},
             {8, "[area]第[level]层出现[boss]|，[name]击败|，掉落[award]|，拍卖[auction]"},
-            {9, "{0}获得皮肤{1}"},
-            {15, "{0}上线"},
-            {16, "{0}在{1}获得第{2}名{3}"},
-            {17, "{0}组建{1}"},
-            {19, "{0}抽中[award]"},
-            {22, "维护公告"},
-            {23, "{0}获得{1}"},
-            {29, "剩余{0}"},
-            {32, "{0}登顶"},
-        });
-        scope.tables.FightBattleVidioName = RowsOf<std::string>({{3, "竞技场"}});
-        scope.tables.SceneName = RowsOf<std::string>({{1012, "金沙岛"}});
-        scope.tables.BattleArrayName = RowsOf<std::string>({{501, "海怪"}});
-        scope.tables.ExplorePirateName = RowsOf<std::string>({{88, "黑胡子"}});
-        scope.tables.ActivityTypeName = RowsOf<std::string>({{4, "冲榜"}});
-        scope.tables.GrowthRankName = RowsOf<std::string>({{2, "成长榜"}});
-        scope.tables.ActionSentenceRow =
-            RowsOf<ActionSentence>({{1, {"你亲吻了[name]", "[name]亲吻了你"}}});
+            {9, "{0}获得皮肤{1}"}, {15, "{0}上线"}, {16, "{0}在{1}获得第{2}名{3}"}, {17, "{0}组建{1}"},
+            {19, "{0}抽中[award]"}, {22, "维护公告"}, {23, "{0}获得{1}"}, {29, "剩余{0}"}, {32, "{0}登顶"}};
+        for (auto [id, text] : contents) {
+            scope.AddRow("chat_system_type", 8, id, {{4, text}});
+        }
+        scope.AddRow("fight_battle_vidio", 4, 3, {{1, "竞技场"}});
+        scope.AddRow("scene", 15, 1012, {{1, "金沙岛"}});
+        scope.AddRow("activity_type", 11, 4, {{1, "冲榜"}});
+        scope.AddRow("growth_rank", 14, 2, {{1, "成长榜"}});
+        scope.AddRow("action_sentence", 5, 1, {{2, "你亲吻了[name]"}, {3, "[name]亲吻了你"}});
+        scope.manager.BattleArrayName = RowsOf<std::string>({{501, "海怪"}});
+        scope.manager.ExplorePirateName = RowsOf<std::string>({{88, "黑胡子"}});
         scope.presentation.GetIconName = [](int32_t id, int32_t time) {
             return "N" + std::to_string(id) + (time == -3 ? "" : "(" + std::to_string(time) + ")");
         };
@@ -98,8 +86,8 @@ protected:
         scope.presentation.AwardNamesText = [](std::string_view award) -> farsail::Result<std::string> {
             return "names(" + std::string(award) + ")";
         };
-        scope.tree.RoleName = [] { return std::string("ab"); };
-        scope.tree.RoleSerId = [] { return 12; };
+        scope.root->Our()->Role()->Name("ab");
+        scope.root->Our()->Role()->SerId(12);
     }
 
     std::string Chat(int channel, int kind, std::string_view message) {

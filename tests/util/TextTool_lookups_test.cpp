@@ -4,9 +4,9 @@
 
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/TextTool.h"
 
-using farsail::lookups::ItemCount;
 using farsail::testing::LogCapture;
 using farsail::testing::LookupsScope;
 using farsail::testing::RowsOf;
@@ -14,14 +14,7 @@ using farsail::testing::RowsOf;
 class TextToolItems : public ::testing::Test {
 protected:
     TextToolItems() {
-        scope.tree.Item = [this](std::string_view id) -> std::optional<ItemCount> {
-            auto it = owned.find(std::string(id));
-            if (it == owned.end()) {
-                return std::nullopt;
-            }
-            return it->second;
-        };
-        scope.tables.BackPropId = [this](std::string_view id) -> std::optional<int32_t> {
+        scope.manager.BackPropId = [this](std::string_view id) -> std::optional<int32_t> {
             auto it = backProps.find(std::string(id));
             if (it == backProps.end()) {
                 return std::nullopt;
@@ -30,13 +23,12 @@ protected:
         };
     }
     LookupsScope scope;
-    std::map<std::string, ItemCount> owned;
     std::map<std::string, int32_t> backProps;  // BindProp -> back_prop row id
 };
 
 TEST_F(TextToolItems, CountsIncludeTheBackPropCopy) {
-    owned["1001"] = {5, 3, 1};
-    owned["9001"] = {2, 0, 0};
+    scope.Own(1001, 5, 3, 1);
+    scope.Own(9001, 2);
     backProps["1001"] = 9001;
     backProps["1002"] = 9001;
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1001}), 7);
@@ -49,12 +41,14 @@ TEST_F(TextToolItems, CountsIncludeTheBackPropCopy) {
     EXPECT_EQ(TextTool::GetItemNumTotalAdd(1001), 3);
     EXPECT_EQ(TextTool::GetItemNumTotalReduce(1001), 1);
     EXPECT_EQ(TextTool::GetItemNumTotalAdd(1003), 0);
+    scope.tree.Root = nullptr;
+    EXPECT_EQ(TextTool::GetItemNum(int32_t{1001}), 0) << "no data tree yet";
 }
 
 TEST_F(TextToolItems, ChainsAreFollowedAndCyclesStop) {
-    owned["1"] = {1, 0, 0};
-    owned["2"] = {10, 0, 0};
-    owned["3"] = {100, 0, 0};
+    scope.Own(1, 1);
+    scope.Own(2, 10);
+    scope.Own(3, 100);
     backProps["1"] = 2;
     backProps["2"] = 3;
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1}), 111);
@@ -89,7 +83,7 @@ TEST(TextToolLookups, IdRanges) {
 
 TEST(TextToolLookups, RoleAssetPaths) {
     LookupsScope scope;
-    scope.tables.FashionSkeletonId = RowsOf<int32_t>({{77, 12}});
+    scope.AddRow("fashion", 12, 77, {{4, "12"}});
     int64_t now = 1000;
     scope.world.IsEnd = [&now](int64_t end) { return end <= now; };
     EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(0, 0, 0), "middle/130001");
@@ -123,22 +117,23 @@ TEST(TextToolLookups, ShipSpeedAndAnimations) {
 
 TEST(TextToolLookups, SceneTypeMonsterLockAndStoryText) {
     LookupsScope scope;
-    scope.tables.SceneType = RowsOf<int32_t>({{1012, 1}});
-    scope.tables.MoblvLock = [](std::string_view key) -> std::optional<int32_t> {
+    scope.AddRow("scene", 15, 1012, {{5, "1"}});
+    scope.manager.MoblvLock = [](std::string_view key) -> std::optional<int32_t> {
         return key == "10123" ? std::optional<int32_t>(40) : std::nullopt;
     };
-    EXPECT_EQ(TextTool::GetSceneType(std::string_view("Battle")), 6);
-    EXPECT_EQ(TextTool::GetSceneType(std::string_view("abc")), 3);
-    EXPECT_EQ(TextTool::GetSceneType(std::nullopt), 3);
-    EXPECT_EQ(TextTool::GetSceneType(std::string_view("1012")), 1);
-    EXPECT_EQ(TextTool::GetSceneType(std::string_view("1013")), 3);
-    EXPECT_EQ(TextTool::GetSceneType(std::string_view("99999999999")), 3);
+    using tableMenu::scene_type;
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("Battle")), scene_type::Battle);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("abc")), scene_type::Other);
+    EXPECT_EQ(TextTool::GetSceneType(std::nullopt), scene_type::Other);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("1012")), scene_type::MainCity);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("1013")), scene_type::Other);
+    EXPECT_EQ(TextTool::GetSceneType(std::string_view("99999999999")), scene_type::Other);
     EXPECT_EQ(TextTool::GetMonsterTypeLock(1012, 3), 40);
     EXPECT_EQ(TextTool::GetMonsterTypeLock(101, 23), 40) << "the key joins the two numbers";
     EXPECT_EQ(TextTool::GetMonsterTypeLock(1012, 4), 0);
 
     EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("你好")), "你好") << "no story map";
-    scope.tables.StoryChinese = [](std::string_view text) -> std::optional<std::string> {
+    scope.manager.StoryChinese = [](std::string_view text) -> std::optional<std::string> {
         return text == "你好" ? std::optional<std::string>("Hello") : std::nullopt;
     };
     EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("你好")), "Hello");
