@@ -57,7 +57,15 @@ const std::vector<std::string> RegexTool::spcstr = {
     "‡", "㉿", "☋", "☍", "☌", "◪", "◔", "@", "↕", "↔", "⊱", "⋛", "⋌", "⋚",
     "⊰", "¬", "￢", "▔", "†", "◮", "◁", "☝", "☞", "◑", "♂", "☀", "¤"};
 
-const farsail::Regex RegexTool::regutf8 = MustCompile(R"((?i)\\[uU]([0-9a-f]{4}))");
+namespace {
+// Built at first use, so that callers running during start-up never meet an unbuilt pattern.
+const farsail::Regex& EscapePattern() {
+    static const farsail::Regex pattern = MustCompile(R"((?i)\\[uU]([0-9a-f]{4}))");
+    return pattern;
+}
+}  // namespace
+
+const farsail::Regex RegexTool::regutf8 = EscapePattern();
 
 std::string RegexTool::ChangeNumColor(std::string_view str) {
     if (str.empty() || str.find("<color") != std::string_view::npos) {
@@ -119,7 +127,7 @@ std::string RegexTool::ChangeNumColor(std::string_view str) {
 }
 
 std::string RegexTool::ToUTF8(std::string_view str) {
-    auto matches = regutf8.FindAll(str);
+    auto matches = EscapePattern().FindAll(str);
     if (!matches) {
         farsail::engine::Log::Error("ToUTF8: " + matches.error());
         return std::string(str);
