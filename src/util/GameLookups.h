@@ -86,6 +86,8 @@ struct World {
     std::function<bool()> SceneSyncIsCross;              // cross-server scene synchronisation runs
     // The end time (Unix seconds) has passed on the server clock.
     std::function<bool(int64_t endTime)> IsEnd;
+    // SceneMainData.CanvasScaler, the interface canvas's scale factor (1 while not filled).
+    std::function<float()> CanvasScaler;
 };
 
 TableManager& TableManagerOf();

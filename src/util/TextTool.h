@@ -31,7 +31,7 @@
 // Every length and index counts UTF-16 code units. Static, stateless, main thread.
 //
 // Sections: [separators] TextTool.cpp, [counters] TextTool_counters.cpp,
-// [codegen] TextTool_codegen.cpp, [chat] TextTool_chat.cpp, [steps]
+// [codegen] TextTool_codegen.cpp, [chat] TextTool_chat.cpp (text height in TextTool_height.cpp), [steps]
 // TextTool_steps.cpp, [look-ups] TextTool_lookups.cpp.
 #include <array>
 #include <cstdint>
@@ -41,12 +41,16 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
 #include "util/Result.h"
 #include "util/StringTool.h"
 
 namespace tableMenu {
 enum class scene_type : int32_t;
+}
+namespace farsail::engine::ui {
+class Text;
 }
 
 class TextTool {
@@ -137,6 +141,10 @@ public:
     [[nodiscard]] static Parsed<std::string> ToProps(std::string_view str);
     // Names of the first numbers of the 'id_count' items, joined by ','.
     [[nodiscard]] static Parsed<std::string> StrArrToPropName(farsail::NullableText str);
+    // Display height of the text component's text at its rectangle's width, times the
+    // canvas scale; emoji codes '【x】' measure as two emoji and a space when isEmojiText.
+    // 0 for a destroyed component.
+    static float GetHeight(const farsail::engine::Ref<farsail::engine::ui::Text>& item, bool isEmojiText);
     // With CJK, kana or Hangul: at most hasHan units; otherwise letters and digits weigh 1,
     // every other unit 2, at most noHan.
     static bool VerifyLengthLimit(std::string_view str, int32_t hasHan, int32_t noHan);
