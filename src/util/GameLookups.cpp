@@ -9,6 +9,7 @@ struct All {
     Presentation presentation;
     Tasks tasks;
     World world;
+    Widgets widgets;
 };
 All& Instance() {
     static All all;
@@ -30,6 +31,10 @@ Tasks& TasksOf() {
 }
 World& WorldOf() {
     return Instance().world;
+}
+
+Widgets& WidgetsOf() {
+    return Instance().widgets;
 }
 
 void ResetAll() {

@@ -19,10 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "util/Result.h"
 
 namespace TreeData {
 class Root;
+}
+namespace farsail::engine {
+class Transform;
 }
 
 namespace farsail::lookups {
@@ -90,11 +94,31 @@ struct World {
     std::function<float()> CanvasScaler;
 };
 
+// The recycling list component (LoopScroll) of a grid, as the award grids drive it.
+class RecyclingList {
+public:
+    virtual ~RecyclingList() = default;
+    // Gap between items.
+    virtual void SetSpace(engine::Vec2 space) = 0;
+    // Size of one item view.
+    virtual engine::Vec2 ItemDefaultSize() const = 0;
+    // Fills an item view for an index (or, with onlySize, only measures it) and returns its size.
+    using ShowItem = std::function<engine::Vec2(engine::Transform& item, int32_t index, bool onlySize)>;
+    // (Re)starts the list with `count` items, without click, load, change-click or finish actions.
+    virtual void InitItems(int32_t count, ShowItem showItem) = 0;
+};
+
+struct Widgets {
+    // The recycling list of the grid, or null when it has none.
+    std::function<RecyclingList*(engine::Transform& grid)> LoopScrollOf;
+};
+
 TableManager& TableManagerOf();
 Tree& TreeOf();
 Presentation& PresentationOf();
 Tasks& TasksOf();
 World& WorldOf();
+Widgets& WidgetsOf();
 
 // Empties every table (tests, and the re-login reset before the owners fill them again).
 void ResetAll();

@@ -44,6 +44,7 @@
 #include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
 #include "util/Result.h"
+#include "util/GameLookups.h"
 #include "util/StringTool.h"
 
 namespace tableMenu {
@@ -192,6 +193,20 @@ public:
     static int32_t GetMonsterTypeLock(int32_t SceneId, int32_t MonsType);
     static std::string ChangeStoryTextStr(farsail::NullableText str);
 
+    // Award grids on the grid's recycling list: item spacing (24.8, 5.9), one item view per
+    // entry, each named after its index and filled by action(view, item, index). Nothing
+    // happens when the grid has no recycling list (logged).
+    template <typename T, typename Action>
+    static void InitItems(farsail::engine::Transform& awardgrid, const std::vector<T>& dayAwardList,
+                          Action action);
+    template <typename T, typename Action>
+    static void InitItems(farsail::engine::Transform& awardgrid, const farsail::OrderedMap<int32_t, T>& dic,
+                          Action action);
+    // As above; `pos` has no effect.
+    template <typename T, typename Action>
+    static void InitItems(farsail::engine::Transform& awardgrid, const farsail::OrderedMap<int32_t, T>& dic,
+                          Action action, Vector2 pos);
+
     // ---- [codegen] ----
     static std::string SetGoType(std::string_view str);
     static std::string SetProtoBufType(std::string_view str);
@@ -217,3 +232,59 @@ public:
     static std::string ReplaceFunText(const std::vector<std::string>& lines, std::string_view funName,
                                       std::string_view newBody);
 };
+
+// ---- award grids ----
+
+namespace farsail::detail {
+lookups::RecyclingList* AwardGridList(engine::Transform& awardgrid);
+void NameAfterIndex(engine::Transform& item, int32_t index);
+}  // namespace farsail::detail
+
+template <typename T, typename Action>
+void TextTool::InitItems(farsail::engine::Transform& awardgrid, const std::vector<T>& dayAwardList, Action action) {
+    farsail::lookups::RecyclingList* list = farsail::detail::AwardGridList(awardgrid);
+    if (list == nullptr) {
+        return;
+    }
+    list->InitItems(static_cast<int32_t>(dayAwardList.size()),
+                    [list, items = dayAwardList, action](farsail::engine::Transform& item, int32_t index,
+                                                         bool onlySize) {
+                        if (!onlySize) {
+                            farsail::detail::NameAfterIndex(item, index);
+                            action(item, items[static_cast<size_t>(index)], index);
+                        }
+                        return list->ItemDefaultSize();
+                    });
+}
+
+template <typename T, typename Action>
+void TextTool::InitItems(farsail::engine::Transform& awardgrid, const farsail::OrderedMap<int32_t, T>& dic,
+                         Action action) {
+    farsail::lookups::RecyclingList* list = farsail::detail::AwardGridList(awardgrid);
+    if (list == nullptr) {
+        return;
+    }
+    // The keys are taken once, in the map's order; the list keeps its own copy of the
+    // items because it fills item views long after this call.
+    std::vector<T> values;
+    values.reserve(dic.size());
+    for (const auto& [key, value] : dic) {
+        values.push_back(value);
+    }
+    const auto count = static_cast<int32_t>(values.size());
+    list->InitItems(count,
+                    [list, items = std::move(values), action](farsail::engine::Transform& item, int32_t index,
+                                                              bool onlySize) {
+                        if (!onlySize) {
+                            farsail::detail::NameAfterIndex(item, index);
+                            action(item, items[static_cast<size_t>(index)], index);
+                        }
+                        return list->ItemDefaultSize();
+                    });
+}
+
+template <typename T, typename Action>
+void TextTool::InitItems(farsail::engine::Transform& awardgrid, const farsail::OrderedMap<int32_t, T>& dic,
+                         Action action, Vector2 /*pos*/) {
+    InitItems(awardgrid, dic, std::move(action));
+}

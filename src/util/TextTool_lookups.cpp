@@ -207,3 +207,22 @@ std::string TextTool::ChangeStoryTextStr(farsail::NullableText str) {
     }
     return std::string(*str);
 }
+
+namespace farsail::detail {
+
+lookups::RecyclingList* AwardGridList(engine::Transform& awardgrid) {
+    const auto& of = lookups::WidgetsOf().LoopScrollOf;
+    lookups::RecyclingList* list = of ? of(awardgrid) : nullptr;
+    if (list == nullptr) {
+        engine::Log::Error("InitItems: the award grid \"" + awardgrid.Owner().Name() + "\" has no recycling list");
+        return nullptr;
+    }
+    list->SetSpace({24.8f, 5.9f});
+    return list;
+}
+
+void NameAfterIndex(engine::Transform& item, int32_t index) {
+    item.Owner().SetName(Format(index));
+}
+
+}  // namespace farsail::detail

@@ -89,6 +89,7 @@ public:
     lookups::Presentation& presentation = lookups::PresentationOf();
     lookups::Tasks& tasks = lookups::TasksOf();
     lookups::World& world = lookups::WorldOf();
+    lookups::Widgets& widgets = lookups::WidgetsOf();
     std::vector<std::string> toasts;
 };
 
