@@ -6,10 +6,12 @@
 // reports a record that is not JSON to its caller and shows "该消息已过期" for
 // every later failure. In both, the callback sees the record (or an empty one).
 //
-// Texts that players wrote (names, union and team names, messages) are
-// stripped of rich-text tags before they go into a template, and a template's
-// placeholders are filled in one pass, so a name that reads "[power]" or
-// "<color=...>" stays plain text.
+// Chat records are composed by other players' clients, so every field that
+// goes into a line (names, union and team names, messages, numbers) is
+// stripped of rich-text tags first, and a template's placeholders are filled
+// in one pass, so a name that reads "[power]" or "<color=...>" stays plain
+// text. Broadcasts are the server's: their "message" texts keep their markup,
+// the names and values they carry are stripped the same way.
 #include <utility>
 
 #include "data/generated/TreeData_Our.gen.h"
@@ -106,6 +108,7 @@ int32_t Number(const ChatRecord& record, const std::string& key) {
     return *value;
 }
 
+// A field as plain text: no rich-text tags.
 std::string Player(const ChatRecord& record, const std::string& key) {
     return farsail::StripRichTextTags(Field(record, key));
 }
@@ -279,7 +282,7 @@ std::string ChatLine(int32_t Channel, int32_t CType, std::string_view Message, C
     switch (CType) {
     case 2:
         return Fill(Template(2) + Green(T("点击加入")),
-                    {{"[name]", Red(Bracket(Player(record, "name")))}, {"[power]", Red(Field(record, "power"))}});
+                    {{"[name]", Red(Bracket(Player(record, "name")))}, {"[power]", Red(Player(record, "power"))}});
     case 4:
         return Fill(Template(4) + Green(T("点击响应")), {{"[name]", Red(Bracket(Player(record, "name")))}});
     case 5:
@@ -363,7 +366,7 @@ std::string Broadcast8(const ChatRecord& record) {
     }
     std::string text =
         Fill(sections[0], {{"[area]", SceneName(Number(record, "area"))},
-                           {"[level]", Red(Field(record, "level"))},
+                           {"[level]", Red(Player(record, "level"))},
                            {"[boss]", Red(ManagedRow(lookups::TableManagerOf().ExplorePirateName, "explore_pirate",
                                                      Number(record, "boss")))}});
     if (const std::string* name = NonEmpty(record, "name")) {
@@ -389,7 +392,7 @@ std::string BroadcastText(const ChatRecord& record) {
         const auto& msc = lookups::PresentationOf().GetIconMsc;
         std::string description = msc ? msc(ins, -3, -3) : std::string();
         return FormatComposite(Content(type),
-                               {Yellow(C(name())), Red(Bracket(description)), Red(Field(record, "star"))});
+                               {Yellow(C(name())), Red(Bracket(description)), Red(Player(record, "star"))});
     }
     case 8:
         return Broadcast8(record);
@@ -412,7 +415,7 @@ std::string BroadcastText(const ChatRecord& record) {
         return FormatComposite(Content(type), {Yellow(name())});
     case 16:
         return FormatComposite(Content(type), {Yellow(name()), Red(Bracket(ActivityName(record))),
-                                               Red(Field(record, "rank")),
+                                               Red(Player(record, "rank")),
                                                Green(WithoutFirstUnit(Props(Field(record, "award"))))});
     case 17:
         return FormatComposite(Content(type), {Yellow(name()), Red(Bracket(Player(record, "team")))});
@@ -429,9 +432,9 @@ std::string BroadcastText(const ChatRecord& record) {
     case 28:
         return FormatComposite(Content(type), {Yellow(name()), Green(Props(Field(record, "award")))});
     case 29:
-        return FormatComposite(Content(type), {Field(record, "N")});
+        return FormatComposite(Content(type), {Player(record, "N")});
     case 32:
-        return FormatComposite(Content(type), {Yellow(Field(record, "N"))});
+        return FormatComposite(Content(type), {Yellow(Player(record, "N"))});
     default:
         return Field(record, "message");
     }
