@@ -37,7 +37,8 @@ void Seal(std::vector<Segment>& segments, const std::vector<std::string>& items,
             continue;
         }
         size_t from = 0;
-        for (size_t at = segment.text.find(item); at != std::string::npos; at = segment.text.find(item, from)) {
+        for (size_t at = segment.text.find(item); at != std::string::npos;
+             at = segment.text.find(item, from)) {
             if (at > from) {
                 out.push_back({segment.text.substr(from, at - from), -1});
             }
@@ -53,9 +54,9 @@ void Seal(std::vector<Segment>& segments, const std::vector<std::string>& items,
 
 }  // namespace
 
-const std::vector<std::string> RegexTool::spcstr = {
-    "‡", "㉿", "☋", "☍", "☌", "◪", "◔", "@", "↕", "↔", "⊱", "⋛", "⋌", "⋚",
-    "⊰", "¬", "￢", "▔", "†", "◮", "◁", "☝", "☞", "◑", "♂", "☀", "¤"};
+const std::vector<std::string> RegexTool::spcstr = {"‡", "㉿", "☋", "☍", "☌", "◪", "◔", "@",  "↕",
+                                                    "↔", "⊱",  "⋛", "⋌", "⋚", "⊰", "¬", "￢", "▔",
+                                                    "†", "◮",  "◁", "☝", "☞", "◑", "♂", "☀",  "¤"};
 
 namespace {
 // Built at first use, so that callers running during start-up never meet an unbuilt pattern.

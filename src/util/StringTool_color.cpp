@@ -64,39 +64,83 @@ std::string StringTool::ChangeColorByType(std::string_view str, std::string_view
 
 std::string StringTool::ChangeColorByIndex(std::string_view str, int32_t index) {
     switch (index) {
-    case 0:
-        return ChangeOne(str);
-    case 1:
-        return ChangeTwo(str);
-    case 2:
-        return ChangeThree(str);
-    default:
-        return std::string(str);
+        case 0:
+            return ChangeOne(str);
+        case 1:
+            return ChangeTwo(str);
+        case 2:
+            return ChangeThree(str);
+        default:
+            return std::string(str);
     }
 }
 
-std::string StringTool::ChangeGreyColor(std::string_view str) { return Wrap("<color=#898989>", str); }
-std::string StringTool::ChangeGrey(std::string_view str) { return Wrap("<color=#7E7E7E>", str); }
-std::string StringTool::ChangeGreenColor(std::string_view str) { return Wrap("<color=#ade2a7>", str); }
-std::string StringTool::ChangeGreenColor1(std::string_view str) { return Wrap("<color=#009159>", str); }
-std::string StringTool::ChangeGreenColor2(std::string_view str) { return Wrap("<color=#06A500>", str); }
-std::string StringTool::ChangeGreen1Color(std::string_view str) { return Wrap("<color=#00FF01FF>", str); }
-std::string StringTool::ChangeQingColor(std::string_view str) { return Wrap("<color=#9094A7FF>", str); }
-std::string StringTool::ChangeWhiteColor(std::string_view str) { return Wrap("<color=#FFFFFFFF>", str); }
-std::string StringTool::ChangeRedColor(std::string_view str) { return Wrap("<color=#ff7679>", str); }
-std::string StringTool::ChangeYellowColor(std::string_view str) { return Wrap("<color=#fff68d>", str); }
-std::string StringTool::ChangeYellowName(std::string_view str) { return Wrap("<color=#ef8803>", str); }
-std::string StringTool::ChangeYellowColor02(std::string_view str) { return Wrap("<color=#ef8803>", str); }
-std::string StringTool::ChangeBlueColor(std::string_view str) { return Wrap("<color=#7689ff>", str); }
-std::string StringTool::ChangeBlueColor1(std::string_view str) { return Wrap("<color=#373f63>", str); }
-std::string StringTool::ChangeBuleColor(std::string_view str) { return Wrap("<color=#9FC8FFFF>", str); }
-std::string StringTool::ChangeBrownColor(std::string_view str) { return Wrap("<color=#433313>", str); }
-std::string StringTool::ChangePupleColor(std::string_view str) { return Wrap("<color=#d776ff>", str); }
-std::string StringTool::ChangeOrangeColor(std::string_view str) { return Wrap("<color=#ffb376>", str); }
-std::string StringTool::ChangeFadeColor(std::string_view str) { return Wrap("<color=#00000000>", str); }
-std::string StringTool::ChangeOne(std::string_view str) { return Wrap("<color=#FFFD7BFF>", str); }
-std::string StringTool::ChangeTwo(std::string_view str) { return Wrap("<color=#85CDFFFF>", str); }
-std::string StringTool::ChangeThree(std::string_view str) { return Wrap("<color=#81FF97FF>", str); }
+std::string StringTool::ChangeGreyColor(std::string_view str) {
+    return Wrap("<color=#898989>", str);
+}
+std::string StringTool::ChangeGrey(std::string_view str) {
+    return Wrap("<color=#7E7E7E>", str);
+}
+std::string StringTool::ChangeGreenColor(std::string_view str) {
+    return Wrap("<color=#ade2a7>", str);
+}
+std::string StringTool::ChangeGreenColor1(std::string_view str) {
+    return Wrap("<color=#009159>", str);
+}
+std::string StringTool::ChangeGreenColor2(std::string_view str) {
+    return Wrap("<color=#06A500>", str);
+}
+std::string StringTool::ChangeGreen1Color(std::string_view str) {
+    return Wrap("<color=#00FF01FF>", str);
+}
+std::string StringTool::ChangeQingColor(std::string_view str) {
+    return Wrap("<color=#9094A7FF>", str);
+}
+std::string StringTool::ChangeWhiteColor(std::string_view str) {
+    return Wrap("<color=#FFFFFFFF>", str);
+}
+std::string StringTool::ChangeRedColor(std::string_view str) {
+    return Wrap("<color=#ff7679>", str);
+}
+std::string StringTool::ChangeYellowColor(std::string_view str) {
+    return Wrap("<color=#fff68d>", str);
+}
+std::string StringTool::ChangeYellowName(std::string_view str) {
+    return Wrap("<color=#ef8803>", str);
+}
+std::string StringTool::ChangeYellowColor02(std::string_view str) {
+    return Wrap("<color=#ef8803>", str);
+}
+std::string StringTool::ChangeBlueColor(std::string_view str) {
+    return Wrap("<color=#7689ff>", str);
+}
+std::string StringTool::ChangeBlueColor1(std::string_view str) {
+    return Wrap("<color=#373f63>", str);
+}
+std::string StringTool::ChangeBuleColor(std::string_view str) {
+    return Wrap("<color=#9FC8FFFF>", str);
+}
+std::string StringTool::ChangeBrownColor(std::string_view str) {
+    return Wrap("<color=#433313>", str);
+}
+std::string StringTool::ChangePupleColor(std::string_view str) {
+    return Wrap("<color=#d776ff>", str);
+}
+std::string StringTool::ChangeOrangeColor(std::string_view str) {
+    return Wrap("<color=#ffb376>", str);
+}
+std::string StringTool::ChangeFadeColor(std::string_view str) {
+    return Wrap("<color=#00000000>", str);
+}
+std::string StringTool::ChangeOne(std::string_view str) {
+    return Wrap("<color=#FFFD7BFF>", str);
+}
+std::string StringTool::ChangeTwo(std::string_view str) {
+    return Wrap("<color=#85CDFFFF>", str);
+}
+std::string StringTool::ChangeThree(std::string_view str) {
+    return Wrap("<color=#81FF97FF>", str);
+}
 
 std::string StringTool::RemoveColor(farsail::NullableText str) {
     if (!str) {
@@ -134,8 +178,8 @@ std::string StringTool::RemoveRichText(std::string_view str) {
     static const farsail::Result<farsail::Regex> pattern =
         farsail::Regex::Compile(R"(<([a-z]+)[ ]*.*?>(.*?)</\1>)");
     assert(pattern.ok());
-    auto replaced = pattern->Replace(
-        str, [str](const farsail::RegexMatch& m) { return std::string(m.Group(str, 2)); });
+    auto replaced =
+        pattern->Replace(str, [str](const farsail::RegexMatch& m) { return std::string(m.Group(str, 2)); });
     if (!replaced) {
         farsail::engine::Log::Error("RemoveRichText: " + replaced.error());
         return std::string(str);
@@ -200,8 +244,8 @@ std::string StringTool::InsertLine(std::string_view str, int32_t online) {
 namespace farsail {
 
 std::string StripRichTextTags(std::string_view text) {
-    static const Result<Regex> tag = Regex::Compile(R"(</?(?:color|size|b|i|material|quad)\b[^>]*>)",
-                                                    RegexOptions{.ignoreCase = true});
+    static const Result<Regex> tag =
+        Regex::Compile(R"(</?(?:color|size|b|i|material|quad)\b[^>]*>)", RegexOptions{.ignoreCase = true});
     assert(tag.ok());
     std::string out(text);
     // Removing a tag can join the text around it into a new tag ("<co<b>lor=red>"):

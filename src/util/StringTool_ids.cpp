@@ -117,7 +117,8 @@ std::string StringTool::ChangeToMinterPath(int32_t minId) {
 farsail::Result<std::string> StringTool::ChangeToMinterPath(std::string_view minId) {
     auto parsed = farsail::ParseInt64(minId);
     if (!parsed || *parsed < 0 || *parsed > std::numeric_limits<uint32_t>::max()) {
-        return farsail::Error{"ChangeToMinterPath: \"" + std::string(minId) + "\" is not an unsigned 32-bit number"};
+        return farsail::Error{"ChangeToMinterPath: \"" + std::string(minId) +
+                              "\" is not an unsigned 32-bit number"};
     }
     return ChangeToMinterPath(static_cast<uint32_t>(*parsed));
 }

@@ -42,9 +42,9 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "util/GameLookups.h"
 #include "util/OrderedMap.h"
 #include "util/Result.h"
-#include "util/GameLookups.h"
 #include "util/StringTool.h"
 
 namespace tableMenu {
@@ -241,20 +241,21 @@ void NameAfterIndex(engine::Transform& item, int32_t index);
 }  // namespace farsail::detail
 
 template <typename T, typename Action>
-void TextTool::InitItems(farsail::engine::Transform& awardgrid, const std::vector<T>& dayAwardList, Action action) {
+void TextTool::InitItems(farsail::engine::Transform& awardgrid, const std::vector<T>& dayAwardList,
+                         Action action) {
     farsail::lookups::RecyclingList* list = farsail::detail::AwardGridList(awardgrid);
     if (list == nullptr) {
         return;
     }
-    list->InitItems(static_cast<int32_t>(dayAwardList.size()),
-                    [list, items = dayAwardList, action](farsail::engine::Transform& item, int32_t index,
-                                                         bool onlySize) {
-                        if (!onlySize) {
-                            farsail::detail::NameAfterIndex(item, index);
-                            action(item, items[static_cast<size_t>(index)], index);
-                        }
-                        return list->ItemDefaultSize();
-                    });
+    list->InitItems(
+        static_cast<int32_t>(dayAwardList.size()),
+        [list, items = dayAwardList, action](farsail::engine::Transform& item, int32_t index, bool onlySize) {
+            if (!onlySize) {
+                farsail::detail::NameAfterIndex(item, index);
+                action(item, items[static_cast<size_t>(index)], index);
+            }
+            return list->ItemDefaultSize();
+        });
 }
 
 template <typename T, typename Action>
@@ -272,15 +273,14 @@ void TextTool::InitItems(farsail::engine::Transform& awardgrid, const farsail::O
         values.push_back(value);
     }
     const auto count = static_cast<int32_t>(values.size());
-    list->InitItems(count,
-                    [list, items = std::move(values), action](farsail::engine::Transform& item, int32_t index,
-                                                              bool onlySize) {
-                        if (!onlySize) {
-                            farsail::detail::NameAfterIndex(item, index);
-                            action(item, items[static_cast<size_t>(index)], index);
-                        }
-                        return list->ItemDefaultSize();
-                    });
+    list->InitItems(count, [list, items = std::move(values), action](farsail::engine::Transform& item,
+                                                                     int32_t index, bool onlySize) {
+        if (!onlySize) {
+            farsail::detail::NameAfterIndex(item, index);
+            action(item, items[static_cast<size_t>(index)], index);
+        }
+        return list->ItemDefaultSize();
+    });
 }
 
 template <typename T, typename Action>

@@ -237,8 +237,7 @@ std::string SocialSentence(const ChatRecord& record) {
 
 std::string LandAndAward(int32_t kind, const ChatRecord& record) {
     int32_t land = Number(record, "land");
-    std::string text =
-        Fill(Template(kind), {{"[land]", Yellow(SceneName(land))}});
+    std::string text = Fill(Template(kind), {{"[land]", Yellow(SceneName(land))}});
     const std::string& award = Field(record, "award");
     if (award.empty()) {
         std::vector<std::string_view> pieces = farsail::text::Split(text, farsail::sep::kEntry);
@@ -257,87 +256,92 @@ std::string LandAndAward(int32_t kind, const ChatRecord& record) {
 
 std::string ChatLine(int32_t Channel, int32_t CType, std::string_view Message, ChatRecord& record) {
     switch (CType) {
-    case 2:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-        record = Must(ReadRecord(Message));
-        break;
-    default:
-        break;
+        case 2:
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 19:
+        case 20:
+        case 21:
+        case 22:
+            record = Must(ReadRecord(Message));
+            break;
+        default:
+            break;
     }
     switch (CType) {
-    case 2:
-        return Fill(Template(2) + Green(T("点击加入")),
-                    {{"[name]", Red(Bracket(Player(record, "name")))}, {"[power]", Red(Player(record, "power"))}});
-    case 4:
-        return Fill(Template(4) + Green(T("点击响应")), {{"[name]", Red(Bracket(Player(record, "name")))}});
-    case 5:
-        return Template(5) + Green(T("点击同意"));
-    case 7:
-        return Fill(Template(7) + Green(T("点击加入")), {{"[name]", Red(Bracket(Player(record, "name")))}});
-    case 8:
-        return Fill(Template(8), {{"[name]", Red(Bracket(Player(record, "name")))}});
-    case 9:
-        return Fill(Template(9), {{"[name]", Yellow(Player(record, "name"))},
-                                  {"[union]", Red(Bracket(Player(record, "union")))}});
-    case 10:
-        return "[表情]";
-    case 11:
-        return SocialSentence(record);
-    case 12:
-        return Player(record, "message");
-    case 13: {
-        int32_t type = Number(record, "type");
-        std::string to = Field(record, "to") == "* 守护者 *" ? T("守护者") : Player(record, "to");
-        return Fill(Template(13) + Green(T(" 点击查看")),
-                    {{"[type]", Row(TableCache::Instance().fight_battle_vidioTable(), "fight_battle_vidio", type)
-                                    ->name()},
-                     {"[from]", Red(Player(record, "from"))},
-                     {"[to]", Red(to)}});
-    }
-    case 14:
-    case 19:
-    case 20:
-        return Template(CType);
-    case 15:
-    case 16:
-        return LandAndAward(CType, record);
-    case 17:
-        return Fill(Template(17), {{"[size]", Player(record, "size")}});
-    case 18: {
-        std::string go = T("前往参加");
-        return go.empty() ? Template(18) : farsail::text::ReplaceAll(Template(18), go, Green(go));
-    }
-    case 21:
-    case 22: {
-        int32_t id = Number(record, "name");
-        return Fill(Template(CType),
-                    {{"[name]", Yellow(ManagedRow(lookups::TableManagerOf().BattleArrayName, "battle_array", id))}});
-    }
-    default:
-        if (Channel == 6) {
-            return Must(TextTool::GetSystemChatStr(Message, nullptr));
+        case 2:
+            return Fill(Template(2) + Green(T("点击加入")), {{"[name]", Red(Bracket(Player(record, "name")))},
+                                                             {"[power]", Red(Player(record, "power"))}});
+        case 4:
+            return Fill(Template(4) + Green(T("点击响应")),
+                        {{"[name]", Red(Bracket(Player(record, "name")))}});
+        case 5:
+            return Template(5) + Green(T("点击同意"));
+        case 7:
+            return Fill(Template(7) + Green(T("点击加入")),
+                        {{"[name]", Red(Bracket(Player(record, "name")))}});
+        case 8:
+            return Fill(Template(8), {{"[name]", Red(Bracket(Player(record, "name")))}});
+        case 9:
+            return Fill(Template(9), {{"[name]", Yellow(Player(record, "name"))},
+                                      {"[union]", Red(Bracket(Player(record, "union")))}});
+        case 10:
+            return "[表情]";
+        case 11:
+            return SocialSentence(record);
+        case 12:
+            return Player(record, "message");
+        case 13: {
+            int32_t type = Number(record, "type");
+            std::string to = Field(record, "to") == "* 守护者 *" ? T("守护者") : Player(record, "to");
+            return Fill(
+                Template(13) + Green(T(" 点击查看")),
+                {{"[type]",
+                  Row(TableCache::Instance().fight_battle_vidioTable(), "fight_battle_vidio", type)->name()},
+                 {"[from]", Red(Player(record, "from"))},
+                 {"[to]", Red(to)}});
         }
-        return farsail::StripRichTextTags(Message);
+        case 14:
+        case 19:
+        case 20:
+            return Template(CType);
+        case 15:
+        case 16:
+            return LandAndAward(CType, record);
+        case 17:
+            return Fill(Template(17), {{"[size]", Player(record, "size")}});
+        case 18: {
+            std::string go = T("前往参加");
+            return go.empty() ? Template(18) : farsail::text::ReplaceAll(Template(18), go, Green(go));
+        }
+        case 21:
+        case 22: {
+            int32_t id = Number(record, "name");
+            return Fill(Template(CType),
+                        {{"[name]", Yellow(ManagedRow(lookups::TableManagerOf().BattleArrayName,
+                                                      "battle_array", id))}});
+        }
+        default:
+            if (Channel == 6) {
+                return Must(TextTool::GetSystemChatStr(Message, nullptr));
+            }
+            return farsail::StripRichTextTags(Message);
     }
 }
 
 std::string ActivityName(const ChatRecord& record) {
-    std::vector<std::string_view> parts = farsail::text::Split(Field(record, "activity"), farsail::sep::kField);
+    std::vector<std::string_view> parts =
+        farsail::text::Split(Field(record, "activity"), farsail::sep::kField);
     auto number = [](std::string_view text) {
         auto value = farsail::ParseInt32(text);
         if (!value) {
@@ -367,8 +371,8 @@ std::string Broadcast8(const ChatRecord& record) {
     std::string text =
         Fill(sections[0], {{"[area]", SceneName(Number(record, "area"))},
                            {"[level]", Red(Player(record, "level"))},
-                           {"[boss]", Red(ManagedRow(lookups::TableManagerOf().ExplorePirateName, "explore_pirate",
-                                                     Number(record, "boss")))}});
+                           {"[boss]", Red(ManagedRow(lookups::TableManagerOf().ExplorePirateName,
+                                                     "explore_pirate", Number(record, "boss")))}});
     if (const std::string* name = NonEmpty(record, "name")) {
         text += Fill(sections[1], {{"[name]", Yellow(farsail::StripRichTextTags(*name))}});
     }
@@ -386,57 +390,58 @@ std::string BroadcastText(const ChatRecord& record) {
     int32_t type = Number(record, "type");
     auto name = [&record] { return Player(record, "name"); };
     switch (type) {
-    case 2:
-    case 5: {
-        int32_t ins = Number(record, "ins");
-        const auto& msc = lookups::PresentationOf().GetIconMsc;
-        std::string description = msc ? msc(ins, -3, -3) : std::string();
-        return FormatComposite(Content(type),
-                               {Yellow(C(name())), Red(Bracket(description)), Red(Player(record, "star"))});
-    }
-    case 8:
-        return Broadcast8(record);
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14: {
-        static const char* const kFields[] = {"heroskin", "fashion", "title", "iconbg", "shipskin", "cabinskin"};
-        lookups::AwardView award = OneAward(Field(record, kFields[type - 9]));
-        return FormatComposite(Content(type), {Yellow(C(name())), Green(Bracket(IconName(award)))});
-    }
-    case 15:
-    case 18:
-    case 20:
-    case 21:
-    case 30:
-    case 31:
-        return FormatComposite(Content(type), {Yellow(name())});
-    case 16:
-        return FormatComposite(Content(type), {Yellow(name()), Red(Bracket(ActivityName(record))),
-                                               Red(Player(record, "rank")),
-                                               Green(WithoutFirstUnit(Props(Field(record, "award"))))});
-    case 17:
-        return FormatComposite(Content(type), {Yellow(name()), Red(Bracket(Player(record, "team")))});
-    case 19:
-        return Fill(FormatComposite(Content(type), {Yellow(name())}),
-                    {{"[award]", Green(WithoutFirstUnit(Props(Field(record, "award"))))}});
-    case 22:
-        return Content(type);
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-        return FormatComposite(Content(type), {Yellow(name()), Green(Props(Field(record, "award")))});
-    case 29:
-        return FormatComposite(Content(type), {Player(record, "N")});
-    case 32:
-        return FormatComposite(Content(type), {Yellow(Player(record, "N"))});
-    default:
-        return Field(record, "message");
+        case 2:
+        case 5: {
+            int32_t ins = Number(record, "ins");
+            const auto& msc = lookups::PresentationOf().GetIconMsc;
+            std::string description = msc ? msc(ins, -3, -3) : std::string();
+            return FormatComposite(
+                Content(type), {Yellow(C(name())), Red(Bracket(description)), Red(Player(record, "star"))});
+        }
+        case 8:
+            return Broadcast8(record);
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14: {
+            static const char* const kFields[] = {"heroskin", "fashion",  "title",
+                                                  "iconbg",   "shipskin", "cabinskin"};
+            lookups::AwardView award = OneAward(Field(record, kFields[type - 9]));
+            return FormatComposite(Content(type), {Yellow(C(name())), Green(Bracket(IconName(award)))});
+        }
+        case 15:
+        case 18:
+        case 20:
+        case 21:
+        case 30:
+        case 31:
+            return FormatComposite(Content(type), {Yellow(name())});
+        case 16:
+            return FormatComposite(Content(type), {Yellow(name()), Red(Bracket(ActivityName(record))),
+                                                   Red(Player(record, "rank")),
+                                                   Green(WithoutFirstUnit(Props(Field(record, "award"))))});
+        case 17:
+            return FormatComposite(Content(type), {Yellow(name()), Red(Bracket(Player(record, "team")))});
+        case 19:
+            return Fill(FormatComposite(Content(type), {Yellow(name())}),
+                        {{"[award]", Green(WithoutFirstUnit(Props(Field(record, "award"))))}});
+        case 22:
+            return Content(type);
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+            return FormatComposite(Content(type), {Yellow(name()), Green(Props(Field(record, "award")))});
+        case 29:
+            return FormatComposite(Content(type), {Player(record, "N")});
+        case 32:
+            return FormatComposite(Content(type), {Yellow(Player(record, "N"))});
+        default:
+            return Field(record, "message");
     }
 }
 
@@ -459,7 +464,8 @@ std::string TextTool::GetChatStr(int32_t Channel, int32_t CType, std::string_vie
     return text;
 }
 
-TextTool::Parsed<std::string> TextTool::GetSystemChatStr(std::string_view Message, const ChatCallback& callback) {
+TextTool::Parsed<std::string> TextTool::GetSystemChatStr(std::string_view Message,
+                                                         const ChatCallback& callback) {
     auto record = ReadRecord(Message);
     if (!record) {
         return Error{record.error()};

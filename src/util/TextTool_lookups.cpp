@@ -46,8 +46,8 @@ int64_t BackItemNum(int64_t id, std::vector<int64_t>& chain) {
         for (int64_t step : chain) {
             ids += farsail::Format(step) + " -> ";
         }
-        farsail::engine::Log::Error("item count: back_prop rows form a cycle " + ids + farsail::Format(*copy) +
-                                    "; the copy is not counted");
+        farsail::engine::Log::Error("item count: back_prop rows form a cycle " + ids +
+                                    farsail::Format(*copy) + "; the copy is not counted");
         return 0;
     }
     return ItemNum32(*copy, chain);
@@ -214,7 +214,8 @@ lookups::RecyclingList* AwardGridList(engine::Transform& awardgrid) {
     const auto& of = lookups::WidgetsOf().LoopScrollOf;
     lookups::RecyclingList* list = of ? of(awardgrid) : nullptr;
     if (list == nullptr) {
-        engine::Log::Error("InitItems: the award grid \"" + awardgrid.Owner().Name() + "\" has no recycling list");
+        engine::Log::Error("InitItems: the award grid \"" + awardgrid.Owner().Name() +
+                           "\" has no recycling list");
         return nullptr;
     }
     list->SetSpace({24.8f, 5.9f});

@@ -74,7 +74,8 @@ TextTool::Parsed<std::array<int64_t, 4>> TextTool::GetProcessState(std::string_v
 }
 
 TextTool::Parsed<std::array<int64_t, 3>> TextTool::GetEquipOrInsProcessState(std::string_view process,
-                                                                             int64_t score, int32_t lastLevel) {
+                                                                             int64_t score,
+                                                                             int32_t lastLevel) {
     auto state = ProcessState("GetEquipOrInsProcessState", process, score, lastLevel);
     if (!state) {
         return Error{state.error()};
@@ -111,12 +112,14 @@ TextTool::Parsed<std::string> TextTool::GetUseStr(std::string_view str, int32_t 
         std::vector<std::string_view> parts = farsail::text::Split(entry, sep::kStepAward);
         std::vector<std::string_view> bounds = farsail::text::Split(parts[0], sep::kField);
         if (bounds.size() < 2) {
-            return Error{"GetUseStr: range " + Quoted(parts[0]) + " of " + Quoted(str) + " has no upper bound"};
+            return Error{"GetUseStr: range " + Quoted(parts[0]) + " of " + Quoted(str) +
+                         " has no upper bound"};
         }
         auto lo = farsail::ParseInt32(bounds[0]);
         auto hi = farsail::ParseInt32(bounds[1]);
         if (!lo || !hi) {
-            return Error{"GetUseStr: range " + Quoted(parts[0]) + " of " + Quoted(str) + " is not two numbers"};
+            return Error{"GetUseStr: range " + Quoted(parts[0]) + " of " + Quoted(str) +
+                         " is not two numbers"};
         }
         if (parts.size() < 2) {
             return Error{"GetUseStr: entry " + Quoted(entry) + " of " + Quoted(str) + " has no '&' value"};

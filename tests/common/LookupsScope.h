@@ -27,7 +27,8 @@ public:
 
 class LookupsScope {
 public:
-    LookupsScope() : m_tables(std::make_shared<MemoryTableTexts>()), root(std::make_shared<TreeData::Root>()) {
+    LookupsScope()
+        : m_tables(std::make_shared<MemoryTableTexts>()), root(std::make_shared<TreeData::Root>()) {
         lookups::ResetAll();
         tables::SetTableTextSource(m_tables);
         TableCache::Instance().clear();

@@ -67,15 +67,9 @@ TEST(RegexToolToUTF8, EscapesBecomeUnits) {
         const char* in;
         const char* out;
     } cases[] = {
-        {R"(\u4e2d)", "中"},
-        {R"(\U4E2D文)", "中文"},
-        {R"(a\u4E2dz)", "a中z"},
-        {R"(\ud83d\ude00)", "😀"},
-        {R"(\u4e2)", R"(\u4e2)"},
-        {R"(\u4e2g)", R"(\u4e2g)"},
-        {R"(\\u0041)", R"(\A)"},
-        {R"(\ud83d!)", "\xEF\xBF\xBD!"},
-        {"plain", "plain"},
+        {R"(\u4e2d)", "中"},      {R"(\U4E2D文)", "中文"},         {R"(a\u4E2dz)", "a中z"},
+        {R"(\ud83d\ude00)", "😀"}, {R"(\u4e2)", R"(\u4e2)"},        {R"(\u4e2g)", R"(\u4e2g)"},
+        {R"(\\u0041)", R"(\A)"},  {R"(\ud83d!)", "\xEF\xBF\xBD!"}, {"plain", "plain"},
     };
     for (auto c : cases) {
         EXPECT_EQ(RegexTool::ToUTF8(c.in), c.out) << c.in;

@@ -71,7 +71,7 @@ TEST(StringToolIds, ArtFolders) {
     struct {
         uint32_t id;
         const char* path;
-    } cases[] = {{9999, "king/9999"},    {10000, "minster/10000"}, {10999, "minster/10999"},
+    } cases[] = {{9999, "king/9999"},     {10000, "minster/10000"}, {10999, "minster/10999"},
                  {11999, "beauty/11999"}, {12000, "npc/12000"},     {12999, "npc/12999"},
                  {13000, "king/13000"}};
     for (auto c : cases) {
@@ -93,8 +93,8 @@ TEST(StringToolIds, LevelLabels) {
     struct {
         int id;
         const char* label;
-    } cases[] = {{2, "1-1-1"},  {16, "1-1-15"}, {17, "1-2-1"}, {106, "1-7-15"},
-                 {107, "2-1-1"}, {0, "1-1-1"},  {1, "1-1-1"}};
+    } cases[] = {{2, "1-1-1"},   {16, "1-1-15"}, {17, "1-2-1"}, {106, "1-7-15"},
+                 {107, "2-1-1"}, {0, "1-1-1"},   {1, "1-1-1"}};
     for (auto c : cases) {
         level.OnLevelId(c.id);
         EXPECT_EQ(StringTool::dealLevel(), c.label) << c.id;

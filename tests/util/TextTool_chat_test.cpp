@@ -55,19 +55,32 @@ class TextToolChat : public ::testing::Test {
 protected:
     TextToolChat() {
         scope.FillBaseColors();
-        const std::pair<int, const char*> templates[] = {
-            {2, "[name]邀请你，战力[power]"}, {4, "[name]求助"}, {5, "好友申请"}, {9, "[name]加入[union]"},
-            {13, "[type]:[from]对[to]"}, {14, "十四"}, {15, "在[land]发现宝藏,获得,[award]"},
-            {16, "在[land]击败,奖励[award]"}, {17, "容量[size]"}, {18, "活动开始前往参加吧，前往参加"},
-            {21, "[name]出现了"}};
+        const std::pair<int, const char*> templates[] = {{2, "[name]邀请你，战力[power]"},
+                                                         {4, "[name]求助"},
+                                                         {5, "好友申请"},
+                                                         {9, "[name]加入[union]"},
+                                                         {13, "[type]:[from]对[to]"},
+                                                         {14, "十四"},
+                                                         {15, "在[land]发现宝藏,获得,[award]"},
+                                                         {16, "在[land]击败,奖励[award]"},
+                                                         {17, "容量[size]"},
+                                                         {18, "活动开始前往参加吧，前往参加"},
+                                                         {21, "[name]出现了"}};
         for (auto [id, text] : templates) {
             scope.AddRow("chat_content_type", 7, id, {{4, text}});
         }
         const std::pair<int, const char*> contents[] = {
             {2, "{0}获得{1}{2}星"},
             {8, "[area]第[level]层出现[boss]|，[name]击败|，掉落[award]|，拍卖[auction]"},
-            {9, "{0}获得皮肤{1}"}, {15, "{0}上线"}, {16, "{0}在{1}获得第{2}名{3}"}, {17, "{0}组建{1}"},
-            {19, "{0}抽中[award]"}, {22, "维护公告"}, {23, "{0}获得{1}"}, {29, "剩余{0}"}, {32, "{0}登顶"}};
+            {9, "{0}获得皮肤{1}"},
+            {15, "{0}上线"},
+            {16, "{0}在{1}获得第{2}名{3}"},
+            {17, "{0}组建{1}"},
+            {19, "{0}抽中[award]"},
+            {22, "维护公告"},
+            {23, "{0}获得{1}"},
+            {29, "剩余{0}"},
+            {32, "{0}登顶"}};
         for (auto [id, text] : contents) {
             scope.AddRow("chat_system_type", 8, id, {{4, text}});
         }
@@ -113,11 +126,11 @@ TEST_F(TextToolChat, KindsFillTheirTemplates) {
         {5, R"({})", "好友申请" + Green("点击同意")},
         {9, R"({"name":"王","union":"海盟"})", Yellow("王") + "加入" + Red("【海盟】")},
         {12, R"({"message":"你好"})", "你好"},
-        {13, R"({"type":"3","from":"甲","to":"* 守护者 *"})", "竞技场:" + Red("甲") + "对" + Red("守护者") +
-                                                              Green(" 点击查看")},
+        {13, R"({"type":"3","from":"甲","to":"* 守护者 *"})",
+         "竞技场:" + Red("甲") + "对" + Red("守护者") + Green(" 点击查看")},
         {14, R"({})", "十四"},
-        {15, R"({"land":"1012","award":"1001_2"})", "在" + Yellow("金沙岛") + "发现宝藏,获得," +
-                                                    Yellow("names(1001_2)")},
+        {15, R"({"land":"1012","award":"1001_2"})",
+         "在" + Yellow("金沙岛") + "发现宝藏,获得," + Yellow("names(1001_2)")},
         {15, R"({"land":"1012","award":""})", "在" + Yellow("金沙岛") + "发现宝藏。"},
         {17, R"({"size":"30"})", "容量30"},
         {18, "not a record", "活动开始" + Green("前往参加") + "吧，" + Green("前往参加")},
@@ -166,6 +179,8 @@ TEST_F(TextToolChat, PlayersTextIsNeutralised) {
               Yellow("王") + "加入" + Red("【[power]】"));
     EXPECT_EQ(Chat(1, 2, R"({"name":"[power]","power":"5"})"),
               Red("【[power]】") + "邀请你，战力" + Red("5") + Green("点击加入"));
+    EXPECT_EQ(Chat(1, 2, R"({"name":"a","power":"<size=99>9</size>"})"),
+              Red("【a】") + "邀请你，战力" + Red("9") + Green("点击加入"));
     EXPECT_EQ(Chat(1, 1, "<b>hi</b>"), "hi");
     EXPECT_EQ(Chat(1, 12, R"({"message":"<quad size=500>x"})"), "x");
 }
@@ -195,9 +210,10 @@ TEST_F(TextToolChat, Broadcasts) {
     } cases[] = {
         {R"({"type":"1","message":"公告<b>!</b>"})", "公告<b>!</b>"},
         {R"({"type":"7","message":"m"})", "m"},
-        {R"({"type":"2","name":"王","ins":"1001","star":"5"})", Yellow("王") + "获得" + Red("【D1001】") +
-                                                                  Red("5") + "星"},
-        {R"({"type":"9","name":"王","heroskin":"2001_1_48"})", Yellow("王") + "获得皮肤" + Green("【N2001(48)】")},
+        {R"({"type":"2","name":"王","ins":"1001","star":"5"})",
+         Yellow("王") + "获得" + Red("【D1001】") + Red("5") + "星"},
+        {R"({"type":"9","name":"王","heroskin":"2001_1_48"})",
+         Yellow("王") + "获得皮肤" + Green("【N2001(48)】")},
         {R"({"type":"15","name":"王"})", Yellow("王") + "上线"},
         {R"({"type":"16","name":"王","activity":"4","rank":"1","award":"1001_2"})",
          Yellow("王") + "在" + Red("【冲榜】") + "获得第" + Red("1") + "名" + Green(" 【N1001*2】")},
@@ -218,7 +234,8 @@ TEST_F(TextToolChat, Broadcasts) {
     };
     for (const auto& c : cases) {
         seen.reset();
-        auto text = TextTool::GetSystemChatStr(c.message, [this](const TextTool::ChatRecord& r) { seen = r; });
+        auto text =
+            TextTool::GetSystemChatStr(c.message, [this](const TextTool::ChatRecord& r) { seen = r; });
         ASSERT_TRUE(text.ok()) << text.error();
         EXPECT_EQ(*text, c.text) << c.message;
         EXPECT_TRUE(seen.has_value()) << c.message;
@@ -244,7 +261,8 @@ TEST_F(TextToolChat, Broadcast8Sections) {
         ASSERT_TRUE(text.ok());
         EXPECT_EQ(*text, c.text) << c.extra;
     }
-    auto missingBoss = TextTool::GetSystemChatStr(R"({"type":"8","area":"1012","level":"3","boss":"89"})", nullptr);
+    auto missingBoss =
+        TextTool::GetSystemChatStr(R"({"type":"8","area":"1012","level":"3","boss":"89"})", nullptr);
     EXPECT_EQ(*missingBoss, "该消息已过期");
 }
 
@@ -265,9 +283,9 @@ TEST(TextToolLength, VerifyLengthLimit) {
         int hasHan, noHan;
         bool fits;
     } cases[] = {
-        {"ab12", 4, 4, true},  {"ab_1", 4, 4, false}, {"ab_1", 4, 5, true},  {"名字ab", 4, 0, true},
-        {"名字abc", 4, 99, false}, {"アイ", 2, 0, true}, {"한글", 1, 99, false}, {"😀", 99, 4, true},
-        {"😀", 99, 3, false},   {"", 0, 0, true},
+        {"ab12", 4, 4, true},      {"ab_1", 4, 4, false}, {"ab_1", 4, 5, true},   {"名字ab", 4, 0, true},
+        {"名字abc", 4, 99, false}, {"アイ", 2, 0, true},  {"한글", 1, 99, false}, {"😀", 99, 4, true},
+        {"😀", 99, 3, false},       {"", 0, 0, true},
     };
     for (auto c : cases) {
         EXPECT_EQ(TextTool::VerifyLengthLimit(c.text, c.hasHan, c.noHan), c.fits) << c.text;

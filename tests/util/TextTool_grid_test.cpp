@@ -49,10 +49,9 @@ protected:
 TEST_F(TextToolGrid, ListItemsAreShownByIndexAfterTheCall) {
     {
         std::vector<std::string> awards = {"a", "b", "c"};
-        TextTool::InitItems(gridObject->GetTransform(), awards,
-                            [this](Transform&, const std::string& item, int32_t i) {
-                                filled = item + std::to_string(i);
-                            });
+        TextTool::InitItems(
+            gridObject->GetTransform(), awards,
+            [this](Transform&, const std::string& item, int32_t i) { filled = item + std::to_string(i); });
     }  // the caller's list is gone; the grid still fills its views
     EXPECT_FLOAT_EQ(list.space.x, 24.8f);
     EXPECT_FLOAT_EQ(list.space.y, 5.9f);
@@ -66,8 +65,9 @@ TEST_F(TextToolGrid, MapItemsFollowTheMapOrder) {
     farsail::OrderedMap<int32_t, int> dic;
     dic.emplace(30, 300);
     dic.emplace(10, 100);
-    TextTool::InitItems(gridObject->GetTransform(), dic,
-                        [this](Transform&, int value, int32_t i) { filled = std::to_string(value + i); }, Vec2{1, 2});
+    TextTool::InitItems(
+        gridObject->GetTransform(), dic,
+        [this](Transform&, int value, int32_t i) { filled = std::to_string(value + i); }, Vec2{1, 2});
     EXPECT_EQ(list.count, 2);
     EXPECT_EQ(Show(0), "0:300");
     EXPECT_EQ(Show(1), "1:101");

@@ -64,8 +64,8 @@ TEST(TextToolSteps, Rate) {
     struct {
         int32_t now;
         float rate;
-    } cases[] = {{0, 0.0f}, {5, 1.0f / 6}, {10, 1.0f / 3}, {20, 0.5f}, {30, 2.0f / 3},
-                 {45, 5.0f / 6}, {60, 1.0f}, {61, 1.0f}, {-1, 0.0f}};
+    } cases[] = {{0, 0.0f},      {5, 1.0f / 6}, {10, 1.0f / 3}, {20, 0.5f}, {30, 2.0f / 3},
+                 {45, 5.0f / 6}, {60, 1.0f},    {61, 1.0f},     {-1, 0.0f}};
     for (auto c : cases) {
         EXPECT_FLOAT_EQ(TextTool::GetRate(marks, c.now), c.rate) << c.now;
     }
