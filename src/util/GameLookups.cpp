@@ -5,7 +5,6 @@ namespace farsail::lookups {
 namespace {
 struct All {
     TableManager tableManager;
-    Tree tree;
     Presentation presentation;
     Tasks tasks;
     World world;
@@ -19,9 +18,6 @@ All& Instance() {
 
 TableManager& TableManagerOf() {
     return Instance().tableManager;
-}
-Tree& TreeOf() {
-    return Instance().tree;
 }
 Presentation& PresentationOf() {
     return Instance().presentation;

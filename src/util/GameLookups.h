@@ -1,12 +1,13 @@
 #pragma once
 // What the game-text helpers of StringTool and TextTool read of parts of the
-// client that sit above them: the table manager's derived lookups, the owner
-// of the data tree, item presentation and toasts, awards, task conditions, the
-// world scene and the server clock. (Table rows themselves come straight from
-// TableCache.)
+// client that sit above them: the table manager's derived lookups, item
+// presentation and toasts, awards, task conditions, the world scene and the
+// interface widgets. (Table rows come straight from TableCache; the data tree's
+// root through util/TimeSeams.h, the one accessor of the root until its owner,
+// the server value intake, exists.)
 //
 // Each owner fills its own table of functions once it is up (the table
-// manager fills TableManager, the server value intake fills Tree, and so on); the text
+// manager fills TableManager, the window manager fills Presentation, and so on); the text
 // helpers ask at every call, so an owner that is dropped and rebuilt is seen
 // at once. A function that is not filled reads as "no such row / no value":
 // look-ups give std::nullopt, flags false, counts 0, texts empty, and a toast
@@ -22,9 +23,6 @@
 #include "platform/engine/Math.h"
 #include "util/Result.h"
 
-namespace TreeData {
-class Root;
-}
 namespace farsail::engine {
 class Transform;
 }
@@ -49,12 +47,6 @@ struct TableManager {
     // StoryChinese: the story text in the current language; nullopt when the map is
     // absent or lacks the text.
     std::function<std::optional<std::string>(std::string_view text)> StoryChinese;
-};
-
-// The owner of the data tree (AllValueData.rootData), read at the moment of use
-// because a server value may replace whole nodes.
-struct Tree {
-    std::function<std::shared_ptr<TreeData::Root>()> Root;
 };
 
 // The fields of an award record the text helpers read.
@@ -88,8 +80,6 @@ struct World {
     std::function<bool(int64_t roleId)> InBlackRoleIds;  // SceneMainData.BlackRoleIds
     std::function<bool(int64_t roleId)> InBlockRoleIds;  // SceneMainData.BlockRoleIds
     std::function<bool()> SceneSyncIsCross;              // cross-server scene synchronisation runs
-    // The end time (Unix seconds) has passed on the server clock.
-    std::function<bool(int64_t endTime)> IsEnd;
     // SceneMainData.CanvasScaler, the interface canvas's scale factor (1 while not filled).
     std::function<float()> CanvasScaler;
 };
@@ -114,7 +104,6 @@ struct Widgets {
 };
 
 TableManager& TableManagerOf();
-Tree& TreeOf();
 Presentation& PresentationOf();
 Tasks& TasksOf();
 World& WorldOf();

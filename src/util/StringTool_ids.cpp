@@ -12,6 +12,7 @@
 #include "util/Separators.h"
 #include "util/StringTool.h"
 #include "util/TextSplit.h"
+#include "util/TimeSeams.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ std::string LockTitle(std::string_view condition) {
 }
 
 std::shared_ptr<TreeData::Our> Our() {
-    const auto& root = lookups::TreeOf().Root;
-    std::shared_ptr<TreeData::Root> tree = root ? root() : nullptr;
+    std::shared_ptr<TreeData::Root> tree = farsail::timeseam::CurrentTreeRoot();
     return tree ? tree->Our() : nullptr;
 }
 

@@ -18,6 +18,8 @@
 // - Chinese numerals, hour and minute texts, megabyte texts.
 // - Code-generation text: line-based edits of generated source files and the
 //   schema's base type names (tooling only).
+// - Text files and digests: whole files in UTF-8, files line by line, gzip reply
+//   bodies, MD5 digests (members of the base TextToolFiles, util/TextTool_files.h).
 // - Chat and broadcast texts: chat records (JSON objects of texts) turned into
 //   the rich text of one chat line from the translated table templates. Names
 //   and messages of players are stripped of rich-text tags before they go into
@@ -31,7 +33,8 @@
 // Every length and index counts UTF-16 code units. Static, stateless, main thread.
 //
 // Sections: [separators] TextTool.cpp, [counters] TextTool_counters.cpp,
-// [codegen] TextTool_codegen.cpp, [chat] TextTool_chat.cpp (text height in TextTool_height.cpp), [steps]
+// [codegen] TextTool_codegen.cpp, [files] TextTool_files.cpp, [chat]
+// TextTool_chat.cpp (text height in TextTool_height.cpp), [steps]
 // TextTool_steps.cpp, [look-ups] TextTool_lookups.cpp.
 #include <array>
 #include <cstdint>
@@ -46,6 +49,7 @@
 #include "util/OrderedMap.h"
 #include "util/Result.h"
 #include "util/StringTool.h"
+#include "util/TextTool_files.h"
 
 namespace tableMenu {
 enum class scene_type : int32_t;
@@ -54,7 +58,7 @@ namespace farsail::engine::ui {
 class Text;
 }
 
-class TextTool {
+class TextTool : public farsail::TextToolFiles {
 public:
     template <typename T>
     using Parsed = farsail::Result<T>;

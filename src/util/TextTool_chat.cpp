@@ -26,6 +26,7 @@
 #include "util/Separators.h"
 #include "util/TextSplit.h"
 #include "util/TextTool.h"
+#include "util/TimeSeams.h"
 #include "util/Utf16.h"
 
 namespace {
@@ -216,8 +217,7 @@ std::string WithoutFirstUnit(const std::string& text) {
 std::string SocialSentence(const ChatRecord& record) {
     int32_t id = Number(record, "id");
     auto row = Row(TableCache::Instance().action_sentenceTable(), "action_sentence", id);
-    const auto& rootFn = lookups::TreeOf().Root;
-    std::shared_ptr<TreeData::Root> root = rootFn ? rootFn() : nullptr;
+    std::shared_ptr<TreeData::Root> root = farsail::timeseam::CurrentTreeRoot();
     if (!root) {
         Fail("no data tree");
     }

@@ -11,6 +11,8 @@
 #include "util/GameLookups.h"
 #include "util/NumberFormat.h"
 #include "util/TextTool.h"
+#include "util/TimeSeams.h"
+#include "util/TimeTool.h"
 
 namespace {
 
@@ -19,8 +21,7 @@ using farsail::Error;
 
 // The player's Our.Item.Itemlist entry of the item, or null.
 std::shared_ptr<TreeData::Itemlistone> OwnedEntry(int64_t id) {
-    const auto& rootFn = lookups::TreeOf().Root;
-    std::shared_ptr<TreeData::Root> root = rootFn ? rootFn() : nullptr;
+    std::shared_ptr<TreeData::Root> root = farsail::timeseam::CurrentTreeRoot();
     if (!root) {
         return nullptr;
     }
@@ -70,8 +71,7 @@ int64_t RoleSkeleton(int32_t roleId, int64_t FTime, int32_t fashionId) {
     int32_t r = roleId == 0 ? 1 : roleId;
     bool expired = false;
     if (FTime >= 1) {
-        const auto& isEnd = lookups::WorldOf().IsEnd;
-        expired = isEnd && isEnd(FTime);
+        expired = TimeTool::isEnd(FTime);
     }
     if (fashionId != 0 && !expired) {
         if (auto row = TableCache::Instance().fashionTable()->Get(fashionId)) {

@@ -1,6 +1,7 @@
 #pragma once
 // For the life of the object: table texts held in memory (the test adds the rows
-// it needs), a fresh data tree handed out as the live root, and empty game
+// it needs), a fresh data tree handed out as the live root (util/TimeSeams.h;
+// NoTree() takes it away), and empty game
 // look-up tables (util/GameLookups.h) for the test to fill. Everything is put
 // back afterwards.
 #include <map>
@@ -13,6 +14,7 @@
 #include "tables/TableTextSource.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/GameLookups.h"
+#include "util/TimeSeams.h"
 
 namespace farsail::testing {
 
@@ -32,9 +34,10 @@ public:
         lookups::ResetAll();
         tables::SetTableTextSource(m_tables);
         TableCache::Instance().clear();
-        tree.Root = [this] { return root; };
+        timeseam::SetTreeRootSource([this] { return root; });
     }
     ~LookupsScope() {
+        timeseam::SetTreeRootSource({});
         lookups::ResetAll();
         TableCache::Instance().clear();
         tables::SetTableTextSource(nullptr);
@@ -56,6 +59,9 @@ public:
         text += "⋚";
         TableCache::Instance().clear();
     }
+
+    // No data tree, as before the server value intake holds one.
+    void NoTree() { timeseam::SetTreeRootSource({}); }
 
     // basecolor rows 1..10 with the codes "c1".."c10".
     void FillBaseColors() {
@@ -86,7 +92,6 @@ private:
 public:
     std::shared_ptr<TreeData::Root> root;
     lookups::TableManager& manager = lookups::TableManagerOf();
-    lookups::Tree& tree = lookups::TreeOf();
     lookups::Presentation& presentation = lookups::PresentationOf();
     lookups::Tasks& tasks = lookups::TasksOf();
     lookups::World& world = lookups::WorldOf();

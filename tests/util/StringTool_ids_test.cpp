@@ -99,7 +99,7 @@ TEST(StringToolIds, LevelLabels) {
         level.OnLevelId(c.id);
         EXPECT_EQ(StringTool::dealLevel(), c.label) << c.id;
     }
-    scope.tree.Root = nullptr;
+    scope.NoTree();
     EXPECT_EQ(StringTool::dealLevel(), "1-1-1") << "no data tree yet";
 }
 

@@ -6,6 +6,7 @@
 #include "common/LookupsScope.h"
 #include "tables/rows/TableMenu.gen.h"
 #include "util/TextTool.h"
+#include "util/TimeTool.h"
 
 using farsail::testing::LogCapture;
 using farsail::testing::LookupsScope;
@@ -41,7 +42,7 @@ TEST_F(TextToolItems, CountsIncludeTheBackPropCopy) {
     EXPECT_EQ(TextTool::GetItemNumTotalAdd(1001), 3);
     EXPECT_EQ(TextTool::GetItemNumTotalReduce(1001), 1);
     EXPECT_EQ(TextTool::GetItemNumTotalAdd(1003), 0);
-    scope.tree.Root = nullptr;
+    scope.NoTree();
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1001}), 0) << "no data tree yet";
 }
 
@@ -84,13 +85,13 @@ TEST(TextToolLookups, IdRanges) {
 TEST(TextToolLookups, RoleAssetPaths) {
     LookupsScope scope;
     scope.AddRow("fashion", 12, 77, {{4, "12"}});
-    int64_t now = 1000;
-    scope.world.IsEnd = [&now](int64_t end) { return end <= now; };
+    const int64_t future = int64_t{TimeTool::SerNowUtcTimeInt()} + 86400;
+    const int64_t past = int64_t{TimeTool::SerNowUtcTimeInt()} - 86400;
     EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(0, 0, 0), "middle/130001");
     EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, 0, 77), "middle/1300122");
     EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(2, 0, 77), "middle/1300121");
-    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, 2000, 77), "middle/1300122") << "not yet ended";
-    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, 999, 77), "middle/130005") << "ended";
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, future, 77), "middle/1300122") << "not yet ended";
+    EXPECT_EQ(TextTool::GetRoleFashionSkelPathByIconId(5, past, 77), "middle/130005") << "ended";
     EXPECT_EQ(TextTool::GetUIRoleFashionSkelPathByIconId(5, 0, 77), "big/1300122");
     EXPECT_EQ(TextTool::GetRoleIcon(3, 0, 0), "roleiconm/130003");
     LogCapture log;
