@@ -7,7 +7,7 @@
 // the server value intake, exists.)
 //
 // Each owner fills its own table of functions once it is up (the table
-// manager fills TableManager, the window manager fills Presentation, and so on); the text
+// manager fills TableManager, the window manager Presentation, and so on); the text
 // helpers ask at every call, so an owner that is dropped and rebuilt is seen
 // at once. A function that is not filled reads as "no such row / no value":
 // look-ups give std::nullopt, flags false, counts 0, texts empty, and a toast
@@ -109,7 +109,7 @@ Tasks& TasksOf();
 World& WorldOf();
 Widgets& WidgetsOf();
 
-// Empties every table (tests, and the re-login reset before the owners fill them again).
+// Empties every table (tests start and end with it).
 void ResetAll();
 
 }  // namespace farsail::lookups
