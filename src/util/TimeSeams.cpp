@@ -15,9 +15,13 @@ std::function<std::shared_ptr<TreeData::Root>()>& Source() {
 
 }  // namespace
 
-ServerCalendar ReadServerCalendar() {
+std::shared_ptr<TreeData::Root> CurrentTreeRoot() {
     const auto& source = Source();
-    std::shared_ptr<TreeData::Root> root = source ? source() : nullptr;
+    return source ? source() : nullptr;
+}
+
+ServerCalendar ReadServerCalendar() {
+    std::shared_ptr<TreeData::Root> root = CurrentTreeRoot();
     if (root == nullptr || root->All() == nullptr || root->All()->Global() == nullptr) {
         return {};
     }

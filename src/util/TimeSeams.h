@@ -21,6 +21,9 @@ struct ServerCalendar {
 };
 
 ServerCalendar ReadServerCalendar();
+// The tree root named by SetTreeRootSource, read now; null without one. The text
+// helpers (item counts, level labels, friends, the player's name) read it too.
+std::shared_ptr<TreeData::Root> CurrentTreeRoot();
 // Names the tree root the calendar reads (empty function: no root).
 void SetTreeRootSource(std::function<std::shared_ptr<TreeData::Root>()> source);
 
