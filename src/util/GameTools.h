@@ -11,7 +11,8 @@
 // states, skeleton anchor heights and the screen-shape factors; [sort] GameTools_sort.cpp:
 // sorts of item tables (text key -> text cells, compared as 32-bit integers) and small
 // maps, position access to int-keyed maps; [files] GameTools_files.cpp: text and file
-// helpers, every caller path resolved under its base folder.
+// helpers, every caller path resolved under its base folder; GameTools_images.cpp:
+// sprites and textures.
 #include <array>
 #include <cassert>
 #include <chrono>
