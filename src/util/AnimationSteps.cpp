@@ -219,7 +219,11 @@ std::unordered_map<int32_t, bool>& StopFlags::Flags() {
 }
 
 void StopFlags::Stop(const SceneObject& target) {
-    Flags()[target.Id()] = true;
+    // Only a running stoppable animation has a flag; one entered for nothing would never go.
+    auto it = Flags().find(target.Id());
+    if (it != Flags().end()) {
+        it->second = true;
+    }
 }
 
 std::optional<bool> StopFlags::Get(const SceneObject& target) {

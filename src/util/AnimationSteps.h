@@ -146,7 +146,8 @@ Animation AddChildsOneByOne(engine::Transform& grid, int32_t num, int32_t widthN
 // object id). An animation enters its flag when it starts and removes it when it ends.
 class StopFlags {
 public:
-    // Asks the stoppable animation on target to stop at its next step.
+    // Asks the stoppable animation running on target to stop at its next step; nothing
+    // when none runs.
     static void Stop(const engine::SceneObject& target);
     static std::optional<bool> Get(const engine::SceneObject& target);
     static size_t Count() { return Flags().size(); }

@@ -5,9 +5,7 @@
 // the two actions. An object's identity inside the pool is its position in `lst`
 // (T compared with ==). Main thread only.
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -19,11 +17,10 @@ class BuffPool {
 public:
     using CreateHandle = std::function<T()>;
 
-    // All three handlers are required.
+    // All three handlers are required; a missing one fails (std::bad_function_call) at
+    // the first call that needs it.
     BuffPool(CreateHandle create, std::function<void(const T&)> getone, std::function<void(const T&)> free)
-        : CreateEvent(std::move(create)), FreeEvent(std::move(free)), getOnEvent(std::move(getone)) {
-        assert(CreateEvent && FreeEvent && getOnEvent && "BuffPool needs its three handlers");
-    }
+        : CreateEvent(std::move(create)), FreeEvent(std::move(free)), getOnEvent(std::move(getone)) {}
 
     // A free object (the earliest freed) or a new one; getOnEvent runs on it either way.
     T GetOne() {

@@ -219,6 +219,8 @@ TEST_F(AnimationSteps, StopFlagsKeyByIdentity) {
     farsail::anim::StopFlags::Drop(a->Id());
     farsail::anim::StopFlags::Drop(b->Id());
     EXPECT_FALSE(farsail::anim::StopFlags::Get(*a).has_value());
+    farsail::anim::StopFlags::Stop(*a);  // nothing runs on it: no flag is left behind
+    EXPECT_EQ(farsail::anim::StopFlags::Count(), 0u);
 }
 
 TEST_F(AnimationSteps, GenericHelpers) {

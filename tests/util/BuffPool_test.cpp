@@ -147,3 +147,13 @@ TEST(ArrayLoop, RejectsAbsurdLengths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuffPool, AMissingHandlerFailsAtItsFirstUse) {
+    BuffPool<int> pool([] { return 1; }, [](const int&) {}, nullptr);
+    int one = pool.GetOne();
+    EXPECT_THROW(pool.Free(one), std::bad_function_call);
+}
+
+}  // namespace
