@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "util/AssetCodec.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
 
@@ -305,4 +306,63 @@ void Vector4Asset::set_vec(Rect value) {
 
 farsail::Result<void> Vector4Asset::ChangeByVecStr() {
     return ReadThree(_vecStr, x, y, z);
+}
+
+// ---------------------------------------------------------------- stored form
+
+namespace {
+
+std::string ReadText(const farsail::asset::Node& n) {
+    return n.IsNil() ? std::string() : n.Str();
+}
+
+}  // namespace
+
+void Vector2Asset::PackAsset(farsail::asset::Writer& w) const {
+    w.Array(2);
+    w.Float(x);
+    w.Float(y);
+}
+
+void Vector2Asset::UnpackAsset(const farsail::asset::Node& n) {
+    n.ExpectFields(2);
+    x = n.Field(0, "x").Float();
+    y = n.Field(1, "y").Float();
+    _vec = {};
+}
+
+void Vector3Asset::PackAsset(farsail::asset::Writer& w) const {
+    w.Array(4);
+    w.Float(x);
+    w.Float(y);
+    w.Float(z);
+    w.Str(_vecStr);
+}
+
+void Vector3Asset::UnpackAsset(const farsail::asset::Node& n) {
+    n.ExpectFields(4);
+    x = n.Field(0, "x").Float();
+    y = n.Field(1, "y").Float();
+    z = n.Field(2, "z").Float();
+    _vecStr = ReadText(n.Field(3, "_vecStr"));
+    _vec = {};
+}
+
+void Vector4Asset::PackAsset(farsail::asset::Writer& w) const {
+    w.Array(5);
+    w.Float(x);
+    w.Float(y);
+    w.Float(z);
+    w.Float(a);
+    w.Str(_vecStr);
+}
+
+void Vector4Asset::UnpackAsset(const farsail::asset::Node& n) {
+    n.ExpectFields(5);
+    x = n.Field(0, "x").Float();
+    y = n.Field(1, "y").Float();
+    z = n.Field(2, "z").Float();
+    a = n.Field(3, "a").Float();
+    _vecStr = ReadText(n.Field(4, "_vecStr"));
+    _vec = {};
 }

@@ -17,6 +17,11 @@
 #include "platform/engine/Math.h"
 #include "util/Result.h"
 
+namespace farsail::asset {
+class Writer;
+class Node;
+}  // namespace farsail::asset
+
 namespace farsail::engine {
 class Transform;
 namespace ui {
@@ -72,7 +77,8 @@ public:
 };
 
 // ---------------------------------------------------------------- stored vector records
-// Members are stored in declaration order (x, y[, z[, a]][, _vecStr]); the cache `_vec`
+// Members are stored in declaration order (x, y[, z[, a]][, _vecStr]) as one record of
+// the build-time assets (PackAsset / UnpackAsset, util/AssetCodec.h); the cache `_vec`
 // is not stored and is zero after reading. `vec()` rebuilds a zero cache from non-zero
 // stored members first.
 
@@ -84,6 +90,10 @@ public:
 
     farsail::engine::Vec2 vec();
     void set_vec(farsail::engine::Vec2 value);
+
+    void PackAsset(farsail::asset::Writer& w) const;
+    // Throws farsail::asset::DecodeError naming the field.
+    void UnpackAsset(const farsail::asset::Node& n);
 
     float x = 0;
     float y = 0;
@@ -105,6 +115,9 @@ public:
     // that is not three comma-separated parts logs "格式错误:" and the text and changes
     // nothing; a part that is not a number fails, naming it, and changes nothing.
     [[nodiscard]] farsail::Result<void> ChangeByVecStr();
+    void PackAsset(farsail::asset::Writer& w) const;
+    // Throws farsail::asset::DecodeError naming the field.
+    void UnpackAsset(const farsail::asset::Node& n);
 
     float x = 0;
     float y = 0;
@@ -127,6 +140,9 @@ public:
 
     // As Vector3Asset::ChangeByVecStr: three numbers into x, y and z; a is left alone.
     [[nodiscard]] farsail::Result<void> ChangeByVecStr();
+    void PackAsset(farsail::asset::Writer& w) const;
+    // Throws farsail::asset::DecodeError naming the field.
+    void UnpackAsset(const farsail::asset::Node& n);
 
     float x = 0;
     float y = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
+#include "util/AssetCodec.h"
 
 namespace {
 
@@ -215,4 +216,37 @@ TEST(VectorAssets, ChangeByVecStr) {
     EXPECT_EQ(r.a, 7);
 }
 
+TEST(VectorAssets, StoredFormKeepsTheMembersNotTheCache) {
+    Vector3Asset v(1, 2, 3);
+    v.SetVecStr("1,2,3");
+    Vector4Asset r(5, 6, 7, 8);
+    std::string bytes = farsail::asset::Encode("VecTest", [&](farsail::asset::Writer& w) {
+        w.Array(2);
+        v.PackAsset(w);
+        r.PackAsset(w);
+    });
+    Vector3Asset v2;
+    Vector4Asset r2;
+    v2._vec = {9, 9, 9};
+    auto read = farsail::asset::Decode(bytes, "VecTest", [&](const farsail::asset::Node& n) {
+        n.ExpectFields(2);
+        v2.UnpackAsset(n.Field(0, "v"));
+        r2.UnpackAsset(n.Field(1, "r"));
+    });
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(v2._vec, Vec3());  // the cache is not stored
+    EXPECT_EQ(v2.vec(), Vec3(1, 2, 3));
+    EXPECT_EQ(v2.VecStr(), "1,2,3");
+    EXPECT_EQ(r2.vec(), (Rect{5, 6, 7, 8}));
+
+    // A record of the wrong shape is refused, naming its place.
+    std::string shortBytes = farsail::asset::Encode("VecTest", [&](farsail::asset::Writer& w) {
+        w.Array(2);
+        w.Float(1);
+        w.Float(2);
+    });
+    auto bad = farsail::asset::Decode(shortBytes, "VecTest",
+                                      [&](const farsail::asset::Node& n) { v2.UnpackAsset(n); });
+    EXPECT_FALSE(bad.ok());
+}
 }  // namespace
