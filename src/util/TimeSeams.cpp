@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 
@@ -17,7 +18,7 @@ std::function<std::shared_ptr<TreeData::Root>()>& Source() {
 
 std::shared_ptr<TreeData::Root> CurrentTreeRoot() {
     const auto& source = Source();
-    return source ? source() : nullptr;
+    return source ? source() : AllValueData::Instance().rootData;
 }
 
 ServerCalendar ReadServerCalendar() {

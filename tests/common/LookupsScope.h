@@ -61,7 +61,9 @@ public:
     }
 
     // No data tree, as before the server value intake holds one.
-    void NoTree() { timeseam::SetTreeRootSource({}); }
+    void NoTree() {
+        timeseam::SetTreeRootSource([] { return std::shared_ptr<TreeData::Root>(); });
+    }
 
     // basecolor rows 1..10 with the codes "c1".."c10".
     void FillBaseColors() {
