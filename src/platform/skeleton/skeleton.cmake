@@ -1,0 +1,12 @@
+# Outside links of the platform stand-ins and the bundle packer program; included from
+# the top level right after the stand-in libraries are made.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+target_link_libraries(farsail_engine PRIVATE PNG::PNG JPEG::JPEG)
+
+# The skeleton runtime sits on the engine.
+farsail_platform_link(skeleton farsail::engine)
+
+# farsail-bundle-pack <source folder> <output folder>: builds a bundle set (BundlePacker.h).
+add_executable(farsail-bundle-pack ${CMAKE_SOURCE_DIR}/src/tools/offline/BundlePack.cpp)
+target_link_libraries(farsail-bundle-pack PRIVATE farsail::engine farsail_warnings CLI11::CLI11)
