@@ -8,6 +8,7 @@
 
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
 
 namespace farsail::engine {
 
@@ -107,8 +108,13 @@ SceneObject* Build(Engine& engine, const TemplateNode& node, Transform* parent) 
     return object;
 }
 
-void AddComponents(const std::string& templateName, const TemplateNode& node, SceneObject& object,
-                   const SceneObject& root, const std::string& path) {
+class NoLookup : public AssetLookup {
+public:
+    Asset* Find(std::string_view, AssetKind) override { return nullptr; }
+};
+
+void AddComponents(const Template& owner, const std::string& templateName, const TemplateNode& node,
+                   SceneObject& object, const SceneObject& root, const std::string& path) {
     for (const TemplateNode::ComponentSpec& spec : node.components) {
         const ComponentTypes::Factory* factory = ComponentTypes::Find(spec.type);
         if (factory == nullptr) {
@@ -117,7 +123,7 @@ void AddComponents(const std::string& templateName, const TemplateNode& node, Sc
             continue;
         }
         size_t before = object.Components().size();
-        TemplateFields fields(*spec.fields, root);
+        TemplateFields fields(*spec.fields, root, &owner);
         if (!(*factory)(object, fields)) {
             Log::Warning("template " + templateName + ": object \"" + path + "\": component \"" + spec.type +
                          "\": " + fields.Error());
@@ -129,7 +135,7 @@ void AddComponents(const std::string& templateName, const TemplateNode& node, Sc
     Transform& t = object.GetTransform();
     for (size_t i = 0; i < node.children.size(); ++i) {
         const TemplateNode& child = node.children[i];
-        AddComponents(templateName, child, t.Child(static_cast<int>(i))->Owner(), root,
+        AddComponents(owner, templateName, child, t.Child(static_cast<int>(i))->Owner(), root,
                       path.empty() ? child.name : path + "/" + child.name);
     }
 }
@@ -273,12 +279,62 @@ bool TemplateFields::Object(const char* name, SceneObject*& out) const {
     return true;
 }
 
+bool TemplateFields::Materials(const char* name, std::vector<Material*>& out) const {
+    const rapidjson::Value* v = Raw(name);
+    if (v == nullptr) {
+        return true;
+    }
+    if (!v->IsArray()) {
+        m_error = std::string("\"") + name + "\" is not a list of materials";
+        return false;
+    }
+    std::vector<Material*> list;
+    for (const auto& m : v->GetArray()) {
+        Ref<Material>* cached = nullptr;
+        if (m_owner != nullptr) {
+            cached = &m_owner->m_materials[&m];
+            if (Material* live = cached->Get()) {
+                list.push_back(live);
+                continue;
+            }
+        }
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        m.Accept(writer);
+        std::string matName = m_owner != nullptr ? m_owner->Name() : std::string();
+        NoLookup none;
+        AssetDecodeResult r = DecodeAsset(AssetKind::Material, matName, std::string(buffer.GetString(), buffer.GetSize()),
+                                          "", none);
+        if (!r.Ok()) {
+            m_error = std::string("\"") + name + "\": " + r.error;
+            return false;
+        }
+        auto* material = static_cast<Material*>(r.asset);
+        if (const rapidjson::Value* n = json::Member(m, "name"); n != nullptr && n->IsString()) {
+            material->SetName(n->GetString());
+        }
+        if (cached != nullptr) {
+            *cached = material;
+        }
+        list.push_back(material);
+    }
+    out = std::move(list);
+    return true;
+}
+
 // ================================================================ registry
 
 void ComponentTypes::Register(std::string type, Factory factory) {
+    EnsureEngineTypes();
     Registry& r = Types();
     std::lock_guard<std::mutex> guard(r.lock);
     r.factories[std::move(type)] = std::move(factory);
+}
+
+void ComponentTypes::RegisterDefault(std::string type, Factory factory) {
+    Registry& r = Types();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.factories.try_emplace(std::move(type), std::move(factory));
 }
 
 const ComponentTypes::Factory* ComponentTypes::Find(std::string_view type) {
@@ -323,7 +379,7 @@ SceneObject* Template::Instantiate(Transform* parent) const {
         SceneObject* c = Build(engine, child, &t);
         c->SetActive(child.active);
     }
-    AddComponents(Name(), m_root, *root, *root, "");
+    AddComponents(*this, Name(), m_root, *root, *root, "");
     root->SetActive(m_root.active);
     return root;
 }

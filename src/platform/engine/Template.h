@@ -51,9 +51,13 @@ struct TemplateNode {
 // The fields of one stored component, with typed readers. A reader fails (returns
 // false and names the field in Error()) only when the field is present with the
 // wrong type; an absent field leaves the out-value as it was.
+class Template;
+class Material;
+
 class TemplateFields {
 public:
-    TemplateFields(const rapidjson::Value& fields, const SceneObject& root) : m_fields(fields), m_root(root) {}
+    TemplateFields(const rapidjson::Value& fields, const SceneObject& root, const Template* owner = nullptr)
+        : m_fields(fields), m_root(root), m_owner(owner) {}
 
     bool Has(const char* name) const;
     bool Float(const char* name, float& out) const;
@@ -71,6 +75,9 @@ public:
     // An object of the instance named by a child path; absent leaves `out` alone, a path
     // that names nothing fails.
     bool Object(const char* name, SceneObject*& out) const;
+    // Materials written in place (the stored form of Material.h); every instance of one
+    // template shares them.
+    bool Materials(const char* name, std::vector<Material*>& out) const;
     // The raw JSON of a field, or null.
     const rapidjson::Value* Raw(const char* name) const;
 
@@ -79,6 +86,7 @@ public:
 private:
     const rapidjson::Value& m_fields;
     const SceneObject& m_root;
+    const Template* m_owner;
     mutable std::string m_error;
 };
 
@@ -89,6 +97,8 @@ public:
     // not read (the factory may already have added the component: it is removed again).
     using Factory = std::function<bool(SceneObject& target, const TemplateFields& fields)>;
     static void Register(std::string type, Factory factory);
+    // The same, keeping a factory already registered for the type.
+    static void RegisterDefault(std::string type, Factory factory);
     static const Factory* Find(std::string_view type);
 };
 
@@ -106,8 +116,10 @@ public:
     SceneObject* Instantiate(Transform* parent = nullptr) const;
 
 private:
+    friend class TemplateFields;
     std::shared_ptr<rapidjson::Document> m_doc;
     TemplateNode m_root;
+    mutable std::map<const rapidjson::Value*, Ref<Material>> m_materials;
 };
 
 // Stored form of a live hierarchy's names, activity, layers and placement (no
