@@ -27,7 +27,7 @@ void ParticleSystem::Play(bool withChildren) {
         }
         if (!ps.m_playing) {
             ps.m_time = 0;
-            ps.m_emitDebt = 0;
+            ps.m_emittedInCycle = 0;
             ps.m_burstDone = false;
         }
         ps.m_playing = true;
@@ -138,15 +138,16 @@ void ParticleSystem::Advance(float dt) {
                 break;
             }
             float step = std::min(left, duration - m_time);
-            m_emitDebt += static_cast<double>(rateOverTime) * step;
-            int whole = static_cast<int>(std::floor(m_emitDebt + 1e-9));
-            m_emitDebt -= whole;
-            Emit(whole);
             m_time += step;
             left -= step;
+            // Emission follows the time into the cycle, so rounding of the steps never loses a particle.
+            auto due = static_cast<long long>(std::floor(static_cast<double>(rateOverTime) * m_time + 1e-4));
+            Emit(static_cast<int>(std::max(0LL, due - m_emittedInCycle)));
+            m_emittedInCycle = std::max(m_emittedInCycle, due);
             if (m_time >= duration) {
                 if (loop) {
                     m_time = 0;
+                    m_emittedInCycle = 0;
                     Emit(burstCount);
                 } else {
                     m_emitting = false;

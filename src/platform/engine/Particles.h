@@ -94,7 +94,7 @@ private:
 
     std::vector<Particle> m_particles;
     float m_time = 0;
-    double m_emitDebt = 0;
+    long long m_emittedInCycle = 0;
     bool m_playing = false;
     bool m_emitting = false;
     bool m_paused = false;

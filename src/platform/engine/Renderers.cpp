@@ -219,7 +219,7 @@ void Physics2D::Simulate() {
             if ((!a->isTrigger && !b->isTrigger) || a->Owner() == b->Owner() || !a->Overlaps(*b)) {
                 continue;
             }
-            auto key = std::minmax(a->Id(), b->Id());
+            std::pair<int32_t, int32_t> key = std::minmax(a->Id(), b->Id());
             now.insert(key);
             if (state.touching.count(key) == 0) {
                 entered.emplace_back(a, b);
