@@ -4,6 +4,7 @@
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
+#include "util/StringTool.h"
 #include "util/GameTools.h"
 
 namespace {
@@ -87,10 +88,10 @@ std::string Config::AndroidPath() {
 }
 
 std::string Config::ClientPath() {
-    return farsail::boot::CutTrailingDirs(DataFolder(), 1);
+    return StringTool::CutDir(DataFolder(), 1);
 }
 std::string Config::ClintFatherPath() {
-    return farsail::boot::CutTrailingDirs(DataFolder(), 2);
+    return StringTool::CutDir(DataFolder(), 2);
 }
 
 std::string Config::PlanPath() {

@@ -39,6 +39,11 @@ std::optional<std::string> MemoryAssetSource::LoadGuideText(const std::string& p
     return Find(guides, path);
 }
 
+std::optional<std::string> MemoryAssetSource::LoadTableJson(const std::string& path) {
+    requests.push_back(path);
+    return Find(tabjson, path);
+}
+
 AssetSource& Assets() {
     std::shared_ptr<AssetSource>& source = Installed();
     if (!source) {

@@ -24,6 +24,8 @@ public:
     virtual std::optional<std::string> LoadText(const std::string& path) = 0;
     // Text of the asset "Res/table/guide/" + path, by the same rules.
     virtual std::optional<std::string> LoadGuideText(const std::string& path) = 0;
+    // Text of the asset Config::TableJsonPath() + path; nothing when it or its bundle is missing.
+    virtual std::optional<std::string> LoadTableJson(const std::string& path) = 0;
 };
 
 class MemoryAssetSource : public AssetSource {
@@ -32,11 +34,13 @@ public:
     std::optional<std::string> LoadBuiltinText(const std::string& path) override;
     std::optional<std::string> LoadText(const std::string& path) override;
     std::optional<std::string> LoadGuideText(const std::string& path) override;
+    std::optional<std::string> LoadTableJson(const std::string& path) override;
 
     std::map<std::string, std::string> assets;    // by asset path
     std::map<std::string, std::string> builtins;  // by resource path
     std::map<std::string, std::string> tables;    // by path below the table folder
     std::map<std::string, std::string> guides;    // by path below the guide folder
+    std::map<std::string, std::string> tabjson;   // by path below the table JSON folder
     std::vector<std::string> requests;            // every path asked for, in order
 };
 

@@ -8,25 +8,12 @@
 #include "util/AssetSource.h"
 #include "util/FileUtil.h"
 #include "util/NumberFormat.h"
+#include "util/TextSplit.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
 
 namespace {
-
-std::vector<std::string_view> SplitBar(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    size_t from = 0;
-    while (true) {
-        size_t at = text.find('|', from);
-        pieces.push_back(
-            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) {
-            return pieces;
-        }
-        from = at + 1;
-    }
-}
 
 // Key and value of an entry: the first two '_' fields. False when there is no '_'.
 bool SplitEntry(std::string_view piece, std::string_view& key, std::string_view& value) {
@@ -138,7 +125,7 @@ PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
         Log::Info("找不到:" + path);
         return out;
     }
-    for (std::string_view piece : SplitBar(*text)) {
+    for (std::string_view piece : farsail::text::Split(*text, u'|')) {
         std::string_view key;
         std::string_view value;
         if (!SplitEntry(piece, key, value)) {
@@ -172,7 +159,7 @@ farsail::Result<PathTool::IntMap> PathTool::ReadToDic(const std::string& path) {
     if (text.empty()) {
         return out;
     }
-    for (std::string_view piece : SplitBar(text)) {
+    for (std::string_view piece : farsail::text::Split(text, u'|')) {
         farsail::Result<std::pair<int32_t, int32_t>> entry = IntEntry(piece, path);
         if (!entry) {
             return farsail::Error{entry.error()};
@@ -199,7 +186,7 @@ farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std
     if (!text || text->empty()) {
         return out;
     }
-    for (std::string_view piece : SplitBar(*text)) {
+    for (std::string_view piece : farsail::text::Split(*text, u'|')) {
         farsail::Result<std::pair<int32_t, int32_t>> entry = IntEntry(piece, path);
         if (!entry) {
             return farsail::Error{entry.error()};

@@ -1,0 +1,561 @@
+#!/usr/bin/env python3
+"""Data tree generator: schema/tree/*.txt -> the TreeData record classes.
+
+Reads the three schema files (classes.txt, nodes.txt, protocol.txt), checks
+them (see validate()), and only when they are sound writes:
+
+  data/generated/TreeData.gen.h          every record class, declared in full
+  data/generated/TreeData_<n>.gen.cpp    constructors and member tables, split in chunks
+  data/generated/TreeNodes.gen.h/.cpp    the value node table and the protocol key table
+
+A file whose text is unchanged is not rewritten, so a rebuild touches nothing.
+The same input always gives byte-identical output.
+"""
+import argparse
+import os
+import re
+import sys
+from collections import OrderedDict
+
+SCALARS = {"int": "std::int32_t", "long": "std::int64_t", "float": "float", "text": "std::string"}
+COMPOSITES = ("node", "list", "map")
+KINDS = tuple(SCALARS) + COMPOSITES + ("maptext",)
+KIND_ENUM = {"int": "Int", "long": "Long", "float": "Float", "text": "Text", "node": "Node",
+             "list": "List", "map": "Map", "maptext": "TextMap"}
+RULES = ("int", "long", "float", "string", "replace", "list-int", "list-long", "list-string",
+         "map-int", "map-long", "map-string")
+TAGS = ("free", "global", "display")
+CHUNKS = 8
+BANNER = "// generated, do not edit: written by schema/tree/generate_tree.py from schema/tree/*.txt\n"
+
+
+class SchemaError(Exception):
+    pass
+
+
+class Member:
+    def __init__(self, name, kind, target, line):
+        self.name, self.kind, self.target, self.line = name, kind, target, line
+
+    def sig(self):
+        return (self.name, self.kind, self.target)
+
+
+class Klass:
+    def __init__(self, name, tag, line):
+        self.name, self.tag, self.line = name, tag, line
+        self.members = []
+        self.ctors = []
+
+    def qualified(self):
+        return self.name if self.tag in ("global", "display") else "TreeData." + self.name
+
+    def cpp(self):
+        return "::" + self.name if self.tag in ("global", "display") else "TreeData::" + self.name
+
+    def key_kind(self):
+        for m in self.members:
+            if m.name == "Key":
+                return m.kind
+        return None
+
+
+def read_lines(path):
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            text = raw.rstrip("\n").rstrip("\r")
+            if text.strip() and not text.lstrip().startswith("#"):
+                yield number, text
+
+
+def parse_classes(path, errors):
+    blocks = []
+    current = None
+    where = os.path.basename(path)
+    for number, text in read_lines(path):
+        words = text.split()
+        if not text.startswith(" "):
+            if words[0] != "class" or len(words) not in (2, 3) or (len(words) == 3 and words[2] not in TAGS):
+                errors.append(f"{where}:{number}: expected 'class <Name> [{'|'.join(TAGS)}]'")
+                current = None
+                continue
+            current = Klass(words[1], words[2] if len(words) == 3 else "", number)
+            blocks.append(current)
+            continue
+        if current is None:
+            errors.append(f"{where}:{number}: member outside a class")
+            continue
+        if words[0] == "ctor":
+            if current.tag != "display":
+                errors.append(f"{where}:{number}: class {current.name}: constructors belong to display records only")
+            current.ctors.append(words[1:])
+            continue
+        if len(words) not in (2, 3):
+            errors.append(f"{where}:{number}: expected '<Member> <kind> [<Class>]'")
+            continue
+        name, kind = words[0], words[1]
+        target = words[2] if len(words) == 3 else ""
+        if kind not in KINDS:
+            errors.append(f"{where}:{number}: class {current.name}, member {name}: unknown kind '{kind}'")
+            continue
+        if (kind in COMPOSITES) != bool(target):
+            errors.append(f"{where}:{number}: class {current.name}, member {name}: "
+                          f"{'node, list and map name their class' if kind in COMPOSITES else 'no class after ' + kind}")
+            continue
+        current.members.append(Member(name, kind, target, number))
+    # A class written more than once must say the same each time (a shared entry class).
+    merged = OrderedDict()
+    for block in blocks:
+        first = merged.setdefault(block.qualified(), block)
+        if first is not block and ([m.sig() for m in block.members] != [m.sig() for m in first.members]
+                                   or block.tag != first.tag or block.ctors != first.ctors):
+            errors.append(f"{where}:{block.line}: class {block.name} is declared again with different members "
+                          f"(first at line {first.line})")
+    return merged
+
+
+def parse_nodes(path, errors):
+    rows, counts = [], None
+    where = os.path.basename(path)
+    for number, text in read_lines(path):
+        words = text.split()
+        if words[0] == "@counts":
+            counts = {}
+            for item in words[1:]:
+                k, _, v = item.partition("=")
+                counts[k] = int(v)
+            continue
+        if len(words) not in (4, 5):
+            errors.append(f"{where}:{number}: expected '<key> <path> <kind> <rule> [<class>]'")
+            continue
+        try:
+            key = int(words[0])
+        except ValueError:
+            errors.append(f"{where}:{number}: node key '{words[0]}' is not a number")
+            continue
+        rows.append(dict(key=key, path=words[1], kind=words[2], rule=words[3],
+                         cls=words[4] if len(words) == 5 else "", line=number))
+    return rows, counts
+
+
+def parse_protocol(path, errors):
+    rows, count = [], None
+    where = os.path.basename(path)
+    for number, text in read_lines(path):
+        words = text.split()
+        if words[0] == "@count":
+            count = int(words[1])
+            continue
+        if len(words) != 2:
+            errors.append(f"{where}:{number}: expected '<key> <route>'")
+            continue
+        try:
+            rows.append(dict(key=int(words[0]), route=words[1], line=number))
+        except ValueError:
+            errors.append(f"{where}:{number}: protocol key '{words[0]}' is not a number")
+    return rows, count
+
+
+def check_key(key, what, errors):
+    if key == 0:
+        errors.append(f"{what}: key 0")
+    elif key < -2**31 or key >= 2**31:
+        errors.append(f"{what}: key {key} is not a signed 32-bit number")
+    elif key % 128:
+        errors.append(f"{what}: key {key} is not a multiple of 128")
+
+
+def expected_rule(kind, target, classes):
+    if kind in SCALARS:
+        return "string" if kind == "text" else kind
+    if kind in ("node", "maptext"):
+        return "replace"
+    key = classes[target].key_kind() if target in classes else None
+    return f"{kind}-{ {'int': 'int', 'long': 'long', 'text': 'string'}.get(key, '?')}"
+
+
+def validate(classes, nodes, counts, protocol, proto_count):
+    errors = []
+    every = classes
+    classes = OrderedDict((k.name, k) for k in every.values() if k.tag in ("", "free"))
+    if "Root" not in classes:
+        errors.append("classes.txt: no class Root")
+        return errors
+    # Class references and naming.
+    entry_use = {}
+    node_use = {}
+    for k in every.values():
+        if k.tag == "global" and k.name in classes and \
+                [m.sig() for m in k.members] != [m.sig() for m in classes[k.name].members]:
+            errors.append(f"classes.txt:{k.line}: class {k.name} outside TreeData differs from its namesake")
+        seen = set()
+        for m in k.members:
+            if m.name in seen:
+                errors.append(f"classes.txt:{m.line}: class {k.name}: member {m.name} twice")
+            seen.add(m.name)
+            if m.name == k.name:
+                errors.append(f"classes.txt:{m.line}: class {k.name}: member named like its class")
+            if not m.target:
+                continue
+            if m.target not in classes:
+                errors.append(f"classes.txt:{m.line}: class {k.name}, member {m.name}: unknown class {m.target}")
+                continue
+            if m.kind == "node":
+                if m.target != m.name:
+                    errors.append(f"classes.txt:{m.line}: class {k.name}: child node {m.name} must be of class "
+                                  f"{m.name}, not {m.target}")
+                node_use.setdefault(m.target, []).append(k.name)
+            else:
+                if m.target != m.name + "one":
+                    errors.append(f"classes.txt:{m.line}: class {k.name}: {m.kind} {m.name} must hold entries of "
+                                  f"class {m.name}one, not {m.target}")
+                entry_use.setdefault(m.target, set()).add(m.kind)
+        for ctor in k.ctors:
+            for arg in ctor:
+                if arg not in seen:
+                    errors.append(f"classes.txt:{k.line}: class {k.name}: constructor names unknown field {arg}")
+    for name, kinds in entry_use.items():
+        if len(kinds) > 1:
+            errors.append(f"classes.txt: entry class {name} serves both a list and a map")
+    for name, users in node_use.items():
+        if len(users) > 1:
+            errors.append(f"classes.txt: node class {name} stands at more than one place ({', '.join(users)})")
+    # Node containment must end (a constructor creates every child node).
+    state = {}
+
+    def visit(name, chain):
+        if state.get(name) == 1:
+            errors.append(f"classes.txt: class {name} contains itself through {' > '.join(chain + [name])}")
+            return
+        if state.get(name) == 2 or name not in classes:
+            return
+        state[name] = 1
+        for m in classes[name].members:
+            if m.kind == "node":
+                visit(m.target, chain + [name])
+        state[name] = 2
+
+    for name in classes:
+        visit(name, [])
+    if errors:
+        return errors
+    # Value nodes: every member reachable from Root through child nodes, in tree order.
+    walk = []
+
+    def descend(name, path):
+        for m in classes[name].members:
+            p = f"{path}.{m.name}" if path else m.name
+            walk.append((p, m.kind, m.target))
+            if m.kind == "node":
+                descend(m.target, p)
+
+    descend("Root", "")
+    for i, (path, kind, target) in enumerate(walk):
+        if i >= len(nodes):
+            errors.append(f"nodes.txt: no row for the value node {path} (row {i + 1} expected)")
+            break
+        row = nodes[i]
+        if row["path"] != path:
+            errors.append(f"nodes.txt:{row['line']}: {row['path']}: row out of tree order, expected {path}")
+            break
+        if row["kind"] not in KINDS:
+            errors.append(f"nodes.txt:{row['line']}: {path}: unknown kind '{row['kind']}'")
+        elif row["kind"] != kind:
+            errors.append(f"nodes.txt:{row['line']}: {path}: kind {row['kind']} but the class member is {kind}")
+        want_rule = expected_rule(kind, target, classes)
+        if row["rule"] not in RULES:
+            errors.append(f"nodes.txt:{row['line']}: {path}: unknown rule '{row['rule']}'")
+        elif row["rule"] != want_rule:
+            errors.append(f"nodes.txt:{row['line']}: {path}: rule {row['rule']}, expected {want_rule}")
+        if row["cls"] != target:
+            errors.append(f"nodes.txt:{row['line']}: {path}: class {row['cls'] or '-'}, the member holds "
+                          f"{target or '-'}")
+    if len(nodes) > len(walk):
+        row = nodes[len(walk)]
+        errors.append(f"nodes.txt:{row['line']}: row {row['path']} is no value node of the tree")
+    seen = {}
+    for row in nodes:
+        check_key(row["key"], f"nodes.txt:{row['line']}: {row['path']}", errors)
+        if row["key"] in seen:
+            errors.append(f"nodes.txt:{row['line']}: duplicate node key {row['key']} ({seen[row['key']]} and "
+                          f"{row['path']})")
+        seen.setdefault(row["key"], row["path"])
+    if counts is not None:
+        actual = {k: 0 for k in KINDS}
+        for row in nodes:
+            actual[row["kind"]] = actual.get(row["kind"], 0) + 1
+        for k, v in counts.items():
+            if actual.get(k, 0) != v:
+                errors.append(f"nodes.txt: {actual.get(k, 0)} {k} nodes, the schema states {v}")
+    routes = {}
+    for row in protocol:
+        check_key(row["key"], f"protocol.txt:{row['line']}: {row['route']}", errors)
+        if row["key"] in seen:
+            errors.append(f"protocol.txt:{row['line']}: protocol key {row['key']} of {row['route']} is also the "
+                          f"node key of {seen[row['key']]}")
+        if row["key"] in routes:
+            errors.append(f"protocol.txt:{row['line']}: duplicate protocol key {row['key']}")
+        routes.setdefault(row["key"], row["route"])
+    if proto_count is not None and proto_count != len(protocol):
+        errors.append(f"protocol.txt: {len(protocol)} protocol keys, the schema states {proto_count}")
+    return errors
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Emission
+
+
+def field_type(m):
+    if m.kind in SCALARS:
+        return SCALARS[m.kind]
+    if m.kind == "node":
+        return f"std::shared_ptr<TreeData::{m.target}>"
+    if m.kind == "list":
+        return f"std::shared_ptr<farsail::TreeList<TreeData::{m.target}>>"
+    if m.kind == "map":
+        return f"std::shared_ptr<farsail::TreeMap<TreeData::{m.target}>>"
+    return "std::shared_ptr<farsail::TreeTextMap>"
+
+
+def emit_record(k, out):
+    out.append(f"class {k.name} {{\npublic:\n    {k.name}();\n    ~{k.name}();\n")
+    for m in k.members:
+        t = field_type(m)
+        if m.kind in ("int", "long", "float"):
+            out.append(f"    {t} {m.name}() const {{ return _{m.name}; }}\n")
+        else:
+            out.append(f"    const {t}& {m.name}() const {{ return _{m.name}; }}\n")
+        out.append(f"    void {m.name}({t} value);\n")
+    out.append("\nprivate:\n    friend struct farsail::TreeMeta;\n")
+    for m in k.members:
+        init = " = 0" if m.kind in ("int", "long", "float") else ""
+        out.append(f"    {field_type(m)} _{m.name}{init};\n")
+    out.append("};\n\n")
+
+
+def lower_first(name):
+    return name[0].lower() + name[1:]
+
+
+def emit_display(k, out):
+    out.append(f"class {k.name} {{\npublic:\n")
+    types = {m.name: SCALARS[m.kind] for m in k.members}
+    for ctor in k.ctors:
+        params = ", ".join(f"{types[a]} {lower_first(a)}" for a in ctor)
+        order = [m.name for m in k.members]
+        inits = ", ".join(f"{a}({lower_first(a)})" for a in sorted(ctor, key=order.index))
+        explicit = "explicit " if len(ctor) == 1 else ""
+        out.append(f"    {explicit}{k.name}({params})" + (f" : {inits}" if inits else "") + " {}\n")
+    out.append("\n")
+    for m in k.members:
+        init = " = 0" if m.kind in ("int", "long", "float") else ""
+        out.append(f"    {SCALARS[m.kind]} {m.name}{init};\n")
+    out.append("};\n\n")
+
+
+GROUP_SPLIT = {"Our": ("Temp", "Temp1")}  # children of a root node that get a file of their own
+CLASSES_PER_SOURCE = 40
+
+
+def group_classes(classes):
+    """Files by area of the tree: each class goes with the root child (or split-off child) under which it
+    first occurs, depth first; classes outside the tree go to "Free"."""
+    tree = OrderedDict((k.name, k) for k in classes.values() if k.tag in ("", "free"))
+    group = OrderedDict()
+
+    def take(name, g):
+        if name in group or name not in tree:
+            return
+        group[name] = g
+        for m in tree[name].members:
+            if m.target:
+                take(m.target, g)
+
+    group["Root"] = "Root"
+    for m in tree["Root"].members:
+        if m.name in GROUP_SPLIT:
+            group[m.target] = m.name
+            for c in tree[m.target].members:
+                take(c.target, m.name + c.name if c.name in GROUP_SPLIT[m.name] else m.name)
+        elif m.kind == "node" and tree[m.target].members:
+            take(m.target, m.name)
+        else:
+            take(m.target, "Root")
+    order = []
+    for g in group.values():
+        if g not in order:
+            order.append(g)
+    order.append("Free")
+    files = OrderedDict((g, []) for g in order)
+    for k in classes.values():
+        files[group.get(k.name, "Free") if k.tag in ("", "free") else "Free"].append(k)
+    return files
+
+
+def output_names(classes):
+    names = ["TreeDataFwd.gen.h", "TreeData.gen.h", "TreeNodes.gen.h", "TreeNodes.gen.cpp"]
+    for g, ks in group_classes(classes).items():
+        names.append(f"TreeData_{g}.gen.h")
+        records = [k for k in ks if k.tag != "display"]
+        for n in range((len(records) + CLASSES_PER_SOURCE - 1) // CLASSES_PER_SOURCE or 1):
+            names.append(f"TreeData_{g}_{n}.gen.cpp")
+    return names
+
+
+def generate(classes, nodes, protocol):
+    files = OrderedDict()
+    groups = group_classes(classes)
+    home = {k.cpp(): g for g, ks in groups.items() for k in ks}
+    records = [k for k in classes.values() if k.tag != "display"]
+    tree = [k for k in records if k.tag != "global"]
+    glob = [k for k in records if k.tag == "global"]
+    entry_kinds = {}
+    for kk in records:
+        for m in kk.members:
+            if m.kind in ("list", "map"):
+                entry_kinds.setdefault(m.target, set()).add(m.kind)
+    # Forward declarations and the member table declarations.
+    h = [BANNER, "#pragma once\n// Every record class of the player data tree, declared; the classes themselves are in\n"
+         "// TreeData_<area>.gen.h (TreeData.gen.h includes them all).\n",
+         '#include "data/TreeMeta.h"\n\nnamespace TreeData {\n']
+    h += [f"class {k.name};\n" for k in tree]
+    h.append("}  // namespace TreeData\n\n")
+    h += [f"class {k.name};\n" for k in glob]
+    h.append("\nnamespace farsail {\n")
+    h += [f"template <>\nconst TreeClassInfo& TreeMeta::Info<{k.cpp()}>();\n" for k in records]
+    h.append("}  // namespace farsail\n")
+    files["TreeDataFwd.gen.h"] = "".join(h)
+    files["TreeData.gen.h"] = "".join(
+        [BANNER, "#pragma once\n// Every record class of the player data tree.\n"] +
+        [f'#include "data/generated/TreeData_{g}.gen.h"\n' for g in groups])
+    for g, ks in groups.items():
+        h = [BANNER, "#pragma once\n#include <cstdint>\n#include <memory>\n#include <string>\n\n",
+             '#include "data/generated/TreeDataFwd.gen.h"\n\n']
+        inner = [k for k in ks if k.tag in ("", "free")]
+        if inner:
+            h.append("namespace TreeData {\n\n")
+            for k in inner:
+                emit_record(k, h)
+            h.append("}  // namespace TreeData\n\n")
+        for k in ks:
+            if k.tag == "global":
+                emit_record(k, h)
+        disp = [k for k in ks if k.tag == "display"]
+        if disp:
+            h.append("// Display records: public fields, built by feature code from tree entries.\n")
+            for k in disp:
+                emit_display(k, h)
+        files[f"TreeData_{g}.gen.h"] = "".join(h)
+        part_records = [k for k in ks if k.tag != "display"]
+        parts = [part_records[i:i + CLASSES_PER_SOURCE] for i in range(0, len(part_records), CLASSES_PER_SOURCE)] or [[]]
+        for n, part in enumerate(parts):
+            needs = [g]
+            for k in part:
+                for m in k.members:
+                    if m.kind == "node" and home[f"TreeData::{m.target}"] not in needs:
+                        needs.append(home[f"TreeData::{m.target}"])
+            c = [BANNER, "#include <cstddef>\n#include <type_traits>\n#include <utility>\n\n"]
+            c += [f'#include "data/generated/TreeData_{x}.gen.h"\n' for x in needs]
+            c.append("\n")
+            for k in part:
+                inits = []
+                for m in k.members:
+                    if m.kind == "node":
+                        inits.append(f"_{m.name}(std::make_shared<TreeData::{m.target}>())")
+                    elif m.kind in ("list", "map", "maptext"):
+                        inits.append(f"_{m.name}(std::make_shared<{field_type(m)[16:-1]}>())")
+                c.append(f"{k.cpp()}::{k.name}()" + (("\n    : " + ",\n      ".join(inits)) if inits else "") + " {}\n")
+                c.append(f"{k.cpp()}::~{k.name}() = default;\n")
+                for m in k.members:
+                    move = "value" if m.kind in ("int", "long", "float") else "std::move(value)"
+                    c.append(f"void {k.cpp()}::{m.name}({field_type(m)} value) {{ farsail::TreeStore(_{m.name}, {move}); }}\n")
+                c.append("\n")
+            c.append("namespace farsail {\n\n")
+            for k in part:
+                uses = entry_kinds.get(k.name, set()) if k.tag != "global" else set()
+                c.append(f"static_assert(std::is_standard_layout_v<{k.cpp()}>);\n\n")
+                c.append(f"template <>\nconst TreeClassInfo& TreeMeta::Info<{k.cpp()}>() {{\n")
+                span = "{}"
+                if k.members:
+                    c.append("    static const TreeMemberInfo kMembers[] = {\n")
+                    for m in k.members:
+                        target = f"&Info<TreeData::{m.target}>" if m.target else "nullptr"
+                        c.append(f'        {{"{m.name}", TreeKind::{KIND_ENUM[m.kind]}, '
+                                 f'offsetof({k.cpp()}, _{m.name}), {target}}},\n')
+                    c.append("    };\n")
+                    span = "kMembers"
+                lops = f"&ListOf<{k.cpp()}>" if "list" in uses else "nullptr"
+                mops = f"&MapOf<{k.cpp()}>" if "map" in uses else "nullptr"
+                c.append(f'    static const TreeClassInfo kInfo{{"{k.name}", "{k.qualified()}", {span}, '
+                         f'&Create<{k.cpp()}>, &SlotGet<{k.cpp()}>, &SlotSet<{k.cpp()}>, {lops}, {mops}}};\n    return kInfo;\n}}\n\n')
+            c.append("}  // namespace farsail\n")
+            files[f"TreeData_{g}_{n}.gen.cpp"] = "".join(c)
+    # Value node table, protocol key table and the class list.
+    t = [BANNER, "#pragma once\n// The value nodes of the data tree in tree order, and the protocol keys of the routes.\n",
+         "#include <cstdint>\n#include <span>\n\n#include \"data/TreeMeta.h\"\n\nnamespace farsail {\n\n",
+         "struct TreeNodeRow {\n    std::int32_t key;\n    const char* path;\n    TreeKind kind;\n"
+         "    const char* rule;       // how a server value lands: scalar parse, replace, list or map merge\n"
+         "    const char* className;  // node class or entry class; \"\" for scalars and the text map\n};\n\n",
+         "struct ProtocolKeyRow {\n    std::int32_t key;\n    const char* route;\n};\n\n",
+         "std::span<const TreeNodeRow> TreeNodeRows();\nstd::span<const ProtocolKeyRow> ProtocolKeyRows();\n\n",
+         "}  // namespace farsail\n"]
+    files["TreeNodes.gen.h"] = "".join(t)
+    c = [BANNER, '#include "data/generated/TreeNodes.gen.h"\n#include "data/generated/TreeDataFwd.gen.h"\n\n',
+         "namespace farsail {\n\nnamespace {\n\nconst TreeNodeRow kNodes[] = {\n"]
+    for r in nodes:
+        c.append(f'    {{{r["key"]}, "{r["path"]}", TreeKind::{KIND_ENUM[r["kind"]]}, "{r["rule"]}", "{r["cls"]}"}},\n')
+    c.append("};\n\nconst ProtocolKeyRow kProtocol[] = {\n")
+    for r in protocol:
+        c.append(f'    {{{r["key"]}, "{r["route"]}"}},\n')
+    c.append("};\n\n}  // namespace\n\n")
+    c.append("std::span<const TreeNodeRow> TreeNodeRows() { return kNodes; }\n")
+    c.append("std::span<const ProtocolKeyRow> ProtocolKeyRows() { return kProtocol; }\n\n")
+    c.append("std::span<const TreeClassInfo* const> TreeMeta::AllClasses() {\n")
+    c.append("    static const TreeClassInfo* const kAll[] = {\n")
+    c += [f"        &Info<{k.cpp()}>(),\n" for k in records]
+    c.append("    };\n    return kAll;\n}\n\n}  // namespace farsail\n")
+    files["TreeNodes.gen.cpp"] = "".join(c)
+    assert list(files) == output_names(classes) or sorted(files) == sorted(output_names(classes))
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--schema", required=True, help="folder holding classes.txt, nodes.txt, protocol.txt")
+    parser.add_argument("--out", help="output folder (receives data/generated/...)")
+    parser.add_argument("--check", action="store_true", help="validate only")
+    parser.add_argument("--list", action="store_true", help="print the names of the files it writes")
+    args = parser.parse_args()
+    errors = []
+    classes = parse_classes(os.path.join(args.schema, "classes.txt"), errors)
+    nodes, counts = parse_nodes(os.path.join(args.schema, "nodes.txt"), errors)
+    protocol, proto_count = parse_protocol(os.path.join(args.schema, "protocol.txt"), errors)
+    if not errors:
+        errors = validate(classes, nodes, counts, protocol, proto_count)
+    if errors:
+        for e in errors:
+            print(f"schema error: {e}", file=sys.stderr)
+        return 1
+    if args.list:
+        print(";".join(output_names(classes)))
+        return 0
+    if args.check or not args.out:
+        return 0
+    folder = os.path.join(args.out, "data", "generated")
+    os.makedirs(folder, exist_ok=True)
+    for name, text in generate(classes, nodes, protocol).items():
+        path = os.path.join(folder, name)
+        data = text.encode("utf-8")
+        try:
+            with open(path, "rb") as f:
+                if f.read() == data:
+                    continue
+        except FileNotFoundError:
+            pass
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,84 @@
+#pragma once
+// The table reader: one table text -> a new table in memory.
+//
+// Text form: rows separated by '⋚' (a "⋚\r\n" counts as one '⋚'; any other CR or
+// LF stays in its cell), cells by '↕', cell 0 the row's key; a UTF-8 BOM in front
+// is dropped. Every read builds a new dictionary and new rows, in text order.
+//
+// Malformed data never stops a read: a row with an empty cell 0, too few cells,
+// a key or number cell that is not a number, or a key seen before is logged
+// with the table name and its row index (0-based) and left out; the other rows
+// load, the first row of a key wins. One empty piece after the last separator
+// is taken as the file's end. Cells a table reads tolerantly (a table stored in
+// another table's format) read a non-number as 0, logged once per table.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/ITable.h"
+#include "tables/RowFormat.h"
+#include "tables/TableDict.h"
+#include "tables/TableTextSource.h"
+
+namespace farsail::tables {
+
+// Row pieces of a table text, in order (see the rules above).
+std::vector<std::string_view> SplitRows(std::string_view text);
+
+struct ReadOptions {
+    std::string_view table = {};                  // names the table in log lines
+    std::span<const int16_t> tolerantCells = {};  // number cells that read a non-number as 0
+};
+
+// Text of `path` from the current table text source.
+std::string LoadTableText(std::string_view path);
+
+// The per-class steps of a read; the loop itself is shared by every class.
+struct RowOps {
+    const RowFormat& format;
+    std::shared_ptr<ITable> (*make)();
+    // Adds the row under the key; false when the key is already there.
+    bool (*insert)(void* table, int32_t key, std::shared_ptr<ITable>&& row);
+    void (*reserve)(void* table, size_t rows);
+};
+
+// Splits, fills and inserts every row of `text` (see the rules above).
+void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& ops, void* table);
+
+template <typename R>
+std::shared_ptr<ITable> MakeRow() {
+    return std::make_shared<R>();
+}
+
+template <typename R>
+bool InsertRow(void* table, int32_t key, std::shared_ptr<ITable>&& row) {
+    return static_cast<TableDict<R>*>(table)->TryAdd(key, std::static_pointer_cast<R>(std::move(row)));
+}
+
+template <typename R>
+void ReserveRows(void* table, size_t rows) {
+    static_cast<TableDict<R>*>(table)->reserve(rows);
+}
+
+// Generated row classes instantiate this once, next to their class (RowsRead.gen.h
+// declares those instantiations).
+template <typename R>
+TablePtr<R> ReadTableText(std::string_view text, const ReadOptions& options) {
+    auto table = std::make_shared<TableDict<R>>();
+    ReadRows(text, options, RowOps{R::Format(), &MakeRow<R>, &InsertRow<R>, &ReserveRows<R>}, table.get());
+    return table;
+}
+
+// Reads the table asset at `path` below the table folder. With isUseEditor set
+// nothing is read and the table is empty.
+template <typename R>
+TablePtr<R> ReadTable(std::string_view path, bool isUseEditor, std::span<const int16_t> tolerantCells = {}) {
+    std::string text = isUseEditor ? std::string() : LoadTableText(path);
+    return ReadTableText<R>(text, ReadOptions{path, tolerantCells});
+}
+
+}  // namespace farsail::tables

@@ -1,0 +1,84 @@
+#include "tables/TableTextSource.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "util/AssetSource.h"
+
+namespace farsail::tables {
+namespace {
+
+std::shared_ptr<TableTextSource>& Current() {
+    static std::shared_ptr<TableTextSource> source;
+    return source;
+}
+
+bool IsSafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\' ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part == "..") {
+            return false;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetTableTextSource(std::shared_ptr<TableTextSource> source) {
+    Current() = std::move(source);
+}
+
+std::shared_ptr<TableTextSource> CurrentTableTextSource() {
+    static const std::shared_ptr<TableTextSource> assets = std::make_shared<AssetTableTextSource>();
+    return Current() ? Current() : assets;
+}
+
+std::string AssetTableTextSource::LoadTableText(std::string_view path) {
+    return Assets().LoadText(std::string(path)).value_or(std::string());
+}
+
+FolderTableTextSource::FolderTableTextSource(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+std::string FolderTableTextSource::LoadTableText(std::string_view path) {
+    if (!IsSafeRelative(path)) {
+        engine::Log::Error(std::string("表格路径无效: ") + std::string(path));
+        return std::string();
+    }
+    std::filesystem::path file = m_folder / (std::string(path) + ".txt");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("找不到:" + file.generic_string());
+        return std::string();
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void MemoryTableTextSource::Set(std::string path, std::string text) {
+    m_texts[std::move(path)] = std::move(text);
+}
+
+std::string MemoryTableTextSource::LoadTableText(std::string_view path) {
+    m_requests.emplace_back(path);
+    auto it = m_texts.find(path);
+    if (it == m_texts.end()) {
+        engine::Log::Error("找不到:" + std::string(path));
+        return std::string();
+    }
+    return it->second;
+}
+
+}  // namespace farsail::tables

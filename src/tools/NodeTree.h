@@ -1,0 +1,261 @@
+#pragma once
+// The data tree schema as a tree of schema nodes. Each node carries its name, its
+// node key (hashCode), its kind word (TypeName: "模块" module, "lst" list, "map"
+// map, anything else a field) and a row of components holding the editable texts
+// (name, type, value, comment); the generator reads the components by position.
+// The hierarchy lives in TreeTran: a node owns its TreeTran, a TreeTran owns the
+// child nodes in member order and points back to its node and its parent.
+//
+// Nothing here assigns keys: they arrive with the schema (for this program, the
+// schema/tree/ files loaded by TreeAssetData::BuildFromSchema).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "util/Result.h"
+
+namespace UIFrame {
+class NodeTree;
+}
+
+// Base of every component: one editable box of a schema node.
+class TreeComponnet {
+public:
+    virtual ~TreeComponnet() = default;
+
+    UIFrame::NodeTree* tree = nullptr;  // the owning node
+    std::string currentName;            // the component's edited text
+    float ModifyY = 0;
+
+    float Width() const { return m_width; }
+    void Width(float value) { m_width = value; }
+    float Height() const { return m_height; }
+    void Height(float value) { m_height = value; }
+
+    // The editor's drawing entry; the editor is not part of this program.
+    virtual void ShowOnGUI() {}
+
+protected:
+    void Bind(UIFrame::NodeTree* node, float width, float height) {
+        tree = node;
+        m_width = width;
+        m_height = height;
+    }
+
+private:
+    float m_width = 0;
+    float m_height = 0;
+};
+
+namespace UIFrame {
+
+enum class MenuNameType { FieldType = 0, TableName = 1, TableField = 2 };
+
+class BoxComponent : public TreeComponnet {
+public:
+    void Init(NodeTree* node, const std::string& boxName, float width, float height) {
+        Bind(node, width, height);
+        currentName = boxName;
+    }
+};
+
+class ImageComponent : public TreeComponnet {
+public:
+    void Init(NodeTree* node, float width, float height) {
+        Bind(node, width, height);
+        ModifyY = 2;
+    }
+    void ShowOnGUI() override {}
+};
+
+// Components whose default text is their caption (name, comment and value boxes).
+class NameComponent : public TreeComponnet {
+public:
+    std::string defultName;
+    void Init(NodeTree* node, const std::string& defaultName, float width, float height) {
+        Bind(node, width, height);
+        defultName = defaultName;
+    }
+};
+
+class TextFieldComponent : public NameComponent {};
+class MathComponent : public NameComponent {};
+
+class TextComponent : public TreeComponnet {
+public:
+    void Init(NodeTree* node, const std::string& defaultName, float width, float height) {
+        Bind(node, width, height);
+        currentName = defaultName;
+    }
+};
+
+class FieldTypeComponent : public TreeComponnet {
+public:
+    // The type menu, in menu order.
+    static const std::vector<std::string> fieldTypeNames;
+    MenuNameType strType = MenuNameType::FieldType;
+    std::string oldTableName;
+
+    void Init(NodeTree* node, const std::string& defaultName, MenuNameType menu, float width, float height) {
+        Bind(node, width, height);
+        currentName = defaultName;
+        strType = menu;
+    }
+};
+
+// Shows the node's live value; live values are reached through the node key accessors.
+class ValueComponent : public TreeComponnet {
+public:
+    std::string defultName = "值";
+    void Init(NodeTree* node, const std::string& defaultText, float width, float height) {
+        Bind(node, width, height);
+        defultName = defaultText;
+    }
+};
+
+class TreeTran;
+
+// One schema node (abstract).
+class NodeTree : public std::enable_shared_from_this<NodeTree> {
+public:
+    explicit NodeTree(std::string name);
+    virtual ~NodeTree();
+    NodeTree(const NodeTree&) = delete;
+    NodeTree& operator=(const NodeTree&) = delete;
+
+    std::string Name;
+    std::int32_t hashCode = 0;
+    bool isRoot = false;
+    bool isDis = false;
+    std::vector<std::unique_ptr<TreeComponnet>> components;
+    ValueComponent* valuecomponent = nullptr;
+    std::string TypeName = "类型";
+
+    bool active() const { return m_active; }
+    void active(bool value) { m_active = value; }
+    TreeTran& tran() const { return *m_tran; }
+    void tran(std::unique_ptr<TreeTran> value);
+
+    // The node's text in generated tree classes, server definitions and proto3 schema.
+    virtual std::string ClassStr() const = 0;
+    virtual std::string GoStr() const = 0;
+    virtual std::string ProtoStr() const = 0;
+
+    void RemoveAllComponent() { components.clear(); }
+    void RemoveComponent(TreeComponnet* component);
+
+    template <typename T>
+    T* AddComponent() {
+        auto component = std::make_unique<T>();
+        component->tree = this;
+        T* raw = component.get();
+        components.push_back(std::move(component));
+        return raw;
+    }
+    // The first component whose kind is exactly T (a derived kind does not match).
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (typeid(*c) == typeid(T)) {
+                return static_cast<T*>(c.get());
+            }
+        }
+        return nullptr;
+    }
+
+    // Text of component `index`, "" when there is none.
+    const std::string& ComponentText(size_t index) const;
+    // The member name the generators use: the name text after its first ':', first letter upper-cased.
+    std::string MemberName() const;
+
+private:
+    bool m_active = true;
+    std::unique_ptr<TreeTran> m_tran;
+};
+
+// The place of one node in the hierarchy.
+class TreeTran {
+public:
+    explicit TreeTran(NodeTree* node) : tree(node) {}
+
+    NodeTree* tree;              // the owning node
+    TreeTran* parent = nullptr;  // absent for the root
+    std::vector<std::shared_ptr<NodeTree>> childs;
+
+    size_t childCount() const { return childs.size(); }
+    // The first child named `name`; null when there is none.
+    std::shared_ptr<NodeTree> FindChild(const std::string& name) const;
+    [[nodiscard]] farsail::Result<std::shared_ptr<NodeTree>> GetChild(size_t index) const;
+    // Appends the node to p's children; a former parent keeps its link.
+    void SetParent(TreeTran* p);
+    [[nodiscard]] farsail::Result<void> RemoveChild(const NodeTree* child);
+    [[nodiscard]] farsail::Result<void> ChangeChild(const NodeTree* child,
+                                                    std::shared_ptr<NodeTree> newChild);
+    // Reorder the node among its parent's children; nothing happens for the root or an only child.
+    void MoveUp();
+    void MoveDown();
+    void MoveToOne();
+    void MoveToLast();
+
+private:
+    std::ptrdiff_t IndexInParent() const;
+};
+
+// The per-node record of a generation run.
+struct ClassToolData {
+    bool isNorType = false;    // the node is a scalar field
+    std::string newTypeName;   // class name of a module, list or map node; scalar type of a field
+    std::string valueStr;      // access path from the tree root ("rootData.Our.Temp.StrId")
+    std::string oldTypeName;   // the node's TypeName
+    bool isListOrMap = false;  // the node lies inside a list or map entry
+    std::string mapOneType;    // value type of a map without child nodes
+    std::string Name;          // display path, three blanks, newTypeName
+};
+
+}  // namespace UIFrame
+
+// A scalar member of a record: name, type, value, comment.
+class FieldTree : public UIFrame::NodeTree {
+public:
+    explicit FieldTree(std::string name);
+    std::string ClassStr() const override;
+    std::string GoStr() const override;
+    std::string ProtoStr() const override;
+};
+
+class RootTree : public UIFrame::NodeTree {
+public:
+    explicit RootTree(std::string name);
+    std::string ClassStr() const override { return ""; }
+    std::string GoStr() const override { return ""; }
+    std::string ProtoStr() const override { return ""; }
+};
+
+// A child node: a class of its own named like the member.
+class ModuleTree : public UIFrame::NodeTree {
+public:
+    explicit ModuleTree(std::string name);
+    std::string ClassStr() const override;
+    std::string GoStr() const override;
+    std::string ProtoStr() const override;
+};
+
+// A list; its children are the members of one entry.
+class LstTree : public UIFrame::NodeTree {
+public:
+    explicit LstTree(std::string name);
+    std::string ClassStr() const override;
+    std::string GoStr() const override;
+    std::string ProtoStr() const override;
+};
+
+// A map; its children are the members of one entry, or none for a map of the declared value type.
+class MapTree : public UIFrame::NodeTree {
+public:
+    explicit MapTree(std::string name);
+    std::string ClassStr() const override;
+    std::string GoStr() const override;
+    std::string ProtoStr() const override;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Holder of the data tree schema and its generation run.
+//
+// One run walks the schema from its root once, depth first, a parent before its
+// children: every keyed node gets a ClassToolData record under its node key
+// (keyValueClass), its path name "Root_Our_Temp_StrId" (keyValue) and, by path
+// name, the record again (objTo). The request module "Proto" is registered like
+// any node but not descended. A node key used twice ends the run before anything
+// is produced. From the records the run gives the server's key index text.
+//
+// The build's own generator (schema/tree/generate_tree.py) writes the C++ record
+// classes from the same schema files; this holder is the developer tools' view.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/NodeTree.h"
+#include "util/OrderedMap.h"
+#include "util/Result.h"
+
+namespace farsail {
+class TreeSchema;
+}
+
+namespace UIFrame {
+
+class TreeAssetData {
+public:
+    static const std::vector<std::string> HaveJosnType;  // kinds whose nodes are classes
+    static const std::vector<std::string> LstType;       // collection kinds
+    static constexpr int OneItemHeight = 20;
+    static constexpr int Range = 10000;
+    static constexpr int Height = 16;
+
+    // An empty schema root named "root".
+    TreeAssetData();
+
+    // Makes a new schema root `name` with its box component `height` high; logs "createRoot".
+    void CreateRoot(const std::string& name, float height);
+    const std::shared_ptr<RootTree>& Root() const { return _root; }
+
+    // Every schema node under its key, parents before children.
+    void InitAllTree();
+    std::shared_ptr<NodeTree> GetTree(std::int32_t key) const;
+
+    // The walk alone: fresh keyValueClass, keyValue and objTo. Fails on a key used twice.
+    [[nodiscard]] farsail::Result<void> LoopTreeToGetFunStr();
+
+    // The server's key index ("index"): the key-map template with one constant and one
+    // map entry per registered node, in walk order. Run LoopTreeToGetFunStr first.
+    std::string KeyIndexText() const;
+
+    // Loads the schema files into schema nodes under a fresh root: child nodes as modules,
+    // lists and maps with their entry members as children, scalars as fields. Entry
+    // members carry no key in the files; they stay at key 0 and the walk skips them.
+    [[nodiscard]] farsail::Result<void> BuildFromSchema(const farsail::TreeSchema& schema);
+
+    std::string _rootStr;
+    std::map<std::int32_t, std::shared_ptr<NodeTree>> AllTree;
+    farsail::OrderedMap<std::string, ClassToolData> keyValueClass;  // node key text -> record
+    farsail::OrderedMap<std::string, std::string> keyValue;         // node key text -> path name
+    farsail::OrderedMap<std::string, ClassToolData> objTo;          // path name -> record
+    std::shared_ptr<NodeTree> cacheProtoTree;                       // the request module
+
+private:
+    std::shared_ptr<RootTree> _root;
+};
+
+}  // namespace UIFrame

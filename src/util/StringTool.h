@@ -1,0 +1,194 @@
+#pragma once
+// StringTool: the static text helpers every subsystem calls.
+//
+// Theory of operation
+// - Translation front-ends: every shown text is authored in simplified Chinese
+//   and translated at display time. ChangeTextStr looks program texts up by
+//   the text itself; ChangeConfigStr looks table cells up by translation id
+//   (table name, row id and column joined by '_'), redirected once through
+//   RepeatIds; ChangePrefabStr, ChangeGuideStr and ChangeActiveStr serve the
+//   interface-template, guide and activity texts. The dictionaries belong to
+//   the table manager and are read through util/TranslationSource.h at every
+//   call; nothing is cached here. A missing translation gives the text given,
+//   a null text gives the empty text.
+// - String and path helpers: cutting and splitting at one separator (empty
+//   pieces kept), file names and asset paths, character classes, white space
+//   and line breaks, substrings between two literal markers, MD5, joining.
+// - Number texts: tiered abbreviations (万/亿, K/M), percentages and
+//   one-character codes, always through util/NumberFormat.h.
+// Every length, index and character test counts UTF-16 code units
+// (util/Utf16.h). Main thread only; no state.
+//
+// Sections: [translation] StringTool.cpp, [text and paths] StringTool_text.cpp,
+// [numbers] StringTool_numbers.cpp.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "util/Result.h"
+
+namespace farsail {
+
+// A nullable text argument: std::nullopt stands for null.
+using NullableText = std::optional<std::string_view>;
+
+// One argument of a composite format ("{0}"): integers in plain decimal,
+// floats in their default text form, text as is.
+class FormatArg {
+public:
+    FormatArg(std::string_view text) : m_text(text) {}
+    FormatArg(const char* text) : m_text(text == nullptr ? "" : text) {}
+    FormatArg(const std::string& text) : m_text(text) {}
+    template <typename T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>,
+                               int> = 0>
+    FormatArg(T value)
+        : m_text(std::is_signed_v<T> ? Decimal(static_cast<int64_t>(value))
+                                     : Decimal(static_cast<uint64_t>(value))) {}
+    FormatArg(bool value) : m_text(value ? "True" : "False") {}
+    FormatArg(float value);
+    FormatArg(double value);
+
+    const std::string& Text() const { return m_text; }
+
+private:
+    static std::string Decimal(int64_t value);
+    static std::string Decimal(uint64_t value);
+    std::string m_text;
+};
+
+// `format` with "{n}" replaced by the text of args[n] and "{{", "}}" by single
+// braces. A placeholder that is malformed or names a missing argument is kept
+// as it stands and logged with the template.
+std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args);
+
+}  // namespace farsail
+
+class StringTool {
+public:
+    // ---- [translation] ----
+    static std::string ChangeTextStr(farsail::NullableText str);
+    static std::string ChangeTextStr1(farsail::NullableText str, const farsail::FormatArg& arg0);
+    static std::string ChangeTextStr2(farsail::NullableText str, const farsail::FormatArg& arg0,
+                                      const farsail::FormatArg& arg1);
+    static std::string ChangeTextStr3(farsail::NullableText str, const farsail::FormatArg& arg0,
+                                      const farsail::FormatArg& arg1, const farsail::FormatArg& arg2);
+    static std::string ChangeConfigStr(farsail::NullableText str, std::string_view translateId);
+    static std::string ChangePrefabStr(farsail::NullableText str);
+    static std::string ChangeGuideStr(farsail::NullableText str);
+    static std::string ChangeActiveStr(farsail::NullableText str);
+
+    // ---- [text and paths] ----
+    static constexpr char16_t blank_space_1 = u'\u3000';
+    static constexpr char16_t blank_space_2 = u' ';
+    static constexpr char16_t blank_space_3 = u'\u00A0';
+
+    // `str` without its last cutEndLen units; unchanged when shorter. Precondition: cutEndLen >= 0.
+    static std::string CutLast(std::string_view str, int cutEndLen);
+    // Without the first and the last unit (the quotes of a JSON text); the empty text stays empty.
+    static std::string CutBeginLast(std::string_view str);
+    // The first (pieces - num) '/' pieces, each followed by '/'; logs and returns str when num is too large.
+    static std::string CutDir(std::string_view str, int num);
+    static std::string GetSpitLast(std::string_view str, char16_t splitStr);
+    // Precondition for the next two: at least two pieces.
+    static std::string GetSpitLastDir(std::string_view str, char16_t splitStr);
+    static std::string GetSpitLastDirAndFile(std::string_view str, char16_t splitStr);
+    // Pieces from `index` on, each followed by the separator.
+    static std::string GetSpitByIndex(std::string_view str, int index, char16_t splitStr);
+    // The first (pieces - index) pieces joined by the separator.
+    static std::string GetSpit(std::string_view str, char16_t splitStr, int index);
+    static std::string GetSpitUpLast(std::string_view str, char16_t splitStr);
+    // Length in units plus the number of pieces.
+    static int GetSpitLen(std::string_view str, char16_t splitStr);
+    static std::string Trim(std::string_view myString);
+
+    static std::string GetFileNameByPath(std::string_view str);
+    static std::string GetFileNameByPatHhaveEnd(std::string_view str);
+    static std::string CutPathByLast(std::string_view myString, int index);
+    // From the first occurrence of `begin` on; unchanged when `begin` does not occur.
+    static std::string CutPathHaveBegin(std::string_view myString, std::string_view begin);
+    // a/b/c.png -> a/b/UICommon_b_c.png.
+    static std::string AddFileUpDir(std::string_view path);
+    static std::string RemoveChinese(std::string_view fileName);
+    static std::string RemoveLastChinese(std::string_view fileName);
+    static std::string GetEngineAssetPath(std::string_view path);
+    static std::string GetEngineAssetPathByLower(std::string_view path);
+    static std::string GetEngineAssetPathLow(std::string_view path);
+    static std::string GetFullPathByEnginePath(std::string_view path);
+
+    // Tooling file operations.
+    static void DelDirectory(std::string_view path);
+    static void CopyFile(std::string_view a, std::string_view b);
+    static void SaveFile(std::string_view fileName, std::string_view bytes);
+    static std::vector<std::string> GetAllFileNameNoToLower(std::string_view path,
+                                                            std::string_view searchPattern);
+    static std::vector<std::string> GetNoHaveFilePathsIn(std::string_view pathB, std::string_view pathA);
+
+    // A unit from U+4E00 to U+9FA5.
+    static bool isChinese(char16_t str);
+    static bool isHaveChinese(std::string_view str);
+    static std::string GetChinese(std::string_view str);
+    static std::string CutChinese(std::string_view str);
+    // A unit from U+AC00 to U+D7FF occurs.
+    static bool IsHan(std::string_view content);
+    // Optional sign followed by ASCII digits (a lone sign counts); false for null or empty.
+    static bool IsInt(farsail::NullableText value);
+    // '1'..'9' followed by ASCII digits; false for null or empty.
+    static bool IsNum(farsail::NullableText value);
+    static std::string RemoveNum(std::string_view str);
+    static std::string GetNum(std::string_view str);
+
+    static std::string ChangeSpace(std::string_view value);
+    static std::string ChangeSpaceFlag(std::string_view str);
+    static std::string ChangeLineN(std::string_view str);
+    static std::string AddKuoHao(std::string_view str);
+
+    // The shortest text between an occurrence of `startStr` and the next
+    // `endStr` (markers excluded, both matched literally); empty when none.
+    static std::string SubstringSingle(std::string_view source, std::string_view startStr,
+                                       std::string_view endStr);
+    static std::vector<std::string> SubstringMultiple(std::string_view source, std::string_view startStr,
+                                                      std::string_view endStr);
+    // MD5 of the UTF-8 bytes, 32 lower-case hex digits.
+    static std::string MD5(std::string_view msg);
+
+    // ---- [numbers] ----
+    // Below 100000 in full; then 万/亿 (K/M in English) cut to two decimals in
+    // single precision. Negative amounts are shown in full.
+    static std::string ChangeNum(uint64_t num);
+    static std::string ChangeNum(int64_t num);
+    // The same tiers with the whole quotient.
+    static std::string ChangeNum(int32_t num);
+    // The amount as decimal text; a text that is not a 64-bit integer is an error.
+    [[nodiscard]] static farsail::Result<std::string> ChangeNum(std::string_view num);
+    static std::string ChangeNumW(int64_t num);
+    static std::string ChangeNumWArt(int64_t num);
+    static std::string ChangeNumTenWArt(int64_t num);
+    static std::string ChangeNumTenWArtCut(int64_t num);
+    // Ratio 0..1 as a percentage; never "100%" before complete, never "0.00%" above 0.
+    static std::string ToPTC(double num);
+    static std::string ModifyToPercent(float num);
+    // Precondition: 0 <= few <= 15.
+    static std::string ModifyToPercentKeepNum(float num, int few);
+    static std::string IntToOneChar(int num);
+    static int OneCharToInt(std::string_view num);
+    static uint64_t TouLong(uint32_t num);
+    static uint64_t TouLong(int32_t num);
+    // The text reads as a 32-bit float.
+    static bool IsFloat(farsail::NullableText value);
+
+    template <typename T, typename Fn>
+    static std::string Join(std::string_view mark, const std::vector<T>& arr, Fn&& func) {
+        std::string out;
+        for (size_t i = 0; i < arr.size(); ++i) {
+            if (i > 0) {
+                out += mark;
+            }
+            out += func(arr[i]);
+        }
+        return out;
+    }
+};

@@ -1,0 +1,90 @@
+#include "common/ScriptHostFixture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "boot/Config.h"
+#include "boot/Launch.h"
+#include "boot/ScriptHostServices.h"
+#include "common/ScriptAssemblies.h"
+#include "platform/script/NativeRegistry.h"
+
+namespace farsail::testing {
+
+// ---- the native twin of the test assembly ----
+namespace {
+
+std::vector<std::string> g_events;
+
+class NativeUILogin : public BaseBehaviour {
+public:
+    void BaseInit() override { g_events.push_back("UILogin.BaseInit:" + param); }
+    void Update() override { g_events.push_back("UILogin.Update:" + std::to_string(++m_frames)); }
+    void Destory() override { g_events.push_back("UILogin.Destory"); }
+
+private:
+    int m_frames = 0;
+};
+
+class NativeUIShop : public BaseBehaviour {
+public:
+    void BaseInit() override { g_events.push_back("UIShop.BaseInit"); }
+};
+
+struct Statics {};
+
+bool RegisterNativeHotFix() {
+    using script::NativeClassBuilder;
+    NativeClassBuilder<Statics>("MainCallFix")
+        .Static("ReLoginSetData", [] { g_events.push_back("ReLoginSetData"); })
+        .Static("Exit", [] { g_events.push_back("Exit"); })
+        .Register("HotFix");
+    NativeClassBuilder<NativeUILogin>("UILogin").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
+    NativeClassBuilder<NativeUIShop>("UIShop").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
+    return true;
+}
+
+}  // namespace
+
+void ResetScriptHost() {
+    Launch::ResetStatics();
+    boot::ScriptHostServices::Reset();
+    Config::IsUseScriptRunTime = false;
+    g_events.clear();
+}
+
+void PrepareScriptHost(HostBackend backend) {
+    static bool registered = RegisterNativeHotFix();
+    (void)registered;
+    ResetScriptHost();
+    auto& services = boot::ScriptHostServices::Current();
+    bool managed = backend == HostBackend::Managed;
+    Config::IsUseScriptRunTime = managed;
+    if (managed) {
+        auto dll = std::make_shared<std::vector<uint8_t>>(HotFixTestAssemblyBytes());
+        auto pdb = std::make_shared<std::vector<uint8_t>>(HotFixTestSymbolBytes());
+        services.loadBytes = [dll, pdb](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+            if (path == "Res/hotscript/HotFixDll")
+                return *dll;
+            if (path == "Res/hotscript/HotfixPdb")
+                return *pdb;
+            return std::nullopt;
+        };
+    }
+}
+
+std::string TakeScriptEvents(HostBackend backend) {
+    if (backend == HostBackend::Native) {
+        std::string s;
+        for (size_t i = 0; i < g_events.size(); ++i) s += (i ? ";" : "") + g_events[i];
+        g_events.clear();
+        return s;
+    }
+    if (!Launch::scriptDomain)
+        return {};
+    auto r = Launch::scriptDomain->InvokeStatic("Probe", "Take", 0, {});
+    EXPECT_TRUE(r.Ok()) << r.failure().message;
+    return r ? script::ValueTraits<std::string>::From(r.value()) : std::string();
+}
+
+}  // namespace farsail::testing

@@ -1,0 +1,363 @@
+#include "tools/TreeSchema.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "tools/TreeAssetData.h"
+
+namespace fs = std::filesystem;
+using farsail::TreeSchema;
+using farsail::testing::TempDir;
+
+namespace {
+
+const fs::path kSourceRoot = fs::path(FARSAIL_TEST_DATA_DIR) / ".." / "..";
+const fs::path kSchemaDir = kSourceRoot / "schema" / "tree";
+
+const char* kClasses =
+    "class Root\n"
+    "  Proto node Proto\n"
+    "  Our node Our\n"
+    "class Proto\n"
+    "class Our\n"
+    "  Name text\n"
+    "  Items list Itemsone\n"
+    "  Bag node Bag\n"
+    "class Itemsone\n"
+    "  Key int\n"
+    "  Num long\n"
+    "class Bag\n"
+    "  Cells map Cellsone\n"
+    "  Notes maptext\n"
+    "class Cellsone\n"
+    "  Key int\n"
+    "  Id int\n";
+const char* kNodes =
+    "@counts int=0 long=0 float=0 text=1 node=3 list=1 map=1 maptext=1\n"
+    "128 Proto node replace Proto\n"
+    "256 Our node replace Our\n"
+    "384 Our.Name text string\n"
+    "512 Our.Items list list-int Itemsone\n"
+    "640 Our.Bag node replace Bag\n"
+    "768 Our.Bag.Cells map map-int Cellsone\n"
+    "-896 Our.Bag.Notes maptext replace\n";
+const char* kProtocol =
+    "@count 1\n"
+    "1024 Bag/Open\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Fixture {
+    std::map<std::string, std::string> files = {
+        {"classes.txt", kClasses}, {"nodes.txt", kNodes}, {"protocol.txt", kProtocol}};
+    void WriteTo(const fs::path& dir) const {
+        for (const auto& [name, text] : files) {
+            Write(dir / name, text);
+        }
+    }
+};
+
+// The build generator's verdict on a schema folder: "" when it validates, else its errors.
+std::string GeneratorCheck(const fs::path& dir, const TempDir& scratch) {
+    fs::path errors = scratch / "errors.txt";
+    std::string command = "python3 \"" + (kSchemaDir / "generate_tree.py").string() +
+                          "\" --check --schema \"" + dir.string() + "\" 2> \"" + errors.string() + "\"";
+    int rc = std::system(command.c_str());
+    std::string text = Read(errors);
+    return rc == 0 ? "" : (text.empty() ? "failed without a message" : text);
+}
+
+}  // namespace
+
+TEST(TreeSchema, TheProjectSchemaValidates) {
+    auto schema = TreeSchema::Load(kSchemaDir);
+    ASSERT_TRUE(schema) << schema.error();
+    auto valid = schema->Validate();
+    EXPECT_TRUE(valid) << valid.error();
+    EXPECT_EQ(schema->nodes.size(), 976u);
+    EXPECT_EQ(schema->routes.size(), 382u);
+    size_t treeData = 0;
+    for (const auto& k : schema->classes) {
+        treeData += k.InTreeData();
+    }
+    EXPECT_EQ(treeData, 461u);
+    ASSERT_TRUE(schema->FindClass("GameSetting"));
+    EXPECT_TRUE(schema->FindClass("GameSetting")->Find("ScreenHaveSkelIndex"));
+}
+
+TEST(TreeSchema, BrokenSchemasAreRejectedByBothCheckers) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"duplicate node key", "nodes.txt", {{"384 Our.Name", "256 Our.Name"}}, "duplicate node key 256"},
+        {"key not a multiple of 128",
+         "nodes.txt",
+         {{"384 Our.Name", "385 Our.Name"}},
+         "not a multiple of 128"},
+        {"zero key", "nodes.txt", {{"384 Our.Name", "0 Our.Name"}}, "key 0"},
+        {"node and protocol key clash",
+         "protocol.txt",
+         {{"1024 Bag", "640 Bag"}},
+         "is also the node key of Our.Bag"},
+        {"unknown kind", "classes.txt", {{"  Num long", "  Num double"}}, "unknown kind 'double'"},
+        {"child node class unlike its member",
+         "classes.txt",
+         {{"  Bag node Bag", "  Bag node Sack"}, {"class Bag\n", "class Sack\n"}},
+         "must be of class Bag, not Sack"},
+        {"entry class unlike its member",
+         "classes.txt",
+         {{"  Items list Itemsone", "  Items list Thingone"}, {"class Itemsone", "class Thingone"}},
+         "must hold entries of class Itemsone"},
+        {"shared entry class with other members",
+         "classes.txt",
+         {{"class Bag\n", "class Itemsone\n  Key text\nclass Bag\n"}},
+         "declared again with different members"},
+        {"rows out of tree order",
+         "nodes.txt",
+         {{"384 Our.Name text string\n512 Our.Items list list-int Itemsone\n",
+           "512 Our.Items list list-int Itemsone\n384 Our.Name text string\n"}},
+         "out of tree order"},
+        {"rule word against the entry key",
+         "nodes.txt",
+         {{"list-int Itemsone", "list-string Itemsone"}},
+         "rule list-string, expected list-int"},
+        {"stated count", "nodes.txt", {{"text=1", "text=2"}}, "the schema states 2"},
+        {"missing value node",
+         "nodes.txt",
+         {{"-896 Our.Bag.Notes maptext replace\n", ""}},
+         "no row for the value node Our.Bag.Notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Fixture fixture;
+        for (const auto& [from, to] : c.edits) {
+            fixture.files[c.file] = Replace(fixture.files[c.file], from, to);
+        }
+        fixture.WriteTo(dir.path());
+
+        auto schema = TreeSchema::Load(dir.path());
+        ASSERT_TRUE(schema) << schema.error();
+        auto valid = schema->Validate();
+        ASSERT_FALSE(valid);
+        EXPECT_NE(valid.error().find(c.error), std::string::npos) << valid.error();
+
+        std::string generator = GeneratorCheck(dir.path(), dir);
+        EXPECT_NE(generator.find(c.error), std::string::npos) << generator;
+    }
+}
+
+TEST(TreeSchema, TheFixtureValidatesAndGivesTheKeyIndex) {
+    TempDir dir;
+    Fixture().WriteTo(dir.path());
+    auto schema = TreeSchema::Load(dir.path());
+    ASSERT_TRUE(schema) << schema.error();
+    ASSERT_TRUE(schema->Validate());
+    EXPECT_EQ(GeneratorCheck(dir.path(), dir), "");
+
+    UIFrame::TreeAssetData holder;
+    ASSERT_TRUE(holder.BuildFromSchema(*schema));
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    const std::string expected =
+        "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData "
+        "interface{}\r\n}"
+        "\r\n\r\n\r\n\r\nconst (\r\n"
+        "\tRoot_Proto = \"128\"\r\n"
+        "\tRoot_Our = \"256\"\r\n"
+        "\tRoot_Our_Name = \"384\"\r\n"
+        "\tRoot_Our_Items = \"512\"\r\n"
+        "\tRoot_Our_Bag = \"640\"\r\n"
+        "\tRoot_Our_Bag_Cells = \"768\"\r\n"
+        "\tRoot_Our_Bag_Notes = \"-896\"\r\n"
+        ")\r\nvar (\r\n\tIProtoMap = map[string]string{\r\n"
+        "\t\t\"128\": \"Root_Proto\",\r\n"
+        "\t\t\"256\": \"Root_Our\",\r\n"
+        "\t\t\"384\": \"Root_Our_Name\",\r\n"
+        "\t\t\"512\": \"Root_Our_Items\",\r\n"
+        "\t\t\"640\": \"Root_Our_Bag\",\r\n"
+        "\t\t\"768\": \"Root_Our_Bag_Cells\",\r\n"
+        "\t\t\"-896\": \"Root_Our_Bag_Notes\",\r\n"
+        "\t}\r\n)";
+    EXPECT_EQ(holder.KeyIndexText(), expected);
+
+    const auto& name = holder.keyValueClass.at("384");
+    EXPECT_TRUE(name.isNorType);
+    EXPECT_EQ(name.newTypeName, "string");
+    EXPECT_EQ(name.valueStr, "rootData.Our.Name");
+    EXPECT_EQ(name.Name, "AllValueData.Instance.rootData.Our.Name   string");
+    const auto& notes = holder.objTo.at("Root_Our_Bag_Notes");
+    EXPECT_EQ(notes.oldTypeName, "map");
+    EXPECT_EQ(notes.mapOneType, "string");
+    EXPECT_EQ(holder.keyValueClass.at("768").mapOneType, "") << "a map with entry members merges";
+    EXPECT_EQ(holder.keyValueClass.at("512").newTypeName, "Items");
+    ASSERT_TRUE(holder.cacheProtoTree);
+    EXPECT_EQ(holder.cacheProtoTree->Name, "Proto");
+}
+
+TEST(TreeSchema, TheProjectWalkRegistersEveryValueNode) {
+    auto schema = TreeSchema::Load(kSchemaDir);
+    ASSERT_TRUE(schema) << schema.error();
+    UIFrame::TreeAssetData holder;
+    ASSERT_TRUE(holder.BuildFromSchema(*schema));
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    ASSERT_EQ(holder.keyValue.size(), schema->nodes.size());
+    size_t i = 0;
+    for (const auto& [key, pathName] : holder.keyValue) {
+        const auto& row = schema->nodes[i++];
+        std::string expected = "Root_" + row.path;
+        std::replace(expected.begin(), expected.end(), '.', '_');
+        ASSERT_EQ(key, std::to_string(row.key));
+        ASSERT_EQ(pathName, expected);
+    }
+    EXPECT_EQ(holder.keyValueClass.at("1631601920").valueStr, "rootData.Our.Item.Itemlist");
+}
+
+TEST(TreeAssetData, StartsWithAnEmptyRoot) {
+    farsail::testing::LogCapture log;
+    UIFrame::TreeAssetData holder;
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Info, "createRoot"));
+    ASSERT_TRUE(holder.Root());
+    EXPECT_TRUE(holder.Root()->isRoot);
+    EXPECT_EQ(holder.Root()->tran().childCount(), 0u);
+    const auto* box = holder.Root()->GetComponent<UIFrame::BoxComponent>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentName, "root");
+    EXPECT_EQ(box->Height(), 20.0f);
+    EXPECT_EQ(holder._rootStr, "");
+    holder.InitAllTree();
+    EXPECT_EQ(holder.GetTree(0), holder.Root());
+    EXPECT_EQ(holder.GetTree(128), nullptr);
+}
+
+TEST(TreeAssetData, TheWalkSkipsTheRequestModuleAndFlagsEntryMembers) {
+    UIFrame::TreeAssetData holder;
+    auto add = [](UIFrame::NodeTree& parent, std::shared_ptr<UIFrame::NodeTree> node, std::int32_t key) {
+        node->hashCode = key;
+        node->tran().SetParent(&parent.tran());
+        return node;
+    };
+    auto proto = add(*holder.Root(), std::make_shared<ModuleTree>("Proto"), 128);
+    add(*proto, std::make_shared<FieldTree>("Login"), 256);
+    auto list = add(*holder.Root(), std::make_shared<LstTree>("Items"), 384);
+    auto member = add(*list, std::make_shared<FieldTree>("Num"), 512);
+    member->GetComponent<UIFrame::FieldTypeComponent>()->currentName = "long";
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    EXPECT_EQ(holder.keyValueClass.count("128"), 1u);
+    EXPECT_EQ(holder.keyValueClass.count("256"), 0u) << "nothing below the request module is registered";
+    ASSERT_EQ(holder.keyValueClass.count("512"), 1u);
+    EXPECT_TRUE(holder.keyValueClass.at("512").isListOrMap);
+    EXPECT_EQ(holder.keyValueClass.at("512").newTypeName, "long");
+    EXPECT_NE(holder.KeyIndexText().find("\tRoot_Items_Num = \"512\""), std::string::npos);
+
+    add(*holder.Root(), std::make_shared<FieldTree>("Again"), 384);
+    auto walked = holder.LoopTreeToGetFunStr();
+    ASSERT_FALSE(walked);
+    EXPECT_NE(walked.error().find("384"), std::string::npos);
+    EXPECT_TRUE(holder.keyValue.empty()) << "a failed run leaves nothing to write";
+}
+
+TEST(TreeTran, ReordersFindsAndFails) {
+    auto parent = std::make_shared<RootTree>("root");
+    std::vector<std::shared_ptr<UIFrame::NodeTree>> nodes;
+    for (const char* name : {"a", "b", "c"}) {
+        nodes.push_back(std::make_shared<FieldTree>(name));
+        nodes.back()->tran().SetParent(&parent->tran());
+    }
+    auto names = [&] {
+        std::string out;
+        for (const auto& c : parent->tran().childs) {
+            out += c->Name;
+        }
+        return out;
+    };
+    nodes[0]->tran().MoveToLast();
+    EXPECT_EQ(names(), "bca");
+    nodes[0]->tran().MoveToOne();
+    EXPECT_EQ(names(), "abc");
+    nodes[2]->tran().MoveToOne();
+    EXPECT_EQ(names(), "cab");
+    nodes[2]->tran().MoveUp();    // first already
+    nodes[1]->tran().MoveDown();  // last already
+    EXPECT_EQ(names(), "cab");
+    nodes[0]->tran().MoveDown();
+    EXPECT_EQ(names(), "cba");
+
+    auto& tran = parent->tran();
+    EXPECT_FALSE(tran.GetChild(3));
+    EXPECT_EQ(tran.GetChild(3).error(), "outside list count");
+    ASSERT_TRUE(tran.GetChild(2));
+    EXPECT_EQ(tran.GetChild(2).value()->Name, "a");
+    auto twin = std::make_shared<FieldTree>("b");
+    twin->tran().SetParent(&tran);
+    EXPECT_EQ(tran.FindChild("b"), nodes[1]);
+    auto stranger = std::make_shared<FieldTree>("x");
+    EXPECT_EQ(tran.RemoveChild(stranger.get()).error(), "no have this child");
+    ASSERT_TRUE(tran.RemoveChild(nodes[1].get()));
+    EXPECT_EQ(tran.FindChild("b"), twin);
+}
+
+TEST(FieldTree, MemberTextsFollowTheNameAndTypeBoxes) {
+    FieldTree field("level");
+    field.hashCode = 1280;
+    field.components[0]->currentName = "3:level";
+    field.components[1]->currentName = "long";
+    field.components[3]->currentName = "lv";
+    EXPECT_EQ(field.MemberName(), "Level");
+    EXPECT_EQ(field.ProtoStr(), "int64 Level ");
+    EXPECT_EQ(field.GoStr(), "Level int64 `json:\",omitempty\"`//clientKey:\"1280\" //lv");
+    EXPECT_EQ(field.TypeName, "类型");
+    EXPECT_EQ(field.valuecomponent, field.components[2].get());
+}
+
+TEST(TreeGenerator, SameSchemaGivesByteIdenticalFiles) {
+    TempDir a;
+    TempDir b;
+    for (const TempDir* out : {&a, &b}) {
+        std::string command = "python3 \"" + (kSchemaDir / "generate_tree.py").string() + "\" --schema \"" +
+                              kSchemaDir.string() + "\" --out \"" + out->path().string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(a / "data/generated")) {
+        ++files;
+        std::string name = entry.path().filename().string();
+        std::string text = Read(entry.path());
+        EXPECT_EQ(text, Read(b / "data/generated" / name)) << name;
+        EXPECT_EQ(text.rfind("// generated, do not edit", 0), 0u) << name;
+        EXPECT_TRUE(name.ends_with(".gen.h") || name.ends_with(".gen.cpp")) << name;
+    }
+    EXPECT_GE(files, 10u);
+}

@@ -1,0 +1,344 @@
+#include "util/MyZip.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "common/EngineFixture.h"
+#include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "util/FileUtil.h"
+
+namespace fs = std::filesystem;
+using farsail::engine::LogLevel;
+using farsail::testing::LogCapture;
+using farsail::testing::TempDir;
+
+namespace {
+
+struct EntrySpec {
+    std::string name;
+    std::string content;
+    bool symlink = false;
+    time_t mtime = 0;
+};
+
+// Writes an archive holding the entries exactly as named (libzip does not clean names).
+void MakeZip(const fs::path& path, const std::vector<EntrySpec>& entries) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const EntrySpec& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+        ASSERT_NE(source, nullptr);
+        zip_int64_t index =
+            zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        if (entry.symlink) {
+            ASSERT_EQ(
+                zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16),
+                0);
+        }
+        if (entry.mtime != 0) {
+            ASSERT_EQ(zip_file_set_mtime(archive, index, entry.mtime, 0), 0);
+        }
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+std::string Read(const fs::path& path) {
+    return farsail::ReadFileBytes(path).value_or("<missing>");
+}
+
+// Every file below root, as paths relative to it.
+std::vector<std::string> FilesBelow(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        if (!item.is_directory()) {
+            out.push_back(item.path().lexically_relative(root).generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct JobEnd {
+    std::optional<farsail::Result<void>> outcome;
+    std::thread::id thread;
+    MyZip::Finish Callback() {
+        return [this](const farsail::Result<void>& result) {
+            outcome = result;
+            thread = std::this_thread::get_id();
+        };
+    }
+};
+
+// Background jobs hand their finish callback to the main thread through the engine.
+using MyZipJobs = farsail::testing::EngineFixture;
+
+}  // namespace
+
+TEST_F(MyZipJobs, PackAndUnpackRoundTrip) {
+    TempDir dir;
+    const fs::path source = dir / "streaming";
+    ASSERT_TRUE(farsail::WriteFileAtomic(source / "a.txt", "alpha").ok());
+    ASSERT_TRUE(farsail::WriteFileAtomic(source / "res/b.bin", std::string("\0\x01\x02", 3)).ok());
+    ASSERT_TRUE(farsail::WriteFileAtomic(source / "res/deep/c.txt", std::string(300000, 'c')).ok());
+    ASSERT_TRUE(farsail::WriteFileAtomic(source / "图/d.txt", "航海").ok());
+    EXPECT_EQ(MyZip::FileCount(source.string()), 4);
+
+    MyZip packer;
+    // The archive goes into the folder being packed and must not pack itself.
+    const std::string archive = source.string() + "/assetbundle.zip";
+    ASSERT_TRUE(packer.ZipFolder(source.string(), archive).ok());
+    packer.Wait();
+    EXPECT_FALSE(packer.failed) << packer.LastError();
+    EXPECT_FLOAT_EQ(packer.progressOverall, 1.0f);
+    EXPECT_FLOAT_EQ(packer.progress, 100.0f);
+
+    MyZip unpacker;
+    JobEnd end;
+    unpacker.UnZipFile(archive, (dir / "out").string(), end.Callback());
+    unpacker.Wait();
+    EXPECT_TRUE(unpacker.completed) << unpacker.LastError();
+    EXPECT_FALSE(unpacker.failed);
+    // Progress counts the archive's own entries: all four files done is 1.
+    EXPECT_FLOAT_EQ(unpacker.progressOverall, 1.0f);
+    EXPECT_FALSE(end.outcome.has_value());  // not before the main thread's next frame
+    RunFrames(1);
+    ASSERT_TRUE(end.outcome.has_value());
+    EXPECT_TRUE(end.outcome->ok());
+    EXPECT_EQ(end.thread, std::this_thread::get_id());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, (dir / "out").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "done"));
+
+    EXPECT_EQ(FilesBelow(dir / "out"),
+              (std::vector<std::string>{"a.txt", "res/b.bin", "res/deep/c.txt", "图/d.txt"}));
+    EXPECT_EQ(Read(dir / "out/res/b.bin"), std::string("\0\x01\x02", 3));
+    EXPECT_EQ(Read(dir / "out/res/deep/c.txt"), std::string(300000, 'c'));
+    EXPECT_EQ(Read(dir / "out/图/d.txt"), "航海");
+}
+
+TEST(MyZip, PackingEmptyFolderGivesEmptyArchive) {
+    TempDir dir;
+    fs::create_directories(dir / "empty");
+    MyZip packer;
+    ASSERT_TRUE(packer.ZipFolder((dir / "empty").string(), (dir / "e.zip").string()).ok());
+    packer.Wait();
+    EXPECT_FLOAT_EQ(packer.progressOverall, 1.0f);
+
+    MyZip unpacker;
+    unpacker.UnZipFile((dir / "e.zip").string(), (dir / "out").string());
+    unpacker.Wait();
+    EXPECT_TRUE(unpacker.completed) << unpacker.LastError();
+    EXPECT_TRUE(FilesBelow(dir / "out").empty());
+}
+
+TEST(MyZip, PackingRefusesArchivePathWithoutFolderAndReportsFailures) {
+    MyZip zip;
+    farsail::Result<void> refused = zip.ZipFolder("/tmp", "assetbundle.zip");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("assetbundle.zip"), std::string::npos);
+
+    TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(zip.ZipFolder((dir / "missing").string(), (dir / "x.zip").string()).ok());
+    zip.Wait();
+    EXPECT_TRUE(zip.failed);
+    EXPECT_LT(zip.progressOverall, 1.0f);
+    EXPECT_NE(zip.LastError().find("missing"), std::string::npos);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "missing"));
+    EXPECT_FALSE(fs::exists(dir / "x.zip"));
+}
+
+// Archives that must be refused as a whole: nothing is written in or outside the folder.
+TEST_F(MyZipJobs, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* label;
+        std::vector<EntrySpec> entries;
+        farsail::ZipLimits limits;
+        const char* why;
+    };
+    farsail::ZipLimits small;
+    small.maxEntries = 2;
+    small.maxEntryBytes = 1024 * 1024;
+    small.maxTotalBytes = 1024 * 1024 + 512 * 1024;
+    const std::string megabyte(1024 * 1024, '\0');
+    const std::vector<Case> cases = {
+        {"zip-slip", {{"ok.txt", "fine"}, {"../evil", "x"}}, {}, "leaving its folder"},
+        {"nested zip-slip", {{"ok.txt", "fine"}, {"a/../../evil", "x"}}, {}, "leaving its folder"},
+        {"backslash zip-slip", {{"ok.txt", "fine"}, {"..\\evil", "x"}}, {}, "leaving its folder"},
+        {"absolute", {{"ok.txt", "fine"}, {"/tmp/farsail_evil_abs", "x"}}, {}, "absolute"},
+        {"drive letter", {{"ok.txt", "fine"}, {"C:\\evil", "x"}}, {}, "absolute"},
+        {"symlink", {{"ok.txt", "fine"}, {"link", "/etc/passwd", true}}, {}, "symbolic link"},
+        {"size bomb", {{"ok.txt", "fine"}, {"bomb", megabyte + "!"}}, small, "more than the limit"},
+        {"total size",
+         {{"ok.txt", megabyte}, {"more", std::string(600 * 1024, '\0')}},
+         small,
+         "more than the limit"},
+        {"entry count", {{"ok.txt", "1"}, {"b", "2"}, {"c", "3"}}, small, "entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        MakeZip(dir / "in.zip", c.entries);
+        fs::create_directories(dir / "area/out");
+
+        MyZip zip;
+        zip.limits = c.limits;
+        JobEnd end;
+        log.Clear();
+        zip.UnZipFile((dir / "in.zip").string(), (dir / "area/out").string(), end.Callback());
+        zip.Wait();
+        RunFrames(1);
+        EXPECT_FALSE(zip.completed);
+        EXPECT_TRUE(zip.failed);
+        EXPECT_NE(zip.LastError().find(c.why), std::string::npos) << zip.LastError();
+        ASSERT_TRUE(end.outcome.has_value());
+        EXPECT_FALSE(end.outcome->ok());
+        EXPECT_TRUE(log.Contains(LogLevel::Info, c.why));
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "done"));
+        EXPECT_TRUE(FilesBelow(dir / "area").empty());
+        EXPECT_EQ(FilesBelow(dir.path()), std::vector<std::string>{"in.zip"});
+        EXPECT_FALSE(fs::exists("/tmp/farsail_evil_abs"));
+
+        // The stream form refuses the same archives and leaves `completed` as it was.
+        std::ifstream stream(dir / "in.zip", std::ios::binary);
+        zip.completed = true;
+        farsail::Result<void> streamed = zip.UnZipFile(stream, (dir / "area/out").string());
+        EXPECT_FALSE(streamed.ok());
+        EXPECT_TRUE(zip.completed);
+        EXPECT_TRUE(FilesBelow(dir / "area").empty());
+    }
+}
+
+// Patches the declared unpacked size of the entry `name` (local and central header) to `size`.
+void PatchDeclaredSize(const fs::path& path, const std::string& name, uint32_t size) {
+    std::string bytes = farsail::ReadFileBytes(path).value();
+    auto patch = [&](const char* signature, size_t nameAt, size_t sizeAt) {
+        for (size_t at = bytes.find(signature, 0, 4); at != std::string::npos;
+             at = bytes.find(signature, at + 4, 4)) {
+            if (bytes.compare(at + nameAt, name.size(), name) == 0) {
+                std::memcpy(&bytes[at + sizeAt], &size, 4);
+                return;
+            }
+        }
+        FAIL() << "no header for " << name;
+    };
+    patch("PK\x03\x04", 30, 22);
+    patch("PK\x01\x02", 46, 24);
+    ASSERT_TRUE(farsail::WriteFileAtomic(path, bytes).ok());
+}
+
+TEST(MyZip, EntryLargerThanItDeclaresEndsTheJobWithoutTornFile) {
+    TempDir dir;
+    MakeZip(dir / "lie.zip", {{"a", "1"}, {"b", "2"}, {"big", std::string(200000, '\0')}, {"d", "4"}});
+    PatchDeclaredSize(dir / "lie.zip", "big", 10);
+
+    MyZip zip;
+    JobEnd end;
+    LogCapture log;
+    zip.UnZipFile((dir / "lie.zip").string(), (dir / "out").string(), end.Callback());
+    zip.Wait();
+    // Without an engine the callback runs on the job's own thread.
+    ASSERT_TRUE(end.outcome.has_value());
+    EXPECT_NE(end.thread, std::this_thread::get_id());
+    EXPECT_FALSE(zip.completed);
+    EXPECT_TRUE(zip.failed);
+    EXPECT_NE(zip.LastError().find("\"big\""), std::string::npos) << zip.LastError();
+    // The files before it stay, with progress counted over the four entries; no partial or temporary file.
+    EXPECT_FLOAT_EQ(zip.progressOverall, 0.5f);
+    EXPECT_EQ(FilesBelow(dir / "out"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(MyZip, LinkInsideOutputFolderCannotLeadOutside) {
+    TempDir dir;
+    fs::create_directories(dir / "outside");
+    fs::create_directories(dir / "out");
+    fs::create_directory_symlink(dir / "outside", dir / "out/link");
+    MakeZip(dir / "in.zip", {{"link/evil.txt", "x"}, {"link/sub/evil.txt", "y"}});
+
+    MyZip zip;
+    LogCapture log;
+    zip.UnZipFile((dir / "in.zip").string(), (dir / "out").string());
+    zip.Wait();
+    EXPECT_TRUE(zip.failed);
+    EXPECT_NE(zip.LastError().find("outside the output folder"), std::string::npos) << zip.LastError();
+    EXPECT_TRUE(FilesBelow(dir / "outside").empty());
+}
+
+TEST(MyZip, FileFormReplacesExistingFilesStreamFormKeepsThemAndRestoresDates) {
+    TempDir dir;
+    const time_t stamp = 1600000000;
+    MakeZip(dir / "in.zip", {{"a.txt", "new", false, stamp}, {"sub/b.txt", "fresh", false, stamp}});
+
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "byFile/a.txt", "old").ok());
+    MyZip zip;
+    zip.UnZipFile((dir / "in.zip").string(), (dir / "byFile").string());
+    zip.Wait();
+    ASSERT_TRUE(zip.completed) << zip.LastError();
+    EXPECT_EQ(Read(dir / "byFile/a.txt"), "new");
+    EXPECT_EQ(Read(dir / "byFile/sub/b.txt"), "fresh");
+
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "byStream/a.txt", "old").ok());
+    std::ifstream stream(dir / "in.zip", std::ios::binary);
+    JobEnd end;
+    LogCapture log;
+    ASSERT_TRUE(zip.UnZipFile(stream, (dir / "byStream").string(), end.Callback()).ok());
+    EXPECT_TRUE(zip.completed);
+    EXPECT_FLOAT_EQ(zip.progressOverall, 1.0f);
+    ASSERT_TRUE(end.outcome.has_value());
+    EXPECT_TRUE(end.outcome->ok());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "done"));
+    EXPECT_EQ(Read(dir / "byStream/a.txt"), "old");
+    EXPECT_EQ(Read(dir / "byStream/sub/b.txt"), "fresh");
+    auto written = std::chrono::file_clock::to_sys(fs::last_write_time(dir / "byStream/sub/b.txt"));
+    EXPECT_NEAR(static_cast<double>(std::chrono::system_clock::to_time_t(written)),
+                static_cast<double>(stamp), 2.0);
+    EXPECT_TRUE(stream.good() || stream.eof());  // the caller's stream is left open
+}
+
+TEST_F(MyZipJobs, MissingArchiveLogsFailureAndDone) {
+    TempDir dir;
+    MyZip zip;
+    zip.completed = true;
+    JobEnd end;
+    zip.UnZipFile((dir / "nothing.zip").string(), (dir / "out").string(), end.Callback());
+    zip.Wait();
+    RunFrames(1);
+    EXPECT_FALSE(zip.completed);
+    EXPECT_TRUE(zip.failed);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "nothing.zip"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "done"));
+    ASSERT_TRUE(end.outcome.has_value());
+    EXPECT_NE(end.outcome->error().find("nothing.zip"), std::string::npos);
+}
+
+TEST_F(MyZipJobs, FolderFormsUseTheApplicationFolders) {
+    TempDir dir;
+    engine.App().SetDataRoot(dir.path().string());
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "streaming/bundles/ui.ab", "bundle").ok());
+
+    MyZip zip;
+    ASSERT_TRUE(zip.ZipFolder().ok());
+    zip.Wait();
+    ASSERT_FALSE(zip.failed) << zip.LastError();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "beginZip"));
+
+    const std::string archive = (dir / "streaming/assetbundle.zip").string();
+    zip.UnZipFolder(archive);
+    zip.Wait();
+    EXPECT_TRUE(zip.completed) << zip.LastError();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "beginUnZip"));
+    EXPECT_EQ(Read(dir / "persistent/asset/bundles/ui.ab"), "bundle");
+
+    fs::remove_all(dir / "persistent");
+    std::ifstream stream(archive, std::ios::binary);
+    ASSERT_TRUE(zip.UnZipFolder(stream).ok());
+    EXPECT_EQ(Read(dir / "persistent/asset/bundles/ui.ab"), "bundle");
+}

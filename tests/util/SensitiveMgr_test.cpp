@@ -1,0 +1,131 @@
+#include "util/SensitiveMgr.h"
+
+#include <gtest/gtest.h>
+
+#include "common/EngineFixture.h"
+#include "util/AssetSource.h"
+
+using farsail::engine::LogLevel;
+
+namespace {
+
+// A fresh engine and an in-memory asset source holding the word list.
+class SensitiveMgrTest : public farsail::testing::EngineFixture {
+protected:
+    void SetUp() override { farsail::SetAssetSource(assets); }
+    void TearDown() override { farsail::SetAssetSource(nullptr); }
+
+    SensitiveMgr& FilterWith(const std::string& list) {
+        assets->tabjson["SensitiveFilter"] = list;
+        SensitiveMgr& mgr = SensitiveMgr::Instance();
+        mgr.Init();
+        return mgr;
+    }
+
+    std::shared_ptr<farsail::MemoryAssetSource> assets = std::make_shared<farsail::MemoryAssetSource>();
+};
+
+}  // namespace
+
+TEST_F(SensitiveMgrTest, MasksWordsByTheScanRules) {
+    SensitiveMgr& mgr = FilterWith("ab_1|abcd_2|c_3|bd_4");
+    EXPECT_EQ(assets->requests, std::vector<std::string>{"SensitiveFilter"});
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"ab", "**"},
+        {"xaby", "x**y"},
+        {"abcd", "****"},
+        {"abc", "**c"},  // the text ends inside the longer candidate: the recorded word is masked
+        {"a b", "***"},  // a skipped character inside a word is masked with it
+        {" ab", " **"},  // and never begins one
+        {"a&b|", "***|"},
+        {"a\xEF\xBC\x86"
+         "b",
+         "***"},       // full-width '&'
+        {"ac", "a*"},  // c is found when the candidate a fails
+        {"xcx", "x*x"},
+        {"abd", "**d"},  // bd begins inside the masked word and is not found
+        {"abab", "****"},
+        {"AB", "AB"},      // case-sensitive
+        {"ａｂ", "ａｂ"},  // no width folding
+        {"", ""},
+        {"xyz", "xyz"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mgr.SensitiveFilter(c.in), c.out) << "input \"" << c.in << "\"";
+    }
+}
+
+TEST_F(SensitiveMgrTest, MasksOneStarPerUtf16CodeUnit) {
+    SensitiveMgr& mgr = FilterWith("海盗_1|😀船_2");
+    EXPECT_EQ(mgr.SensitiveFilter("大海盗来了"), "大**来了");
+    EXPECT_EQ(mgr.SensitiveFilter("看😀船!"), "看***!");  // a surrogate pair is two units
+    // Text that contains no word keeps its exact bytes, invalid ones included.
+    EXPECT_EQ(mgr.SensitiveFilter("ok\xFF"), "ok\xFF");
+}
+
+TEST_F(SensitiveMgrTest, WordListEntriesFollowTheListFormat) {
+    EXPECT_EQ(farsail::sensitive::ParseWordList("ab_1|ab_1_2|x|xy|_9|cd_|ef_1\n|||g_h"),
+              (std::vector<std::string>{"ab", "", "cd", "ef", "g"}));
+    // An entry of one code unit is ignored even when it is several bytes long.
+    EXPECT_EQ(farsail::sensitive::ParseWordList("海|😀_"), std::vector<std::string>{"😀"});
+
+    SensitiveMgr& mgr = FilterWith("ab_1_2|x|y_1|z");
+    EXPECT_EQ(mgr.SensitiveFilter("ab x y z"), "ab x * z");
+}
+
+TEST_F(SensitiveMgrTest, AddingSkipsSpacesAndRepeats) {
+    SensitiveMgr& mgr = SensitiveMgr::Instance();
+    mgr.SensitiveRootAddWord("a b");
+    mgr.SensitiveRootAddWord("a b");
+    mgr.SensitiveRootAddWord("   ");  // marks only the root: matches nothing
+    EXPECT_EQ(mgr.hasAddStr.size(), 2u);
+    EXPECT_EQ(mgr.SensitiveFilter("ab"), "**");
+    EXPECT_EQ(mgr.SensitiveFilter("   x"), "   x");
+    EXPECT_EQ(mgr.SensitiveRoot->subNodes.size(), 1u);
+}
+
+TEST_F(SensitiveMgrTest, MissingWordListIsLoggedAndFiltersNothing) {
+    SensitiveMgr& missing = SensitiveMgr::Instance();
+    missing.Init();
+    EXPECT_TRUE(missing.isInit);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Res/tabjson/SensitiveFilter"));
+    EXPECT_EQ(missing.SensitiveFilter("ab"), "ab");
+
+    missing.Clear();
+    log.Clear();
+    SensitiveMgr& empty = FilterWith("");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Res/tabjson/SensitiveFilter"));
+    EXPECT_EQ(empty.SensitiveFilter("ab"), "ab");
+}
+
+TEST_F(SensitiveMgrTest, InitBuildsOnceAndARebuildTakesEveryWordAgain) {
+    SensitiveMgr& mgr = FilterWith("ab_1");
+    assets->tabjson["SensitiveFilter"] = "cd_1";
+    mgr.Init();  // already built: the list is not read again
+    EXPECT_EQ(mgr.SensitiveFilter("ab cd"), "** cd");
+    EXPECT_EQ(assets->requests.size(), 1u);
+
+    assets->tabjson["SensitiveFilter"] = "ab_1|cd_1";
+    mgr.InitSensitive();
+    EXPECT_EQ(mgr.SensitiveFilter("ab cd"), "** **");
+}
+
+TEST_F(SensitiveMgrTest, ReloginResetGivesAFreshComponentThatBuildsAgain) {
+    SensitiveMgr& first = FilterWith("ab_1");
+    farsail::engine::SceneObject* carrier = first.Owner();
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->Name(), "Single");
+    first.Clear();
+
+    assets->tabjson["SensitiveFilter"] = "cd_1";
+    SensitiveMgr& second = SensitiveMgr::Instance();
+    EXPECT_FALSE(second.isInit);
+    EXPECT_EQ(second.SensitiveFilter("ab cd"), "ab cd");
+    second.Init();
+    EXPECT_EQ(second.SensitiveFilter("ab cd"), "ab **");
+    EXPECT_EQ(second.Owner(), carrier);
+}
