@@ -17,12 +17,16 @@
 //   BoxCollider2D    offset, size, isTrigger, enabled
 //   CircleCollider2D offset, radius, isTrigger, enabled
 //   Animator         defaultState, speed, enabled
+//   RectTransform    anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition (set last,
+//                    against the parent's rectangle)
 #include <cstring>
+#include <type_traits>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace farsail::engine {
 namespace {
@@ -66,10 +70,14 @@ bool RendererFields(const TemplateFields& f, Renderer& r) {
     return true;
 }
 
+// One of a kind per object (rectangle transforms): the existing one is filled.
+template <class T>
+constexpr bool kSingle = std::is_same_v<T, ui::RectTransform>;
+
 template <class T, class Fill>
 void Add(const char* type, Fill fill) {
     ComponentTypes::RegisterDefault(type, [fill](SceneObject& target, const TemplateFields& fields) {
-        T* c = target.AddComponent<T>();
+        T* c = kSingle<T> ? target.GetOrAddComponent<T>() : target.AddComponent<T>();
         return fill(*c, fields);
     });
 }
@@ -171,6 +179,21 @@ void RegisterEngineComponentTypes() {
     Add<CircleCollider2D>("CircleCollider2D", [](CircleCollider2D& c, const TemplateFields& f) {
         return f.Vector2("offset", c.offset) && f.Float("radius", c.radius) && f.Bool("isTrigger", c.isTrigger) &&
                Enabled(f, c);
+    });
+    Add<ui::RectTransform>("RectTransform", [](ui::RectTransform& r, const TemplateFields& f) {
+        Vec2 anchorMin = r.AnchorMin(), anchorMax = r.AnchorMax(), pivot = r.Pivot(), size = r.SizeDelta();
+        Vec2 at = r.AnchoredPosition();
+        if (!f.Vector2("anchorMin", anchorMin) || !f.Vector2("anchorMax", anchorMax) || !f.Vector2("pivot", pivot) ||
+            !f.Vector2("sizeDelta", size) || !f.Vector2("anchoredPosition", at)) {
+            return false;
+        }
+        r.SetAnchors(anchorMin, anchorMax);
+        r.SetPivot(pivot);
+        r.SetSizeDelta(size);
+        if (f.Has("anchoredPosition")) {
+            r.SetAnchoredPosition(at);
+        }
+        return true;
     });
     Add<Animator>("Animator", [](Animator& a, const TemplateFields& f) {
         return f.String("defaultState", a.defaultState) && f.Float("speed", a.speed) && Enabled(f, a);

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
+#include "platform/skeleton/SkeletonGraphic.h"
 
 namespace farsail::skeleton {
 
@@ -399,6 +400,17 @@ void RegisterComponentTypes() {
         if (target != nullptr) {
             b->skeleton = target->GetComponent<SkeletonAnimation>();
         }
+        return true;
+    });
+    ComponentTypes::Register("SkeletonGraphic", [](SceneObject& o, const TemplateFields& f) {
+        auto* g = o.AddComponent<SkeletonGraphic>();
+        engine::Color color = g->GetColor();
+        if (!f.String("initialSkinName", g->initialSkinName) || !f.String("startingAnimation", g->startingAnimation) ||
+            !f.Bool("startingLoop", g->startingLoop) || !f.Float("timeScale", g->timeScale) ||
+            !f.ColorOf("color", color) || !f.Bool("raycastTarget", g->raycastTarget)) {
+            return false;
+        }
+        g->SetColor(color);
         return true;
     });
     ComponentTypes::Register("SkeletonUtility", [](SceneObject& o, const TemplateFields&) {

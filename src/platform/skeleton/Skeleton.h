@@ -286,8 +286,9 @@ private:
 };
 
 // Template factories of "SkeletonAnimation" (initialSkinName, animationName, loop,
-// timeScale), "BoneFollower" (skeleton: a child path, boneName, followPosition,
-// followRotation, followScale) and "SkeletonUtility". Call once before templates
+// timeScale), "SkeletonGraphic" (initialSkinName, startingAnimation, startingLoop,
+// timeScale, color, raycastTarget), "BoneFollower" (skeleton: a child path, boneName,
+// followPosition, followRotation, followScale) and "SkeletonUtility". Call once before templates
 // that hold them are instantiated.
 void RegisterComponentTypes();
 
