@@ -331,5 +331,49 @@ TEST_F(BundleTest, MutatedBundlesNeverCrashTheReader) {
     EXPECT_LT(opened, 1500);
 }
 
+TEST_F(BundleTest, MutatedPayloadsNeverCrashTheDecoders) {
+    // Valid archives around damaged payloads: every decoder sees the damage.
+    std::vector<BundleAssetSource> sources = {
+        {"tex", AssetKind::Texture, ReadAll(kSource / "Res/Image/ChangeImage/Icon.png"), ""},
+        {"spr", AssetKind::Sprite, R"({"texture": "tex", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5]})", ""},
+        {"mat", AssetKind::Material, ReadAll(kSource / "altas/common/common.material.json"), ""},
+        {"atl", AssetKind::Atlas, R"({"materials": ["mat"], "regions": ["a"]})", ""},
+        {"ske", AssetKind::SkeletonData, ReadAll(kSource / "Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"), ""},
+        {"tpl", AssetKind::Template, ReadAll(kSource / "Res/Prefab/UIPrefab/UILogin.template.json"), ""},
+        {"man", AssetKind::Manifest, R"({"bundles": [{"name": "a", "direct": ["b"], "all": ["b"]}]})", ""},
+        {"wav", AssetKind::AudioClip, ReadAll(kSource / "Res/music/bg/theme.wav").substr(0, 64), ""},
+    };
+    std::mt19937 rng(7);
+    int decoded = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::vector<BundleAssetSource> assets = sources;
+        for (BundleAssetSource& a : assets) {
+            std::string& p = a.payload;
+            for (int e = 0; e < 3 && !p.empty(); ++e) {
+                size_t at = rng() % p.size();
+                switch (rng() % 3) {
+                    case 0: p[at] = static_cast<char>(rng()); break;
+                    case 1: p.resize(at); break;
+                    default: p.insert(at, 1, "{}[]\",:0-e"[rng() % 12]); break;
+                }
+            }
+        }
+        std::string bytes;
+        ASSERT_TRUE(WriteBundleToMemory(bytes, "mutant", assets).ok);
+        BundleLoadResult r = AssetBundle::OpenMemory(bytes, "mutant");
+        ASSERT_TRUE(r.Ok()) << r.error;
+        for (Asset* a : r.bundle->LoadAllAssets()) {
+            ++decoded;
+            if (auto* t = dynamic_cast<Template*>(a)) {
+                (void)t->Instantiate();
+            }
+        }
+        r.bundle->Unload(true);
+        engine.Step(0);
+    }
+    EXPECT_GT(decoded, 0);
+    EXPECT_LT(decoded, 400 * 8);
+}
+
 }  // namespace
 }  // namespace farsail::engine
