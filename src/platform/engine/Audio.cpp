@@ -7,8 +7,11 @@
 
 namespace farsail::engine {
 namespace {
-float g_listenerVolume = 1;
-bool g_listenerPaused = false;
+struct ListenerState {
+    float volume = 1;
+    bool paused = false;
+};
+ListenerState& Listener() { return Engine::Get().Extension<ListenerState>(); }
 }  // namespace
 
 void AudioSource::SetClip(AudioClip* clip) {
@@ -66,7 +69,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnUpdate() {
-    if (!IsPlaying() || g_listenerPaused) {
+    if (!IsPlaying() || Listener().paused) {
         return;
     }
     AudioClip* clip = m_clip.Get();
@@ -86,9 +89,9 @@ void AudioSource::OnUpdate() {
     }
 }
 
-float AudioListener::Volume() { return g_listenerVolume; }
-void AudioListener::SetVolume(float volume) { g_listenerVolume = std::clamp(volume, 0.0f, 1.0f); }
-bool AudioListener::Paused() { return g_listenerPaused; }
-void AudioListener::SetPaused(bool paused) { g_listenerPaused = paused; }
+float AudioListener::Volume() { return Listener().volume; }
+void AudioListener::SetVolume(float volume) { Listener().volume = std::clamp(volume, 0.0f, 1.0f); }
+bool AudioListener::Paused() { return Listener().paused; }
+void AudioListener::SetPaused(bool paused) { Listener().paused = paused; }
 
 }  // namespace farsail::engine

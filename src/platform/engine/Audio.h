@@ -62,7 +62,8 @@ private:
     int m_playCount = 0;
 };
 
-// Where the game hears from; the global volume and pause apply to every source.
+// Where the game hears from; the volume and pause of the current engine's listener
+// apply to every source (a paused listener holds every source where it is).
 class AudioListener : public Copyable<AudioListener> {
 public:
     static float Volume();

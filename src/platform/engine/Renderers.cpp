@@ -154,18 +154,10 @@ bool Collider2D::Overlaps(const Collider2D& other) const {
 namespace {
 
 struct ContactState {
-    const Engine* engine = nullptr;
     std::set<std::pair<int32_t, int32_t>> touching;
 };
 
-ContactState& Contacts() {
-    static ContactState state;
-    if (state.engine != Engine::Current()) {
-        state.engine = Engine::Current();
-        state.touching.clear();
-    }
-    return state;
-}
+ContactState& Contacts() { return Engine::Get().Extension<ContactState>(); }
 
 void Tell(Collider2D& self, Collider2D& other, bool enter) {
     SceneObject* owner = self.Owner();

@@ -15,18 +15,18 @@ namespace {
 
 struct Store {
     std::string folder;
-    const Engine* engine = nullptr;
     std::map<std::pair<std::string, AssetKind>, Ref<Asset>> loaded;
 };
 
+// The current engine's resources; outside an engine, an empty store.
 Store& State() {
-    static Store store;
-    if (store.engine != Engine::Current()) {
-        store.engine = Engine::Current();
-        store.loaded.clear();
-        store.folder.clear();
+    static Store none;
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) {
+        none = {};
+        return none;
     }
-    return store;
+    return engine->Extension<Store>();
 }
 
 std::string Lower(std::string s) {

@@ -119,19 +119,23 @@ bool IsJpeg(std::string_view b) {
 }
 
 struct FrameState {
-    const Engine* engine = nullptr;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
 };
 
+// The current engine's frame, resized (and cleared) when the screen size changed.
 FrameState& Frame() {
-    static FrameState frame;
+    static FrameState none;
     Engine* engine = Engine::Current();
-    int w = engine != nullptr ? std::max(0, engine->App().screenWidth) : 0;
-    int h = engine != nullptr ? std::max(0, engine->App().screenHeight) : 0;
-    if (frame.engine != engine || frame.width != w || frame.height != h) {
-        frame.engine = engine;
+    if (engine == nullptr) {
+        none = {};
+        return none;
+    }
+    FrameState& frame = engine->Extension<FrameState>();
+    int w = std::max(0, engine->App().screenWidth);
+    int h = std::max(0, engine->App().screenHeight);
+    if (frame.width != w || frame.height != h) {
         frame.width = w;
         frame.height = h;
         frame.pixels.assign(static_cast<size_t>(w) * h * 3, 0);

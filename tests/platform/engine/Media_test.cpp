@@ -66,6 +66,18 @@ TEST_F(MediaTest, SourceWithoutClipCountsThePlayButIsSilent) {
     EXPECT_EQ(src->Volume(), 1);
 }
 
+TEST_F(MediaTest, PausedListenerHoldsEverySource) {
+    auto* src = Make("music")->AddComponent<AudioSource>();
+    src->SetClip(Clip(1));
+    src->Play();
+    AudioListener::SetPaused(true);
+    RunFrames(10);
+    EXPECT_EQ(src->Time(), 0);
+    AudioListener::SetPaused(false);
+    RunFrames(6);
+    EXPECT_NEAR(src->Time(), 0.1f, 1e-4);
+}
+
 TEST_F(MediaTest, PlayOnAwakePlaysWhenTheObjectBecomesActive) {
     SceneObject* o = Make("o");
     o->SetActive(false);
