@@ -26,7 +26,8 @@ struct BundleSet {
             std::vector<BundleAssetSource> assets;
             for (int a = 0; a < kAssetsPerBundle; ++a) {
                 std::string name = "Row" + std::to_string(a);
-                assets.push_back({name, AssetKind::Text, std::string(200 + a, static_cast<char>('a' + a % 26)), ""});
+                assets.push_back(
+                    {name, AssetKind::Text, std::string(200 + a, static_cast<char>('a' + a % 26)), ""});
                 names.push_back(name);
             }
             std::string path = (root / ("res/table/t" + std::to_string(b))).string();

@@ -16,9 +16,15 @@ constexpr struct {
     AssetKind kind;
     const char* name;
 } kKindNames[] = {
-    {AssetKind::Text, "text"},         {AssetKind::Template, "template"}, {AssetKind::Texture, "texture"},
-    {AssetKind::Sprite, "sprite"},     {AssetKind::AudioClip, "audio"},   {AssetKind::Font, "font"},
-    {AssetKind::SkeletonData, "skeleton"}, {AssetKind::Atlas, "atlas"},   {AssetKind::Material, "material"},
+    {AssetKind::Text, "text"},
+    {AssetKind::Template, "template"},
+    {AssetKind::Texture, "texture"},
+    {AssetKind::Sprite, "sprite"},
+    {AssetKind::AudioClip, "audio"},
+    {AssetKind::Font, "font"},
+    {AssetKind::SkeletonData, "skeleton"},
+    {AssetKind::Atlas, "atlas"},
+    {AssetKind::Material, "material"},
     {AssetKind::Manifest, "manifest"},
 };
 
@@ -63,7 +69,9 @@ bool AssetList(const json::Value& obj, const char* member, AssetKind kind, Asset
     return true;
 }
 
-AssetDecodeResult Fail(std::string error) { return {nullptr, std::move(error)}; }
+AssetDecodeResult Fail(std::string error) {
+    return {nullptr, std::move(error)};
+}
 
 AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
@@ -84,9 +92,11 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
             SkeletonBoneData bone;
             std::string parent;
             if (!b.IsObject() || !json::String(b, "name", bone.name, error, kMaxShortName) ||
-                !json::String(b, "parent", parent, error, kMaxShortName) || !json::Float(b, "x", bone.x, error) ||
-                !json::Float(b, "y", bone.y, error) || !json::Float(b, "rotation", bone.rotation, error) ||
-                !json::Float(b, "scaleX", bone.scaleX, error) || !json::Float(b, "scaleY", bone.scaleY, error)) {
+                !json::String(b, "parent", parent, error, kMaxShortName) ||
+                !json::Float(b, "x", bone.x, error) || !json::Float(b, "y", bone.y, error) ||
+                !json::Float(b, "rotation", bone.rotation, error) ||
+                !json::Float(b, "scaleX", bone.scaleX, error) ||
+                !json::Float(b, "scaleY", bone.scaleY, error)) {
                 return Fail("bone " + std::to_string(data->bones.size()) + ": " +
                             (error.empty() ? std::string("not an object") : error));
             }
@@ -99,7 +109,8 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
             if (!parent.empty()) {
                 bone.parent = data->FindBone(parent);
                 if (bone.parent < 0) {
-                    return Fail("bone \"" + bone.name + "\" names parent \"" + parent + "\" before it is listed");
+                    return Fail("bone \"" + bone.name + "\" names parent \"" + parent +
+                                "\" before it is listed");
                 }
             }
             data->bones.push_back(std::move(bone));
@@ -130,8 +141,8 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
                         !json::Float(e, "time", ev.time, error) || !json::Int(e, "int", ev.intValue, error) ||
                         !json::Float(e, "float", ev.floatValue, error) ||
                         !json::String(e, "string", ev.stringValue, error, kMaxShortName)) {
-                        return Fail("animation \"" + anim.name + "\": event: " +
-                                    (error.empty() ? std::string("not an object") : error));
+                        return Fail("animation \"" + anim.name +
+                                    "\": event: " + (error.empty() ? std::string("not an object") : error));
                     }
                     if (ev.time < 0 || ev.time > anim.duration) {
                         return Fail("animation \"" + anim.name + "\": event \"" + ev.name +
@@ -139,8 +150,9 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
                     }
                     anim.events.push_back(std::move(ev));
                 }
-                std::stable_sort(anim.events.begin(), anim.events.end(),
-                                 [](const SkeletonEventData& x, const SkeletonEventData& y) { return x.time < y.time; });
+                std::stable_sort(
+                    anim.events.begin(), anim.events.end(),
+                    [](const SkeletonEventData& x, const SkeletonEventData& y) { return x.time < y.time; });
             }
             data->animations.push_back(std::move(anim));
         }
@@ -173,7 +185,8 @@ AssetDecodeResult DecodeMaterial(const std::string& name, const std::string& pay
     auto mat = std::make_unique<Material>();
     std::string shader = mat->Shader();
     int queue = -1;
-    if (!json::String(doc, "shader", shader, error, kMaxShortName) || !json::Int(doc, "renderQueue", queue, error)) {
+    if (!json::String(doc, "shader", shader, error, kMaxShortName) ||
+        !json::Int(doc, "renderQueue", queue, error)) {
         return Fail(error);
     }
     mat->SetShader(shader);
@@ -198,28 +211,34 @@ AssetDecodeResult DecodeMaterial(const std::string& name, const std::string& pay
     };
     bool ok = eachMember("floats",
                          [&](const std::string& k, const json::Value& v) {
-                             if (!json::IsFinite(v)) return false;
+                             if (!json::IsFinite(v))
+                                 return false;
                              mat->SetFloat(k, static_cast<float>(v.GetDouble()));
                              return true;
                          }) &&
               eachMember("colors",
                          [&](const std::string& k, const json::Value& v) {
                              float f[4];
-                             if (!json::Floats(v, f, 4)) return false;
+                             if (!json::Floats(v, f, 4))
+                                 return false;
                              mat->SetColor(k, Color{f[0], f[1], f[2], f[3]});
                              return true;
                          }) &&
               eachMember("vectors",
                          [&](const std::string& k, const json::Value& v) {
                              float f[4];
-                             if (!json::Floats(v, f, 4)) return false;
+                             if (!json::Floats(v, f, 4))
+                                 return false;
                              mat->SetVector(k, Vec4{f[0], f[1], f[2], f[3]});
                              return true;
                          }) &&
               eachMember("textures", [&](const std::string& k, const json::Value& v) {
-                  if (!v.IsString()) return false;
-                  Asset* tex = lookup.Find(std::string_view(v.GetString(), v.GetStringLength()), AssetKind::Texture);
-                  if (tex == nullptr) return false;
+                  if (!v.IsString())
+                      return false;
+                  Asset* tex =
+                      lookup.Find(std::string_view(v.GetString(), v.GetStringLength()), AssetKind::Texture);
+                  if (tex == nullptr)
+                      return false;
                   mat->SetTexture(k, static_cast<Texture2D*>(tex));
                   return true;
               });
@@ -252,8 +271,12 @@ AssetDecodeResult DecodeSprite(const std::string& name, const std::string& paylo
     return {Sprite::Create(texture, rect, pivot, name), {}};
 }
 
-uint32_t ReadLe32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t ReadLe16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadLe32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t ReadLe16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
@@ -333,8 +356,8 @@ std::optional<float> WaveLength(std::string_view bytes) {
     return std::nullopt;
 }
 
-AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::string payload, const std::string& meta,
-                              AssetLookup& lookup) {
+AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::string payload,
+                              const std::string& meta, AssetLookup& lookup) {
     rapidjson::Document metaDoc;
     std::string error;
     if (!meta.empty() && !json::ParseObject(metaDoc, meta, error)) {

@@ -29,7 +29,18 @@
 
 namespace farsail::engine {
 
-enum class AssetKind { Text, Template, Texture, Sprite, AudioClip, Font, SkeletonData, Atlas, Material, Manifest };
+enum class AssetKind {
+    Text,
+    Template,
+    Texture,
+    Sprite,
+    AudioClip,
+    Font,
+    SkeletonData,
+    Atlas,
+    Material,
+    Manifest
+};
 
 // "text", "template", ... as written in bundle indexes.
 std::string_view AssetKindName(AssetKind kind);
@@ -125,7 +136,7 @@ struct SkeletonAnimationData {
 
 struct SkeletonBoneData {
     std::string name;
-    int parent = -1;  // index into bones; -1 for the root
+    int parent = -1;                                           // index into bones; -1 for the root
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // setup pose, local
 };
 

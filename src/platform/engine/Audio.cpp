@@ -11,7 +11,9 @@ struct ListenerState {
     float volume = 1;
     bool paused = false;
 };
-ListenerState& Listener() { return Engine::Get().Extension<ListenerState>(); }
+ListenerState& Listener() {
+    return Engine::Get().Extension<ListenerState>();
+}
 }  // namespace
 
 void AudioSource::SetClip(AudioClip* clip) {
@@ -21,7 +23,9 @@ void AudioSource::SetClip(AudioClip* clip) {
     m_clip = clip;
 }
 
-void AudioSource::SetVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
     ++m_playCount;
@@ -39,7 +43,9 @@ void AudioSource::Pause() {
     }
 }
 
-void AudioSource::UnPause() { m_paused = false; }
+void AudioSource::UnPause() {
+    m_paused = false;
+}
 
 void AudioSource::Stop() {
     m_playing = false;
@@ -89,9 +95,17 @@ void AudioSource::OnUpdate() {
     }
 }
 
-float AudioListener::Volume() { return Listener().volume; }
-void AudioListener::SetVolume(float volume) { Listener().volume = std::clamp(volume, 0.0f, 1.0f); }
-bool AudioListener::Paused() { return Listener().paused; }
-void AudioListener::SetPaused(bool paused) { Listener().paused = paused; }
+float AudioListener::Volume() {
+    return Listener().volume;
+}
+void AudioListener::SetVolume(float volume) {
+    Listener().volume = std::clamp(volume, 0.0f, 1.0f);
+}
+bool AudioListener::Paused() {
+    return Listener().paused;
+}
+void AudioListener::SetPaused(bool paused) {
+    Listener().paused = paused;
+}
 
 }  // namespace farsail::engine

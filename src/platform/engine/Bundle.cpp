@@ -34,8 +34,9 @@ std::vector<Ref<AssetBundle>>& Loaded() {
 
 void PruneLoaded() {
     auto& loaded = Loaded();
-    loaded.erase(std::remove_if(loaded.begin(), loaded.end(), [](const Ref<AssetBundle>& r) { return r == nullptr; }),
-                 loaded.end());
+    loaded.erase(
+        std::remove_if(loaded.begin(), loaded.end(), [](const Ref<AssetBundle>& r) { return r == nullptr; }),
+        loaded.end());
 }
 
 struct ZipArchive {
@@ -57,8 +58,8 @@ bool ReadEntry(zip_t* archive, const char* name, int64_t cap, std::string& out, 
         return false;
     }
     if (st.size > static_cast<zip_uint64_t>(cap)) {
-        error = std::string("entry \"") + name + "\" holds " + std::to_string(st.size) + " bytes, more than " +
-                std::to_string(cap);
+        error = std::string("entry \"") + name + "\" holds " + std::to_string(st.size) +
+                " bytes, more than " + std::to_string(cap);
         return false;
     }
     zip_file_t* file = zip_fopen(archive, name, 0);
@@ -81,7 +82,9 @@ bool ReadEntry(zip_t* archive, const char* name, int64_t cap, std::string& out, 
     return ok;
 }
 
-bool ValidName(const std::string& name) { return !name.empty() && name.size() <= kMaxBundleNameBytes; }
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.size() <= kMaxBundleNameBytes;
+}
 
 }  // namespace
 
@@ -103,7 +106,8 @@ BundleLoadResult AssetBundle::Open(const std::string& path) {
         return {nullptr, "bundle file " + path + " cannot be read: " + ec.message()};
     }
     if (size > static_cast<uintmax_t>(kMaxBundleFileBytes)) {
-        return {nullptr, "bundle file " + path + " is larger than " + std::to_string(kMaxBundleFileBytes) + " bytes"};
+        return {nullptr,
+                "bundle file " + path + " is larger than " + std::to_string(kMaxBundleFileBytes) + " bytes"};
     }
     std::ifstream in(path, std::ios::binary);
     std::string bytes(static_cast<size_t>(size), '\0');
@@ -114,7 +118,9 @@ BundleLoadResult AssetBundle::Open(const std::string& path) {
 }
 
 BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& label) {
-    auto fail = [&](const std::string& what) { return BundleLoadResult{nullptr, "bundle " + label + ": " + what}; };
+    auto fail = [&](const std::string& what) {
+        return BundleLoadResult{nullptr, "bundle " + label + ": " + what};
+    };
     if (bytes.size() > static_cast<size_t>(kMaxBundleFileBytes)) {
         return fail("larger than " + std::to_string(kMaxBundleFileBytes) + " bytes");
     }
@@ -156,14 +162,16 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
         return fail("index: format is \"" + format + "\", not \"" + kBundleFormat + "\"");
     }
     if (version != kBundleFormatVersion) {
-        return fail("index: version " + std::to_string(version) + " is not " + std::to_string(kBundleFormatVersion));
+        return fail("index: version " + std::to_string(version) + " is not " +
+                    std::to_string(kBundleFormatVersion));
     }
     if (!ValidName(name)) {
         return fail("index: the bundle has no name");
     }
     const json::Value* assets = json::Member(index, "assets");
     if (assets == nullptr || !assets->IsArray() || assets->Size() > kMaxBundleAssets) {
-        return fail("index: \"assets\" is not a list of at most " + std::to_string(kMaxBundleAssets) + " assets");
+        return fail("index: \"assets\" is not a list of at most " + std::to_string(kMaxBundleAssets) +
+                    " assets");
     }
     zip_int64_t entryCount = zip_get_num_entries(zip.archive, 0);
     if (entryCount != static_cast<zip_int64_t>(assets->Size()) + 1) {
@@ -236,7 +244,7 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
     BundleLoadResult result = Open(path);
     if (!result.Ok()) {
-        Log::Error(result.error);
+        Log::Error("engine: " + result.error);
     }
     return result.bundle;
 }
@@ -266,7 +274,8 @@ std::vector<std::string> AssetBundle::AllAssetNames() const {
 
 bool AssetBundle::Contains(std::string_view name) const {
     std::string lower = Lower(name);
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.lowerName == lower; });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e) { return e.lowerName == lower; });
 }
 
 Asset* AssetBundle::Decode(Entry& entry) {
@@ -278,7 +287,7 @@ Asset* AssetBundle::Decode(Entry& entry) {
     }
     // Payloads name other assets of the bundle; a loop of names ends here.
     if (m_decodeDepth > 16) {
-        Log::Error("bundle " + m_name + ": asset \"" + entry.name + "\" names assets too deeply");
+        Log::Error("engine: bundle " + m_name + ": asset \"" + entry.name + "\" names assets too deeply");
         return nullptr;
     }
     ++m_decodeDepth;
@@ -287,8 +296,8 @@ Asset* AssetBundle::Decode(Entry& entry) {
     --m_decodeDepth;
     if (!result.Ok()) {
         entry.failed = true;
-        Log::Error("bundle " + m_name + ": " + std::string(AssetKindName(entry.kind)) + " \"" + entry.name +
-                   "\" does not decode: " + result.error);
+        Log::Error("engine: bundle " + m_name + ": " + std::string(AssetKindName(entry.kind)) + " \"" +
+                   entry.name + "\" does not decode: " + result.error);
         return nullptr;
     }
     entry.loaded = result.asset;
@@ -436,7 +445,8 @@ std::string AssetBundleManifest::ToJson() const {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view text, std::string& error) {
+std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view text,
+                                                                   std::string& error) {
     rapidjson::Document doc;
     if (!json::ParseObject(doc, text, error)) {
         return nullptr;
@@ -464,7 +474,8 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_v
             }
             for (const auto& d : v->GetArray()) {
                 if (!d.IsString() || d.GetStringLength() > kMaxBundleNameBytes) {
-                    error = "bundle \"" + r.name + "\": \"" + key + "\" holds something that is not a bundle name";
+                    error = "bundle \"" + r.name + "\": \"" + key +
+                            "\" holds something that is not a bundle name";
                     return nullptr;
                 }
                 list->emplace_back(d.GetString(), d.GetStringLength());
@@ -479,9 +490,12 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_v
 
 namespace {
 
-bool IsCompressedAlready(AssetKind kind) { return kind == AssetKind::Texture || kind == AssetKind::AudioClip; }
+bool IsCompressedAlready(AssetKind kind) {
+    return kind == AssetKind::Texture || kind == AssetKind::AudioClip;
+}
 
-BundleWriteResult WriteInto(zip_t* archive, const std::string& indexText, const std::vector<BundleAssetSource>& assets) {
+BundleWriteResult WriteInto(zip_t* archive, const std::string& indexText,
+                            const std::vector<BundleAssetSource>& assets) {
     auto add = [&](const std::string& entryName, const std::string& data, bool deflate) -> std::string {
         zip_source_t* src = zip_source_buffer(archive, data.data(), data.size(), 0);
         if (src == nullptr) {
@@ -504,7 +518,8 @@ BundleWriteResult WriteInto(zip_t* archive, const std::string& indexText, const 
         return {false, e};
     }
     for (size_t i = 0; i < assets.size(); ++i) {
-        if (std::string e = add("assets/" + std::to_string(i), assets[i].payload, !IsCompressedAlready(assets[i].kind));
+        if (std::string e =
+                add("assets/" + std::to_string(i), assets[i].payload, !IsCompressedAlready(assets[i].kind));
             !e.empty()) {
             return {false, e};
         }
@@ -518,7 +533,8 @@ BundleWriteResult IndexOf(const std::string& bundleName, const std::vector<Bundl
         return {false, "a bundle needs a name of 1 to " + std::to_string(kMaxBundleNameBytes) + " bytes"};
     }
     if (assets.size() > kMaxBundleAssets) {
-        return {false, "bundle " + bundleName + ": more than " + std::to_string(kMaxBundleAssets) + " assets"};
+        return {false,
+                "bundle " + bundleName + ": more than " + std::to_string(kMaxBundleAssets) + " assets"};
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);

@@ -22,12 +22,18 @@ struct KindEnding {
     AssetKind kind;
 };
 constexpr KindEnding kEndings[] = {
-    {".template.json", AssetKind::Template}, {".skeleton.json", AssetKind::SkeletonData},
-    {".atlas.json", AssetKind::Atlas},       {".material.json", AssetKind::Material},
-    {".sprite.json", AssetKind::Sprite},     {".png", AssetKind::Texture},
-    {".jpg", AssetKind::Texture},            {".jpeg", AssetKind::Texture},
-    {".wav", AssetKind::AudioClip},          {".ogg", AssetKind::AudioClip},
-    {".mp3", AssetKind::AudioClip},          {".ttf", AssetKind::Font},
+    {".template.json", AssetKind::Template},
+    {".skeleton.json", AssetKind::SkeletonData},
+    {".atlas.json", AssetKind::Atlas},
+    {".material.json", AssetKind::Material},
+    {".sprite.json", AssetKind::Sprite},
+    {".png", AssetKind::Texture},
+    {".jpg", AssetKind::Texture},
+    {".jpeg", AssetKind::Texture},
+    {".wav", AssetKind::AudioClip},
+    {".ogg", AssetKind::AudioClip},
+    {".mp3", AssetKind::AudioClip},
+    {".ttf", AssetKind::Font},
     {".otf", AssetKind::Font},
 };
 constexpr const char* kSidecar = ".meta.json";
@@ -68,7 +74,8 @@ void Classify(const std::string& rel, std::string& assetPath, AssetKind& kind) {
     kind = AssetKind::Text;
     size_t slash = rel.rfind('/');
     size_t dot = rel.rfind('.');
-    assetPath = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? rel.substr(0, dot) : rel;
+    assetPath =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? rel.substr(0, dot) : rel;
 }
 
 std::string LastSegment(const std::string& path) {
@@ -175,7 +182,8 @@ PackResult PackFolder(const PackOptions& options) {
             }
             for (const auto& e : f->GetArray()) {
                 if (!e.IsString()) {
-                    result.error = descriptionPath.string() + ": \"folders\" holds something that is not a path";
+                    result.error =
+                        descriptionPath.string() + ": \"folders\" holds something that is not a path";
                     return result;
                 }
                 std::string folder = e.GetString();
@@ -200,7 +208,8 @@ PackResult PackFolder(const PackOptions& options) {
                 for (const auto& e : m.value.GetArray()) {
                     if (!e.IsString()) {
                         result.error = descriptionPath.string() + ": dependencies of \"" +
-                                       std::string(m.name.GetString()) + "\" hold something that is not a name";
+                                       std::string(m.name.GetString()) +
+                                       "\" hold something that is not a name";
                         return result;
                     }
                     list.emplace_back(e.GetString(), e.GetStringLength());
@@ -211,8 +220,8 @@ PackResult PackFolder(const PackOptions& options) {
 
     // Every file, in path order.
     std::vector<std::pair<std::string, fs::path>> files;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) {
             continue;
         }
@@ -282,7 +291,8 @@ PackResult PackFolder(const PackOptions& options) {
 
     fs::path out(options.output);
     fs::create_directories(out, ec);
-    std::string version = "version," + std::to_string(options.versionId) + "\ntime," + options.versionTime + "\n";
+    std::string version =
+        "version," + std::to_string(options.versionId) + "\ntime," + options.versionTime + "\n";
     auto write = [&](const Pending& p) -> bool {
         std::string bytes;
         BundleWriteResult w = WriteBundleToMemory(bytes, p.bundle, p.assets);

@@ -103,12 +103,12 @@ void RegisterEngineComponentTypes() {
     Add<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const TemplateFields& f) {
         static const char* const kStop[] = {"None", "Disable", "Destroy", "Callback"};
         static const char* const kSheet[] = {"WholeSheet", "SingleRow"};
-        if (!f.Float("duration", p.duration) || !f.Bool("loop", p.loop) || !f.Bool("playOnAwake", p.playOnAwake) ||
-            !f.Float("startLifetime", p.startLifetime) || !f.Float("startSpeed", p.startSpeed) ||
-            !f.Float("startSize", p.startSize) || !f.ColorOf("startColor", p.startColor) ||
-            !f.Int("maxParticles", p.maxParticles) || !f.Float("simulationSpeed", p.simulationSpeed) ||
-            !f.Float("rateOverTime", p.rateOverTime) || !f.Int("burstCount", p.burstCount) ||
-            !Choice(f, "stopAction", kStop, p.stopAction)) {
+        if (!f.Float("duration", p.duration) || !f.Bool("loop", p.loop) ||
+            !f.Bool("playOnAwake", p.playOnAwake) || !f.Float("startLifetime", p.startLifetime) ||
+            !f.Float("startSpeed", p.startSpeed) || !f.Float("startSize", p.startSize) ||
+            !f.ColorOf("startColor", p.startColor) || !f.Int("maxParticles", p.maxParticles) ||
+            !f.Float("simulationSpeed", p.simulationSpeed) || !f.Float("rateOverTime", p.rateOverTime) ||
+            !f.Int("burstCount", p.burstCount) || !Choice(f, "stopAction", kStop, p.stopAction)) {
             return false;
         }
         if (const rapidjson::Value* sheet = f.Raw("textureSheet")) {
@@ -117,38 +117,44 @@ void RegisterEngineComponentTypes() {
             }
             TemplateFields s(*sheet, *p.Owner());
             TextureSheetModule& m = p.textureSheet;
-            if (!s.Bool("enabled", m.enabled) || !s.Int("numTilesX", m.numTilesX) || !s.Int("numTilesY", m.numTilesY) ||
-                !Choice(s, "animation", kSheet, m.animation) || !s.Int("rowIndex", m.rowIndex) ||
-                !s.Int("cycleCount", m.cycleCount) || !s.Float("startFrame", m.startFrame) || !s.Float("fps", m.fps)) {
+            if (!s.Bool("enabled", m.enabled) || !s.Int("numTilesX", m.numTilesX) ||
+                !s.Int("numTilesY", m.numTilesY) || !Choice(s, "animation", kSheet, m.animation) ||
+                !s.Int("rowIndex", m.rowIndex) || !s.Int("cycleCount", m.cycleCount) ||
+                !s.Float("startFrame", m.startFrame) || !s.Float("fps", m.fps)) {
                 return false;
             }
         }
         return true;
     });
-    Add<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const TemplateFields& f) { return RendererFields(f, r); });
-    Add<ParticleSystemRenderer>("ParticleSystemRenderer",
-                                [](ParticleSystemRenderer& r, const TemplateFields& f) { return RendererFields(f, r); });
+    Add<MeshRenderer>("MeshRenderer",
+                      [](MeshRenderer& r, const TemplateFields& f) { return RendererFields(f, r); });
+    Add<ParticleSystemRenderer>(
+        "ParticleSystemRenderer",
+        [](ParticleSystemRenderer& r, const TemplateFields& f) { return RendererFields(f, r); });
     Add<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& r, const TemplateFields& f) {
         return RendererFields(f, r) && f.ColorOf("color", r.color) && f.Bool("flipX", r.flipX) &&
                f.Bool("flipY", r.flipY);
     });
     Add<LineRenderer>("LineRenderer", [](LineRenderer& r, const TemplateFields& f) {
         std::vector<Vec3> points;
-        if (!RendererFields(f, r) || !f.Vectors3("positions", points) || !f.Float("startWidth", r.startWidth) ||
-            !f.Float("endWidth", r.endWidth) || !f.ColorOf("startColor", r.startColor) ||
-            !f.ColorOf("endColor", r.endColor) || !f.Bool("useWorldSpace", r.useWorldSpace) || !f.Bool("loop", r.loop)) {
+        if (!RendererFields(f, r) || !f.Vectors3("positions", points) ||
+            !f.Float("startWidth", r.startWidth) || !f.Float("endWidth", r.endWidth) ||
+            !f.ColorOf("startColor", r.startColor) || !f.ColorOf("endColor", r.endColor) ||
+            !f.Bool("useWorldSpace", r.useWorldSpace) || !f.Bool("loop", r.loop)) {
             return false;
         }
         r.SetPositions(std::move(points));
         return true;
     });
     Add<TextMesh>("TextMesh", [](TextMesh& t, const TemplateFields& f) {
-        static const char* const kAnchor[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+        static const char* const kAnchor[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                              "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                              "LowerLeft",  "LowerCenter",  "LowerRight"};
         static const char* const kAlign[] = {"Left", "Center", "Right"};
-        return f.String("text", t.text) && f.Int("fontSize", t.fontSize) && f.Float("characterSize", t.characterSize) &&
-               f.Float("lineSpacing", t.lineSpacing) && f.ColorOf("color", t.color) &&
-               Choice(f, "anchor", kAnchor, t.anchor) && Choice(f, "alignment", kAlign, t.alignment);
+        return f.String("text", t.text) && f.Int("fontSize", t.fontSize) &&
+               f.Float("characterSize", t.characterSize) && f.Float("lineSpacing", t.lineSpacing) &&
+               f.ColorOf("color", t.color) && Choice(f, "anchor", kAnchor, t.anchor) &&
+               Choice(f, "alignment", kAlign, t.alignment);
     });
     Add<MeshFilter>("MeshFilter", [](MeshFilter& m, const TemplateFields& f) {
         std::vector<Vec3> vertices;
@@ -169,22 +175,23 @@ void RegisterEngineComponentTypes() {
         return mesh->Valid();
     });
     Add<BoxCollider>("BoxCollider", [](BoxCollider& c, const TemplateFields& f) {
-        return f.Vector3("center", c.center) && f.Vector3("size", c.size) && f.Bool("isTrigger", c.isTrigger) &&
-               Enabled(f, c);
+        return f.Vector3("center", c.center) && f.Vector3("size", c.size) &&
+               f.Bool("isTrigger", c.isTrigger) && Enabled(f, c);
     });
     Add<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, const TemplateFields& f) {
-        return f.Vector2("offset", c.offset) && f.Vector2("size", c.size) && f.Bool("isTrigger", c.isTrigger) &&
-               Enabled(f, c);
+        return f.Vector2("offset", c.offset) && f.Vector2("size", c.size) &&
+               f.Bool("isTrigger", c.isTrigger) && Enabled(f, c);
     });
     Add<CircleCollider2D>("CircleCollider2D", [](CircleCollider2D& c, const TemplateFields& f) {
-        return f.Vector2("offset", c.offset) && f.Float("radius", c.radius) && f.Bool("isTrigger", c.isTrigger) &&
-               Enabled(f, c);
+        return f.Vector2("offset", c.offset) && f.Float("radius", c.radius) &&
+               f.Bool("isTrigger", c.isTrigger) && Enabled(f, c);
     });
     Add<ui::RectTransform>("RectTransform", [](ui::RectTransform& r, const TemplateFields& f) {
         Vec2 anchorMin = r.AnchorMin(), anchorMax = r.AnchorMax(), pivot = r.Pivot(), size = r.SizeDelta();
         Vec2 at = r.AnchoredPosition();
-        if (!f.Vector2("anchorMin", anchorMin) || !f.Vector2("anchorMax", anchorMax) || !f.Vector2("pivot", pivot) ||
-            !f.Vector2("sizeDelta", size) || !f.Vector2("anchoredPosition", at)) {
+        if (!f.Vector2("anchorMin", anchorMin) || !f.Vector2("anchorMax", anchorMax) ||
+            !f.Vector2("pivot", pivot) || !f.Vector2("sizeDelta", size) ||
+            !f.Vector2("anchoredPosition", at)) {
             return false;
         }
         r.SetAnchors(anchorMin, anchorMax);

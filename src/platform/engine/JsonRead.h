@@ -38,7 +38,9 @@ inline const Value* Member(const Value& obj, const char* name) {
     return it == obj.MemberEnd() ? nullptr : &it->value;
 }
 
-inline bool IsFinite(const Value& v) { return v.IsNumber() && std::isfinite(v.GetDouble()); }
+inline bool IsFinite(const Value& v) {
+    return v.IsNumber() && std::isfinite(v.GetDouble());
+}
 
 // Number members that are absent read as `fallback`; present ones of the wrong type fail.
 inline bool Float(const Value& obj, const char* name, float& out, std::string& error) {
@@ -87,7 +89,8 @@ inline bool String(const Value& obj, const char* name, std::string& out, std::st
         return true;
     }
     if (!v->IsString() || v->GetStringLength() > maxBytes) {
-        error = std::string("\"") + name + "\" is not a string of at most " + std::to_string(maxBytes) + " bytes";
+        error =
+            std::string("\"") + name + "\" is not a string of at most " + std::to_string(maxBytes) + " bytes";
         return false;
     }
     out.assign(v->GetString(), v->GetStringLength());
@@ -129,10 +132,20 @@ bool Fixed(const Value& obj, const char* name, T& out, std::string& error) {
     return true;
 }
 
-inline bool Vector2(const Value& o, const char* n, Vec2& out, std::string& e) { return Fixed<Vec2, 2>(o, n, out, e); }
-inline bool Vector3(const Value& o, const char* n, Vec3& out, std::string& e) { return Fixed<Vec3, 3>(o, n, out, e); }
-inline bool Vector4(const Value& o, const char* n, Vec4& out, std::string& e) { return Fixed<Vec4, 4>(o, n, out, e); }
-inline bool ColorOf(const Value& o, const char* n, Color& out, std::string& e) { return Fixed<Color, 4>(o, n, out, e); }
-inline bool RectOf(const Value& o, const char* n, Rect& out, std::string& e) { return Fixed<Rect, 4>(o, n, out, e); }
+inline bool Vector2(const Value& o, const char* n, Vec2& out, std::string& e) {
+    return Fixed<Vec2, 2>(o, n, out, e);
+}
+inline bool Vector3(const Value& o, const char* n, Vec3& out, std::string& e) {
+    return Fixed<Vec3, 3>(o, n, out, e);
+}
+inline bool Vector4(const Value& o, const char* n, Vec4& out, std::string& e) {
+    return Fixed<Vec4, 4>(o, n, out, e);
+}
+inline bool ColorOf(const Value& o, const char* n, Color& out, std::string& e) {
+    return Fixed<Color, 4>(o, n, out, e);
+}
+inline bool RectOf(const Value& o, const char* n, Rect& out, std::string& e) {
+    return Fixed<Rect, 4>(o, n, out, e);
+}
 
 }  // namespace farsail::engine::json

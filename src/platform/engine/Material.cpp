@@ -36,7 +36,9 @@ Texture2D* Material::GetTexture(std::string_view name) const {
     return v != nullptr ? v->Get() : nullptr;
 }
 
-void Material::SetTexture(std::string_view name, Texture2D* texture) { m_textures[std::string(name)] = texture; }
+void Material::SetTexture(std::string_view name, Texture2D* texture) {
+    m_textures[std::string(name)] = texture;
+}
 
 Mat4 Material::GetMatrix(std::string_view name) const {
     const Mat4* v = Find(m_matrices, name);
@@ -67,7 +69,8 @@ bool Mesh::Valid() const {
             return false;
         }
     }
-    return (uv.empty() || uv.size() == vertices.size()) && (colors.empty() || colors.size() == vertices.size());
+    return (uv.empty() || uv.size() == vertices.size()) &&
+           (colors.empty() || colors.size() == vertices.size());
 }
 
 }  // namespace farsail::engine

@@ -20,7 +20,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class TextureSheetAnimation { WholeSheet, SingleRow };
 
 struct Particle {
-    Vec3 position;         // in the system's local space
+    Vec3 position;  // in the system's local space
     Vec3 velocity;
     float startLifetime = 0;
     float remainingLifetime = 0;

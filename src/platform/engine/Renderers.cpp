@@ -18,7 +18,9 @@ Renderer::Renderer(const Renderer& other)
       m_materials(other.m_materials),
       m_owned(other.m_materials.size(), false) {}
 
-Material* Renderer::SharedMaterial() const { return m_materials.empty() ? nullptr : m_materials[0].Get(); }
+Material* Renderer::SharedMaterial() const {
+    return m_materials.empty() ? nullptr : m_materials[0].Get();
+}
 
 void Renderer::SetSharedMaterial(Material* material) {
     if (m_materials.empty()) {
@@ -78,7 +80,9 @@ void Renderer::OnDestroyed() {
     }
 }
 
-void LineRenderer::SetPositionCount(int count) { m_positions.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+    m_positions.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
     if (index >= 0 && index < PositionCount()) {
@@ -90,7 +94,8 @@ Vec3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < PositionCount() ? m_positions[static_cast<size_t>(index)] : Vec3{};
 }
 
-MeshFilter::MeshFilter(const MeshFilter& other) : Copyable<MeshFilter, Component>(other), m_mesh(other.m_mesh) {}
+MeshFilter::MeshFilter(const MeshFilter& other)
+    : Copyable<MeshFilter, Component>(other), m_mesh(other.m_mesh) {}
 
 void MeshFilter::SetSharedMesh(Mesh* mesh) {
     if (m_owned) {
@@ -157,7 +162,9 @@ struct ContactState {
     std::set<std::pair<int32_t, int32_t>> touching;
 };
 
-ContactState& Contacts() { return Engine::Get().Extension<ContactState>(); }
+ContactState& Contacts() {
+    return Engine::Get().Extension<ContactState>();
+}
 
 void Tell(Collider2D& self, Collider2D& other, bool enter) {
     SceneObject* owner = self.Owner();
@@ -259,6 +266,8 @@ void Animator::OnEnable() {
     ++m_restarts;
 }
 
-void Animator::OnUpdate() { m_time += Engine::Get().Time().deltaTime * speed; }
+void Animator::OnUpdate() {
+    m_time += Engine::Get().Time().deltaTime * speed;
+}
 
 }  // namespace farsail::engine

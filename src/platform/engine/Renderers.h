@@ -86,7 +86,17 @@ private:
     std::vector<Vec3> m_positions;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class TextAlignment { Left, Center, Right };
 
 // Text drawn as a mesh in the world (name plates); sits beside a MeshRenderer.
@@ -184,7 +194,10 @@ class Animator : public Copyable<Animator> {
 public:
     std::string defaultState;
     float speed = 1;
-    void Play(std::string state) { m_state = std::move(state); m_time = 0; }
+    void Play(std::string state) {
+        m_state = std::move(state);
+        m_time = 0;
+    }
     const std::string& CurrentState() const { return m_state; }
     float StateTime() const { return m_time; }
     // Times its animation started from the default state.

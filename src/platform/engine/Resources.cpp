@@ -30,27 +30,35 @@ Store& State() {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 // Endings that make a file of a kind other than text.
-constexpr const char* kTyped[] = {".template.json", ".skeleton.json", ".atlas.json", ".material.json",
-                                  ".sprite.json",   ".png",           ".jpg",         ".jpeg",
-                                  ".wav",           ".ogg",           ".mp3",         ".ttf",
-                                  ".otf"};
+constexpr const char* kTyped[] = {
+    ".template.json", ".skeleton.json", ".atlas.json", ".material.json", ".sprite.json", ".png", ".jpg",
+    ".jpeg",          ".wav",           ".ogg",        ".mp3",           ".ttf",         ".otf"};
 
 std::vector<const char*> EndingsOf(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Template: return {".template.json"};
-        case AssetKind::SkeletonData: return {".skeleton.json"};
-        case AssetKind::Atlas: return {".atlas.json"};
-        case AssetKind::Material: return {".material.json"};
+        case AssetKind::Template:
+            return {".template.json"};
+        case AssetKind::SkeletonData:
+            return {".skeleton.json"};
+        case AssetKind::Atlas:
+            return {".atlas.json"};
+        case AssetKind::Material:
+            return {".material.json"};
         case AssetKind::Texture:
-        case AssetKind::Sprite: return {".png", ".jpg", ".jpeg"};
-        case AssetKind::AudioClip: return {".wav", ".ogg", ".mp3"};
-        case AssetKind::Font: return {".ttf", ".otf"};
-        default: return {};
+        case AssetKind::Sprite:
+            return {".png", ".jpg", ".jpeg"};
+        case AssetKind::AudioClip:
+            return {".wav", ".ogg", ".mp3"};
+        case AssetKind::Font:
+            return {".ttf", ".otf"};
+        default:
+            return {};
     }
 }
 
@@ -106,7 +114,8 @@ fs::path FileFor(const fs::path& dir, const std::string& stemName, AssetKind kin
         if (endings.empty()) {
             // Text: one ending that no typed kind claims.
             fits = ending.find('.', 1) == std::string::npos &&
-                   std::none_of(std::begin(kTyped), std::end(kTyped), [&](const char* t) { return ending == t; });
+                   std::none_of(std::begin(kTyped), std::end(kTyped),
+                                [&](const char* t) { return ending == t; });
         } else {
             fits = std::any_of(endings.begin(), endings.end(), [&](const char* t) { return ending == t; });
         }
@@ -126,28 +135,30 @@ public:
 Asset* LoadFile(const fs::path& file, const std::string& name, AssetKind kind) {
     std::string bytes;
     if (!ReadFile(file, bytes)) {
-        Log::Error("resource " + file.string() + " cannot be read");
+        Log::Error("engine: resource " + file.string() + " cannot be read");
         return nullptr;
     }
     NoLookup none;
     AssetKind decodeAs = kind == AssetKind::Sprite ? AssetKind::Texture : kind;
     AssetDecodeResult r = DecodeAsset(decodeAs, name, std::move(bytes), "", none);
     if (!r.Ok()) {
-        Log::Error("resource " + file.string() + " does not decode: " + r.error);
+        Log::Error("engine: resource " + file.string() + " does not decode: " + r.error);
         return nullptr;
     }
     if (kind == AssetKind::Sprite) {
         auto* texture = static_cast<Texture2D*>(r.asset);
-        return Sprite::Create(texture,
-                              {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-                              {0.5f, 0.5f}, name);
+        return Sprite::Create(
+            texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+            {0.5f, 0.5f}, name);
     }
     return r.asset;
 }
 
 }  // namespace
 
-void Resources::SetFolder(std::string folder) { State().folder = std::move(folder); }
+void Resources::SetFolder(std::string folder) {
+    State().folder = std::move(folder);
+}
 
 std::string Resources::Folder() {
     const Store& s = State();

@@ -118,15 +118,15 @@ void AddComponents(const Template& owner, const std::string& templateName, const
     for (const TemplateNode::ComponentSpec& spec : node.components) {
         const ComponentTypes::Factory* factory = ComponentTypes::Find(spec.type);
         if (factory == nullptr) {
-            Log::Warning("template " + templateName + ": object \"" + path + "\": unknown component type \"" +
-                         spec.type + "\"");
+            Log::Warning("engine: template " + templateName + ": object \"" + path +
+                         "\": unknown component type \"" + spec.type + "\"");
             continue;
         }
         size_t before = object.Components().size();
         TemplateFields fields(*spec.fields, root, &owner);
         if (!(*factory)(object, fields)) {
-            Log::Warning("template " + templateName + ": object \"" + path + "\": component \"" + spec.type +
-                         "\": " + fields.Error());
+            Log::Warning("engine: template " + templateName + ": object \"" + path + "\": component \"" +
+                         spec.type + "\": " + fields.Error());
             while (object.Components().size() > before) {
                 Engine::Get().DestroyImmediate(object.Components().back());
             }
@@ -176,19 +176,39 @@ void WriteNode(rapidjson::Writer<rapidjson::StringBuffer>& w, const SceneObject&
 
 // ================================================================ fields
 
-const rapidjson::Value* TemplateFields::Raw(const char* name) const { return json::Member(m_fields, name); }
-bool TemplateFields::Has(const char* name) const { return Raw(name) != nullptr; }
-bool TemplateFields::Float(const char* name, float& out) const { return json::Float(m_fields, name, out, m_error); }
-bool TemplateFields::Int(const char* name, int& out) const { return json::Int(m_fields, name, out, m_error); }
-bool TemplateFields::Bool(const char* name, bool& out) const { return json::Bool(m_fields, name, out, m_error); }
+const rapidjson::Value* TemplateFields::Raw(const char* name) const {
+    return json::Member(m_fields, name);
+}
+bool TemplateFields::Has(const char* name) const {
+    return Raw(name) != nullptr;
+}
+bool TemplateFields::Float(const char* name, float& out) const {
+    return json::Float(m_fields, name, out, m_error);
+}
+bool TemplateFields::Int(const char* name, int& out) const {
+    return json::Int(m_fields, name, out, m_error);
+}
+bool TemplateFields::Bool(const char* name, bool& out) const {
+    return json::Bool(m_fields, name, out, m_error);
+}
 bool TemplateFields::String(const char* name, std::string& out) const {
     return json::String(m_fields, name, out, m_error);
 }
-bool TemplateFields::Vector2(const char* name, Vec2& out) const { return json::Vector2(m_fields, name, out, m_error); }
-bool TemplateFields::Vector3(const char* name, Vec3& out) const { return json::Vector3(m_fields, name, out, m_error); }
-bool TemplateFields::Vector4(const char* name, Vec4& out) const { return json::Vector4(m_fields, name, out, m_error); }
-bool TemplateFields::ColorOf(const char* name, Color& out) const { return json::ColorOf(m_fields, name, out, m_error); }
-bool TemplateFields::RectOf(const char* name, Rect& out) const { return json::RectOf(m_fields, name, out, m_error); }
+bool TemplateFields::Vector2(const char* name, Vec2& out) const {
+    return json::Vector2(m_fields, name, out, m_error);
+}
+bool TemplateFields::Vector3(const char* name, Vec3& out) const {
+    return json::Vector3(m_fields, name, out, m_error);
+}
+bool TemplateFields::Vector4(const char* name, Vec4& out) const {
+    return json::Vector4(m_fields, name, out, m_error);
+}
+bool TemplateFields::ColorOf(const char* name, Color& out) const {
+    return json::ColorOf(m_fields, name, out, m_error);
+}
+bool TemplateFields::RectOf(const char* name, Rect& out) const {
+    return json::RectOf(m_fields, name, out, m_error);
+}
 
 bool TemplateFields::Strings(const char* name, std::vector<std::string>& out) const {
     const rapidjson::Value* v = Raw(name);
@@ -303,8 +323,8 @@ bool TemplateFields::Materials(const char* name, std::vector<Material*>& out) co
         m.Accept(writer);
         std::string matName = m_owner != nullptr ? m_owner->Name() : std::string();
         NoLookup none;
-        AssetDecodeResult r = DecodeAsset(AssetKind::Material, matName, std::string(buffer.GetString(), buffer.GetSize()),
-                                          "", none);
+        AssetDecodeResult r = DecodeAsset(AssetKind::Material, matName,
+                                          std::string(buffer.GetString(), buffer.GetSize()), "", none);
         if (!r.Ok()) {
             m_error = std::string("\"") + name + "\": " + r.error;
             return false;

@@ -17,7 +17,8 @@ bool SizeAllowed(int64_t w, int64_t h) {
 }
 
 std::string SizeError(int64_t w, int64_t h) {
-    return "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is outside the texture limits";
+    return "image of " + std::to_string(w) + "x" + std::to_string(h) +
+           " pixels is outside the texture limits";
 }
 
 // ---- JPEG through the classic libjpeg interface; errors jump back instead of exiting.
@@ -48,7 +49,8 @@ bool DecodeJpeg(std::string_view bytes, int& w, int& h, std::vector<uint8_t>& rg
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (!SizeAllowed(info.image_width, info.image_height)) {
         error = SizeError(info.image_width, info.image_height);
@@ -112,10 +114,12 @@ std::string EncodeJpeg(const std::vector<uint8_t>& pixels, int w, int h, int bpp
     return result;
 }
 
-bool IsPng(std::string_view b) { return b.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(b.data()), 0, 8) == 0; }
+bool IsPng(std::string_view b) {
+    return b.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(b.data()), 0, 8) == 0;
+}
 bool IsJpeg(std::string_view b) {
-    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
-           static_cast<unsigned char>(b[2]) == 0xFF;
+    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
+           static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF;
 }
 
 struct FrameState {
@@ -143,13 +147,16 @@ FrameState& Frame() {
     return frame;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
 // ================================================================ textures
 
-Texture2D::Texture2D(int width, int height, TextureFormat format) : m_width(0), m_height(0), m_format(format) {
+Texture2D::Texture2D(int width, int height, TextureFormat format)
+    : m_width(0), m_height(0), m_format(format) {
     Reinitialize(width, height, format);
 }
 
@@ -178,8 +185,8 @@ ImageResult Texture2D::LoadImage(std::string_view bytes) {
         image.format = PNG_FORMAT_RGBA;
         std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
         // A negative stride stores the top row last: bottom row first.
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image)),
-                                   nullptr)) {
+        if (!png_image_finish_read(&image, nullptr, pixels.data(),
+                                   -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image)), nullptr)) {
             std::string msg = image.message;
             png_image_free(&image);
             return {false, "PNG does not decode: " + msg};
@@ -261,7 +268,9 @@ Color Texture2D::GetPixel(int x, int y) const {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
-void Texture2D::SetPixel(int x, int y, Color c) { SetPixel32(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}); }
+void Texture2D::SetPixel(int x, int y, Color c) {
+    SetPixel32(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+}
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY) {
     FrameState& frame = Frame();
@@ -306,9 +315,15 @@ Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string na
 
 // ================================================================ frame
 
-int FrameBuffer::Width() { return Frame().width; }
-int FrameBuffer::Height() { return Frame().height; }
-std::vector<uint8_t>& FrameBuffer::Pixels() { return Frame().pixels; }
+int FrameBuffer::Width() {
+    return Frame().width;
+}
+int FrameBuffer::Height() {
+    return Frame().height;
+}
+std::vector<uint8_t>& FrameBuffer::Pixels() {
+    return Frame().pixels;
+}
 
 void FrameBuffer::Paint(int x, int y, Color32 c) {
     FrameState& frame = Frame();

@@ -76,7 +76,8 @@ void AnimationState::ClearTracks() {
     m_tracks.clear();
 }
 
-std::shared_ptr<TrackEntry> AnimationState::Play(PlayKind kind, std::string_view name, bool loop, std::string owner) {
+std::shared_ptr<TrackEntry> AnimationState::Play(PlayKind kind, std::string_view name, bool loop,
+                                                 std::string owner) {
     switch (kind) {
         case PlayKind::Ordinary:
             if (m_locked) {
@@ -99,7 +100,9 @@ std::shared_ptr<TrackEntry> AnimationState::Play(PlayKind kind, std::string_view
     return SetAnimation(0, name, loop, std::move(owner));
 }
 
-bool AnimationState::Replaced(const std::shared_ptr<TrackEntry>& entry) const { return !entry->m_current; }
+bool AnimationState::Replaced(const std::shared_ptr<TrackEntry>& entry) const {
+    return !entry->m_current;
+}
 
 void AnimationState::Fire(const std::shared_ptr<TrackEntry>& entry, const engine::SkeletonEventData& data) {
     Event e{data.name, data.time, data.intValue, data.floatValue, data.stringValue};
@@ -386,8 +389,9 @@ void RegisterComponentTypes() {
     using engine::TemplateFields;
     ComponentTypes::Register("SkeletonAnimation", [](SceneObject& o, const TemplateFields& f) {
         auto* a = o.AddComponent<SkeletonAnimation>();
-        return f.String("initialSkinName", a->initialSkinName) && f.String("animationName", a->animationName) &&
-               f.Bool("loop", a->loop) && f.Float("timeScale", a->timeScale);
+        return f.String("initialSkinName", a->initialSkinName) &&
+               f.String("animationName", a->animationName) && f.Bool("loop", a->loop) &&
+               f.Float("timeScale", a->timeScale);
     });
     ComponentTypes::Register("BoneFollower", [](SceneObject& o, const TemplateFields& f) {
         auto* b = o.AddComponent<BoneFollower>();
@@ -405,7 +409,8 @@ void RegisterComponentTypes() {
     ComponentTypes::Register("SkeletonGraphic", [](SceneObject& o, const TemplateFields& f) {
         auto* g = o.AddComponent<SkeletonGraphic>();
         engine::Color color = g->GetColor();
-        if (!f.String("initialSkinName", g->initialSkinName) || !f.String("startingAnimation", g->startingAnimation) ||
+        if (!f.String("initialSkinName", g->initialSkinName) ||
+            !f.String("startingAnimation", g->startingAnimation) ||
             !f.Bool("startingLoop", g->startingLoop) || !f.Float("timeScale", g->timeScale) ||
             !f.ColorOf("color", color) || !f.Bool("raycastTarget", g->raycastTarget)) {
             return false;

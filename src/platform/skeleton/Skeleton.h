@@ -135,7 +135,8 @@ public:
 
     // Starts `name` on the track, replacing what it played; null when the data has no
     // such animation (nothing changes then).
-    std::shared_ptr<TrackEntry> SetAnimation(int track, std::string_view name, bool loop, std::string owner = {});
+    std::shared_ptr<TrackEntry> SetAnimation(int track, std::string_view name, bool loop,
+                                             std::string owner = {});
     std::shared_ptr<TrackEntry> GetCurrent(int track) const;
     void ClearTrack(int track);
     void ClearTracks();

@@ -115,8 +115,12 @@ TEST_F(BundleTest, EveryAssetComesBackByteExact) {
         ASSERT_NE(a, nullptr);
         std::string expected = ReadAll(kSource / c.file);
         switch (c.kind) {
-            case AssetKind::Text: EXPECT_EQ(static_cast<TextAsset*>(a)->Bytes(), expected); break;
-            case AssetKind::Font: EXPECT_EQ(static_cast<Font*>(a)->Bytes(), expected); break;
+            case AssetKind::Text:
+                EXPECT_EQ(static_cast<TextAsset*>(a)->Bytes(), expected);
+                break;
+            case AssetKind::Font:
+                EXPECT_EQ(static_cast<Font*>(a)->Bytes(), expected);
+                break;
             default:
                 EXPECT_EQ(static_cast<AudioClip*>(a)->Bytes(), expected);
                 EXPECT_FLOAT_EQ(static_cast<AudioClip*>(a)->Length(), 0.5f);
@@ -313,10 +317,18 @@ TEST_F(BundleTest, MutatedBundlesNeverCrashTheReader) {
         for (int e = 0; e < edits && !bytes.empty(); ++e) {
             size_t at = rng() % bytes.size();
             switch (rng() % 4) {
-                case 0: bytes[at] = static_cast<char>(rng()); break;
-                case 1: bytes.resize(at); break;
-                case 2: bytes.insert(at, 1, static_cast<char>(rng())); break;
-                default: bytes.erase(at, 1 + rng() % 8); break;
+                case 0:
+                    bytes[at] = static_cast<char>(rng());
+                    break;
+                case 1:
+                    bytes.resize(at);
+                    break;
+                case 2:
+                    bytes.insert(at, 1, static_cast<char>(rng()));
+                    break;
+                default:
+                    bytes.erase(at, 1 + rng() % 8);
+                    break;
             }
         }
         BundleLoadResult r = AssetBundle::OpenMemory(bytes, "mutant");
@@ -338,7 +350,8 @@ TEST_F(BundleTest, MutatedPayloadsNeverCrashTheDecoders) {
         {"spr", AssetKind::Sprite, R"({"texture": "tex", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5]})", ""},
         {"mat", AssetKind::Material, ReadAll(kSource / "altas/common/common.material.json"), ""},
         {"atl", AssetKind::Atlas, R"({"materials": ["mat"], "regions": ["a"]})", ""},
-        {"ske", AssetKind::SkeletonData, ReadAll(kSource / "Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"), ""},
+        {"ske", AssetKind::SkeletonData,
+         ReadAll(kSource / "Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"), ""},
         {"tpl", AssetKind::Template, ReadAll(kSource / "Res/Prefab/UIPrefab/UILogin.template.json"), ""},
         {"man", AssetKind::Manifest, R"({"bundles": [{"name": "a", "direct": ["b"], "all": ["b"]}]})", ""},
         {"wav", AssetKind::AudioClip, ReadAll(kSource / "Res/music/bg/theme.wav").substr(0, 64), ""},
@@ -352,9 +365,15 @@ TEST_F(BundleTest, MutatedPayloadsNeverCrashTheDecoders) {
             for (int e = 0; e < 3 && !p.empty(); ++e) {
                 size_t at = rng() % p.size();
                 switch (rng() % 3) {
-                    case 0: p[at] = static_cast<char>(rng()); break;
-                    case 1: p.resize(at); break;
-                    default: p.insert(at, 1, "{}[]\",:0-e"[rng() % 12]); break;
+                    case 0:
+                        p[at] = static_cast<char>(rng());
+                        break;
+                    case 1:
+                        p.resize(at);
+                        break;
+                    default:
+                        p.insert(at, 1, "{}[]\",:0-e"[rng() % 12]);
+                        break;
                 }
             }
         }

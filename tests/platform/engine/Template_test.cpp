@@ -48,7 +48,8 @@ protected:
 
 TEST_F(TemplateTest, FixtureTemplateFromItsBundleKeepsNamesHierarchyAndFields) {
     testing::TempDir out;
-    PackResult packed = PackFolder({std::string(FARSAIL_TEST_DATA_DIR) + "/bundles/source", out.path().string()});
+    PackResult packed =
+        PackFolder({std::string(FARSAIL_TEST_DATA_DIR) + "/bundles/source", out.path().string()});
     ASSERT_TRUE(packed.ok) << packed.error;
     AssetBundle* bundle = AssetBundle::LoadFromFile((out / "res/prefab/uiprefab/uilogin").string());
     ASSERT_NE(bundle, nullptr);
@@ -83,7 +84,8 @@ TEST_F(TemplateTest, FixtureTemplateFromItsBundleKeepsNamesHierarchyAndFields) {
 }
 
 TEST_F(TemplateTest, ComponentsAreCreatedOnceTheWholeHierarchyExists) {
-    Template* t = Parse(R"({"name": "Hero", "components": [{"type": "Probe", "target": "a/b"}, {"type": "BoxCollider"}],
+    Template* t =
+        Parse(R"({"name": "Hero", "components": [{"type": "Probe", "target": "a/b"}, {"type": "BoxCollider"}],
                            "children": [{"name": "a", "children": [{"name": "b"}]}]})");
     SceneObject* hero = t->Instantiate();
     auto* probe = hero->GetComponent<Probe>();
@@ -141,7 +143,8 @@ TEST_F(TemplateTest, BadComponentsAreLeftOutWithAWarning) {
     SceneObject& c = w->GetTransform().Find("c")->Owner();
     EXPECT_EQ(c.Components().size(), 1u);
     EXPECT_NE(c.GetComponent<BoxCollider>(), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "template T: object \"c\": unknown component type \"NoSuchThing\""));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "template T: object \"c\": unknown component type \"NoSuchThing\""));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"volume\""));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"nowhere\""));
 }

@@ -21,7 +21,8 @@ protected:
         Texture2D* t = NewAsset<Texture2D>("checker", 4, 3, format);
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
-                t->SetPixel32(x, y, {uint8_t(x * 60), uint8_t(y * 100), uint8_t((x + y) % 2 * 255), uint8_t(100 + x)});
+                t->SetPixel32(
+                    x, y, {uint8_t(x * 60), uint8_t(y * 100), uint8_t((x + y) % 2 * 255), uint8_t(100 + x)});
             }
         }
         return t;
@@ -70,8 +71,14 @@ TEST_F(TextureTest, BadImageBytesLeaveTheTextureAsItWas) {
     std::string png = t->EncodeToPNG();
     // A header claiming 100000 x 100000 pixels.
     std::string huge = png;
-    huge[16] = 0; huge[17] = 1; huge[18] = static_cast<char>(0x86); huge[19] = static_cast<char>(0xA0);
-    huge[20] = 0; huge[21] = 1; huge[22] = static_cast<char>(0x86); huge[23] = static_cast<char>(0xA0);
+    huge[16] = 0;
+    huge[17] = 1;
+    huge[18] = static_cast<char>(0x86);
+    huge[19] = static_cast<char>(0xA0);
+    huge[20] = 0;
+    huge[21] = 1;
+    huge[22] = static_cast<char>(0x86);
+    huge[23] = static_cast<char>(0xA0);
     for (const std::string& bad : {std::string("nope"), png.substr(0, png.size() / 2), huge,
                                    std::string("\xFF\xD8\xFF\xE0garbage", 11)}) {
         ImageResult r = t->LoadImage(bad);

@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(SkeletonGraphicTest, PlaysOnTheFrameClockAndDrawsOverItsRectangle) {
-    engine::ui::RectTransform& rt = Element("lihui", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+    engine::ui::RectTransform& rt =
+        Element("lihui", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
     auto* g = Obj(rt)->AddComponent<SkeletonGraphic>();
     EXPECT_FALSE(g->Valid());
     g->skeletonDataAsset = data;
@@ -67,7 +68,7 @@ TEST_F(SkeletonGraphicTest, TemplateRectTransformsAndGraphicsKeepTheirFields) {
           "children": [{"name": "spine", "components": [
             {"type": "RectTransform", "sizeDelta": [300, 400], "anchoredPosition": [10, -20]},
             {"type": "SkeletonGraphic", "startingAnimation": "show", "color": [1, 1, 1, 0.25], "raycastTarget": false}]}]})",
-        error);
+                                                     error);
     ASSERT_NE(t, nullptr) << error;
     SceneObject* ui = t->Instantiate(&canvas->GetTransform());
     SceneObject& spine = ui->GetTransform().Find("spine")->Owner();

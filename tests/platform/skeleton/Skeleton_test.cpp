@@ -77,7 +77,8 @@ TEST_F(SkeletonTest, LoopingAnimationCompletesEveryLoopAndRepeatsItsEvents) {
     int stateCompletions = 0;
     anim->State()->complete.Add([&](AnimationState&, TrackEntry&) { ++stateCompletions; });
     RunFrames(125);
-    EXPECT_EQ(seen, (std::vector<std::string>{"step@30", "complete idle@60", "step@90", "complete idle@120"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"step@30", "complete idle@60", "step@90", "complete idle@120"}));
     EXPECT_EQ(stateCompletions, 2);
     EXPECT_TRUE(entry->StillPlaying());
     EXPECT_NEAR(entry->AnimationTime(), 5 / 60.0f, 1e-4);
@@ -140,7 +141,8 @@ TEST_F(SkeletonTest, ListenerThatStartsAnotherAnimationEndsTheOldEntrysNotices) 
     auto entry = anim->State()->SetAnimation(0, "noratt", false);
     Record(*entry);
     int stateTold = 0;
-    anim->State()->event.Add([&](AnimationState&, TrackEntry&, const Event& e) { stateTold += e.name == "shake"; });
+    anim->State()->event.Add(
+        [&](AnimationState&, TrackEntry&, const Event& e) { stateTold += e.name == "shake"; });
     entry->event.Add([&](AnimationState& state, TrackEntry&, const Event& e) {
         if (e.name == "shake") {
             state.SetAnimation(0, "idle", true);
@@ -212,13 +214,13 @@ TEST_F(SkeletonTest, BoneHierarchyFollowsItsBones) {
 TEST_F(SkeletonTest, TemplateSkeletonsInitialiseWhenTheirDataIsSet) {
     RegisterComponentTypes();
     std::string error;
-    engine::Template* t = engine::Template::FromJson(
-        "npc",
-        R"({"name": "npc", "children": [{"name": "spine", "components": [
+    engine::Template* t =
+        engine::Template::FromJson("npc",
+                                   R"({"name": "npc", "children": [{"name": "spine", "components": [
             {"type": "SkeletonAnimation", "animationName": "idle", "loop": true, "timeScale": 2},
             {"type": "SkeletonUtility"}]},
            {"name": "hat", "components": [{"type": "BoneFollower", "skeleton": "spine", "boneName": "body"}]}]})",
-        error);
+                                   error);
     ASSERT_NE(t, nullptr) << error;
     SceneObject* npc = t->Instantiate();
     auto* a = npc->GetTransform().Find("spine")->Owner().GetComponent<SkeletonAnimation>();
