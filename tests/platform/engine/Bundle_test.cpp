@@ -356,6 +356,7 @@ TEST_F(BundleTest, MutatedPayloadsNeverCrashTheDecoders) {
         {"man", AssetKind::Manifest, R"({"bundles": [{"name": "a", "direct": ["b"], "all": ["b"]}]})", ""},
         {"wav", AssetKind::AudioClip, ReadAll(kSource / "Res/music/bg/theme.wav").substr(0, 64), ""},
     };
+    const std::string_view kJsonBits = "{}[]\",:0-e";
     std::mt19937 rng(7);
     int decoded = 0;
     for (int i = 0; i < 400; ++i) {
@@ -372,7 +373,7 @@ TEST_F(BundleTest, MutatedPayloadsNeverCrashTheDecoders) {
                         p.resize(at);
                         break;
                     default:
-                        p.insert(at, 1, "{}[]\",:0-e"[rng() % 12]);
+                        p.insert(at, 1, kJsonBits[rng() % kJsonBits.size()]);
                         break;
                 }
             }
