@@ -35,6 +35,10 @@ public:
     void RawSet(std::size_t index, std::shared_ptr<void> entry);
     void RawAppend(std::shared_ptr<void> entry);
     void EraseAt(std::size_t index);  // keeps the order of the rest
+    // Bulk access for whole-list rewrites (the value merges): takes the entries out,
+    // leaving the list empty, and puts a rewritten sequence back.
+    std::vector<std::shared_ptr<void>> RawTake() { return std::exchange(m_items, {}); }
+    void RawAssign(std::vector<std::shared_ptr<void>> items) { m_items = std::move(items); }
 
 protected:
     std::vector<std::shared_ptr<void>> m_items;
