@@ -26,17 +26,11 @@
 #include <utility>
 
 #include "data/TreeMeta.h"
+#include "data/ValueHandlerMap.h"
 #include "data/ValueRecordReader.h"
-#include "util/OrderedMap.h"
 #include "util/Result.h"
 
-namespace TreeData {
-class Root;
-}
-
 namespace farsail {
-
-using ValueHandler = Result<void> (*)(TreeData::Root* root, std::string_view jsonstr);
 
 struct ValueHandlerRow {
     std::int32_t key;
@@ -46,8 +40,6 @@ struct ValueHandlerRow {
 
 // The generated handlers, one per value node, in tree order.
 std::span<const ValueHandlerRow> ValueHandlerRows();
-
-using ValueHandlerMap = OrderedMap<std::int32_t, ValueHandler>;
 
 // Empties `registry` and adds every handler under its node key, in table order.
 void FillValueHandlers(ValueHandlerMap& registry);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/AllValueData.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -206,8 +208,8 @@ TEST(ValueHandlers, NoRootFailsEveryRule) {
     EXPECT_FALSE(Registry().at(kIdLst)(nullptr, R"([{"Key":1}])").ok());
 }
 
-// Every one of the value nodes: a valid sample lands at the row's path by the row's rule,
-// and an invalid one fails and leaves the node as it was.
+// Every one of the value nodes, through AllValueData::SetOneData: a valid sample lands at
+// the row's path by the row's rule, and an invalid one fails and leaves the node as it was.
 TEST(ValueHandlers, GeneratedSweepOverEveryNode) {
     auto rows = farsail::TreeNodeRows();
     ASSERT_EQ(rows.size(), 976u);
@@ -220,7 +222,9 @@ TEST(ValueHandlers, GeneratedSweepOverEveryNode) {
         ASSERT_STREQ(handler.path, row.path);
         std::string rule = row.rule;
         rules.insert(rule);
-        TreeData::Root root;
+        AllValueData data;
+        data.rootData = std::make_shared<TreeData::Root>();
+        TreeData::Root& root = *data.rootData;
         const void* before = ObjectAt(root, row.path);
         std::string valid, invalid;
         if (rule == "int") {
@@ -241,11 +245,11 @@ TEST(ValueHandlers, GeneratedSweepOverEveryNode) {
             valid = R"({"k":{"Key":3}})", invalid = R"([{"Key":3}])";
         }
         std::string textBefore = ScalarText(root, row.path);
-        auto bad = handler.apply(&root, invalid);
+        auto bad = data.SetOneData(row.key, invalid);
         EXPECT_FALSE(bad.ok()) << row.path << " took " << invalid;
         EXPECT_EQ(ObjectAt(root, row.path), before) << row.path;
         EXPECT_EQ(ScalarText(root, row.path), textBefore) << row.path;
-        ASSERT_TRUE(handler.apply(&root, valid).ok()) << row.path << " <- " << valid;
+        ASSERT_TRUE(data.SetOneData(row.key, valid).ok()) << row.path << " <- " << valid;
         if (rule == "int") {
             EXPECT_EQ(ScalarText(root, row.path), "-7") << row.path;
         } else if (rule == "long") {
