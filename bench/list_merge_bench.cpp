@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include <string>
+
+#include "data/AllValueData.h"
 #include "data/TreeData.h"
 #include "data/ValueHandlers.h"
 
@@ -85,5 +88,38 @@ void BM_ListMergeTextKeys(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_ListMergeTextKeys)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The whole value handler of Our.Temp1.BossRank.BossRankList: reading the delta's JSON text
+// into records, then the merge into a list of n records.
+void BM_ListHandlerFromJson(benchmark::State& state) {
+    auto n = static_cast<std::int32_t>(state.range(0));
+    constexpr std::int32_t kBossRankList = 473935616;
+    std::string json = "[";
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int32_t key = i % 4 < 2 ? i : (i % 4 == 2 ? -i : n + i);
+        json += (i ? "," : "") + std::string("{\"Key\":") + std::to_string(key) + ",\"RoleSerId\":\"s" +
+                std::to_string(i) + "\",\"Score\":" + std::to_string(i * 7) + "}";
+    }
+    json += "]";
+    AllValueData data;
+    for (auto _ : state) {
+        state.PauseTiming();
+        data.rootData = std::make_shared<TreeData::Root>();
+        auto& list = *data.rootData->Our()->Temp1()->BossRank()->BossRankList();
+        for (std::int32_t k = 0; k < n; ++k) {
+            list.push_back(Record(k));
+        }
+        state.ResumeTiming();
+        auto r = data.SetOneData(kBossRankList, json);
+        benchmark::DoNotOptimize(r.ok());
+        state.PauseTiming();
+        data.rootData.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(json.size()));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ListHandlerFromJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
