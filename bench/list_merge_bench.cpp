@@ -1,4 +1,4 @@
-// List merge of a server delta into a stored list: n stored records with distinct
+// List merge (and map merge) of a server delta into a stored collection: n stored records with distinct
 // keys, a delta of n records of which half replace stored ones, a quarter remove
 // stored ones and a quarter are new. The records are built
 // outside the timing; the merge is the index build, the n steps and the compaction.
@@ -121,5 +121,31 @@ void BM_ListHandlerFromJson(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_ListHandlerFromJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The map merge at the same sizes: half of the delta replaces stored entries, a quarter
+// removes some, a quarter adds new ones.
+void BM_MapMerge(benchmark::State& state) {
+    auto n = static_cast<std::int32_t>(state.range(0));
+    const auto& cls = farsail::TreeMeta::Info<TreeData::Itemlistone>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        farsail::TreeMapBase stored;
+        farsail::TreeMapBase delta;
+        for (std::int32_t k = 0; k < n; ++k) {
+            (void)stored.RawInsert(std::to_string(k), std::make_shared<TreeData::Itemlistone>());
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            auto e = std::make_shared<TreeData::Itemlistone>();
+            e->Key(i % 4 == 2 ? -1 : 1);
+            (void)delta.RawInsert(std::to_string(i % 4 == 3 ? n + i : i), e);
+        }
+        state.ResumeTiming();
+        auto r = farsail::MergeMapEntries(&stored, delta, cls);
+        benchmark::DoNotOptimize(r.ok());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_MapMerge)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

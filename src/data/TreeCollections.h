@@ -12,6 +12,7 @@
 // Entries are found by the text of their Key, never by object equality; a map
 // replaces an entry in place (keeping its position) and adds new keys at the end.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     bool RawInsert(std::string_view key, std::shared_ptr<void> entry);
     bool Erase(std::string_view key);  // keeps the order of the rest
     void EraseAt(std::size_t index);
+    // Removes every entry whose position is marked (positions past the end of `marked`
+    // stay) in one pass, keeping the order of the rest.
+    void EraseMarked(const std::vector<std::uint8_t>& marked);
 
 protected:
     OrderedMap<std::string, std::shared_ptr<void>> m_items;

@@ -9,6 +9,10 @@
 // success or failure alike, so the list holds exactly what the records before a
 // failure made of it.
 //
+// The map merge finds entries by hashed look-up; its removals are marked and dropped
+// in one pass at its end, since the tree's maps keep insertion order and removing one
+// entry would shift all those after it.
+//
 // Integer keys are indexed by value: a key text equals another exactly when the
 // numbers are equal, and "-" in front of the text of k is the text of -k (the
 // smallest key has no positive counterpart and so removes nothing). Text keys are
@@ -224,6 +228,21 @@ Result<void> MergeMapEntries(TreeMapBase* map, const TreeMapBase& incoming, cons
     } else if (key && key->kind == TreeKind::Long) {
         removes = &Removes<std::int64_t>;
     }
+    // A map value names each member once, so a removed name is never met again in this
+    // merge: removals are marked and dropped together when it ends (new names only go to
+    // the end, so the marks keep their positions), instead of shifting the map each time.
+    std::vector<std::uint8_t> removed;
+    bool anyRemoved = false;
+    struct Flush {
+        TreeMapBase*& map;
+        std::vector<std::uint8_t>& removed;
+        bool& any;
+        ~Flush() {
+            if (any) {
+                map->EraseMarked(removed);
+            }
+        }
+    } flush{map, removed, anyRemoved};
     for (std::size_t e = 0; e < incoming.size(); ++e) {
         const std::string& name = incoming.KeyAt(e);
         const auto& entry = incoming.RawAt(e);
@@ -233,11 +252,15 @@ Result<void> MergeMapEntries(TreeMapBase* map, const TreeMapBase& incoming, cons
         if (!map) {
             return Error{"the map is missing"};
         }
+        auto at = map->IndexOf(name);
         if (removes && removes(entry.get(), *key)) {
-            (void)map->Erase(name);
+            if (at >= 0) {
+                removed.resize(map->size(), 0);
+                removed[static_cast<std::size_t>(at)] = 1;
+                anyRemoved = true;
+            }
             continue;
         }
-        auto at = map->IndexOf(name);
         if (at >= 0) {
             map->RawSetAt(static_cast<std::size_t>(at), entry);
         } else {

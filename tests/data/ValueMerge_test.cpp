@@ -240,6 +240,10 @@ TEST(ValueMerge, MapStopsAtANullEntryKeepingWhatWasApplied) {
     EXPECT_FALSE(Apply(root, kItemlist, R"({"1":{"Key":1},"2":null,"3":{"Key":3}})").ok());
     EXPECT_EQ(Tags(*root.Our()->Item()->Itemlist()), "1=1:0");
     EXPECT_FALSE(Apply(root, kItemlist, R"([{"Key":1}])").ok());
+    // Removals and additions before the failing entry all stay applied.
+    ASSERT_TRUE(Apply(root, kItemlist, R"({"2":{"Key":2},"3":{"Key":3}})").ok());
+    EXPECT_FALSE(Apply(root, kItemlist, R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})").ok());
+    EXPECT_EQ(Tags(*root.Our()->Item()->Itemlist()), "3=5:0 4=4:0");
 }
 
 TEST(ValueMerge, MapWithALongKeyReadsTheSignOfAllSixtyFourBits) {
