@@ -142,6 +142,10 @@ void BM_MapMerge(benchmark::State& state) {
         state.ResumeTiming();
         auto r = farsail::MergeMapEntries(&stored, delta, cls);
         benchmark::DoNotOptimize(r.ok());
+        state.PauseTiming();
+        stored.clear();
+        delta.clear();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
     state.SetComplexityN(n);
