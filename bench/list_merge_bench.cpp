@@ -54,7 +54,13 @@ void BM_ListMergeIntKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_ListMergeIntKeys)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListMergeIntKeys)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 std::shared_ptr<TreeData::EptTempone> TextRecord(std::string key) {
     auto r = std::make_shared<TreeData::EptTempone>();
@@ -87,7 +93,13 @@ void BM_ListMergeTextKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_ListMergeTextKeys)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListMergeTextKeys)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // The whole value handler of Our.Temp1.BossRank.BossRankList: reading the delta's JSON text
 // into records, then the merge into a list of n records.

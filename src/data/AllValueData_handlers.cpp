@@ -27,7 +27,8 @@ farsail::Result<void> AllValueData::SetOneData(std::int32_t hashcode, std::strin
     return it->second(rootData.get(), jsonstr);
 }
 
-void AllValueData::CallServerByKey(std::int32_t key, std::function<void()> callback, std::vector<std::int32_t> keys) {
+void AllValueData::CallServerByKey(std::int32_t key, std::function<void()> callback,
+                                   std::vector<std::int32_t> keys) {
     if (const farsail::ProtocolKeyRow* row = farsail::FindProtocolKey(key)) {
         farsail::CallRequestBuilder(*row, std::move(callback), std::move(keys));
     }

@@ -14,11 +14,13 @@ const ProtocolKeyRow* FindProtocolKey(std::int32_t key) {
         std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->key < b->key; });
         return rows;
     }();
-    auto it = std::lower_bound(kSorted.begin(), kSorted.end(), key, [](auto* row, std::int32_t k) { return row->key < k; });
+    auto it = std::lower_bound(kSorted.begin(), kSorted.end(), key,
+                               [](auto* row, std::int32_t k) { return row->key < k; });
     return it != kSorted.end() && (*it)->key == key ? *it : nullptr;
 }
 
-void CallRequestBuilder(const ProtocolKeyRow& row, std::function<void()> callback, std::vector<std::int32_t> keys) {
+void CallRequestBuilder(const ProtocolKeyRow& row, std::function<void()> callback,
+                        std::vector<std::int32_t> keys) {
     RecordedProtocolRequests().push_back({row.key, row.route, std::move(callback), std::move(keys)});
 }
 

@@ -26,7 +26,8 @@ struct ProtocolRequest {
 const ProtocolKeyRow* FindProtocolKey(std::int32_t key);
 
 // Starts the request of the row's route with `callback` and `keys` unchanged.
-void CallRequestBuilder(const ProtocolKeyRow& row, std::function<void()> callback, std::vector<std::int32_t> keys);
+void CallRequestBuilder(const ProtocolKeyRow& row, std::function<void()> callback,
+                        std::vector<std::int32_t> keys);
 
 // The calls made so far, oldest first. Main thread only.
 std::vector<ProtocolRequest>& RecordedProtocolRequests();

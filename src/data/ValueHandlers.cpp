@@ -30,7 +30,8 @@ Result<T> Checked(ParseResult<T> parsed, std::string_view json, const char* type
     if (parsed) {
         return parsed.value;
     }
-    return Error{Quoted(json) + (parsed.error == ParseError::Overflow ? " is out of range for " : " is no ") + type};
+    return Error{Quoted(json) + (parsed.error == ParseError::Overflow ? " is out of range for " : " is no ") +
+                 type};
 }
 
 // Blanks, an optional sign, digits with an optional '.' fraction (".5" and "5." read like

@@ -79,7 +79,8 @@ Error ValueError(std::int32_t key, const char* path, std::string_view what);
 Error MissingNode(std::int32_t key, const char* path);
 
 template <typename Parent, typename Store>
-Result<void> ApplyInt(std::int32_t key, const char* path, Parent* parent, std::string_view json, Store store) {
+Result<void> ApplyInt(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                      Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }
@@ -92,7 +93,8 @@ Result<void> ApplyInt(std::int32_t key, const char* path, Parent* parent, std::s
 }
 
 template <typename Parent, typename Store>
-Result<void> ApplyLong(std::int32_t key, const char* path, Parent* parent, std::string_view json, Store store) {
+Result<void> ApplyLong(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                       Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }
@@ -105,7 +107,8 @@ Result<void> ApplyLong(std::int32_t key, const char* path, Parent* parent, std::
 }
 
 template <typename Parent, typename Store>
-Result<void> ApplyFloat(std::int32_t key, const char* path, Parent* parent, std::string_view json, Store store) {
+Result<void> ApplyFloat(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                        Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }
@@ -118,7 +121,8 @@ Result<void> ApplyFloat(std::int32_t key, const char* path, Parent* parent, std:
 }
 
 template <typename Parent, typename Store>
-Result<void> ApplyText(std::int32_t key, const char* path, Parent* parent, std::string_view json, Store store) {
+Result<void> ApplyText(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                       Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }
@@ -131,7 +135,8 @@ Result<void> ApplyText(std::int32_t key, const char* path, Parent* parent, std::
 }
 
 template <typename Node, typename Parent, typename Store>
-Result<void> ApplyReplace(std::int32_t key, const char* path, Parent* parent, std::string_view json, Store store) {
+Result<void> ApplyReplace(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                          Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }
@@ -144,7 +149,8 @@ Result<void> ApplyReplace(std::int32_t key, const char* path, Parent* parent, st
 }
 
 template <typename Parent, typename Store>
-Result<void> ApplyTextMap(std::int32_t key, const char* path, Parent* parent, std::string_view json, Store store) {
+Result<void> ApplyTextMap(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                          Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }

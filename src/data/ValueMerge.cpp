@@ -165,7 +165,7 @@ private:
     std::vector<std::uint8_t> m_dead;
     std::vector<std::uint32_t> m_next;
     std::vector<std::shared_ptr<void>> m_retired;  // replaced records, whose Key texts the index may view
-    OrderedMap<Index, Chain> m_index;  // open addressing: far fewer cache misses than node maps
+    OrderedMap<Index, Chain> m_index;              // open addressing: far fewer cache misses than node maps
     std::size_t m_removed = 0;
     std::uint32_t m_firstNull = kNone;
     bool m_nulls = false;

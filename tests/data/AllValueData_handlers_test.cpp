@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr std::int32_t kTempNum = 1393916928;  // Our.Temp.Num
-constexpr std::int32_t kTempId = -186721536;   // Our.Temp.Id
-constexpr std::int32_t kTemp = -914545536;     // Our.Temp
+constexpr std::int32_t kTempNum = 1393916928;   // Our.Temp.Num
+constexpr std::int32_t kTempId = -186721536;    // Our.Temp.Id
+constexpr std::int32_t kTemp = -914545536;      // Our.Temp
 constexpr std::int32_t kItemlist = 1631601920;  // Our.Item.Itemlist
-constexpr std::int32_t kLogin = 2082055296;    // protocol key of "Account/Login"
+constexpr std::int32_t kLogin = 2082055296;     // protocol key of "Account/Login"
 
 struct AllValueDataHandlers : ::testing::Test {
     AllValueData data;
@@ -59,7 +59,8 @@ TEST_F(AllValueDataHandlers, PairsApplyInStreamOrderAgainstTheCurrentRoot) {
         std::int32_t key;
         const char* json;
     };
-    const Pair stream[] = {{kTempId, "3"}, {kTemp, R"({"Num":5})"}, {kTempId, "7"}, {kItemlist, R"({"9":{"Num":2}})"}};
+    const Pair stream[] = {
+        {kTempId, "3"}, {kTemp, R"({"Num":5})"}, {kTempId, "7"}, {kItemlist, R"({"9":{"Num":2}})"}};
     for (const auto& p : stream) {
         ASSERT_TRUE(data.SetOneData(p.key, p.json).ok()) << p.key;
     }

@@ -10,24 +10,24 @@
 
 #include "data/TreeData.h"
 #include "data/TreeMeta.h"
-#include "data/generated/TreeNodes.gen.h"
 #include "data/TreePathWalk.h"
+#include "data/generated/TreeNodes.gen.h"
 
 using farsail::testing::ObjectAt;
 using farsail::testing::ScalarText;
 
 namespace {
 
-constexpr std::int32_t kTempNum = 1393916928;       // Our.Temp.Num, int
-constexpr std::int32_t kTempId = -186721536;        // Our.Temp.Id, int
-constexpr std::int32_t kRoleId = 322024192;         // Our.Role.Id, long
-constexpr std::int32_t kRecharge = -2024662656;     // Our.Role.RechargeValue, float
-constexpr std::int32_t kMessage = -2121917184;      // SerBack.Message, string
-constexpr std::int32_t kOur = 1733124736;           // Our, replace
-constexpr std::int32_t kTemp = -914545536;          // Our.Temp, replace
-constexpr std::int32_t kProto = 1091657472;         // Proto, replace
-constexpr std::int32_t kIdLst = -307492096;         // Our.Temp.IdLst, list-int
-constexpr std::int32_t kSceneNames = -2003939328;   // Local.OneBackToSceneNames, text map
+constexpr std::int32_t kTempNum = 1393916928;      // Our.Temp.Num, int
+constexpr std::int32_t kTempId = -186721536;       // Our.Temp.Id, int
+constexpr std::int32_t kRoleId = 322024192;        // Our.Role.Id, long
+constexpr std::int32_t kRecharge = -2024662656;    // Our.Role.RechargeValue, float
+constexpr std::int32_t kMessage = -2121917184;     // SerBack.Message, string
+constexpr std::int32_t kOur = 1733124736;          // Our, replace
+constexpr std::int32_t kTemp = -914545536;         // Our.Temp, replace
+constexpr std::int32_t kProto = 1091657472;        // Proto, replace
+constexpr std::int32_t kIdLst = -307492096;        // Our.Temp.IdLst, list-int
+constexpr std::int32_t kSceneNames = -2003939328;  // Local.OneBackToSceneNames, text map
 
 const farsail::ValueHandlerMap& Registry() {
     static const farsail::ValueHandlerMap registry = [] {
@@ -134,7 +134,7 @@ TEST(ValueHandlers, ReplaceGivesAFreshObjectAndLaterPairsLandInIt) {
     EXPECT_EQ(temp->Num(), 5);
     EXPECT_EQ(temp->Id(), 7);
     EXPECT_TRUE(temp->IdLst()->empty());  // descendants of the old object are gone
-    EXPECT_EQ(old->IdLst()->size(), 2u);   // and the old object itself is untouched
+    EXPECT_EQ(old->IdLst()->size(), 2u);  // and the old object itself is untouched
 
     // The other way round the replace supersedes the scalar.
     ASSERT_TRUE(Apply(root, kTempId, "7").ok());
@@ -147,7 +147,8 @@ TEST(ValueHandlers, ReplaceAlwaysStoresANewObject) {
     struct Case {
         std::int32_t key;
         const char* json;
-    } cases[] = {{kProto, R"({"Anything":[1,2]})"}, {kTemp, "{}"}, {kTemp, R"({"NoSuchMember":1})"}, {kOur, "{}"}};
+    } cases[] = {
+        {kProto, R"({"Anything":[1,2]})"}, {kTemp, "{}"}, {kTemp, R"({"NoSuchMember":1})"}, {kOur, "{}"}};
     for (const auto& c : cases) {
         const void* before = ObjectAt(root, PathOf(c.key));
         ASSERT_TRUE(Apply(root, c.key, c.json).ok()) << c.json;
@@ -203,7 +204,8 @@ TEST(ValueHandlers, AMissingNodeOnThePathFails) {
 
 TEST(ValueHandlers, NoRootFailsEveryRule) {
     for (std::int32_t key : {kTempNum, kRoleId, kRecharge, kMessage, kTemp, kSceneNames}) {
-        EXPECT_FALSE(Registry().at(key)(nullptr, key == kTemp || key == kSceneNames ? "{}" : "1").ok()) << key;
+        EXPECT_FALSE(Registry().at(key)(nullptr, key == kTemp || key == kSceneNames ? "{}" : "1").ok())
+            << key;
     }
     EXPECT_FALSE(Registry().at(kIdLst)(nullptr, R"([{"Key":1}])").ok());
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr std::int32_t kBossRankList = 473935616;  // Our.Temp1.BossRank.BossRankList, list-int
-constexpr std::int32_t kBossRank = -1748425728;    // Our.Temp1.BossRank
-constexpr std::int32_t kEptTemp = -1836393728;     // Our.Temp1.EptTemp, list-string
-constexpr std::int32_t kStepPos = 1255051776;      // Our.Scene.StepPosList, list-long
-constexpr std::int32_t kItemlist = 1631601920;     // Our.Item.Itemlist, map-int
+constexpr std::int32_t kBossRankList = 473935616;   // Our.Temp1.BossRank.BossRankList, list-int
+constexpr std::int32_t kBossRank = -1748425728;     // Our.Temp1.BossRank
+constexpr std::int32_t kEptTemp = -1836393728;      // Our.Temp1.EptTemp, list-string
+constexpr std::int32_t kStepPos = 1255051776;       // Our.Scene.StepPosList, list-long
+constexpr std::int32_t kItemlist = 1631601920;      // Our.Item.Itemlist, map-int
 constexpr std::int32_t kUserLastTime = -693513344;  // All.UserLastTime, map-long
 
 farsail::Result<void> Apply(TreeData::Root& root, std::int32_t key, std::string_view json) {
@@ -47,7 +47,8 @@ std::string Tags(const farsail::TreeList<TreeData::EptTempone>& list) {
 std::string Tags(const farsail::TreeMap<TreeData::Itemlistone>& map) {
     std::string out;
     for (const auto& [name, e] : map) {
-        out += (out.empty() ? "" : " ") + name + "=" + std::to_string(e->Key()) + ":" + std::to_string(e->Num());
+        out +=
+            (out.empty() ? "" : " ") + name + "=" + std::to_string(e->Key()) + ":" + std::to_string(e->Num());
     }
     return out;
 }
@@ -73,7 +74,9 @@ TEST(ValueMerge, ListByIntegerKey) {
         {{2147483647}, R"([{"Key":-2147483648,"RoleSerId":"n"}])", "2147483647:o0"},
         {{-5, 5}, R"([{"Key":-5,"RoleSerId":"n"}])", "-5:o0"},
         {{4}, "[]", "4:o0"},
-        {{1, 2, 3, 2}, R"([{"Key":-2},{"Key":9,"RoleSerId":"x"},{"Key":-1},{"Key":3,"RoleSerId":"y"}])", "3:y 9:x"},
+        {{1, 2, 3, 2},
+         R"([{"Key":-2},{"Key":9,"RoleSerId":"x"},{"Key":-1},{"Key":3,"RoleSerId":"y"}])",
+         "3:y 9:x"},
     };
     for (const auto& c : cases) {
         TreeData::Root root;
@@ -143,7 +146,9 @@ TEST(ValueMerge, ListByLongKey) {
         r->Key(k);
         list.push_back(r);
     }
-    ASSERT_TRUE(Apply(root, kStepPos, R"([{"Key":-9223372036854775808},{"Key":-4294967296},{"Key":5,"SId":"n"}])").ok());
+    ASSERT_TRUE(
+        Apply(root, kStepPos, R"([{"Key":-9223372036854775808},{"Key":-4294967296},{"Key":5,"SId":"n"}])")
+            .ok());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->Key(), 5);
     EXPECT_EQ(list[0]->SId(), "n");
@@ -173,8 +178,8 @@ TEST(ValueMerge, ListMeetingAStoredNullRecordFailsWhereTheScanReachesIt) {
         const char* result;
     } cases[] = {
         {R"([{"Key":5,"RoleSerId":"n"}])", true, "5:n null"},  // matched before the null
-        {R"([{"Key":9}])", false, "5:o null"},                  // the scan reaches the null
-        {R"([{"Key":-5}])", false, "5:o null"},                 // a removal passes the whole list
+        {R"([{"Key":9}])", false, "5:o null"},                 // the scan reaches the null
+        {R"([{"Key":-5}])", false, "5:o null"},                // a removal passes the whole list
         {R"([{"Key":5,"RoleSerId":"a"},{"Key":9}])", false, "5:a null"},
     };
     for (const auto& c : cases) {
@@ -188,7 +193,8 @@ TEST(ValueMerge, ListMeetingAStoredNullRecordFailsWhereTheScanReachesIt) {
         EXPECT_EQ(Apply(root, kBossRankList, c.delta).ok(), c.ok) << c.delta;
         std::string tags;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            tags += (i ? " " : "") + (list[i] ? std::to_string(list[i]->Key()) + ":" + list[i]->RoleSerId() : "null");
+            tags += (i ? " " : "") +
+                    (list[i] ? std::to_string(list[i]->Key()) + ":" + list[i]->RoleSerId() : "null");
         }
         EXPECT_EQ(tags, c.result) << c.delta;
     }
@@ -242,7 +248,9 @@ TEST(ValueMerge, MapStopsAtANullEntryKeepingWhatWasApplied) {
     EXPECT_FALSE(Apply(root, kItemlist, R"([{"Key":1}])").ok());
     // Removals and additions before the failing entry all stay applied.
     ASSERT_TRUE(Apply(root, kItemlist, R"({"2":{"Key":2},"3":{"Key":3}})").ok());
-    EXPECT_FALSE(Apply(root, kItemlist, R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})").ok());
+    EXPECT_FALSE(
+        Apply(root, kItemlist, R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})")
+            .ok());
     EXPECT_EQ(Tags(*root.Our()->Item()->Itemlist()), "3=5:0 4=4:0");
 }
 
@@ -263,9 +271,15 @@ TEST(ValueMerge, MergesOnFreeStandingCollections) {
     auto a = std::make_shared<TreeData::BossRankListone>();
     a->Key(3);
     incoming.RawAppend(a);
-    ASSERT_TRUE(farsail::MergeListRecords(&list, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>()).ok());
+    ASSERT_TRUE(
+        farsail::MergeListRecords(&list, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>())
+            .ok());
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], a);  // the very object read from the value is stored
-    EXPECT_FALSE(farsail::MergeListRecords(nullptr, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>()).ok());
-    EXPECT_TRUE(farsail::MergeListRecords(nullptr, farsail::TreeListBase{}, farsail::TreeMeta::Info<TreeData::BossRankListone>()).ok());
+    EXPECT_FALSE(
+        farsail::MergeListRecords(nullptr, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>())
+            .ok());
+    EXPECT_TRUE(farsail::MergeListRecords(nullptr, farsail::TreeListBase{},
+                                          farsail::TreeMeta::Info<TreeData::BossRankListone>())
+                    .ok());
 }
