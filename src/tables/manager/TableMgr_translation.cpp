@@ -44,7 +44,8 @@ void TableMgr::InitGameMscs() {
 
 void TableMgr::InitConfigMscs() {
     RepeatIds.emplace();
-    for (const auto& [from, to] : LanguageLogic::Read()->RepeatIds) {
+    const std::shared_ptr<LanguageLogic> logic = LanguageLogic::Read();
+    for (const auto& [from, to] : logic->RepeatIds) {
         RepeatIds->emplace(from, to);
     }
     configMscs.emplace();
