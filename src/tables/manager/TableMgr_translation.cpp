@@ -28,7 +28,9 @@ void TableMgr::InitGameMscs() {
     if (language == Language::chinese) {
         return;
     }
-    for (const auto& [key, row] : *TableCache::Instance().gamemsgTable()) {
+    const auto table = TableCache::Instance().gamemsgTable();
+    gameMscs->reserve(table->size());
+    for (const auto& [key, row] : *table) {
         if (row->inscript.empty() || gameMscs->contains(row->inscript)) {
             continue;
         }
@@ -54,7 +56,9 @@ void TableMgr::InitConfigMscs() {
     if (language == Language::chinese) {
         return;
     }
-    for (const auto& [key, row] : *TableCache::Instance().translateAllTable()) {
+    const auto table = TableCache::Instance().translateAllTable();
+    configMscs->reserve(table->size());
+    for (const auto& [key, row] : *table) {
         if (row->inscript.empty() || row->tableName.empty() || configMscs->contains(row->tableName)) {
             continue;
         }
@@ -80,6 +84,7 @@ void FillTemplateTexts(farsail::tables::TextMap& map, const Table& table) {
     if (language == Language::chinese) {
         return;
     }
+    map.reserve(table.size());
     for (const auto& [key, row] : table) {
         if (row->inscript.empty() || map.contains(row->inscript)) {
             continue;
@@ -113,7 +118,9 @@ void TableMgr::InitStoryMscs() {
         return;
     }
     StoryChinese.emplace();
-    for (const auto& [key, row] : *TableCache::Instance().storychineseTable()) {
+    const auto table = TableCache::Instance().storychineseTable();
+    StoryChinese->reserve(table->size());
+    for (const auto& [key, row] : *table) {
         if (row->inscript.empty() || StoryChinese->contains(row->inscript)) {
             continue;
         }
