@@ -73,81 +73,79 @@ std::string TableMgr::tableScritPath() {
 
 // ------------------------------------------------------------ [init]
 
-namespace {
-
-struct InitStep {
+struct TableMgr::InitStep {
     std::string_view name;
     // Null: a lookup step whose data is built with its own lookups, not in this build.
     void (TableMgr::*run)();
 };
 
-constexpr InitStep kSteps[] = {
-    {"InitGameMscs", &TableMgr::InitGameMscs},
-    {"InitConfigMscs", &TableMgr::InitConfigMscs},
-    {"InitPrefabMscs", &TableMgr::InitPrefabMscs},
-    {"InitGuideMscs", &TableMgr::InitGuideMscs},
-    {"InitStoryMscs", &TableMgr::InitStoryMscs},
-    {"InitSceneClickBoxes", nullptr},
-    {"InitLinkHeros", nullptr},
-    {"InitModifyHeros", nullptr},
-    {"InitModifyInss", nullptr},
-    {"InitLevelIds", nullptr},
-    {"InitPieceInss", nullptr},
-    {"InitNpcHeros", nullptr},
-    {"InitPropInss", nullptr},
-    {"InitSkillLvData", nullptr},
-    {"InitScoreIds", nullptr},
-    {"InitMonsterScene", nullptr},
-    {"InitSkelNames", nullptr},
-    {"InitMergeItemDatas", nullptr},
-    {"InitAchieveDatas", nullptr},
-    {"InitSideTaskDatas", nullptr},
-    {"InitSideStoryLast", nullptr},
-    {"InitSideStoryFirst", nullptr},
-    {"InitSideStoryNeedMain", nullptr},
-    {"InitTreasureDatas", nullptr},
-    {"InitPicPlaceDatas", nullptr},
-    {"AddSkelPos", nullptr},
-    {"InitTaskNearData", nullptr},
-    {"InitExplorePirate", nullptr},
-    {"InitExploreNpcType", nullptr},
-    {"InitOpenBattleSpeedLv", nullptr},
-    {"InitExploreIsLandAward", nullptr},
-    {"InitHeroSkin", nullptr},
-    {"InitSkinName", nullptr},
-    {"GetPropName", nullptr},
-    {"GetStoryLastIds", nullptr},
-    {"InitSceneMonster", nullptr},
-    {"InitEquipAwaken", nullptr},
-    {"InitMainNextTabId", nullptr},
-    {"ReadSkelEffect", nullptr},
-    {"InitMonsterType", nullptr},
-    {"InitLockInsNum", nullptr},
-    {"InitSceneMainSea", nullptr},
-    {"InitShipLvCondition", nullptr},
-    {"InitInsTypes", nullptr},
-    {"InitUpStarFild", nullptr},
-    {"InitShipSkillRound", nullptr},
-    {"InitMobLvLock", nullptr},
-    {"InitExploreData", nullptr},  // private: set below
-    {"InitExploreId", &TableMgr::InitExploreId},
-    {"InitBattleId", &TableMgr::InitBattleId},
-    {"InitBattleAward", nullptr},
-    {"InitEquipAdditions", nullptr},
-    {"InitBackProp", nullptr},
-    {"InitModifyEquip", nullptr},
-    {"InitMounts", nullptr},
-    {"InitPcUI", nullptr},
-    {"InitHeroExamPos", nullptr},
+std::span<const TableMgr::InitStep> TableMgr::Steps() {
+    static constexpr InitStep kSteps[] = {
+        {"InitGameMscs", &TableMgr::InitGameMscs},
+        {"InitConfigMscs", &TableMgr::InitConfigMscs},
+        {"InitPrefabMscs", &TableMgr::InitPrefabMscs},
+        {"InitGuideMscs", &TableMgr::InitGuideMscs},
+        {"InitStoryMscs", &TableMgr::InitStoryMscs},
+        {"InitSceneClickBoxes", nullptr},
+        {"InitLinkHeros", nullptr},
+        {"InitModifyHeros", nullptr},
+        {"InitModifyInss", nullptr},
+        {"InitLevelIds", nullptr},
+        {"InitPieceInss", nullptr},
+        {"InitNpcHeros", nullptr},
+        {"InitPropInss", nullptr},
+        {"InitSkillLvData", nullptr},
+        {"InitScoreIds", nullptr},
+        {"InitMonsterScene", nullptr},
+        {"InitSkelNames", nullptr},
+        {"InitMergeItemDatas", nullptr},
+        {"InitAchieveDatas", nullptr},
+        {"InitSideTaskDatas", nullptr},
+        {"InitSideStoryLast", nullptr},
+        {"InitSideStoryFirst", nullptr},
+        {"InitSideStoryNeedMain", nullptr},
+        {"InitTreasureDatas", nullptr},
+        {"InitPicPlaceDatas", nullptr},
+        {"AddSkelPos", nullptr},
+        {"InitTaskNearData", nullptr},
+        {"InitExplorePirate", nullptr},
+        {"InitExploreNpcType", nullptr},
+        {"InitOpenBattleSpeedLv", nullptr},
+        {"InitExploreIsLandAward", nullptr},
+        {"InitHeroSkin", nullptr},
+        {"InitSkinName", nullptr},
+        {"GetPropName", nullptr},
+        {"GetStoryLastIds", nullptr},
+        {"InitSceneMonster", nullptr},
+        {"InitEquipAwaken", nullptr},
+        {"InitMainNextTabId", nullptr},
+        {"ReadSkelEffect", nullptr},
+        {"InitMonsterType", nullptr},
+        {"InitLockInsNum", nullptr},
+        {"InitSceneMainSea", nullptr},
+        {"InitShipLvCondition", nullptr},
+        {"InitInsTypes", nullptr},
+        {"InitUpStarFild", nullptr},
+        {"InitShipSkillRound", nullptr},
+        {"InitMobLvLock", nullptr},
+        {"InitExploreData", &TableMgr::InitExploreData},
+        {"InitExploreId", &TableMgr::InitExploreId},
+        {"InitBattleId", &TableMgr::InitBattleId},
+        {"InitBattleAward", nullptr},
+        {"InitEquipAdditions", nullptr},
+        {"InitBackProp", nullptr},
+        {"InitModifyEquip", nullptr},
+        {"InitMounts", nullptr},
+        {"InitPcUI", nullptr},
+        {"InitHeroExamPos", nullptr},
 };
-static_assert(std::size(kSteps) == 57, "Init has 57 steps");
-constexpr size_t kExploreDataStep = 47;
-
-}  // namespace
+    static_assert(std::size(kSteps) == 57, "Init has 57 steps");
+    return kSteps;
+}
 
 std::vector<std::string_view> TableMgr::InitStepNames() {
     std::vector<std::string_view> names;
-    for (const InitStep& step : kSteps) {
+    for (const InitStep& step : Steps()) {
         names.push_back(step.name);
     }
     return names;
@@ -163,15 +161,12 @@ void TableMgr::Init() {
     farsail::SetTranslationSourceProvider([]() -> const farsail::TranslationSource* {
         return TableMgr::Exists() ? &TableMgr::Instance() : nullptr;
     });
-    for (size_t i = 0; i < std::size(kSteps); ++i) {
-        const InitStep& step = kSteps[i];
+    for (const InitStep& step : Steps()) {
         try {
             if (const auto& observer = farsail::tables::Observer()) {
                 observer(step.name);
             }
-            if (i == kExploreDataStep) {
-                InitExploreData();
-            } else if (step.run != nullptr) {
+            if (step.run != nullptr) {
                 (this->*step.run)();
             }
         } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,7 @@
 #include "platform/engine/Math.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/AwardData.h"
-#include "tables/rows/Rows.gen.h"
+#include "tables/rows/RowsFwd.gen.h"
 #include "util/OrderedMap.h"
 #include "util/TranslationSource.h"
 
@@ -304,6 +305,8 @@ public:
     const std::vector<int32_t>& VortexExploreKinds() const { return vortexExplore; }
 
 private:
+    struct InitStep;
+    static std::span<const InitStep> Steps();
     void InitExploreData();
 
     bool isInited = false;

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
 #include "util/NumberFormat.h"
 
 namespace {

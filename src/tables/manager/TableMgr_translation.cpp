@@ -3,6 +3,7 @@
 // empty key cell is skipped and the first row of a repeated key wins.
 #include "boot/Config.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/LanguageLogic.h"
 #include "util/StringTool.h"
