@@ -138,7 +138,7 @@ std::span<const TableMgr::InitStep> TableMgr::Steps() {
         {"InitMounts", nullptr},
         {"InitPcUI", nullptr},
         {"InitHeroExamPos", nullptr},
-};
+    };
     static_assert(std::size(kSteps) == 57, "Init has 57 steps");
     return kSteps;
 }
@@ -170,7 +170,8 @@ void TableMgr::Init() {
                 (this->*step.run)();
             }
         } catch (const std::exception& e) {
-            farsail::engine::Log::Error("TableMgr.Init: step " + std::string(step.name) + " failed: " + e.what());
+            farsail::engine::Log::Error("TableMgr.Init: step " + std::string(step.name) +
+                                        " failed: " + e.what());
         } catch (...) {
             farsail::engine::Log::Error("TableMgr.Init: step " + std::string(step.name) + " failed");
         }
@@ -200,8 +201,8 @@ void AddMenuEntry(farsail::OrderedMap<int32_t, std::string>& menu, std::string_v
                   std::string_view keyText, std::string_view text) {
     farsail::ParseResult<int32_t> key = farsail::ParseInt32(keyText);
     if (!key.has_value()) {
-        farsail::engine::Log::Error("GetMenuName " + std::string(tabName) + ": bad key \"" + std::string(keyText) +
-                                    "\"");
+        farsail::engine::Log::Error("GetMenuName " + std::string(tabName) + ": bad key \"" +
+                                    std::string(keyText) + "\"");
         return;
     }
     if (!menu.emplace(key.value, std::string(text)).second) {
