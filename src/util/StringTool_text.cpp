@@ -1,6 +1,5 @@
 // [text and paths] Cutting, splitting, file names, asset paths, character
 // classes, white space, marker substrings, MD5 and the tooling file helpers.
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cassert>
@@ -14,6 +13,8 @@
 #include "platform/engine/Log.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
+
+#include "util/Digest.h"
 #include "util/TextSplit.h"
 #include "util/Utf16.h"
 
@@ -517,15 +518,4 @@ std::vector<std::string> StringTool::SubstringMultiple(std::string_view source, 
     return MarkedMatches(source, startStr, endStr, false);
 }
 
-std::string StringTool::MD5(std::string_view msg) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(msg.data(), msg.size(), digest, &size, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out.push_back(kHex[digest[i] >> 4]);
-        out.push_back(kHex[digest[i] & 15]);
-    }
-    return out;
-}
+std::string StringTool::MD5(std::string_view msg) { return farsail::Md5Hex(msg); }

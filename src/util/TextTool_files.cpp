@@ -1,7 +1,7 @@
 // [files] whole-file reads and writes, line reads, gzip reply bodies, MD5 digests.
 #include "util/TextTool_files.h"
 
-#include <openssl/evp.h>
+#include "util/Digest.h"
 
 #include <filesystem>
 
@@ -95,17 +95,7 @@ Result<void> TextToolFiles::ReadStringByLine(const std::string& fullpath,
 }
 
 std::string TextToolFiles::MD5Setting(std::string_view str) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(str.data(), str.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0F];
-    }
-    return out;
+    return farsail::Md5Hex(str, farsail::HexCase::Upper);
 }
 
 Result<std::string> TextToolFiles::GzipToString(const WebRequest& res, size_t maxBytes) {
