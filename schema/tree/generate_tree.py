@@ -7,6 +7,8 @@ them (see validate()), and only when they are sound writes:
   data/generated/TreeData.gen.h          every record class, declared in full
   data/generated/TreeData_<n>.gen.cpp    constructors and member tables, split in chunks
   data/generated/TreeNodes.gen.h/.cpp    the value node table and the protocol key table
+  data/generated/AllValueData_*.gen.*    the node key accessors of AllValueData (switches over the
+                                         constant keys) and the walkers from the root they use
 
 A file whose text is unchanged is not rewritten, so a rebuild touches nothing.
 The same input always gives byte-identical output.
@@ -392,8 +394,77 @@ def group_classes(classes):
     return files
 
 
+KEY_FILES = ["AllValueData_walk.gen.h", "AllValueData_GetStrValue.gen.cpp", "AllValueData_SetValue.gen.cpp",
+             "AllValueData_GetObjectValue.gen.cpp"]
+SCALAR_KINDS = ("int", "long", "float", "text")
+SCALAR_CPP = {"int": "std::int32_t", "long": "std::int64_t", "float": "float"}
+
+
+def generate_keys(nodes):
+    """The node key accessors of AllValueData: one switch per accessor over the constant keys
+    of its kinds (the compiler turns each into a search over the sorted keys), and one walker
+    per node class from the root (every node class stands at exactly one place)."""
+    files = OrderedDict()
+    node_class = {"": "Root"}
+    for r in nodes:
+        if r["kind"] == "node":
+            node_class[r["path"]] = r["cls"]
+
+    def parent_of(path):
+        head, _, name = path.rpartition(".")
+        return node_class[head], name
+
+    w = [BANNER, "#pragma once\n// Walks from the tree root to each node class, null when a node on the way is missing.\n",
+         '#include "data/generated/TreeData.gen.h"\n\nnamespace farsail::treewalk {\n\n',
+         "inline TreeData::Root* Root(TreeData::Root* r) { return r; }\n"]
+    for r in nodes:
+        if r["kind"] != "node":
+            continue
+        parent, name = parent_of(r["path"])
+        w.append(f"inline TreeData::{r['cls']}* {r['cls']}(TreeData::Root* r) {{ auto* p = {parent}(r); "
+                 f"return p ? p->{name}().get() : nullptr; }}\n")
+    w.append("\n}  // namespace farsail::treewalk\n")
+    files["AllValueData_walk.gen.h"] = "".join(w)
+    head = [BANNER, '#include "data/AllValueData.h"\n#include "data/AllValueData_keys.h"\n'
+            '#include "data/generated/AllValueData_walk.gen.h"\n\n', "using namespace farsail;\n\n"]
+    scalars = [r for r in nodes if r["kind"] in SCALAR_KINDS]
+    composites = [r for r in nodes if r["kind"] not in SCALAR_KINDS]
+
+    def case(r, body):
+        parent, name = parent_of(r["path"])
+        return (f"        case {r['key']}: {{  // {r['path']}\n"
+                f"            auto* n = treewalk::{parent}(r);\n"
+                f"            if (!n) return MissingNode({r['key']});\n"
+                f"            {body.format(name=name, key=r['key'])}\n        }}\n")
+
+    g = head + ["Result<std::string> AllValueData::GetStrValue(std::int32_t hashcode) const {\n",
+                "    TreeData::Root* r = rootData.get();\n    switch (hashcode) {\n"]
+    for r in scalars:
+        g.append(case(r, "return KeyValueText(n->{name}());"))
+    g.append("        default:\n            return std::string();\n    }\n}\n")
+    files["AllValueData_GetStrValue.gen.cpp"] = "".join(g)
+    g = head + ["Result<void> AllValueData::SetValue(std::int32_t hashcode, std::string_view value) {\n",
+                "    TreeData::Root* r = rootData.get();\n    switch (hashcode) {\n"]
+    for r in scalars:
+        if r["kind"] == "text":
+            body = "n->{name}(std::string(value));\n            return Ok();"
+        else:
+            body = (SCALAR_CPP[r["kind"]] + " v{{}};\n            if (auto e = ParseKeyValue({key}, value, v); !e) return e;\n"
+                    "            n->{name}(v);\n            return Ok();")
+        g.append(case(r, body))
+    g.append("        default:\n            return Ok();\n    }\n}\n")
+    files["AllValueData_SetValue.gen.cpp"] = "".join(g)
+    g = head + ["Result<std::shared_ptr<void>> AllValueData::GetObjectValue(std::int32_t hashcode) const {\n",
+                "    TreeData::Root* r = rootData.get();\n    switch (hashcode) {\n"]
+    for r in composites:
+        g.append(case(r, "return std::shared_ptr<void>(n->{name}());"))
+    g.append("        default:\n            return std::shared_ptr<void>();\n    }\n}\n")
+    files["AllValueData_GetObjectValue.gen.cpp"] = "".join(g)
+    return files
+
+
 def output_names(classes):
-    names = ["TreeDataFwd.gen.h", "TreeData.gen.h", "TreeNodes.gen.h", "TreeNodes.gen.cpp"]
+    names = ["TreeDataFwd.gen.h", "TreeData.gen.h", "TreeNodes.gen.h", "TreeNodes.gen.cpp"] + KEY_FILES
     for g, ks in group_classes(classes).items():
         names.append(f"TreeData_{g}.gen.h")
         records = [k for k in ks if k.tag != "display"]
@@ -515,6 +586,7 @@ def generate(classes, nodes, protocol):
     c += [f"        &Info<{k.cpp()}>(),\n" for k in records]
     c.append("    };\n    return kAll;\n}\n\n}  // namespace farsail\n")
     files["TreeNodes.gen.cpp"] = "".join(c)
+    files.update(generate_keys(nodes))
     assert list(files) == output_names(classes) or sorted(files) == sorted(output_names(classes))
     return files
 

@@ -453,7 +453,8 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool Eat(std::string_view& text, std::string_view token) {
-    if (token.empty() || text.substr(0, token.size()) != token) {
+    if (token.empty() || text.empty() || text.front() != token.front() ||
+        text.substr(0, token.size()) != token) {
         return false;
     }
     text.remove_prefix(token.size());
@@ -470,8 +471,11 @@ bool EatSign(std::string_view& text, const NumberFormat& nf) {
 
 template <typename T>
 ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
-    text = Trim(text);
-    bool negative = EatSign(text, nf);
+    bool negative = false;
+    if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) {  // blanks or a sign to take
+        text = Trim(text);
+        negative = EatSign(text, nf);
+    }
     if (text.empty()) {
         return {};
     }

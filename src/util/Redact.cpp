@@ -10,8 +10,9 @@ namespace {
 
 struct Names {
     std::mutex mutex;
-    std::vector<std::string> list{"password", "passwd", "pwd", "token", "accesstoken", "access_token",
-                                  "refreshtoken", "refresh_token", "secret", "sessionkey", "session_key"};
+    std::vector<std::string> list{"password",    "passwd",       "pwd",          "token",
+                                  "accesstoken", "access_token", "refreshtoken", "refresh_token",
+                                  "secret",      "sessionkey",   "session_key"};
 };
 
 Names& SensitiveNames() {
@@ -19,8 +20,12 @@ Names& SensitiveNames() {
     return names;
 }
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool MatchAt(std::string_view text, size_t at, std::string_view name) {
     if (at + name.size() > text.size()) {
@@ -76,6 +81,14 @@ void AddSensitiveName(std::string_view name) {
     }
 }
 
+bool IsSensitiveName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    Names& names = SensitiveNames();
+    std::lock_guard lock(names.mutex);
+    return std::find(names.list.begin(), names.list.end(), lower) != names.list.end();
+}
+
 std::string Redact(std::string_view text) {
     std::vector<std::string> names;
     {
@@ -121,7 +134,8 @@ std::string Redact(std::string_view text) {
                 ++end;
             }
         } else {
-            while (end < text.size() && std::string_view(",&;}] \t\r\n\"").find(text[end]) == std::string_view::npos) {
+            while (end < text.size() &&
+                   std::string_view(",&;}] \t\r\n\"").find(text[end]) == std::string_view::npos) {
                 ++end;
             }
             out.append(kRedacted);

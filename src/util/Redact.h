@@ -16,6 +16,9 @@ inline constexpr std::string_view kRedacted = "***";
 // Text with the value of every sensitive name replaced by kRedacted.
 std::string Redact(std::string_view text);
 
+// Whether `name` is a sensitive name (case-insensitive, the whole name). Thread-safe.
+bool IsSensitiveName(std::string_view name);
+
 // Adds a sensitive name (member name, header or decimal node key). Thread-safe.
 void AddSensitiveName(std::string_view name);
 

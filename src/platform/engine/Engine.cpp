@@ -205,6 +205,13 @@ SceneObject* Engine::Clone(const SceneObject& original, Transform* parent) {
         copy->m_transform.m_localPosition = original.m_transform.Position();
         copy->m_transform.m_localRotation = original.m_transform.Rotation();
     }
+    std::vector<std::function<void(const SceneObject&, SceneObject&)>> hooks;
+    for (const auto& [id, hook] : m_cloneHooks) {
+        hooks.push_back(hook);
+    }
+    for (auto& hook : hooks) {
+        hook(original, *copy);
+    }
     if (!wasSuspended) {
         std::vector<SceneObject*> tree;
         copy->VisitSubtree(false, [&](const SceneObject& o) {
@@ -214,6 +221,16 @@ SceneObject* Engine::Clone(const SceneObject& original, Transform* parent) {
         Awaken(tree);
     }
     return copy;
+}
+
+int Engine::AddCloneHook(std::function<void(const SceneObject&, SceneObject&)> hook) {
+    int id = m_nextHookId++;
+    m_cloneHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Engine::RemoveCloneHook(int id) {
+    std::erase_if(m_cloneHooks, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Engine::Destroy(EngineObject* target) {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +123,10 @@ public:
     // parent it is a root at the original's world placement; with one it keeps the
     // original's local placement and becomes the parent's last child.
     SceneObject* Clone(const SceneObject& original, Transform* parent = nullptr);
+    // Runs for every Clone once the copy is built, before its components are created:
+    // (original root, copy root). Subsystems re-point references inside the copy here.
+    int AddCloneHook(std::function<void(const SceneObject& original, SceneObject& copy)> hook);
+    void RemoveCloneHook(int id);
     void Destroy(EngineObject* target);
     void DestroyImmediate(EngineObject* target);
     const std::vector<SceneObject*>& Roots() const { return m_roots; }
@@ -149,6 +154,17 @@ public:
     AppFacts& App() { return m_app; }
     RandomSource& Random() { return m_random; }
     MainThreadQueue& HandOff() { return m_handOff; }
+
+    // Per-engine state of a platform subsystem (the interface kit, polled input), made on
+    // first use and destroyed with the engine, after its objects.
+    template <class T>
+    T& Extension() {
+        auto it = m_extensions.find(std::type_index(typeid(T)));
+        if (it == m_extensions.end()) {
+            it = m_extensions.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
 
 private:
     friend class Behaviour;
@@ -228,11 +244,15 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> m_hooks;
+    std::vector<std::pair<int, std::function<void(const SceneObject&, SceneObject&)>>> m_cloneHooks;
     int m_nextHookId = 1;
 
     std::unordered_map<std::string, SceneBuilder> m_scenes;
     std::vector<std::shared_ptr<SceneLoad>> m_loads;
     std::string m_activeScene;
+
+    // Members outlive the destructor body, so object hooks run there still reach them.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_extensions;
 
     FramePhase m_phase = FramePhase::Idle;
     FrameTime m_time;

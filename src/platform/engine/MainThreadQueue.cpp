@@ -23,6 +23,8 @@ size_t MainThreadQueue::Drain() {
             action();
         } catch (const std::exception& e) {
             Log::Exception(std::string("engine: hand-off action failed: ") + e.what());
+        } catch (...) {
+            Log::Exception("engine: hand-off action failed with a non-standard exception");
         }
     }
     return batch.size();

@@ -8,6 +8,13 @@
 //   co_await WaitSeconds{t};         t seconds of scaled game time, checked per frame
 //   co_await WaitUntil{predicate};   the first frame on which predicate() is true
 // A stopped routine is destroyed where it waits: none of its remaining code runs.
+//
+// Compiler hazard (g++ 12): a temporary with a destructor inside a co_await operand
+// is destroyed twice, so `co_await WaitUntil{[text] {...}}` with a capture that owns
+// memory frees it twice. Name the awaiter first when the predicate captures anything
+// that is not trivially destructible:
+//   WaitUntil ready{[text] { return ...; }};
+//   co_await ready;
 #include <coroutine>
 #include <cstdint>
 #include <exception>

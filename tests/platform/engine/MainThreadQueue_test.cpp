@@ -1,4 +1,6 @@
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -53,6 +55,33 @@ TEST_F(HandOffTest, ActionsPostedWhileDrainingWaitForTheNextFrame) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     RunFrames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(HandOffTest, AThrowingActionIsLoggedAndTheRestOfTheBatchRuns) {
+    std::vector<int> order;
+    engine.HandOff().Post([] { throw std::runtime_error("boom"); });
+    engine.HandOff().Post([] { throw 7; });
+    engine.HandOff().Post([&] { order.push_back(1); });
+    RunFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    EXPECT_EQ(log.Count(LogLevel::Exception), 2u);
+}
+
+TEST_F(HandOffTest, NamedUntilAwaiterKeepsOwningCaptures) {
+    struct Waiter : Behaviour {
+        bool done = false;
+        int polls = 0;
+        Routine Run() {
+            std::string label(64, 'x');  // owns heap memory
+            WaitUntil ready{[label, this] { return ++polls >= 3 && label.size() == 64; }};
+            co_await ready;
+            done = true;
+        }
+    };
+    auto* waiter = Make("waiter")->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Run());
+    RunFrames(5);
+    EXPECT_TRUE(waiter->done);
 }
 
 }  // namespace

@@ -1,0 +1,842 @@
+#include "data/TreeJson.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "util/Limits.h"
+#include "util/NumberFormat.h"
+#include "util/Redact.h"
+#include "util/Utf16.h"
+
+// [SECTION] error texts and type names
+// [SECTION] reader: the SAX handler and its frames
+// [SECTION] reader: entry points
+// [SECTION] writer
+
+namespace farsail {
+
+// =============================================================================================
+// [SECTION] error texts and type names
+// =============================================================================================
+
+namespace {
+
+// Longest value quoted in an error text, in UTF-16 code units.
+constexpr std::size_t kMaxQuotedUnits = 80;
+
+// Records whose every value is a credential.
+bool IsCredentialClass(const TreeClassInfo& cls) {
+    static const TreeClassInfo* const account = TreeMeta::FindClass("TreeData.Account");
+    static const TreeClassInfo* const sdk = TreeMeta::FindClass("TreeData.SDK");
+    return &cls == account || &cls == sdk;
+}
+
+// JSON numbers are always read in the invariant culture.
+const NumberFormat& Invariant() {
+    static const NumberFormat& invariant = NumberFormat::Invariant();
+    return invariant;
+}
+
+// Whether the member's name is exactly `name` (which may hold any byte).
+bool NameIs(const char* member, const char* name, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && member[i] != '\0' && member[i] == name[i]) {
+        ++i;
+    }
+    return i == length && member[i] == '\0';
+}
+
+// A JSON number's text (already checked by the grammar) that has no fraction and no exponent.
+bool IsIntegerText(std::string_view text) {
+    for (char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view value, bool secret) {
+    if (secret) {
+        return std::string(kRedacted);
+    }
+    if (value.size() <= kMaxQuotedUnits || utf16::Length(value) <= kMaxQuotedUnits) {
+        return std::string(value);
+    }
+    return utf16::Substring(value, 0, kMaxQuotedUnits) + "...";
+}
+
+std::string CantAssign(std::string_view value, std::string_view jsonType, const std::string& type,
+                       bool secret) {
+    return "Can't assign value '" + Quoted(value, secret) + "' (type " + std::string(jsonType) +
+           ") to type " + type;
+}
+
+std::string CantAssignNull(const std::string& type) {
+    return "Can't assign null to an instance of type " + type;
+}
+
+std::string CantActAsArray(const std::string& type) {
+    return "Type " + type + " can't act as an array";
+}
+
+}  // namespace
+
+std::string TreeJson::KindTypeName(TreeKind kind, const TreeClassInfo* target) {
+    switch (kind) {
+        case TreeKind::Int:
+            return "int";
+        case TreeKind::Long:
+            return "long";
+        case TreeKind::Float:
+            return "float";
+        case TreeKind::Text:
+            return "string";
+        case TreeKind::Node:
+            return target ? target->qualifiedName : "?";
+        case TreeKind::List:
+            return std::string("List<") + (target ? target->qualifiedName : "?") + ">";
+        case TreeKind::Map:
+            return std::string("Dictionary<string,") + (target ? target->qualifiedName : "?") + ">";
+        case TreeKind::TextMap:
+            return "Dictionary<string,string>";
+    }
+    return "?";
+}
+
+// =============================================================================================
+// [SECTION] reader: the SAX handler and its frames
+// =============================================================================================
+
+namespace {
+
+enum class Want : std::uint8_t { Record, List, Map, TextMap };
+
+// One open object or array being filled.
+struct Frame {
+    explicit Frame(Want w) : want(w) {}
+
+    Want want;
+    bool secret = false;                     // values inside are credentials
+    bool keepNulls = false;                  // top-level collection: a null element stays a null entry
+    const TreeClassInfo* cls = nullptr;      // record class, or entry class of a collection
+    void* record = nullptr;                  // Record
+    TreeListBase* list = nullptr;            // List
+    TreeMapBase* map = nullptr;              // Map
+    TreeTextMap* textMap = nullptr;          // TextMap
+    const TreeMemberInfo* member = nullptr;  // Record: member of the pending value (null: skip it)
+    std::size_t hint = 0;                    // Record: index of the member expected next
+    std::string key;                         // Map, TextMap: name of the pending value
+};
+
+// What the next value fills.
+struct Slot {
+    TreeKind kind;
+    const TreeClassInfo* target = nullptr;   // node class or entry class
+    const TreeMemberInfo* member = nullptr;  // the record member, when the slot is one
+    bool secret = false;                     // inside a credential record (see Secret())
+};
+
+// Whether the slot's value is a credential: inside a credential record, a member of a
+// sensitive name, or a credential record itself. Asked only when it matters (an error
+// text, a nested value), since the name test takes a lock.
+bool Secret(const Slot& slot) {
+    return slot.secret || (slot.member && IsSensitiveName(slot.member->name)) ||
+           (slot.target && IsCredentialClass(*slot.target));
+}
+
+class Mapper : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mapper> {
+public:
+    // The root value: a record of `cls` (already created), or a collection.
+    Mapper(Want want, const TreeClassInfo* cls) : m_rootWant(want), m_rootCls(cls) { m_frames.reserve(16); }
+
+    void* rootRecord = nullptr;
+    TreeListBase rootList;
+    TreeMapBase rootMap;
+    TreeTextMap rootTextMap;
+    bool rootDone = false;
+    std::string error;
+
+    // ---- SAX events --------------------------------------------------------------------------
+
+    bool Null() {
+        if (m_skip) {
+            return true;
+        }
+        if (m_frames.empty()) {
+            if (m_rootWant == Want::Record) {
+                rootDone = true;  // JSON null for a record: the fresh record stands
+                return true;
+            }
+            return Fail(CantAssignNull(RootTypeName()));
+        }
+        Frame& f = m_frames.back();
+        switch (f.want) {
+            case Want::Record:
+                return f.member ? MemberNull(f, *f.member) : true;
+            case Want::List:
+                f.list->RawAppend(f.keepNulls ? nullptr : f.cls->create());
+                return true;
+            case Want::Map:
+                return MapPut(f, f.keepNulls ? nullptr : f.cls->create());
+            case Want::TextMap:
+                return TextPut(f, std::string());
+        }
+        return true;
+    }
+
+    bool Bool(bool b) { return Scalar(b ? "true" : "false", "boolean", false); }
+
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+        return Scalar(std::string_view(str, length), "number", true);
+    }
+
+    bool String(const char* str, rapidjson::SizeType length, bool) {
+        std::string_view text(str, length);
+        if (m_skip) {
+            return true;
+        }
+        if (!m_frames.empty()) {
+            Frame& f = m_frames.back();
+            if (f.want == Want::Record && f.member && f.member->kind == TreeKind::Text) {
+                TreeField<std::string>(f.record, *f.member).assign(text);
+                return true;
+            }
+            if (f.want == Want::TextMap) {
+                return TextPut(f, std::string(text));
+            }
+        }
+        return Scalar(text, "string", false);
+    }
+
+    bool Key(const char* str, rapidjson::SizeType length, bool) {
+        if (m_skip) {
+            return true;
+        }
+        Frame& f = m_frames.back();
+        std::string_view name(str, length);
+        if (f.want == Want::Record) {
+            f.member = FindMember(f, name);
+        } else {
+            f.key.assign(name);
+        }
+        return true;
+    }
+
+    bool StartObject() {
+        if (!Deeper()) {
+            return false;
+        }
+        if (m_skip) {
+            ++m_skip;
+            return true;
+        }
+        if (m_frames.empty()) {
+            if (m_rootWant == Want::List) {
+                return Fail(CantAssign("{...}", "object", RootTypeName(), false));
+            }
+            Frame& f = m_frames.emplace_back(m_rootWant);
+            f.cls = m_rootCls;
+            if (m_rootWant == Want::Record) {
+                f.record = rootRecord;
+                f.secret = IsCredentialClass(*m_rootCls);
+            } else if (m_rootWant == Want::Map) {
+                f.map = &rootMap;
+                f.keepNulls = true;
+            } else {
+                f.textMap = &rootTextMap;
+            }
+            return true;
+        }
+        Slot slot;
+        if (!SlotOfValue(slot)) {
+            ++m_skip;
+            return true;
+        }
+        switch (slot.kind) {
+            case TreeKind::Node:
+                return OpenRecord(slot, StoreNode(slot));
+            case TreeKind::Map: {
+                TreeMapBase* map = ClearedMap(slot);
+                Frame& f = m_frames.emplace_back(Want::Map);
+                f.cls = slot.target;
+                f.map = map;
+                f.secret = Secret(slot);
+                return true;
+            }
+            case TreeKind::TextMap: {
+                TreeTextMap* textMap = ClearedTextMap();
+                Frame& f = m_frames.emplace_back(Want::TextMap);
+                f.textMap = textMap;
+                f.secret = Secret(slot);
+                return true;
+            }
+            case TreeKind::List:
+                // An entry of a list or map (the slot of an element), or a list member given an object.
+                if (IsElementSlot()) {
+                    return OpenRecord(slot, StoreElement(slot));
+                }
+                return Fail(CantAssign("{...}", "object", TreeJson::KindTypeName(slot.kind, slot.target),
+                                       Secret(slot)));
+            default:
+                return Fail(CantAssign("{...}", "object", TreeJson::KindTypeName(slot.kind, slot.target),
+                                       Secret(slot)));
+        }
+    }
+
+    bool EndObject(rapidjson::SizeType) { return Close(); }
+
+    bool StartArray() {
+        if (!Deeper()) {
+            return false;
+        }
+        if (m_skip) {
+            ++m_skip;
+            return true;
+        }
+        if (m_frames.empty()) {
+            if (m_rootWant != Want::List) {
+                return Fail(CantActAsArray(RootTypeName()));
+            }
+            Frame& f = m_frames.emplace_back(Want::List);
+            f.cls = m_rootCls;
+            f.list = &rootList;
+            f.keepNulls = true;
+            return true;
+        }
+        Slot slot;
+        if (!SlotOfValue(slot)) {
+            ++m_skip;
+            return true;
+        }
+        if (slot.kind == TreeKind::List && !IsElementSlot()) {
+            TreeListBase* list = ClearedList(slot);
+            Frame& f = m_frames.emplace_back(Want::List);
+            f.cls = slot.target;
+            f.list = list;
+            f.secret = Secret(slot);
+            return true;
+        }
+        if (IsElementSlot() || slot.kind == TreeKind::Node || slot.kind == TreeKind::Map ||
+            slot.kind == TreeKind::TextMap) {
+            return Fail(CantActAsArray(IsElementSlot() ? slot.target->qualifiedName
+                                                       : TreeJson::KindTypeName(slot.kind, slot.target)));
+        }
+        return Fail(
+            CantAssign("[...]", "array", TreeJson::KindTypeName(slot.kind, slot.target), Secret(slot)));
+    }
+
+    bool EndArray(rapidjson::SizeType) { return Close(); }
+
+private:
+    Want m_rootWant;
+    const TreeClassInfo* m_rootCls;
+    std::vector<Frame> m_frames;
+    std::size_t m_depth = 0;
+    std::size_t m_skip = 0;  // > 0 while inside a skipped value: its open nesting
+
+    bool Fail(std::string text) {
+        error = std::move(text);
+        return false;
+    }
+
+    std::string RootTypeName() const {
+        switch (m_rootWant) {
+            case Want::Record:
+                return m_rootCls->qualifiedName;
+            case Want::List:
+                return TreeJson::KindTypeName(TreeKind::List, m_rootCls);
+            case Want::Map:
+                return TreeJson::KindTypeName(TreeKind::Map, m_rootCls);
+            case Want::TextMap:
+                return TreeJson::KindTypeName(TreeKind::TextMap, nullptr);
+        }
+        return "?";
+    }
+
+    bool Deeper() {
+        if (++m_depth > limits::kMaxJsonDepth) {
+            return Fail("JSON nested deeper than " + std::to_string(limits::kMaxJsonDepth) + " levels");
+        }
+        return true;
+    }
+
+    bool Close() {
+        --m_depth;
+        if (m_skip) {
+            --m_skip;
+            return true;
+        }
+        m_frames.pop_back();
+        if (m_frames.empty()) {
+            rootDone = true;
+        } else if (m_frames.back().want == Want::Record) {
+            m_frames.back().member = nullptr;
+        }
+        return true;
+    }
+
+    const TreeMemberInfo* FindMember(Frame& f, std::string_view name) {
+        const auto& members = f.cls->members;
+        if (f.hint < members.size() && NameIs(members[f.hint].name, name.data(), name.size())) {
+            return &members[f.hint++];
+        }
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (NameIs(members[i].name, name.data(), name.size())) {
+                f.hint = i + 1;
+                return &members[i];
+            }
+        }
+        return nullptr;
+    }
+
+    bool IsElementSlot() const {
+        Want w = m_frames.back().want;
+        return w == Want::List || w == Want::Map;
+    }
+
+    // The slot of the next value inside the open frame; false when the value is skipped.
+    // Elements of a list or map report kind List with the entry class as target.
+    bool SlotOfValue(Slot& slot) const {
+        const Frame& f = m_frames.back();
+        switch (f.want) {
+            case Want::Record:
+                if (!f.member) {
+                    return false;
+                }
+                slot.kind = f.member->kind;
+                slot.target = f.member->target ? &f.member->target() : nullptr;
+                slot.member = f.member;
+                slot.secret = f.secret;
+                return true;
+            case Want::List:
+            case Want::Map:
+                slot.kind = TreeKind::List;
+                slot.target = f.cls;
+                slot.secret = f.secret;
+                return true;
+            case Want::TextMap:
+                slot.kind = TreeKind::Text;
+                slot.secret = f.secret;
+                return true;
+        }
+        return false;
+    }
+
+    bool OpenRecord(const Slot& slot, void* record) {
+        if (!record) {
+            return false;
+        }
+        Frame& f = m_frames.emplace_back(Want::Record);
+        f.cls = slot.target;
+        f.record = record;
+        f.secret = Secret(slot);
+        return true;
+    }
+
+    // A fresh child node stored in the member of the open record.
+    void* StoreNode(const Slot& slot) {
+        Frame& f = m_frames.back();
+        std::shared_ptr<void> child = slot.target->create();
+        void* raw = child.get();
+        slot.target->slotSet(static_cast<char*>(f.record) + f.member->offset, std::move(child));
+        return raw;
+    }
+
+    // A fresh entry appended to the open list or put under the pending name of the open map.
+    void* StoreElement(const Slot& slot) {
+        Frame& f = m_frames.back();
+        std::shared_ptr<void> entry = slot.target->create();
+        void* raw = entry.get();
+        if (f.want == Want::List) {
+            f.list->RawAppend(std::move(entry));
+            return raw;
+        }
+        return MapPut(f, std::move(entry)) ? raw : nullptr;
+    }
+
+    // The member's collection, emptied: the record is fresh and ours alone, so emptying it
+    // in place is the same as a fresh collection, and a member named twice keeps the later one.
+    TreeListBase* ClearedList(const Slot& slot) {
+        Frame& f = m_frames.back();
+        TreeListBase* list = slot.target->listOf(static_cast<char*>(f.record) + f.member->offset);
+        list->clear();
+        return list;
+    }
+    TreeMapBase* ClearedMap(const Slot& slot) {
+        Frame& f = m_frames.back();
+        TreeMapBase* map = slot.target->mapOf(static_cast<char*>(f.record) + f.member->offset);
+        map->clear();
+        return map;
+    }
+    TreeTextMap* ClearedTextMap() {
+        Frame& f = m_frames.back();
+        auto& field = TreeField<std::shared_ptr<TreeTextMap>>(f.record, *f.member);
+        if (!field) {
+            field = std::make_shared<TreeTextMap>();
+        }
+        field->clear();
+        return field.get();
+    }
+
+    bool MapPut(Frame& f, std::shared_ptr<void> entry) {
+        if (!f.map->RawInsert(f.key, std::move(entry))) {
+            return Fail("Map " + TreeJson::KindTypeName(TreeKind::Map, f.cls) + " names the key '" +
+                        Quoted(f.key, f.secret) + "' twice");
+        }
+        return true;
+    }
+    bool TextPut(Frame& f, std::string value) {
+        if (!f.textMap->emplace(f.key, std::move(value)).second) {
+            return Fail("Map " + TreeJson::KindTypeName(TreeKind::TextMap, nullptr) + " names the key '" +
+                        Quoted(f.key, f.secret) + "' twice");
+        }
+        return true;
+    }
+
+    bool MemberNull(Frame& f, const TreeMemberInfo& m) {
+        char* field = static_cast<char*>(f.record) + m.offset;
+        switch (m.kind) {
+            case TreeKind::Int:
+            case TreeKind::Long:
+            case TreeKind::Float:
+                return Fail(CantAssignNull(TreeJson::KindTypeName(m.kind, nullptr)));
+            case TreeKind::Text:
+                reinterpret_cast<std::string*>(field)->clear();
+                return true;
+            case TreeKind::Node:
+                m.target().slotSet(field, m.target().create());
+                return true;
+            case TreeKind::List:
+                m.target().listOf(field)->clear();
+                return true;
+            case TreeKind::Map:
+                m.target().mapOf(field)->clear();
+                return true;
+            case TreeKind::TextMap:
+                (*reinterpret_cast<std::shared_ptr<TreeTextMap>*>(field))->clear();
+                return true;
+        }
+        return true;
+    }
+
+    // A number, string or boolean; `number` tells that `text` is a JSON number's text.
+    bool Scalar(std::string_view text, std::string_view jsonType, bool number) {
+        if (m_skip) {
+            return true;
+        }
+        if (m_frames.empty()) {
+            return Fail(CantAssign(text, jsonType, RootTypeName(), false));
+        }
+        Frame& f = m_frames.back();
+        Slot slot;
+        if (!SlotOfValue(slot)) {
+            return true;
+        }
+        if (f.want != Want::Record) {
+            std::string type = f.want == Want::TextMap ? "string" : f.cls->qualifiedName;
+            return Fail(CantAssign(text, jsonType, type, Secret(slot)));
+        }
+        void* field = static_cast<char*>(f.record) + f.member->offset;
+        if (number) {
+            bool integer = IsIntegerText(text);
+            switch (slot.kind) {
+                case TreeKind::Int:
+                    if (integer) {
+                        if (auto v = ParseInt32(text, Invariant())) {
+                            *static_cast<std::int32_t*>(field) = *v;
+                            return true;
+                        }
+                    }
+                    break;
+                case TreeKind::Long:
+                    if (integer) {
+                        if (auto v = ParseInt64(text, Invariant())) {
+                            *static_cast<std::int64_t*>(field) = *v;
+                            return true;
+                        }
+                    }
+                    break;
+                case TreeKind::Float:
+                    if (integer) {
+                        if (auto v = ParseInt32(text, Invariant())) {
+                            *static_cast<float*>(field) = static_cast<float>(*v);
+                            return true;
+                        }
+                    } else if (auto v = ParseFloat(text, Invariant())) {
+                        *static_cast<float*>(field) = *v;
+                        return true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        return Fail(CantAssign(text, jsonType, TreeJson::KindTypeName(slot.kind, slot.target), Secret(slot)));
+    }
+};
+
+// Runs the reader over the whole text; the error of the handler, or of the grammar.
+// The text is parsed in place in a copy of its own (strings are decoded where they
+// stand), which costs one copy and saves one per string.
+Result<void> Run(std::string_view json, Mapper& mapper) {
+    // Text is taken as sent, byte for byte (the UTF-16 helpers read a stray byte as U+FFFD).
+    constexpr unsigned kFlags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+    std::string buffer(json);
+    rapidjson::InsituStringStream stream(buffer.data());
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<kFlags>(stream, mapper);
+    if (!result) {
+        if (!mapper.error.empty()) {
+            return Error{mapper.error};
+        }
+        return Error{std::string("Invalid JSON at offset ") + std::to_string(result.Offset()) + ": " +
+                     rapidjson::GetParseError_En(result.Code())};
+    }
+    if (stream.Tell() != json.size()) {  // a NUL byte ends the in-place stream early
+        return Error{"Invalid JSON at offset " + std::to_string(stream.Tell()) + ": Invalid value."};
+    }
+    return Ok();
+}
+
+bool BlankOnly(std::string_view json) {
+    for (char c : json) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// =============================================================================================
+// [SECTION] reader: entry points
+// =============================================================================================
+
+Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const TreeClassInfo& cls) {
+    std::shared_ptr<void> record = cls.create();
+    if (BlankOnly(json)) {
+        return record;
+    }
+    Mapper mapper(Want::Record, &cls);
+    mapper.rootRecord = record.get();
+    if (auto r = Run(json, mapper); !r) {
+        return Error{r.error()};
+    }
+    return record;
+}
+
+Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassInfo& entry) {
+    Mapper mapper(Want::List, &entry);
+    if (auto r = Run(json, mapper); !r) {
+        return Error{r.error()};
+    }
+    return std::move(mapper.rootList);
+}
+
+Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo& entry) {
+    Mapper mapper(Want::Map, &entry);
+    if (auto r = Run(json, mapper); !r) {
+        return Error{r.error()};
+    }
+    return std::move(mapper.rootMap);
+}
+
+Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
+    Mapper mapper(Want::TextMap, nullptr);
+    if (auto r = Run(json, mapper); !r) {
+        return Error{r.error()};
+    }
+    return std::move(mapper.rootTextMap);
+}
+
+namespace {
+
+struct LiteralHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LiteralHandler> {
+    std::optional<std::string> text;
+    bool Default() { return false; }
+    bool String(const char* str, rapidjson::SizeType length, bool) {
+        text.emplace(str, length);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> TreeJson::ReadStringLiteral(std::string_view json) {
+    if (json.size() < 2 || json.front() != '"' || json.back() != '"') {
+        return std::nullopt;
+    }
+    LiteralHandler handler;
+    std::string buffer(json);
+    rapidjson::InsituStringStream stream(buffer.data());
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
+    if (!reader.Parse<kFlags>(stream, handler) || stream.Tell() != json.size()) {
+        return std::nullopt;
+    }
+    return std::move(handler.text);
+}
+
+// =============================================================================================
+// [SECTION] writer
+// =============================================================================================
+
+void TreeJson::WriteString(std::string_view text, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    std::size_t run = 0;  // start of the stretch that needs no escape
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        out.push_back('\\');
+        switch (c) {
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '\n':
+                out.push_back('n');
+                break;
+            case '\r':
+                out.push_back('r');
+                break;
+            case '\t':
+                out.push_back('t');
+                break;
+            case '\b':
+                out.push_back('b');
+                break;
+            case '\f':
+                out.push_back('f');
+                break;
+            default:
+                out.append("u00");
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 15]);
+        }
+    }
+    out.append(text.substr(run));
+    out.push_back('"');
+}
+
+namespace {
+
+void WriteFloat(float value, std::string& out) {
+    // JSON has no NaN or infinity; the readers never store them, so only a direct
+    // write can bring one here, and it is written as 0 to keep the text readable.
+    out.append(std::isfinite(value) ? Format(value, "R") : std::string("0"));
+}
+
+}  // namespace
+
+void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out) {
+    if (!record) {
+        out.append("null");
+        return;
+    }
+    out.push_back('{');
+    bool first = true;
+    for (const TreeMemberInfo& m : cls.members) {
+        if (!first) {
+            out.push_back(',');
+        }
+        first = false;
+        out.push_back('"');
+        out.append(m.name);
+        out.append("\":");
+        const char* field = static_cast<const char*>(record) + m.offset;
+        switch (m.kind) {
+            case TreeKind::Int:
+                out.append(Format(*reinterpret_cast<const std::int32_t*>(field)));
+                break;
+            case TreeKind::Long:
+                out.append(Format(*reinterpret_cast<const std::int64_t*>(field)));
+                break;
+            case TreeKind::Float:
+                WriteFloat(*reinterpret_cast<const float*>(field), out);
+                break;
+            case TreeKind::Text:
+                WriteString(*reinterpret_cast<const std::string*>(field), out);
+                break;
+            case TreeKind::Node:
+                WriteRecord(m.target().slotGet(field), m.target(), out);
+                break;
+            case TreeKind::List:
+                if (const TreeListBase* list = m.target().listOf(field)) {
+                    WriteList(*list, m.target(), out);
+                } else {
+                    out.append("null");
+                }
+                break;
+            case TreeKind::Map:
+                if (const TreeMapBase* map = m.target().mapOf(field)) {
+                    WriteMap(*map, m.target(), out);
+                } else {
+                    out.append("null");
+                }
+                break;
+            case TreeKind::TextMap:
+                if (const auto& map = *reinterpret_cast<const std::shared_ptr<TreeTextMap>*>(field)) {
+                    WriteTextMap(*map, out);
+                } else {
+                    out.append("null");
+                }
+                break;
+        }
+    }
+    out.push_back('}');
+}
+
+void TreeJson::WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) {
+            out.push_back(',');
+        }
+        WriteRecord(list.RawAt(i).get(), entry, out);
+    }
+    out.push_back(']');
+}
+
+void TreeJson::WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out) {
+    out.push_back('{');
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        if (i) {
+            out.push_back(',');
+        }
+        WriteString(map.KeyAt(i), out);
+        out.push_back(':');
+        WriteRecord(map.RawAt(i).get(), entry, out);
+    }
+    out.push_back('}');
+}
+
+void TreeJson::WriteTextMap(const TreeTextMap& map, std::string& out) {
+    out.push_back('{');
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        if (!first) {
+            out.push_back(',');
+        }
+        first = false;
+        WriteString(key, out);
+        out.push_back(':');
+        WriteString(value, out);
+    }
+    out.push_back('}');
+}
+
+}  // namespace farsail

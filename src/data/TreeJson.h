@@ -1,0 +1,91 @@
+#pragma once
+// JSON <-> data tree records, driven by the generated member tables (TreeMeta).
+//
+// Reading (one pass of RapidJSON's iterative SAX reader, nothing recursive, so the
+// machine stack never grows with the input; nesting beyond limits::kMaxJsonDepth
+// is an error):
+//   - a record starts from its class's constructor; each member whose name equals
+//     a member of the class exactly is read by the member's kind; any other member
+//     is read and skipped, whatever its shape; members the text lacks keep the
+//     constructor's values; a member named twice keeps the later value;
+//   - int: an integer within 32 bits; long: within 64 bits; float: an integer
+//     within 32 bits, or a number with a fraction or an exponent, rounded to the
+//     nearest float (beyond the float range it fails); text: a JSON string, its
+//     escapes decoded; node: an object; list: an array of entry objects in order;
+//     map: an object of entry objects under their member names (a name twice
+//     fails the whole value); text map: an object of strings;
+//   - numbers arrive as their text and are classified here, so an integer of any
+//     length is judged exactly;
+//   - JSON null: an error for a number member; for a text, node, list or map
+//     member (and inside a nested collection) the member's default (the empty
+//     text, a fresh node, an empty collection, a fresh entry), so the tree never
+//     holds a missing node. Only the top-level ReadList/ReadMap keep a null element
+//     as a null entry, for the merges to reject where they meet it;
+//   - failures read "Can't assign value '{0}' (type {1}) to type {2}" (the value,
+//     its JSON type, the member's type: int, long, float, string, TreeData.X,
+//     List<TreeData.X>, Dictionary<string,TreeData.X>), "Can't assign null to an
+//     instance of type {0}" and "Type {0} can't act as an array"; besides them a
+//     map naming a key twice, nesting beyond the cap and text that is no JSON
+//     ("Invalid JSON at offset N: ...") fail. Values of credential members
+//     (passwords, tokens, the account and SDK records) are shown as "***", others
+//     cut to 80 UTF-16 units;
+//   - string bytes are taken as sent (not checked as UTF-8: the UTF-16 helpers
+//     read a stray byte as U+FFFD).
+// Writing: compact, members in declaration order, numbers through NumberFormat
+// (floats in their round-trip form), text escaped as JSON requires.
+//
+// All functions are pure: they read the text or the record and touch nothing else.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/TreeMeta.h"
+#include "util/Result.h"
+
+namespace farsail {
+
+struct TreeJson {
+    // A fresh record of `cls` from a JSON object. The empty text, white space only
+    // or JSON null give a fresh record of defaults.
+    static Result<std::shared_ptr<void>> ReadRecord(std::string_view json, const TreeClassInfo& cls);
+    template <typename T>
+    static Result<std::shared_ptr<T>> Read(std::string_view json) {
+        auto r = ReadRecord(json, TreeMeta::Info<T>());
+        if (!r) {
+            return Error{r.error()};
+        }
+        return std::static_pointer_cast<T>(std::move(r.value()));
+    }
+
+    // A fresh list of entries of `entry` from a JSON array, in array order.
+    static Result<TreeListBase> ReadList(std::string_view json, const TreeClassInfo& entry);
+    // A fresh map of entries of `entry` from a JSON object, in member order.
+    static Result<TreeMapBase> ReadMap(std::string_view json, const TreeClassInfo& entry);
+    // A fresh map of text from a JSON object of strings.
+    static Result<TreeTextMap> ReadTextMap(std::string_view json);
+
+    // The decoded text of `json` when it is exactly one well-formed JSON string literal
+    // (quotes first and last, escapes and \uXXXX surrogate pairs valid); nullopt otherwise.
+    static std::optional<std::string> ReadStringLiteral(std::string_view json);
+
+    // Appends the JSON text of the record (null writes null).
+    static void WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out);
+    static void WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out);
+    static void WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out);
+    static void WriteTextMap(const TreeTextMap& map, std::string& out);
+    // A JSON string literal of the text.
+    static void WriteString(std::string_view text, std::string& out);
+
+    template <typename T>
+    static std::string Write(const T& record) {
+        std::string out;
+        WriteRecord(&record, TreeMeta::Info<T>(), out);
+        return out;
+    }
+
+    // Type names used in the error texts.
+    static std::string KindTypeName(TreeKind kind, const TreeClassInfo* target);
+};
+
+}  // namespace farsail

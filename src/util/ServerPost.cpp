@@ -1,0 +1,83 @@
+#include "util/ServerPost.h"
+
+#include "platform/engine/DeviceClock.h"
+#include "platform/engine/Log.h"
+#include "util/DateTime.h"
+#include "util/NumberFormat.h"
+#include "util/Redact.h"
+#include "util/TimeTool.h"
+
+namespace farsail {
+namespace postseam {
+namespace {
+
+std::function<std::string(const std::string&, const std::string&, int32_t)>& Signer() {
+    static std::function<std::string(const std::string&, const std::string&, int32_t)> signer;
+    return signer;
+}
+std::function<std::string()>& LoginTime() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+}  // namespace
+
+std::string GetMonoToken(const std::string& a, const std::string& b, int32_t t) {
+    return Signer() ? Signer()(a, b, t) : std::string();
+}
+std::string GetA() {
+    return LoginTime() ? LoginTime()() : std::string();
+}
+void SetTokenSigner(std::function<std::string(const std::string&, const std::string&, int32_t)> signer) {
+    Signer() = std::move(signer);
+}
+void SetLoginTimeText(std::function<std::string()> source) {
+    LoginTime() = std::move(source);
+}
+
+}  // namespace postseam
+
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool StartsWithHttps(const std::string& url) {
+    if (url.size() < 8)
+        return false;
+    std::string head = url.substr(0, 8);
+    for (char& c : head) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return head == "https://";
+}
+
+int64_t DeviceLocalTicks() {
+    using engine::DeviceClock;
+    int64_t ms = DeviceClock::NowUnixMs();
+    return DateTime::FromUnixMs(ms + int64_t{DeviceClock::LocalOffsetSeconds(ms / 1000)} * 1000).ticks;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
+                                            const std::string& token) {
+    auto request = std::make_shared<WebRequest>(url, "POST");
+    if (!StartsWithHttps(url)) {
+        engine::Log::Warning("game-server post refused, the address is not https: " + Redact(url));
+    }
+    if (!data.empty()) {
+        request->SetBody(data);
+    }
+    request->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
+    request->SetRequestHeader("Accept-Encoding", "gzip");
+    const int32_t t = TimeTool::SerNowUtcTimeInt();
+    if (!token.empty()) {
+        request->SetRequestHeader("token", postseam::GetMonoToken(token, url, t));
+    }
+    request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? postseam::GetA() : Format(t));
+    request->SetRequestHeader("time", Format(DeviceLocalTicks()));
+    return request;
+}
+
+}  // namespace farsail

@@ -1,0 +1,128 @@
+// [files] whole-file reads and writes, line reads, gzip reply bodies, MD5 digests.
+#include "util/TextTool_files.h"
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+
+#include "boot/Config.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "util/Compression.h"
+#include "util/FileUtil.h"
+#include "util/Redact.h"
+#include "util/StringTool.h"
+#include "util/Utf16.h"
+#include "util/WebRequest.h"
+
+namespace farsail {
+namespace {
+
+// The iOS flag of the world-scene state, which is not built yet: the device platform.
+bool IsIosDevice() {
+    engine::Engine* e = engine::Engine::Current();
+    return e != nullptr && e->App().platform == engine::Platform::IPhone;
+}
+std::string DataFolder() {
+    engine::Engine* e = engine::Engine::Current();
+    return e != nullptr ? e->App().dataPath : std::filesystem::current_path().string();
+}
+
+// UTF-8 as the runtime's decoder sees it: invalid bytes and lone surrogates -> U+FFFD.
+std::string Sanitize(std::string_view bytes) {
+    return utf16::ToUtf8(utf16::FromUtf8(bytes));
+}
+
+std::string_view DropBom(std::string_view text) {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
+        text.remove_prefix(3);
+    }
+    return text;
+}
+
+}  // namespace
+
+Result<void> TextToolFiles::WriteByUTF8(const std::string& path, std::string_view myString) {
+    return WriteFileAtomic(path, Sanitize(myString));
+}
+
+Result<void> TextToolFiles::WriteByUTF8ByTablePath(const std::string& path, std::string_view myString) {
+    return WriteByUTF8(DataFolder() + "/" + Config::TablePath() + path + ".txt", myString);
+}
+
+Result<std::string> TextToolFiles::ReadText(const std::string& path) {
+    return ReadFileBytes(path);
+}
+
+std::string TextToolFiles::ReadByUTF8(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        engine::Log::Info("路径不存在:" + path);
+        return {};
+    }
+    auto bytes = ReadText(path);
+    if (!bytes) {
+        engine::Log::Info("路径不存在:" + path);
+        return {};
+    }
+    return StringTool::Trim(Sanitize(DropBom(*bytes)));
+}
+
+Result<void> TextToolFiles::ReadStringByLine(const std::string& fullpath,
+                                             const std::function<void(const std::string&)>& StrEvent) {
+    auto bytes = ReadText(fullpath);
+    if (!bytes) {
+        return Error{bytes.error()};
+    }
+    std::string text = Sanitize(DropBom(*bytes));
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') {
+            StrEvent(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) {
+        StrEvent(text.substr(start));
+    }
+    return Ok();
+}
+
+std::string TextToolFiles::MD5Setting(std::string_view str) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(str.data(), str.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0x0F];
+    }
+    return out;
+}
+
+Result<std::string> TextToolFiles::GzipToString(const WebRequest& res, size_t maxBytes) {
+    auto encoding = res.GetResponseHeader("Content-Encoding");
+    std::string lower = encoding.value_or("");
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (!encoding || lower != "gzip" || IsIosDevice()) {
+        return Sanitize(res.Data());
+    }
+    auto inflated = Inflate(res.Data(), maxBytes, InflateFormat::Gzip);
+    if (!inflated) {
+        return Error{"reply of " + Redact(res.Url()) + ": " + inflated.error()};
+    }
+    return Sanitize(*inflated);
+}
+
+}  // namespace farsail

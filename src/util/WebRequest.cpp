@@ -1,0 +1,211 @@
+#include "util/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <thread>
+
+#include "util/Limits.h"
+
+namespace farsail {
+namespace {
+
+std::mutex g_defaultsMutex;
+std::string g_defaultCaFile;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsHttps(std::string_view url) {
+    return url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::string method) : m_state(std::make_shared<Transfer>()) {
+    m_state->url = std::move(url);
+    m_state->method = std::move(method);
+    std::lock_guard lock(g_defaultsMutex);
+    m_state->caFile = g_defaultCaFile;
+}
+
+WebRequest::~WebRequest() {
+    m_state->abort.store(true);
+}
+
+void WebRequest::SetDefaultCaFile(std::string path) {
+    std::lock_guard lock(g_defaultsMutex);
+    g_defaultCaFile = std::move(path);
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    for (auto& [n, v] : m_state->headers) {
+        if (EqualsIgnoreCase(n, name)) {
+            v = std::move(value);
+            return;
+        }
+    }
+    m_state->headers.emplace_back(std::move(name), std::move(value));
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+    std::optional<std::string> found;
+    for (const auto& [n, v] : m_state->responseHeaders) {
+        if (EqualsIgnoreCase(n, name)) {
+            found = v;
+        }
+    }
+    return found;
+}
+
+void WebRequest::Transfer::Complete(WebRequestResult r, std::string e) {
+    result = r;
+    error = std::move(e);
+    {
+        std::lock_guard lock(doneMutex);
+        done.store(true, std::memory_order_release);
+    }
+    doneSignal.notify_all();
+}
+
+bool WebRequest::WaitForCompletion(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_state->doneMutex);
+    return m_state->doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
+}
+
+void WebRequest::Send() {
+    if (m_sent) {
+        return;
+    }
+    m_sent = true;
+    if (!IsHttps(m_state->url)) {
+        m_state->Complete(WebRequestResult::Refused, "refused: only https requests are sent");
+        return;
+    }
+    for (const auto& [n, v] : m_state->headers) {
+        if (n.empty() || HasLineBreakOrNul(n) || HasLineBreakOrNul(v) || n.find(':') != std::string::npos) {
+            m_state->Complete(WebRequestResult::Refused, "refused: malformed request header \"" + n + "\"");
+            return;
+        }
+    }
+    InitCurlOnce();
+    std::thread([state = m_state] { Run(state); }).detach();
+}
+
+void WebRequest::Dispose() {
+    m_state->abort.store(true);
+}
+
+void WebRequest::Run(std::shared_ptr<Transfer> state) {
+    Transfer* self = state.get();
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        self->Complete(WebRequestResult::ConnectionError, "could not create a transfer");
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const auto& [n, v] : self->headers) {
+        // "Name;" sends a header with an empty value; "Name:" would remove it.
+        std::string line = v.empty() ? n + ";" : n + ": " + v;
+        headers = curl_slist_append(headers, line.c_str());
+    }
+    // No "Expect: 100-continue" round trip before large bodies.
+    headers = curl_slist_append(headers, "Expect:");
+
+    using WriteFn = size_t (*)(char*, size_t, size_t, void*);
+    using XferFn = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    WriteFn onBody = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
+        auto* self = static_cast<Transfer*>(user);
+        size_t bytes = size * n;
+        if (self->data.size() + bytes > limits::kMaxDownloadBytes) {
+            self->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
+        self->data.append(ptr, bytes);
+        return bytes;
+    };
+    WriteFn onHeader = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
+        auto* self = static_cast<Transfer*>(user);
+        std::string_view line(ptr, size * n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            self->responseHeaders.clear();  // a new status line (after 100 Continue)
+        } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+            self->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                               std::string(Trim(line.substr(colon + 1))));
+        }
+        return size * n;
+    };
+    XferFn onProgress = [](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
+    };
+
+    curl_easy_setopt(curl, CURLOPT_URL, self->url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!self->caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, self->caFile.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (self->method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(self->body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, self->body.data());
+    } else if (self->method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, self->method.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, self);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, self);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, self);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    CURLcode code = self->abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+
+    self->responseCode = status;
+    if (code == CURLE_OK) {
+        self->Complete(status >= 400 ? WebRequestResult::ProtocolError : WebRequestResult::Success, {});
+    } else if (self->tooLarge) {
+        self->Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        self->Complete(WebRequestResult::Aborted, "request aborted");
+    } else {
+        std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+        self->Complete(WebRequestResult::ConnectionError, detail);
+    }
+}
+
+}  // namespace farsail

@@ -1,0 +1,215 @@
+#include "common/LoopbackHttpsServer.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <strings.h>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <fstream>
+#include <stdexcept>
+
+namespace farsail::testing {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+std::string BioText(BIO* bio) {
+    char* data = nullptr;
+    long size = BIO_get_mem_data(bio, &data);
+    return std::string(data, static_cast<size_t>(size));
+}
+
+void AddExtension(X509* cert, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    if (ext == nullptr) {
+        throw std::runtime_error("certificate extension");
+    }
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+}  // namespace
+
+std::string ReceivedRequest::Header(const std::string& name) const {
+    for (const auto& [n, v] : headers) {
+        if (strcasecmp(n.c_str(), name.c_str()) == 0) {
+            return v;
+        }
+    }
+    return {};
+}
+
+bool ReceivedRequest::HasHeader(const std::string& name) const {
+    for (const auto& [n, v] : headers) {
+        if (strcasecmp(n.c_str(), name.c_str()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SelfSignedCert SelfSignedCert::Generate(const std::string& commonName) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    if (key == nullptr || cert == nullptr) {
+        throw std::runtime_error("key generation");
+    }
+    X509_set_version(cert, 2);
+    uint32_t serial = 0;
+    RAND_bytes(reinterpret_cast<unsigned char*>(&serial), sizeof serial);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), static_cast<long>(serial & 0x7fffffff));
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    AddExtension(cert, NID_subject_alt_name, "IP:127.0.0.1");
+    AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
+    AddExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
+    AddExtension(cert, NID_subject_key_identifier, "hash");
+    if (X509_sign(cert, key, EVP_sha256()) == 0) {
+        throw std::runtime_error("certificate signing");
+    }
+    SelfSignedCert out;
+    BIO* certBio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(certBio, cert);
+    out.certPem = BioText(certBio);
+    BIO_free(certBio);
+    BIO* keyBio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(keyBio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    out.keyPem = BioText(keyBio);
+    BIO_free(keyBio);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return out;
+}
+
+struct LoopbackHttpsServer::Impl {
+    asio::io_context io;
+    asio::ssl::context ssl{asio::ssl::context::tls_server};
+    tcp::acceptor acceptor{io};
+    std::atomic<bool> stopping{false};
+};
+
+LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(handler)), m_impl(new Impl) {
+    SelfSignedCert cert = SelfSignedCert::Generate();
+    m_caFile = m_dir / "server-ca.pem";
+    WriteFile(m_caFile, cert.certPem);
+    m_otherCaFile = m_dir / "other-ca.pem";
+    WriteFile(m_otherCaFile, SelfSignedCert::Generate("other test authority").certPem);
+
+    m_impl->ssl.use_certificate_chain(asio::buffer(cert.certPem));
+    m_impl->ssl.use_private_key(asio::buffer(cert.keyPem), asio::ssl::context::pem);
+
+    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    m_impl->acceptor.open(endpoint.protocol());
+    m_impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
+    m_impl->acceptor.bind(endpoint);
+    m_impl->acceptor.listen();
+    m_port = m_impl->acceptor.local_endpoint().port();
+
+    m_acceptThread = std::thread([this] {
+        for (;;) {
+            tcp::socket socket(m_impl->io);
+            beast::error_code ec;
+            m_impl->acceptor.accept(socket, ec);
+            if (m_impl->stopping.load()) {
+                return;
+            }
+            if (ec) {
+                continue;
+            }
+            std::lock_guard lock(m_mutex);
+            m_connections.emplace_back([this, s = std::move(socket)]() mutable {
+                beast::error_code err;
+                asio::ssl::stream<tcp::socket> stream(std::move(s), m_impl->ssl);
+                stream.handshake(asio::ssl::stream_base::server, err);
+                if (err) {
+                    return;
+                }
+                beast::flat_buffer buffer;
+                http::request<http::string_body> req;
+                http::read(stream, buffer, req, err);
+                if (err) {
+                    return;
+                }
+                ReceivedRequest received;
+                received.method = std::string(req.method_string());
+                received.target = std::string(req.target());
+                for (const auto& field : req) {
+                    received.headers.emplace_back(std::string(field.name_string()),
+                                                  std::string(field.value()));
+                }
+                received.body = req.body();
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.push_back(received);
+                }
+                CannedReply reply = m_handler(received);
+                http::response<http::string_body> res{static_cast<http::status>(reply.status), 11};
+                for (const auto& [n, v] : reply.headers) {
+                    res.set(n, v);
+                }
+                res.body() = reply.body;
+                res.keep_alive(false);
+                res.prepare_payload();
+                http::write(stream, res, err);
+                SSL_shutdown(stream.native_handle());  // close_notify, without waiting for the peer's
+                stream.next_layer().close(err);
+            });
+        }
+    });
+}
+
+LoopbackHttpsServer::~LoopbackHttpsServer() {
+    m_impl->stopping.store(true);
+    {
+        // Wake the blocking accept.
+        asio::io_context io;
+        tcp::socket wake(io);
+        beast::error_code ec;
+        wake.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_port), ec);
+    }
+    m_acceptThread.join();
+    std::vector<std::thread> connections;
+    {
+        std::lock_guard lock(m_mutex);
+        connections.swap(m_connections);
+    }
+    for (auto& t : connections) {
+        t.join();
+    }
+}
+
+std::string LoopbackHttpsServer::Url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::vector<ReceivedRequest> LoopbackHttpsServer::Requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+}  // namespace farsail::testing

@@ -1,0 +1,338 @@
+#include "data/TreeJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "data/generated/TreeData.gen.h"
+
+using farsail::TreeJson;
+using TreeData::Local;
+
+namespace {
+
+using Check = std::function<void(const Local&)>;
+
+std::shared_ptr<Local> ReadLocal(const std::string& json) {
+    auto r = TreeJson::Read<Local>(json);
+    EXPECT_TRUE(r.ok()) << json << ": " << (r.ok() ? "" : r.error());
+    return r.ok() ? r.value() : nullptr;
+}
+
+std::string ErrorOf(const std::string& json) {
+    auto r = TreeJson::Read<Local>(json);
+    return r.ok() ? "<accepted>" : r.error();
+}
+
+}  // namespace
+
+TEST(TreeJson, MemberValuesAcceptedOrRejectedByKind) {
+    struct Case {
+        const char* json;
+        const char* error;  // null: accepted, then `check` holds
+        Check check;
+    } cases[] = {
+        {R"({"ResVersion":12})", nullptr, [](const Local& l) { EXPECT_EQ(l.ResVersion(), 12); }},
+        {R"({"ResVersion":-2147483648})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.ResVersion(), INT32_MIN); }},
+        {R"({"ResVersion":"12"})", "Can't assign value '12' (type string) to type int", {}},
+        {R"({"ResVersion":true})", "Can't assign value 'true' (type boolean) to type int", {}},
+        {R"({"ResVersion":12.0})", "Can't assign value '12.0' (type number) to type int", {}},
+        {R"({"ResVersion":1e2})", "Can't assign value '1e2' (type number) to type int", {}},
+        {R"({"ResVersion":2147483648})", "Can't assign value '2147483648' (type number) to type int", {}},
+        {R"({"ResVersion":null})", "Can't assign null to an instance of type int", {}},
+        {R"({"ResVersion":{}})", "Can't assign value '{...}' (type object) to type int", {}},
+        {R"({"InCityWarTime":9223372036854775807})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.InCityWarTime(), INT64_MAX); }},
+        {R"({"InCityWarTime":9223372036854775808})",
+         "Can't assign value '9223372036854775808' (type number) to type long",
+         {}},
+        {R"({"InCityWarTime":-123456789012345678901234567890})",
+         "Can't assign value '-123456789012345678901234567890' (type number) to type long",
+         {}},
+        {R"({"GameSetting":{"Bgvolue":1.5}})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.GameSetting()->Bgvolue(), 1.5f); }},
+        {R"({"GameSetting":{"Bgvolue":7}})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.GameSetting()->Bgvolue(), 7.0f); }},
+        {R"({"GameSetting":{"Bgvolue":1e-3}})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.GameSetting()->Bgvolue(), 0.001f); }},
+        {R"({"GameSetting":{"Bgvolue":3e9}})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.GameSetting()->Bgvolue(), 3e9f); }},
+        {R"({"GameSetting":{"Bgvolue":2147483648}})",
+         "Can't assign value '2147483648' (type number) to type float",
+         {}},
+        {R"({"GameSetting":{"Bgvolue":1e39}})", "Can't assign value '1e39' (type number) to type float", {}},
+        {R"({"GameSetting":{"Bgvolue":"1"}})", "Can't assign value '1' (type string) to type float", {}},
+        {R"({"LastOpenName":"a\"b\\c\u00e9\ud83d\ude00\n"})", nullptr,
+         [](const Local& l) { EXPECT_EQ(l.LastOpenName(), "a\"b\\c\xC3\xA9\xF0\x9F\x98\x80\n"); }},
+        {R"({"LastOpenName":5})", "Can't assign value '5' (type number) to type string", {}},
+        {R"({"LastOpenName":false})", "Can't assign value 'false' (type boolean) to type string", {}},
+        {R"({"GameSetting":[]})", "Type TreeData.GameSetting can't act as an array", {}},
+        {R"({"ScenePoses":[]})", "Type Dictionary<string,TreeData.ScenePosesone> can't act as an array", {}},
+        {R"({"ScenePoses":{"5":[]}})", "Type TreeData.ScenePosesone can't act as an array", {}},
+        {R"({"Guided":[5]})", "Can't assign value '5' (type number) to type TreeData.Guidedone", {}},
+        {R"({"Guided":{}})", "Can't assign value '{...}' (type object) to type List<TreeData.Guidedone>", {}},
+        {R"({"OneBackToSceneNames":{"a":"x","b":1}})",
+         "Can't assign value '1' (type number) to type string",
+         {}},
+        // JSON null for a text, node or collection member gives the member's default.
+        {R"({"LastOpenName":null})", nullptr, [](const Local& l) { EXPECT_EQ(l.LastOpenName(), ""); }},
+        {R"({"GameSetting":null})", nullptr,
+         [](const Local& l) {
+             ASSERT_TRUE(l.GameSetting());
+             EXPECT_EQ(l.GameSetting()->QualityLevel(), 0);
+         }},
+        {R"({"Guided":null,"ScenePoses":null,"OneBackToSceneNames":null})", nullptr,
+         [](const Local& l) {
+             ASSERT_TRUE(l.Guided());
+             ASSERT_TRUE(l.ScenePoses());
+             ASSERT_TRUE(l.OneBackToSceneNames());
+             EXPECT_TRUE(l.Guided()->empty() && l.ScenePoses()->empty() && l.OneBackToSceneNames()->empty());
+         }},
+        {R"({"Guided":[{"Key":3},null]})", nullptr,
+         [](const Local& l) {
+             ASSERT_EQ(l.Guided()->size(), 2u);
+             EXPECT_EQ((*l.Guided())[0]->Key(), 3);
+             ASSERT_TRUE((*l.Guided())[1]);
+             EXPECT_EQ((*l.Guided())[1]->Key(), 0);
+         }},
+        {R"({"ScenePoses":{"12":{"Key":-7,"RoleX":0.5},"012":{}},"OneBackToSceneNames":{"b":"B","a":"A"}})",
+         nullptr,
+         [](const Local& l) {
+             ASSERT_EQ(l.ScenePoses()->size(), 2u);
+             EXPECT_EQ(l.ScenePoses()->KeyAt(0), "12");
+             EXPECT_EQ(l.ScenePoses()->Find("12")->Key(), -7);
+             EXPECT_EQ(l.ScenePoses()->Find("12")->RoleX(), 0.5f);
+             EXPECT_TRUE(l.ScenePoses()->contains("012"));
+             EXPECT_EQ(l.OneBackToSceneNames()->begin()->first, "b");
+             EXPECT_EQ(l.OneBackToSceneNames()->at("a"), "A");
+         }},
+    };
+    for (const auto& c : cases) {
+        if (c.error) {
+            EXPECT_EQ(ErrorOf(c.json), c.error) << c.json;
+        } else if (auto local = ReadLocal(c.json)) {
+            c.check(*local);
+        }
+    }
+}
+
+TEST(TreeJson, RepeatedMemberKeepsTheLaterValueAndUnnamedMembersTheirDefaults) {
+    auto l = ReadLocal(R"({"ResVersion":1,"GameSetting":{"Bgvolue":1},"Guided":[{"Key":1},{"Key":2}],)"
+                       R"("ScenePoses":{"1":{}},"ResVersion":2,"GameSetting":{"QualityLevel":3},)"
+                       R"("Guided":[{"Key":9}],"ScenePoses":{"1":{"Dir":4}}})");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->ResVersion(), 2);
+    EXPECT_EQ(l->GameSetting()->Bgvolue(), 0.0f);
+    EXPECT_EQ(l->GameSetting()->QualityLevel(), 3);
+    ASSERT_EQ(l->Guided()->size(), 1u);
+    EXPECT_EQ((*l->Guided())[0]->Key(), 9);
+    ASSERT_EQ(l->ScenePoses()->size(), 1u);
+    EXPECT_EQ(l->ScenePoses()->Find("1")->Dir(), 4);
+    EXPECT_EQ(l->LastOpenName(), "");
+    EXPECT_TRUE(l->StoryCache());
+}
+
+TEST(TreeJson, RepeatedMapNameRejectsTheWholeValue) {
+    const auto& entry = farsail::TreeMeta::Info<TreeData::ScenePosesone>();
+    auto top = TreeJson::ReadMap(R"({"5":{"Key":1},"6":{},"5":{"Key":2}})", entry);
+    ASSERT_FALSE(top.ok());
+    EXPECT_EQ(top.error(), "Map Dictionary<string,TreeData.ScenePosesone> names the key '5' twice");
+    EXPECT_EQ(ErrorOf(R"({"ScenePoses":{"5":{},"5":{}}})"),
+              "Map Dictionary<string,TreeData.ScenePosesone> names the key '5' twice");
+    EXPECT_EQ(ErrorOf(R"({"OneBackToSceneNames":{"a":"1","a":"2"}})"),
+              "Map Dictionary<string,string> names the key 'a' twice");
+    auto ok = TreeJson::ReadMap(R"({"5":{"Key":1},"6":null})", entry);
+    ASSERT_TRUE(ok.ok());
+    ASSERT_EQ(ok.value().size(), 2u);
+    EXPECT_EQ(ok.value().KeyAt(1), "6");
+    EXPECT_EQ(ok.value().RawAt(1), nullptr);  // left for the merge to reject
+}
+
+TEST(TreeJson, UnknownMembersOfAnyShapeAreSkipped) {
+    auto l = ReadLocal(R"({"Nope":{"ResVersion":5,"a":[1,{"b":null,"c":[[],{}]}],"d":"x"},"resversion":3,)"
+                       R"("N2":[[["ResVersion"]]],"N3":123456789012345678901234567890,"N4":true,"N5":null,)"
+                       R"("N6":"s","N7":-1.5e300,"GameSetting":{"Extra":{"Bgvolue":9},"Bgvolue":0.25},)"
+                       R"("ResVersion":8})");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->ResVersion(), 8);
+    EXPECT_EQ(l->GameSetting()->Bgvolue(), 0.25f);
+}
+
+TEST(TreeJson, TopLevelShapes) {
+    for (const char* blank : {"", "  \n", "null", " null "}) {
+        auto r = TreeJson::Read<Local>(blank);
+        ASSERT_TRUE(r.ok()) << blank;
+        EXPECT_TRUE(r.value()->GameSetting()) << blank;
+    }
+    EXPECT_EQ(ErrorOf("[]"), "Type TreeData.Local can't act as an array");
+    EXPECT_EQ(ErrorOf("5"), "Can't assign value '5' (type number) to type TreeData.Local");
+    EXPECT_NE(ErrorOf("{} {}").find("Invalid JSON at offset 3"), std::string::npos) << ErrorOf("{} {}");
+    EXPECT_NE(ErrorOf(R"({"ResVersion":)").find("Invalid JSON"), std::string::npos);
+    EXPECT_NE(ErrorOf(std::string("{}\0{}", 5)).find("Invalid JSON at offset 2"), std::string::npos);
+
+    const auto& guided = farsail::TreeMeta::Info<TreeData::Guidedone>();
+    auto list = TreeJson::ReadList(R"([{"Key":1},null,{"Key":-1}])", guided);
+    ASSERT_TRUE(list.ok());
+    ASSERT_EQ(list.value().size(), 3u);
+    EXPECT_EQ(list.value().RawAt(1), nullptr);  // left for the merge to reject
+    EXPECT_EQ(static_cast<TreeData::Guidedone*>(list.value().RawAt(2).get())->Key(), -1);
+    EXPECT_EQ(TreeJson::ReadList("null", guided).error(),
+              "Can't assign null to an instance of type List<TreeData.Guidedone>");
+    EXPECT_EQ(TreeJson::ReadList("{}", guided).error(),
+              "Can't assign value '{...}' (type object) to type List<TreeData.Guidedone>");
+    EXPECT_FALSE(TreeJson::ReadList("", guided).ok());
+    EXPECT_EQ(TreeJson::ReadMap("[]", guided).error(),
+              "Type Dictionary<string,TreeData.Guidedone> can't act as an array");
+    auto text = TreeJson::ReadTextMap(R"({"x":"1","y":""})");
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.value().at("y"), "");
+}
+
+TEST(TreeJson, DeepNestingFailsCleanly) {
+    const std::size_t depth = 100000;
+    std::string skipped = R"({"Nope":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    EXPECT_EQ(ErrorOf(skipped), "JSON nested deeper than 128 levels");
+    std::string objects;
+    for (std::size_t i = 0; i < depth; ++i) {
+        objects += R"({"a":)";
+    }
+    EXPECT_EQ(ErrorOf(objects), "JSON nested deeper than 128 levels");
+    std::string list = R"([{"Nope":)" + std::string(depth, '[');
+    EXPECT_EQ(TreeJson::ReadList(list, farsail::TreeMeta::Info<TreeData::Guidedone>()).error(),
+              "JSON nested deeper than 128 levels");
+    // Well within the cap is fine.
+    EXPECT_TRUE(
+        TreeJson::Read<Local>(R"({"Nope":)" + std::string(100, '[') + std::string(100, ']') + "}").ok());
+}
+
+TEST(TreeJson, CredentialValuesNeverReachTheErrorText) {
+    EXPECT_EQ(TreeJson::Read<TreeData::Account>(R"({"Password":12345})").error(),
+              "Can't assign value '***' (type number) to type string");
+    EXPECT_EQ(TreeJson::Read<TreeData::Account>(R"({"Username":true})").error(),
+              "Can't assign value '***' (type boolean) to type string");
+    auto our = TreeJson::Read<TreeData::Our>(R"({"Account":{"Token":987}})");
+    EXPECT_EQ(our.error(), "Can't assign value '***' (type number) to type string");
+    auto sdk = TreeJson::Read<TreeData::All>(R"({"SDK":{"OrderId":55}})");
+    EXPECT_EQ(sdk.error(), "Can't assign value '***' (type number) to type string");
+    // Others are quoted, cut to 80 UTF-16 units.
+    std::string longNumber(200, '7');
+    EXPECT_EQ(ErrorOf(R"({"LastOpenName":)" + longNumber + "}"),
+              "Can't assign value '" + std::string(80, '7') + "...' (type number) to type string");
+}
+
+TEST(TreeJson, WriterIsCompactInDeclarationOrder) {
+    TreeData::GameSetting setting;
+    setting.Bgvolue(0.6f);
+    setting.Soundvolue(12345678.0f);
+    setting.QualityLevel(-3);
+    EXPECT_EQ(TreeJson::Write(setting),
+              R"({"Bgvolue":0.6,"Soundvolue":12345678,"QualityLevel":-3,"ScreenHaveSkelIndex":0})");
+    TreeData::Local local;
+    local.LastOpenName("q\"\\\n\x01/\xC3\xA9");
+    local.Guided()->push_back(std::make_shared<TreeData::Guidedone>());
+    local.OneBackToSceneNames()->emplace("k", "v");
+    std::string text = TreeJson::Write(local);
+    EXPECT_NE(text.find(R"("ScenePoses":{},"LastOpenName":"q\"\\\n\u0001/)"
+                        "\xC3\xA9"
+                        R"(","OneBackToSceneNames":{"k":"v"})"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("Guided":[{"Key":0}])"), std::string::npos) << text;
+    EXPECT_EQ(text.find(' '), std::string::npos);
+}
+
+namespace {
+
+// Gives every value of the record (and of its children, collections and entries) a
+// distinct non-default value through the member tables.
+void Fill(void* record, const farsail::TreeClassInfo& cls, int& seed, int depth) {
+    using farsail::TreeField;
+    using farsail::TreeKind;
+    for (const auto& m : cls.members) {
+        char* field = static_cast<char*>(record) + m.offset;
+        ++seed;
+        switch (m.kind) {
+            case TreeKind::Int:
+                TreeField<std::int32_t>(record, m) = seed % 2 ? seed * 7919 : -seed;
+                break;
+            case TreeKind::Long:
+                TreeField<std::int64_t>(record, m) = static_cast<std::int64_t>(seed) * 3000000019LL;
+                break;
+            case TreeKind::Float:
+                TreeField<float>(record, m) = seed % 3 ? seed * 0.37f - 50.0f : 1.0f / seed;
+                break;
+            case TreeKind::Text:
+                TreeField<std::string>(record, m) = "t" + std::to_string(seed) + "\"\\\xC3\xA9\n";
+                break;
+            case TreeKind::Node:
+                Fill(m.target().slotGet(field), m.target(), seed, depth);
+                break;
+            case TreeKind::List:
+                if (depth < 3) {
+                    for (int i = 0; i < 2; ++i) {
+                        auto entry = m.target().create();
+                        Fill(entry.get(), m.target(), seed, depth + 1);
+                        m.target().listOf(field)->RawAppend(entry);
+                    }
+                }
+                break;
+            case TreeKind::Map:
+                if (depth < 3) {
+                    for (int i = 0; i < 2; ++i) {
+                        auto entry = m.target().create();
+                        Fill(entry.get(), m.target(), seed, depth + 1);
+                        m.target().mapOf(field)->RawPut("k" + std::to_string(seed), entry);
+                    }
+                }
+                break;
+            case TreeKind::TextMap:
+                TreeField<std::shared_ptr<farsail::TreeTextMap>>(record, m)->emplace(
+                    "n" + std::to_string(seed), "v");
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(TreeJson, PopulatedRootWrittenAndReadBackIsIdentical) {
+    TreeData::Root root;
+    int seed = 0;
+    Fill(&root, farsail::TreeMeta::Info<TreeData::Root>(), seed, 0);
+    std::string first = TreeJson::Write(root);
+    auto back = TreeJson::Read<TreeData::Root>(first);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(TreeJson::Write(*back.value()), first);
+    EXPECT_NE(first, TreeJson::Write(TreeData::Root()));
+    // Spot checks on the typed side.
+    EXPECT_EQ(back.value()->Local()->LastOpenName(), root.Local()->LastOpenName());
+    EXPECT_EQ(back.value()->Local()->GameSetting()->Bgvolue(), root.Local()->GameSetting()->Bgvolue());
+    EXPECT_EQ(back.value()->Our()->Item()->Itemlist()->size(), 2u);
+}
+
+TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> decoded;
+    } cases[] = {
+        {R"("abc")", "abc"},
+        {R"("")", ""},
+        {R"("a\"b\\c\/\n")", "a\"b\\c/\n"},
+        {R"("\u00e9\ud83d\ude00")", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {R"("\ud83d")", std::nullopt},  // a lone surrogate
+        {R"("\q")", std::nullopt},
+        {R"("a"b")", std::nullopt},
+        {R"( "abc")", std::nullopt},
+        {R"("abc" )", std::nullopt},
+        {"12345", std::nullopt},
+        {"\"", std::nullopt},
+        {std::string("\"a\0b\"", 5), std::nullopt},
+        {"\"\xff\"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TreeJson::ReadStringLiteral(c.text), c.decoded) << c.text;
+    }
+}

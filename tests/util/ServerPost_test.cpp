@@ -1,0 +1,213 @@
+#include "util/ServerPost.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "common/FakeClock.h"
+#include "common/LogCapture.h"
+#include "common/LoopbackHttpsServer.h"
+#include "platform/engine/Engine.h"
+#include "util/Compression.h"
+#include "util/DateTime.h"
+#include "util/TextTool.h"
+#include "util/TimeTool.h"
+
+using namespace std::chrono_literals;
+using farsail::WebRequest;
+using farsail::WebRequestResult;
+using farsail::testing::CannedReply;
+using farsail::testing::FakeClock;
+using farsail::testing::LogCapture;
+using farsail::testing::LoopbackHttpsServer;
+using farsail::testing::ReceivedRequest;
+
+namespace {
+
+constexpr auto kCompletion = 20s;
+constexpr int64_t kNowMs = 1700000000250;
+constexpr int32_t kOffset = 8 * 3600;
+const std::string kToken = "session-7f3a9c";
+
+class ServerPostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TimeTool::DiffToSer = 12;
+        farsail::postseam::SetTokenSigner([](const std::string& a, const std::string& b, int32_t t) {
+            return "signed(" + a + "," + b + "," + std::to_string(t) + ")";
+        });
+        WebRequest::SetDefaultCaFile(server.CaFile());
+    }
+    void TearDown() override {
+        TimeTool::DiffToSer = 0;
+        farsail::postseam::SetTokenSigner({});
+        farsail::postseam::SetLoginTimeText({});
+        WebRequest::SetDefaultCaFile({});
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.message.find(kToken), std::string::npos)
+                << "a token reached the log: " << line.message;
+        }
+    }
+    // Sends and waits for completion (bounded).
+    std::shared_ptr<WebRequest> Post(const std::string& url, const std::string& data,
+                                     const std::string& token) {
+        auto request = farsail::BuildServerPost(url, data, token);
+        request->Send();
+        EXPECT_TRUE(request->WaitForCompletion(kCompletion));
+        return request;
+    }
+    static std::vector<std::string> OurHeaderNames(const ReceivedRequest& r) {
+        std::vector<std::string> names;
+        for (const auto& [n, v] : r.headers) {
+            if (n == "Content-Type" || n == "Accept-Encoding" || n == "token" || n == "apitime" ||
+                n == "time") {
+                names.push_back(n);
+            }
+        }
+        return names;
+    }
+
+    LogCapture log;
+    FakeClock clock{kNowMs, kOffset};
+    std::function<CannedReply(const ReceivedRequest&)> reply = [](const ReceivedRequest&) {
+        return CannedReply{200, {{"Content-Type", "application/json"}}, R"({"ok":1})"};
+    };
+    LoopbackHttpsServer server{[this](const ReceivedRequest& r) { return reply(r); }};
+};
+
+TEST_F(ServerPostTest, SendsBodyAndHeadersInOrder) {
+    const std::string url = server.Url("/Game/Hero_Up");
+    auto request = Post(url, R"({"id":"远帆"})", kToken);
+    ASSERT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Data(), R"({"ok":1})");
+
+    auto received = server.Requests();
+    ASSERT_EQ(received.size(), 1u);
+    const ReceivedRequest& r = received[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.target, "/Game/Hero_Up");
+    EXPECT_EQ(r.body, R"({"id":"远帆"})");
+    EXPECT_EQ(OurHeaderNames(r),
+              (std::vector<std::string>{"Content-Type", "Accept-Encoding", "token", "apitime", "time"}));
+    const int32_t t = 1700000000 + 12;
+    EXPECT_EQ(r.Header("Content-Type"), "application/json;charset=utf-8");
+    EXPECT_EQ(r.Header("Accept-Encoding"), "gzip");
+    EXPECT_EQ(r.Header("token"), "signed(" + kToken + "," + url + "," + std::to_string(t) + ")");
+    EXPECT_EQ(r.Header("apitime"), std::to_string(t));
+    // Local clock, no server offset, in ticks from the year 1.
+    EXPECT_EQ(r.Header("time"),
+              std::to_string(farsail::kUnixEpochTicks + (kNowMs + kOffset * 1000LL) * 10'000));
+}
+
+TEST_F(ServerPostTest, EmptyTokenAndEmptyBody) {
+    auto request = Post(server.Url("/Common/GetUsers"), "", "");
+    ASSERT_EQ(request->Result(), WebRequestResult::Success) << request->Error();
+    auto r = server.Requests().at(0);
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.body, "");
+    EXPECT_FALSE(r.HasHeader("token"));
+    EXPECT_EQ(OurHeaderNames(r),
+              (std::vector<std::string>{"Content-Type", "Accept-Encoding", "apitime", "time"}));
+}
+
+TEST_F(ServerPostTest, LoginSendsTheLoginTimeTextAsApitime) {
+    auto first = Post(server.Url("/Account/Login"), "{}", kToken);
+    ASSERT_EQ(first->Result(), WebRequestResult::Success) << first->Error();
+    farsail::postseam::SetLoginTimeText([] { return "1699999990"; });
+    auto second = Post(server.Url("/Account/Login"), "{}", kToken);
+    ASSERT_EQ(second->Result(), WebRequestResult::Success) << second->Error();
+    auto received = server.Requests();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_TRUE(received[0].HasHeader("apitime"));
+    EXPECT_EQ(received[0].Header("apitime"), "");  // no temporary password built yet
+    EXPECT_EQ(received[1].Header("apitime"), "1699999990");
+}
+
+TEST_F(ServerPostTest, GzipRepliesDecodeOnlyWhenMarkedAndWithinTheCap) {
+    const std::string text = std::string(4000, 'a') + "远帆纪事";
+    std::string encoding = "GZIP";
+    std::string body = farsail::GzipCompress(text);
+    reply = [&](const ReceivedRequest&) { return CannedReply{200, {{"Content-Encoding", encoding}}, body}; };
+
+    auto gz = Post(server.Url("/x"), "{}", "");
+    ASSERT_EQ(gz->Result(), WebRequestResult::Success) << gz->Error();
+    EXPECT_EQ(gz->Data(), body);  // kept compressed by the web layer
+    auto decoded = TextTool::GzipToString(*gz);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(*decoded, text);
+    EXPECT_FALSE(TextTool::GzipToString(*gz, text.size() - 1).ok());  // larger than the inflate cap
+
+    encoding = "identity";
+    body = "plain";
+    auto plain = Post(server.Url("/x"), "{}", "");
+    EXPECT_EQ(TextTool::GzipToString(*plain).value_or("?"), "plain");
+
+    encoding = "gzip";
+    body = "not gzip at all";
+    auto broken = Post(server.Url("/x"), "{}", "");
+    EXPECT_FALSE(TextTool::GzipToString(*broken).ok());
+}
+
+TEST_F(ServerPostTest, OnIosTheBodyIsTakenAsItArrived) {
+    const std::string body = farsail::GzipCompress("text");
+    reply = [&](const ReceivedRequest&) { return CannedReply{200, {{"Content-Encoding", "gzip"}}, body}; };
+    auto gz = Post(server.Url("/x"), "{}", "");
+    farsail::engine::Engine engine;
+    engine.App().platform = farsail::engine::Platform::IPhone;
+    auto onIos = TextTool::GzipToString(*gz);
+    ASSERT_TRUE(onIos.ok());
+    EXPECT_NE(*onIos, "text");
+    engine.App().platform = farsail::engine::Platform::Android;
+    EXPECT_EQ(TextTool::GzipToString(*gz).value_or("?"), "text");
+}
+
+TEST_F(ServerPostTest, ErrorStatusReachesTheCallerAsProtocolError) {
+    reply = [](const ReceivedRequest&) { return CannedReply{503, {}, "busy"}; };
+    auto request = Post(server.Url("/x"), "{}", "");
+    EXPECT_EQ(request->Result(), WebRequestResult::ProtocolError);
+    EXPECT_EQ(request->ResponseCode(), 503);
+    EXPECT_EQ(request->Data(), "busy");
+}
+
+TEST_F(ServerPostTest, UntrustedCertificateIsRefused) {
+    auto request = farsail::BuildServerPost(server.Url("/x"), "{}", kToken);
+    request->SetCaFile(server.OtherCaFile());
+    request->Send();
+    ASSERT_TRUE(request->WaitForCompletion(kCompletion));
+    EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+    EXPECT_TRUE(server.Requests().empty());  // nothing was sent past the handshake
+}
+
+TEST_F(ServerPostTest, PlainHttpIsRefusedWithoutSending) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/Game/X?token=" + kToken;
+    auto request = Post(url, "{}", kToken);
+    EXPECT_EQ(request->Result(), WebRequestResult::Refused);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Warning, "not https"));
+}
+
+TEST_F(ServerPostTest, DisposeAbortsOnlyThatRequest) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    reply = [released](const ReceivedRequest& r) {  // by value: the handler may outlive this body
+        if (r.target == "/slow") {
+            released.wait_for(kCompletion);
+        }
+        return CannedReply{200, {}, r.target};
+    };
+    auto slow = farsail::BuildServerPost(server.Url("/slow"), "{}", "");
+    slow->Send();
+    auto fast = Post(server.Url("/fast"), "{}", "");
+    EXPECT_EQ(fast->Data(), "/fast");
+    EXPECT_FALSE(slow->IsDone());
+
+    slow->Dispose();
+    ASSERT_TRUE(slow->WaitForCompletion(kCompletion));
+    release.set_value();
+    EXPECT_EQ(slow->Result(), WebRequestResult::Aborted);
+    EXPECT_EQ(fast->Result(), WebRequestResult::Success);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "util/TextTool.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "platform/engine/Engine.h"
+#include "util/FileUtil.h"
+
+using farsail::testing::LogCapture;
+using farsail::testing::TempDir;
+
+namespace {
+
+void WriteRaw(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    auto result = TextTool::ReadStringByLine(path, [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(result.ok()) << result.error();
+    return lines;
+}
+
+TEST(TextToolFiles, WriteCreatesFoldersAndReplacesWholeContentWithoutBom) {
+    TempDir dir;
+    const std::string path = (dir / "a/b/c.txt").string();
+    ASSERT_TRUE(TextTool::WriteByUTF8(path, "a much longer first text").ok());
+    ASSERT_TRUE(TextTool::WriteByUTF8(path, "远帆").ok());
+    auto bytes = farsail::ReadFileBytes(path);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(*bytes, "远帆");
+
+    // Bytes that are not UTF-8 (here a lone surrogate's encoding) are written as U+FFFD.
+    ASSERT_TRUE(TextTool::WriteByUTF8(path, "x\xED\xA0\x80y").ok());
+    std::string written = *farsail::ReadFileBytes(path);
+    EXPECT_EQ(written.front(), 'x');
+    EXPECT_EQ(written.back(), 'y');
+    EXPECT_NE(written.find("\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_EQ(written.find("\xED\xA0"), std::string::npos);
+
+    WriteRaw(dir / "blocker", "file");
+    EXPECT_FALSE(TextTool::WriteByUTF8((dir / "blocker/x.txt").string(), "t").ok());
+}
+
+TEST(TextToolFiles, ReadTrimsAndAMissingFileLogsOnce) {
+    TempDir dir;
+    WriteRaw(dir / "t.txt", "\xEF\xBB\xBF  abc\n");
+    EXPECT_EQ(TextTool::ReadByUTF8((dir / "t.txt").string()), "abc");
+    WriteRaw(dir / "u.txt", "\xE3\x80\x80 内 容\t\r\n");
+    EXPECT_EQ(TextTool::ReadByUTF8((dir / "u.txt").string()), "内 容");
+
+    LogCapture log;
+    const std::string missing = (dir / "none.txt").string();
+    EXPECT_EQ(TextTool::ReadByUTF8(missing), "");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].message, "路径不存在:" + missing);
+    EXPECT_EQ(log.Lines()[0].level, farsail::engine::LogLevel::Info);
+    EXPECT_FALSE(TextTool::ReadText(missing).ok());
+}
+
+TEST(TextToolFiles, LinesEndAtEveryTerminator) {
+    TempDir dir;
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\n", {"a", "b"}},         {"", {}},     {"a\rb\r\n\nc", {"a", "b", "", "c"}},
+        {"\xEF\xBB\xBFhead\n", {"head"}}, {"\n", {""}},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(dir / "l.txt", c.bytes);
+        EXPECT_EQ(Lines((dir / "l.txt").string()), c.lines) << c.bytes;
+    }
+    auto missing = TextTool::ReadStringByLine((dir / "none").string(), [](const std::string&) { FAIL(); });
+    EXPECT_FALSE(missing.ok());
+}
+
+TEST(TextToolFiles, TableTextsGoUnderTheDataFolder) {
+    TempDir dir;
+    farsail::engine::Engine engine;
+    engine.App().SetDataRoot(dir.path().string());
+    ASSERT_TRUE(TextTool::WriteByUTF8ByTablePath("hero/HeroUp", "1|2").ok());
+    EXPECT_EQ(TextTool::ReadByUTF8((dir / "data/Res/table/hero/HeroUp.txt").string()), "1|2");
+}
+
+TEST(TextToolFiles, Md5IsUpperCaseHexOfTheUtf8Bytes) {
+    EXPECT_EQ(TextTool::MD5Setting(""), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_EQ(TextTool::MD5Setting("The quick brown fox jumps over the lazy dog"),
+              "9E107D9D372BB6826BD81D3542A419D6");
+    EXPECT_EQ(TextTool::MD5Setting("远"), "6619176B571BE85F7970FA92C84F0AEB");
+}
+
+}  // namespace
