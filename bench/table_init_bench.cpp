@@ -83,7 +83,8 @@ std::string Translation(int rows, int cells, int keyCell) {
 std::shared_ptr<farsail::tables::MemoryTableTextSource> Fixtures() {
     static const auto source = [] {
         std::map<std::string_view, const RowFormat*> formats;
-        farsail::tables::ForEachRowClass([&]<typename R>() { formats[R::Format().className] = &R::Format(); });
+        farsail::tables::ForEachRowClass(
+            [&]<typename R>() { formats[R::Format().className] = &R::Format(); });
         auto texts = std::make_shared<farsail::tables::MemoryTableTextSource>();
         for (const farsail::tables::TableInfo& info : farsail::tables::AllTables()) {
             texts->Set(std::string(info.asset), MakeRows(*formats.at(info.rowClass), 200));

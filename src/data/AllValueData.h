@@ -24,18 +24,22 @@
 // Sections of this class, one file each:
 //   AllValueData.cpp            construction, credential keys, accessor helpers
 //   AllValueData_*.gen.cpp      the generated key dispatch
-// (the value handlers and the server value intake join in AllValueData_<concern>.cpp)
+//   AllValueData_handlers.cpp   the value handler registry and the calls by protocol key
+// (the server value intake joins in AllValueData_<concern>.cpp)
 //
 // Credentials: the values under the keys of Our, Our.Account (Password, Token) and
 // All.SDK (Token) never reach a log; the constructor registers those keys with the
 // redaction of every log line, and error texts here never quote their values.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "boot/Single2.h"
+#include "data/ValueHandlerMap.h"
 #include "util/Result.h"
 
 namespace TreeData {
@@ -64,6 +68,21 @@ public:
 
     // Whether the key's value carries credentials (see above).
     static bool IsCredentialKey(std::int32_t hashcode);
+
+    // ---- value handlers and protocol keys (AllValueData_handlers.cpp) --------------------------
+
+    // The value handler of every value node under its node key, in table order; empty
+    // until the first value arrives, then filled once for the life of this instance.
+    farsail::ValueHandlerMap SetDataDic;
+
+    // Empties the registry and registers the 976 handlers in table order.
+    void SetInit();
+    // Runs the handler of `hashcode` with `jsonstr` (filling the registry first when it is
+    // empty) and passes its failure on; a key without a handler does nothing.
+    [[nodiscard]] farsail::Result<void> SetOneData(std::int32_t hashcode, std::string_view jsonstr);
+    // Starts the request of a protocol key with `callback` and `keys` unchanged; any other
+    // key, node keys included, does nothing and the callback never runs.
+    void CallServerByKey(std::int32_t key, std::function<void()> callback, std::vector<std::int32_t> keys);
 
 private:
     // The error of a key whose path meets a missing node.

@@ -26,18 +26,18 @@ std::string RowDifference(const ITable& a, const ITable& b, const RowFormat& for
     for (const Column& c : format.columns) {
         bool same = true;
         switch (c.kind) {
-        case CellKind::Int:
-            same = a.*c.i32 == b.*c.i32;
-            break;
-        case CellKind::Long:
-            same = a.*c.i64 == b.*c.i64;
-            break;
-        case CellKind::Float:
-            same = std::bit_cast<uint32_t>(a.*c.f32) == std::bit_cast<uint32_t>(b.*c.f32);
-            break;
-        case CellKind::Text:
-            same = a.*c.str == b.*c.str;
-            break;
+            case CellKind::Int:
+                same = a.*c.i32 == b.*c.i32;
+                break;
+            case CellKind::Long:
+                same = a.*c.i64 == b.*c.i64;
+                break;
+            case CellKind::Float:
+                same = std::bit_cast<uint32_t>(a.*c.f32) == std::bit_cast<uint32_t>(b.*c.f32);
+                break;
+            case CellKind::Text:
+                same = a.*c.str == b.*c.str;
+                break;
         }
         if (!same) {
             return std::string(c.name);
@@ -139,18 +139,18 @@ TEST_F(TableBytesRefusal, SeededMutationsNeverCrashTheReader) {
         for (int e = 0; e < edits; ++e) {
             size_t at = random() % mutated.size();
             switch (random() % 4) {
-            case 0:
-                mutated[at] = static_cast<char>(random());
-                break;
-            case 1:
-                mutated[at] ^= static_cast<char>(1u << (random() % 8));
-                break;
-            case 2:
-                mutated.resize(at + 1);
-                break;
-            default:
-                mutated.insert(at, 1, static_cast<char>(random()));
-                break;
+                case 0:
+                    mutated[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    mutated[at] ^= static_cast<char>(1u << (random() % 8));
+                    break;
+                case 2:
+                    mutated.resize(at + 1);
+                    break;
+                default:
+                    mutated.insert(at, 1, static_cast<char>(random()));
+                    break;
             }
         }
         auto read = SerializeHelper1::MemoryToInstance<TableDict<Table::Mounts>>(mutated);

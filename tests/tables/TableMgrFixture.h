@@ -10,6 +10,7 @@
 #include "boot/Config.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/AssetSource.h"
 #include "util/TranslationSource.h"

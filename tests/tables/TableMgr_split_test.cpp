@@ -66,7 +66,8 @@ TEST_F(SplitTableTest, RowsLoadFromTheFileWhoseRangeHoldsTheId) {
     EXPECT_EQ(mgr.ByIdBattle(150), "battle/other/other") << "in a range, not in its file";
     EXPECT_EQ(mgr.ByIdBattle(101), "") << "cached already";
     ASSERT_TRUE(mgr.GetNewBATable(250));
-    EXPECT_EQ(mgr.AddedNewBattleArrayPath, (std::vector<std::string>{"battle/a", "battle/b", "battle/other/other"}));
+    EXPECT_EQ(mgr.AddedNewBattleArrayPath,
+              (std::vector<std::string>{"battle/a", "battle/b", "battle/other/other"}));
 }
 
 TEST_F(SplitTableTest, OverlappingRangesTryTheirFilesInIndexOrder) {

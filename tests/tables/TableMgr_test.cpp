@@ -25,13 +25,15 @@ TEST_F(TableMgrTest, InitRunsItsStepsOnceInTheFixedOrder) {
     TableMgr::Instance().Init();
     ASSERT_EQ(seen.size(), 57u);
     const std::vector<std::string> head(seen.begin(), seen.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string>{"InitGameMscs", "InitConfigMscs", "InitPrefabMscs", "InitGuideMscs",
-                                               "InitStoryMscs", "InitSceneClickBoxes"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"InitGameMscs", "InitConfigMscs", "InitPrefabMscs",
+                                              "InitGuideMscs", "InitStoryMscs", "InitSceneClickBoxes"}));
     EXPECT_EQ(seen[33], "GetPropName");
     EXPECT_EQ(seen[47], "InitExploreData");
     EXPECT_EQ(seen[48], "InitExploreId");
     EXPECT_EQ(seen[49], "InitBattleId");
     EXPECT_EQ(seen.back(), "InitHeroExamPos");
+    const std::vector<std::string_view> names = TableMgr::InitStepNames();
+    EXPECT_EQ(seen, std::vector<std::string>(names.begin(), names.end()));
     EXPECT_EQ(TableMgr::Instance().SceneExploreKinds(), (std::vector<int32_t>{1, 2, 3, 10, 11, 12}));
 
     TableMgr::Instance().Init();
@@ -104,15 +106,31 @@ TEST_F(TableMgrTest, GetCharLstStopsAtTheFirstRepeat) {
         std::u16string want;
     };
     const Case cases[] = {
-        {"a,b.c,d", u",."},
-        {"no punctuation", u""},
-        {"你好，世界！「引」", u"，！「」"},
-        {"a_b-c(d)", u"_-()"},
-        {"$+<=>^`|~", u""},  // symbols, not punctuation
+        {"a,b.c,d", u",."},    {"no punctuation", u""}, {"你好，世界！「引」", u"，！「」"},
+        {"a_b-c(d)", u"_-()"}, {"$+<=>^`|~", u""},  // symbols, not punctuation
     };
     for (const Case& c : cases) {
         std::vector<char16_t> got = TableMgr::GetCharLst(c.text);
         EXPECT_EQ(std::u16string(got.begin(), got.end()), c.want) << c.text;
+    }
+}
+
+TEST(TablePaths, DataPathsStayInTheirFolder) {
+    struct Case {
+        const char* path;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"battle/a", true},     {"battle/scene/scene_3/scene_3^21-30", true},
+        {"battle/", false},     {"battle//", false},
+        {"battle/../x", false}, {"battle/./x", false},
+        {"battle/a/", false},   {"explore/a", false},
+        {"battle\\a", false},   {"battle/c:/x", false},
+        {"/battle/a", false},   {"", false},
+    };
+    farsail::testing::LogCapture log;
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSafeTablePath(c.path, "battle/"), c.safe) << c.path;
     }
 }
 

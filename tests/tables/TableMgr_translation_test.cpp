@@ -24,18 +24,21 @@ class TranslationTest : public testing::TableMgrFixture {
 protected:
     void SetUp() override {
         TableMgrFixture::SetUp();
-        texts->Set("gamemsg", Rows({Cells({"1", "你好", "", "妳好", "Hello"}), Cells({"2", "你好", "", "重複", "Dup"}),
-                                    Cells({"3", "100", "", "100", "x"}), Cells({"4", "空", "", "", ""}),
-                                    Cells({"5", "", "", "a", "b"}), Cells({"6", "数", "", "12", "Num"})}));
-        texts->Set("translateAll",
-                   Rows({Cells({"1", "hero_3_name", "英雄", "英雄tw", "Hero"}),
-                         Cells({"2", "hero_3_name", "英雄2", "x", "Y"}),
-                         Cells({"3", "active_language_1_text", "活动", "活動", "Event"}),
-                         Cells({"4", "item_1_name", "道具", "", "-"}), Cells({"5", "item_2_name", "", "t", "e"}),
-                         Cells({"6", "item_3_name", "物", "物tw", ""})}));
-        texts->Set("msgsinprefab", Rows({Cells({"1", "确定", "", "確定", "OK"}), Cells({"2", "12", "", "x", "y"}),
-                                         Cells({"3", "取消", "", "12", "Cancel"}), Cells({"4", "空", "", "", ""})}));
-        texts->Set("guidemsg", Rows({Cells({"1", "点击", "點擊", "Tap"}), Cells({"2", "点击", "又", "Again"})}));
+        texts->Set("gamemsg",
+                   Rows({Cells({"1", "你好", "", "妳好", "Hello"}), Cells({"2", "你好", "", "重複", "Dup"}),
+                         Cells({"3", "100", "", "100", "x"}), Cells({"4", "空", "", "", ""}),
+                         Cells({"5", "", "", "a", "b"}), Cells({"6", "数", "", "12", "Num"})}));
+        texts->Set("translateAll", Rows({Cells({"1", "hero_3_name", "英雄", "英雄tw", "Hero"}),
+                                         Cells({"2", "hero_3_name", "英雄2", "x", "Y"}),
+                                         Cells({"3", "active_language_1_text", "活动", "活動", "Event"}),
+                                         Cells({"4", "item_1_name", "道具", "", "-"}),
+                                         Cells({"5", "item_2_name", "", "t", "e"}),
+                                         Cells({"6", "item_3_name", "物", "物tw", ""})}));
+        texts->Set("msgsinprefab",
+                   Rows({Cells({"1", "确定", "", "確定", "OK"}), Cells({"2", "12", "", "x", "y"}),
+                         Cells({"3", "取消", "", "12", "Cancel"}), Cells({"4", "空", "", "", ""})}));
+        texts->Set("guidemsg",
+                   Rows({Cells({"1", "点击", "點擊", "Tap"}), Cells({"2", "点击", "又", "Again"})}));
         texts->Set("storychinese",
                    Rows({Cells({"1", "故事", "", "故事tw", "Story"}), Cells({"2", "无", "", "", ""}),
                          Cells({"3", "7", "", "x", "y"}), Cells({"4", "数字", "", "8", "Eight"})}));
@@ -81,7 +84,8 @@ TEST_F(TranslationTest, EachLanguageBuildsItsDictionaries) {
         EXPECT_EQ(Entries(mgr.prefabMscs), c.prefab);
         EXPECT_EQ(Entries(mgr.guideMscs), c.guide);
         EXPECT_EQ(Entries(mgr.StoryChinese), c.story);
-        EXPECT_EQ(Entries(mgr.RepeatIds), (Pairs{{"alias_3_name", "hero_3_name"}, {"hero_3_name", "item_3_name"}}))
+        EXPECT_EQ(Entries(mgr.RepeatIds),
+                  (Pairs{{"alias_3_name", "hero_3_name"}, {"hero_3_name", "item_3_name"}}))
             << "RepeatIds load in every language";
     }
 }

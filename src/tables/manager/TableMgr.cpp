@@ -73,81 +73,79 @@ std::string TableMgr::tableScritPath() {
 
 // ------------------------------------------------------------ [init]
 
-namespace {
-
-struct InitStep {
+struct TableMgr::InitStep {
     std::string_view name;
-    // Null: the private InitExploreData, run by its position.
+    // Null: a step with nothing to run.
     void (TableMgr::*run)();
 };
 
-constexpr InitStep kSteps[] = {
-    {"InitGameMscs", &TableMgr::InitGameMscs},
-    {"InitConfigMscs", &TableMgr::InitConfigMscs},
-    {"InitPrefabMscs", &TableMgr::InitPrefabMscs},
-    {"InitGuideMscs", &TableMgr::InitGuideMscs},
-    {"InitStoryMscs", &TableMgr::InitStoryMscs},
-    {"InitSceneClickBoxes", &TableMgr::InitSceneClickBoxes},
-    {"InitLinkHeros", &TableMgr::InitLinkHeros},
-    {"InitModifyHeros", &TableMgr::InitModifyHeros},
-    {"InitModifyInss", &TableMgr::InitModifyInss},
-    {"InitLevelIds", &TableMgr::InitLevelIds},
-    {"InitPieceInss", &TableMgr::InitPieceInss},
-    {"InitNpcHeros", &TableMgr::InitNpcHeros},
-    {"InitPropInss", &TableMgr::InitPropInss},
-    {"InitSkillLvData", &TableMgr::InitSkillLvData},
-    {"InitScoreIds", &TableMgr::InitScoreIds},
-    {"InitMonsterScene", &TableMgr::InitMonsterScene},
-    {"InitSkelNames", &TableMgr::InitSkelNames},
-    {"InitMergeItemDatas", &TableMgr::InitMergeItemDatas},
-    {"InitAchieveDatas", &TableMgr::InitAchieveDatas},
-    {"InitSideTaskDatas", &TableMgr::InitSideTaskDatas},
-    {"InitSideStoryLast", &TableMgr::InitSideStoryLast},
-    {"InitSideStoryFirst", &TableMgr::InitSideStoryFirst},
-    {"InitSideStoryNeedMain", &TableMgr::InitSideStoryNeedMain},
-    {"InitTreasureDatas", &TableMgr::InitTreasureDatas},
-    {"InitPicPlaceDatas", &TableMgr::InitPicPlaceDatas},
-    {"AddSkelPos", &TableMgr::AddSkelPos},
-    {"InitTaskNearData", &TableMgr::InitTaskNearData},
-    {"InitExplorePirate", &TableMgr::InitExplorePirate},
-    {"InitExploreNpcType", &TableMgr::InitExploreNpcType},
-    {"InitOpenBattleSpeedLv", &TableMgr::InitOpenBattleSpeedLv},
-    {"InitExploreIsLandAward", &TableMgr::InitExploreIsLandAward},
-    {"InitHeroSkin", &TableMgr::InitHeroSkin},
-    {"InitSkinName", &TableMgr::InitSkinName},
-    {"GetPropName", static_cast<void (TableMgr::*)()>(&TableMgr::GetPropName)},
-    {"GetStoryLastIds", &TableMgr::GetStoryLastIds},
-    {"InitSceneMonster", &TableMgr::InitSceneMonster},
-    {"InitEquipAwaken", &TableMgr::InitEquipAwaken},
-    {"InitMainNextTabId", &TableMgr::InitMainNextTabId},
-    {"ReadSkelEffect", &TableMgr::ReadSkelEffect},
-    {"InitMonsterType", &TableMgr::InitMonsterType},
-    {"InitLockInsNum", &TableMgr::InitLockInsNum},
-    {"InitSceneMainSea", &TableMgr::InitSceneMainSea},
-    {"InitShipLvCondition", &TableMgr::InitShipLvCondition},
-    {"InitInsTypes", &TableMgr::InitInsTypes},
-    {"InitUpStarFild", &TableMgr::InitUpStarFild},
-    {"InitShipSkillRound", &TableMgr::InitShipSkillRound},
-    {"InitMobLvLock", &TableMgr::InitMobLvLock},
-    {"InitExploreData", nullptr},  // private: set below
-    {"InitExploreId", &TableMgr::InitExploreId},
-    {"InitBattleId", &TableMgr::InitBattleId},
-    {"InitBattleAward", &TableMgr::InitBattleAward},
-    {"InitEquipAdditions", &TableMgr::InitEquipAdditions},
-    {"InitBackProp", &TableMgr::InitBackProp},
-    {"InitModifyEquip", &TableMgr::InitModifyEquip},
-    {"InitMounts", &TableMgr::InitMounts},
-    {"InitPcUI", &TableMgr::InitPcUI},
-    {"InitHeroExamPos", &TableMgr::InitHeroExamPos},
-};
-static_assert(std::size(kSteps) == 57, "Init has 57 steps");
-constexpr size_t kExploreDataStep = 47;
-
-}  // namespace
+std::span<const TableMgr::InitStep> TableMgr::Steps() {
+    static constexpr InitStep kSteps[] = {
+        {"InitGameMscs", &TableMgr::InitGameMscs},
+        {"InitConfigMscs", &TableMgr::InitConfigMscs},
+        {"InitPrefabMscs", &TableMgr::InitPrefabMscs},
+        {"InitGuideMscs", &TableMgr::InitGuideMscs},
+        {"InitStoryMscs", &TableMgr::InitStoryMscs},
+        {"InitSceneClickBoxes", &TableMgr::InitSceneClickBoxes},
+        {"InitLinkHeros", &TableMgr::InitLinkHeros},
+        {"InitModifyHeros", &TableMgr::InitModifyHeros},
+        {"InitModifyInss", &TableMgr::InitModifyInss},
+        {"InitLevelIds", &TableMgr::InitLevelIds},
+        {"InitPieceInss", &TableMgr::InitPieceInss},
+        {"InitNpcHeros", &TableMgr::InitNpcHeros},
+        {"InitPropInss", &TableMgr::InitPropInss},
+        {"InitSkillLvData", &TableMgr::InitSkillLvData},
+        {"InitScoreIds", &TableMgr::InitScoreIds},
+        {"InitMonsterScene", &TableMgr::InitMonsterScene},
+        {"InitSkelNames", &TableMgr::InitSkelNames},
+        {"InitMergeItemDatas", &TableMgr::InitMergeItemDatas},
+        {"InitAchieveDatas", &TableMgr::InitAchieveDatas},
+        {"InitSideTaskDatas", &TableMgr::InitSideTaskDatas},
+        {"InitSideStoryLast", &TableMgr::InitSideStoryLast},
+        {"InitSideStoryFirst", &TableMgr::InitSideStoryFirst},
+        {"InitSideStoryNeedMain", &TableMgr::InitSideStoryNeedMain},
+        {"InitTreasureDatas", &TableMgr::InitTreasureDatas},
+        {"InitPicPlaceDatas", &TableMgr::InitPicPlaceDatas},
+        {"AddSkelPos", &TableMgr::AddSkelPos},
+        {"InitTaskNearData", &TableMgr::InitTaskNearData},
+        {"InitExplorePirate", &TableMgr::InitExplorePirate},
+        {"InitExploreNpcType", &TableMgr::InitExploreNpcType},
+        {"InitOpenBattleSpeedLv", &TableMgr::InitOpenBattleSpeedLv},
+        {"InitExploreIsLandAward", &TableMgr::InitExploreIsLandAward},
+        {"InitHeroSkin", &TableMgr::InitHeroSkin},
+        {"InitSkinName", &TableMgr::InitSkinName},
+        {"GetPropName", static_cast<void (TableMgr::*)()>(&TableMgr::GetPropName)},
+        {"GetStoryLastIds", &TableMgr::GetStoryLastIds},
+        {"InitSceneMonster", &TableMgr::InitSceneMonster},
+        {"InitEquipAwaken", &TableMgr::InitEquipAwaken},
+        {"InitMainNextTabId", &TableMgr::InitMainNextTabId},
+        {"ReadSkelEffect", &TableMgr::ReadSkelEffect},
+        {"InitMonsterType", &TableMgr::InitMonsterType},
+        {"InitLockInsNum", &TableMgr::InitLockInsNum},
+        {"InitSceneMainSea", &TableMgr::InitSceneMainSea},
+        {"InitShipLvCondition", &TableMgr::InitShipLvCondition},
+        {"InitInsTypes", &TableMgr::InitInsTypes},
+        {"InitUpStarFild", &TableMgr::InitUpStarFild},
+        {"InitShipSkillRound", &TableMgr::InitShipSkillRound},
+        {"InitMobLvLock", &TableMgr::InitMobLvLock},
+        {"InitExploreData", &TableMgr::InitExploreData},
+        {"InitExploreId", &TableMgr::InitExploreId},
+        {"InitBattleId", &TableMgr::InitBattleId},
+        {"InitBattleAward", &TableMgr::InitBattleAward},
+        {"InitEquipAdditions", &TableMgr::InitEquipAdditions},
+        {"InitBackProp", &TableMgr::InitBackProp},
+        {"InitModifyEquip", &TableMgr::InitModifyEquip},
+        {"InitMounts", &TableMgr::InitMounts},
+        {"InitPcUI", &TableMgr::InitPcUI},
+        {"InitHeroExamPos", &TableMgr::InitHeroExamPos},
+    };
+    static_assert(std::size(kSteps) == 57, "Init has 57 steps");
+    return kSteps;
+}
 
 std::vector<std::string_view> TableMgr::InitStepNames() {
     std::vector<std::string_view> names;
-    for (const InitStep& step : kSteps) {
+    for (const InitStep& step : Steps()) {
         names.push_back(step.name);
     }
     return names;
@@ -164,19 +162,17 @@ void TableMgr::Init() {
         return TableMgr::Exists() ? &TableMgr::Instance() : nullptr;
     });
     FillGameLookups();
-    for (size_t i = 0; i < std::size(kSteps); ++i) {
-        const InitStep& step = kSteps[i];
+    for (const InitStep& step : Steps()) {
         try {
             if (const auto& observer = farsail::tables::Observer()) {
                 observer(step.name);
             }
-            if (i == kExploreDataStep) {
-                InitExploreData();
-            } else if (step.run != nullptr) {
+            if (step.run != nullptr) {
                 (this->*step.run)();
             }
         } catch (const std::exception& e) {
-            farsail::engine::Log::Error("TableMgr.Init: step " + std::string(step.name) + " failed: " + e.what());
+            farsail::engine::Log::Error("TableMgr.Init: step " + std::string(step.name) +
+                                        " failed: " + e.what());
         } catch (...) {
             farsail::engine::Log::Error("TableMgr.Init: step " + std::string(step.name) + " failed");
         }
@@ -206,8 +202,8 @@ void AddMenuEntry(farsail::OrderedMap<int32_t, std::string>& menu, std::string_v
                   std::string_view keyText, std::string_view text) {
     farsail::ParseResult<int32_t> key = farsail::ParseInt32(keyText);
     if (!key.has_value()) {
-        farsail::engine::Log::Error("GetMenuName " + std::string(tabName) + ": bad key \"" + std::string(keyText) +
-                                    "\"");
+        farsail::engine::Log::Error("GetMenuName " + std::string(tabName) + ": bad key \"" +
+                                    std::string(keyText) + "\"");
         return;
     }
     if (!menu.emplace(key.value, std::string(text)).second) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,7 @@
 #include "platform/engine/Math.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/AwardData.h"
-#include "tables/rows/Rows.gen.h"
+#include "tables/rows/RowsFwd.gen.h"
 #include "util/OrderedMap.h"
 #include "util/TranslationSource.h"
 
@@ -427,6 +428,8 @@ public:
     static void FillGameLookups();
 
 private:
+    struct InitStep;
+    static std::span<const InitStep> Steps();
     void InitExploreData();
 
     bool isInited = false;

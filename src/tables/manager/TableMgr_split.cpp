@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
 #include "util/NumberFormat.h"
 
 namespace {
@@ -63,15 +64,16 @@ std::vector<TableMgr::idandpath> ReadIndex(std::string_view indexPath, std::stri
             continue;
         }
         auto refuse = [&](std::string_view why) {
-            farsail::engine::Log::Error(std::string(indexPath) + ": entry \"" + std::string(entry) + "\" left out: " +
-                                        std::string(why));
+            farsail::engine::Log::Error(std::string(indexPath) + ": entry \"" + std::string(entry) +
+                                        "\" left out: " + std::string(why));
         };
         if (colon == std::string_view::npos) {
             refuse("no path");
             continue;
         }
         size_t second = entry.find(':', colon + 1);
-        std::string_view path = entry.substr(colon + 1, second == std::string_view::npos ? entry.npos : second - colon - 1);
+        std::string_view path =
+            entry.substr(colon + 1, second == std::string_view::npos ? entry.npos : second - colon - 1);
         size_t dash = range.find('-');
         TableMgr::idandpath item;
         if (dash == std::string_view::npos || !ParseId(range.substr(0, dash), item.n1) ||
@@ -133,8 +135,8 @@ void AddRows(TableMgr::RowMap<Row>& cache, const std::string& path, bool isUseEd
 }
 
 template <typename Row>
-void LoadOnce(TableMgr::RowMap<Row>& cache, std::vector<std::string>& added, int32_t id, const std::string& path,
-              bool isUseEditor, std::string_view folder) {
+void LoadOnce(TableMgr::RowMap<Row>& cache, std::vector<std::string>& added, int32_t id,
+              const std::string& path, bool isUseEditor, std::string_view folder) {
     if ((id != 0 && cache.contains(id)) || path.empty() ||
         std::find(added.begin(), added.end(), path) != added.end()) {
         return;
@@ -204,7 +206,8 @@ std::shared_ptr<Table::explore_pirate> TableMgr::GetNewEPTable(int32_t id) {
 
 std::shared_ptr<Table::battle_array> TableMgr::GetBattleArrayTabOne(int32_t id, const std::string& tabPath,
                                                                     bool isUseEditor) {
-    if (!NewBattleArrayTab.contains(id) && (isUseEditor || farsail::tables::IsSafeTablePath(tabPath, kBattleFolder))) {
+    if (!NewBattleArrayTab.contains(id) &&
+        (isUseEditor || farsail::tables::IsSafeTablePath(tabPath, kBattleFolder))) {
         AddRows(NewBattleArrayTab, tabPath, isUseEditor);
     }
     auto it = NewBattleArrayTab.find(id);
@@ -228,20 +231,20 @@ std::string TableMgr::TypeBattleData(int32_t type, std::string_view order, std::
     }
     const std::string o(order);
     switch (type) {
-    case 1:
-        return "battle/scene/scene_" + o + "/scene_" + o + level;
-    case 2:
-        return "battle/vortex/vortex_" + o + "/vortex_" + o + level;
-    case 3:
-        return "battle/field/field" + level;
-    case 4:
-        return "battle/level/level_" + o + "/level_" + o + level;
-    case 5:
-        return "battle/story/story";
-    case 6:
-        return "battle/other/other";
-    default:
-        return "battle//";
+        case 1:
+            return "battle/scene/scene_" + o + "/scene_" + o + level;
+        case 2:
+            return "battle/vortex/vortex_" + o + "/vortex_" + o + level;
+        case 3:
+            return "battle/field/field" + level;
+        case 4:
+            return "battle/level/level_" + o + "/level_" + o + level;
+        case 5:
+            return "battle/story/story";
+        case 6:
+            return "battle/other/other";
+        default:
+            return "battle//";
     }
 }
 
@@ -250,7 +253,8 @@ void TableMgr::ClearBattleData(std::string_view order, std::string_view lv) {
     if (path.empty() || !farsail::tables::IsSafeTablePath(path, kBattleFolder)) {
         return;
     }
-    farsail::tables::TablePtr<Table::battle_array> rows = farsail::tables::ReadTable<Table::battle_array>(path, false);
+    farsail::tables::TablePtr<Table::battle_array> rows =
+        farsail::tables::ReadTable<Table::battle_array>(path, false);
     for (const auto& [key, row] : *rows) {
         NewBattleArrayTab.erase(key);
     }

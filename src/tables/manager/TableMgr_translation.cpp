@@ -3,6 +3,7 @@
 // empty key cell is skipped and the first row of a repeated key wins.
 #include "boot/Config.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/LanguageLogic.h"
 #include "util/StringTool.h"
@@ -137,20 +138,20 @@ void TableMgr::InitStoryMscs() {
 namespace {
 
 const std::optional<farsail::tables::TextMap>& DictionaryOf(const TableMgr& mgr,
-                                                             farsail::TranslationDictionary dictionary) {
+                                                            farsail::TranslationDictionary dictionary) {
     switch (dictionary) {
-    case farsail::TranslationDictionary::Game:
-        return mgr.gameMscs;
-    case farsail::TranslationDictionary::Config:
-        return mgr.configMscs;
-    case farsail::TranslationDictionary::RepeatIds:
-        return mgr.RepeatIds;
-    case farsail::TranslationDictionary::Prefab:
-        return mgr.prefabMscs;
-    case farsail::TranslationDictionary::Guide:
-        return mgr.guideMscs;
-    case farsail::TranslationDictionary::Active:
-        return mgr.activeConfigMscs;
+        case farsail::TranslationDictionary::Game:
+            return mgr.gameMscs;
+        case farsail::TranslationDictionary::Config:
+            return mgr.configMscs;
+        case farsail::TranslationDictionary::RepeatIds:
+            return mgr.RepeatIds;
+        case farsail::TranslationDictionary::Prefab:
+            return mgr.prefabMscs;
+        case farsail::TranslationDictionary::Guide:
+            return mgr.guideMscs;
+        case farsail::TranslationDictionary::Active:
+            return mgr.activeConfigMscs;
     }
     static const std::optional<farsail::tables::TextMap> kNone;
     return kNone;

@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
     CLI::App app{"farsail byte-table export"};
     std::string tables;
     std::string data;
-    app.add_option("--tables", tables, "folder of the table texts (<name>.txt)")->required()->check(CLI::ExistingDirectory);
-    app.add_option("--data", data, "application data folder; the files go to <data>/Res/tablebyte/")->required();
+    app.add_option("--tables", tables, "folder of the table texts (<name>.txt)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--data", data, "application data folder; the files go to <data>/Res/tablebyte/")
+        ->required();
     CLI11_PARSE(app, argc, argv);
 
     auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(std::filesystem::path(data));
