@@ -16,6 +16,7 @@
 #include "tables/manager/TableMgrRecords.h"
 #include "tables/manager/TableMgrSeams.h"
 #include "util/GameLookups.h"
+#include "tables/rows/Rows.gen.h"
 #include "util/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 #include "util/TextSplit.h"

@@ -5,6 +5,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/manager/TableMgrSeams.h"
 #include "util/GameLookups.h"
+#include "tables/rows/Rows.gen.h"
 
 namespace farsail::tables {
 
