@@ -49,7 +49,8 @@ TEST_F(BattleLookupsTest, AwardsByRangeCachedAndCopied) {
 }
 
 TEST_F(BattleLookupsTest, ExploreFilePathsByKind) {
-    texts->Set("explore_scene_npc_type", Rows({RowOf<Table::explore_scene_npc_type>({{"id", "4"}, {"EnumKey", "Treasure"}})}));
+    texts->Set("explore_scene_npc_type",
+               Rows({RowOf<Table::explore_scene_npc_type>({{"id", "4"}, {"EnumKey", "Treasure"}})}));
     TableMgr& mgr = Mgr();
     mgr.Init();
     struct Case {

@@ -22,13 +22,15 @@ TEST_F(ExploreLookupsTest, RecordAssetsNpcTypesHonourLevelsAndIslands) {
                Rows({RowOf<Table::explore_scene_npc_type>({{"id", "1"}, {"explore_type", "2"}}),
                      RowOf<Table::explore_scene_npc_type>({{"id", "2"}, {"explore_type", "0"}}),
                      RowOf<Table::explore_scene_npc_type>({{"id", "3"}, {"explore_type", "2"}})}));
-    texts->Set("honor_lv", Rows({RowOf<Table::honor_lv>({{"id", "1"}, {"FightSpeed", "0"}}),
-                                 RowOf<Table::honor_lv>({{"id", "2"}, {"FightSpeed", "0"}}),
-                                 RowOf<Table::honor_lv>({{"id", "3"}, {"FightSpeed", "1"}, {"BreakBattle", "1"}}),
-                                 RowOf<Table::honor_lv>({{"id", "4"}, {"FightSpeed", "1"}, {"BreakBattle", "1"}}),
-                                 RowOf<Table::honor_lv>({{"id", "5"}, {"FightSpeed", "2"}})}));
-    texts->Set("explore_island_award",
-               Rows({RowOf<Table::explore_island_award>({{"id", "1"}, {"SceneId", "900"}, {"reward", "1_1"}})}));
+    texts->Set("honor_lv",
+               Rows({RowOf<Table::honor_lv>({{"id", "1"}, {"FightSpeed", "0"}}),
+                     RowOf<Table::honor_lv>({{"id", "2"}, {"FightSpeed", "0"}}),
+                     RowOf<Table::honor_lv>({{"id", "3"}, {"FightSpeed", "1"}, {"BreakBattle", "1"}}),
+                     RowOf<Table::honor_lv>({{"id", "4"}, {"FightSpeed", "1"}, {"BreakBattle", "1"}}),
+                     RowOf<Table::honor_lv>({{"id", "5"}, {"FightSpeed", "2"}})}));
+    texts->Set(
+        "explore_island_award",
+        Rows({RowOf<Table::explore_island_award>({{"id", "1"}, {"SceneId", "900"}, {"reward", "1_1"}})}));
     TableMgr& mgr = Mgr();
     mgr.InitExplorePirate();
     mgr.InitExploreNpcType();
@@ -53,7 +55,8 @@ TEST_F(ExploreLookupsTest, RecordAssetsNpcTypesHonourLevelsAndIslands) {
 TEST_F(ExploreLookupsTest, MissingOrDamagedRecordGivesEmptyMaps) {
     TableMgr& mgr = Mgr();
     mgr.InitExplorePirate();
-    EXPECT_TRUE(mgr.ExploreLvPirate->empty() && mgr.ExplorNorLvCur->empty() && mgr.ExplorePowerPirate->empty());
+    EXPECT_TRUE(mgr.ExploreLvPirate->empty() && mgr.ExplorNorLvCur->empty() &&
+                mgr.ExplorePowerPirate->empty());
     assets->assets[testing::ExploreLogicAssetPath()] = "not a record";
     farsail::testing::LogCapture log;
     TableMgr::Instance().clear();

@@ -13,13 +13,24 @@ class HeroLookupsTest : public testing::LookupFixture {};
 
 TEST_F(HeroLookupsTest, StarRoleLevelsAndInscriptionSlots) {
     // BinsNum 2 first at star 3; a count of 0 adds nothing; count 1 is never taken, so slot 0 is a gap.
-    texts->Set("hero_star_role",
-               Rows({RowOf<Table::hero_star_role>({{"id", "1"}, {"star", "1"}, {"curCommonSkill", "1"},
-                                                   {"CurBigSkill", "1"}, {"BinsNum", "0"}, {"YinsNum", "1"}}),
-                     RowOf<Table::hero_star_role>({{"id", "2"}, {"star", "3"}, {"curCommonSkill", "1"},
-                                                   {"CurBigSkill", "2"}, {"BinsNum", "2"}, {"YinsNum", "1"}}),
-                     RowOf<Table::hero_star_role>({{"id", "3"}, {"star", "5"}, {"curCommonSkill", "2"},
-                                                   {"CurBigSkill", "2"}, {"BinsNum", "2"}, {"RinsNum", "3"}})}));
+    texts->Set("hero_star_role", Rows({RowOf<Table::hero_star_role>({{"id", "1"},
+                                                                     {"star", "1"},
+                                                                     {"curCommonSkill", "1"},
+                                                                     {"CurBigSkill", "1"},
+                                                                     {"BinsNum", "0"},
+                                                                     {"YinsNum", "1"}}),
+                                       RowOf<Table::hero_star_role>({{"id", "2"},
+                                                                     {"star", "3"},
+                                                                     {"curCommonSkill", "1"},
+                                                                     {"CurBigSkill", "2"},
+                                                                     {"BinsNum", "2"},
+                                                                     {"YinsNum", "1"}}),
+                                       RowOf<Table::hero_star_role>({{"id", "3"},
+                                                                     {"star", "5"},
+                                                                     {"curCommonSkill", "2"},
+                                                                     {"CurBigSkill", "2"},
+                                                                     {"BinsNum", "2"},
+                                                                     {"RinsNum", "3"}})}));
     TableMgr& mgr = Mgr();
     mgr.InitSkillLvData();
     mgr.InitLockInsNum();
@@ -47,20 +58,24 @@ TEST_F(HeroLookupsTest, StarRoleLevelsAndInscriptionSlots) {
 }
 
 TEST_F(HeroLookupsTest, RelationsSkinsInscriptionsAndPets) {
-    texts->Set("hero_relations",
-               Rows({RowOf<Table::hero_relations>({{"id", "1"}, {"heroId", "100"}, {"targetHeroIds", "200"}}),
-                     RowOf<Table::hero_relations>({{"id", "2"}, {"heroId", "100"}, {"targetHeroIds", "300"}})}));
+    texts->Set(
+        "hero_relations",
+        Rows({RowOf<Table::hero_relations>({{"id", "1"}, {"heroId", "100"}, {"targetHeroIds", "200"}}),
+              RowOf<Table::hero_relations>({{"id", "2"}, {"heroId", "100"}, {"targetHeroIds", "300"}})}));
     texts->Set("hero", Rows({RowOf<Table::hero>({{"id", "100"}, {"Piece", "7"}, {"ModifyId", "101"}}),
                              RowOf<Table::hero>({{"id", "200"}, {"Piece", "8"}})}));
-    texts->Set("hero_skin", Rows({RowOf<Table::hero_skin>({{"id", "9001"}, {"name", "S1"}, {"HeroId", "100"}}),
-                                  RowOf<Table::hero_skin>({{"id", "9002"}, {"name", "S2"}, {"HeroId", "100"}})}));
+    texts->Set("hero_skin",
+               Rows({RowOf<Table::hero_skin>({{"id", "9001"}, {"name", "S1"}, {"HeroId", "100"}}),
+                     RowOf<Table::hero_skin>({{"id", "9002"}, {"name", "S2"}, {"HeroId", "100"}})}));
     texts->Set("fashion", Rows({RowOf<Table::fashion>({{"id", "8001"}, {"name", "F1"}})}));
-    texts->Set("inscriptions",
-               Rows({RowOf<Table::inscriptions>({{"id", "1"}, {"desc", "共享"}, {"heroId", "0"}, {"ModifyId", "4"}}),
-                     RowOf<Table::inscriptions>({{"id", "2"}, {"desc", "又"}, {"heroId", "0"}, {"ModifyId", "4"}}),
-                     RowOf<Table::inscriptions>({{"id", "10"}, {"star", "1"}, {"heroId", "100"}, {"skillId", "5"}}),
-                     RowOf<Table::inscriptions>({{"id", "11"}, {"star", "1"}, {"heroId", "100"}, {"skillId", "5"}}),
-                     RowOf<Table::inscriptions>({{"id", "12"}, {"star", "2"}, {"heroId", "100"}, {"skillId", "6"}})}));
+    texts->Set(
+        "inscriptions",
+        Rows({RowOf<Table::inscriptions>({{"id", "1"}, {"desc", "共享"}, {"heroId", "0"}, {"ModifyId", "4"}}),
+              RowOf<Table::inscriptions>({{"id", "2"}, {"desc", "又"}, {"heroId", "0"}, {"ModifyId", "4"}}),
+              RowOf<Table::inscriptions>({{"id", "10"}, {"star", "1"}, {"heroId", "100"}, {"skillId", "5"}}),
+              RowOf<Table::inscriptions>({{"id", "11"}, {"star", "1"}, {"heroId", "100"}, {"skillId", "5"}}),
+              RowOf<Table::inscriptions>(
+                  {{"id", "12"}, {"star", "2"}, {"heroId", "100"}, {"skillId", "6"}})}));
     texts->Set("skill_effect", Rows({RowOf<Table::skill_effect>({{"id", "5001"}, {"desc", "攻击+10%"}})}));
     texts->Set("pet_skin", Rows({RowOf<Table::pet_skin>({{"id", "7001"}, {"PetId", "1"}})}));
     texts->Set("pets", Rows({RowOf<Table::pets>({{"id", "1"}, {"ConsumStar", "1#a#b^1#c#d^2#e#f"}})}));
@@ -100,15 +115,12 @@ TEST_F(HeroLookupsTest, RelationsSkinsInscriptionsAndPets) {
         bool want;
     };
     const Case cases[] = {
-        {{"200"}, "100", {}, true},
-        {{"200"}, "100", {1}, false},
-        {{"200", "300"}, "100", {1}, true},
-        {{"0200"}, "100", {}, false},
-        {{"200"}, "200", {}, false},
-        {{"200"}, "x", {}, false},
+        {{"200"}, "100", {}, true},   {{"200"}, "100", {1}, false}, {{"200", "300"}, "100", {1}, true},
+        {{"0200"}, "100", {}, false}, {{"200"}, "200", {}, false},  {{"200"}, "x", {}, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(mgr.IsHaveLinkHot(cases[i].have, cases[i].hero, cases[i].linked), cases[i].want) << "case " << i;
+        EXPECT_EQ(mgr.IsHaveLinkHot(cases[i].have, cases[i].hero, cases[i].linked), cases[i].want)
+            << "case " << i;
     }
 
     EXPECT_EQ(mgr.GetPetSkin(1), (std::vector<int32_t>{0, 7001}));

@@ -11,13 +11,13 @@ using testing::Rows;
 class NpcPlacementsTest : public testing::LookupFixture {};
 
 std::string Talk(int32_t id, const std::string& npcCtr, const std::string& sceneTra) {
-    return RowOf<Table::main_talk>({{"id", std::to_string(id)}, {"npcCtr", npcCtr}, {"sceneTra", sceneTra},
-                                    {"TableName", "main_talk"}});
+    return RowOf<Table::main_talk>(
+        {{"id", std::to_string(id)}, {"npcCtr", npcCtr}, {"sceneTra", sceneTra}, {"TableName", "main_talk"}});
 }
 
 std::string Main(int32_t id, const std::string& overplace, const std::string& open) {
-    return RowOf<Table::main>({{"id", std::to_string(id)}, {"overplace", overplace}, {"open", open},
-                               {"TableName", "main"}});
+    return RowOf<Table::main>(
+        {{"id", std::to_string(id)}, {"overplace", overplace}, {"open", open}, {"TableName", "main"}});
 }
 
 TEST_F(NpcPlacementsTest, StoryMainNpcPositions) {
@@ -25,14 +25,18 @@ TEST_F(NpcPlacementsTest, StoryMainNpcPositions) {
                             RowOf<Table::npc>({{"id", "2"}, {"name", "船长（乙）"}}),
                             RowOf<Table::npc>({{"id", "3"}, {"name", "传送门(1)"}}),
                             RowOf<Table::npc>({{"id", "4"}, {"name", "商人(丙)"}})}));
-    texts->Set("main", Rows({Main(10101, "", "5#x"), Main(10102, "50", ""), Main(10103, "50", ""), Main(10104, "", "")}));
+    texts->Set("main", Rows({Main(10101, "", "5#x"), Main(10102, "50", ""), Main(10103, "50", ""),
+                             Main(10104, "", "")}));
     texts->Set("main_talk",
-               Rows({Talk(101010, "1_50_0,0_1,1_10104|2_51_0,0_1,1_\xE2\x80\xA1" "2_52_0,0_1,1_0|2_0_0,0_1,1_10104", ""),
-                     Talk(101011, "", "1_0_9_3,4"),
-                     Talk(101020, "", "1_0_9_3,4|2_60_8_1,2_10105"),
-                     Talk(101030, "1_70_0,0_1,1_10104", ""),
-                     Talk(101040, "1_80_0,0_1,1_10105", "")}));
-    LookupSeamsOf().NpcScene = [](int32_t npc) { return npc == 50 ? std::optional<int32_t>(700) : std::nullopt; };
+               Rows({Talk(101010,
+                          "1_50_0,0_1,1_10104|2_51_0,0_1,1_\xE2\x80\xA1"
+                          "2_52_0,0_1,1_0|2_0_0,0_1,1_10104",
+                          ""),
+                     Talk(101011, "", "1_0_9_3,4"), Talk(101020, "", "1_0_9_3,4|2_60_8_1,2_10105"),
+                     Talk(101030, "1_70_0,0_1,1_10104", ""), Talk(101040, "1_80_0,0_1,1_10105", "")}));
+    LookupSeamsOf().NpcScene = [](int32_t npc) {
+        return npc == 50 ? std::optional<int32_t>(700) : std::nullopt;
+    };
     TableMgr& mgr = Mgr();
     mgr.InitStoryMainNpcPos();
 
@@ -79,7 +83,8 @@ TEST(NpcRecordsTest, EntryTexts) {
         int32_t save;
         int32_t scene;
     };
-    const Case cases[] = {{"1_2_0,0_1,1", -1, 0}, {"1_2_0,0_1,1__", -1, 0}, {"1_2_0,0_1,1_9_4", 9, 4}, {"1", -1, 0}};
+    const Case cases[] = {
+        {"1_2_0,0_1,1", -1, 0}, {"1_2_0,0_1,1__", -1, 0}, {"1_2_0,0_1,1_9_4", 9, 4}, {"1", -1, 0}};
     for (const Case& c : cases) {
         TableMgr::TaskNpcCtrData d(c.text, 3);
         EXPECT_EQ(d.SaveToMainId, c.save) << c.text;
@@ -87,7 +92,8 @@ TEST(NpcRecordsTest, EntryTexts) {
         EXPECT_EQ(d.BeginMainId, 3);
     }
     EXPECT_EQ(TableMgr::TaskNpcSceneCtrData("1_2_3_1,1_9", 0).SaveToMainId, 9);
-    EXPECT_EQ(TableMgr::TaskNpcSceneCtrData("1_2_3_1,1_9_x", 0).SaveToMainId, -1) << "only with exactly five fields";
+    EXPECT_EQ(TableMgr::TaskNpcSceneCtrData("1_2_3_1,1_9_x", 0).SaveToMainId, -1)
+        << "only with exactly five fields";
 }
 
 }  // namespace

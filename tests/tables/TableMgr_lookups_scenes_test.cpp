@@ -19,18 +19,22 @@ protected:
 };
 
 TEST_F(SceneLookupsTest, BoxesLevelsMonstersAndSeas) {
-    texts->Set("explore_scene_npc_type",
-               Rows({RowOf<Table::explore_scene_npc_type>({{"id", "1"}, {"clickbox", "1:2:3"}}),
-                     RowOf<Table::explore_scene_npc_type>({{"id", "2"}, {"clickbox", "1:2:3_4:5:6_7:8:9"}})}));
+    texts->Set(
+        "explore_scene_npc_type",
+        Rows({RowOf<Table::explore_scene_npc_type>({{"id", "1"}, {"clickbox", "1:2:3"}}),
+              RowOf<Table::explore_scene_npc_type>({{"id", "2"}, {"clickbox", "1:2:3_4:5:6_7:8:9"}})}));
     texts->Set("level", Rows({RowOf<Table::level>({{"id", "11"}, {"chapter", "1"}, {"section", "2"}}),
                               RowOf<Table::level>({{"id", "12"}, {"chapter", "1"}, {"section", "1"}}),
                               RowOf<Table::level>({{"id", "13"}, {"chapter", "1"}, {"section", "2"}}),
                               RowOf<Table::level>({{"id", "21"}, {"chapter", "2"}, {"section", "1"}})}));
-    texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "1"}, {"ModifyId", "101"}, {"Scenelink", "5"}}),
-                                RowOf<Table::monster>({{"id", "2"}, {"ModifyId", "102"}, {"Scenelink", "5_6"}}),
-                                RowOf<Table::monster>({{"id", "3"}, {"ModifyId", "103"}, {"Scenelink", "5"}}),
-                                RowOf<Table::monster>({{"id", "4"}, {"ModifyId", "104"}})}));
-    texts->Set("explore_area", Rows({RowOf<Table::explore_area>({{"id", "1"}, {"SceneId", "900"}, {"islandSceneId", "901|902"}})}));
+    texts->Set("monster",
+               Rows({RowOf<Table::monster>({{"id", "1"}, {"ModifyId", "101"}, {"Scenelink", "5"}}),
+                     RowOf<Table::monster>({{"id", "2"}, {"ModifyId", "102"}, {"Scenelink", "5_6"}}),
+                     RowOf<Table::monster>({{"id", "3"}, {"ModifyId", "103"}, {"Scenelink", "5"}}),
+                     RowOf<Table::monster>({{"id", "4"}, {"ModifyId", "104"}})}));
+    texts->Set(
+        "explore_area",
+        Rows({RowOf<Table::explore_area>({{"id", "1"}, {"SceneId", "900"}, {"islandSceneId", "901|902"}})}));
     texts->Set("explore_type", Rows({RowOf<Table::explore_type>({{"id", "3"}, {"RankProp", "320001"}})}));
     texts->Set("place", Rows({RowOf<Table::place>({{"id", "1"}, {"ModifyId", "7"}})}));
     assets->tables["monsterType"] = "101_1|102_3";
@@ -48,7 +52,8 @@ TEST_F(SceneLookupsTest, BoxesLevelsMonstersAndSeas) {
     EXPECT_EQ(mgr.SceneClickBoxes->at(1), (std::vector<V>{{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}));
     EXPECT_EQ(mgr.SceneClickBoxes->at(2)[2], (V{7, 8, 9}));
     // Chapters, then sections in the order of their first row.
-    std::vector<std::pair<int32_t, std::vector<int32_t>>> chapter1(mgr.LevelIds->at(1).begin(), mgr.LevelIds->at(1).end());
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> chapter1(mgr.LevelIds->at(1).begin(),
+                                                                   mgr.LevelIds->at(1).end());
     EXPECT_EQ(chapter1, (std::vector<std::pair<int32_t, std::vector<int32_t>>>{{2, {11, 13}}, {1, {12}}}));
     EXPECT_EQ(mgr.LevelIds->begin()->first, 1);
     EXPECT_EQ(mgr.MonsterInScene->at("5"), (std::vector<int32_t>{101, 103}));
@@ -69,10 +74,11 @@ TEST_F(SceneLookupsTest, PcRatiosExamPositionsAndCityWar) {
     texts->Set("hero_exam_task", Rows({RowOf<Table::hero_exam_task>({{"id", "1"}, {"BuildXY", "3(1.5,2)"}}),
                                        RowOf<Table::hero_exam_task>({{"id", "2"}, {"BuildXY", "3(1.5,2)"}}),
                                        RowOf<Table::hero_exam_task>({{"id", "3"}, {"BuildXY", "4(0,1)"}})}));
-    texts->Set("city_war_battle", Rows({RowOf<Table::city_war_battle>({{"id", "1"}, {"Lv", "10"}, {"BattleType", "1"}}),
-                                        RowOf<Table::city_war_battle>({{"id", "2"}, {"Lv", "1"}, {"BattleType", "1"}}),
-                                        RowOf<Table::city_war_battle>({{"id", "3"}, {"Lv", "5"}, {"BattleType", "1"}}),
-                                        RowOf<Table::city_war_battle>({{"id", "4"}, {"Lv", "2"}, {"BattleType", "2"}})}));
+    texts->Set("city_war_battle",
+               Rows({RowOf<Table::city_war_battle>({{"id", "1"}, {"Lv", "10"}, {"BattleType", "1"}}),
+                     RowOf<Table::city_war_battle>({{"id", "2"}, {"Lv", "1"}, {"BattleType", "1"}}),
+                     RowOf<Table::city_war_battle>({{"id", "3"}, {"Lv", "5"}, {"BattleType", "1"}}),
+                     RowOf<Table::city_war_battle>({{"id", "4"}, {"Lv", "2"}, {"BattleType", "2"}})}));
     std::vector<bool> pcFlags;
     LookupSeamsOf().SetIsPC = [&](bool isPC) { pcFlags.push_back(isPC); };
     TableMgr& mgr = Mgr();

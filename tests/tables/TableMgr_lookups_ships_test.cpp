@@ -11,16 +11,21 @@ using testing::Rows;
 class ShipLookupsTest : public testing::LookupFixture {};
 
 TEST_F(ShipLookupsTest, RoomsRoundsYardsBooksAndMonsterLocks) {
-    texts->Set("shipyard_room", Rows({RowOf<Table::shipyard_room>({{"id", "1"}, {"name", "A"}, {"lvCondition", "5"}}),
-                                      RowOf<Table::shipyard_room>({{"id", "2"}, {"name", "B"}}),
-                                      RowOf<Table::shipyard_room>({{"id", "3"}, {"name", "C"}, {"lvCondition", "5"}})}));
-    texts->Set("shipyard_type", Rows({RowOf<Table::shipyard_type>({{"id", "1"}, {"name", "旧"}, {"SkillId", "9"}}),
-                                      RowOf<Table::shipyard_type>({{"id", "2"}, {"name", "新"}, {"SkillId", "9"}})}));
+    texts->Set("shipyard_room",
+               Rows({RowOf<Table::shipyard_room>({{"id", "1"}, {"name", "A"}, {"lvCondition", "5"}}),
+                     RowOf<Table::shipyard_room>({{"id", "2"}, {"name", "B"}}),
+                     RowOf<Table::shipyard_room>({{"id", "3"}, {"name", "C"}, {"lvCondition", "5"}})}));
+    texts->Set("shipyard_type",
+               Rows({RowOf<Table::shipyard_type>({{"id", "1"}, {"name", "旧"}, {"SkillId", "9"}}),
+                     RowOf<Table::shipyard_type>({{"id", "2"}, {"name", "新"}, {"SkillId", "9"}})}));
     texts->Set("skillbooks", Rows({RowOf<Table::skillbooks>({{"id", "1"}, {"skill", "4"}}),
                                    RowOf<Table::skillbooks>({{"id", "2"}, {"skill", "4"}})}));
-    texts->Set("moblvlock", Rows({RowOf<Table::moblvlock>({{"id", "1"}, {"sceneId", "1"}, {"MonsType", "23"}, {"RoleLv", "10"}}),
-                                  RowOf<Table::moblvlock>({{"id", "2"}, {"sceneId", "12"}, {"MonsType", "3"}, {"RoleLv", "20"}}),
-                                  RowOf<Table::moblvlock>({{"id", "3"}, {"sceneId", "5"}, {"MonsType", "1"}, {"RoleLv", "30"}})}));
+    texts->Set(
+        "moblvlock",
+        Rows(
+            {RowOf<Table::moblvlock>({{"id", "1"}, {"sceneId", "1"}, {"MonsType", "23"}, {"RoleLv", "10"}}),
+             RowOf<Table::moblvlock>({{"id", "2"}, {"sceneId", "12"}, {"MonsType", "3"}, {"RoleLv", "20"}}),
+             RowOf<Table::moblvlock>({{"id", "3"}, {"sceneId", "5"}, {"MonsType", "1"}, {"RoleLv", "30"}})}));
     TableMgr& mgr = Mgr();
     mgr.InitShipLvCondition();
     mgr.InitShipSkillRound();

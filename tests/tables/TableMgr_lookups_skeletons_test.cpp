@@ -14,10 +14,10 @@ class SkeletonLookupsTest : public testing::LookupFixture {};
 TEST_F(SkeletonLookupsTest, NamesPositionsAndEffects) {
     texts->Set("hero", Rows({RowOf<Table::hero>({{"id", "1"}, {"name", "甲"}, {"allname", "小甲|甲甲"}}),
                              RowOf<Table::hero>({{"id", "2"}, {"name", "甲"}, {"allname", "乙"}}),
-                             RowOf<Table::hero>({{"id", "3"}}),
-                             RowOf<Table::hero>({{"id", "4"}})}));
-    texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "10"}, {"name", "鲨"}, {"ModifyId", "500"}}),
-                                RowOf<Table::monster>({{"id", "11"}, {"name", "大鲨"}, {"ModifyId", "500"}})}));
+                             RowOf<Table::hero>({{"id", "3"}}), RowOf<Table::hero>({{"id", "4"}})}));
+    texts->Set("monster",
+               Rows({RowOf<Table::monster>({{"id", "10"}, {"name", "鲨"}, {"ModifyId", "500"}}),
+                     RowOf<Table::monster>({{"id", "11"}, {"name", "大鲨"}, {"ModifyId", "500"}})}));
     texts->Set("spineposcache", "100:1.5:0.8:0|101:1:2:3");
     assets->tables["spineEffect"] = "Res/Spine/a_fx1#fx2|Res/Spine/b_";
     TableMgr& mgr = Mgr();
@@ -51,12 +51,15 @@ TEST_F(SkeletonLookupsTest, NamesPositionsAndEffects) {
 }
 
 TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
-    texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "10"}, {"ModifyId", "500"}, {"SeaModifyId", "501"}}),
-                                RowOf<Table::monster>({{"id", "11"}, {"ModifyId", "600"}})}));
+    texts->Set("monster",
+               Rows({RowOf<Table::monster>({{"id", "10"}, {"ModifyId", "500"}, {"SeaModifyId", "501"}}),
+                     RowOf<Table::monster>({{"id", "11"}, {"ModifyId", "600"}})}));
     texts->Set("hero", Rows({RowOf<Table::hero>({{"id", "100"}, {"ModifyId", "105"}})}));
     texts->Set("battle/battleTable", "1-10:battle/b_1,");
-    texts->Set("battle/b_1", Rows({RowOf<Table::battle_array>({{"id", "1"}, {"npcInfo", "100_1|200_2"}, {"MonsterId", "10"}}),
-                                   RowOf<Table::battle_array>({{"id", "2"}, {"npcInfo", "300_1"}, {"MonsterId", "77"}})}));
+    texts->Set(
+        "battle/b_1",
+        Rows({RowOf<Table::battle_array>({{"id", "1"}, {"npcInfo", "100_1|200_2"}, {"MonsterId", "10"}}),
+              RowOf<Table::battle_array>({{"id", "2"}, {"npcInfo", "300_1"}, {"MonsterId", "77"}})}));
     int32_t scene = 1;
     LookupSeamsOf().SceneType = [&] { return scene; };
 
@@ -67,11 +70,13 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
         int32_t want;
     };
     const Case cases[] = {
-        {10, true, 2, 501}, {10, false, 2, 500}, {10, true, 1, 500}, {11, true, 2, 600}, {12, true, 2, 110018},
+        {10, true, 2, 501}, {10, false, 2, 500},   {10, true, 1, 500},
+        {11, true, 2, 600}, {12, true, 2, 110018},
     };
     for (const Case& c : cases) {
         scene = c.sceneType;
-        EXPECT_EQ(TableMgr::GetMonsterSkelId(c.monster, c.real), c.want) << c.monster << " " << c.real << " " << c.sceneType;
+        EXPECT_EQ(TableMgr::GetMonsterSkelId(c.monster, c.real), c.want)
+            << c.monster << " " << c.real << " " << c.sceneType;
     }
 
     TableMgr& mgr = Mgr();

@@ -29,7 +29,7 @@ TEST_F(StoryLookupsTest, LastStoryIdsPerTaskType) {
     const std::vector<Case> cases = {
         {"main", 0, {10101, 10102, 20101, 20102}, {10102}},  // the final line's last key is missing
         {"pub", 2, {30001, 30002, 40001}, {0, 30002}},       // a first line other than 1 leads with 0
-        {"side", 1, {5, 9, 10001}, {0, 9}},  // short keys: the line is key / 10000
+        {"side", 1, {5, 9, 10001}, {0, 9}},                  // short keys: the line is key / 10000
         {"unionbuild", 4, {}, {}},
     };
     for (const Case& c : cases) {
@@ -50,16 +50,20 @@ TEST_F(StoryLookupsTest, LastStoryIdsPerTaskType) {
 }
 
 TEST_F(StoryLookupsTest, SideLinesAchievementsMissionsNextMainAndItems) {
-    texts->Set("side", Rows({RowOf<Table::main>({{"id", "10001"}, {"needMain", "7"}, {"TableName", "side"}}),
-                             RowOf<Table::main>({{"id", "10002"}, {"TableName", "side"}}),
-                             RowOf<Table::main>({{"id", "20001"}, {"needMain", "8"}, {"TableName", "side"}})}));
-    texts->Set("achieve", Rows({RowOf<Table::achieve>({{"id", "1"}, {"achieve_type", "2"}, {"level", "1"}}),
-                                RowOf<Table::achieve>({{"id", "2"}, {"achieve_type", "2"}, {"level", "1"}})}));
+    texts->Set("side",
+               Rows({RowOf<Table::main>({{"id", "10001"}, {"needMain", "7"}, {"TableName", "side"}}),
+                     RowOf<Table::main>({{"id", "10002"}, {"TableName", "side"}}),
+                     RowOf<Table::main>({{"id", "20001"}, {"needMain", "8"}, {"TableName", "side"}})}));
+    texts->Set("achieve",
+               Rows({RowOf<Table::achieve>({{"id", "1"}, {"achieve_type", "2"}, {"level", "1"}}),
+                     RowOf<Table::achieve>({{"id", "2"}, {"achieve_type", "2"}, {"level", "1"}})}));
     texts->Set("side_mission", Rows({RowOf<Table::side_mission>({{"id", "5"}, {"task_type", "3"}}),
                                      RowOf<Table::side_mission>({{"id", "6"}, {"task_type", "4"}}),
                                      RowOf<Table::side_mission>({{"id", "7"}, {"task_type", "3"}})}));
-    texts->Set("main", Rows({RowOf<Table::main>({{"id", "10101"}, {"taskAwards", "300001_1|300001_2"}, {"TableName", "main"}}),
-                             RowOf<Table::main>({{"id", "10102"}, {"collect", "4"}, {"TableName", "main"}})}));
+    texts->Set("main",
+               Rows({RowOf<Table::main>(
+                         {{"id", "10101"}, {"taskAwards", "300001_1|300001_2"}, {"TableName", "main"}}),
+                     RowOf<Table::main>({{"id", "10102"}, {"collect", "4"}, {"TableName", "main"}})}));
     texts->Set("taskcollect", Rows({RowOf<Table::taskcollect>({{"id", "4"}, {"collectItem", "300001"}})}));
     TableMgr& mgr = Mgr();
     mgr.InitSideStoryLast();

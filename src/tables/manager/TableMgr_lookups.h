@@ -9,8 +9,8 @@
 
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
-#include "tables/rows/TableCache.gen.h"
 #include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 

@@ -54,9 +54,11 @@ void TableMgr::InitBattleAward() {
         std::vector<std::string_view> fields = Split(entry, u':');
         std::vector<std::string_view> range = Split(fields[0], u'_');
         farsail::ParseResult<int32_t> lo = farsail::ParseInt32(range[0]);
-        farsail::ParseResult<int32_t> hi = farsail::ParseInt32(range.size() > 1 ? range[1] : std::string_view());
+        farsail::ParseResult<int32_t> hi =
+            farsail::ParseInt32(range.size() > 1 ? range[1] : std::string_view());
         if (fields.size() < 2 || !lo.has_value() || !hi.has_value()) {
-            farsail::engine::Log::Error(std::string(kAwardIndex) + ": entry \"" + std::string(entry) + "\" left out");
+            farsail::engine::Log::Error(std::string(kAwardIndex) + ": entry \"" + std::string(entry) +
+                                        "\" left out");
             continue;
         }
         auto key = std::make_shared<rangeValue>();
@@ -117,7 +119,8 @@ std::string TableMgr::TypeExploreData(int32_t type, std::string_view order, std:
             return {};
         }
         const int64_t n = bucket->second;
-        level = "^" + farsail::Format(int64_t{a.value} * n + 1) + "-" + farsail::Format(n * (int64_t{a.value} + 1));
+        level = "^" + farsail::Format(int64_t{a.value} * n + 1) + "-" +
+                farsail::Format(n * (int64_t{a.value} + 1));
     }
     const std::string o(order);
     auto in = [type](const std::vector<int32_t>& kinds) {
@@ -135,7 +138,8 @@ std::string TableMgr::TypeExploreData(int32_t type, std::string_view order, std:
     return "explore/" + e + "/" + e + level;
 }
 
-std::shared_ptr<Table::explore_pirate> TableMgr::GetExplorePirate(int32_t sceneId, int32_t typeId, int32_t lv) {
+std::shared_ptr<Table::explore_pirate> TableMgr::GetExplorePirate(int32_t sceneId, int32_t typeId,
+                                                                  int32_t lv) {
     if (!ExploreLvPirate) {
         return nullptr;
     }

@@ -47,8 +47,8 @@ void TableMgr::InitOpenBattleSpeedLv() {
     for (const auto& [key, row] : *Cache().honor_lvTable()) {
         farsail::ParseResult<int32_t> f = farsail::ParseInt32(row->FightSpeed);
         if (!f.has_value() && !row->FightSpeed.empty()) {
-            farsail::engine::Log::Error("honor_lv " + farsail::Format(key) + ": FightSpeed \"" + row->FightSpeed +
-                                        "\" is not a number");
+            farsail::engine::Log::Error("honor_lv " + farsail::Format(key) + ": FightSpeed \"" +
+                                        row->FightSpeed + "\" is not a number");
         }
         const int32_t value = f.has_value() ? f.value : 0;
         if (value != speed) {

@@ -112,7 +112,8 @@ void TableMgr::InitLockInsNum() {
         InsLock->emplace(kind, IntMap<int32_t>{});
     }
     for (const auto& [key, row] : *Cache().hero_star_roleTable()) {
-        const std::pair<int32_t, int32_t> counts[] = {{3, row->BinsNum}, {4, row->YinsNum}, {5, row->RinsNum}};
+        const std::pair<int32_t, int32_t> counts[] = {
+            {3, row->BinsNum}, {4, row->YinsNum}, {5, row->RinsNum}};
         for (const auto& [kind, n] : counts) {
             if (n != 0) {
                 (*InsLock)[kind].emplace(n - 1, row->star);
@@ -194,7 +195,8 @@ bool TableMgr::IsHaveLinkHot(const std::vector<std::string>& haveHeroIds, std::s
         }
     }
     for (const auto& r : relations->second) {
-        const bool owned = std::find(haveHeroIds.begin(), haveHeroIds.end(), r->targetHeroIds) != haveHeroIds.end();
+        const bool owned =
+            std::find(haveHeroIds.begin(), haveHeroIds.end(), r->targetHeroIds) != haveHeroIds.end();
         if (owned && std::find(linked.begin(), linked.end(), IntOr(r->targetHeroIds)) == linked.end()) {
             return true;
         }

@@ -40,7 +40,8 @@ void AddNames(TableMgr::IntMap<std::string>& names, const Rows& rows) {
 
 void TableMgr::InitModifyInss() {
     if (!ModifyInsId) {
-        ModifyInsId = Redirects(Cache().inscriptionsTable(), [](const Table::inscriptions& r) { return r.ModifyId; });
+        ModifyInsId =
+            Redirects(Cache().inscriptionsTable(), [](const Table::inscriptions& r) { return r.ModifyId; });
     }
 }
 
@@ -85,7 +86,8 @@ void TableMgr::InitMergeItemDatas() {
         }
         const int64_t offset = int64_t{a->id} - kMergeMaterialFirst;
         if (offset >= 0 && offset <= kMergeMaterialSpan) {
-            AddFirst(*MergeItemDatas, a->id, std::make_shared<MergeData>(key, a->num), "MergeItemDatas (prop)");
+            AddFirst(*MergeItemDatas, a->id, std::make_shared<MergeData>(key, a->num),
+                     "MergeItemDatas (prop)");
         }
     }
 }
@@ -143,7 +145,8 @@ void TableMgr::InitEquipAwaken() {
             for (std::string_view entry : Split(row->AwakenNeed, u'^')) {
                 std::vector<std::string_view> parts = Split(entry, u'&');
                 if (parts.size() < 2) {
-                    farsail::engine::Log::Error(where + ": AwakenNeed entry \"" + std::string(entry) + "\" left out");
+                    farsail::engine::Log::Error(where + ": AwakenNeed entry \"" + std::string(entry) +
+                                                "\" left out");
                     continue;
                 }
                 std::vector<std::shared_ptr<AwardData>> costs;
@@ -162,7 +165,8 @@ void TableMgr::InitEquipAwaken() {
             for (std::string_view entry : Split(row->addition, u'^')) {
                 std::vector<std::string_view> parts = Split(entry, u'&');
                 if (parts.size() < 2) {
-                    farsail::engine::Log::Error(where + ": addition entry \"" + std::string(entry) + "\" left out");
+                    farsail::engine::Log::Error(where + ": addition entry \"" + std::string(entry) +
+                                                "\" left out");
                     continue;
                 }
                 AddFirst(addition, IntOr(parts[0]) + 2, std::string(parts[1]), where + " addition");

@@ -184,7 +184,8 @@ void TableMgr::InitStoryMainNpcPos() {
                     return;
                 }
                 const int32_t s = p->sceneId;
-                std::vector<std::shared_ptr<TaskNpcSceneCtrData>>& placed = StoryNpcScenePos[s][p->SaveToMainId];
+                std::vector<std::shared_ptr<TaskNpcSceneCtrData>>& placed =
+                    StoryNpcScenePos[s][p->SaveToMainId];
                 noteOver(m, p->npcId, p->SaveToMainId);
                 auto moved = [&] {
                     auto e = std::make_shared<TaskNpcCtrData>();

@@ -25,7 +25,8 @@ void TableMgr::InitSceneClickBoxes() {
                 farsail::Result<Vec3> p = TextTool::StringToVector3Base(points[i]);
                 if (i >= box.size() || !p.ok()) {
                     farsail::engine::Log::Error("explore_scene_npc_type " + farsail::Format(key) +
-                                                ": clickbox point \"" + std::string(points[i]) + "\" left out");
+                                                ": clickbox point \"" + std::string(points[i]) +
+                                                "\" left out");
                     continue;
                 }
                 box[i] = p.value();
@@ -60,7 +61,8 @@ void TableMgr::InitMonsterScene() {
 void TableMgr::InitPicPlaceDatas() {
     ModifyPlaceData.emplace();
     for (const auto& [key, row] : *Cache().placeTable()) {
-        AddFirst(*ModifyPlaceData, row->ModifyId, row, "ModifyPlaceData (place " + farsail::Format(key) + ")");
+        AddFirst(*ModifyPlaceData, row->ModifyId, row,
+                 "ModifyPlaceData (place " + farsail::Format(key) + ")");
     }
 }
 
@@ -90,7 +92,8 @@ void TableMgr::InitSceneMainSea() {
             continue;
         }
         for (int32_t island : islands.value()) {
-            AddFirst(*SceneMainSea, island, row->SceneId, "SceneMainSea (explore_area " + farsail::Format(key) + ")");
+            AddFirst(*SceneMainSea, island, row->SceneId,
+                     "SceneMainSea (explore_area " + farsail::Format(key) + ")");
         }
     }
 }
@@ -115,13 +118,15 @@ void TableMgr::InitHeroExamPos() {
     HeroExamPos.clear();
     for (const auto& [key, row] : *Cache().hero_exam_taskTable()) {
         const size_t open = row->BuildXY.find('(');
-        farsail::ParseResult<int32_t> build = farsail::ParseInt32(std::string_view(row->BuildXY).substr(0, open));
-        farsail::Result<Vec2> pos = open == std::string::npos
-                                        ? farsail::Result<Vec2>(farsail::Error{"no point"})
-                                        : TextTool::StringToVector2(std::string_view(row->BuildXY).substr(open));
+        farsail::ParseResult<int32_t> build =
+            farsail::ParseInt32(std::string_view(row->BuildXY).substr(0, open));
+        farsail::Result<Vec2> pos =
+            open == std::string::npos
+                ? farsail::Result<Vec2>(farsail::Error{"no point"})
+                : TextTool::StringToVector2(std::string_view(row->BuildXY).substr(open));
         if (!build.has_value() || !pos.ok()) {
-            farsail::engine::Log::Error("hero_exam_task " + farsail::Format(key) + ": BuildXY \"" + row->BuildXY +
-                                        "\" left out");
+            farsail::engine::Log::Error("hero_exam_task " + farsail::Format(key) + ": BuildXY \"" +
+                                        row->BuildXY + "\" left out");
             continue;
         }
         std::vector<int32_t>& tasks = HeroExamPos[build.value][pos.value()];
@@ -146,7 +151,8 @@ void TableMgr::InitCityWarTable() {
     }
     std::vector<std::pair<int32_t, std::shared_ptr<Table::city_war_battle>>> byLv(CityWarNorMonster.begin(),
                                                                                   CityWarNorMonster.end());
-    std::stable_sort(byLv.begin(), byLv.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(byLv.begin(), byLv.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     CityWarNorMonster.clear();
     for (auto& [lv, row] : byLv) {
         CityWarNorMonster.emplace(lv, std::move(row));

@@ -4,8 +4,8 @@
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/manager/TableMgrSeams.h"
-#include "util/GameLookups.h"
 #include "tables/rows/Rows.gen.h"
+#include "util/GameLookups.h"
 
 namespace farsail::tables {
 

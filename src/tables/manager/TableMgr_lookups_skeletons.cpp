@@ -98,8 +98,8 @@ int32_t TableMgr::GetSkelByFirstBattlenpcInfo(int32_t battleNpcId) {
     }
     farsail::ParseResult<int32_t> unit = farsail::ParseInt32(Before(Before(r->npcInfo, '|'), '_'));
     if (!unit.has_value()) {
-        farsail::engine::Log::Error("battle_array " + farsail::Format(battleNpcId) + ": npcInfo \"" + r->npcInfo +
-                                    "\" has no unit id");
+        farsail::engine::Log::Error("battle_array " + farsail::Format(battleNpcId) + ": npcInfo \"" +
+                                    r->npcInfo + "\" has no unit id");
         return 0;
     }
     return StringTool::ModifyHeroId(unit.value, 0);

@@ -17,18 +17,18 @@ constexpr int32_t kStoryLine = 10000;
 // The task table of a task type (EnmuTool.GetTaskTab); null for the types without one.
 farsail::tables::TablePtr<Table::main> TaskTab(int32_t taskType) {
     switch (taskType) {
-    case 0:
-        return Cache().mainTable();
-    case 1:
-        return Cache().sideTable();
-    case 2:
-        return Cache().pubTable();
-    case 4:
-        return Cache().unionbuildTable();
-    case 5:
-        return Cache().unionmanageTable();
-    default:
-        return nullptr;
+        case 0:
+            return Cache().mainTable();
+        case 1:
+            return Cache().sideTable();
+        case 2:
+            return Cache().pubTable();
+        case 4:
+            return Cache().unionbuildTable();
+        case 5:
+            return Cache().unionmanageTable();
+        default:
+            return nullptr;
     }
 }
 
