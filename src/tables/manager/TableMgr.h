@@ -18,6 +18,8 @@
 // nothing). Main thread only; table texts are read synchronously.
 //
 // Sections: [state] [init] [reader] [menu] [translation] [split tables]
+// [lookups: battle] [lookups: hero] [lookups: items] [lookups: ships] [lookups: scenes]
+// [lookups: stories] [lookups: skeletons] [lookups: explore] [lookups: npc] [lookups: game seams]
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +37,10 @@
 #include "tables/rows/RowsFwd.gen.h"
 #include "util/OrderedMap.h"
 #include "util/TranslationSource.h"
+
+namespace farsail::engine {
+class Transform;
+}
 
 namespace farsail::tables {
 
@@ -304,6 +310,123 @@ public:
     const std::vector<int32_t>& SceneExploreKinds() const { return sceneExplore; }
     const std::vector<int32_t>& VortexExploreKinds() const { return vortexExplore; }
 
+    // ------------------------------------------------------------ [lookups: battle]
+    // Reads the award index "award/path".
+    void InitBattleAward();
+    // Copies of the award records of a battle (callers may change them); empty when
+    // no award file names the id. The first entry of a repeated id wins.
+    std::vector<std::shared_ptr<AwardData>> GetBattleAward(int32_t id);
+    // The path of an explore split file by enemy kind, order and difficulty.
+    std::string TypeExploreData(int32_t type, std::string_view order, std::string_view diff);
+    // The explore_pirate row of a scene, enemy kind and level; null (no log) when not listed.
+    std::shared_ptr<Table::explore_pirate> GetExplorePirate(int32_t sceneId, int32_t typeId, int32_t lv);
+
+    // ------------------------------------------------------------ [lookups: hero]
+    void InitLinkHeros();
+    void InitModifyHeros();
+    void InitNpcHeros();
+    void InitSkillLvData();
+    void InitHeroSkin();
+    void InitSkinName();
+    void InitLockInsNum();
+    void InitInsTypes();
+    void InitUpStarFild();
+    // Coloured effect text of the hero's exclusive inscription at a star; "" when missing.
+    std::string GetInsMscByInsStar(int32_t heroId, int32_t insStar) const;
+    // Coloured effect text of an inscription by its key; "" when missing.
+    std::string GetInsMscByInsId(int32_t insSkillId) const;
+    // Whether the hero has a relation to an owned hero (exact text) not linked yet.
+    bool IsHaveLinkHot(const std::vector<std::string>& haveHeroIds, std::string_view heroId,
+                       const std::vector<int32_t>& isLinkedIds) const;
+    // The pet's skin ids led by 0 ([0] for a pet without skins); rebuilds PetSkin on a miss.
+    const std::vector<int32_t>& GetPetSkin(int32_t petId);
+    // PetStarData, built on the first call.
+    const IntMap<IntMap<std::vector<std::string>>>& SetPetStarData();
+
+    // ------------------------------------------------------------ [lookups: items]
+    void InitModifyInss();
+    void InitPieceInss();
+    void InitPropInss();
+    void InitMergeItemDatas();
+    void InitTreasureDatas();
+    // Adds the names of the nine item tables still missing from PropNames.
+    void GetPropName();
+    void InitEquipAwaken();
+    void InitEquipAdditions();
+    void InitBackProp();
+    void InitModifyEquip();
+    void InitMounts();
+    // The item's name; the translated " 缺少道具" when no table names it.
+    std::string GetPropName(int32_t id);
+    // EquipMaxAdditions[desc + quality + star], or -1.
+    int32_t GetMaxEquipValue(std::string_view desc, int32_t quality, int32_t star) const;
+    // FashionShopData, built on the first call.
+    const IntMap<RowMap<Table::Fashion_shop>>& GetFashionShopData();
+
+    // ------------------------------------------------------------ [lookups: ships]
+    void InitShipLvCondition();
+    void InitShipSkillRound();
+    // Keys "<sceneId><MonsType>"; the first row of a key wins, a repeat is logged.
+    void InitMobLvLock();
+    // The name of the shipyard type of a ship skill; "" when none (last row wins).
+    std::string GetShipSkillYardName(int32_t skillId);
+    // The skill book that teaches a skill; null when none (last row wins).
+    std::shared_ptr<Table::skillbooks> GetSkillBook(int32_t skillId);
+
+    // ------------------------------------------------------------ [lookups: scenes]
+    void InitSceneClickBoxes();
+    void InitLevelIds();
+    void InitScoreIds();
+    void InitMonsterScene();
+    void InitPicPlaceDatas();
+    void InitSceneMonster();
+    void InitMonsterType();
+    void InitSceneMainSea();
+    void InitPcUI();
+    void InitHeroExamPos();
+    // Fills CityWarScene and CityWarNorMonster once per manager (not an Init step).
+    void InitCityWarTable();
+
+    // ------------------------------------------------------------ [lookups: stories]
+    void InitAchieveDatas();
+    void InitSideTaskDatas();
+    void InitSideStoryLast();
+    void InitSideStoryFirst();
+    void InitSideStoryNeedMain();
+    void InitTaskNearData();
+    void GetStoryLastIds();
+    void InitMainNextTabId();
+
+    // ------------------------------------------------------------ [lookups: skeletons]
+    void InitSkelNames();
+    void AddSkelPos();
+    void ReadSkelEffect();
+    // Places the children "top", "middle" and "down" of a skeleton object at the stored heights.
+    void SetSkelPos(int32_t id, farsail::engine::Transform& item) const;
+    // Skeleton id of the first unit of a line-up; 0 when the line-up is missing.
+    static int32_t GetSkelByFirstBattlenpcInfo(int32_t battleNpcId);
+    // Skeleton id of a line-up's monster; the fallback 110018 when the line-up is missing.
+    static int32_t GetOutBattleSkelID(int32_t battleNpcId, bool isRealScene);
+    // Skeleton id of a monster (its sea skeleton at sea in a real scene); 110018 without a row.
+    static int32_t GetMonsterSkelId(int32_t monsterId, bool isRealScene);
+    static constexpr int32_t kFallbackMonsterSkel = 110018;
+    void GetSkelId() {}
+
+    // ------------------------------------------------------------ [lookups: explore]
+    void InitExplorePirate();
+    void InitExploreNpcType();
+    void InitOpenBattleSpeedLv();
+    void InitExploreIsLandAward();
+
+    // ------------------------------------------------------------ [lookups: npc]
+    // Story NPC placements of the main talk; needs the NPC scenes of the route finding.
+    void InitStoryMainNpcPos();
+
+    // ------------------------------------------------------------ [lookups: game seams]
+    // Fills the table-manager functions of the game-text helpers (util/GameLookups.h)
+    // from whichever manager is live when they ask.
+    static void FillGameLookups();
+
 private:
     struct InitStep;
     static std::span<const InitStep> Steps();
@@ -316,4 +439,7 @@ private:
     std::vector<idandpath> idExplore;
     std::vector<std::pair<std::shared_ptr<rangeValue>, std::string>> BattleAwardPaths;
     IntMap<std::vector<std::shared_ptr<AwardData>>> allAward;
+
+    // ------------------------------------------------------------ [lookups: private]
+    bool cityWarBuilt = false;
 };

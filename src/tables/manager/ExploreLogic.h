@@ -1,0 +1,40 @@
+#pragma once
+// ExploreLogic: the exploration record prepared at build time: which
+// explore_pirate row a scene, NPC type and level stands for, the level curves
+// of the spawn points and the power table the script assembly reads. The game
+// only reads it: Read() loads "Res/table/explore/pretreatment/" +
+// "ExploreLogic" (".bytes"); a missing asset, or one that does not decode
+// (logged), gives a record with four empty maps.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "util/OrderedMap.h"
+#include "util/ReadAndSaveTool1.h"
+
+class ExploreLogic : public ReadAndSaveTool1<ExploreLogic> {
+public:
+    template <typename V>
+    using IntMap = farsail::OrderedMap<int32_t, V>;
+
+    static constexpr std::string_view readPath = "Res/table/explore/pretreatment/";
+    static constexpr std::string_view name = "ExploreLogic";
+
+    // scene id -> explore scene NPC type -> level -> explore_pirate key
+    IntMap<IntMap<IntMap<int32_t>>> ExploreLvPirate;
+    // scene id -> NPC type -> stage index -> levels
+    IntMap<IntMap<IntMap<std::vector<int32_t>>>> ExplorNorLvCur;
+    // scene id -> NPC type -> levels
+    IntMap<IntMap<std::vector<int32_t>>> ExplorNorLastMax;
+    // scene id -> NPC type -> power -> value
+    IntMap<IntMap<farsail::OrderedMap<int64_t, int32_t>>> ExplorePowerPirate;
+
+    ExploreLogic() = default;
+
+    static std::shared_ptr<ExploreLogic> Read();
+
+    static constexpr std::string_view kAssetTag = "ExploreLogic";
+    void PackAsset(farsail::asset::Writer& w) const;
+    void UnpackAsset(const farsail::asset::Node& n);
+};

@@ -1,0 +1,207 @@
+// TableMgr: story NPC placements of the main story, built from the npcCtr and
+// sceneTra cells of the main talk table by InitStoryMainNpcPos (an entry point
+// of the script assembly, run after the routes between scenes exist). The main
+// task of a talk row is its id / 10. Only adds to maps the constructor made.
+#include <algorithm>
+
+#include "tables/manager/TableMgrRecords.h"
+#include "tables/manager/TableMgrSeams.h"
+#include "tables/manager/TableMgr_lookups.h"
+#include "util/TextTool.h"
+
+using namespace farsail::tables::lookups;
+
+namespace {
+
+constexpr char16_t kGroupSeparator = u'\u2021';  // '‡'
+constexpr int32_t kFirstMainTask = 10101;
+
+farsail::engine::Vec2 Point(std::string_view text) {
+    std::vector<std::string_view> xy = Split(text, u',');
+    return {FloatOr(xy[0]), xy.size() > 1 ? FloatOr(xy[1]) : 0.0f};
+}
+
+// Every non-empty piece of a story NPC cell: groups split on '‡', then on '|'.
+template <typename Fn>
+void ForEachEntry(const std::string& cell, Fn fn) {
+    for (std::string_view group : Split(cell, kGroupSeparator)) {
+        for (std::string_view piece : Split(group, u'|')) {
+            if (!piece.empty()) {
+                fn(piece);
+            }
+        }
+    }
+}
+
+std::string ShortNpcName(std::string name) {
+    if (name.find("传送") != std::string::npos) {
+        return name;
+    }
+    if (size_t at = name.find('('); at != std::string::npos) {
+        return name.substr(0, at);
+    }
+    if (size_t at = name.find("（"); at != std::string::npos) {
+        return name.substr(0, at);
+    }
+    return name;
+}
+
+}  // namespace
+
+TableMgr::TaskNpcCtrData::TaskNpcCtrData(std::string_view str) {
+    std::vector<std::string_view> f = Split(str, u'_');
+    talkId = IntOr(f[0]);
+    npcId = f.size() > 1 ? IntOr(f[1]) : 0;
+    if (f.size() > 2) {
+        beginPos = Point(f[2]);
+    }
+    if (f.size() > 3) {
+        endPos = Point(f[3]);
+    }
+    if (f.size() > 4 && !f[4].empty()) {
+        SaveToMainId = IntOr(f[4], -1);
+    }
+    if (f.size() > 5 && !f[5].empty()) {
+        SceneId = IntOr(f[5]);
+    }
+}
+
+TableMgr::TaskNpcCtrData::TaskNpcCtrData(std::string_view str, int32_t beginMainId) : TaskNpcCtrData(str) {
+    BeginMainId = beginMainId;
+}
+
+TableMgr::TaskNpcSceneCtrData::TaskNpcSceneCtrData(std::string_view str, int32_t beginMainId) {
+    std::vector<std::string_view> f = Split(str, u'_');
+    talkId = IntOr(f[0]);
+    npcId = f.size() > 1 ? IntOr(f[1]) : 0;
+    sceneId = f.size() > 2 ? IntOr(f[2]) : 0;
+    if (f.size() > 3) {
+        Pos = Point(f[3]);
+    }
+    if (f.size() == 5 && !f[4].empty()) {
+        SaveToMainId = IntOr(f[4], -1);
+    }
+    BeginMainId = beginMainId;
+}
+
+void TableMgr::InitStoryMainNpcPos() {
+    TableCache& cache = Cache();
+    for (const auto& [key, row] : *cache.npcTable()) {
+        npcNameMap.emplace(ShortNpcName(row->name()), key);
+    }
+
+    // NPC id -> the main tasks handed in at that NPC, in table order.
+    IntMap<std::vector<int32_t>> handIn;
+    auto mains = cache.mainTable();
+    for (const auto& [key, row] : *mains) {
+        if (!row->overplace.empty()) {
+            handIn[IntOr(row->overplace)].push_back(key);
+        }
+    }
+    const auto& npcScene = farsail::tables::LookupSeamsOf().NpcScene;
+
+    auto noteOver = [this](int32_t m, int32_t npcId, int32_t saveTo) {
+        std::vector<int32_t>& over = mainStoryOverNpcMoveOur[saveTo];
+        if (m < saveTo && std::find(over.begin(), over.end(), npcId) == over.end()) {
+            over.push_back(npcId);
+        }
+    };
+    // Claims the hand-in tasks of npcId between m and saveTo; drops the last claimed one
+    // from the NPC's list. make(id) gives the entry recorded for a claimed task.
+    auto claim = [&](int32_t npcId, int32_t m, int32_t saveTo, auto make) {
+        auto list = handIn.find(npcId);
+        if (list == handIn.end()) {
+            return;
+        }
+        std::optional<int32_t> last;
+        for (int32_t id : list->second) {
+            if (m < id && id < saveTo) {
+                if (!npcTaskFind.emplace(id, make()).second) {
+                    farsail::engine::Log::Error("InitStoryMainNpcPos: main task " + farsail::Format(id) +
+                                                " claimed again, the first claim kept");
+                }
+                last = id;
+            }
+        }
+        if (last) {
+            std::vector<int32_t>& ids = list.value();
+            ids.erase(std::find(ids.begin(), ids.end(), *last));
+        }
+    };
+
+    for (const auto& [talkKey, talk] : *cache.main_talkTable()) {
+        const int32_t m = talk->id / 10;
+        if (!talk->npcCtr.empty()) {
+            std::shared_ptr<Table::main> mainRow = mains->Get(m);
+            ForEachEntry(talk->npcCtr, [&](std::string_view piece) {
+                auto e = std::make_shared<TaskNpcCtrData>(piece, m);
+                if (e->SaveToMainId < 1) {
+                    return;
+                }
+                int32_t s = e->SceneId;
+                if (s == 0) {
+                    if (!mainRow) {
+                        return;
+                    }
+                    if (!mainRow->overplace.empty()) {
+                        std::optional<int32_t> scene =
+                            npcScene ? npcScene(IntOr(mainRow->overplace)) : std::nullopt;
+                        s = scene.value_or(0);
+                    } else if (!mainRow->open.empty()) {
+                        s = IntOr(Before(mainRow->open, '#'));
+                    } else {
+                        return;
+                    }
+                    if (s == 0) {
+                        return;
+                    }
+                }
+                if (e->npcId == 0) {
+                    return;
+                }
+                std::vector<std::shared_ptr<TaskNpcCtrData>>& placed = StoryMainNpcPos[s][e->SaveToMainId];
+                noteOver(m, e->npcId, e->SaveToMainId);
+                if (e->talkId == 1) {
+                    mainStoryStartNpcMoveOur[m].push_back(e);
+                }
+                placed.push_back(e);
+                claim(e->npcId, m, e->SaveToMainId, [&] {
+                    e->SceneId = s;
+                    return e;
+                });
+            });
+        }
+        if (!talk->sceneTra.empty()) {
+            ForEachEntry(talk->sceneTra, [&](std::string_view piece) {
+                auto p = std::make_shared<TaskNpcSceneCtrData>(piece, m);
+                if (p->npcId == 0) {
+                    if (m != kFirstMainTask && p->talkId == 1) {
+                        AddFirst(StoryOurScenePos, m, p, "StoryOurScenePos");
+                    }
+                    return;
+                }
+                if (p->SaveToMainId < 1) {
+                    return;
+                }
+                const int32_t s = p->sceneId;
+                std::vector<std::shared_ptr<TaskNpcSceneCtrData>>& placed =
+                    StoryNpcScenePos[s][p->SaveToMainId];
+                noteOver(m, p->npcId, p->SaveToMainId);
+                auto moved = [&] {
+                    auto e = std::make_shared<TaskNpcCtrData>();
+                    e->npcId = p->npcId;
+                    e->SceneId = s;
+                    e->BeginMainId = p->BeginMainId;
+                    e->endPos = p->Pos;
+                    e->SaveToMainId = p->SaveToMainId;
+                    return e;
+                };
+                if (p->talkId == 1) {
+                    mainStoryStartNpcMoveOur[m].push_back(moved());
+                }
+                placed.push_back(p);
+                claim(p->npcId, m, p->SaveToMainId, moved);
+            });
+        }
+    }
+}
