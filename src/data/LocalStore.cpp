@@ -88,6 +88,9 @@ Result<std::string> LocalStore::Load() {
         LoadDefaults();
         return std::string();
     }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return Error{"local store " + path + " is not a file"};
+    }
     Result<std::string> read = TextToolFiles::ReadText(path);
     if (!read) {
         return Error{read.error()};
