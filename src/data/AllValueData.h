@@ -65,7 +65,8 @@
 
 namespace TreeData {
 class Root;
-}
+class SerBack;
+}  // namespace TreeData
 
 class AllValueData : public Single2<AllValueData> {
 public:
@@ -107,7 +108,7 @@ public:
     // Shows the reply's error (a row of err_message for SerBack.Id, else SerBack.Message)
     // and resets Id to 0 and Message to "". `back` is not read: the node is taken from
     // the root afresh. No tree: nothing.
-    void TryShowMessage(const void* back = nullptr);
+    void TryShowMessage(const TreeData::SerBack* back = nullptr);
     // The value handler of one pair; a key without a handler changes nothing.
     farsail::Result<void> ApplyPair(std::int32_t key, std::string_view value);
 

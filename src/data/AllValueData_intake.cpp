@@ -158,7 +158,7 @@ void AllValueData::SetCallbackAfterHandel(const std::vector<std::string>& items)
     }
 }
 
-void AllValueData::TryShowMessage(const void*) {
+void AllValueData::TryShowMessage(const TreeData::SerBack*) {
     if (!rootData || !rootData->SerBack()) {
         return;
     }
