@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libzip-dev libssl-dev libpcre2-dev libmsgpack-cxx-dev
   libpugixml-dev libfmt-dev libcli11-dev libtsl-ordered-map-dev
   libmono-2.0-dev mono-mcs
+  libpng-dev libjpeg62-turbo-dev
 )
 
 missing=()

@@ -72,3 +72,23 @@ private:
 std::string RegexEscape(std::string_view text);
 
 }  // namespace farsail
+
+// RegexTool: the rich-text rewriters of description texts and the unescaping
+// of "\uXXXX" sequences. Static; the patterns are compiled once and only read.
+class RegexTool {
+public:
+    // The 27 single-character placeholders of the classic number colouring, kept
+    // for the texts that refer to them; ChangeNumColor itself needs none.
+    static const std::vector<std::string> spcstr;
+    // A backslash, 'u' or 'U', and four hexadecimal digits (either case), the digits captured.
+    static const farsail::Regex regutf8;
+
+    // Numbers and percentages in red, bracketed terms in orange; a text that is
+    // empty or already holds "<color" is returned unchanged. Longer numbers are
+    // coloured first, so a number inside a longer one is not coloured twice,
+    // and a bracketed term holding a number keeps plain brackets.
+    static std::string ChangeNumColor(std::string_view str);
+    // Every escape of regutf8 replaced by the one UTF-16 unit it names; an
+    // escaped surrogate pair becomes the character, a lone surrogate U+FFFD.
+    static std::string ToUTF8(std::string_view str);
+};

@@ -16,11 +16,19 @@
 //   and line breaks, substrings between two literal markers, MD5, joining.
 // - Number texts: tiered abbreviations (万/亿, K/M), percentages and
 //   one-character codes, always through util/NumberFormat.h.
+// - Game ids and labels: skeleton ids of heroes, pets and ship skins, art
+//   folders, section and level labels, the black, block and friend lists, and
+//   the unlock texts built from the unlock table's condition groups.
+// - Rich text: colour and size wrappers, quality colours, tag removal and
+//   line wrapping that does not count colour tags.
 // Every length, index and character test counts UTF-16 code units
-// (util/Utf16.h). Main thread only; no state.
+// (util/Utf16.h). Tables, the data tree and toasts are reached through
+// util/GameLookups.h. Main thread only; no state.
 //
 // Sections: [translation] StringTool.cpp, [text and paths] StringTool_text.cpp,
-// [numbers] StringTool_numbers.cpp.
+// [numbers] StringTool_numbers.cpp, [ids] StringTool_ids.cpp, [rich text]
+// StringTool_color.cpp.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +36,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Math.h"
+#include "util/OrderedMap.h"
 #include "util/Result.h"
 
 namespace farsail {
@@ -64,6 +74,12 @@ private:
 // braces. A placeholder that is malformed or names a missing argument is kept
 // as it stands and logged with the template.
 std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args);
+
+// `text` made safe to put into a rich-text template: every rich-text tag
+// (<color>, <size>, <b>, <i>, <material>, <quad>, opening or closing, any case)
+// is removed, again until none is left, so that a player's name or message
+// cannot colour, resize or hide the text around it.
+std::string StripRichTextTags(std::string_view text);
 
 }  // namespace farsail
 
@@ -179,6 +195,80 @@ public:
     static uint64_t TouLong(int32_t num);
     // The text reads as a 32-bit float.
     static bool IsFloat(farsail::NullableText value);
+
+    // ---- [ids] ----
+    static int32_t ModifyHeroId(int32_t heroId, int32_t fashionId);
+    // The skeleton id of a hero or NPC battle row (needs the table manager's Init).
+    static int32_t GetNewHeroId(int32_t tabId);
+    static int32_t ModifyPetId(int32_t petId, int32_t fashionId);
+    // 100000..109998 and 350000..359999.
+    static bool IsHeroId(int32_t skelId);
+    static bool IsMoifyHeroId(int32_t tabId);
+    static float GetSkelScale(int32_t skelId);
+    // 139999 when the ship_skin row is missing.
+    static int32_t ModifyShipSkinId(int32_t shipSkinId);
+    static int32_t GetIslandSeaId(int32_t isLandId);
+    static std::string ChangeToMinterPath(uint32_t minId);
+    static std::string ChangeToMinterPath(int32_t minId);
+    // A text that is not an unsigned 32-bit number is an error.
+    [[nodiscard]] static farsail::Result<std::string> ChangeToMinterPath(std::string_view minId);
+    static int32_t GetRealSectionId(int32_t sectionId);
+    // "chapter-section-level" of the current main-line level; "1-1-1" until the level arrives.
+    static std::string dealLevel();
+    static float ModifyRota(float rota);
+    static farsail::engine::Vec2 ModifyRotaVec(farsail::engine::Vec2 rota);
+    static std::string ModifyTablePath(std::string_view str);
+    static std::string ModifySkillPath(std::string_view str);
+    static bool InBlackLis(int64_t userId);
+    static bool InBlockLis(int64_t userId);
+    static bool IsFriend(std::string_view userId);
+    // Entries 1 and 2: the condition strings of both groups; empty map when the row is missing.
+    static farsail::OrderedMap<int32_t, std::vector<std::string>> GetLockCondition(int32_t unlockId);
+    static std::vector<std::string> GetLockConditionList(int32_t unlockId);
+    // The unlock text, returned (returnDesc) or shown as a toast (then the empty text is returned).
+    static std::string LockDesc(int32_t unlockId, bool returnDesc);
+    static std::string LockConditionDesc(int32_t lv, std::string_view condition, bool returnDesc);
+
+    // ---- [rich text] ----
+    static const std::array<std::string, 6> typecolor;
+
+    static std::string ChangeColor(std::string_view str, std::string_view color);
+    static std::string ChangeSize(std::string_view str, int32_t size);
+    static std::string ChangeSize(int32_t str, int32_t size);
+    // Precondition: 1 <= quality <= 6.
+    static std::string ChangeColorByQuality(std::string_view str, uint32_t quality);
+    // Precondition: 1 <= type <= 6.
+    static std::string ChangeColorByType(std::string_view str, std::string_view itemId, int32_t type);
+    static std::string ChangeColorByIndex(std::string_view str, int32_t index);
+    static std::string ChangeGreyColor(std::string_view str);
+    static std::string ChangeGrey(std::string_view str);
+    static std::string ChangeGreenColor(std::string_view str);
+    static std::string ChangeGreenColor1(std::string_view str);
+    static std::string ChangeGreenColor2(std::string_view str);
+    static std::string ChangeGreen1Color(std::string_view str);
+    static std::string ChangeQingColor(std::string_view str);
+    static std::string ChangeWhiteColor(std::string_view str);
+    static std::string ChangeRedColor(std::string_view str);
+    static std::string ChangeYellowColor(std::string_view str);
+    static std::string ChangeYellowName(std::string_view str);
+    static std::string ChangeYellowColor02(std::string_view str);
+    static std::string ChangeBlueColor(std::string_view str);
+    static std::string ChangeBlueColor1(std::string_view str);
+    static std::string ChangeBuleColor(std::string_view str);
+    static std::string ChangeBrownColor(std::string_view str);
+    static std::string ChangePupleColor(std::string_view str);
+    static std::string ChangeOrangeColor(std::string_view str);
+    static std::string ChangeFadeColor(std::string_view str);
+    static std::string ChangeOne(std::string_view str);
+    static std::string ChangeTwo(std::string_view str);
+    static std::string ChangeThree(std::string_view str);
+
+    // Every "<color...>" and "</colo...>" tag removed; null and empty are returned unchanged.
+    static std::string RemoveColor(farsail::NullableText str);
+    // Lower-case tag pairs replaced by their inner text, one pass.
+    static std::string RemoveRichText(std::string_view str);
+    // Line breaks after every `online` visible characters. Precondition: online >= 2.
+    static std::string InsertLine(std::string_view str, int32_t online);
 
     template <typename T, typename Fn>
     static std::string Join(std::string_view mark, const std::vector<T>& arr, Fn&& func) {

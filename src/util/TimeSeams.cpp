@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 
@@ -15,9 +16,13 @@ std::function<std::shared_ptr<TreeData::Root>()>& Source() {
 
 }  // namespace
 
-ServerCalendar ReadServerCalendar() {
+std::shared_ptr<TreeData::Root> CurrentTreeRoot() {
     const auto& source = Source();
-    std::shared_ptr<TreeData::Root> root = source ? source() : nullptr;
+    return source ? source() : AllValueData::Instance().rootData;
+}
+
+ServerCalendar ReadServerCalendar() {
+    std::shared_ptr<TreeData::Root> root = CurrentTreeRoot();
     if (root == nullptr || root->All() == nullptr || root->All()->Global() == nullptr) {
         return {};
     }

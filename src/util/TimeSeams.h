@@ -2,9 +2,9 @@
 // Join of the calendar to the player data tree. The calendar reads the server's
 // next daily reset and time zone from the tree's nodes `All.Global.RefreshTime`
 // and `All.Global.SerTimeZone`, anew at every call. The tree's root belongs to the
-// value intake (`AllValueData.rootData`), which is not built yet; until it is, the
-// root is named through this one accessor. Without a root both values read 0,
-// which is what the game sees before the server has sent them. Main thread only.
+// value intake (`AllValueData.rootData`) and is read from there at the moment of use;
+// tests may name another root through SetTreeRootSource. Without a root both values
+// read 0, which is what the game sees before the server has sent them. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +21,11 @@ struct ServerCalendar {
 };
 
 ServerCalendar ReadServerCalendar();
-// Names the tree root the calendar reads (empty function: no root).
+// The tree root, read now: the one named by SetTreeRootSource, else
+// `AllValueData.rootData` (null before the local store loads). The text helpers
+// (item counts, level labels, friends, the player's name) read it too.
+std::shared_ptr<TreeData::Root> CurrentTreeRoot();
+// Names the tree root the calendar reads (empty function: back to `AllValueData.rootData`).
 void SetTreeRootSource(std::function<std::shared_ptr<TreeData::Root>()> source);
 
 }  // namespace farsail::timeseam

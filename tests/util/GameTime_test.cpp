@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeClock.h"
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "util/TimeSeams.h"
@@ -57,6 +58,15 @@ TEST_F(GameTimeTest, DayBeginIsAFloorAroundTheReset) {
     GameTime::OneDayLong = 3600;  // the scripts may shorten the game day
     EXPECT_EQ(GameTime::GetDayBeginTime(R - 1), R - 3600);
     EXPECT_EQ(GameTime::GetTodayBeginTime(), R - 3600);
+}
+
+TEST_F(GameTimeTest, ByDefaultTheCalendarReadsTheIntakesRoot) {
+    auto owned = std::make_shared<TreeData::Root>();
+    owned->All()->Global()->RefreshTime(1700000000);
+    AllValueData::Instance().rootData = owned;
+    EXPECT_EQ(GameTime::GetDayBeginTime(1700000000 + 90000), 1700000000 + 86400);
+    AllValueData::Instance().rootData = nullptr;
+    EXPECT_EQ(farsail::timeseam::CurrentTreeRoot(), nullptr);
 }
 
 TEST_F(GameTimeTest, WeekAndMonthCutsFollowTheServerZone) {

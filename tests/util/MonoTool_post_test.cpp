@@ -81,12 +81,14 @@ TEST_F(CallServerTest, TimeOutAbortsTheRequestThatTimedOutNotTheNewest) {
     auto a = mono.CallServer(server.Url("/slow"), "{}", "", [&](Request r) { gotA = r; });
     auto b = mono.CallServer(server.Url("/fast"), "{}", "", [&](Request r) { gotB = r; });
     Request requestA = mono.RequestOf(a);
+    Request requestB = mono.RequestOf(b);  // taken now: b may finish in the same frame as a
     requestA->Dispose();  // what the transport's watch does for its own post
     FrameAfter(requestA);
     ASSERT_EQ(gotA, requestA);
     EXPECT_EQ(gotA->Result(), WebRequestResult::Aborted);
 
-    FrameAfter(mono.RequestOf(b));
+    FrameAfter(requestB);
+    ASSERT_EQ(gotB, requestB);
     ASSERT_NE(gotB, nullptr);
     EXPECT_EQ(gotB->Result(), WebRequestResult::Success);
     EXPECT_EQ(gotB->Data(), "reply of /fast");

@@ -247,6 +247,9 @@ void Engine::DestroyImmediate(EngineObject* target) {
         DestroyObjectNow(*object, true);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
         DestroyComponentNow(*component, true);
+    } else if (!target->m_dying) {
+        target->m_dying = true;
+        Retire(target);
     }
 }
 

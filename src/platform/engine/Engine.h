@@ -129,6 +129,15 @@ public:
     void RemoveCloneHook(int id);
     void Destroy(EngineObject* target);
     void DestroyImmediate(EngineObject* target);
+    // Takes an object that lives outside the scene (a bundle, an asset, a texture made at
+    // run time). It lives until Destroy/DestroyImmediate; its handles read as missing then.
+    template <class T>
+    T* Adopt(std::unique_ptr<T> object) {
+        static_assert(std::is_base_of_v<EngineObject, T>);
+        T* raw = object.get();
+        Register(std::move(object));
+        return raw;
+    }
     const std::vector<SceneObject*>& Roots() const { return m_roots; }
     // First object active in the hierarchy with that name, roots first, depth first.
     SceneObject* FindActive(std::string_view name) const;

@@ -1,0 +1,163 @@
+#pragma once
+// Asset bundles: the files the game downloads and ships, one per lower-cased asset
+// path (the bundle name), each holding named, typed assets.
+//
+// File format (version 1): a zip archive (libzip) of
+//   "index.json"   {"format": "farsail-bundle", "version": 1, "name": <bundle name>,
+//                   "assets": [{"name": <asset name>, "kind": <AssetKind name>,
+//                               "size": <payload bytes>, "meta": {...}}, ...]}
+//   "assets/<i>"   the payload of asset i (0-based, in index order), stored or deflated
+// Bundle order is index order. Loading reads the whole file, checks the archive, the
+// index and every payload (size, CRC) and keeps the payloads; assets are decoded on
+// first load and kept by the bundle until it is unloaded. Caps, all bad data when
+// exceeded: kMaxBundleFileBytes per file, kMaxBundleIndexBytes for the index,
+// kMaxBundleAssets assets, kMaxBundlePayloadBytes per payload, kMaxBundleNameBytes per
+// name. Names of assets are matched without regard to ASCII case.
+//
+// The dependency manifest is the bundle kManifestBundleName holding one asset of kind
+// manifest, kManifestAssetName: JSON {"bundles": [{"name": n, "direct": [...],
+// "all": [...]}]}, "all" listing direct and indirect dependencies in manifest order:
+// depth first through the direct ones in their order, each bundle once, never itself.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Asset.h"
+
+namespace farsail::engine {
+
+constexpr int64_t kMaxBundleFileBytes = 1LL << 30;
+constexpr int64_t kMaxBundleIndexBytes = 4LL << 20;
+constexpr int64_t kMaxBundlePayloadBytes = 256LL << 20;
+constexpr size_t kMaxBundleAssets = 65536;
+constexpr size_t kMaxBundleNameBytes = 1024;
+constexpr int kBundleFormatVersion = 1;
+inline constexpr const char* kBundleFormat = "farsail-bundle";
+inline constexpr const char* kBundleIndexEntry = "index.json";
+inline constexpr const char* kManifestBundleName = "velmora";
+inline constexpr const char* kManifestAssetName = "AssetBundleManifest";
+
+class AssetBundle;
+
+struct [[nodiscard]] BundleLoadResult {
+    AssetBundle* bundle = nullptr;  // null on error
+    std::string error;              // names the file and what is wrong with it
+    bool Ok() const { return bundle != nullptr; }
+};
+
+class AssetBundle : public EngineObject {
+public:
+    // Loads a bundle file into the current engine. Errors name the file; a bundle whose
+    // name is already loaded is refused.
+    static BundleLoadResult Open(const std::string& path);
+    // The same from bytes in memory; `label` names them in errors.
+    static BundleLoadResult OpenMemory(std::string bytes, const std::string& label);
+    // Open that logs the error and hands back null.
+    static AssetBundle* LoadFromFile(const std::string& path);
+
+    // Bundles of the current engine that are loaded, in load order.
+    static std::vector<AssetBundle*> AllLoaded();
+    static void UnloadAll(bool unloadAllLoadedObjects);
+
+    const std::string& Name() const { return m_name; }
+    size_t AssetCount() const { return m_entries.size(); }
+    std::vector<std::string> AllAssetNames() const;
+    bool Contains(std::string_view name) const;
+
+    // The first asset of that name (and kind), decoded on first use; null when there is
+    // none or its payload does not decode (logged).
+    Asset* LoadAsset(std::string_view name);
+    Asset* LoadAsset(std::string_view name, AssetKind kind);
+    template <class T>
+    T* LoadAsset(std::string_view name) {
+        return static_cast<T*>(LoadAsset(name, T::kKind));
+    }
+    // Every asset (of the kind), in bundle order; payloads that do not decode are left out.
+    std::vector<Asset*> LoadAllAssets();
+    std::vector<Asset*> LoadAllAssets(AssetKind kind);
+    template <class T>
+    std::vector<T*> LoadAllAssets() {
+        std::vector<T*> out;
+        for (Asset* a : LoadAllAssets(T::kKind)) {
+            out.push_back(static_cast<T*>(a));
+        }
+        return out;
+    }
+
+    // Unloads the bundle; with unloadAllLoadedObjects also destroys every asset loaded
+    // from it, otherwise they stay alive on their own.
+    void Unload(bool unloadAllLoadedObjects);
+
+    struct Entry {
+        std::string name;
+        std::string lowerName;
+        AssetKind kind;
+        std::string meta;  // JSON text of the entry's meta object, or ""
+        std::string payload;
+        Ref<Asset> loaded;
+        bool failed = false;
+    };
+
+private:
+    class Lookup;
+    Asset* Decode(Entry& entry);
+
+    std::string m_name;
+    std::string m_source;
+    std::vector<Entry> m_entries;
+    int m_decodeDepth = 0;
+};
+
+// The dependency lists of a bundle set.
+class AssetBundleManifest : public Asset {
+public:
+    static constexpr AssetKind kKind = AssetKind::Manifest;
+    AssetKind Kind() const override { return kKind; }
+
+    // Direct and indirect dependencies in manifest order; empty for unknown bundles.
+    std::vector<std::string> GetAllDependencies(std::string_view bundle) const;
+    std::vector<std::string> GetDirectDependencies(std::string_view bundle) const;
+    // Every bundle the manifest lists, in its order.
+    std::vector<std::string> GetAllAssetBundles() const;
+
+    struct Record {
+        std::string name;
+        std::vector<std::string> direct;
+        std::vector<std::string> all;
+    };
+    std::vector<Record> records;
+
+    // JSON of the stored form.
+    std::string ToJson() const;
+    // The stored form; errors name what is wrong.
+    static std::unique_ptr<AssetBundleManifest> FromJson(std::string_view json, std::string& error);
+    // Fills "all" from "direct" for every record: depth first, each bundle once, never itself.
+    void ResolveAll();
+};
+
+// ---------------------------------------------------------------- writing
+
+// One asset to store in a bundle.
+struct BundleAssetSource {
+    std::string name;
+    AssetKind kind = AssetKind::Text;
+    std::string payload;
+    std::string meta;  // JSON object text or ""
+};
+
+struct [[nodiscard]] BundleWriteResult {
+    bool ok = false;
+    std::string error;
+};
+
+// Writes a bundle file (through a temporary file renamed into place). The same input
+// gives the same bytes: entry times are fixed, entries are in index order.
+BundleWriteResult WriteBundle(const std::string& path, const std::string& bundleName,
+                              const std::vector<BundleAssetSource>& assets);
+// The same into memory.
+BundleWriteResult WriteBundleToMemory(std::string& out, const std::string& bundleName,
+                                      const std::vector<BundleAssetSource>& assets);
+
+}  // namespace farsail::engine

@@ -1,0 +1,332 @@
+#include "platform/engine/BundlePacker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <openssl/evp.h>
+#include <rapidjson/document.h>
+
+#include "platform/engine/Bundle.h"
+#include "platform/engine/JsonRead.h"
+
+namespace farsail::engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct KindEnding {
+    const char* ending;
+    AssetKind kind;
+};
+constexpr KindEnding kEndings[] = {
+    {".template.json", AssetKind::Template},
+    {".skeleton.json", AssetKind::SkeletonData},
+    {".atlas.json", AssetKind::Atlas},
+    {".material.json", AssetKind::Material},
+    {".sprite.json", AssetKind::Sprite},
+    {".png", AssetKind::Texture},
+    {".jpg", AssetKind::Texture},
+    {".jpeg", AssetKind::Texture},
+    {".wav", AssetKind::AudioClip},
+    {".ogg", AssetKind::AudioClip},
+    {".mp3", AssetKind::AudioClip},
+    {".ttf", AssetKind::Font},
+    {".otf", AssetKind::Font},
+};
+constexpr const char* kSidecar = ".meta.json";
+constexpr const char* kDescription = "bundles.json";
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return s;
+}
+
+bool ReadFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The relative path without its kind ending, and the kind.
+void Classify(const std::string& rel, std::string& assetPath, AssetKind& kind) {
+    std::string lower = Lower(rel);
+    for (const KindEnding& k : kEndings) {
+        if (EndsWith(lower, k.ending)) {
+            assetPath = rel.substr(0, rel.size() - std::strlen(k.ending));
+            kind = k.kind;
+            return;
+        }
+    }
+    kind = AssetKind::Text;
+    size_t slash = rel.rfind('/');
+    size_t dot = rel.rfind('.');
+    assetPath =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? rel.substr(0, dot) : rel;
+}
+
+std::string LastSegment(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct Pending {
+    std::string bundle;
+    std::vector<BundleAssetSource> assets;
+};
+
+bool AddFile(const fs::path& file, const std::string& rel, std::vector<BundleAssetSource>& assets,
+             std::string& error) {
+    std::string assetPath;
+    AssetKind kind;
+    Classify(rel, assetPath, kind);
+    BundleAssetSource a;
+    a.name = LastSegment(assetPath);
+    a.kind = kind;
+    if (!ReadFile(file, a.payload)) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    fs::path sidecar = file;
+    sidecar += kSidecar;
+    std::error_code ec;
+    if (fs::is_regular_file(sidecar, ec)) {
+        if (!ReadFile(sidecar, a.meta)) {
+            error = "cannot read " + sidecar.string();
+            return false;
+        }
+        rapidjson::Document doc;
+        std::string why;
+        if (!json::ParseObject(doc, a.meta, why)) {
+            error = sidecar.string() + ": " + why;
+            return false;
+        }
+    }
+    if (kind == AssetKind::Texture) {
+        BundleAssetSource sprite;
+        sprite.name = a.name;
+        sprite.kind = AssetKind::Sprite;
+        std::string escaped;
+        for (char c : a.name) {
+            if (c == '"' || c == '\\') {
+                escaped += '\\';
+            }
+            escaped += c;
+        }
+        sprite.payload = "{\"texture\":\"" + escaped + "\"}";
+        assets.push_back(std::move(a));
+        assets.push_back(std::move(sprite));
+    } else {
+        assets.push_back(std::move(a));
+    }
+    return true;
+}
+
+std::string RelativeOf(const fs::path& file, const fs::path& root) {
+    return fs::relative(file, root).generic_string();
+}
+
+}  // namespace
+
+std::string Md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+PackResult PackFolder(const PackOptions& options) {
+    PackResult result;
+    std::error_code ec;
+    fs::path root(options.source);
+    if (!fs::is_directory(root, ec)) {
+        result.error = "source folder " + options.source + " does not exist";
+        return result;
+    }
+
+    // The description.
+    std::vector<std::string> folders;
+    std::map<std::string, std::vector<std::string>> direct;
+    fs::path descriptionPath = root / kDescription;
+    if (fs::is_regular_file(descriptionPath, ec)) {
+        std::string text;
+        rapidjson::Document doc;
+        std::string why;
+        if (!ReadFile(descriptionPath, text) || !json::ParseObject(doc, text, why)) {
+            result.error = descriptionPath.string() + ": " + (why.empty() ? "cannot be read" : why);
+            return result;
+        }
+        if (const json::Value* f = json::Member(doc, "folders")) {
+            if (!f->IsArray()) {
+                result.error = descriptionPath.string() + ": \"folders\" is not a list";
+                return result;
+            }
+            for (const auto& e : f->GetArray()) {
+                if (!e.IsString()) {
+                    result.error =
+                        descriptionPath.string() + ": \"folders\" holds something that is not a path";
+                    return result;
+                }
+                std::string folder = e.GetString();
+                while (!folder.empty() && folder.back() == '/') {
+                    folder.pop_back();
+                }
+                folders.push_back(folder);
+            }
+        }
+        if (const json::Value* d = json::Member(doc, "dependencies")) {
+            if (!d->IsObject()) {
+                result.error = descriptionPath.string() + ": \"dependencies\" is not an object";
+                return result;
+            }
+            for (const auto& m : d->GetObject()) {
+                std::vector<std::string>& list = direct[m.name.GetString()];
+                if (!m.value.IsArray()) {
+                    result.error = descriptionPath.string() + ": dependencies of \"" +
+                                   std::string(m.name.GetString()) + "\" are not a list";
+                    return result;
+                }
+                for (const auto& e : m.value.GetArray()) {
+                    if (!e.IsString()) {
+                        result.error = descriptionPath.string() + ": dependencies of \"" +
+                                       std::string(m.name.GetString()) +
+                                       "\" hold something that is not a name";
+                        return result;
+                    }
+                    list.emplace_back(e.GetString(), e.GetStringLength());
+                }
+            }
+        }
+    }
+
+    // Every file, in path order.
+    std::vector<std::pair<std::string, fs::path>> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) {
+            continue;
+        }
+        std::string rel = RelativeOf(it->path(), root);
+        if (rel == kDescription || EndsWith(Lower(rel), kSidecar)) {
+            continue;
+        }
+        files.emplace_back(rel, it->path());
+    }
+    if (ec) {
+        result.error = "cannot list " + options.source + ": " + ec.message();
+        return result;
+    }
+    std::sort(files.begin(), files.end());
+
+    std::map<std::string, Pending> bundles;
+    for (const auto& [rel, path] : files) {
+        std::string folderBundle;
+        for (const std::string& f : folders) {
+            if (rel.size() > f.size() && rel.compare(0, f.size(), f) == 0 && rel[f.size()] == '/') {
+                folderBundle = Lower(f);
+                break;
+            }
+        }
+        std::string bundle = folderBundle;
+        if (bundle.empty()) {
+            std::string assetPath;
+            AssetKind kind;
+            Classify(rel, assetPath, kind);
+            bundle = Lower(assetPath);
+        }
+        if (bundle == kManifestBundleName) {
+            result.error = rel + ": the bundle name \"" + bundle + "\" is the manifest's";
+            return result;
+        }
+        Pending& p = bundles[bundle];
+        if (!p.assets.empty() && folderBundle.empty()) {
+            result.error = rel + ": another file already makes the bundle \"" + bundle + "\"";
+            return result;
+        }
+        p.bundle = bundle;
+        if (!AddFile(path, rel, p.assets, result.error)) {
+            return result;
+        }
+    }
+
+    // The manifest: every bundle built, in name order, with its dependencies.
+    AssetBundleManifest manifest;
+    for (const auto& [name, p] : bundles) {
+        AssetBundleManifest::Record r;
+        r.name = name;
+        if (auto it = direct.find(name); it != direct.end()) {
+            r.direct = it->second;
+        }
+        manifest.records.push_back(std::move(r));
+    }
+    for (const auto& [name, deps] : direct) {
+        if (bundles.find(name) == bundles.end()) {
+            result.error = "bundles.json lists dependencies of \"" + name + "\", which no file makes";
+            return result;
+        }
+    }
+    manifest.ResolveAll();
+    Pending manifestBundle;
+    manifestBundle.bundle = kManifestBundleName;
+    manifestBundle.assets.push_back({kManifestAssetName, AssetKind::Manifest, manifest.ToJson(), {}});
+
+    fs::path out(options.output);
+    fs::create_directories(out, ec);
+    std::string version =
+        "version," + std::to_string(options.versionId) + "\ntime," + options.versionTime + "\n";
+    auto write = [&](const Pending& p) -> bool {
+        std::string bytes;
+        BundleWriteResult w = WriteBundleToMemory(bytes, p.bundle, p.assets);
+        if (!w.ok) {
+            result.error = w.error;
+            return false;
+        }
+        fs::path target = out / fs::path(p.bundle);
+        std::error_code wec;
+        fs::create_directories(target.parent_path(), wec);
+        std::ofstream file(target, std::ios::binary | std::ios::trunc);
+        if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
+            result.error = "cannot write bundle file " + target.string();
+            return false;
+        }
+        version += p.bundle + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size()) + "\n";
+        result.bundles.push_back(p.bundle);
+        return true;
+    };
+    for (const auto& [name, p] : bundles) {
+        if (!write(p)) {
+            return result;
+        }
+    }
+    if (!write(manifestBundle)) {
+        return result;
+    }
+    std::ofstream v(out / "version.txt", std::ios::binary | std::ios::trunc);
+    if (!v || !v.write(version.data(), static_cast<std::streamsize>(version.size()))) {
+        result.error = "cannot write " + (out / "version.txt").string();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace farsail::engine

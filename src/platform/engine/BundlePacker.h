@@ -1,0 +1,47 @@
+#pragma once
+// Builds a bundle set from a folder of asset files: what the build pipeline and the
+// test fixtures use to make real bundle files.
+//
+// Every regular file below the source folder is one asset in a bundle of its own,
+// except the root's "bundles.json" and the "<file>.meta.json" sidecars. The asset path
+// is the file's relative path, '/'-separated, without its kind ending; the bundle name
+// is that path lower-cased; the asset name is its last segment. Kind by ending:
+//   ".template.json" template   ".skeleton.json" skeleton   ".atlas.json" atlas
+//   ".material.json" material   ".sprite.json" sprite
+//   ".png" ".jpg" ".jpeg"  texture, plus a sprite of the same name over all of it
+//   ".wav" ".ogg" ".mp3"   audio      ".ttf" ".otf" font
+//   anything else          text, its last ending dropped ("hero.txt" -> "hero",
+//                          "140006.atlas.txt" -> "140006.atlas")
+// A sidecar's JSON object becomes the asset's meta ("length" of an audio clip).
+//
+// "bundles.json" (optional):
+//   {"folders": ["Res/Image/hero"],            each packed as one bundle of all its files
+//    "dependencies": {"<bundle>": ["<bundle>", ...]}}   direct dependencies
+// The output folder gets one file per bundle at its bundle name, the manifest bundle
+// "velmora" listing every bundle built (by name) with its direct and all dependencies,
+// and "version.txt": "version,<id>", "time,<time>", then "<bundle>,<md5>,<size>" per
+// bundle file in name order. Equal input gives byte-identical output.
+#include <string>
+#include <vector>
+
+namespace farsail::engine {
+
+struct PackOptions {
+    std::string source;
+    std::string output;
+    long long versionId = 0;
+    std::string versionTime = "0";
+};
+
+struct [[nodiscard]] PackResult {
+    bool ok = false;
+    std::string error;                 // names the file or bundle that failed
+    std::vector<std::string> bundles;  // bundle names written, in name order (the manifest last)
+};
+
+PackResult PackFolder(const PackOptions& options);
+
+// Lower-case hexadecimal MD5 of bytes.
+std::string Md5Hex(const std::string& bytes);
+
+}  // namespace farsail::engine

@@ -1,0 +1,25 @@
+// farsail-bundle-pack: builds the bundle files, the dependency manifest and the
+// version file of a folder of asset files (rules in platform/engine/BundlePacker.h).
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/engine/BundlePacker.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds asset bundles from a folder of asset files"};
+    farsail::engine::PackOptions options;
+    app.add_option("source", options.source, "folder of asset files")->required();
+    app.add_option("output", options.output, "folder the bundles are written to")->required();
+    app.add_option("--version-id", options.versionId, "version id written to version.txt");
+    app.add_option("--version-time", options.versionTime, "version time written to version.txt");
+    CLI11_PARSE(app, argc, argv);
+
+    farsail::engine::PackResult result = farsail::engine::PackFolder(options);
+    if (!result.ok) {
+        std::fprintf(stderr, "farsail-bundle-pack: %s\n", result.error.c_str());
+        return 1;
+    }
+    std::printf("%zu bundles written to %s\n", result.bundles.size(), options.output.c_str());
+    return 0;
+}
