@@ -124,7 +124,7 @@ public:
     void AddItemChangeEvent(std::int64_t id, ItemListener listener);
     // Removes the first occurrence of `listener`; the id stays registered.
     void DelItemChangeEvent(std::int64_t id, const ItemListener& listener);
-    // Tells each listener of each id the item's current count (GetItemNum); a failing
+    // Tells each listener of each id the item's current count (TextTool::GetItemNum); a failing
     // listener is an information line and the next one is told. No tree: nothing.
     void RefreshItem(const std::vector<std::int64_t>& ids);
 

@@ -7,7 +7,7 @@
 
 #include "data/AllValueData.h"
 #include "data/IntakeHooks.h"
-#include "data/ItemCount.h"
+#include "util/TextTool.h"
 #include "data/ReplyStatus.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeData_SerBack.gen.h"
@@ -217,7 +217,7 @@ void AllValueData::RefreshItem(const std::vector<std::int64_t>& ids) {
                 continue;
             }
             try {
-                (*listener)(GetItemNum(id));
+                (*listener)(TextTool::GetItemNum(id));
             } catch (const std::exception& e) {
                 engine::Log::Info("RefreshItem: listener of item " + Format(id) + ": " + e.what());
             }

@@ -6,6 +6,7 @@
 
 #include "DataFixture.h"
 #include "common/LogCapture.h"
+#include "util/GameLookups.h"
 
 namespace farsail::testing {
 namespace {
@@ -185,7 +186,12 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
     bound->Key(6);
     bound->Num(3);
     root().Our()->Item()->Itemlist()->Put("6", bound);
-    tables->Set("back_prop", Table({Row(8, {{0, "5"}, {7, "6"}})}));
+    lookups::TableManagerOf().BackPropId = [](std::string_view id) -> std::optional<std::int32_t> {
+        return id == "5" ? std::optional<std::int32_t>(6) : std::nullopt;
+    };
+    struct Restore {
+        ~Restore() { lookups::TableManagerOf().BackPropId = nullptr; }
+    } restore;
 
     std::vector<std::string> told;
     AllValueData::ItemListener late = AllValueData::MakeItemListener([&](std::int64_t n) {
