@@ -4,6 +4,8 @@
 
 #include "boot/Launch.h"
 #include "platform/engine/Log.h"
+#include "util/GameLookups.h"
+#include "util/StringTool.h"
 
 namespace farsail {
 namespace {
@@ -17,7 +19,14 @@ IntakeHooks Defaults() {
         }
         return Ok();
     };
-    hooks.showMessage = [](const std::string& text) { engine::Log::Info("Msg.Show: " + text); };
+    hooks.showMessage = [](const std::string& text) {
+        const auto& toast = lookups::PresentationOf().ShowToast;
+        if (toast) {
+            toast(StringTool::ChangeTextStr(text));  // Msg.Show translates what it queues
+        } else {
+            engine::Log::Info("Msg.Show: " + text);
+        }
+    };
     return hooks;
 }
 

@@ -7,7 +7,9 @@
 //
 // An empty slot is skipped, except:
 //   - callScript defaults to Launch::CallHotFixFun(function, "MainCallFix", {});
-//   - showMessage defaults to an information line (no toast host yet).
+//   - showMessage defaults to the program's toast seam (lookups::PresentationOf().ShowToast)
+//     with the text translated (StringTool::ChangeTextStr), as Msg.Show does,
+//     or an information line while no toast host is installed.
 // afterHandle stands for the world scene's own per-key after-hook; the intake runs
 // the rest of that step itself: when openUIName answers "UIMain", the script
 // function "CheckSideTask" follows every applied pair, hooked key or not.

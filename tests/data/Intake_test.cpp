@@ -238,3 +238,20 @@ TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
 
 }  // namespace
 }  // namespace farsail::testing
+
+namespace farsail::testing {
+namespace {
+
+TEST_F(DataTest, DefaultToastGoesThroughTheProgramsToastSeam) {
+    std::vector<std::string> shown;
+    lookups::PresentationOf().ShowToast = [&](const std::string& text) { shown.push_back(text); };
+    IntakeHooks::Current().callScript = [](const std::string&) { return Ok(); };
+    root().SerBack()->Message("hello");  // left by a stream that failed
+    ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
+    lookups::PresentationOf().ShowToast = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(root().SerBack()->Message(), "");
+}
+
+}  // namespace
+}  // namespace farsail::testing
