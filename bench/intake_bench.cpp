@@ -1,7 +1,7 @@
 // The server value intake over a 5 MB stream of mixed pairs (scalars, text, item-list
 // deltas, null values, a few keys without a node), and a save and a load of a full
-// local store. The intake reports pairs and bytes per second; the value handler is the
-// node key setter for scalars and a map merge for the item list.
+// local store. The intake reports pairs and bytes per second; the values land through
+// the handler registry (SetOneData); the badge call into the scripts is a no-op here.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -54,36 +54,11 @@ const Stream& MixedStream() {
     return stream;
 }
 
-farsail::Result<void> BenchHandler(std::int32_t key, std::string_view value) {
-    AllValueData& data = AllValueData::Instance();
-    if (key == AllValueData::kItemListKey) {
-        auto delta = farsail::TreeJson::ReadMap(value, farsail::TreeMeta::Info<TreeData::Itemlistone>());
-        if (!delta) {
-            return farsail::Error{delta.error()};
-        }
-        auto& items = *data.rootData->Our()->Item()->Itemlist();
-        for (std::size_t i = 0; i < delta->size(); ++i) {
-            auto entry = std::static_pointer_cast<TreeData::Itemlistone>(delta->RawAt(i));
-            if (entry->Key() < 0) {
-                items.Erase(delta->KeyAt(i));
-            } else {
-                items.Put(delta->KeyAt(i), entry);
-            }
-        }
-        return farsail::Ok();
-    }
-    if (value.size() >= 2 && value.front() == '"') {
-        value = value.substr(1, value.size() - 2);
-    }
-    return data.SetValue(key, value);
-}
-
 void BM_IntakeMixedStream(benchmark::State& state) {
     const Stream& stream = MixedStream();
     AllValueData& data = AllValueData::Instance();
     data.rootData = std::make_shared<TreeData::Root>();
     farsail::IntakeHooks& hooks = farsail::IntakeHooks::Current();
-    hooks.valueHandler = BenchHandler;
     hooks.callScript = [](const std::string&) { return farsail::Ok(); };
     data.AddItemChangeEvent(5, AllValueData::MakeItemListener([](std::int64_t n) { benchmark::DoNotOptimize(n); }));
     for (auto _ : state) {

@@ -9,6 +9,7 @@ them (see validate()), and only when they are sound writes:
   data/generated/TreeNodes.gen.h/.cpp    the value node table and the protocol key table
   data/generated/AllValueData_*.gen.*    the node key accessors of AllValueData (switches over the
                                          constant keys) and the walkers from the root they use
+  data/generated/ValueHandlers.gen.cpp   the value handler of every value node, by its rule, in tree order
 
 A file whose text is unchanged is not rewritten, so a rebuild touches nothing.
 The same input always gives byte-identical output.
@@ -463,6 +464,54 @@ def generate_keys(nodes):
     return files
 
 
+HANDLER_FILES = ["ValueHandlers.gen.cpp"]
+HANDLER_APPLY = {"int": "ApplyInt", "long": "ApplyLong", "float": "ApplyFloat", "text": "ApplyText"}
+
+
+def generate_handlers(nodes):
+    """One value handler per value node, in tree order: it walks from the root to the node's
+    parent (through the walkers of AllValueData_walk.gen.h) and applies the node's rule through
+    the helpers of data/ValueHandlers.h."""
+    node_class = {"": "Root"}
+    for r in nodes:
+        if r["kind"] == "node":
+            node_class[r["path"]] = r["cls"]
+
+    def parent_of(path):
+        head, _, name = path.rpartition(".")
+        return node_class[head], name
+
+    c = [BANNER, "// The value handlers of the data tree, one per value node, in tree order.\n",
+         '#include "data/ValueHandlers.h"\n#include "data/generated/AllValueData_walk.gen.h"\n\n',
+         "namespace farsail {\n\nnamespace {\n\n"]
+    for i, r in enumerate(nodes):
+        parent, name = parent_of(r["path"])
+        key, path, kind = r["key"], r["path"], r["kind"]
+        c.append(f"Result<void> H{i}(TreeData::Root* r, std::string_view json) {{  // {path}\n    return ")
+        if kind in HANDLER_APPLY:
+            c.append(f'{HANDLER_APPLY[kind]}({key}, "{path}", treewalk::{parent}(r), json,\n'
+                     f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
+        elif kind == "node":
+            c.append(f'ApplyReplace<TreeData::{r["cls"]}>({key}, "{path}", treewalk::{parent}(r), json,\n'
+                     f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
+        elif kind == "maptext":
+            c.append(f'ApplyTextMap({key}, "{path}", treewalk::{parent}(r), json,\n'
+                     f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
+        else:
+            base = "TreeListBase" if kind == "list" else "TreeMapBase"
+            apply = "ApplyList" if kind == "list" else "ApplyMap"
+            c.append(f'{apply}<TreeData::{r["cls"]}>({key}, "{path}", json, [r]() -> {base}* {{\n'
+                     f"        auto* n = treewalk::{parent}(r);\n"
+                     f"        return n ? n->{name}().get() : nullptr;\n    }});\n}}\n")
+    c.append("\nconst ValueHandlerRow kHandlers[] = {\n")
+    for i, r in enumerate(nodes):
+        c.append(f'    {{{r["key"]}, "{r["path"]}", &H{i}}},\n')
+    c.append("};\n\n}  // namespace\n\n"
+             "std::span<const ValueHandlerRow> ValueHandlerRows() { return kHandlers; }\n\n"
+             "}  // namespace farsail\n")
+    return {"ValueHandlers.gen.cpp": "".join(c)}
+
+
 def output_names(classes):
     names = ["TreeDataFwd.gen.h", "TreeData.gen.h", "TreeNodes.gen.h", "TreeNodes.gen.cpp"] + KEY_FILES
     for g, ks in group_classes(classes).items():
@@ -470,6 +519,7 @@ def output_names(classes):
         records = [k for k in ks if k.tag != "display"]
         for n in range((len(records) + CLASSES_PER_SOURCE - 1) // CLASSES_PER_SOURCE or 1):
             names.append(f"TreeData_{g}_{n}.gen.cpp")
+    names += HANDLER_FILES
     return names
 
 
@@ -587,6 +637,7 @@ def generate(classes, nodes, protocol):
     c.append("    };\n    return kAll;\n}\n\n}  // namespace farsail\n")
     files["TreeNodes.gen.cpp"] = "".join(c)
     files.update(generate_keys(nodes))
+    files.update(generate_handlers(nodes))
     assert list(files) == output_names(classes) or sorted(files) == sorted(output_names(classes))
     return files
 

@@ -24,9 +24,9 @@
 // Sections of this class, one file each:
 //   AllValueData.cpp            construction, credential keys, accessor helpers
 //   AllValueData_*.gen.cpp      the generated key dispatch
+//   AllValueData_handlers.cpp   the value handler registry and the calls by protocol key
 //   AllValueData_intake.cpp     the server value intake, the error toast, the
 //                               post-callback pass and the item-count listeners
-// (the value handlers join in AllValueData_<concern>.cpp)
 //
 // Intake. A server value stream is the body of every reply and push: when it holds
 // '♂' only the text between the first and the second '♂' (or the end) counts; that
@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "data/ValueHandlerMap.h"
 #include "util/OrderedMap.h"
 #include "util/Result.h"
 
@@ -91,6 +92,21 @@ public:
     // Whether the key's value carries credentials (see above).
     static bool IsCredentialKey(std::int32_t hashcode);
 
+    // ---- value handlers and protocol keys (AllValueData_handlers.cpp) --------------------------
+
+    // The value handler of every value node under its node key, in table order; empty
+    // until the first value arrives, then filled once for the life of this instance.
+    farsail::ValueHandlerMap SetDataDic;
+
+    // Empties the registry and registers the 976 handlers in table order.
+    void SetInit();
+    // Runs the handler of `hashcode` with `jsonstr` (filling the registry first when it is
+    // empty) and passes its failure on; a key without a handler does nothing.
+    [[nodiscard]] farsail::Result<void> SetOneData(std::int32_t hashcode, std::string_view jsonstr);
+    // Starts the request of a protocol key with `callback` and `keys` unchanged; any other
+    // key, node keys included, does nothing and the callback never runs.
+    void CallServerByKey(std::int32_t key, std::function<void()> callback, std::vector<std::int32_t> keys);
+
     // ---- server value intake -------------------------------------------------------------------
 
     // Node key of Our.Item.Itemlist, whose values tell the item-count listeners.
@@ -109,7 +125,8 @@ public:
     // and resets Id to 0 and Message to "". `back` is not read: the node is taken from
     // the root afresh. No tree: nothing.
     void TryShowMessage(const TreeData::SerBack* back = nullptr);
-    // The value handler of one pair; a key without a handler changes nothing.
+    // The value handler of one pair (SetOneData, unless IntakeHooks names another); a key
+    // without a handler changes nothing.
     farsail::Result<void> ApplyPair(std::int32_t key, std::string_view value);
 
     // ---- item-count listeners ------------------------------------------------------------------

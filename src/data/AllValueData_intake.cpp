@@ -184,7 +184,7 @@ void AllValueData::TryShowMessage(const TreeData::SerBack*) {
 
 Result<void> AllValueData::ApplyPair(std::int32_t key, std::string_view value) {
     const IntakeHooks::PairHook& handler = IntakeHooks::Current().valueHandler;
-    return handler ? handler(key, value) : Ok();
+    return handler ? handler(key, value) : SetOneData(key, value);
 }
 
 void AllValueData::AddItemChangeEvent(std::int64_t id, ItemListener listener) {

@@ -6,6 +6,7 @@
 // recorders that see the order of the calls.
 //
 // An empty slot is skipped, except:
+//   - valueHandler: empty runs the handler registry (AllValueData::SetOneData);
 //   - callScript defaults to Launch::CallHotFixFun(function, "MainCallFix", {});
 //   - showMessage defaults to the program's toast seam (lookups::PresentationOf().ShowToast)
 //     with the text translated (StringTool::ChangeTextStr), as Msg.Show does,
@@ -32,7 +33,8 @@ struct IntakeHooks {
     PairHook refreshTaskDataMain;
     // SceneMainData.PreHandle: the world scene's per-key hook before the handler.
     PairHook preHandle;
-    // The value handler of the key (the handler registry's SetOneData).
+    // Stands in for the value handler of the key; empty: the handler registry
+    // (AllValueData::SetOneData).
     PairHook valueHandler;
     // SceneMainData.AfterHandle's per-key hook, after the handler.
     PairHook afterHandle;

@@ -60,4 +60,16 @@ void TreeMapBase::EraseAt(std::size_t index) {
     m_items.erase(m_items.nth(index));
 }
 
+void TreeMapBase::EraseMarked(const std::vector<std::uint8_t>& marked) {
+    OrderedMap<std::string, std::shared_ptr<void>> kept;
+    kept.reserve(m_items.size());
+    std::size_t index = 0;
+    for (auto it = m_items.begin(); it != m_items.end(); ++it, ++index) {
+        if (index >= marked.size() || !marked[index]) {
+            kept.emplace(it->first, std::move(it.value()));
+        }
+    }
+    m_items = std::move(kept);
+}
+
 }  // namespace farsail

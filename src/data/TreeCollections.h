@@ -12,6 +12,7 @@
 // Entries are found by the text of their Key, never by object equality; a map
 // replaces an entry in place (keeping its position) and adds new keys at the end.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -35,6 +36,10 @@ public:
     void RawSet(std::size_t index, std::shared_ptr<void> entry);
     void RawAppend(std::shared_ptr<void> entry);
     void EraseAt(std::size_t index);  // keeps the order of the rest
+    // Bulk access for whole-list rewrites (the value merges): takes the entries out,
+    // leaving the list empty, and puts a rewritten sequence back.
+    std::vector<std::shared_ptr<void>> RawTake() { return std::exchange(m_items, {}); }
+    void RawAssign(std::vector<std::shared_ptr<void>> items) { m_items = std::move(items); }
 
 protected:
     std::vector<std::shared_ptr<void>> m_items;
@@ -58,6 +63,9 @@ public:
     bool RawInsert(std::string_view key, std::shared_ptr<void> entry);
     bool Erase(std::string_view key);  // keeps the order of the rest
     void EraseAt(std::size_t index);
+    // Removes every entry whose position is marked (positions past the end of `marked`
+    // stay) in one pass, keeping the order of the rest.
+    void EraseMarked(const std::vector<std::uint8_t>& marked);
 
 protected:
     OrderedMap<std::string, std::shared_ptr<void>> m_items;

@@ -6,6 +6,7 @@
 
 #include "DataFixture.h"
 #include "common/LogCapture.h"
+#include "data/TreeJson.h"
 #include "util/GameLookups.h"
 
 namespace farsail::testing {
@@ -40,13 +41,10 @@ protected:
         h.preHandle = record("pre");
         h.afterHandle = record("after");
         h.afterCallbackHandle = record("callback");
-        // Scalar values land through the node key setter (quotes taken off text).
+        // The registry's handler, recorded.
         h.valueHandler = [this](std::int32_t key, std::string_view value) -> Result<void> {
             calls.push_back("handler:" + std::to_string(key));
-            if (value.size() >= 2 && value.front() == '"') {
-                value = value.substr(1, value.size() - 2);
-            }
-            return AllValueData::Instance().SetValue(key, value);
+            return AllValueData::Instance().SetOneData(key, value);
         };
         h.callScript = [this](const std::string& fun) -> Result<void> {
             calls.push_back("script:" + fun + ":" + std::to_string(IntakeHooks::Current().checkSomeOneId));
@@ -148,10 +146,35 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
 
 TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
     IntakeHooks::Current().valueHandler = nullptr;
-    ASSERT_TRUE(data().SetDataByServerJson(Stream({"214198656", "\"Ann\""}), "r"));
-    EXPECT_EQ(root().Our()->Role()->Name(), "");
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:214198656", "pre:214198656", "after:214198656",
-                                               "script:HotCenterCheckSomething:214198656"}));
+    const std::string before = TreeJson::Write(root());
+    ASSERT_TRUE(data().SetDataByServerJson(Stream({"12345", "\"Ann\""}), "r"));
+    EXPECT_EQ(TreeJson::Write(root()), before);
+    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345", "after:12345",
+                                               "script:HotCenterCheckSomething:12345"}));
+}
+
+TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
+    IntakeHooks& h = IntakeHooks::Current();
+    h.valueHandler = nullptr;  // the handler registry itself
+    auto names = [this](std::string step) {
+        return [this, step](std::int32_t, std::string_view) -> Result<void> {
+            calls.push_back(step + ":" + root().Our()->Role()->Name() + ":" +
+                            std::to_string(root().Our()->Item()->Itemlist()->size()));
+            return Ok();
+        };
+    };
+    h.preHandle = names("pre");
+    h.afterHandle = names("after");
+    h.refreshTaskDataMain = nullptr;
+    h.callScript = [](const std::string&) { return Ok(); };
+    auto gone = std::make_shared<TreeData::Itemlistone>();
+    gone->Key(4);
+    root().Our()->Item()->Itemlist()->Put("4", gone);
+    ASSERT_TRUE(data().SetDataByServerJson(
+        Stream({"214198656", "\"Ann\"", "1631601920", R"({"5":{"Key":5,"Num":2},"4":{"Key":-4}})"}), "r"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre::1", "after:Ann:1", "pre:Ann:1", "after:Ann:1"}));
+    ASSERT_TRUE(root().Our()->Item()->Itemlist()->Find("5"));
+    EXPECT_FALSE(root().Our()->Item()->Itemlist()->Find("4"));
 }
 
 TEST_F(IntakeTest, ErrorTextAfterACompletedStream) {

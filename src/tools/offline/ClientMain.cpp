@@ -1,17 +1,63 @@
 // farsail-client: runs the client headless on its embedded defaults.
 //
-// Until the start-up driver exists this reports what the build holds and runs
-// the engine log once, so the command works end to end on a fresh machine.
+// The start-up driver (logo scene → login window) is not part of this build yet,
+// so the client runs what exists end to end: the headless engine with the
+// settings read from their sources (built-in defaults when the channel file and
+// the user profile are absent), the singleton carrier "Single" with the
+// main-thread scheduler on it, a fresh player data tree owned by AllValueData,
+// and a number of frames at the configured frame rate. It prints what it ran.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "boot/ChannelConfig.h"
+#include "boot/Config.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData_Root.gen.h"
+#include "data/generated/TreeNodes.gen.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "util/GameTools.h"
+#include "util/MonoTool.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"farsail headless client"};
+    int frames = 120;
+    std::string dataRoot;
+    app.add_option("--frames", frames, "frames to run")->check(CLI::Range(1, 1000000));
+    app.add_option("--data-root", dataRoot, "folder holding the persistent, streaming and data folders");
     CLI11_PARSE(app, argc, argv);
 
-    farsail::engine::Log::Info("farsail-client: start-up driver not built yet; nothing to run beyond the engine log");
-    std::puts("farsail-client: ran the engine log check; the game start-up is not part of this build yet.");
+    farsail::engine::Engine engine;
+    if (!dataRoot.empty()) {
+        engine.App().SetDataRoot(dataRoot);
+    }
+
+    farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::Full);
+    Config::LoadUserProfile();
+
+    AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
+
+    int scheduled = 0;
+    MonoTool::Instance().UpdateCall([&scheduled] { ++scheduled; });
+
+    const float frameTime = 1.0f / static_cast<float>(Config::_frame > 0 ? Config::_frame : 60);
+    engine.SetTargetFrameRate(Config::_frame);
+    for (int i = 0; i < frames; ++i) {
+        engine.Step(frameTime);
+    }
+
+    const auto& time = engine.Time();
+    std::printf("farsail-client: ran %d frames (%.2f s of game time at %d fps)\n", time.frameCount, time.time,
+                Config::_frame);
+    std::printf("  settings: language %d, channel %d, app version \"%s\", persistent folder %s\n",
+                static_cast<int>(Config::language), Config::ServerChannel, Config::AppVersion.c_str(),
+                engine.App().persistentDataPath.c_str());
+    std::printf("  data tree: fresh root with %zu value nodes and %zu protocol keys\n",
+                farsail::TreeNodeRows().size(), farsail::ProtocolKeyRows().size());
+    std::printf("  scheduler: carrier \"Single\" %s, per-frame call ran %d times\n",
+                GameTools::SingleGo ? "present" : "missing", scheduled);
+    std::puts("  not run: the start-up driver (logo scene, resource update, login window) is not built yet");
     return 0;
 }

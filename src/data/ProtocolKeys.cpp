@@ -1,0 +1,32 @@
+#include "data/ProtocolKeys.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace farsail {
+
+const ProtocolKeyRow* FindProtocolKey(std::int32_t key) {
+    static const std::vector<const ProtocolKeyRow*> kSorted = [] {
+        std::vector<const ProtocolKeyRow*> rows;
+        for (const auto& row : ProtocolKeyRows()) {
+            rows.push_back(&row);
+        }
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->key < b->key; });
+        return rows;
+    }();
+    auto it = std::lower_bound(kSorted.begin(), kSorted.end(), key,
+                               [](auto* row, std::int32_t k) { return row->key < k; });
+    return it != kSorted.end() && (*it)->key == key ? *it : nullptr;
+}
+
+void CallRequestBuilder(const ProtocolKeyRow& row, std::function<void()> callback,
+                        std::vector<std::int32_t> keys) {
+    RecordedProtocolRequests().push_back({row.key, row.route, std::move(callback), std::move(keys)});
+}
+
+std::vector<ProtocolRequest>& RecordedProtocolRequests() {
+    static std::vector<ProtocolRequest> recorded;
+    return recorded;
+}
+
+}  // namespace farsail

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/AllValueData.h"
+#include "data/ProtocolKeys.h"
+#include "data/TreeData.h"
+
+namespace {
+
+constexpr std::int32_t kTempNum = 1393916928;   // Our.Temp.Num
+constexpr std::int32_t kTempId = -186721536;    // Our.Temp.Id
+constexpr std::int32_t kTemp = -914545536;      // Our.Temp
+constexpr std::int32_t kItemlist = 1631601920;  // Our.Item.Itemlist
+constexpr std::int32_t kLogin = 2082055296;     // protocol key of "Account/Login"
+
+struct AllValueDataHandlers : ::testing::Test {
+    AllValueData data;
+    void SetUp() override {
+        data.rootData = std::make_shared<TreeData::Root>();
+        farsail::RecordedProtocolRequests().clear();
+    }
+    void TearDown() override { farsail::RecordedProtocolRequests().clear(); }
+};
+
+}  // namespace
+
+TEST_F(AllValueDataHandlers, TheFirstValueFillsTheRegistryInTableOrderEvenWhenItFails) {
+    EXPECT_TRUE(data.SetDataDic.empty());
+    EXPECT_FALSE(data.SetOneData(kTempNum, "not a number").ok());
+    auto rows = farsail::TreeNodeRows();
+    ASSERT_EQ(data.SetDataDic.size(), 976u);
+    std::size_t i = 0;
+    for (const auto& entry : data.SetDataDic) {
+        ASSERT_EQ(entry.first, rows[i].key) << i;
+        ++i;
+    }
+    EXPECT_EQ(data.rootData->Our()->Temp()->Num(), 0);
+}
+
+TEST_F(AllValueDataHandlers, AFilledRegistryIsNotFilledAgain) {
+    ASSERT_TRUE(data.SetOneData(kTempNum, "1").ok());
+    data.SetDataDic.erase(kTempId);  // a fill would bring it back
+    ASSERT_TRUE(data.SetOneData(kTempNum, "2").ok());
+    EXPECT_EQ(data.SetDataDic.count(kTempId), 0u);
+    EXPECT_EQ(data.rootData->Our()->Temp()->Num(), 2);
+    // Without a handler the key changes nothing.
+    EXPECT_TRUE(data.SetOneData(kTempId, "5").ok());
+    EXPECT_EQ(data.rootData->Our()->Temp()->Id(), 0);
+    // SetInit itself starts over.
+    data.SetInit();
+    EXPECT_EQ(data.SetDataDic.size(), 976u);
+}
+
+TEST_F(AllValueDataHandlers, PairsApplyInStreamOrderAgainstTheCurrentRoot) {
+    struct Pair {
+        std::int32_t key;
+        const char* json;
+    };
+    const Pair stream[] = {
+        {kTempId, "3"}, {kTemp, R"({"Num":5})"}, {kTempId, "7"}, {kItemlist, R"({"9":{"Num":2}})"}};
+    for (const auto& p : stream) {
+        ASSERT_TRUE(data.SetOneData(p.key, p.json).ok()) << p.key;
+    }
+    const auto& temp = *data.rootData->Our()->Temp();
+    EXPECT_EQ(temp.Num(), 5);
+    EXPECT_EQ(temp.Id(), 7);
+    EXPECT_EQ(data.rootData->Our()->Item()->Itemlist()->at("9")->Num(), 2);
+
+    // A tree set later is the one the handlers write.
+    data.rootData = std::make_shared<TreeData::Root>();
+    ASSERT_TRUE(data.SetOneData(kTempId, "8").ok());
+    EXPECT_EQ(data.rootData->Our()->Temp()->Id(), 8);
+}
+
+TEST_F(AllValueDataHandlers, NoRootFailsAndKeysOfNoNodeDoNothing) {
+    data.rootData.reset();
+    EXPECT_FALSE(data.SetOneData(kTempNum, "1").ok());
+    data.rootData = std::make_shared<TreeData::Root>();
+    for (std::int32_t key : {kLogin, 0, 128, -2147483647 - 1}) {
+        EXPECT_TRUE(data.SetOneData(key, "{}").ok()) << key;
+    }
+}
+
+TEST_F(AllValueDataHandlers, ProtocolKeysReachTheirBuilderWithTheSameArguments) {
+    int ran = 0;
+    data.CallServerByKey(kLogin, [&] { ++ran; }, {4, 5});
+    ASSERT_EQ(farsail::RecordedProtocolRequests().size(), 1u);
+    const auto& call = farsail::RecordedProtocolRequests()[0];
+    EXPECT_EQ(call.key, kLogin);
+    EXPECT_EQ(call.route, "Account/Login");
+    EXPECT_EQ(call.keys, (std::vector<std::int32_t>{4, 5}));
+    ASSERT_TRUE(call.callback);
+    call.callback();
+    EXPECT_EQ(ran, 1);
+
+    // Every protocol key finds its own route.
+    for (const auto& row : farsail::ProtocolKeyRows()) {
+        const farsail::ProtocolKeyRow* found = farsail::FindProtocolKey(row.key);
+        ASSERT_NE(found, nullptr) << row.route;
+        EXPECT_STREQ(found->route, row.route);
+    }
+    EXPECT_EQ(farsail::ProtocolKeyRows().size(), 382u);
+}
+
+TEST_F(AllValueDataHandlers, NodeKeysAndUnknownKeysStartNoRequest) {
+    bool ran = false;
+    for (std::int32_t key : {kItemlist, kTempNum, 0, 128}) {
+        data.CallServerByKey(key, [&] { ran = true; }, {});
+    }
+    EXPECT_TRUE(farsail::RecordedProtocolRequests().empty());
+    EXPECT_FALSE(ran);
+}
