@@ -15,6 +15,7 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/Utf16.h"
 
 namespace farsail {
 namespace {
@@ -48,10 +49,15 @@ std::vector<std::string> SplitItems(std::string_view body) {
     }
 }
 
+// A key as quoted in an error line: at most 40 UTF-16 units.
+std::string Quoted(std::string_view key) {
+    return utf16::Substring(key, 0, 40);
+}
+
 Result<std::int32_t> ParseKey(std::string_view text) {
     ParseResult<std::int32_t> key = ParseInt32(text, NumberFormat::Current());
     if (!key) {
-        return Error{"the key '" + std::string(text.substr(0, 40)) + "' is not a 32-bit decimal number"};
+        return Error{"the key '" + Quoted(text) + "' is not a 32-bit decimal number"};
     }
     return key.value;
 }
@@ -74,7 +80,7 @@ Result<void> Run(const IntakeHooks::PairHook& hook, std::int32_t key, std::strin
 // One pair, in the fixed order; the first failing step ends it.
 static Result<void> IntakePair(AllValueData& data, const std::vector<std::string>& items, std::size_t i) {
     if (i + 1 >= items.size()) {
-        return Error{"the key '" + items[i].substr(0, 40) + "' has no value"};
+        return Error{"the key '" + Quoted(items[i]) + "' has no value"};
     }
     const std::string& keyText = items[i];
     const std::string& value = items[i + 1];
@@ -109,6 +115,8 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
     }
     return Ok();
 }
+
+#undef FARSAIL_TRY
 
 }  // namespace farsail
 
