@@ -135,6 +135,8 @@ std::optional<std::vector<std::string>> AllValueData::SetDataByServerJson(std::s
             done = IntakePair(*this, items, i);
         } catch (const std::exception& e) {
             done = Error{e.what()};
+        } catch (...) {
+            done = Error{"an error that is no standard exception"};
         }
         if (!done) {
             engine::Log::Error("SetDataByServerJson: pair " + Format(static_cast<std::int64_t>(i / 2)) +
@@ -158,6 +160,8 @@ void AllValueData::SetCallbackAfterHandel(const std::vector<std::string>& items)
             done = key ? hooks.afterCallbackHandle(key.value(), items[i + 1]) : Result<void>(Error{key.error()});
         } catch (const std::exception& e) {
             done = Error{e.what()};
+        } catch (...) {
+            done = Error{"an error that is no standard exception"};
         }
         if (!done) {
             engine::Log::Error("SetCallbackAfterHandel: pair " + Format(static_cast<std::int64_t>(i / 2)) +
@@ -228,6 +232,8 @@ void AllValueData::RefreshItem(const std::vector<std::int64_t>& ids) {
                 (*listener)(TextTool::GetItemNum(id));
             } catch (const std::exception& e) {
                 engine::Log::Info("RefreshItem: listener of item " + Format(id) + ": " + e.what());
+            } catch (...) {
+                engine::Log::Info("RefreshItem: listener of item " + Format(id) + " failed");
             }
         }
     }

@@ -142,6 +142,11 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
     LogCapture again;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_TRUE(again.Contains(engine::LogLevel::Error, "thrown"));
+
+    IntakeHooks::Current().preHandle = [](std::int32_t, std::string_view) -> Result<void> { throw 42; };
+    LogCapture odd;
+    EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
+    EXPECT_EQ(odd.Count(engine::LogLevel::Error), 1u);
 }
 
 TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
