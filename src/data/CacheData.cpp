@@ -1,5 +1,6 @@
 #include "data/CacheData.h"
 
+#include <cassert>
 #include <algorithm>
 #include <utility>
 
@@ -24,7 +25,9 @@ std::string OwnId() {
 
 TreeData::Root& Root() {
     // Precondition: the tree exists (the local store loads it before any request).
-    return *AllValueData::Instance().rootData;
+    const auto& root = AllValueData::Instance().rootData;
+    assert(root && "the data tree is loaded before its queries run");
+    return *root;
 }
 
 }  // namespace

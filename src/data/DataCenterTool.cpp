@@ -1,5 +1,6 @@
 #include "data/DataCenterTool.h"
 
+#include <cassert>
 #include <vector>
 
 #include "data/AllValueData.h"
@@ -16,7 +17,9 @@ namespace {
 
 TreeData::Root& Root() {
     // Precondition: the tree exists (the local store loads it at start).
-    return *AllValueData::Instance().rootData;
+    const auto& root = AllValueData::Instance().rootData;
+    assert(root && "the data tree is loaded before its queries run");
+    return *root;
 }
 
 // The map key as a table row key; false for a key that is no 32-bit number.
