@@ -26,7 +26,8 @@
 //   AllValueData_*.gen.cpp      the generated key dispatch
 //   AllValueData_handlers.cpp   the value handler registry and the calls by protocol key
 //   AllValueData_intake.cpp     the server value intake, the error toast, the
-//                               post-callback pass and the item-count listeners
+//                               post-callback pass, the item-count listeners and
+//                               the typed change-listener maps
 //
 // Intake. A server value stream is the body of every reply and push: when it holds
 // '♂' only the text between the first and the second '♂' (or the end) counts; that
@@ -147,6 +148,26 @@ public:
 
     // Item id -> listeners, ids in the order of their first registration.
     farsail::OrderedMap<std::int64_t, std::vector<ItemListener>> ItemChangeEvent;
+
+    // ---- typed change-listener maps --------------------------------------------------------------
+    // Node key -> change listener, for values and for entry members (with the entry's
+    // key). Nothing here adds or calls them: the tree's setters notify no one; the
+    // scripts keep them and Clear empties them.
+    template <typename... A>
+    using KeyEvents = farsail::OrderedMap<std::int32_t, std::function<void(A...)>>;
+    KeyEvents<const std::string&> StringEvents;
+    KeyEvents<std::int32_t> IntEvents;
+    KeyEvents<std::int64_t> LongEvents;
+    KeyEvents<float> FloatEvents;
+    KeyEvents<const std::shared_ptr<void>&> ObjectEvents;
+    KeyEvents<const std::string&, std::int32_t> ScrStringEvents;
+    KeyEvents<std::int32_t, std::int32_t> ScrIntEvents;
+    KeyEvents<std::int64_t, std::int32_t> ScrLongEvents;
+    KeyEvents<float, std::int32_t> ScrFloatEvents;
+    KeyEvents<const std::shared_ptr<void>&, std::int32_t> ScrObjectEvents;
+    // Empties the ten maps above; the tree, the handler registry and the item-count
+    // listeners stay.
+    void Clear();
 
 private:
     // The error of a key whose path meets a missing node.

@@ -238,3 +238,16 @@ void AllValueData::RefreshItem(const std::vector<std::int64_t>& ids) {
         }
     }
 }
+
+void AllValueData::Clear() {
+    StringEvents.clear();
+    IntEvents.clear();
+    LongEvents.clear();
+    FloatEvents.clear();
+    ObjectEvents.clear();
+    ScrStringEvents.clear();
+    ScrIntEvents.clear();
+    ScrLongEvents.clear();
+    ScrFloatEvents.clear();
+    ScrObjectEvents.clear();
+}

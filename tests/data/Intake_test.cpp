@@ -283,3 +283,21 @@ TEST_F(DataTest, DefaultToastGoesThroughTheProgramsToastSeam) {
 
 }  // namespace
 }  // namespace farsail::testing
+
+namespace farsail::testing {
+namespace {
+
+TEST_F(DataTest, ClearEmptiesOnlyTheTypedListenerMaps) {
+    auto tree = AllValueData::Instance().rootData;
+    data().IntEvents[5] = [](std::int32_t) {};
+    data().ScrObjectEvents[6] = [](const std::shared_ptr<void>&, std::int32_t) {};
+    data().AddItemChangeEvent(7, AllValueData::MakeItemListener([](std::int64_t) {}));
+    data().Clear();
+    EXPECT_TRUE(data().IntEvents.empty());
+    EXPECT_TRUE(data().ScrObjectEvents.empty());
+    EXPECT_EQ(data().ItemChangeEvent.at(7).size(), 1u);
+    EXPECT_EQ(data().rootData, tree);
+}
+
+}  // namespace
+}  // namespace farsail::testing
