@@ -14,12 +14,16 @@ Outputs (--out, normally <build>/generated/tables/rows):
   TableCache.gen.h, TableCache<N>.gen.cpp       the TableCache singleton and its properties
   TableMenu.gen.h/.gen.cpp                      the tableMenu enumerations and their names
   RowChecks.gen.h                               one fixture row per class and its field checks (tests)
+  RowList.gen.h                                 ForEachRowClass: a visitor over every row class
+  TableCacheAccess.gen.h                        the cache's whole-table operations, one part per cache chunk
+  Punctuation.gen.h/.gen.cpp                    the UTF-16 code units of the punctuation categories
 
 The schema is validated first (counts, cell order, names); any fault stops the
 run with a message and writes nothing. Same input, byte-identical output.
 """
 
 import argparse
+import unicodedata
 import os
 import re
 import sys
@@ -263,7 +267,7 @@ def gen_rows_header(classes):
 
 def gen_rows_source(part):
     out = [BANNER, "#include <utility>\n\n#include \"tables/TranslatedCell.h\"\n#include \"tables/RowFormat.h\"\n"
-           "#include \"tables/TableReader.h\"\n#include \"tables/rows/Rows.gen.h\"\n\nnamespace Table {\n"
+           "#include \"tables/TableBytes.h\"\n#include \"tables/TableReader.h\"\n#include \"tables/rows/Rows.gen.h\"\n\nnamespace Table {\n"
            "using farsail::tables::Column;\nusing farsail::tables::KeyRule;\nusing farsail::tables::RowFormat;\n"]
     for rc in part:
         n = rc.name
@@ -286,15 +290,21 @@ def gen_rows_source(part):
     out.append("\n}  // namespace Table\n\nnamespace farsail::tables {\n")
     for rc in part:
         out.append(f"template TablePtr<Table::{rc.name}> ReadTableText<Table::{rc.name}>(std::string_view, const ReadOptions&);\n")
+        if rc.serializable:
+            out.append(f"template TablePtr<Table::{rc.name}> ReadTableByte<Table::{rc.name}>(std::string_view);\n"
+                       f"template bool SaveTableByte<Table::{rc.name}>(const TableDict<Table::{rc.name}>&, std::string_view);\n")
     out.append("}  // namespace farsail::tables\n")
     return "".join(out)
 
 
 def gen_rows_read(classes):
-    out = [BANNER, "#pragma once\n// The table reader is instantiated once per row class, next to the class.\n"
-           "#include \"tables/TableReader.h\"\n#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\n"]
+    out = [BANNER, "#pragma once\n// The table reader and the byte form are instantiated once per row class, next\n// to the class.\n"
+           "#include \"tables/TableBytes.h\"\n#include \"tables/TableReader.h\"\n#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\n"]
     for rc in classes.values():
         out.append(f"extern template TablePtr<Table::{rc.name}> ReadTableText<Table::{rc.name}>(std::string_view, const ReadOptions&);\n")
+        if rc.serializable:
+            out.append(f"extern template TablePtr<Table::{rc.name}> ReadTableByte<Table::{rc.name}>(std::string_view);\n"
+                       f"extern template bool SaveTableByte<Table::{rc.name}>(const TableDict<Table::{rc.name}>&, std::string_view);\n")
     out.append("}  // namespace farsail::tables\n")
     return "".join(out)
 
@@ -355,7 +365,13 @@ def gen_cache_header(tables):
            "// property hands out the cache's own table. Dropped at re-login (clear()).\n"
            "#include <memory>\n\n#include \"boot/Single2.h\"\n#include \"tables/TableDict.h\"\n"
            "#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\nstruct TableCacheAccess;\n}\n\n"
-           "class TableCache : public Single2<TableCache> {\npublic:\n    TableCache() = default;\n\n"]
+           "class TableCache : public Single2<TableCache> {\npublic:\n    TableCache() = default;\n\n"
+           "    // Reads every table now, in TableName order, replacing what the cache held.\n"
+           "    void ReadAllTab();\n"
+           "    // Writes every table of the process-wide cache in the byte form (one file per\n"
+           "    // member under TableMgr::TableByteSavePath()), reading a table first when it is\n"
+           "    // empty. Returns the number of files written.\n"
+           "    int WriteAllTabToBytes();\n\n"]
     for asset, row in tables:
         if asset not in PRIVATE_PROPERTIES:
             out.append(f"    farsail::tables::TablePtr<Table::{row}> {asset}Table();\n")
@@ -371,13 +387,95 @@ def gen_cache_header(tables):
     return "".join(out)
 
 
-def gen_cache_source(part):
+def gen_cache_source(part, index, classes):
     out = [BANNER, "#include \"tables/TableCacheSupport.h\"\n"
-           "#include \"tables/rows/TableCache.gen.h\"\n\nusing farsail::tables::CachedTable;\n"
-           "using farsail::tables::TablePtr;\n\n"]
+           "#include \"tables/rows/TableCache.gen.h\"\n#include \"tables/rows/TableCacheAccess.gen.h\"\n\n"
+           "using farsail::tables::CachedTable;\nusing farsail::tables::TablePtr;\n\n"]
     for asset, row in part:
         out.append(f"TablePtr<Table::{row}> TableCache::{asset}Table() {{ return CachedTable(_{asset}Table, "
                    f"TableName::{asset}); }}\n")
+    out.append(f"\nnamespace farsail::tables {{\n\nvoid TableCacheAccess::ReadAll{index}(TableCache& cache) {{\n")
+    for asset, row in part:
+        out.append(f"    cache._{asset}Table = ReadTable<Table::{row}>(TableName::{asset});\n")
+    out.append(f"}}\n\nint TableCacheAccess::WriteAll{index}(TableCache& cache) {{\n    int written = 0;\n")
+    for asset, row in part:
+        if classes[row].serializable:
+            out.append(f"    written += SaveTableByte(*cache.{asset}Table(), TableName::{asset}) ? 1 : 0;\n")
+        else:
+            out.append(f"    // {asset}: its row class has no byte form.\n")
+    out.append("    return written;\n}\n")
+    if index == 0:
+        out.append("\n}  // namespace farsail::tables\n\nvoid TableCache::ReadAllTab() {\n")
+        for i in range(CACHE_CHUNKS):
+            out.append(f"    farsail::tables::TableCacheAccess::ReadAll{i}(*this);\n")
+        out.append("}\n\nint TableCache::WriteAllTabToBytes() {\n    TableCache& cache = TableCache::Instance();\n"
+                   "    int written = 0;\n")
+        for i in range(CACHE_CHUNKS):
+            out.append(f"    written += farsail::tables::TableCacheAccess::WriteAll{i}(cache);\n")
+        out.append("    return written;\n}\n")
+    else:
+        out.append("\n}  // namespace farsail::tables\n")
+    return "".join(out)
+
+
+def gen_cache_access():
+    out = [BANNER, "#pragma once\n// The whole-table operations of TableCache, one part per generated cache source.\n"
+           "class TableCache;\n\nnamespace farsail::tables {\n\nstruct TableCacheAccess {\n"]
+    for i in range(CACHE_CHUNKS):
+        out.append(f"    static void ReadAll{i}(TableCache& cache);\n    static int WriteAll{i}(TableCache& cache);\n")
+    out.append("};\n\n}  // namespace farsail::tables\n")
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- row list
+
+def gen_row_list(classes):
+    out = [BANNER, "#pragma once\n// Every row class, for code that works on all of them (byte checks, fixtures).\n"
+           "#include \"tables/rows/Rows.gen.h\"\n\nnamespace farsail::tables {\n\n"
+           "inline constexpr int kRowClassCount = %d;\n\n" % len(classes),
+           "// Calls fn.template operator()<Table::X>() for every row class in schema order.\n"
+           "template <typename Fn>\nvoid ForEachRowClass(Fn&& fn) {\n"]
+    for rc in classes.values():
+        out.append(f"    fn.template operator()<Table::{rc.name}>();\n")
+    out.append("}\n\n}  // namespace farsail::tables\n")
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- punctuation
+
+PUNCTUATION = ("Pc", "Pd", "Ps", "Pe", "Pi", "Pf", "Po")
+
+
+def punctuation_ranges():
+    ranges = []
+    for unit in range(0x10000):
+        if unicodedata.category(chr(unit)) in PUNCTUATION:
+            if ranges and ranges[-1][1] == unit - 1:
+                ranges[-1][1] = unit
+            else:
+                ranges.append([unit, unit])
+    return ranges
+
+
+def gen_punctuation_header():
+    return (BANNER + "#pragma once\n// UTF-16 code units of the Unicode punctuation categories (connector, dash,\n"
+            "// open, close, initial and final quote, other). Surrogate halves are none.\n"
+            "namespace farsail::tables {\n\nbool IsPunctuationUnit(char16_t unit);\n\n}  // namespace farsail::tables\n")
+
+
+def gen_punctuation_source():
+    ranges = punctuation_ranges()
+    out = [BANNER, f"// Unicode character database {unicodedata.unidata_version}.\n"
+           "#include \"tables/rows/Punctuation.gen.h\"\n\n#include <algorithm>\n#include <iterator>\n\n"
+           "namespace farsail::tables {\nnamespace {\n\nstruct Range {\n    char16_t first;\n    char16_t last;\n};\n\n"
+           "constexpr Range kRanges[] = {\n"]
+    for first, last in ranges:
+        out.append(f"    {{0x{first:04X}, 0x{last:04X}}},\n")
+    out.append("};\n\n}  // namespace\n\nbool IsPunctuationUnit(char16_t unit) {\n"
+               "    const Range* it = std::upper_bound(std::begin(kRanges), std::end(kRanges), unit,\n"
+               "                                       [](char16_t u, const Range& r) { return u < r.first; });\n"
+               "    return it != std::begin(kRanges) && unit <= std::prev(it)->last;\n}\n\n"
+               "}  // namespace farsail::tables\n")
     return "".join(out)
 
 
@@ -519,7 +617,11 @@ def generate(schema, out_dir):
     files["TableName.gen.cpp"] = gen_table_name_source(classes, tables)
     files["TableCache.gen.h"] = gen_cache_header(tables)
     for i, part in enumerate(chunks(tables, CACHE_CHUNKS)):
-        files[f"TableCache{i}.gen.cpp"] = gen_cache_source(part)
+        files[f"TableCache{i}.gen.cpp"] = gen_cache_source(part, i, classes)
+    files["TableCacheAccess.gen.h"] = gen_cache_access()
+    files["RowList.gen.h"] = gen_row_list(classes)
+    files["Punctuation.gen.h"] = gen_punctuation_header()
+    files["Punctuation.gen.cpp"] = gen_punctuation_source()
     files["TableMenu.gen.h"] = gen_menu_header(enums)
     files["TableMenu.gen.cpp"] = gen_menu_source(enums)
     files["RowChecks.gen.h"] = gen_checks(classes, tables)
@@ -559,6 +661,7 @@ def output_names():
     names = ["RowsFwd.gen.h", "Rows.gen.h", "RowsRead.gen.h"] + [f"Rows{i}.gen.cpp" for i in range(ROW_CHUNKS)]
     names += ["TableName.gen.h", "TableName.gen.cpp", "TableCache.gen.h"]
     names += [f"TableCache{i}.gen.cpp" for i in range(CACHE_CHUNKS)]
+    names += ["TableCacheAccess.gen.h", "RowList.gen.h", "Punctuation.gen.h", "Punctuation.gen.cpp"]
     names += ["TableMenu.gen.h", "TableMenu.gen.cpp", "RowChecks.gen.h"]
     return names
 

@@ -1,20 +1,37 @@
 #pragma once
 // What the generated TableCache properties share: reading a TableName member's
 // table and the load-on-first-use rule.
+#include "boot/Config.h"
+#include "tables/TableBytes.h"
 #include "tables/TableReader.h"
 #include "tables/rows/RowsRead.gen.h"
 #include "tables/rows/TableName.gen.h"
 
 namespace farsail::tables {
 
-// Reads the table of a member from its text asset (the member's name, exact case),
-// with the tolerant cells its registry entry names. The text form is the one in
-// use; the byte form (read instead when the byte-table setting is on) joins here
-// with the byte reader.
+// Reads the table of a member: from its byte asset when Config::IsReadTabByBytes
+// is set (a missing byte asset gives an empty table), otherwise from its text
+// asset (the member's name, exact case) with the tolerant cells its registry
+// entry names. The byte form of each class is instantiated next to the class; a
+// class without one does not compile here.
 template <typename R>
 TablePtr<R> ReadTable(TableName name) {
     const TableInfo& info = GetTableInfo(name);
+    if (Config::IsReadTabByBytes) {
+        return ReadTableByte<R>(info.asset);
+    }
     return ReadTable<R>(info.asset, false, info.tolerantCells);
+}
+
+// The text read of a member with the editor path: reads nothing, an empty table.
+template <typename R>
+TablePtr<R> ReadTableEditor(TableName name) {
+    return ReadTable<R>(GetTableInfo(name).asset, true);
+}
+
+template <typename R>
+bool SaveTableByte(const TableDict<R>& table, TableName name) {
+    return SaveTableByte(table, GetTableInfo(name).asset);
 }
 
 // The cached table when it holds rows; otherwise reads it and keeps what was read.

@@ -1,0 +1,319 @@
+#pragma once
+// TableMgr: the process-wide table manager.
+//
+// Theory of operation. Next to the table reader it owns what the game derives
+// from the tables once: the translation dictionaries, the on-demand caches of
+// the two split tables (battle_array, explore_pirate) and the lookup members of
+// heroes, items, ships, scenes, stories, skeletons and exploration. The script
+// assembly calls Init() once per manager; its 57 steps run in a fixed order, the
+// five translation steps first, so later steps already read translated texts.
+// Each step runs guarded: a step that fails is logged with its name and the next
+// step runs; isInited is set before the first step, so Init runs once per
+// manager. The re-login reset empties NewBattleArrayTab and drops the manager;
+// the next manager starts empty and Init runs again.
+//
+// Members created by the constructor are plain containers; every other
+// container member is std::optional and absent until the step that fills it
+// creates it (readers rely on the absence: a missing dictionary translates
+// nothing). Main thread only; table texts are read synchronously.
+//
+// Sections: [state] [init] [reader] [menu] [translation] [split tables]
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "boot/Single2.h"
+#include "platform/engine/Math.h"
+#include "tables/TableCacheSupport.h"
+#include "tables/rows/AwardData.h"
+#include "tables/rows/RowsFwd.gen.h"
+#include "util/OrderedMap.h"
+#include "util/TranslationSource.h"
+
+namespace farsail::tables {
+
+// Text keys looked up by std::string_view without a copy.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextMap = OrderedMap<std::string, std::string, TextHash, std::equal_to<>>;
+
+struct Vec2Hash {
+    size_t operator()(const engine::Vec2& v) const {
+        return std::hash<float>{}(v.x) * 31u ^ std::hash<float>{}(v.y);
+    }
+};
+
+template <typename V>
+using IntMap = OrderedMap<int32_t, V>;
+template <typename V>
+using TextKeyMap = OrderedMap<std::string, V, TextHash, std::equal_to<>>;
+
+// Called with each step's name as Init reaches it (tests and diagnostics).
+using InitStepObserver = std::function<void(std::string_view step)>;
+void SetInitStepObserver(InitStepObserver observer);
+
+// A table path below the table folder that came from data (index files, scene
+// ids, table text): relative, '/'-separated, no empty or "." / ".." segment, no
+// '\\' or ':' and under `folder` (for example "battle/"). Logs a refusal.
+bool IsSafeTablePath(std::string_view path, std::string_view folder);
+
+}  // namespace farsail::tables
+
+class TableMgr : public Single2<TableMgr>, public farsail::TranslationSource {
+public:
+    // ------------------------------------------------------------ [state]
+    struct idandpath {
+        int32_t n1 = 0;    // first id of the range
+        int32_t n2 = 0;    // last id of the range
+        std::string path;  // table path of the split file
+    };
+    struct rangeValue {
+        int32_t min = 0;
+        int32_t max = 0;
+    };
+    // Records of the lookups built with their own steps.
+    struct UpStarField;
+    struct HeroStarEF;
+    struct HardBooks;
+    struct BaseAddition;
+    struct MergeData;
+    struct TaskNpcCtrData;
+    struct TaskNpcSceneCtrData;
+
+    using TextMap = farsail::tables::TextMap;
+    template <typename V>
+    using IntMap = farsail::tables::IntMap<V>;
+    template <typename V>
+    using TextKeyMap = farsail::tables::TextKeyMap<V>;
+    template <typename R>
+    using RowMap = IntMap<std::shared_ptr<R>>;
+    using Vec2 = farsail::engine::Vec2;
+    using Vec3 = farsail::engine::Vec3;
+
+    // Separators of the table text form.
+    static constexpr int32_t exclusiveInsMaxStar = 15;
+    static constexpr char16_t RowFlagChar = u'\u2195';
+    static constexpr std::string_view RowFlag = "\xE2\x86\x95";
+    static constexpr std::string_view ColumnsFlag = "\xE2\x8B\x9A\r\n";
+    static constexpr std::string_view ColumnsOne = "\xE2\x8B\x9A";
+    static constexpr char16_t ColumnsChar = u'\u22DA';
+
+    // Folder constants; the *Save* and script paths lie under the application data folder.
+    static std::string TableByteReadPath();
+    static std::string TableByteSavePath();
+    static std::string tablePath();
+    static std::string tableScritPath();
+
+    int32_t TaskSideBase = 10000;
+
+    // Translation dictionaries (built by the first five steps).
+    std::optional<TextMap> gameMscs;
+    std::optional<TextMap> configMscs;
+    std::optional<TextMap> activeConfigMscs;
+    std::optional<TextMap> RepeatIds;
+    std::optional<TextMap> prefabMscs;
+    std::optional<TextMap> guideMscs;
+    std::optional<TextMap> StoryChinese;
+
+    // Split tables.
+    RowMap<Table::battle_array> NewBattleArrayTab;
+    std::vector<std::string> AddedNewBattleArrayPath;
+    RowMap<Table::explore_pirate> NewExplorePirateTab;
+    std::vector<std::string> AddedNewExplorePiratePath;
+
+    // Heroes.
+    std::optional<IntMap<std::vector<std::shared_ptr<Table::hero_relations>>>> LinkHeros;
+    std::optional<IntMap<std::vector<std::shared_ptr<Table::hero_relations>>>> LinkedHeros;
+    std::optional<IntMap<int32_t>> ModifyHeroId;
+    std::optional<IntMap<int32_t>> ModifyNpcId;
+    std::optional<IntMap<int32_t>> norSkillNextLvStars;
+    std::optional<IntMap<int32_t>> bigSkillNextLvStars;
+    std::optional<IntMap<std::vector<int32_t>>> HeroSkin;
+    std::optional<IntMap<std::vector<int32_t>>> PetSkin;
+    std::optional<IntMap<std::string>> AllSkinName;
+    std::optional<IntMap<std::shared_ptr<UpStarField>>> upStarFields;
+    std::optional<IntMap<IntMap<int32_t>>> InsLock;
+    std::optional<IntMap<std::string>> InsTypes;
+    std::optional<IntMap<IntMap<int32_t>>> InsSkill;
+    std::optional<IntMap<std::vector<int32_t>>> InsSkillLvNum;
+    std::optional<IntMap<IntMap<std::vector<std::string>>>> PetStarData;
+
+    // Items and equipment.
+    std::optional<IntMap<int32_t>> ModifyInsId;
+    std::optional<IntMap<int32_t>> ModifyPieceId;
+    std::optional<IntMap<int32_t>> ModifyPropId;
+    std::optional<IntMap<int32_t>> ModifyEquipId;
+    std::optional<std::vector<int32_t>> EquipIdQua;
+    std::optional<IntMap<std::shared_ptr<MergeData>>> MergeItemDatas;
+    std::optional<RowMap<Table::prop>> TreasureData;
+    IntMap<std::string> PropNames;
+    IntMap<IntMap<std::vector<std::shared_ptr<AwardData>>>> EquipAwakenNeed;
+    IntMap<IntMap<std::string>> EquipAwakenAddition;
+    IntMap<std::vector<int32_t>> EquipAwakenLv;
+    int32_t EquipAwakenMax = 0;
+    std::optional<TextKeyMap<int32_t>> EquipMaxAdditions;
+    TextKeyMap<std::shared_ptr<Table::back_prop>> BackProp;
+    IntMap<TextMap> MountInfo;
+    std::optional<IntMap<RowMap<Table::Fashion_shop>>> FashionShopData;
+
+    // Ships and skills.
+    std::optional<IntMap<std::vector<std::string>>> lvCondition;
+    std::optional<IntMap<std::vector<int32_t>>> ShipSkillRound;
+    std::optional<IntMap<std::string>> shipSkillYardName;
+    std::optional<RowMap<Table::skillbooks>> SkillBookName;
+    std::optional<TextKeyMap<int32_t>> MoblvLock;
+
+    // Scenes and levels.
+    std::optional<IntMap<std::vector<Vec3>>> SceneClickBoxes;
+    std::optional<IntMap<IntMap<std::vector<int32_t>>>> LevelIds;
+    IntMap<int32_t> ScoreIds;
+    std::optional<IntMap<int32_t>> MonsterScene;
+    std::optional<IntMap<int32_t>> SceneMainSea;
+    std::optional<TextKeyMap<std::vector<int32_t>>> MonsterInScene;
+    std::optional<TextMap> MonsterType;
+    std::optional<RowMap<Table::place>> ModifyPlaceData;
+    TextKeyMap<float> pcUIRatio;
+    IntMap<farsail::OrderedMap<Vec2, std::vector<int32_t>, farsail::tables::Vec2Hash>> HeroExamPos;
+    RowMap<Table::city_war_battle> CityWarScene;
+    RowMap<Table::city_war_battle> CityWarNorMonster;
+
+    // Stories and tasks (TaskItemNearDatas and LastStoryIds are keyed by TaskType value).
+    std::optional<IntMap<RowMap<Table::side_mission>>> SideTaskTable;
+    std::optional<IntMap<int32_t>> SideStoryLast;
+    std::optional<IntMap<int32_t>> SideStoryFirst;
+    std::optional<IntMap<int32_t>> SideStoryNeedMain;
+    std::optional<IntMap<int32_t>> MainNextTabId;
+    std::optional<IntMap<IntMap<std::vector<int32_t>>>> TaskItemNearDatas;
+    std::optional<IntMap<std::vector<int32_t>>> LastStoryIds;
+    std::optional<IntMap<RowMap<Table::achieve>>> achieveTable;
+
+    // Skeletons.
+    std::optional<TextKeyMap<int32_t>> SkelNames;
+    std::optional<TextKeyMap<int32_t>> SkelNickNames;
+    std::optional<TextKeyMap<int32_t>> MonsterIds;
+    std::optional<IntMap<std::string>> MonsterNames;
+    std::optional<IntMap<Vec3>> skelPos;
+    std::optional<TextKeyMap<std::vector<std::string>>> skelEffectPaths;
+
+    // Exploration.
+    std::optional<TextMap> BattleExplore;
+    std::optional<TextMap> LandCaveData;
+    std::optional<IntMap<IntMap<IntMap<int32_t>>>> ExploreLvPirate;
+    std::optional<IntMap<IntMap<IntMap<std::vector<int32_t>>>>> ExplorNorLvCur;
+    std::optional<IntMap<IntMap<std::vector<int32_t>>>> ExplorNorLastMax;
+    std::optional<IntMap<IntMap<farsail::OrderedMap<int64_t, int32_t>>>> ExplorePowerPirate;
+    std::optional<IntMap<std::vector<int32_t>>> ExploreNpcType;
+    std::optional<std::vector<int32_t>> OpenBattleSpeedLv;
+    int32_t OpenBattleBreakLv = 0;
+    std::optional<IntMap<std::string>> ExploreIsLandAward;
+    std::optional<IntMap<std::string>> ExploreIsCaveAward;
+
+    // Story NPC placements.
+    IntMap<IntMap<std::vector<std::shared_ptr<TaskNpcCtrData>>>> StoryMainNpcPos;
+    IntMap<std::shared_ptr<TaskNpcSceneCtrData>> StoryOurScenePos;
+    IntMap<IntMap<std::vector<std::shared_ptr<TaskNpcSceneCtrData>>>> StoryNpcScenePos;
+    TextKeyMap<int32_t> npcNameMap;
+    IntMap<std::shared_ptr<TaskNpcCtrData>> npcTaskFind;
+    IntMap<std::vector<int32_t>> mainStoryOverNpcMoveOur;
+    IntMap<std::vector<std::shared_ptr<TaskNpcCtrData>>> mainStoryStartNpcMoveOur;
+
+    // Reachable by the script assembly; nothing here creates or fills them.
+    std::optional<IntMap<std::shared_ptr<HardBooks>>> CutString;
+    std::optional<RowMap<Table::handbook_card>> TotalItem;
+    std::optional<IntMap<int32_t>> InsmodifyId;
+    std::optional<TextKeyMap<int32_t>> NameAndSkel;
+
+    TableMgr() = default;
+    ~TableMgr() override = default;
+
+    // ------------------------------------------------------------ [init]
+    // Builds the derived data in its 57 steps, once per manager.
+    void Init();
+    // Names of the steps of Init, in their order.
+    static std::vector<std::string_view> InitStepNames();
+    // Does nothing (the whole-table read is TableCache::ReadAllTab).
+    void ReadAllTab() {}
+
+    // ------------------------------------------------------------ [reader]
+    template <typename T>
+    farsail::tables::TablePtr<T> ReadTable(TableName name) const {
+        return farsail::tables::ReadTable<T>(name);
+    }
+    template <typename T>
+    farsail::tables::TablePtr<T> ReadTable(std::string_view name, bool isUseEditor) const {
+        return farsail::tables::ReadTable<T>(name, isUseEditor);
+    }
+    template <typename T>
+    farsail::tables::TablePtr<T> ReadTableByte(TableName name) const {
+        return farsail::tables::ReadTableByte<T>(farsail::tables::AssetName(name));
+    }
+    template <typename T>
+    farsail::tables::TablePtr<T> ReadTableEditor(TableName name) const {
+        return farsail::tables::ReadTableEditor<T>(name);
+    }
+    template <typename T>
+    bool SaveTableByte(const farsail::tables::TableDict<T>& t, TableName name) const {
+        return farsail::tables::SaveTableByte(t, name);
+    }
+
+    // ------------------------------------------------------------ [menu]
+    // Keys of a table (or of a literal "1_A|2_B" list when there is no such table)
+    // with each row's cell 1, untranslated; hasAll leads with -2 -> translated "全部".
+    farsail::OrderedMap<int32_t, std::string> GetMenuName(std::string_view tabName, bool hasAll) const;
+    // The distinct punctuation code units of str, walking until one repeats.
+    static std::vector<char16_t> GetCharLst(std::string_view str);
+
+    // ------------------------------------------------------------ [translation]
+    void InitGameMscs();
+    void InitConfigMscs();
+    void InitPrefabMscs();
+    void InitGuideMscs();
+    void InitStoryMscs();
+
+    bool Built(farsail::TranslationDictionary dictionary) const override;
+    const std::string* Find(farsail::TranslationDictionary dictionary, std::string_view key) const override;
+
+    // ------------------------------------------------------------ [split tables]
+    void InitBattleId();
+    void InitExploreId();
+    std::shared_ptr<Table::battle_array> GetNewBATable(int32_t id);
+    std::shared_ptr<Table::explore_pirate> GetNewEPTable(int32_t id);
+    std::string ByIdBattle(int32_t id);
+    std::string ByIdExplore(int32_t id);
+    void SetBattleArrayTabOne(int32_t id, const std::string& tabPath, bool isUseEditor);
+    void SetNewExplorePirateTabOne(const std::string& tabPath, int32_t id, bool isUseEditor);
+    std::shared_ptr<Table::battle_array> GetBattleArrayTabOne(int32_t id, const std::string& tabPath,
+                                                              bool isUseEditor);
+    // The path of a battle split file by battle kind (tableMenu::battle_alltype),
+    // order and level ("" when the level is not a decimal number).
+    static std::string TypeBattleData(int32_t type, std::string_view order, std::string_view lv);
+    // Drops the rows of one level file from the battle cache and forgets the file,
+    // so the level's line-ups load again on their next use.
+    void ClearBattleData(std::string_view order, std::string_view lv);
+
+    const std::vector<idandpath>& BattleIndex() const { return idBattle; }
+    const std::vector<idandpath>& ExploreIndex() const { return idExplore; }
+    const std::vector<int32_t>& SceneExploreKinds() const { return sceneExplore; }
+    const std::vector<int32_t>& VortexExploreKinds() const { return vortexExplore; }
+
+private:
+    struct InitStep;
+    static std::span<const InitStep> Steps();
+    void InitExploreData();
+
+    bool isInited = false;
+    std::vector<int32_t> sceneExplore;
+    std::vector<int32_t> vortexExplore;
+    std::vector<idandpath> idBattle;
+    std::vector<idandpath> idExplore;
+    std::vector<std::pair<std::shared_ptr<rangeValue>, std::string>> BattleAwardPaths;
+    IntMap<std::vector<std::shared_ptr<AwardData>>> allAward;
+};
