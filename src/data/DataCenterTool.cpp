@@ -6,6 +6,7 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/TextSplit.h"
@@ -29,20 +30,20 @@ bool RowKeyOf(const std::string& key, std::int32_t& out) {
     return static_cast<bool>(parsed);
 }
 
-// The treasures: prop rows of prop_type 4, in table order.
-std::vector<std::shared_ptr<Table::prop>> Treasures() {
-    std::vector<std::shared_ptr<Table::prop>> out;
-    for (const auto& [id, row] : *TableCache::Instance().propTable()) {
-        if (row->prop_type == 4) {
-            out.push_back(row);
-        }
-    }
-    return out;
+// The treasures (prop rows of prop_type 4) as the table manager collected them;
+// none before its set-up ran.
+std::size_t TreasureCount() {
+    const auto& treasures = TableMgr::Instance().TreasureData;
+    return treasures ? treasures->size() : 0;
 }
 
 std::shared_ptr<Table::prop> Treasure(std::int32_t id) {
-    auto row = TableCache::Instance().propTable()->Get(id);
-    return row && row->prop_type == 4 ? row : nullptr;
+    const auto& treasures = TableMgr::Instance().TreasureData;
+    if (!treasures) {
+        return nullptr;
+    }
+    auto found = treasures->find(id);
+    return found == treasures->end() ? nullptr : found->second;
 }
 
 // Entries of `map` whose key is a row of `table`.
@@ -170,7 +171,7 @@ std::array<std::int32_t, 4> DataCenterTool::GetTotalItem(std::int32_t typ, std::
         }
         case 3:
             total[0] = static_cast<std::int32_t>(book.PreciousHandBookDic()->size());
-            total[1] = static_cast<std::int32_t>(Treasures().size());
+            total[1] = static_cast<std::int32_t>(TreasureCount());
             break;
         case 5: {
             auto equip = tables.equipTable();
@@ -195,7 +196,7 @@ std::array<std::int32_t, 4> DataCenterTool::GetTotalItem(std::int32_t typ, std::
             auto monster = tables.monsterTable();
             total[0] = SumLv(*book.PlaceHandbookDic()) + SumLv(*book.MosterHandbookDic()) +
                        SumLv(*book.PreciousHandBookDic());
-            total[1] = 20 * static_cast<std::int32_t>(place->size() + monster->size() + Treasures().size());
+            total[1] = 20 * static_cast<std::int32_t>(place->size() + monster->size() + TreasureCount());
             auto score = [](const auto& r) { return r.handbookscore; };
             total[3] = SumScores(*book.PlaceHandbookDic(), [&](std::int32_t id) { return place->Get(id); }, score) +
                        SumScores(*book.MosterHandbookDic(), [&](std::int32_t id) { return monster->Get(id); }, score) +

@@ -5,7 +5,8 @@
 // the recharge tables for a currency. Stateless; reads the tree from the root and
 // the tables from TableCache at each call. Main thread only.
 //
-// Handbook types: 1 places, 2 monsters, 3 treasures (prop rows of prop_type 4),
+// Handbook types: 1 places, 2 monsters, 3 treasures (TableMgr::TreasureData: the prop
+// rows of prop_type 4; none before the table manager's set-up),
 // 5 equipment, 6 inscriptions, 7 the whole exploration book (1, 2 and 3).
 // Price cells hold items joined by '|', each a currency code and a value joined by
 // '#'; a row without the currency asked for (or a value that is no number) prices

@@ -7,6 +7,7 @@
 
 #include "DataFixture.h"
 #include "common/LogCapture.h"
+#include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 
 namespace farsail::testing {
@@ -29,7 +30,19 @@ protected:
         // hero: hero_quality cell 7; handbook_hero: qualityCondition cell 2
         tables->Set("hero", Table({Row(27, {{0, "100"}, {7, "3"}})}));
         tables->Set("handbook_hero", Table({Row(4, {{0, "3"}, {2, "2_1|3_2"}})}));
+        // The table manager's treasures: the prop rows of prop_type 4.
+        TableMgr::Instance().clear();
+        auto& treasures = TableMgr::Instance().TreasureData.emplace();
+        for (const auto& [id, row] : *TableCache::Instance().propTable()) {
+            if (row->prop_type == 4) {
+                treasures[id] = row;
+            }
+        }
         tables->Set("recharge_price", Table({Row(5, {{0, "1"}, {3, "1#6.00|2#0.99"}})}));
+    }
+    void TearDown() override {
+        TableMgr::Instance().clear();
+        DataTest::TearDown();
     }
     template <typename E>
     static std::shared_ptr<E> Entry(std::int32_t key, std::int32_t lv = 0) {
