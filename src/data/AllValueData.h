@@ -25,7 +25,28 @@
 //   AllValueData.cpp            construction, credential keys, accessor helpers
 //   AllValueData_*.gen.cpp      the generated key dispatch
 //   AllValueData_handlers.cpp   the value handler registry and the calls by protocol key
-// (the server value intake joins in AllValueData_<concern>.cpp)
+//   AllValueData_intake.cpp     the server value intake, the error toast, the
+//                               post-callback pass, the item-count listeners and
+//                               the typed change-listener maps
+//
+// Intake. A server value stream is the body of every reply and push: when it holds
+// '♂' only the text between the first and the second '♂' (or the end) counts; that
+// text splits on '✟' into key, value, key, value, ... (empty items kept), each key a
+// node key in decimal and each value the JSON text of the node or the word null.
+// Each pair whose value is not null runs, in this order: the task cache refresh, the
+// world scene's pre-hook, the value handler (ApplyPair), the world scene's after-hook
+// (and "CheckSideTask" while "UIMain" is open), then, for every key but the activity
+// data list (-2085777920), CheckSomeOneId = key and the script call
+// "HotCenterCheckSomething". Whatever the value, the item list key (1631601920)
+// then tells every item-count listener its item's count. The first failure of a
+// pair (an unpaired key, a key that is no 32-bit number, a failing step) is one
+// error line and ends the intake: earlier pairs stay, no toast, no result. A stream
+// that completes shows the reply's error (TryShowMessage) and returns its items.
+// The neighbours are reached through IntakeHooks (data/IntakeHooks.h).
+//
+// Item-count listeners are told from a copy of the registration as it stood when
+// the notice began, so a listener may add or remove listeners; an id nobody
+// registered has no listeners.
 //
 // Credentials: the values under the keys of Our, Our.Account (Password, Token) and
 // All.SDK (Token) never reach a log; the constructor registers those keys with the
@@ -34,17 +55,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "boot/Single2.h"
 #include "data/ValueHandlerMap.h"
+#include "util/OrderedMap.h"
 #include "util/Result.h"
 
 namespace TreeData {
 class Root;
-}
+class SerBack;
+}  // namespace TreeData
 
 class AllValueData : public Single2<AllValueData> {
 public:
@@ -83,6 +107,67 @@ public:
     // Starts the request of a protocol key with `callback` and `keys` unchanged; any other
     // key, node keys included, does nothing and the callback never runs.
     void CallServerByKey(std::int32_t key, std::function<void()> callback, std::vector<std::int32_t> keys);
+
+    // ---- server value intake -------------------------------------------------------------------
+
+    // Node key of Our.Item.Itemlist, whose values tell the item-count listeners.
+    static constexpr std::int32_t kItemListKey = 1631601920;
+    // Node key of Activity.ActivityData.ActivityDataList, which skips the badge call.
+    static constexpr std::int32_t kActivityDataListKey = -2085777920;
+
+    // Applies a server value stream; the items (every key and value, null values
+    // included), or nothing when the text is empty or a pair failed. `route` names
+    // the request answered ("push" for a push) and is not used.
+    std::optional<std::vector<std::string>> SetDataByServerJson(std::string_view text, std::string_view route);
+    // The post-callback pass: the world scene's post-callback hook for each non-null
+    // pair in order. A failing pair is one error line and the pass goes on.
+    void SetCallbackAfterHandel(const std::vector<std::string>& items);
+    // Shows the reply's error (a row of err_message for SerBack.Id, else SerBack.Message)
+    // and resets Id to 0 and Message to "". `back` is not read: the node is taken from
+    // the root afresh. No tree: nothing.
+    void TryShowMessage(const TreeData::SerBack* back = nullptr);
+    // The value handler of one pair (SetOneData, unless IntakeHooks names another); a key
+    // without a handler changes nothing.
+    farsail::Result<void> ApplyPair(std::int32_t key, std::string_view value);
+
+    // ---- item-count listeners ------------------------------------------------------------------
+
+    // A listener is a shared action; it is removed by the same handle that added it.
+    using ItemListener = std::shared_ptr<const std::function<void(std::int64_t count)>>;
+    static ItemListener MakeItemListener(std::function<void(std::int64_t)> action) {
+        return std::make_shared<const std::function<void(std::int64_t)>>(std::move(action));
+    }
+
+    // Appends `listener` to the id's list (twice added, told twice).
+    void AddItemChangeEvent(std::int64_t id, ItemListener listener);
+    // Removes the first occurrence of `listener`; the id stays registered.
+    void DelItemChangeEvent(std::int64_t id, const ItemListener& listener);
+    // Tells each listener of each id the item's current count (TextTool::GetItemNum); a failing
+    // listener is an information line and the next one is told. No tree: nothing.
+    void RefreshItem(const std::vector<std::int64_t>& ids);
+
+    // Item id -> listeners, ids in the order of their first registration.
+    farsail::OrderedMap<std::int64_t, std::vector<ItemListener>> ItemChangeEvent;
+
+    // ---- typed change-listener maps --------------------------------------------------------------
+    // Node key -> change listener, for values and for entry members (with the entry's
+    // key). Nothing here adds or calls them: the tree's setters notify no one; the
+    // scripts keep them and Clear empties them.
+    template <typename... A>
+    using KeyEvents = farsail::OrderedMap<std::int32_t, std::function<void(A...)>>;
+    KeyEvents<const std::string&> StringEvents;
+    KeyEvents<std::int32_t> IntEvents;
+    KeyEvents<std::int64_t> LongEvents;
+    KeyEvents<float> FloatEvents;
+    KeyEvents<const std::shared_ptr<void>&> ObjectEvents;
+    KeyEvents<const std::string&, std::int32_t> ScrStringEvents;
+    KeyEvents<std::int32_t, std::int32_t> ScrIntEvents;
+    KeyEvents<std::int64_t, std::int32_t> ScrLongEvents;
+    KeyEvents<float, std::int32_t> ScrFloatEvents;
+    KeyEvents<const std::shared_ptr<void>&, std::int32_t> ScrObjectEvents;
+    // Empties the ten maps above; the tree, the handler registry and the item-count
+    // listeners stay.
+    void Clear();
 
 private:
     // The error of a key whose path meets a missing node.

@@ -24,6 +24,7 @@
 namespace farsail {
 class TreeSchema;
 }
+class AllValueData;
 
 namespace UIFrame {
 
@@ -57,6 +58,17 @@ public:
     // lists and maps with their entry members as children, scalars as fields. Entry
     // members carry no key in the files; they stay at key 0 and the walk skips them.
     [[nodiscard]] farsail::Result<void> BuildFromSchema(const farsail::TreeSchema& schema);
+
+    // ---- the local store (data/LocalStore.h) ----
+    // Loads the store into AllValueData.rootData; a holder whose AllData is the
+    // AllValueData singleton and whose _rootStr is the text read. `path` is not
+    // used: the file is always Config::DataCenterJsonPath(). A file that cannot be
+    // read is the error.
+    [[nodiscard]] static farsail::Result<std::shared_ptr<TreeAssetData>> ReadDataNodeManager(
+        const std::string& path);
+    // Writes the store from the live tree and keeps the text written in _rootStr.
+    [[nodiscard]] farsail::Result<void> OnlySaveData();
+    AllValueData* AllData = nullptr;
 
     std::string _rootStr;
     std::map<std::int32_t, std::shared_ptr<NodeTree>> AllTree;

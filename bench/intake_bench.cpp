@@ -1,0 +1,155 @@
+// The server value intake over a 5 MB stream of mixed pairs (scalars, text, item-list
+// deltas, null values, a few keys without a node), and a save and a load of a full
+// local store. The intake reports pairs and bytes per second; the values land through
+// the handler registry (SetOneData); the badge call into the scripts is a no-op here.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "boot/ConfigHost.h"
+#include "data/AllValueData.h"
+#include "data/CredentialStore.h"
+#include "data/IntakeHooks.h"
+#include "data/LocalStore.h"
+#include "data/TreeJson.h"
+#include "data/generated/TreeData.gen.h"
+
+namespace {
+
+constexpr std::size_t kStreamBytes = 5u * 1024 * 1024;
+const std::string kPair = "\xE2\x9C\x9F";
+
+struct Stream {
+    std::string text;
+    std::int64_t pairs = 0;
+};
+
+const Stream& MixedStream() {
+    static const Stream stream = [] {
+        Stream s;
+        s.text = "\xE2\x99\x82";
+        for (int i = 0; s.text.size() < kStreamBytes; ++i, ++s.pairs) {
+            if (s.pairs) {
+                s.text += kPair;
+            }
+            std::string n = std::to_string(i);
+            switch (i % 6) {
+                case 0: s.text += "237124224" + kPair + std::to_string(i % 120); break;
+                case 1: s.text += "214198656" + kPair + "\"远帆船长" + n + "\""; break;
+                case 2:
+                    s.text += "1631601920" + kPair + "{\"" + std::to_string(i % 500) + "\":{\"Key\":" +
+                              std::to_string(i % 500) + ",\"Num\":" + n + ",\"Add\":1,\"Reduce\":0,\"Dt\":0}," +
+                              "\"-" + std::to_string((i + 7) % 500) + "\":{\"Key\":-1}}";
+                    break;
+                case 3: s.text += "-556118016" + kPair + std::to_string(1234567890123LL + i); break;
+                case 4: s.text += "214198656" + kPair + "null"; break;
+                default: s.text += "12345" + kPair + "7"; break;  // no node
+            }
+        }
+        s.text += "\xE2\x99\x82";
+        return s;
+    }();
+    return stream;
+}
+
+void BM_IntakeMixedStream(benchmark::State& state) {
+    const Stream& stream = MixedStream();
+    AllValueData& data = AllValueData::Instance();
+    data.rootData = std::make_shared<TreeData::Root>();
+    farsail::IntakeHooks& hooks = farsail::IntakeHooks::Current();
+    hooks.callScript = [](const std::string&) { return farsail::Ok(); };
+    data.AddItemChangeEvent(5, AllValueData::MakeItemListener([](std::int64_t n) { benchmark::DoNotOptimize(n); }));
+    for (auto _ : state) {
+        auto items = data.SetDataByServerJson(stream.text, "push");
+        if (!items) {
+            state.SkipWithError("the intake failed");
+            break;
+        }
+        benchmark::DoNotOptimize(items->size());
+    }
+    state.counters["pairs/s"] =
+        benchmark::Counter(static_cast<double>(stream.pairs), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.text.size()));
+    farsail::IntakeHooks::Reset();
+    data.ItemChangeEvent.clear();
+}
+BENCHMARK(BM_IntakeMixedStream)->Unit(benchmark::kMillisecond);
+
+// A store with every client part filled: positions of 300 scenes, 500 finished
+// guides, the account and the role.
+class StoreFixture {
+public:
+    StoreFixture() : m_root(std::filesystem::temp_directory_path() / "farsail_intake_bench") {
+        std::filesystem::remove_all(m_root);
+        farsail::boot::SetConfigHost(std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
+        farsail::SetCredentialStore(
+            std::make_shared<farsail::FileCredentialStore>(farsail::FileCredentialStore::DefaultPath()));
+        auto root = std::make_shared<TreeData::Root>();
+        for (int i = 0; i < 300; ++i) {
+            auto pose = std::make_shared<TreeData::ScenePosesone>();
+            pose->Key(1000 + i);
+            pose->RoleX(12.5f + static_cast<float>(i));
+            pose->RoleY(0.25f * static_cast<float>(i));
+            pose->FloorIndex(i % 4);
+            root->Local()->ScenePoses()->Put(std::to_string(1000 + i), pose);
+        }
+        for (int i = 0; i < 500; ++i) {
+            auto guide = std::make_shared<TreeData::Guidedone>();
+            guide->Key(i);
+            root->Local()->Guided()->push_back(guide);
+        }
+        root->Our()->Account()->Username("captain");
+        root->Our()->Account()->Password("pw");
+        root->Our()->Account()->Token("token");
+        root->Our()->Role()->Name("远帆船长");
+        root->Our()->Role()->Lv(88);
+        AllValueData::Instance().rootData = root;
+    }
+    ~StoreFixture() {
+        farsail::SetCredentialStore(nullptr);
+        farsail::boot::SetConfigHost(nullptr);
+        std::filesystem::remove_all(m_root);
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+void BM_LocalStoreSave(benchmark::State& state) {
+    StoreFixture fixture;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto text = farsail::LocalStore::Save();
+        if (!text) {
+            state.SkipWithError(text.error().c_str());
+            break;
+        }
+        bytes = text->size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_LocalStoreSave)->Unit(benchmark::kMillisecond);
+
+void BM_LocalStoreLoad(benchmark::State& state) {
+    StoreFixture fixture;
+    auto saved = farsail::LocalStore::Save();
+    if (!saved) {
+        state.SkipWithError(saved.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto text = farsail::LocalStore::Load();
+        if (!text) {
+            state.SkipWithError(text.error().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved->size()));
+}
+BENCHMARK(BM_LocalStoreLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

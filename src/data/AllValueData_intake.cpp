@@ -1,0 +1,253 @@
+// AllValueData: the server value intake, the error toast, the post-callback pass and
+// the item-count listeners (see AllValueData.h).
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/AllValueData.h"
+#include "data/IntakeHooks.h"
+#include "util/TextTool.h"
+#include "data/ReplyStatus.h"
+#include "data/generated/TreeData_Root.gen.h"
+#include "data/generated/TreeData_SerBack.gen.h"
+#include "platform/engine/Log.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "util/NumberFormat.h"
+#include "util/Utf16.h"
+
+namespace farsail {
+namespace {
+
+constexpr std::string_view kBodyMark = "\xE2\x99\x82";  // U+2642 '♂'
+constexpr std::string_view kPairMark = "\xE2\x9C\x9F";  // U+271F '✟'
+constexpr std::string_view kNull = "null";
+
+// The part of the stream that carries the pairs.
+std::string_view Body(std::string_view text) {
+    std::size_t first = text.find(kBodyMark);
+    if (first == std::string_view::npos) {
+        return text;
+    }
+    std::string_view rest = text.substr(first + kBodyMark.size());
+    std::size_t second = rest.find(kBodyMark);
+    return second == std::string_view::npos ? rest : rest.substr(0, second);
+}
+
+std::vector<std::string> SplitItems(std::string_view body) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = body.find(kPairMark, start);
+        if (at == std::string_view::npos) {
+            items.emplace_back(body.substr(start));
+            return items;
+        }
+        items.emplace_back(body.substr(start, at - start));
+        start = at + kPairMark.size();
+    }
+}
+
+// A key as quoted in an error line: at most 40 UTF-16 units.
+std::string Quoted(std::string_view key) {
+    return utf16::Substring(key, 0, 40);
+}
+
+Result<std::int32_t> ParseKey(std::string_view text) {
+    ParseResult<std::int32_t> key = ParseInt32(text, NumberFormat::Current());
+    if (!key) {
+        return Error{"the key '" + Quoted(text) + "' is not a 32-bit decimal number"};
+    }
+    return key.value;
+}
+
+// Runs a hook slot; an empty slot is skipped.
+Result<void> Run(const IntakeHooks::PairHook& hook, std::int32_t key, std::string_view value) {
+    return hook ? hook(key, value) : Ok();
+}
+
+#define FARSAIL_TRY(expr)              \
+    do {                               \
+        Result<void> step_ = (expr);   \
+        if (!step_) {                  \
+            return step_;              \
+        }                              \
+    } while (false)
+
+}  // namespace
+
+// One pair, in the fixed order; the first failing step ends it.
+static Result<void> IntakePair(AllValueData& data, const std::vector<std::string>& items, std::size_t i) {
+    if (i + 1 >= items.size()) {
+        return Error{"the key '" + Quoted(items[i]) + "' has no value"};
+    }
+    const std::string& keyText = items[i];
+    const std::string& value = items[i + 1];
+    Result<std::int32_t> parsed = ParseKey(keyText);
+    if (!parsed) {
+        return Error{parsed.error()};
+    }
+    std::int32_t key = parsed.value();
+    IntakeHooks& hooks = IntakeHooks::Current();
+    if (value != kNull) {
+        FARSAIL_TRY(Run(hooks.refreshTaskDataMain, key, value));
+        FARSAIL_TRY(Run(hooks.preHandle, key, value));
+        FARSAIL_TRY(data.ApplyPair(key, value));
+        FARSAIL_TRY(Run(hooks.afterHandle, key, value));
+        if (hooks.openUIName && hooks.openUIName() == "UIMain" && hooks.callScript) {
+            FARSAIL_TRY(hooks.callScript("CheckSideTask"));
+        }
+        if (keyText != "-2085777920") {
+            hooks.checkSomeOneId = key;
+            if (hooks.callScript) {
+                FARSAIL_TRY(hooks.callScript("HotCenterCheckSomething"));
+            }
+        }
+    }
+    if (key == AllValueData::kItemListKey) {
+        std::vector<std::int64_t> ids;
+        ids.reserve(data.ItemChangeEvent.size());
+        for (const auto& [id, listeners] : data.ItemChangeEvent) {
+            ids.push_back(id);
+        }
+        data.RefreshItem(ids);
+    }
+    return Ok();
+}
+
+#undef FARSAIL_TRY
+
+}  // namespace farsail
+
+using namespace farsail;
+
+std::optional<std::vector<std::string>> AllValueData::SetDataByServerJson(std::string_view text,
+                                                                          std::string_view) {
+    if (text.empty()) {
+        engine::Log::Info("服务器返回为空!");
+        return std::nullopt;
+    }
+    std::vector<std::string> items = SplitItems(Body(text));
+    for (std::size_t i = 0; i < items.size(); i += 2) {
+        Result<void> done = Ok();
+        try {
+            done = IntakePair(*this, items, i);
+        } catch (const std::exception& e) {
+            done = Error{e.what()};
+        } catch (...) {
+            done = Error{"an error that is no standard exception"};
+        }
+        if (!done) {
+            engine::Log::Error("SetDataByServerJson: pair " + Format(static_cast<std::int64_t>(i / 2)) +
+                               ": " + done.error());
+            return std::nullopt;
+        }
+    }
+    TryShowMessage();
+    return items;
+}
+
+void AllValueData::SetCallbackAfterHandel(const std::vector<std::string>& items) {
+    IntakeHooks& hooks = IntakeHooks::Current();
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        if (items[i + 1] == kNull || !hooks.afterCallbackHandle) {
+            continue;
+        }
+        Result<void> done = Ok();
+        try {
+            Result<std::int32_t> key = ParseKey(items[i]);
+            done = key ? hooks.afterCallbackHandle(key.value(), items[i + 1]) : Result<void>(Error{key.error()});
+        } catch (const std::exception& e) {
+            done = Error{e.what()};
+        } catch (...) {
+            done = Error{"an error that is no standard exception"};
+        }
+        if (!done) {
+            engine::Log::Error("SetCallbackAfterHandel: pair " + Format(static_cast<std::int64_t>(i / 2)) +
+                               ": " + done.error());
+        }
+    }
+}
+
+void AllValueData::TryShowMessage(const TreeData::SerBack*) {
+    if (!rootData || !rootData->SerBack()) {
+        return;
+    }
+    TreeData::SerBack& back = *rootData->SerBack();
+    std::string message = back.Message();
+    ReplyNotice notice = TakeReplyNotice(back);
+    IntakeHooks& hooks = IntakeHooks::Current();
+    std::string shown;
+    if (notice.errorId != 0) {
+        if (auto row = TableCache::Instance().err_messageTable()->Get(notice.errorId)) {
+            shown = row->name();
+        } else {
+            engine::Log::Warning("TryShowMessage: err_message has no row " + Format(notice.errorId));
+            shown = message;
+        }
+    } else {
+        shown = notice.message;
+    }
+    if (!shown.empty() && hooks.showMessage) {
+        hooks.showMessage(shown);
+    }
+}
+
+Result<void> AllValueData::ApplyPair(std::int32_t key, std::string_view value) {
+    const IntakeHooks::PairHook& handler = IntakeHooks::Current().valueHandler;
+    return handler ? handler(key, value) : SetOneData(key, value);
+}
+
+void AllValueData::AddItemChangeEvent(std::int64_t id, ItemListener listener) {
+    ItemChangeEvent[id].push_back(std::move(listener));
+}
+
+void AllValueData::DelItemChangeEvent(std::int64_t id, const ItemListener& listener) {
+    std::vector<ItemListener>& list = ItemChangeEvent[id];
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == listener) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void AllValueData::RefreshItem(const std::vector<std::int64_t>& ids) {
+    if (!rootData) {
+        return;
+    }
+    for (std::int64_t id : ids) {
+        auto found = ItemChangeEvent.find(id);
+        if (found == ItemChangeEvent.end()) {
+            continue;
+        }
+        // A copy: a listener may add or remove listeners (of this id or another).
+        std::vector<ItemListener> listeners = found->second;
+        for (const ItemListener& listener : listeners) {
+            if (!listener || !*listener) {
+                continue;
+            }
+            try {
+                (*listener)(TextTool::GetItemNum(id));
+            } catch (const std::exception& e) {
+                engine::Log::Info("RefreshItem: listener of item " + Format(id) + ": " + e.what());
+            } catch (...) {
+                engine::Log::Info("RefreshItem: listener of item " + Format(id) + " failed");
+            }
+        }
+    }
+}
+
+void AllValueData::Clear() {
+    StringEvents.clear();
+    IntEvents.clear();
+    LongEvents.clear();
+    FloatEvents.clear();
+    ObjectEvents.clear();
+    ScrStringEvents.clear();
+    ScrIntEvents.clear();
+    ScrLongEvents.clear();
+    ScrFloatEvents.clear();
+    ScrObjectEvents.clear();
+}

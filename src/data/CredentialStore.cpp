@@ -1,0 +1,129 @@
+#include "data/CredentialStore.h"
+
+#include <sys/stat.h>
+
+#include <system_error>
+#include <utility>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "boot/ConfigHost.h"
+#include "util/FileUtil.h"
+#include "util/JsonLimits.h"
+#include "util/OrderedMap.h"
+
+namespace farsail {
+namespace {
+
+using Entries = OrderedMap<std::string, std::string>;
+
+Result<Entries> ReadEntries(const std::filesystem::path& file) {
+    Entries entries;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return entries;
+    }
+    Result<std::string> bytes = ReadFileBytes(file);
+    if (!bytes) {
+        return Error{bytes.error()};
+    }
+    rapidjson::Document doc;
+    Result<void> parsed = ParseJsonBounded(*bytes, doc, 2, 1024 * 1024);
+    if (!parsed || !doc.IsObject()) {
+        return Error{"credential store " + file.string() + ": not a JSON object of texts"};
+    }
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        if (!it->value.IsString()) {
+            return Error{"credential store " + file.string() + ": not a JSON object of texts"};
+        }
+        entries[std::string(it->name.GetString(), it->name.GetStringLength())] =
+            std::string(it->value.GetString(), it->value.GetStringLength());
+    }
+    return entries;
+}
+
+Result<void> WriteEntries(const std::filesystem::path& file, const Entries& entries) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [name, value] : entries) {
+        writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+        writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+    writer.EndObject();
+    // The folder is owner-only before anything is written into it, so the temporary
+    // file of the replace is never readable by others either.
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || ::chmod(folder.c_str(), 0700) != 0) {
+        return Error{"credential store " + folder.string() + ": cannot make an owner-only folder"};
+    }
+    Result<void> written = WriteFileAtomic(file, std::string_view(buffer.GetString(), buffer.GetSize()));
+    if (!written) {
+        return written;
+    }
+    if (::chmod(file.c_str(), 0600) != 0) {
+        return Error{"credential store " + file.string() + ": cannot make the file owner-only"};
+    }
+    return Ok();
+}
+
+std::shared_ptr<CredentialStore>& Installed() {
+    static std::shared_ptr<CredentialStore> store;
+    return store;
+}
+
+}  // namespace
+
+std::filesystem::path FileCredentialStore::DefaultPath() {
+    return std::filesystem::path(boot::Host().PersistentDataPath()) / "Credentials" / "credentials.json";
+}
+
+Result<std::optional<std::string>> FileCredentialStore::Load(std::string_view name) {
+    Result<Entries> entries = ReadEntries(m_file);
+    if (!entries) {
+        return Error{entries.error()};
+    }
+    auto found = entries->find(std::string(name));
+    if (found == entries->end()) {
+        return std::optional<std::string>();
+    }
+    return std::optional<std::string>(found->second);
+}
+
+Result<void> FileCredentialStore::Store(std::string_view name, std::string_view value) {
+    Result<Entries> entries = ReadEntries(m_file);
+    if (!entries) {
+        return Error{entries.error()};
+    }
+    std::string key(name);
+    auto found = entries->find(key);
+    if (value.empty()) {
+        if (found == entries->end()) {
+            return Ok();
+        }
+        entries->erase(found);
+    } else {
+        if (found != entries->end() && found->second == value) {
+            return Ok();
+        }
+        (*entries)[key] = std::string(value);
+    }
+    return WriteEntries(m_file, *entries);
+}
+
+CredentialStore& Credentials() {
+    auto& store = Installed();
+    if (!store) {
+        store = std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath());
+    }
+    return *store;
+}
+
+void SetCredentialStore(std::shared_ptr<CredentialStore> store) {
+    Installed() = std::move(store);
+}
+
+}  // namespace farsail

@@ -1,0 +1,50 @@
+#pragma once
+// Where the account password and session token live between runs: never in the
+// local store's JSON file. The store keeps named secrets; the local store uses the
+// names "account.password" and "account.token".
+//
+// The backend on desktops and in tests is an owner-only file: the folder
+// "Credentials" beside (not inside) the store folder, mode 0700, holding
+// "credentials.json", mode 0600, replaced atomically on every change. Platforms
+// with a protected credential service install their own backend with
+// SetCredentialStore. Values never reach a log. Main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/Result.h"
+
+namespace farsail {
+
+class CredentialStore {
+public:
+    virtual ~CredentialStore() = default;
+    // The secret under `name`; nothing when none is kept. A store that cannot be read
+    // is an error.
+    [[nodiscard]] virtual Result<std::optional<std::string>> Load(std::string_view name) = 0;
+    // Keeps `value` under `name`; the empty value removes the entry.
+    [[nodiscard]] virtual Result<void> Store(std::string_view name, std::string_view value) = 0;
+};
+
+class FileCredentialStore final : public CredentialStore {
+public:
+    explicit FileCredentialStore(std::filesystem::path file) : m_file(std::move(file)) {}
+    // <persistent folder>/Credentials/credentials.json
+    static std::filesystem::path DefaultPath();
+
+    Result<std::optional<std::string>> Load(std::string_view name) override;
+    Result<void> Store(std::string_view name, std::string_view value) override;
+    const std::filesystem::path& path() const { return m_file; }
+
+private:
+    std::filesystem::path m_file;
+};
+
+// The installed store; a FileCredentialStore at DefaultPath() until one is set.
+CredentialStore& Credentials();
+// Installs `store` (null restores the default one, taking the path afresh).
+void SetCredentialStore(std::shared_ptr<CredentialStore> store);
+
+}  // namespace farsail

@@ -1,0 +1,69 @@
+#pragma once
+// Queries that combine the player data tree with the configuration tables: the
+// handbook entries and totals, whether a hero's handbook entry can rise, whether a
+// time lies in the current game day, bits of a flag word and the price cells of
+// the recharge tables for a currency. Stateless; reads the tree from the root and
+// the tables from TableCache at each call. Main thread only.
+//
+// Handbook types: 1 places, 2 monsters, 3 treasures (TableMgr::TreasureData: the prop
+// rows of prop_type 4; none before the table manager's set-up),
+// 5 equipment, 6 inscriptions, 7 the whole exploration book (1, 2 and 3).
+// Price cells hold items joined by '|', each a currency code and a value joined by
+// '#'; a row without the currency asked for (or a value that is no number) prices
+// at 0 with one warning line.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "boot/Config.h"
+#include "tables/TableDict.h"
+#include "util/NumberFormat.h"
+
+// One handbook entry as the handbook windows show it.
+class HandbookItem {
+public:
+    std::int32_t Id = 0;
+    std::string Desc;
+    std::string Title;
+    std::string Name;
+    std::int32_t State = 0;
+    std::string Awards;
+    std::int32_t Lv = 0;
+    std::string Path;
+};
+
+class DataCenterTool {
+public:
+    // The entry `id` of handbook type 1, 2 or 3; null for another type or an id its
+    // table lacks.
+    static std::shared_ptr<HandbookItem> GetConfigItem(std::int32_t typ, std::int32_t id);
+    // {collected, possible, next score step, score} of the type; `state` receives the
+    // type's score marks ("0" when it has none).
+    static std::array<std::int32_t, 4> GetTotalItem(std::int32_t typ, std::string& state);
+    // Whether the owned hero's handbook entry can be raised one step.
+    static bool CanUpPicHero(std::int32_t heroId);
+    // Whether `targetTime` lies at or after the start of the current game day
+    // (All.Global.RefreshTime - 86400). The 64-bit form keeps the low 32 bits.
+    static bool isInRefreshTodayTime(std::int32_t targetTime);
+    static bool isInRefreshTodayTime(std::int64_t targetTime);
+    // Whether bit `num` (modulo 32) of `all` is set; bit 31 is the sign bit.
+    static bool IsHaveBinary(std::int32_t all, std::int32_t num);
+
+    // The value text of the first item of row `id`'s cell (`backdata`) whose currency
+    // code equals `configDollar` (-1: Config::Dollar); "" when none does.
+    template <typename Row>
+    static std::string GetPieceSource(const farsail::tables::TableDict<Row>& Source,
+                                      const std::function<std::string(const Row&)>& backdata,
+                                      std::int32_t id, std::int32_t configDollar) {
+        std::shared_ptr<Row> row = Source.Get(id);
+        return row ? PriceOf(backdata(*row), configDollar) : std::string();
+    }
+    static float GetRecharge_price(std::int32_t id, std::int32_t Dollar);
+    static std::string GetRecharge_total_award(std::int32_t id);
+    static float GetActive_first_gift_system(std::int32_t id);
+
+    // The value of the currency in one price cell ("" when absent).
+    static std::string PriceOf(std::string_view cell, std::int32_t configDollar);
+};
