@@ -14,6 +14,7 @@
 #include "boot/ChannelConfig.h"
 #include "boot/Config.h"
 #include "data/AllValueData.h"
+#include "data/LocalStore.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeNodes.gen.h"
 #include "platform/engine/Engine.h"
@@ -37,7 +38,13 @@ int main(int argc, char** argv) {
     farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::Full);
     Config::LoadUserProfile();
 
-    AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
+    auto loaded = farsail::LocalStore::Load();
+    if (!loaded.ok() || AllValueData::Instance().rootData == nullptr) {
+        std::fprintf(stderr, "farsail-client: local store not loaded: %s\n",
+                     loaded.ok() ? "no tree" : loaded.error().c_str());
+        return 1;
+    }
+    const bool firstRun = loaded->empty();
 
     int scheduled = 0;
     MonoTool::Instance().UpdateCall([&scheduled] { ++scheduled; });
@@ -48,14 +55,22 @@ int main(int argc, char** argv) {
         engine.Step(frameTime);
     }
 
+    auto saved = farsail::LocalStore::Save();
+    if (!saved.ok()) {
+        std::fprintf(stderr, "farsail-client: local store not saved: %s\n", saved.error().c_str());
+        return 1;
+    }
+
     const auto& time = engine.Time();
     std::printf("farsail-client: ran %d frames (%.2f s of game time at %d fps)\n", time.frameCount, time.time,
                 Config::_frame);
     std::printf("  settings: language %d, channel %d, app version \"%s\", persistent folder %s\n",
                 static_cast<int>(Config::language), Config::ServerChannel, Config::AppVersion.c_str(),
                 engine.App().persistentDataPath.c_str());
-    std::printf("  data tree: fresh root with %zu value nodes and %zu protocol keys\n",
-                farsail::TreeNodeRows().size(), farsail::ProtocolKeyRows().size());
+    std::printf("  data tree: %s, %zu value nodes and %zu protocol keys; local store saved to %s\n",
+                firstRun ? "first run, fresh tree with default settings" : "loaded from the local store",
+                farsail::TreeNodeRows().size(), farsail::ProtocolKeyRows().size(),
+                Config::DataCenterJsonPath().c_str());
     std::printf("  scheduler: carrier \"Single\" %s, per-frame call ran %d times\n",
                 GameTools::SingleGo ? "present" : "missing", scheduled);
     std::puts("  not run: the start-up driver (logo scene, resource update, login window) is not built yet");
