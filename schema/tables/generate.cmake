@@ -22,7 +22,7 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${farsail_tables_schema}/generate.py
           --schema ${farsail_tables_schema} --out ${farsail_tables_out}
   COMMAND ${CMAKE_COMMAND} -E touch ${farsail_tables_outputs}
-  DEPENDS ${farsail_tables_schema}/generate.py ${farsail_tables_schema}/rows.txt
+  DEPENDS ${farsail_tables_schema}/generate.py ${CMAKE_SOURCE_DIR}/schema/genutil.py ${farsail_tables_schema}/rows.txt
           ${farsail_tables_schema}/tables.txt ${farsail_tables_schema}/enums.txt
           ${farsail_tables_schema}/rules.txt
   COMMENT "Generating configuration-table code"

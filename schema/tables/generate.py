@@ -29,6 +29,9 @@ import re
 import sys
 from collections import OrderedDict
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from genutil import write_if_changed  # noqa: E402
+
 EXPECTED = {
     "row classes": 351,
     "columns": 2443,
@@ -625,18 +628,7 @@ def generate(schema, out_dir):
     files["TableMenu.gen.h"] = gen_menu_header(enums)
     files["TableMenu.gen.cpp"] = gen_menu_source(enums)
     files["RowChecks.gen.h"] = gen_checks(classes, tables)
-    os.makedirs(out_dir, exist_ok=True)
-    for name, text in files.items():
-        path = os.path.join(out_dir, name)
-        data = text.encode("utf-8")
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    continue
-        except FileNotFoundError:
-            pass
-        with open(path, "wb") as f:
-            f.write(data)
+    write_if_changed(out_dir, files)
     return counts, list(files)
 
 

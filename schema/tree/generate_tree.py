@@ -20,6 +20,9 @@ import re
 import sys
 from collections import OrderedDict
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from genutil import write_if_changed  # noqa: E402
+
 SCALARS = {"int": "std::int32_t", "long": "std::int64_t", "float": "float", "text": "std::string"}
 COMPOSITES = ("node", "list", "map")
 KINDS = tuple(SCALARS) + COMPOSITES + ("maptext",)
@@ -401,11 +404,8 @@ SCALAR_KINDS = ("int", "long", "float", "text")
 SCALAR_CPP = {"int": "std::int32_t", "long": "std::int64_t", "float": "float"}
 
 
-def generate_keys(nodes):
-    """The node key accessors of AllValueData: one switch per accessor over the constant keys
-    of its kinds (the compiler turns each into a search over the sorted keys), and one walker
-    per node class from the root (every node class stands at exactly one place)."""
-    files = OrderedDict()
+def parent_lookup(nodes):
+    """path -> (class of the node's parent, the node's member name), from the node rows."""
     node_class = {"": "Root"}
     for r in nodes:
         if r["kind"] == "node":
@@ -414,6 +414,16 @@ def generate_keys(nodes):
     def parent_of(path):
         head, _, name = path.rpartition(".")
         return node_class[head], name
+
+    return parent_of
+
+
+def generate_keys(nodes):
+    """The node key accessors of AllValueData: one switch per accessor over the constant keys
+    of its kinds (the compiler turns each into a search over the sorted keys), and one walker
+    per node class from the root (every node class stands at exactly one place)."""
+    files = OrderedDict()
+    parent_of = parent_lookup(nodes)
 
     w = [BANNER, "#pragma once\n// Walks from the tree root to each node class, null when a node on the way is missing.\n",
          '#include "data/generated/TreeData.gen.h"\n\nnamespace farsail::treewalk {\n\n',
@@ -472,14 +482,7 @@ def generate_handlers(nodes):
     """One value handler per value node, in tree order: it walks from the root to the node's
     parent (through the walkers of AllValueData_walk.gen.h) and applies the node's rule through
     the helpers of data/ValueHandlers.h."""
-    node_class = {"": "Root"}
-    for r in nodes:
-        if r["kind"] == "node":
-            node_class[r["path"]] = r["cls"]
-
-    def parent_of(path):
-        head, _, name = path.rpartition(".")
-        return node_class[head], name
+    parent_of = parent_lookup(nodes)
 
     c = [BANNER, "// The value handlers of the data tree, one per value node, in tree order.\n",
          '#include "data/ValueHandlers.h"\n#include "data/generated/AllValueData_walk.gen.h"\n\n',
@@ -664,19 +667,7 @@ def main():
         return 0
     if args.check or not args.out:
         return 0
-    folder = os.path.join(args.out, "data", "generated")
-    os.makedirs(folder, exist_ok=True)
-    for name, text in generate(classes, nodes, protocol).items():
-        path = os.path.join(folder, name)
-        data = text.encode("utf-8")
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    continue
-        except FileNotFoundError:
-            pass
-        with open(path, "wb") as f:
-            f.write(data)
+    write_if_changed(os.path.join(args.out, "data", "generated"), generate(classes, nodes, protocol))
     return 0
 
 
