@@ -135,7 +135,8 @@ Animation MoveSliderWorld(engine::ui::Image& image, double value, double moveTim
 
 // Makes num hidden cells (GameTools::AddChilds); then each step, waitTime seconds apart,
 // places cell i at (space.x * column, space.y * row) (rows of widthNum; widthNum 0 is one
-// row), shows it and calls callback(i, cell); endback after the last.
+// row), shows it and calls callback(i, cell); endback after the last, or once the
+// grid is gone.
 Animation AddChildsOneByOne(engine::Transform& grid, int32_t num, int32_t widthNum, engine::Vec2 space,
                             std::function<void(int32_t, engine::Transform*)> callback, Callback endback,
                             float waitTime);
