@@ -8,7 +8,8 @@
 //   Runner::Mono   (MonoTool.StartRoutine)   goes on while the step answers true;
 //   Runner::Game   (GameMono.StartRoutine)   goes on until the step answers true.
 // Every family is written for the runner that starts it; `runner` says which, and
-// GoesOn() reads any step's answer the same way.
+// GoesOn() reads any step's answer the same way. GameMono::Start(animation) starts one
+// on the runner it names.
 //
 // Speeds are amounts per step, never scaled by the frame time. A step first checks
 // that its target still exists; when it is gone the animation ends at once, and the

@@ -156,7 +156,8 @@ public:
                                 int32_t increaseNum) {}
 
     // ================================================================ [rect]
-    // Ranges are (left, right, bottom, top) from corners 0 and 2.
+    // Ranges are (left, right, bottom, top) from corners 0 and 2; an element without a
+    // rectangle transform has the zero range.
     static Vec4 GetRange(RectTransform* rectTran);
     static Vec4 GetRangeWorld(RectTransform* rectTran);
     static Vec4 GetRange(Transform* transform);
@@ -181,7 +182,7 @@ public:
     static bool CheckAllIsOut(Transform* rt, Transform* target);
     static bool CheckIsHaveIn(Transform* rt, Transform* target);
     // hud's world position becomes the main camera's screen point of `position` minus
-    // modify (z 0); a missing hud is ignored.
+    // modify (z 0); a missing hud (or father) is ignored.
     static void StepHud(Transform* hud, Vec3 position, Vec2 modify);
     static void StepHud(Transform* hud, Transform* father, Vec2 modify);
 

@@ -21,26 +21,36 @@ Vec4 RangeOf(const std::array<Vec3, 4>& corners) {
     return {corners[0].x, corners[2].x, corners[0].y, corners[2].y};
 }
 
+bool NoRect(const RectTransform* rt) {
+    return rt == nullptr || !rt->Alive();
+}
+
 }  // namespace
 
 Vec4 TranTool::GetRange(RectTransform* rectTran) {
+    if (NoRect(rectTran)) {
+        return {};
+    }
     return RangeOf(rectTran->GetLocalCorners());
 }
 
 Vec4 TranTool::GetRangeWorld(RectTransform* rectTran) {
+    if (NoRect(rectTran)) {
+        return {};
+    }
     return RangeOf(rectTran->GetWorldCorners());
 }
 
 Vec4 TranTool::GetRange(Transform* transform) {
-    return GetRange(RectTransform::Of(transform));
+    return GetRange(transform == nullptr ? nullptr : RectTransform::Of(transform));
 }
 
 Vec4 TranTool::GetRangeWorld(Transform* transform) {
-    return GetRangeWorld(RectTransform::Of(transform));
+    return GetRangeWorld(transform == nullptr ? nullptr : RectTransform::Of(transform));
 }
 
 Vec3 TranTool::GetInpectorEulers(SceneObject* myGo) {
-    Vec4 r = GetRangeWorld(RectTransform::Of(myGo));
+    Vec4 r = GetRangeWorld(myGo == nullptr ? nullptr : RectTransform::Of(myGo));
     return {r.x + (r.y - r.x) * 0.5f, r.z + (r.w - r.z) * 0.5f, 0};
 }
 
@@ -100,7 +110,7 @@ void TranTool::StepHud(Transform* hud, Vec3 position, Vec2 modify) {
 }
 
 void TranTool::StepHud(Transform* hud, Transform* father, Vec2 modify) {
-    if (hud == nullptr || !hud->Owner().Alive()) {
+    if (hud == nullptr || !hud->Owner().Alive() || father == nullptr || !father->Owner().Alive()) {
         return;
     }
     StepHud(hud, father->Position(), modify);

@@ -34,6 +34,8 @@ TEST_F(TranToolRect, RangesComeFromCornersZeroAndTwo) {
     // A pivot in the lower-left corner moves the range, not its size.
     RectTransform& corner = Element("c", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     ExpectRange(TranTool::GetRange(&corner), {0, 200, 0, 100});
+    // An object without a rectangle has the zero range.
+    ExpectRange(TranTool::GetRangeWorld(&Make("plain")->GetTransform()), {0, 0, 0, 0});
 }
 
 TEST_F(TranToolRect, PointTestsOverACentredRectangle) {
