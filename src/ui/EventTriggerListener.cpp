@@ -1,15 +1,33 @@
 #include "ui/EventTriggerListener.h"
 
-#include <cassert>
+#include "platform/engine/Log.h"
 
-EventTriggerListener* EventTriggerListener::Get(SceneObject* obj) {
-    assert(obj != nullptr && "EventTriggerListener::Get needs an object");
-    return obj->GetOrAddComponent<EventTriggerListener>();
+using farsail::engine::Log;
+
+bool EventTriggerListener::isFree() {
+    const bool free = !IsFollowing && !IsLock && !IsCallingServer && !IsUIChanging && !isGuideLock &&
+                      !IsSceneChanging;
+    if (!free) {
+        const std::pair<bool, const char*> flags[] = {
+            {IsFollowing, "IsFollowing:true"},   {IsLock, "IsLock:true"},
+            {IsCallingServer, "IsCallingServer:true"}, {IsUIChanging, "IsUIChanging:true"},
+            {isGuideLock, "isGuideLock:true"},   {IsSceneChanging, "IsSceneChanging:true"},
+        };
+        for (const auto& [set, line] : flags) {
+            if (set) {
+                Log::Info(line);
+            }
+        }
+    }
+    return free;
+}
+
+EventTriggerListener* EventTriggerListener::Get(GameObject* go) {
+    return go != nullptr ? go->GetOrAddComponent<EventTriggerListener>() : nullptr;
 }
 
 EventTriggerListener* EventTriggerListener::Get(farsail::engine::Transform* tran) {
-    assert(tran != nullptr && "EventTriggerListener::Get needs a transform");
-    return Get(&tran->Owner());
+    return tran != nullptr ? Get(&tran->Owner()) : nullptr;
 }
 
 void EventTriggerListener::OnPointerClick(farsail::engine::ui::PointerEventData&) {

@@ -56,6 +56,7 @@ public:
     using Vec3 = farsail::engine::Vec3;
     using Vec4 = farsail::engine::Vec4;
     using RoutineHandle = farsail::engine::RoutineHandle;
+    using GameObject = farsail::engine::SceneObject;
     using ItemCallback = std::function<void(int32_t, Transform*)>;
 
     // ================================================================ [access]
@@ -64,6 +65,9 @@ public:
     static void SetActive(Transform* item, bool isActive);
     // The same on the element at `path`; nothing when the path finds nothing.
     static void SetActive(Transform* item, bool isActive, std::string_view path);
+    // The same for a scene object; nothing when it (or the element at path) is missing.
+    static void SetActive(GameObject* item, bool isActive);
+    static void SetActive(GameObject* item, bool isActive, std::string_view path);
     static void SetChildActive(Transform* tran, bool active);
     // Child i is active exactly when i == num (a num outside the children hides all).
     static void SetOneChildActive(Transform* item, int32_t num);
@@ -138,6 +142,11 @@ public:
     template <class T>
     static T* GetOrAddComponent(Transform* tran) {
         return tran->Owner().GetOrAddComponent<T>();
+    }
+    // The component T of `go`, added when missing; null for a missing object.
+    template <class T>
+    static T* GetOrAddComponent(GameObject* go) {
+        return go != nullptr ? go->GetOrAddComponent<T>() : nullptr;
     }
     // Destroys, at the end of the frame, the object at the path item's name + name
     // (no separator) below item; nothing found, nothing done.

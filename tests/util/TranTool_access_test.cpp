@@ -261,7 +261,11 @@ TEST_F(TranToolAccess, VisibilityFamily) {
     EXPECT_TRUE(a->ActiveSelf());
     TranTool::SetActive(T(a), false);
     EXPECT_FALSE(a->ActiveSelf());
-    TranTool::SetActive(nullptr, true);
+    TranTool::SetActive(static_cast<Transform*>(nullptr), true);
+    TranTool::SetActive(b, true);
+    EXPECT_TRUE(b->ActiveSelf());
+    TranTool::SetActive(root, true, "a");
+    EXPECT_TRUE(a->ActiveSelf());
 }
 
 TEST_F(TranToolAccess, AlphaAddsAGroupWhenMissing) {
