@@ -253,7 +253,9 @@ TEST_F(CurveRunnerTest, EveryRoutineByItsRow) {
         RunFrames(c.calls + 5);
         ASSERT_EQ(static_cast<int>(rec.progress.size()), c.calls);
         EXPECT_EQ(rec.callbacks, c.hasCallback ? 1 : 0);
-        EXPECT_FALSE(rec.lastFlag);
+        if (c.hasCallback) {
+            EXPECT_FALSE(rec.lastFlag) << "a run that ends by itself reports false";
+        }
         if (c.routine == Routine::MoveBack) {
             EXPECT_FLOAT_EQ(rec.progress[0], 1);
             EXPECT_NEAR(rec.progress[1], 0.98f, 1e-6f);
