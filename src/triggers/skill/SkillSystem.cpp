@@ -91,13 +91,15 @@ void SkillSystem::SetColumnsTopPoses(Unit topParent) {
         return;
     }
     const int slots[6] = {0, 1, 2, 9, 10, 11};
-    auto& left = ColumnsTopTrans[true];
-    auto& right = ColumnsTopTrans[false];
+    farsail::OrderedMap<float, Unit> left;
+    farsail::OrderedMap<float, Unit> right;
     for (int i = 0; i < 6; ++i) {
         Transform* child = top->GetTransform().Child(i);
         child->SetPosition(poses[static_cast<size_t>(slots[i])]);
         (i < 3 ? left : right)[poses[static_cast<size_t>(slots[i])].y] = Unit(&child->Owner());
     }
+    ColumnsTopTrans[true] = std::move(left);
+    ColumnsTopTrans[false] = std::move(right);
 }
 
 SkillSystem::Unit SkillSystem::GetColumnsTopPos(bool isLeftToRight, float y) {
