@@ -169,16 +169,21 @@ struct Fields {
     std::vector<std::string> addtionNamelist;
 };
 
+// Set on first use, and again on the first use after the table manager was replaced
+// (the re-login reset), so the fields follow the tables they were read from.
 Fields& TheFields() {
-    static Fields fields = [] {
-        Fields f;
+    static Fields fields;
+    static std::weak_ptr<TableMgr> owner;
+    std::shared_ptr<TableMgr> mgr = TableMgr::Shared();
+    if (owner.lock() != mgr) {
+        owner = mgr;
+        fields = Fields{};
         auto table = Cache().inscriptions_lv_upTable();
-        f.InsMaxLv = table ? static_cast<int32_t>(table->size()) : 0;
+        fields.InsMaxLv = table ? static_cast<int32_t>(table->size()) : 0;
         for (const char* head : {"2件套属性:", "4件套属性:", "6件套属性:"}) {
-            f.EquitStrs.push_back(StringTool::ChangeTextStr(head));
+            fields.EquitStrs.push_back(StringTool::ChangeTextStr(head));
         }
-        return f;
-    }();
+    }
     return fields;
 }
 

@@ -11,9 +11,10 @@
 // the id; nothing is changed by a failing call, except that a grid being filled keeps
 // the rows it already has. No operation throws.
 //
-// Class fields (set when the class is first used): InsMaxLv, EquitStrs, addtionlist,
-// addtionNamelist. Parsed suit and main-attribute texts are kept per table row and
-// dropped together with the table manager (re-login builds a fresh one).
+// Class fields InsMaxLv, EquitStrs, addtionlist, addtionNamelist: set when the class is
+// first used with the live table manager, and set again once the re-login reset has
+// replaced it. Parsed suit and main-attribute texts are kept per table row and dropped
+// together with the table manager.
 //
 // Sections, one file each:
 //   TableHelp.cpp         [fields] [naming] [attributes]
