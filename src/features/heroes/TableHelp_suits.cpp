@@ -186,7 +186,8 @@ Result<void> TableHelp::ShowEquitSuit(const std::vector<std::string>& texts, Tra
     }
     std::vector<Transform*> rows = TranTool::AddChilds(grid, static_cast<int>(texts.size()), "");
     for (size_t i = 0; i < rows.size() && i < texts.size(); ++i) {
-        auto text = GetAdditionText(texts[i]);
+        // A bonus text of several items shows its first one, the one a suit grants.
+        auto text = GetAdditionText(Split(texts[i], u'|')[0]);
         if (!text) {
             return farsail::Error{text.error()};
         }
