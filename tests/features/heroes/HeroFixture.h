@@ -53,6 +53,7 @@ protected:
         });
     }
     void TearDown() override {
+        farsail::tables::ResetLookupSeams();
         AllValueData::Instance().rootData = m_root;
         TableMgr::Instance().clear();
         TableCache::Instance().clear();
