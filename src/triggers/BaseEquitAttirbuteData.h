@@ -8,8 +8,8 @@ class BaseEquitAttirbuteData {
 public:
     BaseEquitAttirbuteData() = default;
 
-    std::string str;     // display name
-    float num = 0;       // value
-    std::string modify;  // unit after the number: "%" or empty
-    int32_t addType = 0; // hero_value id
+    std::string str;      // display name
+    float num = 0;        // value
+    std::string modify;   // unit after the number: "%" or empty
+    int32_t addType = 0;  // hero_value id
 };

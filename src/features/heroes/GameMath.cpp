@@ -40,7 +40,8 @@ int32_t Saturate(float v) {
 
 const std::vector<uint32_t> GameMath::beauty = Range({{11000, 11007}, {11009, 11009}, {11011, 11014}});
 const std::vector<uint32_t> GameMath::king = {0, 1, 100, 101, 102, 103, 104, 2, 3, 4};
-const std::vector<uint32_t> GameMath::minster = Range({{10000, 10010}, {10012, 10012}, {10015, 10022}, {10024, 10036}});
+const std::vector<uint32_t> GameMath::minster =
+    Range({{10000, 10010}, {10012, 10012}, {10015, 10022}, {10024, 10036}});
 const std::vector<uint32_t> GameMath::npc = Range({{12000, 12007}, {12100, 12100}});
 const std::vector<uint32_t> GameMath::sexbeauty = Range({{11000, 11004}, {11006, 11007}, {11011, 11014}});
 

@@ -263,7 +263,8 @@ Result<TableHelp::Records> TableHelp::GetAttributes(std::string_view text) {
     return GetBaseAttributes(Split(text, u'|'), true);
 }
 
-Result<TableHelp::Records> TableHelp::GetBaseAttributes(const std::vector<std::string_view>& items, bool Sort) {
+Result<TableHelp::Records> TableHelp::GetBaseAttributes(const std::vector<std::string_view>& items,
+                                                        bool Sort) {
     Records out;
     for (std::string_view text : items) {
         if (text.empty()) {
@@ -464,14 +465,16 @@ Result<TableHelp::Records> AssiOrderB(const List& list) {
 }  // namespace
 
 Result<TableHelp::Records> TableHelp::SortOrderA(Records records) {
-    return SortByRank(std::move(records),
-                      [](const BaseEquitAttirbuteData& a, const BaseEquitAttirbuteData& b) { return Three(a.str, b.str); });
+    return SortByRank(
+        std::move(records),
+        [](const BaseEquitAttirbuteData& a, const BaseEquitAttirbuteData& b) { return Three(a.str, b.str); });
 }
 
 Result<TableHelp::Records> TableHelp::SortOrderB(Records records) {
-    return SortByRank(std::move(records), [](const BaseEquitAttirbuteData& a, const BaseEquitAttirbuteData& b) {
-        return Three(a.modify, b.modify);
-    });
+    return SortByRank(std::move(records),
+                      [](const BaseEquitAttirbuteData& a, const BaseEquitAttirbuteData& b) {
+                          return Three(a.modify, b.modify);
+                      });
 }
 
 Result<TableHelp::Summary> TableHelp::SortOrderC(const Summary& summary) {
@@ -538,7 +541,8 @@ Result<std::string_view> LevelGroup(const Table::inscriptions& ins, const Table:
     std::vector<std::string_view> groups = Split(lvRow.InscriptionUp_type, u'^');
     int32_t at = *index - 1;
     if (at < 0 || static_cast<size_t>(at) >= groups.size()) {
-        return farsail::Error{"inscriptions_lv_up " + Format(lvRow.id) + ": no level-up group " + Format(*index)};
+        return farsail::Error{"inscriptions_lv_up " + Format(lvRow.id) + ": no level-up group " +
+                              Format(*index)};
     }
     return groups[static_cast<size_t>(at)];
 }
@@ -617,8 +621,8 @@ Result<TableHelp::Records> TableHelp::InsMainAttribute(int32_t id, int32_t lv) {
         std::string_view first = Split(*group, u'|')[0];
         std::vector<std::string_view> f = Split(first, u'_');
         if (f.size() < 3) {
-            return farsail::Error{"inscriptions_lv_up " + Format(lv) + ": level-up item needs three fields: \"" +
-                                  std::string(first) + "\""};
+            return farsail::Error{"inscriptions_lv_up " + Format(lv) +
+                                  ": level-up item needs three fields: \"" + std::string(first) + "\""};
         }
         auto v = ParseFloat(f[2], first);
         if (!v) {
@@ -738,7 +742,8 @@ Result<std::string> TableHelp::GetAdditionText(const BaseEquitAttirbuteData& dat
     int32_t places = 0;
     if (!farsail::tables::ParseCellInt32(decimals, places) || places < 0 || places > 99 ||
         decimals.find_first_not_of("0123456789") != std::string_view::npos) {
-        return farsail::Error{"GetAdditionText: decimals must be 0..99, not \"" + std::string(decimals) + "\""};
+        return farsail::Error{"GetAdditionText: decimals must be 0..99, not \"" + std::string(decimals) +
+                              "\""};
     }
     std::string out = data.str;
     out += ' ';

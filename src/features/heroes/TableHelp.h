@@ -96,11 +96,11 @@ public:
     static Result<std::string> AdditionUnion(std::string_view text);
     // The second text's items are entered first.
     static Result<std::string> AdditionUnion(std::string_view one, std::string_view two);
-    static Result<Records> EquipAssiAttribute(const Additions& list);           // order A
-    static Result<Records> EquipAssiAttribute(const AdditionList& list);        // order A
-    static Result<Records> GetEquipAssiAttributes(const AdditionList& list);    // order A
-    static Result<Records> EquipAssiAttribute(const Awakens& list);             // order B
-    static Result<Records> EquipAssiAttribute(const AwakenList& list);          // order B
+    static Result<Records> EquipAssiAttribute(const Additions& list);         // order A
+    static Result<Records> EquipAssiAttribute(const AdditionList& list);      // order A
+    static Result<Records> GetEquipAssiAttributes(const AdditionList& list);  // order A
+    static Result<Records> EquipAssiAttribute(const Awakens& list);           // order B
+    static Result<Records> EquipAssiAttribute(const AwakenList& list);        // order B
     static Result<Record> AssiAttributeOne(const TreeData::Additionsone& one);
     static Result<Record> AssiAttributeOne(const TreeData::AwakenAdditionsone& one);
     // addType stays 0.
@@ -149,39 +149,46 @@ public:
     using PartsMap = farsail::OrderedMap<int32_t, std::vector<std::string>>;
 
     static Result<Additions> GetSuitAddtion(const std::vector<int32_t>& serials);
-    static Result<std::string> GetSuitHaveNum(int32_t posId, const farsail::TreeMap<TreeData::Equipsone>& equips,
+    static Result<std::string> GetSuitHaveNum(int32_t posId,
+                                              const farsail::TreeMap<TreeData::Equipsone>& equips,
                                               int32_t chooseIndex);
-    static Result<std::string> GetOhterSuitHaveNum(int32_t posId, const farsail::OrderedMap<int32_t, int32_t>& equips,
+    static Result<std::string> GetOhterSuitHaveNum(int32_t posId,
+                                                   const farsail::OrderedMap<int32_t, int32_t>& equips,
                                                    int32_t chooseIndex);
     static Result<void> ShowSuitEquitAttributes(int32_t equitId, Transform* grid, std::string_view suitStr);
-    static Result<void> ShowEquitSuit(const std::vector<std::string>& texts, Transform* grid, int32_t haveNum);
+    static Result<void> ShowEquitSuit(const std::vector<std::string>& texts, Transform* grid,
+                                      int32_t haveNum);
     // Ranking of owned pieces: quality, star, Lv, State descending, then serial text ascending.
     static Result<std::vector<std::string>> RankPieces(const std::vector<std::string>& serials);
     static Result<PartMap> GetEquipOneKey(std::string_view param, int32_t heroId);
-    static Result<PartMap> CheckOptimalSuit(const SuitPartMap& suitPart, PartsMap parts, const PartMap& partLst);
+    static Result<PartMap> CheckOptimalSuit(const SuitPartMap& suitPart, PartsMap parts,
+                                            const PartMap& partLst);
 
     // ================================================================ [panels]
     // Enters one attribute into a summary map and renames the record.
     static Result<void> AddToSummary(Summary& summary, int32_t type, int32_t valueType, float value);
     static Result<int32_t> EquitAttribute(const std::vector<int32_t>& serials, Transform* grid, bool needMain,
                                           bool showAwaken, int32_t Id);
-    static Result<int32_t> EquitAttributeAll(const std::vector<int32_t>& serials, Transform* grid, int32_t heroId,
-                                             int32_t Id);
+    static Result<int32_t> EquitAttributeAll(const std::vector<int32_t>& serials, Transform* grid,
+                                             int32_t heroId, int32_t Id);
     static Result<void> ShowOneEquitAttribute(Transform* grid, const AwakenList& list);
     static Result<void> ShowEquitBaseItems(const Records& records, Transform* grid, std::string_view path,
                                            bool needMiddle, bool Addsymbol);
-    static Result<void> ShowEquipAssiAttributes(const AdditionList& list, Transform* grid, std::string_view path,
-                                                bool needMiddle, bool Addsymbol);
-    static Result<void> ShowBaseItems(const Records& records, Transform* grid, std::string_view path, bool needIcon,
-                                      bool needMiddle, const Records* addDatas, bool Addsymbol);
-    static Result<void> ShowAttributes(std::string_view text, Transform* grid, std::string_view path, bool needIcon,
-                                       bool needMiddle, const AdditionList* adds, bool Addsymbol);
-    static Result<void> ShowInsAssiAttributes(int32_t id, Transform* grid, std::string_view path, bool needIcon,
-                                              bool needMiddle);
+    static Result<void> ShowEquipAssiAttributes(const AdditionList& list, Transform* grid,
+                                                std::string_view path, bool needMiddle, bool Addsymbol);
+    static Result<void> ShowBaseItems(const Records& records, Transform* grid, std::string_view path,
+                                      bool needIcon, bool needMiddle, const Records* addDatas,
+                                      bool Addsymbol);
+    static Result<void> ShowAttributes(std::string_view text, Transform* grid, std::string_view path,
+                                       bool needIcon, bool needMiddle, const AdditionList* adds,
+                                       bool Addsymbol);
+    static Result<void> ShowInsAssiAttributes(int32_t id, Transform* grid, std::string_view path,
+                                              bool needIcon, bool needMiddle);
     static Result<void> ShowEuqitBaseItems(const Records& records, Transform* grid);
     static Result<void> ShowBaseItems(const farsail::OrderedMap<int32_t, Record>& records, Transform* grid);
     static Result<void> ShowEquitBaseItemsNoIcon(const Summary& records, Transform* grid);
-    static Result<void> ShowEquitBaseItems(const Summary& records, Transform* grid, int32_t Id, bool Addsymbol);
+    static Result<void> ShowEquitBaseItems(const Summary& records, Transform* grid, int32_t Id,
+                                           bool Addsymbol);
     using MarkerStates = farsail::OrderedMap<int32_t, farsail::OrderedMap<std::string, int32_t>>;
     static Result<std::vector<std::string>> ShowEquitBaseItems1(const Records& records, Transform* grid,
                                                                 const MarkerStates& states, int32_t Id);
@@ -198,7 +205,8 @@ public:
     static Result<int32_t> EuqopMaxLv(int32_t equitId);
     static Result<int64_t> EuqopLvGiveExp(int32_t equitId, int32_t lv);
     static Result<int32_t> EquipNextLv(int32_t equitId, int64_t sumExp, int32_t lv);
-    static Result<int32_t> GetEquipTrainLv(const TreeData::UserEquipsone& equipData, int32_t SumExp, int32_t addlv);
+    static Result<int32_t> GetEquipTrainLv(const TreeData::UserEquipsone& equipData, int32_t SumExp,
+                                           int32_t addlv);
     static Result<int32_t> GetEquipNextLvByExp(const TreeData::UserEquipsone& equipData, int64_t useExp);
     static Result<int32_t> InsLvNeedExp(int32_t insId, int32_t lv);
     static Result<int32_t> InsLvFullNeedExp(int32_t insId, int32_t lv, int32_t canUpMaxLv);
@@ -209,5 +217,6 @@ public:
     static Result<int32_t> GetInsLvNeedExp(int32_t oldlv, int32_t lv);
     static Result<int32_t> GetInsNextLvByExp(const UserInssoneMain& insData, int64_t useExp);
     static Result<int32_t> GetSkillNextStar(int32_t skillId, int32_t skillLv);
-    static Result<farsail::OrderedMap<int32_t, int64_t>> GetEquipAwakenResetStone(const TreeData::UserEquipsone& equip);
+    static Result<farsail::OrderedMap<int32_t, int64_t>> GetEquipAwakenResetStone(
+        const TreeData::UserEquipsone& equip);
 };

@@ -170,7 +170,8 @@ Result<int32_t> TableHelp::EquipNextLv(int32_t equitId, int64_t sumExp, int32_t 
     return lv;
 }
 
-Result<int32_t> TableHelp::GetEquipTrainLv(const TreeData::UserEquipsone& equipData, int32_t SumExp, int32_t addlv) {
+Result<int32_t> TableHelp::GetEquipTrainLv(const TreeData::UserEquipsone& equipData, int32_t SumExp,
+                                           int32_t addlv) {
     auto c = EquipCurve(equipData.Id());
     if (!c) {
         return farsail::Error{c.error()};
@@ -348,7 +349,8 @@ Result<int32_t> TableHelp::GetSkillNextStar(int32_t skillId, int32_t skillLv) {
     return stars->at(skillLv + 1);
 }
 
-Result<farsail::OrderedMap<int32_t, int64_t>> TableHelp::GetEquipAwakenResetStone(const TreeData::UserEquipsone& equip) {
+Result<farsail::OrderedMap<int32_t, int64_t>> TableHelp::GetEquipAwakenResetStone(
+    const TreeData::UserEquipsone& equip) {
     auto row = RowOf(Cache().equipTable(), equip.Id(), "equip");
     if (!row) {
         return farsail::Error{row.error()};

@@ -63,7 +63,8 @@ struct ParsedItems {
 };
 // The parsed form of an attribute list text of a table row; the cache lives as long as
 // the table manager that was live when it was filled. An empty item ends the list.
-farsail::Result<std::shared_ptr<const ParsedItems>> ParsedList(const void* row, int slot, std::string_view text);
+farsail::Result<std::shared_ptr<const ParsedItems>> ParsedList(const void* row, int slot,
+                                                               std::string_view text);
 
 // hero_value rows.
 farsail::Result<std::shared_ptr<Table::hero_value>> HeroValue(int32_t type);

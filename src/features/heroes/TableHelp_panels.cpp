@@ -99,12 +99,14 @@ std::optional<int32_t> MaxRoll(const BaseEquitAttirbuteData& rec, int32_t q, int
 
 void Tint(Transform* row, bool atMax) {
     if (auto* image = row->Owner().GetComponent<farsail::engine::ui::Image>()) {
-        image->SetColor(atMax ? farsail::engine::Color{1, 0.92f, 0.7f, 1} : farsail::engine::Color{1, 1, 1, 1});
+        image->SetColor(atMax ? farsail::engine::Color{1, 0.92f, 0.7f, 1}
+                              : farsail::engine::Color{1, 1, 1, 1});
     }
 }
 
 // One tinted row with icon and text, as the summary and list forms show it.
-Result<void> FillMaxRow(Transform* row, const BaseEquitAttirbuteData& rec, int32_t q, int32_t s, bool Addsymbol) {
+Result<void> FillMaxRow(Transform* row, const BaseEquitAttirbuteData& rec, int32_t q, int32_t s,
+                        bool Addsymbol) {
     std::optional<int32_t> max = MaxRoll(rec, q, s);
     Tint(row, max && rec.num == static_cast<float>(*max));
     TranTool::SetActive(row, true, "icon");
@@ -206,8 +208,8 @@ Result<int32_t> TableHelp::EquitAttribute(const std::vector<int32_t>& serials, T
     return static_cast<int32_t>(summary.size());
 }
 
-Result<int32_t> TableHelp::EquitAttributeAll(const std::vector<int32_t>& serials, Transform* grid, int32_t heroId,
-                                             int32_t Id) {
+Result<int32_t> TableHelp::EquitAttributeAll(const std::vector<int32_t>& serials, Transform* grid,
+                                             int32_t heroId, int32_t Id) {
     using farsail::Error;
     if (grid == nullptr) {
         return Error{"EquitAttributeAll: no grid"};
@@ -241,7 +243,9 @@ Result<int32_t> TableHelp::EquitAttributeAll(const std::vector<int32_t>& serials
         }
     }
     // Round(x) of the folding: single-precision x, nearest integer, halves to even.
-    auto round = [](float x) { return static_cast<float>(farsail::RoundHalfEven(static_cast<double>(x), 0)); };
+    auto round = [](float x) {
+        return static_cast<float>(farsail::RoundHalfEven(static_cast<double>(x), 0));
+    };
     for (int32_t serial : serials) {
         auto r = UserEquip(serial);
         if (!r) {
@@ -339,7 +343,8 @@ Result<void> TableHelp::ShowEquitBaseItems(const Records& records, Transform* gr
     for (size_t i = 0; i < rows.size(); ++i) {
         const BaseEquitAttirbuteData& rec = *records[i];
         Align(rows[i], path, needMiddle && records.size() == 1);
-        TranTool::SetText(rows[i], rec.str + "  " + (Addsymbol ? "+" : "") + Format(rec.num) + rec.modify, path);
+        TranTool::SetText(rows[i], rec.str + "  " + (Addsymbol ? "+" : "") + Format(rec.num) + rec.modify,
+                          path);
         if (rows[i]->Find("icon") != nullptr) {
             auto icon = IconOn(rows[i], rec.addType);
             if (!icon) {
@@ -350,8 +355,8 @@ Result<void> TableHelp::ShowEquitBaseItems(const Records& records, Transform* gr
     return farsail::Ok();
 }
 
-Result<void> TableHelp::ShowEquipAssiAttributes(const AdditionList& list, Transform* grid, std::string_view path,
-                                                bool needMiddle, bool Addsymbol) {
+Result<void> TableHelp::ShowEquipAssiAttributes(const AdditionList& list, Transform* grid,
+                                                std::string_view path, bool needMiddle, bool Addsymbol) {
     auto recs = EquipAssiAttribute(list);
     if (!recs) {
         return farsail::Error{recs.error()};
@@ -359,8 +364,9 @@ Result<void> TableHelp::ShowEquipAssiAttributes(const AdditionList& list, Transf
     return ShowEquitBaseItems(*recs, grid, path, needMiddle, Addsymbol);
 }
 
-Result<void> TableHelp::ShowBaseItems(const Records& records, Transform* grid, std::string_view path, bool needIcon,
-                                      bool needMiddle, const Records* addDatas, bool Addsymbol) {
+Result<void> TableHelp::ShowBaseItems(const Records& records, Transform* grid, std::string_view path,
+                                      bool needIcon, bool needMiddle, const Records* addDatas,
+                                      bool Addsymbol) {
     std::vector<Transform*> rows = TranTool::AddChilds(grid, static_cast<int>(records.size()), "");
     for (size_t i = 0; i < rows.size(); ++i) {
         const BaseEquitAttirbuteData& rec = *records[i];
@@ -395,8 +401,9 @@ Result<void> TableHelp::ShowBaseItems(const Records& records, Transform* grid, s
     return farsail::Ok();
 }
 
-Result<void> TableHelp::ShowAttributes(std::string_view text, Transform* grid, std::string_view path, bool needIcon,
-                                       bool needMiddle, const AdditionList* adds, bool Addsymbol) {
+Result<void> TableHelp::ShowAttributes(std::string_view text, Transform* grid, std::string_view path,
+                                       bool needIcon, bool needMiddle, const AdditionList* adds,
+                                       bool Addsymbol) {
     auto recs = GetAttributes(text);
     if (!recs) {
         return farsail::Error{recs.error()};
@@ -412,8 +419,8 @@ Result<void> TableHelp::ShowAttributes(std::string_view text, Transform* grid, s
     return ShowBaseItems(*recs, grid, path, needIcon, needMiddle, addDatas ? &*addDatas : nullptr, Addsymbol);
 }
 
-Result<void> TableHelp::ShowInsAssiAttributes(int32_t id, Transform* grid, std::string_view path, bool needIcon,
-                                              bool needMiddle) {
+Result<void> TableHelp::ShowInsAssiAttributes(int32_t id, Transform* grid, std::string_view path,
+                                              bool needIcon, bool needMiddle) {
     auto recs = GetInsAttributes(id);
     if (!recs) {
         return farsail::Error{recs.error()};
@@ -468,7 +475,8 @@ Result<void> TableHelp::ShowEquitBaseItemsNoIcon(const Summary& records, Transfo
     return PlainRows(ordered, ordered.size(), grid, "");
 }
 
-Result<void> TableHelp::ShowEquitBaseItems(const Summary& records, Transform* grid, int32_t Id, bool Addsymbol) {
+Result<void> TableHelp::ShowEquitBaseItems(const Summary& records, Transform* grid, int32_t Id,
+                                           bool Addsymbol) {
     auto [q, s] = QualityStar(Id);
     std::vector<Transform*> rows = TranTool::AddChilds(grid, static_cast<int>(records.size()), "");
     size_t i = 0;
@@ -591,7 +599,8 @@ Result<void> TableHelp::ShowHeroInsItems(Transform* grid, int32_t tabId) {
                 }
             }
             if (write) {
-                std::vector<std::string_view> tail(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
+                std::vector<std::string_view> tail(items.begin() + static_cast<std::ptrdiff_t>(from),
+                                                   items.end());
                 auto recs = GetBaseAttributes(tail, false);
                 if (!recs) {
                     return Error{recs.error()};

@@ -142,7 +142,9 @@ Result<int64_t> TableHelp::GetEquipPower(const TreeData::UserEquipsone& equip) {
     }
     // Awakening sums by "type|kind", the pair packed into one number.
     farsail::OrderedMap<int64_t, float> awaken;
-    auto awakenKey = [](int32_t type, int32_t kind) { return (static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(kind); };
+    auto awakenKey = [](int32_t type, int32_t kind) {
+        return (static_cast<int64_t>(type) << 32) | static_cast<uint32_t>(kind);
+    };
     for (const auto& a : *equip.AwakenAdditions()) {
         awaken[awakenKey(a->AddType(), a->ValueType())] += a->Value();
     }
@@ -156,7 +158,8 @@ Result<int64_t> TableHelp::GetEquipPower(const TreeData::UserEquipsone& equip) {
             return Error{heroRow.error()};
         }
         if ((*heroRow)->race == equip.Race()) {
-            auto qs = RowOf(Cache().equip_quality_starTable(), (*row)->equip_quality_star, "equip_quality_star");
+            auto qs =
+                RowOf(Cache().equip_quality_starTable(), (*row)->equip_quality_star, "equip_quality_star");
             if (!qs) {
                 return Error{qs.error()};
             }
@@ -257,10 +260,18 @@ Result<TableHelp::Additions> TableHelp::GetPetsTraitsHeroAddition(const Addition
         int32_t type = trait->AddType();
         int32_t hero = 0;
         switch (type) {
-            case 500: hero = 7; break;
-            case 501: hero = 4; break;
-            case 502: hero = 5; break;
-            case 503: hero = 6; break;
+            case 500:
+                hero = 7;
+                break;
+            case 501:
+                hero = 4;
+                break;
+            case 502:
+                hero = 5;
+                break;
+            case 503:
+                hero = 6;
+                break;
             default:
                 return farsail::Error{"pet trait type outside 500..503: " + Format(type)};
         }
@@ -272,8 +283,8 @@ Result<TableHelp::Additions> TableHelp::GetPetsTraitsHeroAddition(const Addition
             }
         }
         if (mult == nullptr) {
-            return farsail::Error{"pet trait " + Format(type) + " has no multiplier in \"" + std::string(multipliers) +
-                                  "\""};
+            return farsail::Error{"pet trait " + Format(type) + " has no multiplier in \"" +
+                                  std::string(multipliers) + "\""};
         }
         auto one = std::make_shared<TreeData::Additionsone>();
         one->AddType(hero);
@@ -353,7 +364,8 @@ Result<int64_t> TableHelp::GetSkillBookPower(const farsail::TreeMap<TreeData::Sk
         std::vector<std::string_view> stars = Split((*row)->SkillBookPoints, u'|');
         int32_t at = book->Star() - 1;
         if (at < 0 || static_cast<size_t>(at) >= stars.size()) {
-            return Error{"skillbooks " + Format(book->SerId()) + ": no points for star " + Format(book->Star())};
+            return Error{"skillbooks " + Format(book->SerId()) + ": no points for star " +
+                         Format(book->Star())};
         }
         std::vector<std::string_view> f = Split(stars[static_cast<size_t>(at)], u'_');
         if (f.size() < 2) {

@@ -104,7 +104,8 @@ Result<TableHelp::Additions> TableHelp::GetSuitAddtion(const std::vector<int32_t
     return out;
 }
 
-Result<std::string> TableHelp::GetSuitHaveNum(int32_t posId, const farsail::TreeMap<TreeData::Equipsone>& equips,
+Result<std::string> TableHelp::GetSuitHaveNum(int32_t posId,
+                                              const farsail::TreeMap<TreeData::Equipsone>& equips,
                                               int32_t chooseIndex) {
     auto at = equips.Find(Format(posId));
     if (!at) {
@@ -134,7 +135,8 @@ Result<std::string> TableHelp::GetSuitHaveNum(int32_t posId, const farsail::Tree
     return CountText(x);
 }
 
-Result<std::string> TableHelp::GetOhterSuitHaveNum(int32_t posId, const farsail::OrderedMap<int32_t, int32_t>& equips,
+Result<std::string> TableHelp::GetOhterSuitHaveNum(int32_t posId,
+                                                   const farsail::OrderedMap<int32_t, int32_t>& equips,
                                                    int32_t chooseIndex) {
     auto at = equips.find(posId);
     if (at == equips.end()) {
@@ -178,7 +180,8 @@ Result<void> TableHelp::ShowSuitEquitAttributes(int32_t equitId, Transform* grid
     return ShowEquitSuit(*texts, grid, haveNum);
 }
 
-Result<void> TableHelp::ShowEquitSuit(const std::vector<std::string>& texts, Transform* grid, int32_t haveNum) {
+Result<void> TableHelp::ShowEquitSuit(const std::vector<std::string>& texts, Transform* grid,
+                                      int32_t haveNum) {
     const std::vector<std::string>& heads = EquitStrs();
     if (texts.size() > heads.size()) {
         return farsail::Error{"ShowEquitSuit: more suit texts than line heads (" +
@@ -220,10 +223,14 @@ Result<RankKey> RankOf(std::string_view serial, const TreeData::UserEquipsone& p
 
 // Higher quality, star, Lv and State first; then ascending serial text.
 bool RankBefore(const RankKey& a, const RankKey& b) {
-    if (a.quality != b.quality) return a.quality > b.quality;
-    if (a.star != b.star) return a.star > b.star;
-    if (a.lv != b.lv) return a.lv > b.lv;
-    if (a.state != b.state) return a.state > b.state;
+    if (a.quality != b.quality)
+        return a.quality > b.quality;
+    if (a.star != b.star)
+        return a.star > b.star;
+    if (a.lv != b.lv)
+        return a.lv > b.lv;
+    if (a.state != b.state)
+        return a.state > b.state;
     return a.serial < b.serial;
 }
 

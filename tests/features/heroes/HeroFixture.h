@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "common/MemoryBundles.h"
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
 #include "features/heroes/TableHelp.h"
@@ -39,19 +40,40 @@ protected:
         m_root = AllValueData::Instance().rootData;
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
         // Sort: Spd 0 (first), then Atk, Def, Res, Hp; the equipment-only forms after them.
-        Table("hero_value", {
-            RowOf<Table::hero_value>({{"id", "4"}, {"name", "Atk"}, {"Sort", "1"}, {"BasePower", "2"}, {"PicId", "14"}}),
-            RowOf<Table::hero_value>({{"id", "5"}, {"name", "Def"}, {"Sort", "2"}, {"BasePower", "1.5"}, {"PicId", "15"}}),
-            RowOf<Table::hero_value>({{"id", "6"}, {"name", "Res"}, {"Sort", "3"}, {"BasePower", "1.5"}, {"PicId", "16"}}),
-            RowOf<Table::hero_value>({{"id", "7"}, {"name", "Hp"}, {"Sort", "4"}, {"BasePower", "0.25"}, {"PicId", "17"}}),
-            RowOf<Table::hero_value>({{"id", "8"}, {"name", "Spd"}, {"Sort", "0"}, {"BasePower", "3"}, {"PicId", "18"}}),
-            RowOf<Table::hero_value>({{"id", "9"}, {"name", "Crit"}, {"Sort", "0"}, {"BasePower", "5"}, {"PicId", "19"}}),
-            RowOf<Table::hero_value>({{"id", "406"}, {"name", "EqAtk"}, {"Sort", "5"}, {"BasePower", "1"}, {"PicId", "46"}}),
-            RowOf<Table::hero_value>({{"id", "407"}, {"name", "EqDef"}, {"Sort", "6"}, {"BasePower", "1"}, {"PicId", "47"}}),
-            RowOf<Table::hero_value>({{"id", "408"}, {"name", "EqRes"}, {"Sort", "7"}, {"BasePower", "1"}, {"PicId", "48"}}),
-            RowOf<Table::hero_value>({{"id", "409"}, {"name", "EqHp"}, {"Sort", "8"}, {"BasePower", "1"}, {"PicId", "49"}}),
-        });
+        Table("hero_value",
+              {
+                  RowOf<Table::hero_value>(
+                      {{"id", "4"}, {"name", "Atk"}, {"Sort", "1"}, {"BasePower", "2"}, {"PicId", "14"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "5"}, {"name", "Def"}, {"Sort", "2"}, {"BasePower", "1.5"}, {"PicId", "15"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "6"}, {"name", "Res"}, {"Sort", "3"}, {"BasePower", "1.5"}, {"PicId", "16"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "7"}, {"name", "Hp"}, {"Sort", "4"}, {"BasePower", "0.25"}, {"PicId", "17"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "8"}, {"name", "Spd"}, {"Sort", "0"}, {"BasePower", "3"}, {"PicId", "18"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "9"}, {"name", "Crit"}, {"Sort", "0"}, {"BasePower", "5"}, {"PicId", "19"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "406"}, {"name", "EqAtk"}, {"Sort", "5"}, {"BasePower", "1"}, {"PicId", "46"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "407"}, {"name", "EqDef"}, {"Sort", "6"}, {"BasePower", "1"}, {"PicId", "47"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "408"}, {"name", "EqRes"}, {"Sort", "7"}, {"BasePower", "1"}, {"PicId", "48"}}),
+                  RowOf<Table::hero_value>(
+                      {{"id", "409"}, {"name", "EqHp"}, {"Sort", "8"}, {"BasePower", "1"}, {"PicId", "49"}}),
+              });
     }
+    // The attribute icons of the hero_value fixture, as interface image bundles
+    // "heroAttributesNoMask/<PicId>" whose sprite is named by the PicId.
+    void IconBundles() {
+        for (const char* pic : {"14", "15", "16", "17", "18", "19", "46", "47", "48", "49"}) {
+            farsail::testing::OpenBundle(
+                std::string("res/image/changeimage/heroattributesnomask/") + pic,
+                {farsail::testing::PngTexture(pic, 4, 4), farsail::testing::SpriteAsset(pic, pic, 4, 4)});
+        }
+    }
+
     void TearDown() override {
         farsail::tables::ResetLookupSeams();
         AllValueData::Instance().rootData = m_root;

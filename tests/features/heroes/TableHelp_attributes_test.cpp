@@ -9,19 +9,18 @@ namespace {
 class AttributesTest : public HeroFixture {
 protected:
     void Inscriptions() {
-        Table("inscriptions",
-              {RowOf<Table::inscriptions>({{"id", "1"},
-                                           {"Addition", "4_2_10|5_1_20"},
-                                           {"SeniorAddition", "7_1_30|4_1_5"},
-                                           {"InscriptionUp_type", "2"},
-                                           {"heroId", "0"},
-                                           {"skillId", "12"}}),
-               RowOf<Table::inscriptions>({{"id", "2"},
-                                           {"Addition", "4_1_10"},
-                                           {"InscriptionUp_type", "1"},
-                                           {"heroId", "100001"},
-                                           {"skillId", "0"}}),
-               RowOf<Table::inscriptions>({{"id", "3"}, {"skillId", "99"}})});
+        Table("inscriptions", {RowOf<Table::inscriptions>({{"id", "1"},
+                                                           {"Addition", "4_2_10|5_1_20"},
+                                                           {"SeniorAddition", "7_1_30|4_1_5"},
+                                                           {"InscriptionUp_type", "2"},
+                                                           {"heroId", "0"},
+                                                           {"skillId", "12"}}),
+                               RowOf<Table::inscriptions>({{"id", "2"},
+                                                           {"Addition", "4_1_10"},
+                                                           {"InscriptionUp_type", "1"},
+                                                           {"heroId", "100001"},
+                                                           {"skillId", "0"}}),
+                               RowOf<Table::inscriptions>({{"id", "3"}, {"skillId", "99"}})});
         Table("inscriptions_lv_up",
               {RowOf<Table::inscriptions_lv_up>({{"id", "1"}, {"InscriptionUp_type", "1&4_1_0"}}),
                RowOf<Table::inscriptions_lv_up>(
@@ -37,13 +36,12 @@ TEST_F(AttributesTest, NamingRuleByTypeAndKind) {
         const char* record;
     };
     const Case cases[] = {
-        {"406_1_30", "Atk|30||406"},     // flat equipment-only: the plain name of 4
-        {"409_1_7", "Hp|7||409"},        // 409 stands for 7
-        {"406_2_5", "EqAtk|5|%|406"},    // percentage keeps its own name
-        {"4_2_10", "Atk加成|10|%|4"},    // a percentage of 4..7 gets the suffix
-        {"7_3_1.5", "Hp加成|1.5|%|7"},   // any kind but "1" is a percentage
-        {"4_1_10", "Atk|10||4"},
-        {"8_2_3", "Spd|3|%|8"},          // no suffix outside 4..7, still "%"
+        {"406_1_30", "Atk|30||406"},                            // flat equipment-only: the plain name of 4
+        {"409_1_7", "Hp|7||409"},                               // 409 stands for 7
+        {"406_2_5", "EqAtk|5|%|406"},                           // percentage keeps its own name
+        {"4_2_10", "Atk加成|10|%|4"},                           // a percentage of 4..7 gets the suffix
+        {"7_3_1.5", "Hp加成|1.5|%|7"},                          // any kind but "1" is a percentage
+        {"4_1_10", "Atk|10||4"},       {"8_2_3", "Spd|3|%|8"},  // no suffix outside 4..7, still "%"
         {"8_1_3", "Spd|3||8"},
     };
     for (const Case& c : cases) {
@@ -55,18 +53,21 @@ TEST_F(AttributesTest, NamingRuleByTypeAndKind) {
 }
 
 TEST_F(AttributesTest, MainAttributeGrowsByIntegerProduct) {
-    Table("equip", {RowOf<Table::equip>({{"id", "1"}, {"MainAdditionValues", "4_1_10.5"}, {"AdditionGrowth", "3"}}),
-                    RowOf<Table::equip>({{"id", "2"}, {"MainAdditionValues", "5_2_1"}, {"AdditionGrowth", "2"}}),
-                    RowOf<Table::equip>(
-                        {{"id", "3"}, {"MainAdditionValues", "4_1_10"}, {"AdditionGrowth", "2147483647"}}),
-                    RowOf<Table::equip>({{"id", "4"}, {"MainAdditionValues", "4_1"}})});
+    Table("equip",
+          {RowOf<Table::equip>({{"id", "1"}, {"MainAdditionValues", "4_1_10.5"}, {"AdditionGrowth", "3"}}),
+           RowOf<Table::equip>({{"id", "2"}, {"MainAdditionValues", "5_2_1"}, {"AdditionGrowth", "2"}}),
+           RowOf<Table::equip>(
+               {{"id", "3"}, {"MainAdditionValues", "4_1_10"}, {"AdditionGrowth", "2147483647"}}),
+           RowOf<Table::equip>({{"id", "4"}, {"MainAdditionValues", "4_1"}})});
     struct Case {
         int32_t id;
         int32_t lv;
         const char* record;
     };
     const Case cases[] = {
-        {1, 4, "Atk|22.5||4"}, {1, 0, "Atk|10.5||4"}, {2, 5, "Def加成|11|%|5"},
+        {1, 4, "Atk|22.5||4"},
+        {1, 0, "Atk|10.5||4"},
+        {2, 5, "Def加成|11|%|5"},
         {3, 2, "Atk|8||4"},  // 2147483647 x 2 wraps to -2 in 32 bits
     };
     for (const Case& c : cases) {
@@ -121,7 +122,8 @@ TEST_F(AttributesTest, OrderBTiesFlatBeforePercent) {
     TableHelp::Awakens list{make(5, 2, 1), make(5, 1, 2), make(4, 2, 3), make(8, 1, 4)};
     auto recs = TableHelp::EquipAssiAttribute(list);
     ASSERT_TRUE(recs.ok()) << recs.error();
-    EXPECT_EQ(Show(*recs), (std::vector<std::string>{"Spd|4||8", "Atk加成|3|%|4", "Def|2||5", "Def加成|1|%|5"}));
+    EXPECT_EQ(Show(*recs),
+              (std::vector<std::string>{"Spd|4||8", "Atk加成|3|%|4", "Def|2||5", "Def加成|1|%|5"}));
 
     TreeData::StarAddition star;
     star.AddType(6);
@@ -223,7 +225,8 @@ TEST_F(AttributesTest, SeniorAttributesAndSkillTexts) {
 
     auto merged = TableHelp::InsHeroSeniorAttr(1);
     ASSERT_TRUE(merged.ok()) << merged.error();
-    EXPECT_EQ(Show(*merged), (std::vector<std::string>{"Atk|5||4", "Atk加成|10|%|4", "Def|20||5", "Hp|30||7"}));
+    EXPECT_EQ(Show(*merged),
+              (std::vector<std::string>{"Atk|5||4", "Atk加成|10|%|4", "Def|20||5", "Hp|30||7"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "4_2_10|4_1_5|5_1_20|7_1_30"));
     EXPECT_TRUE(TableHelp::InsHeroSeniorAttr(3)->empty());
 
@@ -277,8 +280,9 @@ TEST_F(AttributesTest, AdditionTextDecimalsAndSign) {
 TEST_F(AttributesTest, SuitTextsAndMaximumRolls) {
     Table("equip", {RowOf<Table::equip>({{"id", "1"}, {"equipSuitId", "3"}, {"quality", "4"}, {"star", "5"}}),
                     RowOf<Table::equip>({{"id", "2"}, {"equipSuitId", "0"}})});
-    Table("equip_suit", {RowOf<Table::equip_suit>(
-                            {{"id", "3"}, {"towAddition", "4_1_1"}, {"fourAddition", "5_1_2"}, {"sixAddition", "7_2_3"}})});
+    Table("equip_suit",
+          {RowOf<Table::equip_suit>(
+              {{"id", "3"}, {"towAddition", "4_1_1"}, {"fourAddition", "5_1_2"}, {"sixAddition", "7_2_3"}})});
     EXPECT_EQ(*TableHelp::GetSuitEquitAttributes(1), (std::vector<std::string>{"4_1_1", "5_1_2", "7_2_3"}));
     EXPECT_TRUE(TableHelp::GetSuitEquitAttributes(2)->empty());
     EXPECT_FALSE(TableHelp::GetSuitEquitAttributes(9).ok());

@@ -13,16 +13,18 @@ protected:
         Table("equip", {RowOf<Table::equip>({{"id", "1"}, {"equip_lv_up", "1"}, {"quality", "4"}}),
                         RowOf<Table::equip>({{"id", "2"}, {"equip_lv_up", "2"}}),
                         RowOf<Table::equip>({{"id", "3"}, {"equip_lv_up", "9"}})});
-        Table("equip_lv_up", {RowOf<Table::equip_lv_up>({{"id", "1"}, {"NeedExps", "100|200|300"},
-                                                         {"giveExps", "10|20|30|5000000000"}}),
-                              RowOf<Table::equip_lv_up>({{"id", "2"}})});
+        Table("equip_lv_up",
+              {RowOf<Table::equip_lv_up>(
+                   {{"id", "1"}, {"NeedExps", "100|200|300"}, {"giveExps", "10|20|30|5000000000"}}),
+               RowOf<Table::equip_lv_up>({{"id", "2"}})});
         // Inscriptions: rows 1..4 cost 10, 20, 30, 40; the cap of quality row 1 is 3.
         Table("inscriptions_lv_up", {RowOf<Table::inscriptions_lv_up>({{"id", "1"}, {"NeedExps", "10"}}),
                                      RowOf<Table::inscriptions_lv_up>({{"id", "2"}, {"NeedExps", "20"}}),
                                      RowOf<Table::inscriptions_lv_up>({{"id", "3"}, {"NeedExps", "30"}}),
                                      RowOf<Table::inscriptions_lv_up>({{"id", "4"}, {"NeedExps", "40"}})});
         Table("inscriptions", {RowOf<Table::inscriptions>({{"id", "7"}, {"quality_limit", "1"}})});
-        Table("inscriptions_limit", {RowOf<Table::inscriptions_limit>({{"id", "1"}, {"limit", "3"}, {"giveExps", "66"}})});
+        Table("inscriptions_limit",
+              {RowOf<Table::inscriptions_limit>({{"id", "1"}, {"limit", "3"}, {"giveExps", "66"}})});
     }
     static TreeData::UserEquipsone Equip(int32_t lv) {
         TreeData::UserEquipsone e;
@@ -86,11 +88,10 @@ TEST_F(CurvesTest, EquipmentTrainingAndLevelByExperience) {
         int32_t byExp;
     };
     const Case cases[] = {
-        {0, 30, 2, 270, 0, 0},    // 100 - 30 + 200; useExp 0: the current level
-        {0, 0, 3, 600, 99, 0},    // the cost of level 0 not met
-        {0, 0, 0, 0, 100, 1},     // nothing up to addlv; exactly level 0's cost
-        {2, 50, 9, 250, 299, 2},
-        {3, 0, 9, -1, 0, 3},      // at the cap
+        {0, 30, 2, 270, 0, 0},                         // 100 - 30 + 200; useExp 0: the current level
+        {0, 0, 3, 600, 99, 0},                         // the cost of level 0 not met
+        {0, 0, 0, 0, 100, 1},                          // nothing up to addlv; exactly level 0's cost
+        {2, 50, 9, 250, 299, 2}, {3, 0, 9, -1, 0, 3},  // at the cap
         {3, 0, 9, -1, 10, 3},
     };
     for (const Case& c : cases) {
@@ -112,8 +113,8 @@ TEST_F(CurvesTest, InscriptionCurve) {
     const Case cases[] = {
         {0, 0, 2, 55, 1, 2},  // lv 0 has no row: InsLvNeedExp fails (checked below)
         {1, 10, 2, 45, 2, 3},
-        {3, 30, 3, 0, 3, 3},   // at the cap of 3
-        {4, 40, 4, 0, 3, 3},   // lv = InsMaxLv: nothing further
+        {3, 30, 3, 0, 3, 3},  // at the cap of 3
+        {4, 40, 4, 0, 3, 3},  // lv = InsMaxLv: nothing further
     };
     for (const Case& c : cases) {
         if (c.lv > 0) {
@@ -164,11 +165,12 @@ TEST_F(CurvesTest, SkillStars) {
 TEST_F(CurvesTest, AwakeningRefundsByBand) {
     // Bands [1, 5] and [6, open]; quality 4 (group 2) pays 300001 x 2 | 300002 x 1 per level
     // in the first band and 300001 x 5 in the second.
-    Table("equip_awaken",
-          {RowOf<Table::equip_awaken>({{"id", "1"}, {"awakenLv", "1|5"}, {"AwakenNeed", "2&300001_2|300002_1"},
-                                       {"addition", "2&x"}}),
-           RowOf<Table::equip_awaken>(
-               {{"id", "2"}, {"awakenLv", "6|-1"}, {"AwakenNeed", "2&300001_5^1&9_9"}, {"addition", "2&x"}})});
+    Table(
+        "equip_awaken",
+        {RowOf<Table::equip_awaken>(
+             {{"id", "1"}, {"awakenLv", "1|5"}, {"AwakenNeed", "2&300001_2|300002_1"}, {"addition", "2&x"}}),
+         RowOf<Table::equip_awaken>(
+             {{"id", "2"}, {"awakenLv", "6|-1"}, {"AwakenNeed", "2&300001_5^1&9_9"}, {"addition", "2&x"}})});
     farsail::tables::LookupSeamsOf().ToAward = farsail::tables::testing::FakeToAward;
     TableMgr::Instance().InitEquipAwaken();
     struct Case {
@@ -177,9 +179,9 @@ TEST_F(CurvesTest, AwakeningRefundsByBand) {
     };
     const Case cases[] = {
         {0, 0, 0},
-        {3, 6, 3},      // 3 levels of the closed band
+        {3, 6, 3},  // 3 levels of the closed band
         {5, 10, 5},
-        {8, 25, 5},     // 5 levels of the first band, 3 of the open one: 10 + 15
+        {8, 25, 5},  // 5 levels of the first band, 3 of the open one: 10 + 15
     };
     for (const Case& c : cases) {
         TreeData::UserEquipsone e;

@@ -12,21 +12,34 @@ class PanelsTest : public HeroFixture {
 protected:
     void SetUp() override {
         HeroFixture::SetUp();
-        Table("equip",
-              {RowOf<Table::equip>({{"id", "1"}, {"quality", "3"}, {"star", "2"}, {"equipSuitId", "5"},
-                                    {"MainAdditionValues", "406_1_100"}, {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "2"}, {"quality", "3"}, {"star", "2"}, {"equipSuitId", "5"},
-                                    {"MainAdditionValues", "4_2_5"}, {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "3"}, {"MainAdditionValues", "5_1_120"}, {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "4"}, {"MainAdditionValues", "5_1_125"}, {"equip_quality_star", "2"}}),
-               RowOf<Table::equip>({{"id", "6"}, {"equipSuitId", "6"}, {"MainAdditionValues", "5_1_1"},
-                                    {"equip_quality_star", "1"}})});
-        Table("equip_suit",
-              {RowOf<Table::equip_suit>({{"id", "5"}, {"towAddition", "7_1_40|4_1_9"}, {"fourAddition", "7_1_1"}}),
-               RowOf<Table::equip_suit>({{"id", "6"}, {"towAddition", "406_2_20"}, {"fourAddition", "406_1_50"}})});
+        Table("equip", {RowOf<Table::equip>({{"id", "1"},
+                                             {"quality", "3"},
+                                             {"star", "2"},
+                                             {"equipSuitId", "5"},
+                                             {"MainAdditionValues", "406_1_100"},
+                                             {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>({{"id", "2"},
+                                             {"quality", "3"},
+                                             {"star", "2"},
+                                             {"equipSuitId", "5"},
+                                             {"MainAdditionValues", "4_2_5"},
+                                             {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>(
+                            {{"id", "3"}, {"MainAdditionValues", "5_1_120"}, {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>(
+                            {{"id", "4"}, {"MainAdditionValues", "5_1_125"}, {"equip_quality_star", "2"}}),
+                        RowOf<Table::equip>({{"id", "6"},
+                                             {"equipSuitId", "6"},
+                                             {"MainAdditionValues", "5_1_1"},
+                                             {"equip_quality_star", "1"}})});
+        Table("equip_suit", {RowOf<Table::equip_suit>(
+                                 {{"id", "5"}, {"towAddition", "7_1_40|4_1_9"}, {"fourAddition", "7_1_1"}}),
+                             RowOf<Table::equip_suit>(
+                                 {{"id", "6"}, {"towAddition", "406_2_20"}, {"fourAddition", "406_1_50"}})});
         Table("equip_quality_star", {RowOf<Table::equip_quality_star>({{"id", "1"}, {"raceAddition", "5"}}),
                                      RowOf<Table::equip_quality_star>({{"id", "2"}, {"raceAddition", "2"}})});
         Table("hero", {RowOf<Table::hero>({{"id", "100"}, {"race", "2"}})});
+        IconBundles();
     }
 
     // A grid inside a frame: frame / list / grid, the frame holding "point" and "nohave".
@@ -86,9 +99,7 @@ TEST_F(PanelsTest, EquipmentSummaryVariants) {
     }
     engine::Transform* grid = FramedGrid();
     ASSERT_TRUE(TableHelp::EquitAttribute({1, 2}, grid, true, false, 1).ok());
-    EXPECT_EQ(Icons(grid), (std::vector<std::string>{"heroAttributesNoMask/14", "heroAttributesNoMask/14",
-                                                     "heroAttributesNoMask/14", "heroAttributesNoMask/17",
-                                                     "heroAttributesNoMask/17", "heroAttributesNoMask/46"}));
+    EXPECT_EQ(Icons(grid), (std::vector<std::string>{"14", "14", "14", "17", "17", "46"}));
     EXPECT_FALSE(TableHelp::EquitAttribute({9}, FramedGrid(), true, false, 1).ok());
 }
 
@@ -145,8 +156,8 @@ TEST_F(PanelsTest, TotalsFoldTheEquipmentOnlyTypes) {
 
 TEST_F(PanelsTest, TotalsFoldWithTheSuitPercentages) {
     // Two pieces of suit 6: its 2-piece text gives U[406_2] = 20 (the 4-piece text is not granted).
-    Piece(1, 6, 0, 100, 0, {{406, 1, 100}});                 // 100 + round(100 x 20%) = 120
-    Piece(2, 6, 0, 100, 0, {{406, 1, 10}, {406, 2, 10}});    // 10 + round(10 x 30%) = 13
+    Piece(1, 6, 0, 100, 0, {{406, 1, 100}});               // 100 + round(100 x 20%) = 120
+    Piece(2, 6, 0, 100, 0, {{406, 1, 10}, {406, 2, 10}});  // 10 + round(10 x 30%) = 13
     engine::Transform* grid = FramedGrid();
     auto count = TableHelp::EquitAttributeAll({1, 2}, grid, 100, 1);
     ASSERT_TRUE(count.ok()) << count.error();
@@ -200,7 +211,8 @@ TEST_F(PanelsTest, MaximumTintAndMarkers) {
     EXPECT_FALSE(ActiveAt(rows[0], "attrup"));
     EXPECT_FALSE(ActiveAt(rows[2], "new"));
     EXPECT_FALSE(ActiveAt(rows[2], "attrup")) << "state 2 is filed under \"%\"";
-    EXPECT_FALSE(TableHelp::ShowEquitBaseItems1(records, Grid(), states, 99).ok()) << "the list form needs an equip";
+    EXPECT_FALSE(TableHelp::ShowEquitBaseItems1(records, Grid(), states, 99).ok())
+        << "the list form needs an equip";
 
     // The map form: equip 99 is no equip, so quality and star are 0 and nothing is at its maximum.
     TableHelp::Summary summary;
@@ -222,19 +234,21 @@ TEST_F(PanelsTest, ListFillersAlignmentAndSums) {
         bool needMiddle;
         TextAnchor anchor;
     };
-    const Case cases[] = {{1, true, TextAnchor::MiddleCenter}, {2, true, TextAnchor::MiddleLeft},
+    const Case cases[] = {{1, true, TextAnchor::MiddleCenter},
+                          {2, true, TextAnchor::MiddleLeft},
                           {1, false, TextAnchor::MiddleLeft}};
     for (const Case& c : cases) {
         TableHelp::Records some(recs->begin(), recs->begin() + static_cast<std::ptrdiff_t>(c.count));
         engine::Transform* grid = Grid();
         ASSERT_TRUE(TableHelp::ShowEquitBaseItems(some, grid, "text", c.needMiddle, true).ok());
-        EXPECT_EQ(Shown(grid)[0]->Find("text")->Owner().GetComponent<engine::ui::Text>()->Alignment(), c.anchor)
+        EXPECT_EQ(Shown(grid)[0]->Find("text")->Owner().GetComponent<engine::ui::Text>()->Alignment(),
+                  c.anchor)
             << c.count << " " << c.needMiddle;
     }
     engine::Transform* grid = Grid();
     ASSERT_TRUE(TableHelp::ShowEquitBaseItems(*recs, grid, "text", false, true).ok());
     EXPECT_EQ(Texts(grid), (std::vector<std::string>{"Atk  +10", "Hp加成  +2.5%"}));
-    EXPECT_EQ(Icons(grid), (std::vector<std::string>{"heroAttributesNoMask/14", "heroAttributesNoMask/17"}));
+    EXPECT_EQ(Icons(grid), (std::vector<std::string>{"14", "17"}));
 
     // With adds: a record of the same type shows the sum, without sign.
     TreeData::UserEquipsone piece;
@@ -244,8 +258,9 @@ TEST_F(PanelsTest, ListFillersAlignmentAndSums) {
     one->Value(1.25f);
     piece.Additions()->push_back(one);
     engine::Transform* summed = Grid();
-    ASSERT_TRUE(TableHelp::ShowAttributes("4_1_10|7_2_2.5", summed, "", false, false, piece.Additions().get(), true)
-                    .ok());
+    ASSERT_TRUE(
+        TableHelp::ShowAttributes("4_1_10|7_2_2.5", summed, "", false, false, piece.Additions().get(), true)
+            .ok());
     EXPECT_EQ(Texts(summed, ""), (std::vector<std::string>{"Atk +10", "Hp加成 3.75%"}));
     EXPECT_EQ(Icons(summed), (std::vector<std::string>{"", ""})) << "no icon without needIcon";
 
@@ -253,8 +268,8 @@ TEST_F(PanelsTest, ListFillersAlignmentAndSums) {
     ASSERT_TRUE(TableHelp::ShowEuqitBaseItems(*recs, plain).ok());
     EXPECT_EQ(Texts(plain), (std::vector<std::string>{"Atk +10", "Hp加成 +3%"}));
     engine::Transform* awaken = Grid();
-    ASSERT_TRUE(TableHelp::ShowOneEquitAttribute(awaken, *Piece(5, 1, 0, 0, 0, {}, {{7, 2, 1}, {5, 1, 2}, {7, 2, 1}})
-                                                              ->AwakenAdditions())
+    ASSERT_TRUE(TableHelp::ShowOneEquitAttribute(
+                    awaken, *Piece(5, 1, 0, 0, 0, {}, {{7, 2, 1}, {5, 1, 2}, {7, 2, 1}})->AwakenAdditions())
                     .ok());
     EXPECT_EQ(Texts(awaken, ""), (std::vector<std::string>{"Def +2", "Hp加成 +2%"}));
 
@@ -265,20 +280,31 @@ TEST_F(PanelsTest, ListFillersAlignmentAndSums) {
     engine::Transform* row = Grid()->Child(0);
     ASSERT_TRUE(TableHelp::ShowOneAddition(star, row).ok());
     EXPECT_EQ(TextAt(row, "text"), "Res +8");
-    EXPECT_EQ(IconAt(row), "heroAttributesNoMask/16");
+    EXPECT_EQ(IconAt(row), "16");
 }
 
 TEST_F(PanelsTest, ExclusiveInscriptionStarLines) {
-    Table("inscriptions",
-          {RowOf<Table::inscriptions>({{"id", "11"}, {"star", "1"}, {"heroId", "100"}, {"SeniorAddition", "4_1_10"},
-                                       {"skillId", "5"}}),
-           RowOf<Table::inscriptions>({{"id", "12"}, {"star", "2"}, {"heroId", "100"},
-                                       {"SeniorAddition", "4_1_10|5_1_20"}, {"skillId", "5"}}),
-           RowOf<Table::inscriptions>({{"id", "13"}, {"star", "3"}, {"heroId", "100"},
-                                       {"SeniorAddition", "4_1_10|5_1_25"}, {"skillId", "6"}}),
-           RowOf<Table::inscriptions>({{"id", "14"}, {"star", "4"}, {"heroId", "100"},
-                                       {"SeniorAddition", "4_1_10|5_1_25"}, {"skillId", "6"}}),
-           RowOf<Table::inscriptions>({{"id", "20"}, {"heroId", "0"}})});
+    Table("inscriptions", {RowOf<Table::inscriptions>({{"id", "11"},
+                                                       {"star", "1"},
+                                                       {"heroId", "100"},
+                                                       {"SeniorAddition", "4_1_10"},
+                                                       {"skillId", "5"}}),
+                           RowOf<Table::inscriptions>({{"id", "12"},
+                                                       {"star", "2"},
+                                                       {"heroId", "100"},
+                                                       {"SeniorAddition", "4_1_10|5_1_20"},
+                                                       {"skillId", "5"}}),
+                           RowOf<Table::inscriptions>({{"id", "13"},
+                                                       {"star", "3"},
+                                                       {"heroId", "100"},
+                                                       {"SeniorAddition", "4_1_10|5_1_25"},
+                                                       {"skillId", "6"}}),
+                           RowOf<Table::inscriptions>({{"id", "14"},
+                                                       {"star", "4"},
+                                                       {"heroId", "100"},
+                                                       {"SeniorAddition", "4_1_10|5_1_25"},
+                                                       {"skillId", "6"}}),
+                           RowOf<Table::inscriptions>({{"id", "20"}, {"heroId", "0"}})});
     Table("skill_effect", {RowOf<Table::skill_effect>({{"id", "5001"}, {"desc", "技能甲"}}),
                            RowOf<Table::skill_effect>({{"id", "6001"}, {"desc", "技能乙"}})});
     TableMgr& mgr = TableMgr::Instance();
@@ -294,9 +320,10 @@ TEST_F(PanelsTest, ExclusiveInscriptionStarLines) {
     for (int i = 0; i < 4; ++i) {
         rows.push_back(grid->Child(i));
     }
-    EXPECT_EQ(TextAt(rows[0], "text"), "1星:" + nbsp + "Atk+10,技能甲");            // below: plain
+    EXPECT_EQ(TextAt(rows[0], "text"), "1星:" + nbsp + "Atk+10,技能甲");  // below: plain
     EXPECT_EQ(TextAt(rows[1], "text"), StringTool::ChangeGreenColor1("2星:" + nbsp + "Def+20"));  // current
-    EXPECT_EQ(TextAt(rows[2], "text"), StringTool::ChangeGreyColor("3星:" + nbsp + "技能乙"));   // same length, new skill
+    EXPECT_EQ(TextAt(rows[2], "text"),
+              StringTool::ChangeGreyColor("3星:" + nbsp + "技能乙"));  // same length, new skill
     EXPECT_FALSE(ActiveAt(rows[3])) << "nothing new at star 4";
     EXPECT_TRUE(ActiveAt(rows[1], "unlock"));
     EXPECT_FALSE(ActiveAt(rows[1], "lock"));

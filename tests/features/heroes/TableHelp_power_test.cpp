@@ -11,23 +11,36 @@ class PowerTest : public HeroFixture {
 protected:
     void Equipment(int32_t heroRace) {
         // 10: purple Atk piece of suit 1; 11 and 12: more suit 1 pieces; 13: Speed main; 14: no suit.
-        Table("equip",
-              {RowOf<Table::equip>({{"id", "10"}, {"quality", "3"}, {"equipSuitId", "1"},
-                                    {"MainAdditionValues", "4_1_100"}, {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "11"}, {"quality", "3"}, {"equipSuitId", "1"},
-                                    {"MainAdditionValues", "5_1_10"}, {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "12"}, {"quality", "4"}, {"equipSuitId", "1"},
-                                    {"MainAdditionValues", "7_1_40"}, {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "13"}, {"quality", "3"}, {"MainAdditionValues", "8_1_50"},
-                                    {"equip_quality_star", "1"}}),
-               RowOf<Table::equip>({{"id", "14"}, {"quality", "3"}, {"MainAdditionValues", "4_1_100"},
-                                    {"equip_quality_star", "1"}})});
+        Table("equip", {RowOf<Table::equip>({{"id", "10"},
+                                             {"quality", "3"},
+                                             {"equipSuitId", "1"},
+                                             {"MainAdditionValues", "4_1_100"},
+                                             {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>({{"id", "11"},
+                                             {"quality", "3"},
+                                             {"equipSuitId", "1"},
+                                             {"MainAdditionValues", "5_1_10"},
+                                             {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>({{"id", "12"},
+                                             {"quality", "4"},
+                                             {"equipSuitId", "1"},
+                                             {"MainAdditionValues", "7_1_40"},
+                                             {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>({{"id", "13"},
+                                             {"quality", "3"},
+                                             {"MainAdditionValues", "8_1_50"},
+                                             {"equip_quality_star", "1"}}),
+                        RowOf<Table::equip>({{"id", "14"},
+                                             {"quality", "3"},
+                                             {"MainAdditionValues", "4_1_100"},
+                                             {"equip_quality_star", "1"}})});
         // Only the 406/407 percentages feed the power of Atk/Def; 5_2_50 is no equipment-only type.
         Table("equip_suit", {RowOf<Table::equip_suit>({{"id", "1"},
                                                        {"towAddition", "406_2_10|5_2_50"},
                                                        {"fourAddition", "406_2_20"},
                                                        {"sixAddition", "407_2_30"}})});
-        Table("equip_quality_star", {RowOf<Table::equip_quality_star>({{"id", "1"}, {"raceAddition", "10"}})});
+        Table("equip_quality_star",
+              {RowOf<Table::equip_quality_star>({{"id", "1"}, {"raceAddition", "10"}})});
         Table("hero", {RowOf<Table::hero>({{"id", "100"}, {"race", std::to_string(heroRace)}})});
     }
     // Piece 1 (equip 10, Def addition 10) worn in slot 0 by hero 100, with `others` more
@@ -48,8 +61,8 @@ TEST_F(PowerTest, TruncationRoundsToSevenDigitsThenCutsTowardZero) {
         float total;
         int64_t power;
     };
-    const Case cases[] = {{1.9999999f, 2},  {12345678.0f, 12345680}, {-0.4f, 0}, {-5.7f, -5},
-                          {0.5f, 0},        {279.5f, 279},           {0.0f, 0},  {999999.94f, 999999}};
+    const Case cases[] = {{1.9999999f, 2}, {12345678.0f, 12345680}, {-0.4f, 0}, {-5.7f, -5},
+                          {0.5f, 0},       {279.5f, 279},           {0.0f, 0},  {999999.94f, 999999}};
     for (const Case& c : cases) {
         auto p = TableHelp::TruncatePower(c.total);
         ASSERT_TRUE(p.ok());
@@ -67,8 +80,8 @@ TEST_F(PowerTest, OneTypeCountsTheFirstThreeEntries) {
     const Case cases[] = {
         {{100}, {}, 200},
         {{100}, {0.1f, 0.2f}, (1 + (0.1f + 0.2f)) * 100 * 2},
-        {{1, 2, 3, 100}, {}, 12},                         // a fourth base entry does not count
-        {{10}, {0.5f, 0.25f, 0.25f, 5}, 40},               // nor a fourth bonus
+        {{1, 2, 3, 100}, {}, 12},             // a fourth base entry does not count
+        {{10}, {0.5f, 0.25f, 0.25f, 5}, 40},  // nor a fourth bonus
         {{}, {1}, 0},
     };
     for (const Case& c : cases) {
@@ -160,11 +173,15 @@ TEST_F(PowerTest, EquipmentPowerFailures) {
 
 TEST_F(PowerTest, InscriptionPower) {
     Table("inscriptions",
-          {RowOf<Table::inscriptions>(
-               {{"id", "1"}, {"Addition", "4_1_10|7_1_100"}, {"InscriptionUp_type", "1"}, {"SeniorPower", "50"}}),
-           RowOf<Table::inscriptions>({{"id", "2"}, {"Addition", "4_1_10"}, {"heroId", "100"}, {"SeniorPower", "70"}})});
-    Table("inscriptions_lv_up", {RowOf<Table::inscriptions_lv_up>({{"id", "1"}, {"InscriptionUp_type", "1&4_1_0"}}),
-                                 RowOf<Table::inscriptions_lv_up>({{"id", "2"}, {"InscriptionUp_type", "1&4_1_5"}})});
+          {RowOf<Table::inscriptions>({{"id", "1"},
+                                       {"Addition", "4_1_10|7_1_100"},
+                                       {"InscriptionUp_type", "1"},
+                                       {"SeniorPower", "50"}}),
+           RowOf<Table::inscriptions>(
+               {{"id", "2"}, {"Addition", "4_1_10"}, {"heroId", "100"}, {"SeniorPower", "70"}})});
+    Table("inscriptions_lv_up",
+          {RowOf<Table::inscriptions_lv_up>({{"id", "1"}, {"InscriptionUp_type", "1&4_1_0"}}),
+           RowOf<Table::inscriptions_lv_up>({{"id", "2"}, {"InscriptionUp_type", "1&4_1_5"}})});
     struct Case {
         int32_t id;
         int32_t lv;
@@ -174,7 +191,7 @@ TEST_F(PowerTest, InscriptionPower) {
         {1, 1, 95},   // 10 x 2 + 100 x 0.25 + 50
         {1, 2, 105},  // Atk 15 at level 2
         {2, 1, 90},
-        {2, 2, 70},   // exclusive above level 1: SeniorPower only
+        {2, 2, 70},  // exclusive above level 1: SeniorPower only
     };
     for (const Case& c : cases) {
         UserInssoneMain ins;
@@ -189,9 +206,12 @@ TEST_F(PowerTest, InscriptionPower) {
 class PetPowerTest : public PowerTest {
 protected:
     void Pet(const std::string& initAdd, const std::string& multipliers) {
-        Table("pets_lvup", {RowOf<Table::pets_lvup>({{"id", "3"}, {"attribute", "4_1_100|7_1_1000|5_1_50|8_1_10"}})});
-        Table("pets", {RowOf<Table::pets>(
-                          {{"id", "1"}, {"InitAdd", initAdd}, {"Attribute", multipliers}, {"ratio", "100|200|300"}})});
+        Table("pets_lvup",
+              {RowOf<Table::pets_lvup>({{"id", "3"}, {"attribute", "4_1_100|7_1_1000|5_1_50|8_1_10"}})});
+        Table(
+            "pets",
+            {RowOf<Table::pets>(
+                {{"id", "1"}, {"InitAdd", initAdd}, {"Attribute", multipliers}, {"ratio", "100|200|300"}})});
     }
     TreeData::Petsone One(int32_t star) {
         TreeData::Petsone pet;

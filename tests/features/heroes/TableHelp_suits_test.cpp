@@ -27,16 +27,18 @@ protected:
             add(700 + part, 7, part);
             add(part, 0, part);  // no suit
         }
-        add(901, 9, 1, 3, 2);  // another armour type
-        add(902, 9, 2, 4);     // another quality
+        add(901, 9, 1, 3, 2);     // another armour type
+        add(902, 9, 2, 4);        // another quality
         add(903, 9, 3, 3, 1, 5);  // five stars
         Table("equip", rows);
         Table("equip_suit", {RowOf<Table::equip_suit>({{"id", "5"},
                                                        {"towAddition", "4_1_10|5_1_1"},
                                                        {"fourAddition", "406_2_5"},
                                                        {"sixAddition", "7_2_3"}}),
-                             RowOf<Table::equip_suit>(
-                                 {{"id", "7"}, {"towAddition", "6_1_2"}, {"fourAddition", "6_1_4"}, {"sixAddition", "6_1_6"}})});
+                             RowOf<Table::equip_suit>({{"id", "7"},
+                                                       {"towAddition", "6_1_2"},
+                                                       {"fourAddition", "6_1_4"},
+                                                       {"sixAddition", "6_1_6"}})});
     }
     static std::vector<std::string> Types(const TableHelp::Additions& list) {
         std::vector<std::string> out;
@@ -57,8 +59,8 @@ TEST_F(SuitsTest, BonusesGrantedByPieceCount) {
     };
     const Case cases[] = {
         {{501}, {}},
-        {{501, 1, 2}, {}},                                        // suit 0 pieces count nothing
-        {{501, 502}, {"4_1_10"}},                                 // only the first item of a text
+        {{501, 1, 2}, {}},         // suit 0 pieces count nothing
+        {{501, 502}, {"4_1_10"}},  // only the first item of a text
         {{501, 502, 503, 504, 505}, {"4_1_10", "406_2_5"}},
         {{501, 502, 503, 504, 505, 506}, {"4_1_10", "406_2_5", "7_2_3"}},
         {{701, 501, 702, 502, 503, 504}, {"6_1_2", "4_1_10", "406_2_5"}},
@@ -97,8 +99,10 @@ TEST_F(SuitsTest, PieceCountsOfASet) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, "(3/6)"}, {3, 0, "(2/6)"},  // suit 0 counts suit 0
-        {7, 1, "(1/6)"}, {0, 1, "(2/6)"},  // the set's slots only, the piece itself counted once
+        {0, 0, "(3/6)"},
+        {3, 0, "(2/6)"},  // suit 0 counts suit 0
+        {7, 1, "(1/6)"},
+        {0, 1, "(2/6)"},  // the set's slots only, the piece itself counted once
     };
     for (const Case& c : cases) {
         EXPECT_EQ(*TableHelp::GetSuitHaveNum(c.pos, equips, c.set), c.text) << c.pos << "/" << c.set;
@@ -118,14 +122,16 @@ TEST_F(SuitsTest, SuitLinesGreyAboveThePiecesWorn) {
         ASSERT_EQ(rows.size(), 3u);
         for (int32_t i = 0; i < 3; ++i) {
             const bool lit = i < have / 2;
-            EXPECT_EQ(TextAt(rows[static_cast<size_t>(i)]), lit ? lines[i] : StringTool::ChangeGreyColor(lines[i]))
+            EXPECT_EQ(TextAt(rows[static_cast<size_t>(i)]),
+                      lit ? lines[i] : StringTool::ChangeGreyColor(lines[i]))
                 << have << " pieces, row " << i;
         }
         engine.DestroyImmediate(&grid->Owner());
     }
     // The count text of a detail: "(5/6)" lights two rows; an empty one none.
     Piece(1, 501);
-    for (const auto& [suitStr, lit] : std::vector<std::pair<std::string, int>>{{"(5/6)", 2}, {"()", 0}, {"", 0}}) {
+    for (const auto& [suitStr, lit] :
+         std::vector<std::pair<std::string, int>>{{"(5/6)", 2}, {"()", 0}, {"", 0}}) {
         engine::Transform* grid = Grid();
         ASSERT_TRUE(TableHelp::ShowSuitEquitAttributes(501, grid, suitStr).ok());
         auto rows = Shown(grid);
@@ -142,14 +148,14 @@ TEST_F(SuitsTest, SuitLinesGreyAboveThePiecesWorn) {
 
 TEST_F(SuitsTest, OneKeyWithFewerThanSixParts) {
     auto p10 = Piece(10, 501, 5, 0);
-    auto p2 = Piece(2, 501, 5, 0);         // ties with 10: "10" sorts before "2" as text
-    Piece(3, 502, 9, 200);                 // worn by another hero
-    Piece(4, 901, 9, 0);                   // another armour type
-    Piece(5, 999, 9, 0);                   // no equip row: left out
-    Piece(6, 2, 1, 100);                   // worn by this hero, no suit
-    Piece(7, 902, 9, 0);                   // another quality
-    Piece(8, 503, 1, 0)->State(1);         // part 3
-    Piece(9, 503, 1, 0);                   // same but lower State
+    auto p2 = Piece(2, 501, 5, 0);  // ties with 10: "10" sorts before "2" as text
+    Piece(3, 502, 9, 200);          // worn by another hero
+    Piece(4, 901, 9, 0);            // another armour type
+    Piece(5, 999, 9, 0);            // no equip row: left out
+    Piece(6, 2, 1, 100);            // worn by this hero, no suit
+    Piece(7, 902, 9, 0);            // another quality
+    Piece(8, 503, 1, 0)->State(1);  // part 3
+    Piece(9, 503, 1, 0);            // same but lower State
     auto chosen = TableHelp::GetEquipOneKey("3_0_1", 100);
     ASSERT_TRUE(chosen.ok()) << chosen.error();
     EXPECT_EQ(Pairs(*chosen), (std::vector<std::pair<int32_t, std::string>>{{1, "10"}, {3, "8"}, {2, "6"}}));
@@ -158,9 +164,9 @@ TEST_F(SuitsTest, OneKeyWithFewerThanSixParts) {
 }
 
 TEST_F(SuitsTest, RankingOrder) {
-    Piece(1, 503, 1);          // star 3
-    Piece(2, 903, 1);          // star 5
-    Piece(3, 503, 2);          // higher Lv
+    Piece(1, 503, 1);  // star 3
+    Piece(2, 903, 1);  // star 5
+    Piece(3, 503, 2);  // higher Lv
     Piece(4, 503, 1)->State(1);
     Piece(11, 503, 1);
     auto ranked = TableHelp::RankPieces({"1", "2", "3", "4", "11"});
