@@ -10,6 +10,8 @@
 //                  general and fixed formatting
 #include <benchmark/benchmark.h>
 
+#include "AlternatingPair.h"
+
 #include <charconv>
 #include <chrono>
 #include <string>
@@ -31,23 +33,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using farsail::bench::Pair;
 
-struct Pair {
-    double ours = 0;
-    double peer = 0;
-    template <class F>
-    static double Time(F&& f) {
-        auto start = Clock::now();
-        f();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    void Report(benchmark::State& state, double itemsPerIteration) {
-        state.counters["peer/ours"] = ours > 0 ? peer / ours : 0;
-        state.counters["ours ns/item"] =
-            ours > 0 ? ours * 1e9 / (itemsPerIteration * static_cast<double>(state.iterations())) : 0;
-    }
-};
+// Time per item of our side.
+void PerItem(benchmark::State& state, const Pair& pair, double itemsPerIteration) {
+    state.counters["ours ns/item"] =
+        pair.ours * 1e9 / (itemsPerIteration * static_cast<double>(state.iterations()));
+}
 
 // One table row with the named cells set.
 template <typename R>
@@ -266,6 +258,7 @@ void BM_EquipPower(benchmark::State& state) {
         });
     }
     pair.Report(state, static_cast<double>(pieces.size()));
+    PerItem(state, pair, static_cast<double>(pieces.size()));
 }
 BENCHMARK(BM_EquipPower)->Unit(benchmark::kMillisecond);
 
@@ -324,6 +317,7 @@ void BM_AdditionTexts(benchmark::State& state) {
         });
     }
     pair.Report(state, static_cast<double>(texts.size()));
+    PerItem(state, pair, static_cast<double>(texts.size()));
 }
 BENCHMARK(BM_AdditionTexts)->Unit(benchmark::kMillisecond);
 

@@ -286,29 +286,57 @@ Result<TableHelp::Records> TableHelp::GetBaseAttributes(const std::vector<std::s
     return out;
 }
 
-Result<TableHelp::Additions> TableHelp::AttributeOne(std::string_view text, const Additions* adds) {
-    Additions out;
+namespace {
+
+// One item as AttributeOne reads it: integer type and kind, float value.
+struct Triple {
+    int32_t type;
+    int32_t kind;
+    float value;
+};
+
+Result<Triple> ParseTriple(std::string_view piece) {
+    std::vector<std::string_view> f = Split(piece, u'_');
+    if (f.size() < 3) {
+        return farsail::Error{"attribute item needs type_kind_value: \"" + std::string(piece) + "\""};
+    }
+    auto type = ParseInt(f[0], piece);
+    auto kind = ParseInt(f[1], piece);
+    auto value = ParseFloat(f[2], piece);
+    if (!type || !kind || !value) {
+        return farsail::Error{!type ? type.error() : !kind ? kind.error() : value.error()};
+    }
+    return Triple{*type, *kind, *value};
+}
+
+// Every '|' item of a non-empty text, in order.
+template <typename F>
+Result<void> ForEachTriple(std::string_view text, F&& f) {
     if (text.empty()) {
-        return out;
+        return farsail::Ok();
     }
     for (std::string_view piece : Split(text, u'|')) {
-        std::vector<std::string_view> f = Split(piece, u'_');
-        if (f.size() < 3) {
-            return farsail::Error{"attribute item needs type_kind_value: \"" + std::string(piece) + "\""};
+        auto t = ParseTriple(piece);
+        if (!t) {
+            return farsail::Error{t.error()};
         }
-        auto type = ParseInt(f[0], piece);
-        auto kind = ParseInt(f[1], piece);
-        auto value = ParseFloat(f[2], piece);
-        if (!type || !kind || !value) {
-            return farsail::Error{!type ? type.error() : !kind ? kind.error() : value.error()};
-        }
+        f(*t);
+    }
+    return farsail::Ok();
+}
+
+}  // namespace
+
+Result<TableHelp::Additions> TableHelp::AttributeOne(std::string_view text, const Additions* adds) {
+    Additions out;
+    auto parsed = ForEachTriple(text, [&](const Triple& t) {
         auto one = std::make_shared<TreeData::Additionsone>();
-        one->AddType(*type);
-        one->ValueType(*kind);
-        float v = *value;
+        one->AddType(t.type);
+        one->ValueType(t.kind);
+        float v = t.value;
         if (adds != nullptr) {
             for (const Addition& a : *adds) {
-                if (a && a->AddType() == *type) {
+                if (a && a->AddType() == t.type) {
                     v += a->Value();
                     break;
                 }
@@ -316,62 +344,83 @@ Result<TableHelp::Additions> TableHelp::AttributeOne(std::string_view text, cons
         }
         one->Value(v);
         out.push_back(std::move(one));
+    });
+    if (!parsed) {
+        return farsail::Error{parsed.error()};
     }
     return out;
 }
 
 namespace {
 
-// Sums by type, then by kind, both in first-seen order; zero sums are left out.
-std::string WriteUnion(const TableHelp::Additions& entries) {
-    farsail::OrderedMap<int32_t, farsail::OrderedMap<int32_t, float>> sums;
-    for (const auto& a : entries) {
-        sums[a->AddType()][a->ValueType()] += a->Value();
-    }
-    std::string out;
-    for (const auto& [type, kinds] : sums) {
-        for (const auto& [kind, value] : kinds) {
-            if (value == 0) {
-                continue;
-            }
-            if (!out.empty()) {
-                out += '|';
-            }
-            out += Format(type);
-            out += '_';
-            out += Format(kind);
-            out += '_';
-            out += Format(value);
+// Sums by type, then by kind, both in first-seen order (the lists are short).
+class UnionSums {
+public:
+    void Add(const Triple& t) {
+        auto type =
+            std::find_if(m_types.begin(), m_types.end(), [&](const auto& e) { return e.type == t.type; });
+        if (type == m_types.end()) {
+            type = m_types.insert(m_types.end(), {t.type, {}});
+        }
+        auto kind = std::find_if(type->kinds.begin(), type->kinds.end(),
+                                 [&](const auto& k) { return k.first == t.kind; });
+        if (kind == type->kinds.end()) {
+            type->kinds.emplace_back(t.kind, t.value);
+        } else {
+            kind->second += t.value;
         }
     }
-    return out;
-}
+    // type_kind_value items joined by '|'; zero sums are left out.
+    std::string Write() const {
+        std::string out;
+        for (const auto& type : m_types) {
+            for (const auto& [kind, value] : type.kinds) {
+                if (value == 0) {
+                    continue;
+                }
+                if (!out.empty()) {
+                    out += '|';
+                }
+                out += Format(type.type);
+                out += '_';
+                out += Format(kind);
+                out += '_';
+                out += Format(value);
+            }
+        }
+        return out;
+    }
+
+private:
+    struct Type {
+        int32_t type;
+        std::vector<std::pair<int32_t, float>> kinds;
+    };
+    std::vector<Type> m_types;
+};
 
 }  // namespace
 
 Result<std::string> TableHelp::AdditionUnion(std::string_view text) {
-    if (text.empty()) {
-        return std::string();
+    UnionSums sums;
+    auto parsed = ForEachTriple(text, [&](const Triple& t) { sums.Add(t); });
+    if (!parsed) {
+        return farsail::Error{parsed.error()};
     }
-    auto list = AttributeOne(text);
-    if (!list) {
-        return farsail::Error{list.error()};
-    }
-    return WriteUnion(*list);
+    return sums.Write();
 }
 
 Result<std::string> TableHelp::AdditionUnion(std::string_view one, std::string_view two) {
-    auto first = AttributeOne(one);
-    if (!first) {
-        return farsail::Error{first.error()};
-    }
-    auto second = AttributeOne(two);
+    UnionSums sums;
+    auto second = ForEachTriple(two, [&](const Triple& t) { sums.Add(t); });
     if (!second) {
         return farsail::Error{second.error()};
     }
-    Additions all = std::move(*second);
-    all.insert(all.end(), first->begin(), first->end());
-    return WriteUnion(all);
+    auto first = ForEachTriple(one, [&](const Triple& t) { sums.Add(t); });
+    if (!first) {
+        return farsail::Error{first.error()};
+    }
+    return sums.Write();
 }
 
 namespace {

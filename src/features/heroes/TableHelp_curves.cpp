@@ -67,6 +67,20 @@ int32_t InsRows() {
     return table ? static_cast<int32_t>(table->size()) : 0;
 }
 
+// NeedExps of rows from..to; past the row count the sum stops when stopPastRows, else fails.
+Result<int32_t> InsNeedSum(int32_t from, int32_t to, bool stopPastRows) {
+    const int32_t rows = InsRows();
+    int32_t sum = 0;
+    for (int32_t k = from; k <= to && (!stopPastRows || k <= rows); ++k) {
+        auto need = InsNeed(k);
+        if (!need) {
+            return need;
+        }
+        sum = Add32(sum, *need);
+    }
+    return sum;
+}
+
 // The level cap of an inscription: inscriptions_limit.limit of its quality_limit row.
 Result<std::shared_ptr<Table::inscriptions_limit>> InsLimit(int32_t insId) {
     auto ins = RowOf(Cache().inscriptionsTable(), insId, "inscriptions");
@@ -218,15 +232,7 @@ Result<int32_t> TableHelp::InsLvNeedExp(int32_t insId, int32_t lv) {
 }
 
 Result<int32_t> TableHelp::InsLvFullNeedExp(int32_t insId, int32_t lv, int32_t canUpMaxLv) {
-    int32_t sum = 0;
-    for (int32_t k = std::min(canUpMaxLv, lv); k <= canUpMaxLv; ++k) {
-        auto need = InsNeed(k);
-        if (!need) {
-            return need;
-        }
-        sum = Add32(sum, *need);
-    }
-    return sum;
+    return InsNeedSum(std::min(canUpMaxLv, lv), canUpMaxLv, false);
 }
 
 Result<int32_t> TableHelp::InsGiveExp(int32_t insId, int32_t lv) {
@@ -265,48 +271,30 @@ Result<int32_t> TableHelp::GetInsLvNeedExp(const UserInssoneMain& insData, int32
     if (insData.Lv >= (*limit)->limit || addlv < insData.Lv + 1) {
         return 0;
     }
-    const int32_t rows = InsRows();
-    int32_t sum = 0;
-    for (int32_t k = insData.Lv + 1; k <= addlv && k <= rows; ++k) {
-        auto need = InsNeed(k);
-        if (!need) {
-            return need;
-        }
-        sum = Add32(sum, k == insData.Lv + 1 ? Add32(*need, -SumExp) : *need);
+    auto sum = InsNeedSum(insData.Lv + 1, addlv, true);
+    if (!sum) {
+        return sum;
     }
-    return sum;
+    // The experience already gathered counts once, against the first row taken.
+    return insData.Lv + 1 <= InsRows() ? Add32(*sum, -SumExp) : *sum;
 }
 
 Result<int32_t> TableHelp::GetInsLvNeedExp(int32_t oldlv, int32_t SumExp, int32_t lv) {
-    const int32_t rows = InsRows();
-    int32_t sum = -SumExp;
-    if (rows < lv) {
+    if (InsRows() < lv) {
+        return -SumExp;
+    }
+    auto sum = InsNeedSum(oldlv + 1, lv, true);
+    if (!sum) {
         return sum;
     }
-    for (int32_t k = oldlv + 1; k <= lv && k <= rows; ++k) {
-        auto need = InsNeed(k);
-        if (!need) {
-            return need;
-        }
-        sum = Add32(sum, *need);
-    }
-    return sum;
+    return Add32(*sum, -SumExp);
 }
 
 Result<int32_t> TableHelp::GetInsLvNeedExp(int32_t oldlv, int32_t lv) {
-    const int32_t rows = InsRows();
-    if (rows < lv || lv < oldlv + 1) {
+    if (InsRows() < lv || lv < oldlv + 1) {
         return 0;
     }
-    int32_t sum = 0;
-    for (int32_t k = oldlv + 1; k <= lv && k <= rows; ++k) {
-        auto need = InsNeed(k);
-        if (!need) {
-            return need;
-        }
-        sum = Add32(sum, *need);
-    }
-    return sum;
+    return InsNeedSum(oldlv + 1, lv, true);
 }
 
 Result<int32_t> TableHelp::GetInsNextLvByExp(const UserInssoneMain& insData, int64_t useExp) {
