@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class UIToolMain {
 public:

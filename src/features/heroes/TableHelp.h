@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "triggers/BaseEquitAttirbuteData.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 namespace TreeData {
 class UserEquipsone;

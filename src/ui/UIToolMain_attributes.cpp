@@ -1,4 +1,4 @@
-// UIToolMain: item-presentation helpers (see UIToolMain.h).
+// UIToolMain: the icons of attribute types.
 #include "ui/UIToolMain.h"
 
 #include "tables/rows/Rows.gen.h"
