@@ -273,6 +273,26 @@ TEST_F(PanelsTest, ListFillersAlignmentAndSums) {
                     .ok());
     EXPECT_EQ(Texts(awaken, ""), (std::vector<std::string>{"Def +2", "Hp加成 +2%"}));
 
+    // Keyed records in ascending key order, on the row itself.
+    farsail::OrderedMap<int32_t, TableHelp::Record> keyed{{9, (*recs)[0]}, {2, (*recs)[1]}};
+    engine::Transform* byKey = Grid();
+    ASSERT_TRUE(TableHelp::ShowBaseItems(keyed, byKey).ok());
+    EXPECT_EQ(Texts(byKey, ""), (std::vector<std::string>{"Hp加成 +3%", "Atk +10"}));
+    // Rolled additions in order A with icons; the inscription's senior list with "+".
+    engine::Transform* rolled = Grid();
+    ASSERT_TRUE(TableHelp::ShowEquipAssiAttributes(*piece.Additions(), rolled, "text", true, false).ok());
+    EXPECT_EQ(Texts(rolled), (std::vector<std::string>{"Hp  1.25"}));
+    EXPECT_EQ(Shown(rolled)[0]->Find("text")->Owner().GetComponent<engine::ui::Text>()->Alignment(),
+              TextAnchor::MiddleCenter);
+    Table("inscriptions", {RowOf<Table::inscriptions>({{"id", "1"}, {"SeniorAddition", "5_2_4|4_1_2"}})});
+    engine::Transform* senior = Grid();
+    ASSERT_TRUE(TableHelp::ShowInsAssiAttributes(1, senior, "text", true, false).ok());
+    EXPECT_EQ(Texts(senior), (std::vector<std::string>{"Atk +2", "Def加成 +4%"}));
+    EXPECT_EQ(Icons(senior), (std::vector<std::string>{"14", "15"}));
+    engine::Transform* single = Grid();
+    ASSERT_TRUE(TableHelp::ShowOneAddition(*one, single->Child(0)).ok());
+    EXPECT_EQ(TextAt(single->Child(0), "text"), "Hp +1");
+
     TreeData::StarAddition star;
     star.AddType(6);
     star.ValueType(1);

@@ -158,6 +158,19 @@ TEST_F(PowerTest, AwakeningAndSpeed) {
     EXPECT_EQ(*TableHelp::GetEquipPower(*speed), 0);
 }
 
+TEST_F(PowerTest, ParsedTextsFollowTheTables) {
+    Equipment(2);
+    auto piece = WornWith(1);
+    ASSERT_EQ(*TableHelp::GetEquipPower(*piece), 235);
+    // New suit and main texts after a re-login: the parsed texts of the old rows are not used.
+    TableMgr::Instance().clear();
+    Table("equip_suit", {RowOf<Table::equip_suit>({{"id", "1"}, {"towAddition", "406_2_50"}})});
+    EXPECT_EQ(*TableHelp::GetEquipPower(*piece), 315);  // (1.5 x 100) x 2 + 15
+    // The same after the tables alone were read again.
+    Table("equip_suit", {RowOf<Table::equip_suit>({{"id", "1"}, {"towAddition", "406_2_0"}})});
+    EXPECT_EQ(*TableHelp::GetEquipPower(*piece), 215);
+}
+
 TEST_F(PowerTest, EquipmentPowerFailures) {
     Equipment(2);
     auto orphan = Piece(1, 10, 0, 555);  // worn by a hero missing from HaveHeroDic
