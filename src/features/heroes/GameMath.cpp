@@ -91,22 +91,29 @@ int32_t GameMath::areabuyactivityneed(int32_t buyTime) {
     return Mul(buyTime, 100);
 }
 
+namespace {
+
+// Score of a purchase by key: buyTime x lowMul + lowAdd below 3 purchases, else buyTime x highMul.
+struct ScoreRule {
+    int32_t key;
+    uint32_t lowMul;
+    uint32_t lowAdd;
+    uint32_t highMul;
+};
+constexpr ScoreRule kScoreRules[] = {
+    {1, 150, 0, 150}, {2, 150, 0, 150}, {3, 150, 0, 150}, {4, 20, 80, 50},
+    {6, 20, 80, 50},  {7, 20, 80, 50},  {8, 20, 80, 50},  {5, 40, 160, 100},
+};
+
+}  // namespace
+
 uint32_t GameMath::GetBuyNeedScore(uint32_t buyTime, int32_t key) {
-    switch (key) {
-        case 1:
-        case 2:
-        case 3:
-            return buyTime * 150u;
-        case 4:
-        case 6:
-        case 7:
-        case 8:
-            return buyTime < 3 ? buyTime * 20u + 80u : buyTime * 50u;
-        case 5:
-            return buyTime < 3 ? buyTime * 40u + 160u : buyTime * 100u;
-        default:
-            return 0;
+    for (const ScoreRule& rule : kScoreRules) {
+        if (rule.key == key) {
+            return buyTime < 3 ? buyTime * rule.lowMul + rule.lowAdd : buyTime * rule.highMul;
+        }
     }
+    return 0;
 }
 
 float GameMath::specialeventpro(int32_t quality, uint32_t lv, uint32_t talent) {
