@@ -30,8 +30,16 @@ void WriteNumberText(JsonWriter& w, F value) {
 void WriteFloat(JsonWriter& w, float value) { WriteNumberText(w, value); }
 void WriteDouble(JsonWriter& w, double value) { WriteNumberText(w, value); }
 
-std::string Expected(std::string_view path, std::string_view what) {
-    return "json: " + std::string(path) + ": expected " + std::string(what);
+std::string JsonPath::Render() const {
+    std::string head = parent != nullptr ? parent->Render() : std::string("$");
+    if (parent == nullptr && key.empty() && !isIndex) {
+        return head;
+    }
+    return isIndex ? head + "[" + std::to_string(index) + "]" : head + "." + std::string(key);
+}
+
+std::string Expected(const JsonPath& path, std::string_view what) {
+    return "json: " + path.Render() + ": expected " + std::string(what);
 }
 
 }  // namespace farsail::json

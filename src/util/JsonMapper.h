@@ -145,10 +145,19 @@ void WriteValue(JsonWriter& w, const T& value) {
     }
 }
 
-std::string Expected(std::string_view path, std::string_view what);
+// Where a reader is in the text: rendered ("$.items[2].name") only for an error.
+struct JsonPath {
+    const JsonPath* parent = nullptr;
+    std::string_view key;
+    size_t index = 0;
+    bool isIndex = false;
+    std::string Render() const;
+};
+
+std::string Expected(const JsonPath& path, std::string_view what);
 
 template <class T>
-Result<void> ReadValue(const rapidjson::Value& j, T& out, std::string_view path) {
+Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) {
     if (j.IsNull()) {
         if constexpr (IsShared<T>::value || IsOptional<T>::value) {
             out = {};
@@ -205,7 +214,8 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, std::string_view path)
         out.reserve(j.Size());
         for (rapidjson::SizeType i = 0; i < j.Size(); ++i) {
             typename T::value_type e{};
-            auto r = ReadValue(j[i], e, std::string(path) + "[" + std::to_string(i) + "]");
+            JsonPath at{&path, {}, i, true};
+            auto r = ReadValue(j[i], e, at);
             if (!r) return r;
             out.push_back(std::move(e));
         }
@@ -215,7 +225,8 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, std::string_view path)
         for (auto it = j.MemberBegin(); it != j.MemberEnd(); ++it) {
             std::string key(it->name.GetString(), it->name.GetStringLength());
             typename T::mapped_type v{};
-            auto r = ReadValue(it->value, v, std::string(path) + "." + key);
+            JsonPath at{&path, key};
+            auto r = ReadValue(it->value, v, at);
             if (!r) return r;
             out[std::move(key)] = std::move(v);
         }
@@ -229,7 +240,8 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, std::string_view path)
                     auto it = j.FindMember(rapidjson::Value(rapidjson::StringRef(
                         member.key.data(), static_cast<rapidjson::SizeType>(member.key.size()))));
                     if (it != j.MemberEnd()) {
-                        status = ReadValue(it->value, out.*(member.ptr), std::string(path) + "." + std::string(member.key));
+                        JsonPath at{&path, member.key};
+                        status = ReadValue(it->value, out.*(member.ptr), at);
                     }
                 };
                 (void)one;
@@ -258,7 +270,7 @@ Result<T> FromJson(std::string_view text) {
     auto parsed = ParseJsonBounded(text, doc);
     if (!parsed) return Error{parsed.error()};
     T out{};
-    auto r = ReadValue(doc, out, "$");
+    auto r = ReadValue(doc, out, JsonPath{});
     if (!r) return Error{r.error()};
     return out;
 }

@@ -16,15 +16,7 @@ namespace {
 using namespace Tempra::Base::Api;
 using Events = std::vector<std::string>;
 
-std::string What(const Exception& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "non-standard";
-    }
-}
+std::string What(const Exception& e) { return Kestrin::Cross::DescribeException(e); }
 
 Exception Failure(const std::string& text) { return std::make_exception_ptr(std::runtime_error(text)); }
 
@@ -73,7 +65,7 @@ TEST(Promise, EdgeCases) {
          [](Events& ev) {
              Tasker<>::Just<int32_t>(5).Map([](int32_t) -> int32_t { throw 42; }).ToTask()->Await(Recorder(ev, ""));
          },
-         {"e:non-standard"}},
+         {"e:unknown exception"}},
         {"Error subscribed twice reaches both",
          [](Events& ev) {
              auto failed = Tasker<>::Error<int32_t>(Failure("bad"));

@@ -84,22 +84,12 @@ public:
 // The definitions of the callable types with n type arguments.
 template <size_t N>
 const Kestrin::Cross::TypeDesc& ActionDefinition() {
-    static const Kestrin::Cross::TypeDesc desc = [] {
-        Kestrin::Cross::TypeDesc d;
-        d.name = "System.Action`" + std::to_string(N);
-        d.isDefinition = true;
-        return d;
-    }();
+    static const Kestrin::Cross::TypeDesc desc = Kestrin::Cross::detail::MakeDefinition("System.Action`" + std::to_string(N));
     return desc;
 }
 template <size_t N>
 const Kestrin::Cross::TypeDesc& FuncDefinition() {
-    static const Kestrin::Cross::TypeDesc desc = [] {
-        Kestrin::Cross::TypeDesc d;
-        d.name = "System.Func`" + std::to_string(N);
-        d.isDefinition = true;
-        return d;
-    }();
+    static const Kestrin::Cross::TypeDesc desc = Kestrin::Cross::detail::MakeDefinition("System.Func`" + std::to_string(N));
     return desc;
 }
 

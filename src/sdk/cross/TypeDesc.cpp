@@ -64,23 +64,20 @@ Box ReadJsonObject(std::string_view text) {
     return Box::Of(JsonObject{std::string(buffer.GetString(), buffer.GetSize())});
 }
 
+TypeDesc MakeDefinition(std::string name) {
+    TypeDesc d;
+    d.name = std::move(name);
+    d.isDefinition = true;
+    return d;
+}
+
 const TypeDesc& ListDefinition() {
-    static const TypeDesc desc = [] {
-        TypeDesc d;
-        d.name = "System.Collections.Generic.List`1";
-        d.isDefinition = true;
-        return d;
-    }();
+    static const TypeDesc desc = MakeDefinition("System.Collections.Generic.List`1");
     return desc;
 }
 
 const TypeDesc& DictionaryDefinition() {
-    static const TypeDesc desc = [] {
-        TypeDesc d;
-        d.name = "System.Collections.Generic.Dictionary`2";
-        d.isDefinition = true;
-        return d;
-    }();
+    static const TypeDesc desc = MakeDefinition("System.Collections.Generic.Dictionary`2");
     return desc;
 }
 

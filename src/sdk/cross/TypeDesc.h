@@ -306,6 +306,8 @@ concept CrossClass = std::is_class_v<T> && requires { typename T::CrossSelf; };
 std::string JoinNames(std::string_view head, const std::vector<const TypeDesc*>& args);
 std::string WriteJsonObject(const Box& value);
 Box ReadJsonObject(std::string_view text);
+// An open generic definition of that name.
+TypeDesc MakeDefinition(std::string name);
 const TypeDesc& ListDefinition();
 const TypeDesc& DictionaryDefinition();
 
