@@ -195,6 +195,9 @@ TEST(Converter, InterfacesTravelAsNewReferences) {
     EXPECT_EQ(refs.Get(3).type, &KC::TypeOf<IBare<int32_t>>());
     EXPECT_EQ(bridge.Send<std::vector<int32_t>>({}), "[]");
     EXPECT_EQ(refs.LiveCount(), 4u);
+
+    EXPECT_EQ(KC::Bean::RefObject().__ref, KC::Api::GlobalDefine::REF_DEFAULT);
+    EXPECT_EQ(KC::Bean::RefObject::Engine(-3).ToJson(), R"({"__ref":-3,"__type":"engine"})");
 }
 
 TEST(Converter, APlainCallableWithoutPresetsIsRegisteredUnderTheDelegateBase) {

@@ -28,9 +28,10 @@ TEST(NativeProxy, ArgumentsAreConvertedByTheirDeclaredTypes) {
     proxy->Call<int32_t, int32_t, std::string, bool, float>("mixed", 3, "a\"b", true, 2.5f);
     proxy->Call<int32_t, std::shared_ptr<Rec>, std::shared_ptr<IEcho>>("record", record, record);
     proxy->Call<int32_t>("none");
+    proxy->Call<int32_t, int32_t, int32_t, int32_t, int32_t, int64_t>("five", 1, 2, 3, 4, 5);
 
     auto calls = bridge.remote->Calls();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].id, 5);
     EXPECT_EQ(calls[0].method, "mixed");
     EXPECT_EQ(calls[0].args, (std::vector<Text>{"3", R"("a\"b")", "True", "2.5"}));
@@ -38,6 +39,9 @@ TEST(NativeProxy, ArgumentsAreConvertedByTheirDeclaredTypes) {
     EXPECT_EQ(calls[1].args, (std::vector<Text>{R"({"Id":8,"Name":"","Next":null,"Tags":[]})",
                                                 R"({"__ref":0,"__type":"engine"})"}));
     EXPECT_TRUE(calls[2].args.empty());
+    EXPECT_EQ(calls[3].args, (std::vector<Text>{"1", "2", "3", "4", "5"}));
+    // Sent as data, a proxy is its reference text; the context is never written.
+    EXPECT_EQ(bridge.Send<std::shared_ptr<EchoProxy>>(proxy), R"({"__ref":5,"__type":"remotePlatform"})");
 }
 
 TEST(NativeProxy, RepliesBecomeResultsOrRaisedErrors) {
