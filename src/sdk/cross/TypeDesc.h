@@ -168,6 +168,12 @@ public:
         }
     }
 
+    // The value held by value as exactly a T, without a copy; null otherwise.
+    template <class T>
+    const T* Peek() const {
+        return std::any_cast<T>(&m_value);
+    }
+
 private:
     const TypeDesc* m_type = nullptr;
     std::shared_ptr<Object> m_object;
@@ -320,7 +326,12 @@ template <class T>
 void SetJson(TypeDesc& d) {
     using V = Stored<T>;
     if constexpr (farsail::json::Mappable<V>::value) {
-        d.writeJson = [](const Box& b) { return farsail::json::ToJson(b.Get<V>()); };
+        d.writeJson = [](const Box& b) {
+            if constexpr (!IsObjectPtr<V>::value) {
+                if (const V* held = b.Peek<V>()) return farsail::json::ToJson(*held);
+            }
+            return farsail::json::ToJson(b.Get<V>());
+        };
         d.readJson = [](std::string_view text) {
             auto read = farsail::json::FromJson<V>(text);
             if (!read) ThrowJson(read.error());
