@@ -156,6 +156,17 @@ TEST(Promise, EdgeCases) {
                  ->Await(Recorder(ev, ""));
          },
          {"s:9"}},
+        {"TaskMap over a concrete awaitable class",
+         [](Events& ev) {
+             Tasker<>::Just<int32_t>(3)
+                 .TaskMap([](int32_t x) {
+                     return std::make_shared<Awaitable::BaseActionAwaitable<int32_t>>(
+                         [x](AwaiterPtr<int32_t> a) { a->OnSuccess(x + 1); });
+                 })
+                 .ToTask()
+                 ->Await(Recorder(ev, ""));
+         },
+         {"s:4"}},
         {"TaskMap chains a second awaitable",
          [](Events& ev) {
              Tasker<>::Just<int32_t>(2)

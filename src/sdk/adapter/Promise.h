@@ -200,11 +200,12 @@ private:
 template <class T = void>
 class Tasker;
 
-template <class A>
-struct AwaitableValue;
+// The value type of an awaitable (any class deriving from IAwaitable<V>).
 template <class V>
-struct AwaitableValue<AwaitablePtr<V>> {
-    using type = V;
+V AwaitedValueOf(const IAwaitable<V>*);
+template <class A>
+struct AwaitableValue {
+    using type = decltype(AwaitedValueOf(std::declval<typename A::element_type*>()));
 };
 
 // A lazy chain over a source: building runs nothing; every Await, and every
