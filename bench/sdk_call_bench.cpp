@@ -22,8 +22,9 @@
 
 #include "sdk/adapter/AheadSetting.h"
 #include "sdk/adapter/Boxes.h"
+#include "sdk/cross/CrossContext.h"
+#include "sdk/cross/DefaultReferenceManager.h"
 #include "sdk/cross/NativeProxy.h"
-#include "sdk/cross/Parts.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ public:
     int64_t Price = 0;
     std::vector<std::string> Tags;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(farsail::json::Field("Id", &Order::Id), farsail::json::Field("Product", &Order::Product),
-                               farsail::json::Field("Price", &Order::Price), farsail::json::Field("Tags", &Order::Tags));
+        return std::make_tuple(
+            farsail::json::Field("Id", &Order::Id), farsail::json::Field("Product", &Order::Product),
+            farsail::json::Field("Price", &Order::Price), farsail::json::Field("Tags", &Order::Tags));
     }
 };
 
@@ -53,7 +55,9 @@ public:
         return {kReply, std::nullopt};
     }
     void UnRef(int64_t) override {}
-    void SetLocalPlatform(std::shared_ptr<KC::Api::ILocalPlatform> local) override { m_local = std::move(local); }
+    void SetLocalPlatform(std::shared_ptr<KC::Api::ILocalPlatform> local) override {
+        m_local = std::move(local);
+    }
     std::shared_ptr<KC::Api::ILocalPlatform> LocalPlatform() const override { return m_local; }
 
 private:
@@ -108,7 +112,8 @@ void Report(benchmark::State& state, double oursNs, double peerNs, double calls)
 void BM_ProxyCalls(benchmark::State& state) {
     auto remote = std::make_shared<FixedRemote>();
     auto context = std::make_shared<KC::Impl::CrossContext>(remote);
-    context->BaseSettings({}, &Tempra::Adapter::AheadSetting::FromRemote, &Tempra::Adapter::AheadSetting::ToRemote);
+    context->BaseSettings({}, &Tempra::Adapter::AheadSetting::FromRemote,
+                          &Tempra::Adapter::AheadSetting::ToRemote);
     auto order = std::make_shared<Order>();
     order->Id = 3;
     order->Product = "gold.pack.60";
@@ -122,8 +127,9 @@ void BM_ProxyCalls(benchmark::State& state) {
         for (int done = 0; done < kCalls; done += kChunk) {
             auto t0 = Clock::now();
             for (int i = 0; i < kChunk; ++i) {
-                auto r = KC::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Order>, int32_t, std::string,
-                                                                   std::shared_ptr<Order>>(context, 1, "pay", i, text, order);
+                auto r = KC::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Order>, int32_t,
+                                                                   std::string, std::shared_ptr<Order>>(
+                    context, 1, "pay", i, text, order);
                 benchmark::DoNotOptimize(r.get());
             }
             auto t1 = Clock::now();
@@ -195,7 +201,8 @@ void BM_RefCycles(benchmark::State& state) {
         oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         peerNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
-    if (ours.LiveCount() != 0) state.SkipWithError("reference table kept entries");
+    if (ours.LiveCount() != 0)
+        state.SkipWithError("reference table kept entries");
     Report(state, oursNs, peerNs, static_cast<double>(state.iterations()) * kCycles);
 }
 BENCHMARK(BM_RefCycles)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -27,8 +27,12 @@ void WriteNumberText(JsonWriter& w, F value) {
 
 }  // namespace
 
-void WriteFloat(JsonWriter& w, float value) { WriteNumberText(w, value); }
-void WriteDouble(JsonWriter& w, double value) { WriteNumberText(w, value); }
+void WriteFloat(JsonWriter& w, float value) {
+    WriteNumberText(w, value);
+}
+void WriteDouble(JsonWriter& w, double value) {
+    WriteNumberText(w, value);
+}
 
 std::string JsonPath::Render() const {
     std::string head = parent != nullptr ? parent->Render() : std::string("$");

@@ -49,7 +49,9 @@ constexpr MemberRef<C, M> Field(std::string_view key, M C::*ptr) {
 }
 
 template <class T>
-concept Record = requires { T::JsonMembers(); };
+concept Record = requires {
+    T::JsonMembers();
+};
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
@@ -81,8 +83,8 @@ struct IsOptional<std::optional<E>> : std::true_type {};
 
 template <class T>
 struct Mappable {
-    static constexpr bool value = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
-                                  std::is_same_v<T, char16_t> || Record<T>;
+    static constexpr bool value = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                  std::is_same_v<T, std::string> || std::is_same_v<T, char16_t> || Record<T>;
 };
 template <class E>
 struct Mappable<std::shared_ptr<E>> : Mappable<E> {};
@@ -135,7 +137,8 @@ void WriteValue(JsonWriter& w, const T& value) {
         w.StartObject();
         std::apply(
             [&](const auto&... m) {
-                ((w.Key(m.key.data(), static_cast<rapidjson::SizeType>(m.key.size())), WriteValue(w, value.*(m.ptr))),
+                ((w.Key(m.key.data(), static_cast<rapidjson::SizeType>(m.key.size())),
+                  WriteValue(w, value.*(m.ptr))),
                  ...);
             },
             T::JsonMembers());
@@ -165,20 +168,25 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
         return Ok();
     }
     if constexpr (std::is_same_v<T, bool>) {
-        if (!j.IsBool()) return Error{Expected(path, "true or false")};
+        if (!j.IsBool())
+            return Error{Expected(path, "true or false")};
         out = j.GetBool();
     } else if constexpr (std::is_same_v<T, char16_t>) {
-        if (!j.IsString()) return Error{Expected(path, "a one-character string")};
+        if (!j.IsString())
+            return Error{Expected(path, "a one-character string")};
         std::u16string units = utf16::FromUtf8(std::string_view(j.GetString(), j.GetStringLength()));
-        if (units.size() != 1) return Error{Expected(path, "a one-character string")};
+        if (units.size() != 1)
+            return Error{Expected(path, "a one-character string")};
         out = units[0];
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
         auto r = ReadValue(j, raw, path);
-        if (!r) return r;
+        if (!r)
+            return r;
         out = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-        if (!j.IsInt64()) return Error{Expected(path, "an integer")};
+        if (!j.IsInt64())
+            return Error{Expected(path, "an integer")};
         int64_t v = j.GetInt64();
         if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
             v > static_cast<int64_t>(std::numeric_limits<T>::max())) {
@@ -186,57 +194,68 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
         }
         out = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
-        if (!j.IsUint64()) return Error{Expected(path, "a non-negative integer")};
+        if (!j.IsUint64())
+            return Error{Expected(path, "a non-negative integer")};
         uint64_t v = j.GetUint64();
         if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
             return Error{Expected(path, "an integer in range")};
         }
         out = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.IsNumber()) return Error{Expected(path, "a number")};
+        if (!j.IsNumber())
+            return Error{Expected(path, "a number")};
         out = static_cast<T>(j.GetDouble());
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.IsString()) return Error{Expected(path, "a string")};
+        if (!j.IsString())
+            return Error{Expected(path, "a string")};
         out.assign(j.GetString(), j.GetStringLength());
     } else if constexpr (IsShared<T>::value) {
         auto made = std::make_shared<typename T::element_type>();
         auto r = ReadValue(j, *made, path);
-        if (!r) return r;
+        if (!r)
+            return r;
         out = std::move(made);
     } else if constexpr (IsOptional<T>::value) {
         typename T::value_type v{};
         auto r = ReadValue(j, v, path);
-        if (!r) return r;
+        if (!r)
+            return r;
         out = std::move(v);
     } else if constexpr (IsVector<T>::value) {
-        if (!j.IsArray()) return Error{Expected(path, "an array")};
+        if (!j.IsArray())
+            return Error{Expected(path, "an array")};
         out.clear();
         out.reserve(j.Size());
         for (rapidjson::SizeType i = 0; i < j.Size(); ++i) {
             typename T::value_type e{};
             JsonPath at{&path, {}, i, true};
             auto r = ReadValue(j[i], e, at);
-            if (!r) return r;
+            if (!r)
+                return r;
             out.push_back(std::move(e));
         }
     } else if constexpr (IsMap<T>::value) {
-        if (!j.IsObject()) return Error{Expected(path, "an object")};
+        if (!j.IsObject())
+            return Error{Expected(path, "an object")};
         out.clear();
         for (auto it = j.MemberBegin(); it != j.MemberEnd(); ++it) {
             std::string key(it->name.GetString(), it->name.GetStringLength());
             typename T::mapped_type v{};
             JsonPath at{&path, key};
             auto r = ReadValue(it->value, v, at);
-            if (!r) return r;
+            if (!r)
+                return r;
             out[std::move(key)] = std::move(v);
         }
     } else if constexpr (Record<T>) {
-        if (!j.IsObject()) return Error{Expected(path, "an object")};
+        if (!j.IsObject())
+            return Error{Expected(path, "an object")};
         Result<void> status = Ok();
         std::apply(
             [&](const auto&... m) {
                 auto one = [&](const auto& member) {
-                    if (!status) return;
+                    if (!status)
+                        return;
                     auto it = j.FindMember(rapidjson::Value(rapidjson::StringRef(
                         member.key.data(), static_cast<rapidjson::SizeType>(member.key.size()))));
                     if (it != j.MemberEnd()) {
@@ -268,10 +287,12 @@ template <class T>
 Result<T> FromJson(std::string_view text) {
     rapidjson::Document doc;
     auto parsed = ParseJsonBounded(text, doc);
-    if (!parsed) return Error{parsed.error()};
+    if (!parsed)
+        return Error{parsed.error()};
     T out{};
     auto r = ReadValue(doc, out, JsonPath{});
-    if (!r) return Error{r.error()};
+    if (!r)
+        return Error{r.error()};
     return out;
 }
 

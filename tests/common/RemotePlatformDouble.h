@@ -33,7 +33,9 @@ public:
         std::lock_guard lock(m_lock);
         m_unrefs.push_back(id);
     }
-    void SetLocalPlatform(std::shared_ptr<Kestrin::Cross::Api::ILocalPlatform> local) override { m_local = std::move(local); }
+    void SetLocalPlatform(std::shared_ptr<Kestrin::Cross::Api::ILocalPlatform> local) override {
+        m_local = std::move(local);
+    }
     std::shared_ptr<Kestrin::Cross::Api::ILocalPlatform> LocalPlatform() const override { return m_local; }
 
     // The reply to every call of that method name.

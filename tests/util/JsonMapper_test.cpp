@@ -22,7 +22,8 @@ struct Item {
     std::string Name;
     Kind kind = Kind::None;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(Field("id", &Item::Id), Field("name", &Item::Name), Field("kind", &Item::kind));
+        return std::make_tuple(Field("id", &Item::Id), Field("name", &Item::Name),
+                               Field("kind", &Item::kind));
     }
 };
 
@@ -37,10 +38,10 @@ struct Order {
     std::map<std::string, int32_t> Counts;
     std::shared_ptr<Item> Gift;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(Field("serial", &Order::Serial), Field("paid", &Order::Paid), Field("rate", &Order::Rate),
-                               Field("amount", &Order::Amount), Field("mark", &Order::Mark),
-                               Field("limit", &Order::Limit), Field("items", &Order::Items),
-                               Field("counts", &Order::Counts), Field("gift", &Order::Gift));
+        return std::make_tuple(
+            Field("serial", &Order::Serial), Field("paid", &Order::Paid), Field("rate", &Order::Rate),
+            Field("amount", &Order::Amount), Field("mark", &Order::Mark), Field("limit", &Order::Limit),
+            Field("items", &Order::Items), Field("counts", &Order::Counts), Field("gift", &Order::Gift));
     }
 };
 

@@ -14,7 +14,8 @@ Cross::Api::FromRemoteDict AheadSetting::FromRemote(std::shared_ptr<Cross::Api::
     std::weak_ptr<Cross::Api::ICrossContext> weak = context;
     auto callable = [weak](const Cross::TypeDesc& exact, const Text& text) {
         auto ctx = weak.lock();
-        if (!ctx) throw Cross::InvalidOperationException("crossContext != null");
+        if (!ctx)
+            throw Cross::InvalidOperationException("crossContext != null");
         if (exact.remoteCallable == nullptr) {
             throw Cross::InvalidOperationException("no remote form for " + exact.name);
         }
@@ -33,7 +34,8 @@ Cross::Api::FromRemoteDict AheadSetting::FromRemote(std::shared_ptr<Cross::Api::
     dict.emplace_back(&Preset::FuncDefinition<5>(), callable);
     dict.emplace_back(&Cross::TypeOf<std::exception_ptr>(), [](const Cross::TypeDesc&, const Text& text) {
         Cross::Impl::TempraLogger::Log("fromRemoteConvertDic s = " + *text);
-        return Cross::Box::Of<std::exception_ptr>(std::make_exception_ptr(Base::NativeEx::CreateNativeEx(*text)));
+        return Cross::Box::Of<std::exception_ptr>(
+            std::make_exception_ptr(Base::NativeEx::CreateNativeEx(*text)));
     });
     dict.emplace_back(&Cross::TypeOf<Base::Boxed::CrossBool>(), [](const Cross::TypeDesc&, const Text& text) {
         return Cross::Box::Of(std::make_shared<Base::Boxed::CrossBool>(*text == "true"));

@@ -10,9 +10,11 @@ namespace Tempra::Adapter {
 struct AheadSetting {
     // Text -> value, per call context: Action, Action`1..4, Func`1..5, Exception,
     // CrossBool, CrossVoid.
-    static Kestrin::Cross::Api::FromRemoteDict FromRemote(std::shared_ptr<Kestrin::Cross::Api::ICrossContext> context);
+    static Kestrin::Cross::Api::FromRemoteDict FromRemote(
+        std::shared_ptr<Kestrin::Cross::Api::ICrossContext> context);
     // Value -> text, per reference table: Action and Action`1..4 as engine actions.
-    static Kestrin::Cross::Api::ToRemoteDict ToRemote(std::shared_ptr<Kestrin::Cross::Api::IReferenceManager> references);
+    static Kestrin::Cross::Api::ToRemoteDict ToRemote(
+        std::shared_ptr<Kestrin::Cross::Api::IReferenceManager> references);
 };
 
 }  // namespace Tempra::Adapter

@@ -26,8 +26,8 @@ NativeEx NativeEx::CreateNativeEx(std::string_view text) {
             return NativeEx(std::make_exception_ptr(Kestrin::Cross::JsonException(data.error())));
         }
         if (!data.value()) {
-            return NativeEx(std::make_exception_ptr(
-                Kestrin::Cross::NullReferenceException("Object reference not set to an instance of an object.")));
+            return NativeEx(std::make_exception_ptr(Kestrin::Cross::NullReferenceException(
+                "Object reference not set to an instance of an object.")));
         }
         return NativeEx(*data.value());
     } catch (...) {
@@ -37,10 +37,14 @@ NativeEx NativeEx::CreateNativeEx(std::string_view text) {
 
 std::string_view ConvertEx::OrderName(Order order) {
     switch (order) {
-        case Order::ToSingleString: return "ToSingleString";
-        case Order::ToArrayString: return "ToArrayString";
-        case Order::ToSingleObject: return "ToSingleObject";
-        case Order::ToObjectArray: return "ToObjectArray";
+        case Order::ToSingleString:
+            return "ToSingleString";
+        case Order::ToArrayString:
+            return "ToArrayString";
+        case Order::ToSingleObject:
+            return "ToSingleObject";
+        case Order::ToObjectArray:
+            return "ToObjectArray";
     }
     return "Unknown";
 }

@@ -20,7 +20,9 @@ public:
 
     bool Value = false;
 
-    static constexpr auto JsonMembers() { return std::make_tuple(farsail::json::Field("Value", &CrossBool::Value)); }
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(farsail::json::Field("Value", &CrossBool::Value));
+    }
 };
 
 // The result type of operations that return nothing.

@@ -61,8 +61,9 @@ public:
     std::function<void(A...)> GetAction() override {
         auto self = std::dynamic_pointer_cast<ProxyAction>(this->shared_from_this());
         return [self](A... args) {
-            Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Base::Boxed::CrossVoid>, A...>(
-                self->_crossContext, self->__ref, "call", args...);
+            Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Base::Boxed::CrossVoid>,
+                                                                  A...>(self->_crossContext, self->__ref,
+                                                                        "call", args...);
         };
     }
 };
@@ -75,8 +76,8 @@ public:
     std::function<R(A...)> GetFunc() override {
         auto self = std::dynamic_pointer_cast<ProxyFunc>(this->shared_from_this());
         return [self](A... args) -> R {
-            return Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<R, A...>(self->_crossContext, self->__ref,
-                                                                                  "call", args...);
+            return Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<R, A...>(
+                self->_crossContext, self->__ref, "call", args...);
         };
     }
 };
@@ -84,12 +85,14 @@ public:
 // The definitions of the callable types with n type arguments.
 template <size_t N>
 const Kestrin::Cross::TypeDesc& ActionDefinition() {
-    static const Kestrin::Cross::TypeDesc desc = Kestrin::Cross::detail::MakeDefinition("System.Action`" + std::to_string(N));
+    static const Kestrin::Cross::TypeDesc desc =
+        Kestrin::Cross::detail::MakeDefinition("System.Action`" + std::to_string(N));
     return desc;
 }
 template <size_t N>
 const Kestrin::Cross::TypeDesc& FuncDefinition() {
-    static const Kestrin::Cross::TypeDesc desc = Kestrin::Cross::detail::MakeDefinition("System.Func`" + std::to_string(N));
+    static const Kestrin::Cross::TypeDesc desc =
+        Kestrin::Cross::detail::MakeDefinition("System.Func`" + std::to_string(N));
     return desc;
 }
 
@@ -101,7 +104,8 @@ template <class P>
 std::shared_ptr<P> ReadProxy(std::string_view text, Kestrin::Cross::Api::ICrossContext& context) {
     const auto& type = Kestrin::Cross::TypeOf<P>();
     auto proxy = type.readJson(text).template Get<std::shared_ptr<P>>();
-    if (!proxy) ThrowNullProxy();
+    if (!proxy)
+        ThrowNullProxy();
     proxy->SetCrossContext(context.shared_from_this());
     return proxy;
 }
@@ -138,12 +142,14 @@ private:
             d.arguments.push_back(&TypeOf<R>());
             d.definition = &Tempra::Adapter::Preset::FuncDefinition<sizeof...(A) + 1>();
         }
-        if (d.definition != nullptr) d.name = detail::JoinNames(d.definition->name, d.arguments);
+        if (d.definition != nullptr)
+            d.name = detail::JoinNames(d.definition->name, d.arguments);
         static const Method method = [] {
             Method m;
             m.name = "Invoke";
             m.params = {&TypeOf<A>()...};
-            if constexpr (!kAction) m.result = &TypeOf<R>();
+            if constexpr (!kAction)
+                m.result = &TypeOf<R>();
             m.invoke = &InvokeCallable;
             return m;
         }();
@@ -157,7 +163,8 @@ private:
     }
     template <size_t... I>
     static Box Call(const Fn& fn, std::vector<Box>& args, std::index_sequence<I...>) {
-        if (!fn) detail::ThrowNullReceiver();
+        if (!fn)
+            detail::ThrowNullReceiver();
         if constexpr (kAction) {
             fn(args[I].template Get<std::decay_t<A>>()...);
             return Box();
@@ -169,9 +176,12 @@ private:
     static Box RemoteCallable(std::string_view text, Api::ICrossContext& context) {
         namespace P = Tempra::Adapter::Preset;
         if constexpr (kAction) {
-            return Box::Of<Fn>(P::detail::ReadProxy<P::ProxyAction<std::decay_t<A>...>>(text, context)->GetAction());
+            return Box::Of<Fn>(
+                P::detail::ReadProxy<P::ProxyAction<std::decay_t<A>...>>(text, context)->GetAction());
         } else {
-            return Box::Of<Fn>(P::detail::ReadProxy<P::ProxyFunc<std::decay_t<R>, std::decay_t<A>...>>(text, context)->GetFunc());
+            return Box::Of<Fn>(
+                P::detail::ReadProxy<P::ProxyFunc<std::decay_t<R>, std::decay_t<A>...>>(text, context)
+                    ->GetFunc());
         }
     }
 

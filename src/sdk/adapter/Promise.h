@@ -66,7 +66,8 @@ struct Awaitable {
     class BaseActionAwaitable : public IAwaitable<T> {
         KESTRIN_CROSS_TYPE(BaseActionAwaitable, "Tempra.Base.Api.Awaitable+BaseActionAwaitable`1")
     public:
-        explicit BaseActionAwaitable(std::function<void(AwaiterPtr<T>)> action = {}) : taskAction(std::move(action)) {}
+        explicit BaseActionAwaitable(std::function<void(AwaiterPtr<T>)> action = {})
+            : taskAction(std::move(action)) {}
         void Await(AwaiterPtr<T> awaiter) override { taskAction(std::move(awaiter)); }
         std::function<void(AwaiterPtr<T>)> taskAction;
     };
@@ -86,23 +87,25 @@ struct Awaitable {
             } catch (...) {
                 caught = std::current_exception();
             }
-            if (caught) awaiter->OnError(caught);
+            if (caught)
+                awaiter->OnError(caught);
         }
         std::function<void(AwaiterPtr<T>)> taskAction;
     };
 
     // Action form: the action receives each subscribing awaiter.
     template <class T, class F>
-        requires std::invocable<F&, AwaiterPtr<T>>
+    requires std::invocable<F&, AwaiterPtr<T>>
     static AwaitablePtr<T> Create(F action, AwaitableFlags flag = AwaitableFlags::Base) {
         std::function<void(AwaiterPtr<T>)> fn(std::move(action));
-        if (flag != AwaitableFlags::Base) return std::make_shared<TryCaughtActionAwaitable<T>>(std::move(fn));
+        if (flag != AwaitableFlags::Base)
+            return std::make_shared<TryCaughtActionAwaitable<T>>(std::move(fn));
         return std::make_shared<BaseActionAwaitable<T>>(std::move(fn));
     }
     // Function form: each subscriber's OnSuccess receives func().
     template <class T, class F>
-        requires(std::invocable<F&> && !std::invocable<F&, AwaiterPtr<T>>)
-    static AwaitablePtr<T> Create(F func, AwaitableFlags flag = AwaitableFlags::Base) {
+    requires(std::invocable<F&> && !std::invocable<F&, AwaiterPtr<T>>) static AwaitablePtr<T> Create(
+        F func, AwaitableFlags flag = AwaitableFlags::Base) {
         return Create<T>([func = std::move(func)](AwaiterPtr<T> a) mutable { a->OnSuccess(func()); }, flag);
     }
 };
@@ -113,17 +116,20 @@ template <class T>
 class FilteredAwaiter : public IAwaiter<T> {
 public:
     void OnSuccess(T t) override {
-        if (hadPassed) return;
+        if (hadPassed)
+            return;
         OnFilteredSuccess(std::move(t));
         hadPassed = true;
     }
     void OnError(Exception e) override {
-        if (hadPassed) return;
+        if (hadPassed)
+            return;
         OnFilteredError(std::move(e));
         hadPassed = true;
     }
     void OnSubscribe(std::shared_ptr<IDisposable> d) override {
-        if (disposable) disposable(std::move(d));
+        if (disposable)
+            disposable(std::move(d));
     }
     virtual void OnFilteredSuccess(T t) = 0;
     virtual void OnFilteredError(Exception e) = 0;
@@ -169,7 +175,8 @@ struct Awaiter {
     // that forwards only the first outcome.
     template <class T>
     static AwaiterPtr<T> Create(std::function<void(T)> onSuccess, std::function<void(Exception)> onError,
-                                std::function<void(std::shared_ptr<IDisposable>)> disposable, AwaiterFlags flags) {
+                                std::function<void(std::shared_ptr<IDisposable>)> disposable,
+                                AwaiterFlags flags) {
         if (flags == AwaiterFlags::Base) {
             auto a = std::make_shared<BaseActionAwaiter<T>>();
             a->onSuccess = std::move(onSuccess);
@@ -223,7 +230,8 @@ public:
             prev->Await(Awaiter::Create<T>([d, func](T t) mutable { d->OnSuccess(func(std::move(t))); },
                                            [d](Exception e) { d->OnError(std::move(e)); }));
         };
-        return Tasker<R>(Awaitable::Create<R>(std::move(action), Awaitable::AwaitableFlags::TryCaught), dispatch);
+        return Tasker<R>(Awaitable::Create<R>(std::move(action), Awaitable::AwaitableFlags::TryCaught),
+                         dispatch);
     }
 
     template <class F>
@@ -233,12 +241,14 @@ public:
         auto action = [prev, func = std::move(func)](AwaiterPtr<Value> d) {
             prev->Await(Awaiter::Create<T>(
                 [d, func](T t) mutable {
-                    func(std::move(t))->Await(Awaiter::Create<Value>([d](Value r) { d->OnSuccess(std::move(r)); },
-                                                                     [d](Exception e) { d->OnError(std::move(e)); }));
+                    func(std::move(t))
+                        ->Await(Awaiter::Create<Value>([d](Value r) { d->OnSuccess(std::move(r)); },
+                                                       [d](Exception e) { d->OnError(std::move(e)); }));
                 },
                 [d](Exception e) { d->OnError(std::move(e)); }));
         };
-        return Tasker<Value>(Awaitable::Create<Value>(std::move(action), Awaitable::AwaitableFlags::TryCaught), dispatch);
+        return Tasker<Value>(
+            Awaitable::Create<Value>(std::move(action), Awaitable::AwaitableFlags::TryCaught), dispatch);
     }
 
     Tasker<T> DoOnError(std::function<AwaitablePtr<T>(Exception)> func) const {
@@ -254,10 +264,12 @@ public:
                                                } catch (...) {
                                                    failed = std::current_exception();
                                                }
-                                               if (failed) d->OnError(failed);
+                                               if (failed)
+                                                   d->OnError(failed);
                                            }));
         };
-        return Tasker<T>(Awaitable::Create<T>(std::move(action), Awaitable::AwaitableFlags::TryCaught), dispatch);
+        return Tasker<T>(Awaitable::Create<T>(std::move(action), Awaitable::AwaitableFlags::TryCaught),
+                         dispatch);
     }
 
     // Subscribing runs the chain inside TryCaught protection.
@@ -325,7 +337,8 @@ public:
 
     bool IsCompleted() const { return m_state->IsCompleted; }
     T GetResult() const {
-        if (m_state->_exception) std::rethrow_exception(m_state->_exception);
+        if (m_state->_exception)
+            std::rethrow_exception(m_state->_exception);
         return m_state->Result;
     }
     // Continuations run in registration order; one registered after completion runs at once.

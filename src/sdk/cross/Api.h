@@ -107,8 +107,12 @@ private:
 class ProxyTypeData {
 public:
     using Getter = std::function<Box(const std::vector<const TypeDesc*>& typeArguments)>;
-    ProxyTypeData(const TypeDesc& interfaceType, Getter getter, const TypeDesc& classType, Api::MethodAliasMap aliases)
-        : m_interface(&interfaceType), m_getter(std::move(getter)), m_class(&classType), m_aliases(std::move(aliases)) {}
+    ProxyTypeData(const TypeDesc& interfaceType, Getter getter, const TypeDesc& classType,
+                  Api::MethodAliasMap aliases)
+        : m_interface(&interfaceType),
+          m_getter(std::move(getter)),
+          m_class(&classType),
+          m_aliases(std::move(aliases)) {}
     const TypeDesc& InterfaceType() const { return *m_interface; }
     const Getter& GetterFunc() const { return m_getter; }
     const TypeDesc& ClassType() const { return *m_class; }

@@ -1,6 +1,6 @@
 #include "sdk/cross/CrossFacade.h"
 
-#include "sdk/cross/Parts.h"
+#include "sdk/cross/CrossContext.h"
 
 namespace Kestrin::Cross::Export {
 
@@ -10,13 +10,16 @@ std::shared_ptr<ICrossFacade> MakeFacade(std::shared_ptr<Impl::CrossContext> con
     context->RemotePlatform()->SetLocalPlatform(context->LocalPlatform());
     auto settings = [context](const std::vector<ProxyMap>& maps, const FromRemoteFactory& from,
                               const ToRemoteFactory& to) { context->BaseSettings(maps, from, to); };
-    auto preset = [context](const TypeDesc& type) { return context->Converter()->GetRemotePresetObject(type); };
+    auto preset = [context](const TypeDesc& type) {
+        return context->Converter()->GetRemotePresetObject(type);
+    };
     return std::make_shared<DelegateCrossFacade>(settings, preset, context);
 }
 
 }  // namespace
 
-std::shared_ptr<ICrossFacade> CrossFacadeFactory::Create(std::shared_ptr<Api::IRemotePlatform> remotePlatform) {
+std::shared_ptr<ICrossFacade> CrossFacadeFactory::Create(
+    std::shared_ptr<Api::IRemotePlatform> remotePlatform) {
     return MakeFacade(std::make_shared<Impl::CrossContext>(std::move(remotePlatform)));
 }
 

@@ -28,9 +28,11 @@ public:
 
 class DelegateCrossFacade : public ICrossFacade {
 public:
-    using Settings = std::function<void(const std::vector<ProxyMap>&, const FromRemoteFactory&, const ToRemoteFactory&)>;
+    using Settings =
+        std::function<void(const std::vector<ProxyMap>&, const FromRemoteFactory&, const ToRemoteFactory&)>;
     using PresetGetter = std::function<Box(const TypeDesc&)>;
-    DelegateCrossFacade(Settings settings, PresetGetter preset, std::shared_ptr<Api::ICrossContext> context = nullptr)
+    DelegateCrossFacade(Settings settings, PresetGetter preset,
+                        std::shared_ptr<Api::ICrossContext> context = nullptr)
         : m_settings(std::move(settings)), m_preset(std::move(preset)), m_context(std::move(context)) {}
 
     void BaseSettings(const std::vector<ProxyMap>& proxyMaps, const FromRemoteFactory& fromRemote,

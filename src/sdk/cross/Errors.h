@@ -18,10 +18,10 @@ private:
     std::exception_ptr m_cause;
 };
 
-#define KESTRIN_CROSS_ERROR(Name)                  \
-    class Name : public CrossException {           \
-    public:                                        \
-        using CrossException::CrossException;      \
+#define KESTRIN_CROSS_ERROR(Name)             \
+    class Name : public CrossException {      \
+    public:                                   \
+        using CrossException::CrossException; \
     }
 
 KESTRIN_CROSS_ERROR(InvalidOperationException);

@@ -12,19 +12,23 @@ bool TempraLogger::Enabled() {
 }
 
 void TempraLogger::Log(std::string_view message) {
-    if (Enabled()) farsail::engine::Log::Info(farsail::Redact(message));
+    if (Enabled())
+        farsail::engine::Log::Info(farsail::Redact(message));
 }
 
 void TempraLogger::LogWarning(std::string_view message) {
-    if (Enabled()) farsail::engine::Log::Warning(farsail::Redact(message));
+    if (Enabled())
+        farsail::engine::Log::Warning(farsail::Redact(message));
 }
 
 void TempraLogger::LogError(std::string_view message) {
-    if (Enabled()) farsail::engine::Log::Error(farsail::Redact(message));
+    if (Enabled())
+        farsail::engine::Log::Error(farsail::Redact(message));
 }
 
 void TempraLogger::LogException(const std::exception_ptr& error) {
-    if (Enabled()) farsail::engine::Log::Exception(farsail::Redact(DescribeException(error)));
+    if (Enabled())
+        farsail::engine::Log::Exception(farsail::Redact(DescribeException(error)));
 }
 
 }  // namespace Kestrin::Cross::Impl

@@ -14,13 +14,15 @@ struct ObjectExtension {
     // The value, or an invalid-operation error carrying the message when it is missing.
     template <class P>
     static P IsNotNull(P value, const std::string& message) {
-        if (!value) throw InvalidOperationException(message);
+        if (!value)
+            throw InvalidOperationException(message);
         return value;
     }
     // The same with a message made only when it is needed.
     template <class P>
     static P IsNotNull(P value, const std::function<std::string()>& message) {
-        if (!value) throw InvalidOperationException(message());
+        if (!value)
+            throw InvalidOperationException(message());
         return value;
     }
     // Runs the action on the value and gives the value back.
@@ -36,9 +38,11 @@ struct ObjectExtension {
     }
     template <class T, class X>
     static T Cast(const std::shared_ptr<X>& value) {
-        if (!value) return nullptr;
+        if (!value)
+            return nullptr;
         auto cast = std::dynamic_pointer_cast<typename T::element_type>(value);
-        if (!cast) ThrowInvalidCast(&TypeOf<X>(), TypeOf<T>());
+        if (!cast)
+            ThrowInvalidCast(&TypeOf<X>(), TypeOf<T>());
         return cast;
     }
 };

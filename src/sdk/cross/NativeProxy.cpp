@@ -14,12 +14,14 @@ BaseNativeProxy::~BaseNativeProxy() {
             remote->UnRef(__ref);
         }
     } catch (...) {
-        farsail::engine::Log::Error(farsail::Redact("cross: release of remote object " + std::to_string(__ref) +
-                                                    " failed: " + DescribeException(std::current_exception())));
+        farsail::engine::Log::Error(
+            farsail::Redact("cross: release of remote object " + std::to_string(__ref) +
+                            " failed: " + DescribeException(std::current_exception())));
     }
 }
 
-Box NativeInvocationHandler::InnerInvokeBox(Api::ICrossContext& context, int64_t objRef, const std::string& methodName,
+Box NativeInvocationHandler::InnerInvokeBox(Api::ICrossContext& context, int64_t objRef,
+                                            const std::string& methodName,
                                             const std::vector<Api::Text>& texts, const TypeDesc& result) {
     Api::CallReply reply = context.RemotePlatform()->Invoke(objRef, methodName, texts);
     auto& converter = *context.Converter();
@@ -34,9 +36,10 @@ Box NativeInvocationHandler::InnerInvokeBox(Api::ICrossContext& context, int64_t
     return converter.StringToValue(&result, reply.result);
 }
 
-Box NativeInvocationHandler::InvokeBoxed(Api::ICrossContext& context, int64_t objRef, const std::string& methodName,
-                                         const std::vector<const TypeDesc*>& params, const std::vector<Box>& args,
-                                         const TypeDesc& result) {
+Box NativeInvocationHandler::InvokeBoxed(Api::ICrossContext& context, int64_t objRef,
+                                         const std::string& methodName,
+                                         const std::vector<const TypeDesc*>& params,
+                                         const std::vector<Box>& args, const TypeDesc& result) {
     std::vector<Api::Text> texts;
     texts.reserve(params.size());
     auto& converter = *context.Converter();

@@ -21,7 +21,9 @@ public:
     // thread drops the last owner; a proxy without a context releases nothing.
     ~BaseNativeProxy() override;
 
-    void SetCrossContext(std::shared_ptr<Api::ICrossContext> context) override { _crossContext = std::move(context); }
+    void SetCrossContext(std::shared_ptr<Api::ICrossContext> context) override {
+        _crossContext = std::move(context);
+    }
 
     int64_t __ref = 0;
     std::string __type;
@@ -39,8 +41,8 @@ struct NativeInvocationHandler {
     // One string call: each argument converted by its declared type P, the reply
     // converted to R. An error reply raises the converted error.
     template <class R, class... P>
-    static R Invoke(const std::shared_ptr<Api::ICrossContext>& context, int64_t objRef, const std::string& methodName,
-                    const P&... p) {
+    static R Invoke(const std::shared_ptr<Api::ICrossContext>& context, int64_t objRef,
+                    const std::string& methodName, const P&... p) {
         static_assert(sizeof...(P) <= 5, "remote calls take at most five arguments");
         std::vector<Api::Text> texts;
         texts.reserve(sizeof...(P));

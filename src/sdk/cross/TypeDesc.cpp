@@ -8,11 +8,14 @@ const DispatchTable& Object::Dispatch() const {
 }
 
 void ThrowInvalidCast(const TypeDesc* from, const TypeDesc& to) {
-    throw InvalidCastException("Unable to cast object of type '" + (from != nullptr ? from->name : std::string("?")) +
-                               "' to type '" + to.name + "'.");
+    throw InvalidCastException("Unable to cast object of type '" +
+                               (from != nullptr ? from->name : std::string("?")) + "' to type '" + to.name +
+                               "'.");
 }
 
-void ThrowJson(const std::string& message) { throw JsonException(message); }
+void ThrowJson(const std::string& message) {
+    throw JsonException(message);
+}
 
 DispatchTable MergeTables(std::initializer_list<const DispatchTable*> tables) {
     DispatchTable merged;
@@ -37,27 +40,35 @@ std::string DescribeException(const std::exception_ptr& error) {
 
 namespace detail {
 
-void ThrowNullReceiver() { throw NullReferenceException("Object reference not set to an instance of an object."); }
+void ThrowNullReceiver() {
+    throw NullReferenceException("Object reference not set to an instance of an object.");
+}
 
 std::string JoinNames(std::string_view head, const std::vector<const TypeDesc*>& args) {
     std::string name(head);
     name += '[';
     for (size_t i = 0; i < args.size(); ++i) {
-        if (i) name += ',';
+        if (i)
+            name += ',';
         name += args[i]->name;
     }
     name += ']';
     return name;
 }
 
-std::string WriteJsonObject(const Box& value) { return value.Get<JsonObject>().text; }
+std::string WriteJsonObject(const Box& value) {
+    return value.Get<JsonObject>().text;
+}
 
 Box ReadJsonObject(std::string_view text) {
     rapidjson::Document doc;
     auto parsed = farsail::ParseJsonBounded(text, doc);
-    if (!parsed) ThrowJson(parsed.error());
-    if (doc.IsNull()) return Box();
-    if (!doc.IsObject()) ThrowJson("json: expected an object");
+    if (!parsed)
+        ThrowJson(parsed.error());
+    if (doc.IsNull())
+        return Box();
+    if (!doc.IsObject())
+        ThrowJson("json: expected an object");
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);

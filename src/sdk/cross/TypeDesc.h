@@ -80,16 +80,16 @@ struct TypeDesc {
     std::string name;
     bool isInterface = false;
     bool isValueType = false;
-    bool isDelegate = false;      // callable types; the delegate base itself is not one
-    bool isDefinition = false;    // an open generic definition
+    bool isDelegate = false;               // callable types; the delegate base itself is not one
+    bool isDefinition = false;             // an open generic definition
     const TypeDesc* definition = nullptr;  // set on constructed generic types
     std::vector<const TypeDesc*> arguments;
     Box (*defaultValue)() = nullptr;                 // value types
     std::string (*writeJson)(const Box&) = nullptr;  // the JSON mapper's form
     Box (*readJson)(std::string_view) = nullptr;
-    Box (*create)() = nullptr;                       // parameterless constructor
-    const TypeDesc* (*closedProxy)() = nullptr;      // proxy class of a constructed interface
-    const Method* delegateMethod = nullptr;          // callables: their own method
+    Box (*create)() = nullptr;                   // parameterless constructor
+    const TypeDesc* (*closedProxy)() = nullptr;  // proxy class of a constructed interface
+    const Method* delegateMethod = nullptr;      // callables: their own method
     // Callables (defined by the presets): a Java-side function object read from its
     // reference text, and a local callable wrapped and registered as an engine action.
     Box (*remoteCallable)(std::string_view text, Api::ICrossContext& context) = nullptr;
@@ -130,9 +130,14 @@ public:
         if constexpr (IsObjectPtr<U>::value) {
             box.m_object = std::move(value);
         } else if constexpr (IsSharedPtr<U>::value || std::is_same_v<U, std::exception_ptr>) {
-            if (value) box.m_value = std::move(value);
-        } else if constexpr (requires { static_cast<bool>(value); typename U::result_type; }) {
-            if (value) box.m_value = std::move(value);  // a callable; empty is no object
+            if (value)
+                box.m_value = std::move(value);
+        } else if constexpr (requires {
+                                 static_cast<bool>(value);
+                                 typename U::result_type;
+                             }) {
+            if (value)
+                box.m_value = std::move(value);  // a callable; empty is no object
         } else {
             box.m_value = std::move(value);
         }
@@ -152,18 +157,22 @@ public:
         if constexpr (IsObjectPtr<U>::value) {
             using X = typename U::element_type;
             if (!m_object) {
-                if (m_value.has_value()) ThrowInvalidCast(m_type, TypeOf<X>());
+                if (m_value.has_value())
+                    ThrowInvalidCast(m_type, TypeOf<X>());
                 return nullptr;
             }
             auto cast = std::dynamic_pointer_cast<X>(m_object);
-            if (!cast) ThrowInvalidCast(m_type, TypeOf<X>());
+            if (!cast)
+                ThrowInvalidCast(m_type, TypeOf<X>());
             return cast;
         } else {
             if (!m_value.has_value()) {
-                if (m_object) ThrowInvalidCast(m_type, TypeOf<U>());
+                if (m_object)
+                    ThrowInvalidCast(m_type, TypeOf<U>());
                 return U{};
             }
-            if (const U* held = std::any_cast<U>(&m_value)) return *held;
+            if (const U* held = std::any_cast<U>(&m_value))
+                return *held;
             ThrowInvalidCast(m_type, TypeOf<U>());
         }
     }
@@ -182,16 +191,16 @@ private:
 
 // ---------------------------------------------------------------- naming macros
 
-#define KESTRIN_CROSS_TYPE(Self, Name)                            \
-public:                                                           \
-    using CrossSelf = Self;                                       \
-    static constexpr std::string_view kCrossName = Name;          \
+#define KESTRIN_CROSS_TYPE(Self, Name)                   \
+public:                                                  \
+    using CrossSelf = Self;                              \
+    static constexpr std::string_view kCrossName = Name; \
     static constexpr bool kCrossInterface = false;
 
-#define KESTRIN_CROSS_INTERFACE(Self, Name)                       \
-public:                                                           \
-    using CrossSelf = Self;                                       \
-    static constexpr std::string_view kCrossName = Name;          \
+#define KESTRIN_CROSS_INTERFACE(Self, Name)              \
+public:                                                  \
+    using CrossSelf = Self;                              \
+    static constexpr std::string_view kCrossName = Name; \
     static constexpr bool kCrossInterface = true;
 
 // ---------------------------------------------------------------- dispatch tables
@@ -216,14 +225,16 @@ struct MemberFn<R (C::*)(A...) const noexcept> : MemberFn<R (C::*)(A...)> {};
 [[noreturn]] void ThrowNullReceiver();
 
 template <auto M, size_t... I>
-Box CallMember(typename MemberFn<decltype(M)>::Class* self, std::vector<Box>& args, std::index_sequence<I...>) {
+Box CallMember(typename MemberFn<decltype(M)>::Class* self, std::vector<Box>& args,
+               std::index_sequence<I...>) {
     using Fn = MemberFn<decltype(M)>;
     using Args = typename Fn::Args;
     if constexpr (std::is_void_v<typename Fn::Result>) {
         (self->*M)(args[I].template Get<std::tuple_element_t<I, Args>>()...);
         return Box();
     } else {
-        return Box::Of<std::decay_t<typename Fn::Result>>((self->*M)(args[I].template Get<std::tuple_element_t<I, Args>>()...));
+        return Box::Of<std::decay_t<typename Fn::Result>>(
+            (self->*M)(args[I].template Get<std::tuple_element_t<I, Args>>()...));
     }
 }
 
@@ -231,7 +242,8 @@ template <auto M>
 Box InvokeMember(const Box& receiver, std::vector<Box>& args) {
     using Fn = MemberFn<decltype(M)>;
     auto* self = dynamic_cast<typename Fn::Class*>(receiver.AsObject().get());
-    if (self == nullptr) ThrowNullReceiver();
+    if (self == nullptr)
+        ThrowNullReceiver();
     return CallMember<M>(self, args, std::make_index_sequence<std::tuple_size_v<typename Fn::Args>>{});
 }
 
@@ -260,23 +272,27 @@ DispatchTable MergeTables(std::initializer_list<const DispatchTable*> tables);
 
 #define KESTRIN_METHOD(Class, Name) ::Kestrin::Cross::MakeMethod<&Class::Name>(#Name)
 
-#define KESTRIN_DISPATCH(...)                                                          \
-public:                                                                                \
-    static const ::Kestrin::Cross::DispatchTable& CrossMethods() {                     \
-        static const ::Kestrin::Cross::DispatchTable table{__VA_ARGS__};               \
-        return table;                                                                  \
-    }                                                                                  \
-    const ::Kestrin::Cross::DispatchTable& Dispatch() const override { return CrossMethods(); }
+#define KESTRIN_DISPATCH(...)                                            \
+public:                                                                  \
+    static const ::Kestrin::Cross::DispatchTable& CrossMethods() {       \
+        static const ::Kestrin::Cross::DispatchTable table{__VA_ARGS__}; \
+        return table;                                                    \
+    }                                                                    \
+    const ::Kestrin::Cross::DispatchTable& Dispatch() const override {   \
+        return CrossMethods();                                           \
+    }
 
 // A class implementing several contracts: the union of their tables.
-#define KESTRIN_DISPATCH_OF(...)                                                       \
-public:                                                                                \
-    static const ::Kestrin::Cross::DispatchTable& CrossMethods() {                     \
-        static const ::Kestrin::Cross::DispatchTable table =                           \
-            ::Kestrin::Cross::MergeTables({KESTRIN_DETAIL_TABLES(__VA_ARGS__)});        \
-        return table;                                                                  \
-    }                                                                                  \
-    const ::Kestrin::Cross::DispatchTable& Dispatch() const override { return CrossMethods(); }
+#define KESTRIN_DISPATCH_OF(...)                                                 \
+public:                                                                          \
+    static const ::Kestrin::Cross::DispatchTable& CrossMethods() {               \
+        static const ::Kestrin::Cross::DispatchTable table =                     \
+            ::Kestrin::Cross::MergeTables({KESTRIN_DETAIL_TABLES(__VA_ARGS__)}); \
+        return table;                                                            \
+    }                                                                            \
+    const ::Kestrin::Cross::DispatchTable& Dispatch() const override {           \
+        return CrossMethods();                                                   \
+    }
 
 #define KESTRIN_DETAIL_T1(A) &A::CrossMethods()
 #define KESTRIN_DETAIL_T2(A, B) &A::CrossMethods(), &B::CrossMethods()
@@ -307,7 +323,9 @@ struct GenericOf<G<A...>> {
 };
 
 template <class T>
-concept CrossClass = std::is_class_v<T> && requires { typename T::CrossSelf; };
+concept CrossClass = std::is_class_v<T> && requires {
+    typename T::CrossSelf;
+};
 
 std::string JoinNames(std::string_view head, const std::vector<const TypeDesc*>& args);
 std::string WriteJsonObject(const Box& value);
@@ -319,8 +337,10 @@ const TypeDesc& DictionaryDefinition();
 
 // Storage form of a T inside a box.
 template <class T>
-using Stored = std::conditional_t<std::is_class_v<T> && (CrossClass<T> || farsail::json::Record<T>) && !std::is_same_v<T, std::string>,
-                                  std::shared_ptr<T>, T>;
+using Stored =
+    std::conditional_t<std::is_class_v<T> &&
+                           (CrossClass<T> || farsail::json::Record<T>)&&!std::is_same_v<T, std::string>,
+                       std::shared_ptr<T>, T>;
 
 template <class T>
 void SetJson(TypeDesc& d) {
@@ -328,13 +348,15 @@ void SetJson(TypeDesc& d) {
     if constexpr (farsail::json::Mappable<V>::value) {
         d.writeJson = [](const Box& b) {
             if constexpr (!IsObjectPtr<V>::value) {
-                if (const V* held = b.Peek<V>()) return farsail::json::ToJson(*held);
+                if (const V* held = b.Peek<V>())
+                    return farsail::json::ToJson(*held);
             }
             return farsail::json::ToJson(b.Get<V>());
         };
         d.readJson = [](std::string_view text) {
             auto read = farsail::json::FromJson<V>(text);
-            if (!read) ThrowJson(read.error());
+            if (!read)
+                ThrowJson(read.error());
             return Box::Of<V>(std::move(read.value()));
         };
     }
@@ -403,7 +425,8 @@ TypeDesc MakeDesc() {
         d.isInterface = T::kCrossInterface;
         if constexpr (GenericOf<T>::value) {
             d.arguments = DefinitionFinder<T>::Args();
-            if (!d.arguments.empty()) d.definition = DefinitionFinder<T>::Get();
+            if (!d.arguments.empty())
+                d.definition = DefinitionFinder<T>::Get();
         }
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             d.create = [] { return Box::Of(std::make_shared<T>()); };

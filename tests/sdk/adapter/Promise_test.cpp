@@ -16,9 +16,13 @@ namespace {
 using namespace Tempra::Base::Api;
 using Events = std::vector<std::string>;
 
-std::string What(const Exception& e) { return Kestrin::Cross::DescribeException(e); }
+std::string What(const Exception& e) {
+    return Kestrin::Cross::DescribeException(e);
+}
 
-Exception Failure(const std::string& text) { return std::make_exception_ptr(std::runtime_error(text)); }
+Exception Failure(const std::string& text) {
+    return std::make_exception_ptr(std::runtime_error(text));
+}
 
 AwaiterPtr<int32_t> Recorder(Events& ev, const std::string& tag,
                              Awaiter::AwaiterFlags flags = Awaiter::AwaiterFlags::OneChance) {
@@ -36,9 +40,10 @@ TEST(Promise, EdgeCases) {
     const std::vector<PromiseCase> cases = {
         {"known outcome is delivered inside Await",
          [](Events& ev) {
-             Tasker<>::Just<int32_t>(5).Map([](int32_t x) { return x + 1; }).Await(
-                 [&](int32_t v) { ev.push_back("s:" + std::to_string(v)); },
-                 [&](Exception e) { ev.push_back("e:" + What(e)); });
+             Tasker<>::Just<int32_t>(5)
+                 .Map([](int32_t x) { return x + 1; })
+                 .Await([&](int32_t v) { ev.push_back("s:" + std::to_string(v)); },
+                        [&](Exception e) { ev.push_back("e:" + What(e)); });
              ev.push_back("returned");
          },
          {"s:6", "returned"}},
@@ -47,7 +52,8 @@ TEST(Promise, EdgeCases) {
              try {
                  Tasker<>::Just<int32_t>(5)
                      .Map([](int32_t) -> int32_t { throw std::runtime_error("boom"); })
-                     .Await([&](int32_t) { ev.push_back("s"); }, [&](Exception e) { ev.push_back("e:" + What(e)); });
+                     .Await([&](int32_t) { ev.push_back("s"); },
+                            [&](Exception e) { ev.push_back("e:" + What(e)); });
              } catch (const std::exception& e) {
                  ev.push_back(std::string("escaped:") + e.what());
              }
@@ -63,7 +69,10 @@ TEST(Promise, EdgeCases) {
          {"e:boom"}},
         {"non-standard exception reaches OnError through ToTask",
          [](Events& ev) {
-             Tasker<>::Just<int32_t>(5).Map([](int32_t) -> int32_t { throw 42; }).ToTask()->Await(Recorder(ev, ""));
+             Tasker<>::Just<int32_t>(5)
+                 .Map([](int32_t) -> int32_t { throw 42; })
+                 .ToTask()
+                 ->Await(Recorder(ev, ""));
          },
          {"e:unknown exception"}},
         {"Error subscribed twice reaches both",
@@ -119,8 +128,9 @@ TEST(Promise, EdgeCases) {
         {"Base awaitable lets a failure escape",
          [](Events& ev) {
              try {
-                 Awaitable::Create<int32_t>([](AwaiterPtr<int32_t>) { throw std::runtime_error("raw"); })
-                     ->Await(Recorder(ev, ""));
+                 Awaitable::Create<int32_t>([](AwaiterPtr<int32_t>) {
+                     throw std::runtime_error("raw");
+                 })->Await(Recorder(ev, ""));
              } catch (const std::exception& e) {
                  ev.push_back(std::string("escaped:") + e.what());
              }
@@ -206,7 +216,8 @@ TEST(Promise, SourceKeepsTheLastSubscriberAndSendsMinusOne) {
 TEST(Promise, FilteredAwaiterClosesOnlyAfterTheCallbackReturned) {
     bool sawOpen = false;
     std::shared_ptr<Awaiter::FilteredActionAwaiter<int32_t>> awaiter;
-    auto created = Awaiter::Create<int32_t>([&](int32_t) { sawOpen = !awaiter->hadPassed; }, [](Exception) {});
+    auto created =
+        Awaiter::Create<int32_t>([&](int32_t) { sawOpen = !awaiter->hadPassed; }, [](Exception) {});
     awaiter = std::dynamic_pointer_cast<Awaiter::FilteredActionAwaiter<int32_t>>(created);
     ASSERT_NE(awaiter, nullptr);
     awaiter->OnSuccess(1);

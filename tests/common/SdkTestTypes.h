@@ -10,11 +10,14 @@
 #include "sdk/adapter/AheadSetting.h"
 #include "sdk/adapter/Boxes.h"
 #include "sdk/adapter/Preset.h"
+#include "sdk/cross/CrossContext.h"
 #include "sdk/cross/CrossFacade.h"
+#include "sdk/cross/DefaultConverter.h"
+#include "sdk/cross/DefaultReferenceManager.h"
 #include "sdk/cross/NativeProxy.h"
-#include "sdk/cross/Parts.h"
+#include "sdk/cross/ProxyTypeStorage.h"
 
-namespace sdktest {
+namespace farsail::testing::sdk {
 
 namespace KC = Kestrin::Cross;
 using KC::Impl::NativeInvocationHandler;
@@ -30,7 +33,8 @@ public:
 
     static constexpr auto JsonMembers() {
         return std::make_tuple(farsail::json::Field("Id", &Rec::Id), farsail::json::Field("Name", &Rec::Name),
-                               farsail::json::Field("Next", &Rec::Next), farsail::json::Field("Tags", &Rec::Tags));
+                               farsail::json::Field("Next", &Rec::Next),
+                               farsail::json::Field("Tags", &Rec::Tags));
     }
 };
 
@@ -47,7 +51,8 @@ class LocalEcho : public IEcho {
     KESTRIN_CROSS_TYPE(LocalEcho, "Tests.LocalEcho")
 public:
     int32_t Add(int32_t a, int32_t b) override {
-        if (a < 0) throw std::runtime_error("negative");
+        if (a < 0)
+            throw std::runtime_error("negative");
         return a + b;
     }
     void Say(std::string text) override { said.push_back(std::move(text)); }
@@ -150,9 +155,9 @@ struct Bridge {
     }
 };
 
-}  // namespace sdktest
+}  // namespace farsail::testing::sdk
 
 template <class T>
-struct Kestrin::Cross::ProxyClassOf<sdktest::IProbe<T>> {
-    using type = sdktest::ProbeProxy<T>;
+struct Kestrin::Cross::ProxyClassOf<farsail::testing::sdk::IProbe<T>> {
+    using type = farsail::testing::sdk::ProbeProxy<T>;
 };

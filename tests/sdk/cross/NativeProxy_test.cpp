@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "SdkTestTypes.h"
+#include "common/SdkTestTypes.h"
 
 namespace {
 
-using namespace sdktest;
+using namespace farsail::testing::sdk;
 using KC::Api::Text;
 using Tempra::Base::NativeEx;
 
 std::shared_ptr<EchoProxy> ProxyOf(Bridge& bridge, int64_t id) {
-    return std::dynamic_pointer_cast<EchoProxy>(
-        bridge.Read<std::shared_ptr<IEcho>>(R"({"__ref":)" + std::to_string(id) + R"(,"__type":"remotePlatform"})"));
+    return std::dynamic_pointer_cast<EchoProxy>(bridge.Read<std::shared_ptr<IEcho>>(
+        R"({"__ref":)" + std::to_string(id) + R"(,"__type":"remotePlatform"})"));
 }
 
 TEST(NativeProxy, ArgumentsAreConvertedByTheirDeclaredTypes) {
@@ -79,9 +79,13 @@ TEST(NativeProxy, RepliesBecomeResultsOrRaisedErrors) {
         {"1234567890123", [&] { return std::to_string(proxy->Call<int64_t>("r")); }, "1234567890123"},
         {"0.5", [&] { return std::to_string(proxy->Call<float>("r")); }, "0.500000"},
         {R"("text")", [&] { return proxy->Call<std::string>("r"); }, "text"},
-        {R"({"Id":4,"Tags":["x"]})", [&] { return std::to_string(proxy->Call<std::shared_ptr<Rec>>("r")->Id); }, "4"},
+        {R"({"Id":4,"Tags":["x"]})",
+         [&] { return std::to_string(proxy->Call<std::shared_ptr<Rec>>("r")->Id); }, "4"},
         {R"({"__ref":12})",
-         [&] { return std::to_string(std::dynamic_pointer_cast<EchoProxy>(proxy->Call<std::shared_ptr<IEcho>>("r"))->__ref); },
+         [&] {
+             return std::to_string(
+                 std::dynamic_pointer_cast<EchoProxy>(proxy->Call<std::shared_ptr<IEcho>>("r"))->__ref);
+         },
          "12"},
     };
     for (const auto& c : cases) {

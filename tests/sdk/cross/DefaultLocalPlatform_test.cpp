@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "SdkTestTypes.h"
+#include "common/SdkTestTypes.h"
 #include "sdk/adapter/Promise.h"
 
 namespace {
 
-using namespace sdktest;
+using namespace farsail::testing::sdk;
 using KC::Api::Text;
 
 TEST(ReferenceTable, IdsRunInOrderAndAreNeverReused) {
@@ -39,7 +39,8 @@ std::string CallOutcome(KC::Api::ILocalPlatform& local, int64_t id, const std::s
                         const std::vector<Text>& args) {
     try {
         auto reply = local.Invoke(id, name, args);
-        if (reply.error) return "error text";
+        if (reply.error)
+            return "error text";
         return "ok:" + reply.result.value_or("<null>");
     } catch (const KC::MissingMethodException& e) {
         return std::string("MissingMethod:") + e.what() + (e.InnerException() ? " (cause)" : "");
@@ -84,10 +85,22 @@ TEST(LocalPlatform, CallsFromTheJavaSide) {
         {"no result gives a null text", echoId, "say", {R"("hello")"}, "ok:<null>"},
         {"engine-side name not in the alias map", echoId, "Add", {"1", "1"}, "ok:2"},
         {"rule c by Java name", plainId, "Add", {"5", "6"}, "ok:11"},
-        {"a public method outside every contract", plainId, "Hidden", {}, "MissingMethod:Type: Tests.LocalEcho, Method:Hidden expected"},
+        {"a public method outside every contract",
+         plainId,
+         "Hidden",
+         {},
+         "MissingMethod:Type: Tests.LocalEcho, Method:Hidden expected"},
         {"unknown method", echoId, "nope", {}, "MissingMethod:Type: Tests.IEcho, Method:nope expected"},
-        {"a name listed twice", dupId, "Ping", {"1"}, "MissingMethod:Type: Tests.IDup, Method:Ping expected (cause)"},
-        {"null object by Java name", nullPlainId, "Add", {"1", "1"}, "MissingMethod:Type: Tests.LocalEcho, Method:Add expected (cause)"},
+        {"a name listed twice",
+         dupId,
+         "Ping",
+         {"1"},
+         "MissingMethod:Type: Tests.IDup, Method:Ping expected (cause)"},
+        {"null object by Java name",
+         nullPlainId,
+         "Add",
+         {"1", "1"},
+         "MissingMethod:Type: Tests.LocalEcho, Method:Add expected (cause)"},
         {"null object by alias passes the lookup error", nullId, "add", {"1", "1"}, "NullReference"},
         {"the method's own failure", echoId, "add", {"-1", "1"}, "TargetInvocation:negative"},
         {"a bad argument text", echoId, "add", {"x", "1"}, "FormatException"},
@@ -118,14 +131,17 @@ public:
 TEST(LocalPlatform, AnAliasBeatsAMethodOfTheSameName) {
     Bridge bridge;
     bridge.context->Storage()->Put(KC::TypeOf<IShadow>(), KC::TypeOf<LocalShadow>(), {{"first", "Second"}});
-    int64_t id = bridge.References().Ref(KC::TypeOf<IShadow>(), KC::Box::Of<std::shared_ptr<IShadow>>(std::make_shared<LocalShadow>()));
+    int64_t id = bridge.References().Ref(
+        KC::TypeOf<IShadow>(), KC::Box::Of<std::shared_ptr<IShadow>>(std::make_shared<LocalShadow>()));
     EXPECT_EQ(CallOutcome(bridge.Local(), id, "first", {}), R"(ok:"second")");
 }
 
 TEST(LocalPlatform, DelegatesAnswerCallOnTheirOwnMethod) {
     Bridge bridge(false);
     std::vector<std::string> seen;
-    std::function<void(std::string, int32_t)> fn = [&](std::string s, int32_t n) { seen.push_back(s + std::to_string(n)); };
+    std::function<void(std::string, int32_t)> fn = [&](std::string s, int32_t n) {
+        seen.push_back(s + std::to_string(n));
+    };
     // A delegate registered under the delegate base, as the converter does for a callable without preset.
     int64_t id = bridge.References().Ref(KC::TypeOf<KC::Delegate>(), KC::Box::Of(fn));
     EXPECT_EQ(CallOutcome(bridge.Local(), id, "call", {R"("x")", "7"}), "ok:<null>");
@@ -140,9 +156,10 @@ TEST(LocalPlatform, DelegatesAnswerCallOnTheirOwnMethod) {
 
 TEST(LocalPlatform, AnAwaiterHandedOverIsReachedThroughItsAliases) {
     Bridge bridge;
-    bridge.context->Storage()->Put(KC::DefinitionOf<Tempra::Base::Api::IAwaiter>(),
-                                   KC::DefinitionOf<Tempra::Base::Api::Awaiter::BaseActionAwaiter>(),
-                                   {{"onSuccess", "OnSuccess"}, {"onError", "OnError"}, {"onSubscribe", "OnSubscribe"}});
+    bridge.context->Storage()->Put(
+        KC::DefinitionOf<Tempra::Base::Api::IAwaiter>(),
+        KC::DefinitionOf<Tempra::Base::Api::Awaiter::BaseActionAwaiter>(),
+        {{"onSuccess", "OnSuccess"}, {"onError", "OnError"}, {"onSubscribe", "OnSubscribe"}});
     std::vector<std::string> events;
     auto awaiter = Tempra::Base::Api::Awaiter::Create<int32_t>(
         [&](int32_t v) { events.push_back("s" + std::to_string(v)); },
@@ -151,14 +168,18 @@ TEST(LocalPlatform, AnAwaiterHandedOverIsReachedThroughItsAliases) {
     auto ref = farsail::json::FromJson<KC::Bean::RefObject>(text);
     ASSERT_TRUE(ref);
     EXPECT_EQ(CallOutcome(bridge.Local(), ref->__ref, "onSuccess", {"12"}), "ok:<null>");
-    EXPECT_EQ(CallOutcome(bridge.Local(), ref->__ref, "onError", {R"({"code":3,"message":"denied"})"}), "ok:<null>");
+    EXPECT_EQ(CallOutcome(bridge.Local(), ref->__ref, "onError", {R"({"code":3,"message":"denied"})"}),
+              "ok:<null>");
     EXPECT_EQ(events, (std::vector<std::string>{"s12"}));
 
     auto second = Tempra::Base::Api::Awaiter::Create<int32_t>(
-        [&](int32_t) {}, [&](Tempra::Base::Api::Exception e) { events.push_back("e:" + KC::DescribeException(e)); });
-    ref = farsail::json::FromJson<KC::Bean::RefObject>(bridge.Send<Tempra::Base::Api::AwaiterPtr<int32_t>>(second));
+        [&](int32_t) {},
+        [&](Tempra::Base::Api::Exception e) { events.push_back("e:" + KC::DescribeException(e)); });
+    ref = farsail::json::FromJson<KC::Bean::RefObject>(
+        bridge.Send<Tempra::Base::Api::AwaiterPtr<int32_t>>(second));
     ASSERT_TRUE(ref);
-    EXPECT_EQ(CallOutcome(bridge.Local(), ref->__ref, "onError", {R"({"code":3,"message":"denied"})"}), "ok:<null>");
+    EXPECT_EQ(CallOutcome(bridge.Local(), ref->__ref, "onError", {R"({"code":3,"message":"denied"})"}),
+              "ok:<null>");
     EXPECT_EQ(events.back(), "e:denied");
 
     bridge.Local().UnRef(ref->__ref);

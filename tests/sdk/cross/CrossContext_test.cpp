@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "common/SdkTestTypes.h"
 #include "sdk/cross/Helpers.h"
-#include "SdkTestTypes.h"
 
 namespace {
 
-using namespace sdktest;
+using namespace farsail::testing::sdk;
 using KC::Api::IAttachCrossContext;
 using KC::Api::ICrossContext;
 
@@ -21,7 +21,8 @@ public:
     RecordingPart(std::string name, std::vector<std::string>& log, bool fails = false)
         : m_name(std::move(name)), m_log(log), m_fails(fails) {}
     std::function<void()> OnProvide(ICrossContext&) override {
-        if (m_fails) throw std::runtime_error("attach failed: " + m_name);
+        if (m_fails)
+            throw std::runtime_error("attach failed: " + m_name);
         m_log.push_back("provide:" + m_name);
         return [this] { m_log.push_back("step:" + m_name); };
     }
@@ -39,15 +40,16 @@ TEST(CrossContext, AttachesEveryPartBeforeAnyDeferredStep) {
                                                                std::make_shared<RecordingPart>("b", log),
                                                                std::make_shared<RecordingPart>("c", log)};
     auto context = std::make_shared<KC::Impl::CrossContext>(remote, parts);
-    EXPECT_EQ(log, (std::vector<std::string>{"provide:a", "provide:b", "provide:c", "step:a", "step:b", "step:c"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"provide:a", "provide:b", "provide:c", "step:a", "step:b", "step:c"}));
     EXPECT_EQ(context->RemotePlatform(), remote);
 }
 
 TEST(CrossContext, APartThatFailsToAttachRaisesAndNoDeferredStepRuns) {
     std::vector<std::string> log;
-    std::vector<std::shared_ptr<IAttachCrossContext>> parts = {std::make_shared<RecordingPart>("a", log),
-                                                               std::make_shared<RecordingPart>("b", log, true),
-                                                               std::make_shared<RecordingPart>("c", log)};
+    std::vector<std::shared_ptr<IAttachCrossContext>> parts = {
+        std::make_shared<RecordingPart>("a", log), std::make_shared<RecordingPart>("b", log, true),
+        std::make_shared<RecordingPart>("c", log)};
     EXPECT_THROW(KC::Impl::CrossContext(std::make_shared<farsail::testing::RemotePlatformDouble>(), parts),
                  std::runtime_error);
     EXPECT_EQ(log, std::vector<std::string>{"provide:a"});
@@ -96,7 +98,8 @@ TEST(ProxyRegistry, GetTypeClosesAGenericDefinitionOverTheTypeArguments) {
         {&KC::TypeOf<IBare<int32_t>>(), nullptr},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(KC::Export::ProxyTypeStorageExtension::GetType(storage, *c.type), c.expected) << c.type->name;
+        EXPECT_EQ(KC::Export::ProxyTypeStorageExtension::GetType(storage, *c.type), c.expected)
+            << c.type->name;
     }
     EXPECT_EQ(KC::TypeOf<IProbe<int32_t>>().definition, &KC::DefinitionOf<IProbe>());
     EXPECT_EQ(KC::TypeOf<ProbeProxy<int32_t>>().name, "Tests.ProbeProxy`1[System.Int32]");
@@ -139,7 +142,8 @@ TEST(CrossFacade, APresetObjectBecomesMinusOneAndTheRemotePresetIsAProxy) {
     auto facade = KC::Export::CrossFacadeFactory::Create(
         remote, {&KC::TypeOf<IEcho>(), KC::Box::Of<std::shared_ptr<IEcho>>(echo)});
     facade->BaseSettings({{KC::TypeOf<IEcho>(), KC::TypeOf<EchoProxy>(), {{"add", "Add"}}}},
-                         &Tempra::Adapter::AheadSetting::FromRemote, &Tempra::Adapter::AheadSetting::ToRemote);
+                         &Tempra::Adapter::AheadSetting::FromRemote,
+                         &Tempra::Adapter::AheadSetting::ToRemote);
     auto& context = *dynamic_cast<KC::Export::DelegateCrossFacade&>(*facade).Context();
     auto preset = context.ReferenceManager()->Get(KC::Api::GlobalDefine::REF_PRESET);
     EXPECT_EQ(preset.value.Get<std::shared_ptr<IEcho>>(), echo);
@@ -157,13 +161,15 @@ TEST(ObjectExtension, CastIsNotNullAndAlso) {
     using KC::Impl::ObjectExtension;
     EXPECT_EQ(ObjectExtension::Cast<std::shared_ptr<IEcho>>(KC::Box()), nullptr);
     auto echo = std::make_shared<LocalEcho>();
-    EXPECT_EQ(ObjectExtension::Cast<std::shared_ptr<IEcho>>(KC::Box::Of<std::shared_ptr<LocalEcho>>(echo)), echo);
+    EXPECT_EQ(ObjectExtension::Cast<std::shared_ptr<IEcho>>(KC::Box::Of<std::shared_ptr<LocalEcho>>(echo)),
+              echo);
     EXPECT_THROW(ObjectExtension::Cast<std::shared_ptr<IEcho>>(KC::Box::Of(std::make_shared<Rec>())),
                  KC::InvalidCastException);
     EXPECT_THROW(ObjectExtension::Cast<int32_t>(KC::Box::Of<std::string>("7")), KC::InvalidCastException);
     std::shared_ptr<Rec> none;
     EXPECT_EQ((ObjectExtension::Cast<std::shared_ptr<IEcho>, Rec>(none)), nullptr);
-    EXPECT_THROW((ObjectExtension::Cast<std::shared_ptr<IEcho>, Rec>(std::make_shared<Rec>())), KC::InvalidCastException);
+    EXPECT_THROW((ObjectExtension::Cast<std::shared_ptr<IEcho>, Rec>(std::make_shared<Rec>())),
+                 KC::InvalidCastException);
 
     int made = 0;
     try {

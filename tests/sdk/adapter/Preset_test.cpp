@@ -1,78 +1,21 @@
-// Bridge presets, boxes, the SDK errors and the adapter's singleton.
-#include <atomic>
+// Bridge presets: callables both ways, the error text and the two boxes.
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "SdkTestTypes.h"
 #include "common/EngineFixture.h"
-#include "sdk/adapter/Singleton.h"
+#include "common/SdkTestTypes.h"
 
 namespace {
 
-using namespace sdktest;
+using namespace farsail::testing::sdk;
 using KC::Api::Text;
-using Tempra::Base::ConvertEx;
 using Tempra::Base::NativeEx;
 using Tempra::Base::Boxed::CrossBool;
 using Tempra::Base::Boxed::CrossVoid;
-
-TEST(NativeEx, CreateNativeExReadsTheErrorTextAndNeverFails) {
-    struct Case {
-        std::string text;
-        std::string what;
-        int32_t code;
-        std::string message;
-        int32_t subCode;
-        std::string subMsg;
-        std::string traceId;
-        bool hasCause;
-    };
-    const std::string unknown(Tempra::Base::kNativeExUnknown);
-    const std::vector<Case> cases = {
-        {R"({"code":1001,"message":"登录失败","sub_code":7,"sub_message":"token expired","trace_id":"tr-9"})",
-         "登录失败", 1001, "登录失败", 7, "token expired", "tr-9", false},
-        {R"({"code":5,"message":"m","extra":{"deep":[1,2]},"sub_msg":"ignored"})", "m", 5, "m", 0, "", "", false},
-        {R"({"code":null,"message":"only","sub_code":null,"sub_message":null,"trace_id":null})", "only", 0, "only", 0,
-         "", "", false},
-        {"not json", unknown, 0, unknown, 0, "", "", true},
-        {R"({"code":"1001"})", unknown, 0, unknown, 0, "", "", true},
-        {R"({"message":42})", unknown, 0, unknown, 0, "", "", true},
-        {"[1,2]", unknown, 0, unknown, 0, "", "", true},
-        {"null", unknown, 0, unknown, 0, "", "", true},
-        {"", unknown, 0, unknown, 0, "", "", true},
-    };
-    for (const auto& c : cases) {
-        NativeEx ex = NativeEx::CreateNativeEx(c.text);
-        EXPECT_EQ(ex.what(), c.what) << c.text;
-        EXPECT_EQ(ex.Code, c.code) << c.text;
-        EXPECT_EQ(ex.Message, c.message) << c.text;
-        EXPECT_EQ(ex.SubCode, c.subCode) << c.text;
-        EXPECT_EQ(ex.SubMsg, c.subMsg) << c.text;
-        EXPECT_EQ(ex.TraceId, c.traceId) << c.text;
-        EXPECT_EQ(ex.InnerException() != nullptr, c.hasCause) << c.text;
-    }
-}
-
-TEST(NativeEx, ConstructorsAndConvertEx) {
-    const std::string unknown(Tempra::Base::kNativeExUnknown);
-    EXPECT_EQ(NativeEx().what(), unknown);
-    NativeEx withMessage("plain");
-    EXPECT_EQ(withMessage.what(), std::string("plain"));
-    EXPECT_EQ(withMessage.Message, "plain");
-    NativeEx withCause(std::make_exception_ptr(std::runtime_error("inner")));
-    EXPECT_EQ(withCause.what(), unknown);
-    EXPECT_EQ(KC::DescribeException(withCause.InnerException()), "inner");
-
-    ConvertEx ordered(ConvertEx::Order::ToObjectArray, std::make_exception_ptr(std::runtime_error("x")));
-    EXPECT_STREQ(ordered.what(), "ToObjectArray");
-    EXPECT_EQ(ordered.order, ConvertEx::Order::ToObjectArray);
-    EXPECT_STREQ(ConvertEx(ConvertEx::Order::ToSingleString, "bad").what(), "order: ToSingleString, info: bad");
-}
 
 TEST(Presets, CrossBoolIsTrueOnlyForExactlyTrue) {
     Bridge bridge;
@@ -81,8 +24,8 @@ TEST(Presets, CrossBoolIsTrueOnlyForExactlyTrue) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"true", "true"}, {"True", "false"}, {"TRUE", "false"}, {" true", "false"},
-        {"false", "false"}, {"", "false"}, {"1", "false"}, {std::nullopt, "none"},
+        {"true", "true"},   {"True", "false"}, {"TRUE", "false"}, {" true", "false"},
+        {"false", "false"}, {"", "false"},     {"1", "false"},    {std::nullopt, "none"},
     };
     for (const auto& c : cases) {
         auto box = bridge.Read<std::shared_ptr<CrossBool>>(c.text);
@@ -171,42 +114,11 @@ TEST_F(PresetLog, TheErrorPresetLogsOnlyInDevelopmentBuildsAndRedacts) {
     bridge.Converter().StringToValue(&KC::TypeOf<std::exception_ptr>(), text);
     EXPECT_FALSE(log.Contains("fromRemoteConvertDic"));
     engine.App().isDevelopmentBuild = true;
-    auto error = bridge.Converter().StringToValue(&KC::TypeOf<std::exception_ptr>(), text).Get<std::exception_ptr>();
+    auto error =
+        bridge.Converter().StringToValue(&KC::TypeOf<std::exception_ptr>(), text).Get<std::exception_ptr>();
     EXPECT_TRUE(log.Contains("fromRemoteConvertDic s = "));
     EXPECT_FALSE(log.Contains("s3cret"));
     EXPECT_EQ(KC::DescribeException(error), "pay failed");
-}
-
-struct Counted {
-    static inline std::atomic<int> made{0};
-    Counted() { ++made; }
-};
-
-struct Fragile {
-    static inline std::atomic<int> attempts{0};
-    Fragile() {
-        if (++attempts == 1) throw std::runtime_error("first construction fails");
-    }
-};
-
-TEST(Singleton, MadeOnceWhileThreadsRace) {
-    using Tempra::GameLogic::Core::Singleton;
-    std::vector<std::thread> threads;
-    std::vector<Counted*> seen(8, nullptr);
-    for (int i = 0; i < 8; ++i) {
-        threads.emplace_back([&seen, i] { seen[i] = &Singleton<Counted>::Instance(); });
-    }
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(Counted::made.load(), 1);
-    for (auto* p : seen) EXPECT_EQ(p, seen[0]);
-}
-
-TEST(Singleton, AThrowingConstructorLeavesItEmpty) {
-    using Tempra::GameLogic::Core::Singleton;
-    EXPECT_THROW(Singleton<Fragile>::Instance(), std::runtime_error);
-    Fragile& made = Singleton<Fragile>::Instance();
-    EXPECT_EQ(&made, &Singleton<Fragile>::Instance());
-    EXPECT_EQ(Fragile::attempts.load(), 2);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "SdkTestTypes.h"
+#include "common/SdkTestTypes.h"
 
 namespace {
 
-using namespace sdktest;
+using namespace farsail::testing::sdk;
 using KC::Api::Text;
 
 // What a conversion gave, as text: the value, or the error class and message.
@@ -103,15 +103,21 @@ TEST(Converter, TextToValueRules) {
         {"char not a number", [&] { return num(int(bridge.Read<char16_t>("A"))); }, "FormatException"},
         {"string with escapes", [&] { return bridge.Read<std::string>(R"("a\"b\u4e2d")"); }, "ok:a\"b中"},
         {"string JSON null",
-         [&] { return std::string(bridge.Converter().StringToValue(&KC::TypeOf<std::string>(), "null").IsNull() ? "null" : "value"); },
+         [&] {
+             return std::string(bridge.Converter().StringToValue(&KC::TypeOf<std::string>(), "null").IsNull()
+                                    ? "null"
+                                    : "value");
+         },
          "ok:null"},
         {"string not a JSON string", [&] { return bridge.Read<std::string>("123"); }, "JsonException"},
         {"string not JSON", [&] { return bridge.Read<std::string>("abc"); }, "JsonException"},
         {"long", [&] { return num(bridge.Read<int64_t>("12345678901234")); }, "ok:12345678901234"},
-        {"list", [&] {
+        {"list",
+         [&] {
              auto v = bridge.Read<std::vector<std::string>>(R"(["a","b"])");
              return v.size() == 2 ? v[0] + v[1] : std::string("size ") + num(v.size());
-         }, "ok:ab"},
+         },
+         "ok:ab"},
         {"list too deep",
          [&] {
              std::string deep(100000, '[');
@@ -125,10 +131,10 @@ TEST(Converter, TextToValueRules) {
              return num(r->Id) + "|" + r->Name + "|" + (r->Next ? "next" : "none");
          },
          "ok:3||none"},
-        {"record member of another type", [&] { return num(bridge.Read<std::shared_ptr<Rec>>(R"({"Id":"x"})")->Id); },
-         "JsonException"},
-        {"record null", [&] { return std::string(bridge.Read<std::shared_ptr<Rec>>("null") ? "rec" : "none"); },
-         "ok:none"},
+        {"record member of another type",
+         [&] { return num(bridge.Read<std::shared_ptr<Rec>>(R"({"Id":"x"})")->Id); }, "JsonException"},
+        {"record null",
+         [&] { return std::string(bridge.Read<std::shared_ptr<Rec>>("null") ? "rec" : "none"); }, "ok:none"},
         {"interface reference",
          [&] {
              auto p = std::dynamic_pointer_cast<EchoProxy>(
@@ -140,9 +146,13 @@ TEST(Converter, TextToValueRules) {
          [&] { return std::string(bridge.Read<std::shared_ptr<IEcho>>(R"({"__ref":"7"})") ? "p" : "none"); },
          "JsonException"},
         {"interface reference id beyond 64 bits",
-         [&] { return std::string(bridge.Read<std::shared_ptr<IEcho>>(R"({"__ref":18446744073709551616})") ? "p" : "none"); },
+         [&] {
+             return std::string(
+                 bridge.Read<std::shared_ptr<IEcho>>(R"({"__ref":18446744073709551616})") ? "p" : "none");
+         },
          "JsonException"},
-        {"interface null text", [&] { return std::string(bridge.Read<std::shared_ptr<IEcho>>(std::nullopt) ? "p" : "none"); },
+        {"interface null text",
+         [&] { return std::string(bridge.Read<std::shared_ptr<IEcho>>(std::nullopt) ? "p" : "none"); },
          "ok:none"},
         {"interface without a proxy class",
          [&] { return std::string(bridge.Read<std::shared_ptr<IDup>>(R"({"__ref":1})") ? "p" : "none"); },
@@ -153,10 +163,12 @@ TEST(Converter, TextToValueRules) {
         {"generic interface closes its proxy",
          [&] {
              auto p = bridge.Read<std::shared_ptr<IProbe<std::shared_ptr<Rec>>>>(R"({"__ref":4})");
-             return std::string(std::dynamic_pointer_cast<ProbeProxy<std::shared_ptr<Rec>>>(p) ? "closed" : "other");
+             return std::string(std::dynamic_pointer_cast<ProbeProxy<std::shared_ptr<Rec>>>(p) ? "closed"
+                                                                                               : "other");
          },
          "ok:closed"},
-        {"missing type", [&] { return std::string(bridge.Converter().StringToValue(nullptr, "1").IsNull() ? "n" : "v"); },
+        {"missing type",
+         [&] { return std::string(bridge.Converter().StringToValue(nullptr, "1").IsNull() ? "n" : "v"); },
          "InvalidOperationException:type can not be null!"},
     };
     for (const auto& c : cases) {
@@ -212,8 +224,10 @@ TEST(Converter, APlainCallableWithoutPresetsIsRegisteredUnderTheDelegateBase) {
 
 TEST(Converter, EachPresetProxyIsNewForTheSameJavaObject) {
     Bridge bridge;
-    auto first = bridge.Converter().GetRemotePresetObject(KC::TypeOf<IEcho>()).Get<std::shared_ptr<EchoProxy>>();
-    auto second = bridge.Converter().GetRemotePresetObject(KC::TypeOf<IEcho>()).Get<std::shared_ptr<EchoProxy>>();
+    auto first =
+        bridge.Converter().GetRemotePresetObject(KC::TypeOf<IEcho>()).Get<std::shared_ptr<EchoProxy>>();
+    auto second =
+        bridge.Converter().GetRemotePresetObject(KC::TypeOf<IEcho>()).Get<std::shared_ptr<EchoProxy>>();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -225,7 +239,8 @@ TEST(Converter, EachPresetProxyIsNewForTheSameJavaObject) {
 TEST(Converter, AClashInSetTypeConvertKeepsTheEarlierPairs) {
     Bridge bridge(false);
     KC::Api::FromRemoteDict from = {
-        {&KC::TypeOf<Rec>(), [](const KC::TypeDesc&, const Text&) {
+        {&KC::TypeOf<Rec>(),
+         [](const KC::TypeDesc&, const Text&) {
              auto r = std::make_shared<Rec>();
              r->Id = 99;
              return KC::Box::Of(r);
