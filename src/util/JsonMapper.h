@@ -31,8 +31,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "util/JsonLimits.h"
-#include "util/Result.h"
+#include "platform/base/Json.h"
+#include "platform/base/Result.h"
 #include "util/Utf16.h"
 
 namespace farsail::json {
@@ -282,7 +282,7 @@ std::string ToJson(const T& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-// Reads a whole text as a T, with the bounded parse of util/JsonLimits.h.
+// Reads a whole text as a T, with the bounded parse of platform/base/Json.h.
 template <class T>
 Result<T> FromJson(std::string_view text) {
     rapidjson::Document doc;

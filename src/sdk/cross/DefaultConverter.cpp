@@ -5,7 +5,7 @@
 #include "sdk/cross/Helpers.h"
 #include "sdk/cross/ProxyTypeStorage.h"
 #include "sdk/cross/RefObject.h"
-#include "util/JsonLimits.h"
+#include "platform/base/Json.h"
 #include "util/NumberFormat.h"
 #include "util/Redact.h"
 #include "util/Utf16.h"
