@@ -41,27 +41,27 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The parsed value, or the parser's error raised.
+template <class T>
+T Parsed(const farsail::ParseResult<T>& parsed, std::string_view typeName) {
+    if (!parsed) {
+        ThrowParse(parsed.error, typeName);
+    }
+    return *parsed;
+}
+
 }  // namespace
 
 DefaultConverter::DefaultConverter() {
     auto& from = _fromNativeForceTransformerDict;
     from[&TypeOf<int32_t>()] = [](const TypeDesc&, const Api::Text& text) {
-        auto v = farsail::ParseInt32(*text);
-        if (!v)
-            ThrowParse(v.error, "Int32");
-        return Box::Of<int32_t>(*v);
+        return Box::Of<int32_t>(Parsed(farsail::ParseInt32(*text), "Int32"));
     };
     from[&TypeOf<float>()] = [](const TypeDesc&, const Api::Text& text) {
-        auto v = farsail::ParseFloat(*text);
-        if (!v)
-            ThrowParse(v.error, "Single");
-        return Box::Of<float>(*v);
+        return Box::Of<float>(Parsed(farsail::ParseFloat(*text), "Single"));
     };
     from[&TypeOf<double>()] = [](const TypeDesc&, const Api::Text& text) {
-        auto v = farsail::ParseDouble(*text);
-        if (!v)
-            ThrowParse(v.error, "Double");
-        return Box::Of<double>(*v);
+        return Box::Of<double>(Parsed(farsail::ParseDouble(*text), "Double"));
     };
     from[&TypeOf<bool>()] = [](const TypeDesc&, const Api::Text& text) {
         std::string_view t = Trim(*text);
@@ -72,10 +72,8 @@ DefaultConverter::DefaultConverter() {
         throw FormatException("String '" + *text + "' was not recognized as a valid Boolean.");
     };
     from[&TypeOf<char16_t>()] = [](const TypeDesc&, const Api::Text& text) {
-        auto v = farsail::ParseInt32(*text);
-        if (!v)
-            ThrowParse(v.error, "Int32");
-        return Box::Of<char16_t>(static_cast<char16_t>(static_cast<uint32_t>(*v) & 0xFFFFu));
+        int32_t code = Parsed(farsail::ParseInt32(*text), "Int32");
+        return Box::Of<char16_t>(static_cast<char16_t>(static_cast<uint32_t>(code) & 0xFFFFu));
     };
     from[&TypeOf<std::string>()] = [](const TypeDesc&, const Api::Text& text) {
         rapidjson::Document doc;

@@ -1,5 +1,7 @@
 // The reference table and calls that arrive from the Java side.
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,27 @@ TEST(ReferenceTable, IdsRunInOrderAndAreNeverReused) {
     refs.PutPresetObject({&type, KC::Box::Of<std::shared_ptr<IEcho>>(std::make_shared<LocalEcho>())});
     EXPECT_FALSE(refs.Get(KC::Api::GlobalDefine::REF_PRESET).value.IsNull());
     EXPECT_EQ(refs.LiveCount(), 3u);
+}
+
+TEST(ReferenceTable, RefFromSeveralThreadsGivesEveryIdOnce) {
+    KC::Impl::DefaultReferenceManager refs;
+    const auto& type = KC::TypeOf<IEcho>();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    std::vector<std::vector<int64_t>> ids(kThreads);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < kThreads; ++t) {
+        pool.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) ids[t].push_back(refs.Ref(type, KC::Box()));
+        });
+    }
+    for (auto& th : pool) th.join();
+    std::vector<int64_t> all;
+    for (const auto& v : ids) all.insert(all.end(), v.begin(), v.end());
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), size_t{kThreads * kEach});
+    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], static_cast<int64_t>(i));
+    EXPECT_EQ(refs.LiveCount(), all.size());
 }
 
 // What a call from the Java side gave: the result text, or the error class, message and cause.
