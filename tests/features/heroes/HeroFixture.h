@@ -75,7 +75,6 @@ protected:
     }
 
     void TearDown() override {
-        farsail::tables::ResetLookupSeams();
         AllValueData::Instance().rootData = m_root;
         TableMgr::Instance().clear();
         TableCache::Instance().clear();

@@ -163,16 +163,21 @@ TEST_F(CurvesTest, SkillStars) {
 }
 
 TEST_F(CurvesTest, AwakeningRefundsByBand) {
-    // Bands [1, 5] and [6, open]; quality 4 (group 2) pays 300001 x 2 | 300002 x 1 per level
-    // in the first band and 300001 x 5 in the second.
-    Table(
-        "equip_awaken",
-        {RowOf<Table::equip_awaken>(
-             {{"id", "1"}, {"awakenLv", "1|5"}, {"AwakenNeed", "2&300001_2|300002_1"}, {"addition", "2&x"}}),
-         RowOf<Table::equip_awaken>(
-             {{"id", "2"}, {"awakenLv", "6|-1"}, {"AwakenNeed", "2&300001_5^1&9_9"}, {"addition", "2&x"}})});
-    farsail::tables::LookupSeamsOf().ToAward = farsail::tables::testing::FakeToAward;
-    TableMgr::Instance().InitEquipAwaken();
+    // Bands [1, 5] and [6, open] (row ids that do not match: the i-th band goes with the i-th
+    // cost); quality 4 pays 300001 x 2 + 300002 x 1 per level in the first band and 300001 x 5 in
+    // the second, quality 3 other items.
+    auto award = [](int32_t id, int64_t num) {
+        auto a = std::make_shared<AwardData>();
+        a->id = id;
+        a->num = num;
+        return a;
+    };
+    TableMgr& mgr = TableMgr::Instance();
+    mgr.EquipAwakenLv[1] = {1, 5};
+    mgr.EquipAwakenLv[2] = {6, -1};
+    mgr.EquipAwakenNeed[7][4] = {award(300001, 2), award(300002, 1)};
+    mgr.EquipAwakenNeed[8][4] = {award(300001, 5)};
+    mgr.EquipAwakenNeed[8][3] = {award(9, 9)};
     struct Case {
         int32_t awaken;
         int64_t first, second;
