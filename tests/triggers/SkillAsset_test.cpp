@@ -1,5 +1,5 @@
 #include "TriggersFixture.h"
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 #include "util/TranTool.h"
 
 namespace farsail::testing {

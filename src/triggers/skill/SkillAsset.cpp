@@ -6,7 +6,7 @@
 #include "platform/engine/Log.h"
 #include "triggers/curve/CurveData.h"
 #include "util/AssetCodec.h"
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
 

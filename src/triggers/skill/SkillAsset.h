@@ -22,7 +22,7 @@
 #include "util/MathTool.h"
 #include "util/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class SkillAsset : public ReadAndSaveTool1<SkillAsset> {
 public:

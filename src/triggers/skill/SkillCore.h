@@ -17,7 +17,7 @@
 #include "triggers/skill/BattleRecords.h"
 #include "triggers/skill/ISkillTrigger.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class SkillCore {
 public:

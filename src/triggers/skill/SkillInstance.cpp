@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "triggers/skill/SkillTriggerMgr.h"
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
 
 namespace {

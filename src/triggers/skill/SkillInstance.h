@@ -14,7 +14,7 @@
 #include "triggers/skill/ISkillTrigger.h"
 #include "triggers/skill/SkillAsset.h"
 #include "triggers/skill/UseTargetTrigger.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class SkillInstance {
 public:

@@ -29,7 +29,7 @@
 #include "triggers/skill/SkillInstance.h"
 #include "triggers/skill/TriggerRuningData.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class SkillSystem : public Single2<SkillSystem> {
 public:

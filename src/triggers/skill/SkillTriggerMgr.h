@@ -12,7 +12,7 @@
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/skill/SkillTriggerFactory.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class SkillTriggerMgr : public Single2<SkillTriggerMgr> {
 public:
