@@ -1,5 +1,6 @@
 #include "triggers/TriggerTen.h"
 
+#include "triggers/StoredParts.h"
 #include "util/AssetCodec.h"
 #include "util/Utf16.h"
 
@@ -68,16 +69,8 @@ void TriggerTen::PackAsset(farsail::asset::Writer& w) const {
     }
     w.Bool(boolValue);
     w.Float(floatValue);
-    if (vecValue) {
-        vecValue->PackAsset(w);
-    } else {
-        w.Nil();
-    }
-    if (vecValue2) {
-        vecValue2->PackAsset(w);
-    } else {
-        w.Nil();
-    }
+    farsail::asset::PackOrNil(w, vecValue);
+    farsail::asset::PackOrNil(w, vecValue2);
     w.Str(typeName);
     w.Int(intValue);
     if (strs) {
@@ -102,18 +95,8 @@ void TriggerTen::UnpackAsset(const farsail::asset::Node& n) {
     stringValue = text.IsNil() ? std::nullopt : std::optional<std::string>(text.Str());
     boolValue = n.Field(2, "boolValue").Bool();
     floatValue = n.Field(3, "floatValue").Float();
-    farsail::asset::Node vec = n.Field(4, "vecValue");
-    vecValue.reset();
-    if (!vec.IsNil()) {
-        vecValue.emplace();
-        vecValue->UnpackAsset(vec);
-    }
-    farsail::asset::Node vec2 = n.Field(5, "vecValue2");
-    vecValue2.reset();
-    if (!vec2.IsNil()) {
-        vecValue2.emplace();
-        vecValue2->UnpackAsset(vec2);
-    }
+    vecValue = farsail::asset::UnpackOptional<Vector3Asset>(n.Field(4, "vecValue"));
+    vecValue2 = farsail::asset::UnpackOptional<Vector2Asset>(n.Field(5, "vecValue2"));
     typeName = n.Field(6, "typeName").Str();
     intValue = n.Field(7, "intValue").Int32();
     farsail::asset::Node options = n.Field(8, "strs");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "triggers/StoredParts.h"
 #include "util/AssetCodec.h"
 #include "util/FileUtil.h"
 #include "util/MonoTool.h"
@@ -170,13 +171,10 @@ farsail::engine::RoutineHandle CurveData::ExcuteCurveWhite(float delTime, XActio
         Finish(std::move(callback)));
 }
 
+// The fade to black runs exactly as the fade to white.
 farsail::engine::RoutineHandle CurveData::ExcuteCurveBlack(float delTime, XAction moveAction, Callback callback,
-                                                           bool) {
-    RunSpec spec;
-    spec.zeroTime = 0.25f;
-    return Run(
-        spec, delTime, [moveAction = std::move(moveAction)](float x, float, float, float) { moveAction(x); },
-        Finish(std::move(callback)));
+                                                           bool addcallback) {
+    return ExcuteCurveWhite(delTime, std::move(moveAction), std::move(callback), addcallback);
 }
 
 void CurveData::ExcuteHudMove(float delTime, MoveAction moveAction, std::function<void()> callback) {
@@ -232,40 +230,6 @@ namespace {
 
 constexpr size_t kFieldCount = 13;
 
-void PackCurve(farsail::asset::Writer& w, const std::shared_ptr<CurveAsset>& curve) {
-    if (curve) {
-        curve->PackAsset(w);
-    } else {
-        w.Nil();
-    }
-}
-
-std::shared_ptr<CurveAsset> UnpackCurve(const farsail::asset::Node& n) {
-    if (n.IsNil()) {
-        return nullptr;
-    }
-    auto curve = std::make_shared<CurveAsset>();
-    curve->UnpackAsset(n);
-    return curve;
-}
-
-void PackVector(farsail::asset::Writer& w, const std::optional<Vector3Asset>& v) {
-    if (v) {
-        v->PackAsset(w);
-    } else {
-        w.Nil();
-    }
-}
-
-std::optional<Vector3Asset> UnpackVector(const farsail::asset::Node& n) {
-    if (n.IsNil()) {
-        return std::nullopt;
-    }
-    Vector3Asset v;
-    v.UnpackAsset(n);
-    return v;
-}
-
 }  // namespace
 
 void CurveData::PackAsset(farsail::asset::Writer& w) const {
@@ -276,17 +240,17 @@ void CurveData::PackAsset(farsail::asset::Writer& w) const {
     w.Float(time1);
     w.Str(moveName);
     w.Float(scale);
-    PackVector(w, begin);
-    PackVector(w, end);
-    PackCurve(w, sumCurveX);
-    PackCurve(w, sumCurveY);
-    PackCurve(w, sumCurveYS);
-    PackCurve(w, sumCurveZ);
+    farsail::asset::PackOrNil(w, begin);
+    farsail::asset::PackOrNil(w, end);
+    farsail::asset::PackOrNil(w, sumCurveX);
+    farsail::asset::PackOrNil(w, sumCurveY);
+    farsail::asset::PackOrNil(w, sumCurveYS);
+    farsail::asset::PackOrNil(w, sumCurveZ);
     if (otherCurves) {
         w.Map(otherCurves->size());
         for (const auto& [name, curve] : *otherCurves) {
             w.Str(name);
-            PackCurve(w, curve);
+            farsail::asset::PackOrNil(w, curve);
         }
     } else {
         w.Nil();
@@ -301,12 +265,12 @@ void CurveData::UnpackAsset(const farsail::asset::Node& n) {
     time1 = n.Field(3, "time1").Float();
     moveName = n.Field(4, "moveName").Str();
     scale = n.Field(5, "scale").Float();
-    begin = UnpackVector(n.Field(6, "begin"));
-    end = UnpackVector(n.Field(7, "end"));
-    sumCurveX = UnpackCurve(n.Field(8, "sumCurveX"));
-    sumCurveY = UnpackCurve(n.Field(9, "sumCurveY"));
-    sumCurveYS = UnpackCurve(n.Field(10, "sumCurveYS"));
-    sumCurveZ = UnpackCurve(n.Field(11, "sumCurveZ"));
+    begin = farsail::asset::UnpackOptional<Vector3Asset>(n.Field(6, "begin"));
+    end = farsail::asset::UnpackOptional<Vector3Asset>(n.Field(7, "end"));
+    sumCurveX = farsail::asset::UnpackShared<CurveAsset>(n.Field(8, "sumCurveX"));
+    sumCurveY = farsail::asset::UnpackShared<CurveAsset>(n.Field(9, "sumCurveY"));
+    sumCurveYS = farsail::asset::UnpackShared<CurveAsset>(n.Field(10, "sumCurveYS"));
+    sumCurveZ = farsail::asset::UnpackShared<CurveAsset>(n.Field(11, "sumCurveZ"));
     farsail::asset::Node others = n.Field(12, "otherCurves");
     otherCurves.reset();
     if (!others.IsNil()) {
@@ -316,7 +280,7 @@ void CurveData::UnpackAsset(const farsail::asset::Node& n) {
             if (otherCurves->count(name) != 0) {
                 throw farsail::asset::DecodeError(others.Context() + ": repeated curve " + name);
             }
-            (*otherCurves)[name] = UnpackCurve(others.Value(i));
+            (*otherCurves)[name] = farsail::asset::UnpackShared<CurveAsset>(others.Value(i));
         }
     }
 }

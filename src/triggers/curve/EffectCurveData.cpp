@@ -1,6 +1,7 @@
 #include "triggers/curve/EffectCurveData.h"
 
 #include "triggers/curve/CurveData.h"
+#include "triggers/StoredParts.h"
 #include "util/AssetCodec.h"
 
 std::shared_ptr<EffectCurveData> EffectCurveData::ReadToFile(const std::string& _name, const std::string& other) {
@@ -46,13 +47,8 @@ void EffectCurveData::PackAsset(farsail::asset::Writer& w) const {
     w.Bool(yIsHaveTarget);
     w.Float(time);
     w.Str(moveName);
-    for (const auto* curve : {&sumCurveX, &sumCurveY}) {
-        if (*curve) {
-            (*curve)->PackAsset(w);
-        } else {
-            w.Nil();
-        }
-    }
+    farsail::asset::PackOrNil(w, sumCurveX);
+    farsail::asset::PackOrNil(w, sumCurveY);
 }
 
 void EffectCurveData::UnpackAsset(const farsail::asset::Node& n) {
@@ -61,14 +57,6 @@ void EffectCurveData::UnpackAsset(const farsail::asset::Node& n) {
     yIsHaveTarget = n.Field(1, "yIsHaveTarget").Bool();
     time = n.Field(2, "time").Float();
     moveName = n.Field(3, "moveName").Str();
-    auto curve = [](const farsail::asset::Node& node) -> std::shared_ptr<CurveAsset> {
-        if (node.IsNil()) {
-            return nullptr;
-        }
-        auto out = std::make_shared<CurveAsset>();
-        out->UnpackAsset(node);
-        return out;
-    };
-    sumCurveX = curve(n.Field(4, "sumCurveX"));
-    sumCurveY = curve(n.Field(5, "sumCurveY"));
+    sumCurveX = farsail::asset::UnpackShared<CurveAsset>(n.Field(4, "sumCurveX"));
+    sumCurveY = farsail::asset::UnpackShared<CurveAsset>(n.Field(5, "sumCurveY"));
 }

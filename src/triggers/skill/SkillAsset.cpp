@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "triggers/curve/CurveData.h"
+#include "triggers/StoredParts.h"
 #include "util/AssetCodec.h"
 #include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
@@ -49,23 +50,6 @@ std::vector<int32_t> UnpackIds(const farsail::asset::Node& n) {
     return ids;
 }
 
-void PackCurveSet(farsail::asset::Writer& w, const std::shared_ptr<CurveData>& data) {
-    if (data) {
-        data->PackAsset(w);
-    } else {
-        w.Nil();
-    }
-}
-
-std::shared_ptr<CurveData> UnpackCurveSet(const farsail::asset::Node& n) {
-    if (n.IsNil()) {
-        return nullptr;
-    }
-    auto data = std::make_shared<CurveData>();
-    data->UnpackAsset(n);
-    return data;
-}
-
 void PackNode(farsail::asset::Writer& w, const SkillTriggerNode& node) {
     w.Array(kNodeFields);
     w.Bool(node.isPar);
@@ -97,17 +81,13 @@ void PackNode(farsail::asset::Writer& w, const SkillTriggerNode& node) {
     w.Map(node.values.size());
     for (const auto& [key, value] : node.values) {
         w.Str(key);
-        if (value) {
-            value->PackAsset(w);
-        } else {
-            w.Nil();
-        }
+        farsail::asset::PackOrNil(w, value);
     }
     w.Bool(node.isUseCommon);
     w.Str(node.nodeName);
     w.Str(node.newCurveName);
-    PackCurveSet(w, node.curveMoveData);
-    PackCurveSet(w, node.curveRotaData);
+    farsail::asset::PackOrNil(w, node.curveMoveData);
+    farsail::asset::PackOrNil(w, node.curveRotaData);
     w.Int(node.fatherClickNpcId);
     w.Bool(node.isMoveCurve);
     w.Float(node.RectX());
@@ -138,19 +118,13 @@ Links UnpackNode(const farsail::asset::Node& n, SkillTriggerNode& node) {
         if (node.values.count(key) != 0) {
             throw farsail::asset::DecodeError(values.Context() + ": repeated parameter " + key);
         }
-        farsail::asset::Node value = values.Value(i);
-        std::shared_ptr<TriggerTen> ten;
-        if (!value.IsNil()) {
-            ten = std::make_shared<TriggerTen>();
-            ten->UnpackAsset(value);
-        }
-        node.values[key] = std::move(ten);
+        node.values[key] = farsail::asset::UnpackShared<TriggerTen>(values.Value(i));
     }
     node.isUseCommon = n.Field(11, "isUseCommon").Bool();
     node.nodeName = n.Field(12, "nodeName").Str();
     node.newCurveName = n.Field(13, "newCurveName").Str();
-    node.curveMoveData = UnpackCurveSet(n.Field(14, "curveMoveData"));
-    node.curveRotaData = UnpackCurveSet(n.Field(15, "curveRotaData"));
+    node.curveMoveData = farsail::asset::UnpackShared<CurveData>(n.Field(14, "curveMoveData"));
+    node.curveRotaData = farsail::asset::UnpackShared<CurveData>(n.Field(15, "curveRotaData"));
     node.fatherClickNpcId = n.Field(16, "fatherClickNpcId").Int32();
     node.isMoveCurve = n.Field(17, "isMoveCurve").Bool();
     node.SetStoredRect(n.Field(18, "rectX").Float(), n.Field(19, "rectY").Float(), n.Field(20, "rectW").Float(),
