@@ -3,6 +3,7 @@
 
 #include "TriggersFixture.h"
 #include "platform/engine/Engine.h"
+#include "triggers/curve/EffectCurveData.h"
 #include "util/TimeTool.h"
 
 namespace farsail::testing {
@@ -139,6 +140,25 @@ TEST_F(CurveSetTest, NamesThatAreNoAssetNamesReadAsMissing) {
     }
 }
 
+TEST_F(CurveSetTest, EffectCurvesByFolder) {
+    EffectCurveData stored("hit");
+    stored.time = 4;
+    stored.xIsHaveTarget = true;
+    Store("/Res/Curve/Effect//common/hit", stored);
+    auto common = EffectCurveData::ReadCommonToFile("hit");
+    EXPECT_EQ(common->time, 4);
+    EXPECT_TRUE(common->xIsHaveTarget);
+    auto other = EffectCurveData::ReadOtherToFile("hit");
+    EXPECT_EQ(other->moveName, "hit");
+    EXPECT_EQ(other->time, 0);
+    EXPECT_FALSE(other->xIsHaveTarget);
+    EXPECT_EQ(assets->requests.back(), "/Res/Curve/Effect//other/hit");
+    common->sumCurveX = Identity();
+    auto copy = common->Copy();
+    EXPECT_EQ(copy->time, 4);
+    EXPECT_EQ(copy->sumCurveX->Curve(), common->sumCurveX->Curve());
+}
+
 TEST_F(CurveSetTest, CopyCopiesTheStoredValues) {
     CurveData set("m");
     set.xIsHaveTarget = false;
@@ -232,6 +252,7 @@ TEST_F(CurveRunnerTest, EveryRoutineByItsRow) {
     const std::vector<RunCase> cases = {
         {"move, time 1", Routine::Move, 1, 51, true, 1, true},
         {"move, time 0 steps 4 x delTime", Routine::Move, 0, 13, true, 0, true},
+        {"move, time 2", Routine::Move, 2, 101, true, 2, true},
         {"speed, time 1", Routine::MoveSpeed, 1, 50, true, 1, true},
         {"speed, time 0 becomes 0.25", Routine::MoveSpeed, 0, 12, true, 0.25f, true},
         {"white, time 0", Routine::White, 0, 12, true, 0.25f, true},
@@ -283,6 +304,23 @@ TEST_F(CurveRunnerTest, MoveEndsOnTheFiftyFirstStep) {
     RunFrames(1);
     EXPECT_EQ(rec.progress.size(), 51u);
     EXPECT_EQ(rec.callbacks, 1);
+}
+
+TEST_F(CurveRunnerTest, MoveTakesAnExplicitTime) {
+    struct Case {
+        float explicitTime;
+        int calls;
+    };
+    for (const Case& c : {Case{0.5f, 25}, Case{0, 13}, Case{-1, 51}}) {
+        auto set = MakeSet(1);
+        RunRecord rec;
+        set->ExcuteCurveMove(0.02f, [&rec](float x, float, float, float) { rec.progress.push_back(x); },
+                             [&rec](bool) { ++rec.callbacks; }, false, c.explicitTime);
+        RunFrames(120);
+        EXPECT_EQ(static_cast<int>(rec.progress.size()), c.calls) << c.explicitTime;
+        EXPECT_EQ(rec.callbacks, 1);
+        EXPECT_EQ(set->time, 1);
+    }
 }
 
 TEST_F(CurveRunnerTest, TimeScaleIsReadOnceAtTheStart) {
