@@ -91,12 +91,12 @@ void Launch::Init() {
 
 void Launch::LoadDll() {
     std::optional<std::vector<uint8_t>> dll;
-    AssetLoadOld::LoadBytes("Res/hotscript/HotFixDll",
+    AssetLoadOld::Instance().LoadBytes("Res/hotscript/HotFixDll",
                             [&dll](std::vector<uint8_t> bytes) { dll = std::move(bytes); });
     if (!dll)
         return;
     std::optional<std::vector<uint8_t>> pdb;
-    AssetLoadOld::LoadBytes("Res/hotscript/HotfixPdb",
+    AssetLoadOld::Instance().LoadBytes("Res/hotscript/HotfixPdb",
                             [&pdb](std::vector<uint8_t> bytes) { pdb = std::move(bytes); });
     if (!pdb)
         return;
