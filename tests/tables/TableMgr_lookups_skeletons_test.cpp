@@ -79,7 +79,7 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
 
     TableMgr& mgr = Mgr();
     mgr.Init();
-    scene = 2;
+    SceneMainData::sceneType = 2;
     EXPECT_EQ(TableMgr::GetOutBattleSkelID(1, true), 501);
     EXPECT_EQ(TableMgr::GetOutBattleSkelID(2, true), 110018) << "a monster without a row";
     EXPECT_EQ(TableMgr::GetSkelByFirstBattlenpcInfo(1), 105) << "the first unit, redirected";
