@@ -21,6 +21,7 @@
 #include "triggers/curve/CurveMgr.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 
 namespace {
@@ -179,7 +180,7 @@ std::shared_ptr<SkillInstance> HeavyInstance() {
 
 void BM_HeavyCast(benchmark::State& state) {
     farsail::engine::Log::SetEcho(false);
-    farsail::SetAssetSource(std::make_shared<farsail::MemoryAssetSource>());
+    farsail::PlatformService<farsail::AssetSource>::Install(std::make_shared<farsail::MemoryAssetSource>());
     SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
     mgr.RegisterTriggerFactory("效果", std::make_shared<SkillTriggerFactory<CurveEffect>>());
     mgr.RegisterTriggerFactory("收尾", std::make_shared<SkillTriggerFactory<CastEnd>>());
@@ -218,7 +219,7 @@ void BM_HeavyCast(benchmark::State& state) {
     state.counters["moves/frame"] = frames > 0 ? static_cast<double>(g_moves) / frames : 0;
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     SkillSystem::Instance().clear();
-    farsail::SetAssetSource(nullptr);
+    farsail::PlatformService<farsail::AssetSource>::Reset();
 }
 BENCHMARK(BM_HeavyCast)->Unit(benchmark::kMillisecond);
 

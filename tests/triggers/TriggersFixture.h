@@ -15,6 +15,7 @@
 #include "triggers/skill/SkillAsset.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/SerializeHelper1.h"
@@ -25,7 +26,7 @@ class TriggersFixture : public EngineFixture {
 protected:
     void SetUp() override {
         assets = std::make_shared<MemoryAssetSource>();
-        SetAssetSource(assets);
+        PlatformService<AssetSource>::Install(assets);
         CurveMgr::Instance().clear();
         SkillSystem::Instance().clear();
         SceneMainData::runingFun.clear();
@@ -36,7 +37,7 @@ protected:
         SceneMainData::runingFun.clear();
         SkillSystem::Instance().clear();
         CurveMgr::Instance().clear();
-        SetAssetSource(nullptr);
+        PlatformService<AssetSource>::Reset();
     }
 
     // A curve through (time, value) keys with the same in and out tangent on each.
