@@ -60,7 +60,7 @@ std::shared_ptr<CurveData> CurveData::Copy() const {
 
 // ------------------------------------------------------------------ routines
 
-struct CurveData::RunSpec {
+struct CurveData::RunRule {
     float zeroTime = 0;       // written into a zero set time; 0: the set is not changed
     float explicitTime = -1;  // the duration asked for (-1: the set's own)
     bool scaled = true;       // the increment follows the engine's time scale
@@ -79,23 +79,23 @@ float At(const EvalCurve& curve, float t) { return curve ? curve->Evaluate(t) : 
 
 }  // namespace
 
-farsail::engine::RoutineHandle CurveData::Run(const RunSpec& spec, float delTime,
+farsail::engine::RoutineHandle CurveData::Run(const RunRule& rule, float delTime,
                                               std::function<void(float, float, float, float)> action,
                                               std::function<void()> finish) {
-    if (spec.fillYS && !sumCurveYS) {
+    if (rule.fillYS && !sumCurveYS) {
         sumCurveYS = std::make_shared<CurveAsset>();
     }
     float duration = 0;
-    if (spec.zeroTime != 0) {
+    if (rule.zeroTime != 0) {
         if (time == 0) {
-            time = spec.zeroTime;
+            time = rule.zeroTime;
         }
         duration = time;
     } else {
-        duration = spec.explicitTime == -1 ? time : spec.explicitTime;
+        duration = rule.explicitTime == -1 ? time : rule.explicitTime;
     }
     float increment = duration == 0 ? 4 * delTime : delTime / duration;
-    if (spec.scaled) {
+    if (rule.scaled) {
         increment *= std::max(farsail::engine::Engine::Get().Time().timeScale, kMinTimeScale);
     }
     struct State {
@@ -108,7 +108,7 @@ farsail::engine::RoutineHandle CurveData::Run(const RunSpec& spec, float delTime
         action(At(state->x, t), At(state->y, t), At(state->z, t), At(state->ys, t));
     };
     DelegateCenter::CallRoutine step;
-    if (spec.backward) {
+    if (rule.backward) {
         state->useTime = 1;
         step = [state, give, increment] {
             if (state->useTime <= 0) {
@@ -119,7 +119,7 @@ farsail::engine::RoutineHandle CurveData::Run(const RunSpec& spec, float delTime
             return true;
         };
     } else {
-        const bool finalAtOne = spec.finalAtOne;
+        const bool finalAtOne = rule.finalAtOne;
         step = [state, give, increment, finalAtOne] {
             state->useTime += increment;
             if (state->useTime >= 1) {
@@ -149,25 +149,25 @@ std::function<void()> Finish(CurveData::Callback callback) {
 
 farsail::engine::RoutineHandle CurveData::ExcuteCurveMove(float delTime, MoveAction moveAction, Callback callback,
                                                           bool, float _time) {
-    RunSpec spec;
-    spec.explicitTime = _time;
-    spec.finalAtOne = true;
-    return Run(spec, delTime, std::move(moveAction), Finish(std::move(callback)));
+    RunRule rule;
+    rule.explicitTime = _time;
+    rule.finalAtOne = true;
+    return Run(rule, delTime, std::move(moveAction), Finish(std::move(callback)));
 }
 
 farsail::engine::RoutineHandle CurveData::ExcuteCurveMoveSpeed(float delTime, MoveAction moveAction,
                                                                Callback callback, bool) {
-    RunSpec spec;
-    spec.zeroTime = 0.25f;
-    return Run(spec, delTime, std::move(moveAction), Finish(std::move(callback)));
+    RunRule rule;
+    rule.zeroTime = 0.25f;
+    return Run(rule, delTime, std::move(moveAction), Finish(std::move(callback)));
 }
 
 farsail::engine::RoutineHandle CurveData::ExcuteCurveWhite(float delTime, XAction moveAction, Callback callback,
                                                            bool) {
-    RunSpec spec;
-    spec.zeroTime = 0.25f;
+    RunRule rule;
+    rule.zeroTime = 0.25f;
     return Run(
-        spec, delTime, [moveAction = std::move(moveAction)](float x, float, float, float) { moveAction(x); },
+        rule, delTime, [moveAction = std::move(moveAction)](float x, float, float, float) { moveAction(x); },
         Finish(std::move(callback)));
 }
 
@@ -178,9 +178,9 @@ farsail::engine::RoutineHandle CurveData::ExcuteCurveBlack(float delTime, XActio
 }
 
 void CurveData::ExcuteHudMove(float delTime, MoveAction moveAction, std::function<void()> callback) {
-    RunSpec spec;
-    spec.zeroTime = 1;
-    Run(spec, delTime, std::move(moveAction), [callback = std::move(callback)] {
+    RunRule rule;
+    rule.zeroTime = 1;
+    Run(rule, delTime, std::move(moveAction), [callback = std::move(callback)] {
         if (callback) {
             callback();
         }
@@ -189,35 +189,35 @@ void CurveData::ExcuteHudMove(float delTime, MoveAction moveAction, std::functio
 
 farsail::engine::RoutineHandle CurveData::ExcuteCurveMoveBack(float delTime, MoveAction moveAction,
                                                               Callback callback, bool) {
-    RunSpec spec;
-    spec.zeroTime = 1;
-    spec.backward = true;
-    return Run(spec, delTime, std::move(moveAction), Finish(std::move(callback)));
+    RunRule rule;
+    rule.zeroTime = 1;
+    rule.backward = true;
+    return Run(rule, delTime, std::move(moveAction), Finish(std::move(callback)));
 }
 
 farsail::engine::RoutineHandle CurveData::ExcuteCurveTimeMove(float delTime, XYZAction moveAction,
                                                               Callback callback, bool) {
-    RunSpec spec;
-    spec.zeroTime = 1;
-    spec.scaled = false;
-    spec.fillYS = false;
+    RunRule rule;
+    rule.zeroTime = 1;
+    rule.scaled = false;
+    rule.fillYS = false;
     return Run(
-        spec, delTime,
+        rule, delTime,
         [moveAction = std::move(moveAction)](float x, float y, float z, float) { moveAction(x, y, z); },
         Finish(std::move(callback)));
 }
 
 void CurveData::ExcuteRotaCurveMove(float delTime, VecAction moveAction) {
-    RunSpec spec;
-    spec.zeroTime = 1;
-    spec.fillYS = false;
+    RunRule rule;
+    rule.zeroTime = 1;
+    rule.fillYS = false;
     const farsail::engine::Vec3 from = begin ? farsail::engine::Vec3(begin->x, begin->y, begin->z)
                                              : farsail::engine::Vec3();
     const farsail::engine::Vec3 to =
         end ? farsail::engine::Vec3(end->x, end->y, end->z) : farsail::engine::Vec3();
     const farsail::engine::Vec3 span(from.x - to.x, from.y - to.y, from.z - to.z);
     Run(
-        spec, delTime,
+        rule, delTime,
         [moveAction = std::move(moveAction), from, span](float x, float y, float z, float) {
             moveAction(farsail::engine::Vec3(from.x + x * span.x, from.y + y * span.y, from.z + z * span.z));
         },

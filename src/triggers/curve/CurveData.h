@@ -91,8 +91,8 @@ public:
     void UnpackAsset(const farsail::asset::Node& n);
 
 private:
-    struct RunSpec;
-    farsail::engine::RoutineHandle Run(const RunSpec& spec, float delTime,
+    struct RunRule;
+    farsail::engine::RoutineHandle Run(const RunRule& rule, float delTime,
                                        std::function<void(float, float, float, float)> action,
                                        std::function<void()> finish);
 };
