@@ -7,7 +7,6 @@
 
 #include "data/AllValueData.h"
 #include "data/IntakeHooks.h"
-#include "util/TextTool.h"
 #include "data/ReplyStatus.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeData_SerBack.gen.h"
@@ -15,13 +14,15 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
+#include "util/TextTool.h"
 #include "util/Utf16.h"
 
 namespace farsail {
 namespace {
 
-constexpr std::string_view kBodyMark = "\xE2\x99\x82";  // U+2642 '♂'
-constexpr std::string_view kPairMark = "\xE2\x9C\x9F";  // U+271F '✟'
+constexpr std::string_view kBodyMark = sep::kBodyUtf8;
+constexpr std::string_view kPairMark = sep::kStreamUtf8;
 constexpr std::string_view kNull = "null";
 
 // The part of the stream that carries the pairs.
@@ -98,7 +99,10 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
         if (hooks.openUIName && hooks.openUIName() == "UIMain" && hooks.callScript) {
             FARSAIL_TRY(hooks.callScript("CheckSideTask"));
         }
-        if (keyText != "-2085777920") {
+        // The key is compared as the server wrote it.
+        static const std::string kActivityListKeyText =
+            Format(static_cast<std::int64_t>(AllValueData::kActivityDataListKey));
+        if (keyText != kActivityListKeyText) {
             hooks.checkSomeOneId = key;
             if (hooks.callScript) {
                 FARSAIL_TRY(hooks.callScript("HotCenterCheckSomething"));

@@ -14,9 +14,9 @@
 namespace farsail::tables {
 namespace {
 
-// The fixture tables next to this file.
+// The fixture tables (tests/fixtures/tables).
 std::filesystem::path FixtureFolder() {
-    return std::filesystem::path(FARSAIL_TEST_DATA_DIR) / ".." / "tables" / "data";
+    return std::filesystem::path(FARSAIL_TEST_DATA_DIR) / "tables";
 }
 
 // Counts what the cache asks of the fixture folder.
