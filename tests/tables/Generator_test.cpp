@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path SchemaFolder() {
-    return fs::path(FARSAIL_TEST_DATA_DIR) / ".." / ".." / "schema" / "tables";
+    return fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tables";
 }
 
 int RunGenerator(const fs::path& schema, const fs::path& out) {
