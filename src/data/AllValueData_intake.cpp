@@ -67,9 +67,9 @@ Result<std::int32_t> ParseKey(std::string_view text) {
 
 // Calls a function of the scripts' "MainCallFix" with no arguments.
 Result<void> CallScript(const std::string& function) {
-    script::Status status = Launch::CallHotFixFun(function, "MainCallFix", {});
-    if (!status.Ok()) {
-        return Error{"MainCallFix." + function + ": " + status.failure().message};
+    Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
+    if (!status.ok()) {
+        return Error{"MainCallFix." + function + ": " + status.error()};
     }
     return Ok();
 }

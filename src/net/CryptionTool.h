@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class CryptionTool {
 public:

@@ -51,9 +51,9 @@ void SceneMainData::PreHandle(std::int32_t hashKey, std::string_view after) {
 void SceneMainData::AfterHandle(std::int32_t hashKey, std::string_view after) {
     Run(afterDic, hashKey, after);
     if (UIManager::OpenUIName == "UIMain") {
-        farsail::script::Status status = Launch::CallHotFixFun("CheckSideTask", "MainCallFix", {});
-        if (!status.Ok()) {
-            throw std::runtime_error("MainCallFix.CheckSideTask: " + status.failure().message);
+        farsail::Result<void> status = Launch::CallHotFixFun("CheckSideTask", "MainCallFix", {});
+        if (!status.ok()) {
+            throw std::runtime_error("MainCallFix.CheckSideTask: " + status.error());
         }
     }
 }

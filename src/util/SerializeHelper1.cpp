@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
 #include "util/FileUtil.h"
-#include "util/Limits.h"
 #include "util/NumberFormat.h"
 
 namespace fs = std::filesystem;

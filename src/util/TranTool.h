@@ -44,7 +44,7 @@
 #include "platform/engine/Routine.h"
 #include "tables/rows/AwardData.h"
 #include "util/AnimationSteps.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 #include "util/StringTool.h"
 
 namespace farsail::engine {
