@@ -1,13 +1,16 @@
 #pragma once
-// UIToolMain: item presentation, the names and descriptions of item ids.
+// UIToolMain: static item-presentation helpers of the windows: the names and
+// descriptions of item ids, attribute icons.
 //
-// So far only the last row of the category table is here: every id reads its
-// name and description from the `prop` table (an id without a row reads as the
-// empty text). The id ranges of heroes, equipment, skins and the other kinds, the
-// timed-copy redirection and the category names come with the item presentation.
-// Main thread only.
+// Names and descriptions: so far only the last row of the category table is here:
+// every id reads its name and description from the `prop` table (an id without a
+// row reads as the empty text). The id ranges of heroes, equipment, skins and the
+// other kinds, the timed-copy redirection and the category names come with the item
+// presentation. Main thread only.
 #include <cstdint>
 #include <string>
+
+#include "platform/base/Result.h"
 
 class UIToolMain {
 public:
@@ -17,4 +20,8 @@ public:
     static std::string GetIconName(int32_t iconId, int32_t time);
     // Display description of item `iconId`; with -3 and -3 the plain description.
     static std::string GetIconMsc(int32_t iconId, int32_t realTime, int32_t endTime);
+
+    // The sprite path of an attribute type's icon (without mask): "heroAttributesNoMask/"
+    // and the hero_value row's PicId; a type without a row fails.
+    static farsail::Result<std::string> GetheroAttriNoMaskPath(int32_t addType);
 };

@@ -1,3 +1,4 @@
+// [items] The names and descriptions of item ids.
 #include "ui/UIToolMain.h"
 
 #include "tables/rows/Rows.gen.h"
