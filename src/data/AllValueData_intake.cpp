@@ -68,7 +68,7 @@ Result<std::int32_t> ParseKey(std::string_view text) {
 // Calls a function of the scripts' "MainCallFix" with no arguments.
 Result<void> CallScript(const std::string& function) {
     Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
-    if (!status.ok()) {
+    if (!status) {
         return Error{"MainCallFix." + function + ": " + status.error()};
     }
     return Ok();

@@ -52,7 +52,7 @@ void SceneMainData::AfterHandle(std::int32_t hashKey, std::string_view after) {
     Run(afterDic, hashKey, after);
     if (UIManager::OpenUIName == "UIMain") {
         farsail::Result<void> status = Launch::CallHotFixFun("CheckSideTask", "MainCallFix", {});
-        if (!status.ok()) {
+        if (!status) {
             throw std::runtime_error("MainCallFix.CheckSideTask: " + status.error());
         }
     }

@@ -25,7 +25,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-
 #include "util/NumberFormat.h"
 #include "util/Separators.h"
 #include "util/TextSplit.h"

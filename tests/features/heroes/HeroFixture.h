@@ -12,6 +12,7 @@
 #include "common/MemoryBundles.h"
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
+#include "platform/base/PlatformService.h"
 #include "features/heroes/TableHelp.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/ui/Image.h"

@@ -1,4 +1,3 @@
-// [items] The names and descriptions of item ids.
 #include "ui/UIToolMain.h"
 
 #include "tables/rows/Rows.gen.h"
