@@ -24,15 +24,24 @@
 // tests, screen placement; [children] TranTool_children.cpp: grids, layout, clones,
 // reparenting, clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens
 // and the movers forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour,
-// blur and fill tweens.
+// blur and fill tweens; [awards] TranTool_awards.cpp: the reader of award strings
+// and their display text.
 // - Tweens run on GameMono or MonoTool with their first step inside the call and one
 //   step per frame; speeds are amounts per step. A tween stopped through its handle
 //   leaves its element as the last step left it and never calls back. A missing
 //   element starts nothing (or, where the tween says so, still calls back). Several
 //   tweens on one element run side by side.
+//
+// Award strings: items of '_'-separated decimal fields, joined by '|' or another
+// separator. Item fields: 0 id, 1 count (negative: a row of effective_time_type, see
+// ToOneAward), 2 odds, 3 auction flag, 4 time flag and random-property id, 5 real
+// time, 6 end time, 7 double flag, 8 special flag; later fields are ignored.
+// Malformed data (a field that is not a number, fewer than two fields, a time kind
+// without its row) is an error naming the text.
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +49,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "tables/rows/AwardData.h"
 #include "util/AnimationSteps.h"
+#include "platform/base/Result.h"
 #include "util/StringTool.h"
 
 namespace farsail::skeleton {
@@ -390,6 +401,23 @@ public:
                             Action callback = {});
     // Asks a running DisSomeOneByAlpha of item to end at its next step without callback.
     static void StopRoutine(Transform* item);
+
+    // ---- awards
+    using Awards = std::vector<std::shared_ptr<AwardData>>;
+    // The record of the first item of `str` (the text before its first '|'); null for an
+    // empty text. With CheckRank, a field 4 naming a rand_prop row whose Modify is not 0
+    // turns the award into that row's item with count 1.
+    [[nodiscard]] static farsail::Result<std::shared_ptr<AwardData>> ToOneAward(std::string_view str,
+                                                                                bool CheckRank = true);
+    // The records of every non-empty item of `str` separated by `split`, in text order,
+    // with the bonus `perStr` ("id_percent" items joined by '|') applied.
+    [[nodiscard]] static farsail::Result<Awards> ToAward(std::string_view str, std::string_view perStr = {},
+                                                         char split = '|', bool CheckRank = true);
+    // Raises the count of each record whose id has a bonus by its percent (summed per id),
+    // truncated toward zero; returns the same records.
+    [[nodiscard]] static farsail::Result<Awards> ToAward(Awards awards, std::string_view perStr = {});
+    // Per record the plain item name, "*" and the count, joined by ",".
+    static std::string ToAwardStrs(const Awards& awards);
 
 private:
     static void SetTextShown(Transform* item, uint64_t str, bool active);
