@@ -96,6 +96,12 @@ Routine PopIE(std::shared_ptr<Pool> pool, Ref<SceneObject> go) {
     }
 }
 
+// An object from the pool: none without a pool, and none when the pool hands out an
+// object destroyed outside it (its get action skipped it).
+Ref<SceneObject> Take(const std::shared_ptr<Pool>& pool) {
+    return pool != nullptr ? pool->GetOne() : Ref<SceneObject>();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pool actions
@@ -164,10 +170,7 @@ void GameMono::ShowWarn(const std::string& msc, Vec2 pos, bool needwait) {
 
 void GameMono::StartWarn(const std::string& msc, const Vec2* pos, bool needwait) {
     std::shared_ptr<ObjectPool> pool = MscPool;
-    if (pool == nullptr) {
-        return;
-    }
-    Ref<SceneObject> go = pool->GetOne();
+    Ref<SceneObject> go = Take(pool);
     SceneObject* o = go.Get();
     if (o == nullptr) {
         return;
@@ -231,10 +234,7 @@ void GameMono::ShowWarnAdd(const std::string& msc, Vec2 pos, bool isHaveBg, int3
 
 void GameMono::StartWarnAdd(const std::string& msc, Vec2 pos, bool isHaveBg, int32_t fontSize) {
     std::shared_ptr<ObjectPool> pool = ItemAddPool;
-    if (pool == nullptr) {
-        return;
-    }
-    Ref<SceneObject> go = pool->GetOne();
+    Ref<SceneObject> go = Take(pool);
     SceneObject* o = go.Get();
     if (o == nullptr) {
         return;
@@ -267,10 +267,7 @@ void GameMono::ShowFail(Vec2 pos) {
 }
 
 void GameMono::StartPop(const std::shared_ptr<ObjectPool>& pool, Vec2 pos) {
-    if (pool == nullptr) {
-        return;
-    }
-    Ref<SceneObject> go = pool->GetOne();
+    Ref<SceneObject> go = Take(pool);
     SceneObject* o = go.Get();
     if (o == nullptr) {
         return;
@@ -291,10 +288,7 @@ std::string GameMono::GetEmpty(int32_t index) {
 
 void GameMono::ShowMscAsync(float time, const std::string& msc, Action callback) {
     std::shared_ptr<ObjectPool> pool = MscPool;
-    if (pool == nullptr) {
-        return;
-    }
-    Ref<SceneObject> go = pool->GetOne();
+    Ref<SceneObject> go = Take(pool);
     SceneObject* o = go.Get();
     if (o == nullptr) {
         return;

@@ -82,6 +82,9 @@ public:
     using GameObject = farsail::engine::SceneObject;
     using ItemCallback = std::function<void(int32_t, Transform*)>;
 
+    // A missing element: a null pointer or an object already destroyed.
+    static bool IsMissing(const Transform* t) { return t == nullptr || !t->Owner().Alive(); }
+
     // ================================================================ [access]
     // ---- visibility
     // A missing item is ignored.

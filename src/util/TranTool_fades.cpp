@@ -20,11 +20,7 @@ namespace anim = farsail::anim;
 
 namespace {
 
-bool Missing(const Transform* t) {
-    return t == nullptr || !t->Owner().Alive();
-}
-
-bool Missing(const farsail::engine::Component* c) {
+bool Gone(const farsail::engine::Component* c) {
     return c == nullptr || !c->Alive();
 }
 
@@ -34,51 +30,51 @@ constexpr float kBlackToWhiteWait = 0.3f;
 }  // namespace
 
 void TranTool::AlphaShow(Transform* item, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!IsMissing(item)) {
         GameMono::Start(anim::AlphaShow(item->Owner(), speed, std::move(callback)));
     }
 }
 
 void TranTool::ShowByAlphBig(Transform* item, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!IsMissing(item)) {
         GameMono::Start(anim::ShowByAlphBig(item->Owner(), speed, std::move(callback)));
     }
 }
 
 void TranTool::ShowByAlphaSmall(Transform* item, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!IsMissing(item)) {
         GameMono::Start(anim::ShowByAlphaSmall(item->Owner(), speed, std::move(callback)));
     }
 }
 
 TranTool::RoutineHandle TranTool::DisAlph(Transform* item, float speed, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return {};
     }
     return GameMono::Start(anim::DisAlph(item->Owner(), speed, std::move(callback)));
 }
 
 void TranTool::HideByAlpha11(Transform* item, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!IsMissing(item)) {
         GameMono::Start(anim::HideByAlpha11(item->Owner(), speed, std::move(callback)));
     }
 }
 
 void TranTool::DisSomeOneByAlpha(Transform* item, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!IsMissing(item)) {
         GameMono::Start(anim::DisSomeOneByAlpha(item->Owner(), speed, std::move(callback)));
     }
 }
 
 void TranTool::ShowByAlphToTarget(RectTransform* item, Vec2 targetPos, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!Gone(item)) {
         GameMono::Start(anim::ShowByAlphToTarget(*item->Owner(), targetPos, speed, std::move(callback)));
     }
 }
 
 TranTool::RoutineHandle TranTool::ChangeAlpha(Transform* item, bool isAdd, float speed,
                                               std::function<void(float)> runingCall, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return {};
     }
     return GameMono::Start(anim::ChangeAlpha(item->Owner(), isAdd, speed, std::move(runingCall), std::move(callback)));
@@ -86,7 +82,7 @@ TranTool::RoutineHandle TranTool::ChangeAlpha(Transform* item, bool isAdd, float
 
 TranTool::RoutineHandle TranTool::DisTranAndSkelAlph(Transform* item, farsail::skeleton::SkeletonAnimation* ske,
                                                      float speed, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return {};
     }
     return GameMono::Start(anim::DisTranAndSkelAlph(item->Owner(), ske, speed, std::move(callback)));
@@ -94,14 +90,14 @@ TranTool::RoutineHandle TranTool::DisTranAndSkelAlph(Transform* item, farsail::s
 
 TranTool::RoutineHandle TranTool::ShowTranAndSkelAlph(Transform* item, farsail::skeleton::SkeletonAnimation* ske,
                                                       float speed, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return {};
     }
     return GameMono::Start(anim::ShowTranAndSkelAlph(item->Owner(), ske, speed, std::move(callback)));
 }
 
 void TranTool::ShowSkelAlpha(Transform* item, float speed, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return;
     }
     if (auto* graphic = item->Owner().GetComponent<farsail::skeleton::SkeletonGraphic>()) {
@@ -110,13 +106,13 @@ void TranTool::ShowSkelAlpha(Transform* item, float speed, Action callback) {
 }
 
 void TranTool::LoopAlph(Image* image, float rangsmall, float speed) {
-    if (!Missing(image)) {
+    if (!Gone(image)) {
         GameMono::Start(anim::LoopAlph(*image, rangsmall, speed));
     }
 }
 
 void TranTool::ChangeImageBlack(Graphic* image, float speed, Action callback) {
-    if (Missing(image)) {
+    if (Gone(image)) {
         // The darkening calls back when its image is gone.
         if (callback) {
             callback();
@@ -127,13 +123,13 @@ void TranTool::ChangeImageBlack(Graphic* image, float speed, Action callback) {
 }
 
 void TranTool::ChangeImageWhite(Graphic* image, float speed, Action callback) {
-    if (!Missing(image)) {
+    if (!Gone(image)) {
         GameMono::Start(anim::ChangeImageWhite(*image, speed, std::move(callback)));
     }
 }
 
 void TranTool::ChaneGauss(Transform* item, float target, float speed, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return;
     }
     if (Image* image = item->Owner().GetComponent<Image>()) {
@@ -143,14 +139,14 @@ void TranTool::ChaneGauss(Transform* item, float target, float speed, Action cal
 
 void TranTool::MoveSlider(Image* image, double value, double moveTimes, std::function<void(const std::string&)> exp,
                           Action callback) {
-    if (!Missing(image)) {
+    if (!Gone(image)) {
         GameMono::Start(anim::MoveSlider(*image, value, moveTimes, std::move(exp), std::move(callback)));
     }
 }
 
 void TranTool::MoveSliderWorld(Image* image, double value, double moveTimes, std::function<void(double)> exp,
                                Action callback) {
-    if (!Missing(image)) {
+    if (!Gone(image)) {
         GameMono::Start(anim::MoveSliderWorld(*image, value, moveTimes, std::move(exp), std::move(callback)));
     }
 }
@@ -167,7 +163,7 @@ void TranTool::ChangeImageBlackToWhite(Graphic* image, float speed, Action callb
 }
 
 void TranTool::ShowByAlphaOnce(Transform* item, float smallspeed, float bigSpeed, float wait, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return;
     }
     farsail::engine::Ref<farsail::engine::SceneObject> ref(&item->Owner());
@@ -181,7 +177,7 @@ void TranTool::ShowByAlphaOnce(Transform* item, float smallspeed, float bigSpeed
 }
 
 void TranTool::ShowByAlphaOnceBig(Transform* item, float smallspeed, float bigSpeed, float wait, Action callback) {
-    if (Missing(item)) {
+    if (IsMissing(item)) {
         return;
     }
     farsail::engine::Ref<farsail::engine::SceneObject> ref(&item->Owner());
@@ -206,7 +202,7 @@ void TranTool::HideByAlpha(Transform* item, float smallspeed, float /*bigSpeed*/
 }
 
 void TranTool::StopRoutine(Transform* item) {
-    if (!Missing(item)) {
+    if (!IsMissing(item)) {
         YiedFlags::Stop(item->Owner());
     }
 }

@@ -17,10 +17,6 @@ using farsail::engine::ui::RectTransform;
 
 namespace {
 
-bool Missing(const Transform* t) {
-    return t == nullptr || !t->Owner().Alive();
-}
-
 Vec2 XY(Vec3 v) {
     return {v.x, v.y};
 }
@@ -49,7 +45,7 @@ TranTool::RoutineHandle TranTool::BigToSmall(Transform* target, float scan, floa
         int32_t pulses = 0;
     };
     auto s = std::make_shared<State>();
-    if (!Missing(target)) {
+    if (!TranTool::IsMissing(target)) {
         s->target = &target->Owner();
         s->rest = s->sum = target->LocalScale().x;
     }
@@ -93,62 +89,62 @@ TranTool::RoutineHandle TranTool::BigToSmall(Transform* target, float scan, floa
 }
 
 void TranTool::SmallToBig(Transform* target, float scan, float speed, Action callback) {
-    if (!Missing(target)) {
+    if (!TranTool::IsMissing(target)) {
         GameMono::Start(farsail::anim::SmallToBig(*target, scan, speed, std::move(callback)));
     }
 }
 
 void TranTool::ToBig(Transform* target, float scan, float speed, Action callback) {
-    if (!Missing(target)) {
+    if (!TranTool::IsMissing(target)) {
         GameMono::Start(farsail::anim::ToBig(*target, scan, speed, std::move(callback)));
     }
 }
 
 void TranTool::BigToSmallOne(Transform* target, float scan, float speed, Action callback) {
-    if (!Missing(target)) {
+    if (!TranTool::IsMissing(target)) {
         GameMono::Start(farsail::anim::BigToSmallOne(*target, scan, speed, std::move(callback)));
     }
 }
 
 void TranTool::ChopEffect(Transform* item, float maxScan, float targetScan, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::ChopEffect(*item, maxScan, targetScan, speed, std::move(callback)));
     }
 }
 
 void TranTool::BigAndShow(Transform* item, float targeScan, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::BigAndShow(item->Owner(), targeScan, speed, std::move(callback)));
     }
 }
 
 void TranTool::BigAndShow(Transform* item, float beginScan, float targeScan, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::BigAndShow(*item, beginScan, targeScan, speed, std::move(callback)));
     }
 }
 
 void TranTool::MoveAndDis(Transform* item, Vec3 tarPos, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::MoveAndDis(*item, tarPos, speed, std::move(callback)));
     }
 }
 
 void TranTool::MoveAndDisToTargetScan(Transform* item, Vec3 tarPos, float speed, float targetScan,
                                       Action callback) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::MoveAndDisToTargetScan(*item, tarPos, speed, targetScan, std::move(callback)));
     }
 }
 
 void TranTool::DisSomeOne(Transform* item, float speed, Action callback) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::DisSomeOne(*item, speed, std::move(callback)));
     }
 }
 
 void TranTool::MoveLoop(Transform* item, Vec2 dir, int32_t times) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         GameMono::Start(farsail::anim::MoveLoop(*item, dir, times));
     }
 }
@@ -198,7 +194,7 @@ TranTool::RoutineHandle TranTool::MoveToSmoothLocalPos(Transform* item, Vec3 tar
 }
 
 void TranTool::CopyAndMoveTo(Transform* tran, Transform* target, float speed, Action callback) {
-    if (Missing(tran) || Missing(target)) {
+    if (TranTool::IsMissing(tran) || TranTool::IsMissing(target)) {
         return;
     }
     Transform* copy = CopyOne(tran);
