@@ -33,7 +33,8 @@
 // '♂' only the text between the first and the second '♂' (or the end) counts; that
 // text splits on '✟' into key, value, key, value, ... (empty items kept), each key a
 // node key in decimal and each value the JSON text of the node or the word null.
-// Each pair whose value is not null runs, in this order: the task cache refresh, the
+// Each pair whose value is not null runs, in this order: the task cache refresh
+// (TaskData.RefreshTaskDataMain), the
 // world scene's pre-hook, the value handler (ApplyPair), the world scene's after-hook
 // (and "CheckSideTask" while "UIMain" is open), then, for every key but the activity
 // data list (-2085777920), CheckSomeOneId = key and the script call

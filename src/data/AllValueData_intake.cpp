@@ -9,6 +9,7 @@
 #include "data/IntakeHooks.h"
 #include "util/TextTool.h"
 #include "data/ReplyStatus.h"
+#include "features/tasks/TaskData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeData_SerBack.gen.h"
 #include "platform/engine/Log.h"
@@ -91,7 +92,9 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
     std::int32_t key = parsed.value();
     IntakeHooks& hooks = IntakeHooks::Current();
     if (value != kNull) {
-        FARSAIL_TRY(Run(hooks.refreshTaskDataMain, key, value));
+        // The task caches read the value before it lands; a value they cannot map is their
+        // own error line, and the handler still decides the pair.
+        TaskData::Instance().RefreshTaskDataMain(key, value);
         FARSAIL_TRY(Run(hooks.preHandle, key, value));
         FARSAIL_TRY(data.ApplyPair(key, value));
         FARSAIL_TRY(Run(hooks.afterHandle, key, value));

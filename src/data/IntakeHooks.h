@@ -1,6 +1,6 @@
 #pragma once
-// The points where the server value intake meets its neighbours: the task caches,
-// the world scene's per-key hooks, the value handlers, the badge call into the
+// The points where the server value intake meets its neighbours: the world scene's
+// per-key hooks, the value handlers, the badge call into the
 // scripts and the toast queue. Each is a plain function slot so that the owning
 // subsystem installs its own operation once it exists, and tests install
 // recorders that see the order of the calls.
@@ -29,8 +29,6 @@ namespace farsail {
 struct IntakeHooks {
     using PairHook = std::function<Result<void>(std::int32_t key, std::string_view value)>;
 
-    // TaskData.RefreshTaskDataMain: rebuilds the task caches before a value lands.
-    PairHook refreshTaskDataMain;
     // SceneMainData.PreHandle: the world scene's per-key hook before the handler.
     PairHook preHandle;
     // Stands in for the value handler of the key; empty: the handler registry

@@ -37,7 +37,6 @@ protected:
                 return Ok();
             };
         };
-        h.refreshTaskDataMain = record("task");
         h.preHandle = record("pre");
         h.afterHandle = record("after");
         h.afterCallbackHandle = record("callback");
@@ -63,9 +62,9 @@ TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
     ASSERT_TRUE(items);
     EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "task:214198656", "pre:214198656", "handler:214198656", "after:214198656",
+                         "pre:214198656", "handler:214198656", "after:214198656",
                          "script:CheckSideTask:0", "script:HotCenterCheckSomething:214198656",
-                         "task:77", "pre:77", "handler:77", "after:77", "script:CheckSideTask:214198656",
+                         "pre:77", "handler:77", "after:77", "script:CheckSideTask:214198656",
                          "script:HotCenterCheckSomething:77"}));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
 }
@@ -84,8 +83,8 @@ TEST_F(IntakeTest, NullValueRunsOnlyTheItemCheckAndThePassSkipsIt) {
 
 TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"77", "1", "-2085777920", "[]"}), "push"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77", "handler:77", "after:77",
-                                               "script:HotCenterCheckSomething:77", "task:-2085777920",
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre:77", "handler:77", "after:77",
+                                               "script:HotCenterCheckSomething:77",
                                                "pre:-2085777920", "handler:-2085777920", "after:-2085777920"}));
     EXPECT_EQ(IntakeHooks::Current().checkSomeOneId, 77);
 }
@@ -154,7 +153,7 @@ TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
     const std::string before = TreeJson::Write(root());
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"12345", "\"Ann\""}), "r"));
     EXPECT_EQ(TreeJson::Write(root()), before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345", "after:12345",
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre:12345", "after:12345",
                                                "script:HotCenterCheckSomething:12345"}));
 }
 
@@ -170,7 +169,6 @@ TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
     };
     h.preHandle = names("pre");
     h.afterHandle = names("after");
-    h.refreshTaskDataMain = nullptr;
     h.callScript = [](const std::string&) { return Ok(); };
     auto gone = std::make_shared<TreeData::Itemlistone>();
     gone->Key(4);
