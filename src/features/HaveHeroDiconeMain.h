@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "data/TaskCacheRecords.h"
+#include "data/generated/TreeData_Free.gen.h"
 #include "util/OrderedMap.h"
 
 class HaveHeroDiconeMain {

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "data/TaskCacheRecords.h"
+#include "data/ResultData.h"
 #include "data/generated/TreeDataFwd.gen.h"
 #include "features/tasks/TaskType.h"
 #include "tables/rows/RowsFwd.gen.h"

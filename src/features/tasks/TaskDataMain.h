@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "data/TaskCacheRecords.h"
 #include "features/HaveHeroDiconeMain.h"
 #include "util/OrderedMap.h"
 
