@@ -7,6 +7,8 @@
 #include "DataFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
+#include "features/tasks/TaskData.h"
+#include "features/tasks/TaskDataMain.h"
 #include "util/GameLookups.h"
 
 namespace farsail::testing {
@@ -87,6 +89,37 @@ TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
                                                "script:HotCenterCheckSomething:77",
                                                "pre:-2085777920", "handler:-2085777920", "after:-2085777920"}));
     EXPECT_EQ(IntakeHooks::Current().checkSomeOneId, 77);
+}
+
+TEST_F(IntakeTest, TheTaskCachesReadEachPairBeforeItsHandler) {
+    TaskData::Instance().clear();
+    TaskDataMain::Instance().clear();
+    IntakeHooks& h = IntakeHooks::Current();
+    h.valueHandler = nullptr;  // the handler registry itself
+    h.callScript = [](const std::string&) { return Ok(); };
+    auto seen = [this](std::string step) {
+        return [this, step](std::int32_t key, std::string_view) -> Result<void> {
+            calls.push_back(step + ":" + std::to_string(key) + ":cache " +
+                            std::to_string(TaskDataMain::Instance().userEquips.size()) + ":tree " +
+                            std::to_string(root().Our()->Item()->UserEquips()->size()));
+            return Ok();
+        };
+    };
+    h.preHandle = seen("pre");
+    h.afterHandle = seen("after");
+    ASSERT_TRUE(data().SetDataByServerJson(Stream({"-416420480", R"({"11":{"Key":11,"Id":501}})", "-416420480",
+                                                   R"({"12":{"Key":12,"Id":502,"HeroId":7}})", "1501018624",
+                                                   R"({"7":{"Key":7,"Lv":3,"Equips":{"1":{"EquipSerId":12}}}})"}),
+                                           "r"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "pre:-416420480:cache 1:tree 0", "after:-416420480:cache 1:tree 1",
+                         "pre:-416420480:cache 2:tree 1", "after:-416420480:cache 2:tree 2",
+                         "pre:1501018624:cache 2:tree 2", "after:1501018624:cache 2:tree 2"}));
+    auto hero = TaskDataMain::Instance().haveHeros.find("7");
+    ASSERT_NE(hero, TaskDataMain::Instance().haveHeros.end());
+    EXPECT_EQ(hero->second->Equips.at("12"), TaskDataMain::Instance().userEquips.at("12"));
+    TaskData::Instance().clear();
+    TaskDataMain::Instance().clear();
 }
 
 TEST_F(IntakeTest, StreamCutAndSplit) {
