@@ -68,17 +68,75 @@ void RefreshFailed(std::int32_t key, const std::string& error) {
                                 " does not map, the caches keep their state: " + error);
 }
 
-// Takes `serial` out of the map of the hero that wore the old record, when the new one moves.
-template <typename Member>
-void LeaveFormerWearer(TaskDataMain& main, Member member, const std::string& serial, std::int32_t formerHero,
-                       std::int32_t newHero) {
-    if (formerHero <= 0 || formerHero == newHero) {
-        return;
+template <typename V>
+using CacheMap = TaskDataMain::Map<V>;
+template <typename V>
+using WornMap = HaveHeroDiconeMain::Map<V> HaveHeroDiconeMain::*;
+
+// Applies equipment or inscription deltas: an entry whose Key is below 0 or whose Id is 0
+// removes its serial; any other is stored as a new record made by `make`. A record stored
+// with another wearer than the old one leaves the former wearer's map.
+template <typename E, typename V, typename Make>
+void StoreDeltas(const farsail::TreeMap<E>& deltas, CacheMap<V>& cache, WornMap<V> worn, Make make) {
+    TaskDataMain& main = TaskDataMain::Instance();
+    for (const auto& [key, e] : deltas) {
+        if (!e) {
+            continue;
+        }
+        auto old = cache.find(key);
+        if (e->Key() < 0 || e->Id() == 0) {
+            if (old != cache.end()) {
+                cache.erase(old);
+            }
+            continue;
+        }
+        if (old != cache.end()) {
+            const std::int32_t former = old->second->HeroId;
+            auto hero = former > 0 && former != e->HeroId() ? main.haveHeros.find(Decimal(former))
+                                                             : main.haveHeros.end();
+            if (hero != main.haveHeros.end()) {
+                ((*hero->second).*worn).erase(key);
+            }
+        }
+        cache.insert_or_assign(key, make(*e));
     }
-    auto it = main.haveHeros.find(Decimal(formerHero));
-    if (it != main.haveHeros.end()) {
-        ((*it->second).*member).erase(serial);
+}
+
+// Puts the cached record of every delta with a wearer into that owned hero's map.
+template <typename E, typename V>
+void AttachToWearers(const farsail::TreeMap<E>& deltas, const CacheMap<V>& cache, WornMap<V> worn) {
+    TaskDataMain& main = TaskDataMain::Instance();
+    for (const auto& [key, e] : deltas) {
+        if (!e || e->HeroId() == 0) {
+            continue;
+        }
+        auto hero = main.haveHeros.find(Decimal(e->HeroId()));
+        auto record = cache.find(key);
+        if (hero != main.haveHeros.end() && record != cache.end()) {
+            ((*hero->second).*worn).insert_or_assign(key, record->second);
+        }
     }
+}
+
+// The cached records of the serials a hero entry lists (missing ones left out, a serial
+// listed twice taken once).
+template <typename W, typename V, typename Serial>
+HaveHeroDiconeMain::Map<V> Linked(const farsail::TreeMap<W>* listed, const CacheMap<V>& cache, Serial serialOf) {
+    HaveHeroDiconeMain::Map<V> out;
+    if (!listed) {
+        return out;
+    }
+    for (const auto& [slot, w] : *listed) {
+        if (!w) {
+            continue;
+        }
+        std::string serial = Decimal(serialOf(*w));
+        auto record = cache.find(serial);
+        if (record != cache.end()) {
+            out.emplace(std::move(serial), record->second);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -150,29 +208,11 @@ void TaskData::RefreshTaskDataMain(const TreeMap<TreeData::HaveHeroDicone>* hero
     }
     if (equipData) {
         SetUserEquips(*equipData);
-        for (const auto& [key, e] : *equipData) {
-            if (!e || e->HeroId() == 0) {
-                continue;
-            }
-            auto hero = main.haveHeros.find(Decimal(e->HeroId()));
-            auto piece = main.userEquips.find(key);
-            if (hero != main.haveHeros.end() && piece != main.userEquips.end()) {
-                hero->second->Equips.insert_or_assign(key, piece->second);
-            }
-        }
+        AttachToWearers(*equipData, main.userEquips, &HaveHeroDiconeMain::Equips);
     }
     if (insData) {
         SetUserInss(*insData);
-        for (const auto& [key, e] : *insData) {
-            if (!e || e->HeroId() == 0) {
-                continue;
-            }
-            auto hero = main.haveHeros.find(Decimal(e->HeroId()));
-            auto ins = main.userInss.find(key);
-            if (hero != main.haveHeros.end() && ins != main.userInss.end()) {
-                hero->second->InsDic.insert_or_assign(key, ins->second);
-            }
-        }
+        AttachToWearers(*insData, main.userInss, &HaveHeroDiconeMain::InsDic);
     }
     if (!heroData && !equipData && !insData) {
         TreeData::Our* our = Our();
@@ -205,32 +245,10 @@ void TaskData::SetHaveHeros(const TreeMap<TreeData::HaveHeroDicone>& heroData) {
             main.haveHeros.erase(key);
             continue;
         }
-        HaveHeroDiconeMain::Map<InsDiconeMain> insDic;
-        if (e->InsDic()) {
-            for (const auto& [slot, worn] : *e->InsDic()) {
-                if (!worn) {
-                    continue;
-                }
-                std::string serial = Decimal(worn->InsSerId());
-                auto ins = main.userInss.find(serial);
-                if (ins != main.userInss.end()) {
-                    insDic.emplace(std::move(serial), ins->second);
-                }
-            }
-        }
-        HaveHeroDiconeMain::Map<UserEquipsoneMain> equips;
-        if (e->Equips()) {
-            for (const auto& [slot, worn] : *e->Equips()) {
-                if (!worn) {
-                    continue;
-                }
-                std::string serial = Decimal(worn->EquipSerId());
-                auto piece = main.userEquips.find(serial);
-                if (piece != main.userEquips.end()) {
-                    equips.emplace(std::move(serial), piece->second);
-                }
-            }
-        }
+        HaveHeroDiconeMain::Map<InsDiconeMain> insDic =
+            Linked(e->InsDic().get(), main.userInss, [](const TreeData::InsDicone& w) { return w.InsSerId(); });
+        HaveHeroDiconeMain::Map<UserEquipsoneMain> equips =
+            Linked(e->Equips().get(), main.userEquips, [](const TreeData::Equipsone& w) { return w.EquipSerId(); });
         farsail::ParseResult<std::int32_t> id = farsail::ParseInt32(key);
         auto row = id ? heroTable->Get(id.value) : nullptr;
         main.haveHeros.insert_or_assign(
@@ -240,53 +258,25 @@ void TaskData::SetHaveHeros(const TreeMap<TreeData::HaveHeroDicone>& heroData) {
 }
 
 void TaskData::SetUserEquips(const TreeMap<TreeData::UserEquipsone>& equipData) {
-    TaskDataMain& main = TaskDataMain::Instance();
     auto equipTable = TableCache::Instance().equipTable();
-    for (const auto& [key, e] : equipData) {
-        if (!e) {
-            continue;
-        }
-        auto old = main.userEquips.find(key);
-        if (e->Key() < 0 || e->Id() == 0) {
-            if (old != main.userEquips.end()) {
-                main.userEquips.erase(old);
-            }
-            continue;
-        }
-        if (old != main.userEquips.end()) {
-            LeaveFormerWearer(main, &HaveHeroDiconeMain::Equips, key, old->second->HeroId, e->HeroId());
-        }
-        auto row = equipTable->Get(e->Id());
-        const std::int32_t additions = e->Additions() ? static_cast<std::int32_t>(e->Additions()->size()) : 0;
-        main.userEquips.insert_or_assign(
-            key, std::make_shared<UserEquipsoneMain>(e->Id(), e->Lv(), e->State(), e->Race(),
-                                                     row ? row->equip_type : 0, row ? row->equip_part_type : 0,
-                                                     e->HeroId(), row ? row->quality : 0, row ? row->star : 0,
-                                                     additions, e->AwakenLv()));
-    }
+    StoreDeltas(equipData, TaskDataMain::Instance().userEquips, &HaveHeroDiconeMain::Equips,
+                [&](const TreeData::UserEquipsone& e) {
+                    auto row = equipTable->Get(e.Id());
+                    const auto additions = e.Additions() ? static_cast<std::int32_t>(e.Additions()->size()) : 0;
+                    return std::make_shared<UserEquipsoneMain>(
+                        e.Id(), e.Lv(), e.State(), e.Race(), row ? row->equip_type : 0, row ? row->equip_part_type : 0,
+                        e.HeroId(), row ? row->quality : 0, row ? row->star : 0, additions, e.AwakenLv());
+                });
 }
 
 void TaskData::SetUserInss(const TreeMap<TreeData::UserInssone>& insData) {
-    TaskDataMain& main = TaskDataMain::Instance();
     auto insTable = TableCache::Instance().inscriptionsTable();
-    for (const auto& [key, e] : insData) {
-        if (!e) {
-            continue;
-        }
-        auto old = main.userInss.find(key);
-        if (e->Key() < 0 || e->Id() == 0) {
-            if (old != main.userInss.end()) {
-                main.userInss.erase(old);
-            }
-            continue;
-        }
-        if (old != main.userInss.end()) {
-            LeaveFormerWearer(main, &HaveHeroDiconeMain::InsDic, key, old->second->HeroId, e->HeroId());
-        }
-        auto row = insTable->Get(e->Id());
-        main.userInss.insert_or_assign(key, std::make_shared<InsDiconeMain>(e->Lv(), row ? row->prop_quality : 0,
-                                                                            e->HeroId(), row ? row->heroId : 0));
-    }
+    StoreDeltas(insData, TaskDataMain::Instance().userInss, &HaveHeroDiconeMain::InsDic,
+                [&](const TreeData::UserInssone& e) {
+                    auto row = insTable->Get(e.Id());
+                    return std::make_shared<InsDiconeMain>(e.Lv(), row ? row->prop_quality : 0, e.HeroId(),
+                                                           row ? row->heroId : 0);
+                });
 }
 
 // =============================================================================================

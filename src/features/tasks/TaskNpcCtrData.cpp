@@ -40,14 +40,16 @@ bool ReadPoint(std::string_view text, Vec2& out) {
     return ok;
 }
 
+// Fields 0 (talk) and 1 (NPC) of an entry; true when both are there and numeric.
+bool ReadHead(const std::vector<std::string_view>& f, std::int32_t& talkId, std::int32_t& npcId) {
+    bool ok = ReadInt(f[0], talkId);
+    return f.size() > 1 && ReadInt(f[1], npcId) && ok;
+}
+
 // Fills a movement from an entry; true when fields 0 to 3 are present and well formed.
 bool FillMovement(std::string_view str, TaskNpcCtrData& d) {
     std::vector<std::string_view> f = farsail::text::Split(str, u'_');
-    bool ok = f.size() >= 4;
-    ok = ReadInt(f[0], d.talkId) && ok;
-    if (f.size() > 1) {
-        ok = ReadInt(f[1], d.npcId) && ok;
-    }
+    bool ok = ReadHead(f, d.talkId, d.npcId) && f.size() >= 4;
     if (f.size() > 2) {
         ok = ReadPoint(f[2], d.beginPos) && ok;
     }
@@ -65,11 +67,7 @@ bool FillMovement(std::string_view str, TaskNpcCtrData& d) {
 
 bool FillPlacement(std::string_view str, TaskNpcSceneCtrData& d) {
     std::vector<std::string_view> f = farsail::text::Split(str, u'_');
-    bool ok = f.size() >= 4;
-    ok = ReadInt(f[0], d.talkId) && ok;
-    if (f.size() > 1) {
-        ok = ReadInt(f[1], d.npcId) && ok;
-    }
+    bool ok = ReadHead(f, d.talkId, d.npcId) && f.size() >= 4;
     if (f.size() > 2) {
         ok = ReadInt(f[2], d.sceneId) && ok;
     }
