@@ -80,6 +80,17 @@ bool FillPlacement(std::string_view str, TaskNpcSceneCtrData& d) {
     return ok;
 }
 
+// The record of a well-formed entry, with its main task.
+template <typename T>
+std::optional<T> ParseWith(std::string_view str, std::int32_t beginMainId, bool (*fill)(std::string_view, T&)) {
+    T d;
+    if (!fill(str, d)) {
+        return std::nullopt;
+    }
+    d.BeginMainId = beginMainId;
+    return d;
+}
+
 }  // namespace
 
 TaskNpcCtrData::TaskNpcCtrData(std::string_view str) {
@@ -91,12 +102,7 @@ TaskNpcCtrData::TaskNpcCtrData(std::string_view str, std::int32_t beginMainId) :
 }
 
 std::optional<TaskNpcCtrData> TaskNpcCtrData::Parse(std::string_view str, std::int32_t beginMainId) {
-    TaskNpcCtrData d;
-    if (!FillMovement(str, d)) {
-        return std::nullopt;
-    }
-    d.BeginMainId = beginMainId;
-    return d;
+    return ParseWith<TaskNpcCtrData>(str, beginMainId, FillMovement);
 }
 
 TaskNpcSceneCtrData::TaskNpcSceneCtrData(std::string_view str, std::int32_t beginMainId) {
@@ -105,10 +111,5 @@ TaskNpcSceneCtrData::TaskNpcSceneCtrData(std::string_view str, std::int32_t begi
 }
 
 std::optional<TaskNpcSceneCtrData> TaskNpcSceneCtrData::Parse(std::string_view str, std::int32_t beginMainId) {
-    TaskNpcSceneCtrData d;
-    if (!FillPlacement(str, d)) {
-        return std::nullopt;
-    }
-    d.BeginMainId = beginMainId;
-    return d;
+    return ParseWith<TaskNpcSceneCtrData>(str, beginMainId, FillPlacement);
 }
