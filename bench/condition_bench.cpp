@@ -20,7 +20,7 @@
 #include "data/IntakeHooks.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/tasks/ConditionParse.h"
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "features/tasks/TaskDataMain.h"
 #include "platform/engine/Log.h"
 #include "tables/RowFormat.h"

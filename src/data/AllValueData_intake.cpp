@@ -9,7 +9,7 @@
 #include "data/IntakeHooks.h"
 #include "util/TextTool.h"
 #include "data/ReplyStatus.h"
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeData_SerBack.gen.h"
 #include "platform/engine/Log.h"

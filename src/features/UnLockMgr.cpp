@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"

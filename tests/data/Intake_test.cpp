@@ -7,7 +7,7 @@
 #include "DataFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "features/tasks/TaskDataMain.h"
 #include "util/GameLookups.h"
 

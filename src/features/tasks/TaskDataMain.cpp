@@ -6,7 +6,7 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "features/UnLockMgr.h"
 #include "features/tasks/ConditionParse.h"
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "features/tasks/TaskTree.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"

@@ -8,7 +8,7 @@
 
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "util/NumberFormat.h"
 
 namespace farsail::tasks {

@@ -14,7 +14,7 @@
 #include "data/IntakeHooks.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/tasks/ConditionParse.h"
-#include "features/tasks/TaskData.h"
+#include "features/TaskData.h"
 #include "features/tasks/TaskDataMain.h"
 #include "scene/SceneMainData.h"
 #include "tables/LookupFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TaskFixture.h"
+#include "features/tasks/TaskFixture.h"
 #include "common/FakeClock.h"
 #include "util/TimeTool.h"
 

@@ -22,10 +22,12 @@
 // Main thread only.
 //
 // Sections, one file each:
-//   TaskData_conditions.cpp  condition strings and their evaluation, first kills
-//   TaskDataMain.cpp         the hero-cache kinds and the hero badge checks
-//   TaskData_caches.cpp      the cache refresh and the side-task list
-//   TaskData_progress.cpp    progress dictionaries, display records, task lists, tabs
+//   TaskData_conditions.cpp         condition strings and their evaluation, first kills
+//   TaskData_caches.cpp             the cache refresh and the side-task list
+//   TaskData_progress.cpp           progress dictionaries, display records, task lists, tabs
+//   tasks/TaskDataMain.cpp          the hero-cache kinds and the hero badge checks
+// The task family's other classes (TaskDataMain, TaskType, EnmuTool, the NPC records)
+// and the parse cache live in features/tasks/.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TaskFixture.h"
+#include "features/tasks/TaskFixture.h"
 #include "common/LogCapture.h"
 
 namespace farsail::testing {
