@@ -34,9 +34,9 @@
 // text splits on '✟' into key, value, key, value, ... (empty items kept), each key a
 // node key in decimal and each value the JSON text of the node or the word null.
 // Each pair whose value is not null runs, in this order: the task cache refresh
-// (TaskData.RefreshTaskDataMain), the
-// world scene's pre-hook, the value handler (ApplyPair), the world scene's after-hook
-// (and "CheckSideTask" while "UIMain" is open), then, for every key but the activity
+// (TaskData.RefreshTaskDataMain, which logs a value it cannot map and never fails the
+// pair), the world scene's pre-hook, the value handler (ApplyPair), the world scene's
+// after-hook (and "CheckSideTask" while "UIMain" is open), then, for every key but the activity
 // data list (-2085777920), CheckSomeOneId = key and the script call
 // "HotCenterCheckSomething". Whatever the value, the item list key (1631601920)
 // then tells every item-count listener its item's count. The first failure of a
