@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "data/AllValueData.h"
-#include "data/IntakeHooks.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/TaskData.h"
 #include "features/tasks/TaskDataMain.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "tables/RowFormat.h"
 #include "tables/TableTextSource.h"
@@ -121,7 +121,6 @@ const std::vector<std::string>& Conditions() {
 
 struct Player {
     Player() {
-        farsail::IntakeHooks::Current().callScript = [](const std::string&) { return farsail::Ok(); };
         auto tables = std::make_shared<farsail::tables::MemoryTableTextSource>();
         std::vector<std::string> heroes, equips;
         for (int h = 0; h < kHeroes; ++h) {
@@ -139,7 +138,7 @@ struct Player {
         tables->Set("hero", Join(heroes));
         tables->Set("equip", Join(equips));
         tables->Set("back_prop", Row<Table::back_prop>({{"id", "1"}}));
-        farsail::tables::SetTableTextSource(tables);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(tables);
         TableCache::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
         std::string items = "{";

@@ -1,7 +1,7 @@
 #pragma once
 // TaskData: the one evaluator of the game's condition strings, the refresh of the
 // hero caches of TaskDataMain from the server values, the system side-task list,
-// and the task progress and task lists.
+// the task progress and task lists, and the player-facing texts of conditions.
 //
 // Theory of operation.
 //   - A condition is whole numbers separated by '_': the kind, its arguments, last
@@ -25,6 +25,7 @@
 //   TaskData_conditions.cpp         condition strings and their evaluation, first kills
 //   TaskData_caches.cpp             the cache refresh and the side-task list
 //   TaskData_progress.cpp           progress dictionaries, display records, task lists, tabs
+//   TaskData_texts.cpp              the player-facing texts of conditions
 //   tasks/TaskDataMain.cpp          the hero-cache kinds and the hero badge checks
 // The task family's other classes (TaskDataMain, TaskType, EnmuTool, the NPC records)
 // and the parse cache live in features/tasks/.
@@ -140,6 +141,13 @@ public:
     // The current tab id of a task type; -1 without story progress or when the id written
     // with "0101" appended does not fit 32 bits.
     std::int32_t GetOnTaskTabId(TaskType taskType, std::int32_t Id);
+
+    // ---- texts (TaskData_texts.cpp) -------------------------------------------------------------
+
+    // Player-facing text of one condition: the `active_task_type` row whose `Demo` pattern is the
+    // condition itself, its DemoShow with the progress "0/1" in place of "xxx" and "yyy" removed;
+    // "" when no row has this pattern.
+    std::string GetLockTitle(std::string_view condition);
 
     void Init() {}
 };

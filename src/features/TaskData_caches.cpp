@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/TreeCollections.h"
-#include "data/ValueRecordReader.h"
+#include "data/TreeJson.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "features/UnLockMgr.h"
@@ -45,7 +45,7 @@ bool MapsToNothing(std::string_view json) {
 
 template <typename E>
 farsail::Result<farsail::TreeMap<E>> ReadMap(std::string_view json) {
-    farsail::Result<farsail::TreeMapBase> read = farsail::ReadRecordMap(json, farsail::TreeMeta::Info<E>());
+    farsail::Result<farsail::TreeMapBase> read = farsail::TreeJson::ReadMap(json, farsail::TreeMeta::Info<E>());
     if (!read) {
         return farsail::Error{read.error()};
     }
@@ -56,7 +56,7 @@ farsail::Result<farsail::TreeMap<E>> ReadMap(std::string_view json) {
 
 template <typename T>
 farsail::Result<std::shared_ptr<T>> ReadNode(std::string_view json) {
-    farsail::Result<std::shared_ptr<void>> read = farsail::ReadRecord(json, farsail::TreeMeta::Info<T>());
+    farsail::Result<std::shared_ptr<void>> read = farsail::TreeJson::ReadRecord(json, farsail::TreeMeta::Info<T>());
     if (!read) {
         return farsail::Error{read.error()};
     }

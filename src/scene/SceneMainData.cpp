@@ -1,55 +1,95 @@
 #include "scene/SceneMainData.h"
 
-#include "features/tasks/EnmuTool.h"
-#include "tables/manager/TableMgr.h"
-#include "tables/rows/Rows.gen.h"
-#include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include <cassert>
+#include <stdexcept>
+#include <utility>
 
-std::string SceneMainData::GetAssert(TaskType taskType, std::int32_t id) {
-    if (taskType == TaskType::systemside) {
-        auto row = TableCache::Instance().side_missionTable()->Get(id);
-        return row ? row->condition : std::string();
+#include "boot/Launch.h"
+#include "data/AllValueData.h"
+#include "data/CacheData.h"
+#include "data/generated/TreeData_Local.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
+#include "platform/engine/Log.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+const farsail::OrderedMap<std::int32_t, std::int32_t> kModifyNorLv{{1, 50}, {4, 10}, {7, 10}, {10, 15}};
+
+void Run(const SceneMainData::ValueActions& actions, std::int32_t key, std::string_view value) {
+    auto it = actions.find(key);
+    if (it != actions.end() && it->second) {
+        it->second(value);
     }
-    auto table = EnmuTool::GetTaskTab(taskType);
-    if (!table) {
-        return {};
-    }
-    auto row = table->Get(id);
-    return row ? row->condition : std::string();
 }
 
-std::string SceneMainData::GetAwardStr(TaskType taskType, std::int32_t id) {
-    if (taskType == TaskType::systemside) {
-        auto row = TableCache::Instance().side_missionTable()->Get(id);
-        return row ? row->awards : std::string();
+}  // namespace
+
+SceneMainData::ValueActions SceneMainData::dic;
+SceneMainData::ValueActions SceneMainData::afterDic;
+SceneMainData::ValueActions SceneMainData::afterCallbacks;
+std::int32_t SceneMainData::CheckSomeOneId = 0;
+std::vector<std::int64_t> SceneMainData::BlackRoleIds;
+std::vector<std::int64_t> SceneMainData::BlockRoleIds;
+std::int64_t SceneMainData::OurRoleId = 0;
+farsail::OrderedMap<std::string, std::shared_ptr<RoleInfoOne>> SceneMainData::roleInfos;
+std::int32_t SceneMainData::userInfoTime = 60;
+std::int32_t SceneMainData::sceneType = 0;
+farsail::OrderedMap<std::int32_t, std::int32_t> SceneMainData::modifyNorLv = kModifyNorLv;
+float SceneMainData::CanvasScaler = 1.0f;
+std::int32_t SceneMainData::TipsTaskHand = 0;
+ItemPosData SceneMainData::OurItemPos;
+
+void SceneMainData::PreHandle(std::int32_t hashKey, std::string_view after) {
+    auto it = dic.find(hashKey);
+    if (it != dic.end() && it->second) {
+        farsail::engine::Log::Info(std::string(after));
+        it->second(after);
     }
-    auto table = EnmuTool::GetTaskTab(taskType);
-    auto row = table ? table->Get(id) : nullptr;
-    if (!row || (!row->open.empty() && row->open != "0#0#") || !row->scenebattleNpc().empty()) {
-        return {};
-    }
-    return row->awards;
 }
 
-std::int32_t SceneMainData::GetMonsterSceneId(const std::vector<std::int64_t>& arr) {
-    if (arr.size() < 2 || arr[0] != 14 || arr[1] < INT32_MIN || arr[1] > INT32_MAX) {
-        return 0;
-    }
-    auto monster = TableCache::Instance().monsterTable()->Get(static_cast<std::int32_t>(arr[1]));
-    if (!monster) {
-        return 0;
-    }
-    if (farsail::ParseResult<std::int32_t> scene = farsail::ParseInt32(monster->Scenelink)) {
-        return scene.value;
-    }
-    TableMgr& mgr = TableMgr::Instance();
-    mgr.InitMonsterScene();
-    std::int32_t found = 0;
-    for (const auto& [lv, scene] : *mgr.MonsterScene) {
-        if (lv <= OurRoleLv) {
-            found = scene;
+void SceneMainData::AfterHandle(std::int32_t hashKey, std::string_view after) {
+    Run(afterDic, hashKey, after);
+    if (UIManager::OpenUIName == "UIMain") {
+        farsail::Result<void> status = Launch::CallHotFixFun("CheckSideTask", "MainCallFix", {});
+        if (!status) {
+            throw std::runtime_error("MainCallFix.CheckSideTask: " + status.error());
         }
     }
-    return found;
+}
+
+void SceneMainData::AfterCallbackHandel(std::int32_t hashKey, std::string_view after) {
+    Run(afterCallbacks, hashKey, after);
+}
+
+void SceneMainData::SetRoleInfoOne(std::shared_ptr<RoleInfoOne> one) {
+    one->SetExpireTime(userInfoTime);
+    std::string key = one->Key;
+    roleInfos[key] = std::move(one);
+}
+
+void SceneMainData::ClearRoleInfo() {
+    for (auto it = roleInfos.begin(); it != roleInfos.end();) {
+        it = it->second->IsExpire() ? roleInfos.erase(it) : std::next(it);
+    }
+}
+
+bool SceneMainData::HasRoleInfo(const std::string& userId) {
+    return roleInfos.find(userId) != roleInfos.end();
+}
+
+void SceneMainData::SetDefaultLocalData() {
+    const auto& root = AllValueData::Instance().rootData;
+    assert(root && "the data tree exists before its defaults are written");
+    TreeData::GameSetting& setting = *root->Local()->GameSetting();
+    setting.Bgvolue(0.6f);
+    setting.Soundvolue(0.4f);
+    setting.QualityLevel(1);
+}
+
+void SceneMainData::Clear() {
+    dic.clear();
+    afterDic.clear();
+    afterCallbacks.clear();
+    roleInfos.clear();
 }

@@ -2,15 +2,17 @@
 
 #include <cstring>
 
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kRowFlag = "\xE2\x8B\x9A";  // '⋚'
+constexpr std::string_view kRowFlag = sep::kRowUtf8;
 constexpr std::string_view kLineBreak = "\r\n";
 
 // Next '⋚' at or after `from`; npos when none. Every cell separator also starts
@@ -104,7 +106,7 @@ void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& o
 }
 
 std::string LoadTableText(std::string_view path) {
-    return CurrentTableTextSource()->LoadTableText(path);
+    return farsail::PlatformService<farsail::tables::TableTextSource>::Get().LoadTableText(path);
 }
 
 }  // namespace farsail::tables

@@ -1,43 +1,68 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "features/tasks/TaskFixture.h"
 #include "scene/SceneMainData.h"
 
-namespace farsail::testing {
+#include <gtest/gtest.h>
+
+#include "common/FakeClock.h"
+#include "common/LogCapture.h"
+#include "common/LookupsScope.h"
+#include "data/CacheData.h"
+#include "data/generated/TreeData_Local.gen.h"
+#include "util/TimeTool.h"
+
+using farsail::testing::LookupsScope;
+
 namespace {
 
-class SceneTaskLookupTest : public TaskTest {};
-
-TEST_F(SceneTaskLookupTest, ConditionAndAwardTexts) {
-    auto task = [](int id, const std::string& open, const std::string& npc) {
-        return RowOf<Table::main>({{"id", std::to_string(id)},
-                                   {"condition", "2_" + std::to_string(id) + "_1"},
-                                   {"awards", "A" + std::to_string(id)},
-                                   {"open", open},
-                                   {"scenebattleNpc", npc},
-                                   {"TableName", "side"}});
+TEST(SceneMainData, HooksRunOnlyForTheirKeys) {
+    LookupsScope scope;
+    std::vector<std::string> seen;
+    SceneMainData::dic[7] = [&](std::string_view v) { seen.push_back("pre:" + std::string(v)); };
+    SceneMainData::afterDic[7] = [&](std::string_view v) { seen.push_back("after:" + std::string(v)); };
+    SceneMainData::afterCallbacks[8] = [&](std::string_view v) {
+        seen.push_back("callback:" + std::string(v));
     };
-    texts->Set("side", Rows({task(1, "", ""), task(2, "0#0#", ""), task(3, "5#1#", ""), task(4, "", "9")}));
-    texts->Set("side_mission", Rows({RowOf<Table::side_mission>({{"id", "7"}, {"condition", "6_1"}, {"awards", "S7"}})}));
-    struct Case {
-        TaskType type;
-        std::int32_t id;
-        std::string condition;
-        std::string award;
-    };
-    const std::vector<Case> cases = {
-        {TaskType::side, 1, "2_1_1", "A1"}, {TaskType::side, 2, "2_2_1", "A2"}, {TaskType::side, 3, "2_3_1", ""},
-        {TaskType::side, 4, "2_4_1", ""},   {TaskType::side, 5, "", ""},        {TaskType::systemside, 7, "6_1", "S7"},
-        {TaskType::systemside, 8, "", ""},  {TaskType::day, 1, "", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SceneMainData::GetAssert(c.type, c.id), c.condition) << static_cast<int>(c.type) << " " << c.id;
-        EXPECT_EQ(SceneMainData::GetAwardStr(c.type, c.id), c.award) << static_cast<int>(c.type) << " " << c.id;
+    farsail::testing::LogCapture log;
+    for (std::int32_t key : {7, 8, 9}) {
+        SceneMainData::PreHandle(key, "v" + std::to_string(key));
+        SceneMainData::AfterHandle(key, "v" + std::to_string(key));
+        SceneMainData::AfterCallbackHandel(key, "v" + std::to_string(key));
     }
+    EXPECT_EQ(seen, (std::vector<std::string>{"pre:v7", "after:v7", "callback:v8"}));
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Info, "v7")) << "a hooked value is logged first";
+    EXPECT_FALSE(log.Contains("v9"));
+    SceneMainData::Clear();
+    SceneMainData::PreHandle(7, "again");
+    EXPECT_EQ(seen.size(), 3u) << "Clear drops the hooks";
+}
+
+TEST(SceneMainData, ProfilesExpireAfterUserInfoTime) {
+    LookupsScope scope;
+    farsail::testing::FakeClock clock(1'700'000'000'000LL, 0);
+    SceneMainData::userInfoTime = 10;
+    auto one = std::make_shared<RoleInfoOne>();
+    one->Key = "8";
+    SceneMainData::SetRoleInfoOne(one);
+    auto replaced = std::make_shared<RoleInfoOne>();
+    replaced->Key = "8";
+    replaced->Name = "new";
+    SceneMainData::SetRoleInfoOne(replaced);
+    ASSERT_EQ(SceneMainData::roleInfos.size(), 1u);
+    EXPECT_EQ(SceneMainData::roleInfos.at("8")->Name, "new");
+    clock.AdvanceMs(9'000);
+    SceneMainData::ClearRoleInfo();
+    EXPECT_TRUE(SceneMainData::HasRoleInfo("8"));
+    clock.AdvanceMs(1'000);
+    SceneMainData::ClearRoleInfo();
+    EXPECT_FALSE(SceneMainData::HasRoleInfo("8"));
+}
+
+TEST(SceneMainData, DefaultLocalSettings) {
+    LookupsScope scope;
+    SceneMainData::SetDefaultLocalData();
+    const auto& setting = *scope.root->Local()->GameSetting();
+    EXPECT_FLOAT_EQ(setting.Bgvolue(), 0.6f);
+    EXPECT_FLOAT_EQ(setting.Soundvolue(), 0.4f);
+    EXPECT_EQ(setting.QualityLevel(), 1);
 }
 
 }  // namespace
-}  // namespace farsail::testing

@@ -5,8 +5,8 @@
 // A malformed entry is skipped with one error line naming the talk.
 #include <algorithm>
 
+#include "scene/AllScenePathFind.h"
 #include "tables/manager/TableMgrRecords.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/TextTool.h"
 
@@ -64,7 +64,19 @@ void TableMgr::InitStoryMainNpcPos() {
             handIn[IntOr(row->overplace)].push_back(key);
         }
     }
-    const auto& npcScene = farsail::tables::LookupSeamsOf().NpcScene;
+    // AllScenePathFind.AllScenePos[0]: NPC id -> scene id, when the route finding has built it.
+    auto npcScene = [](int32_t npcId) -> std::optional<int32_t> {
+        if (!AllScenePathFind::Exists()) {
+            return std::nullopt;
+        }
+        const auto& all = AllScenePathFind::Instance().AllScenePos;
+        auto npcs = all.find(0);
+        if (npcs == all.end()) {
+            return std::nullopt;
+        }
+        auto it = npcs->second.find(npcId);
+        return it == npcs->second.end() ? std::nullopt : std::optional<int32_t>(it->second);
+    };
 
     auto noteOver = [this](int32_t m, int32_t npcId, int32_t saveTo) {
         std::vector<int32_t>& over = mainStoryOverNpcMoveOur[saveTo];
@@ -115,8 +127,7 @@ void TableMgr::InitStoryMainNpcPos() {
                         return;
                     }
                     if (!mainRow->overplace.empty()) {
-                        std::optional<int32_t> scene =
-                            npcScene ? npcScene(IntOr(mainRow->overplace)) : std::nullopt;
+                        std::optional<int32_t> scene = npcScene(IntOr(mainRow->overplace));
                         s = scene.value_or(0);
                     } else if (!mainRow->open.empty()) {
                         s = IntOr(Before(mainRow->open, '#'));

@@ -3,7 +3,6 @@
 // main task, the task rows that award or collect an item, and the last task of
 // each story line. The story line of a task key is key / 10000.
 #include "features/tasks/EnmuTool.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 
 using namespace farsail::tables::lookups;
@@ -91,7 +90,7 @@ void TableMgr::InitTaskNearData() {
         IntMap<std::vector<int32_t>>& near = (*TaskItemNearDatas)[EnmuTool::GetTaskTypeInt(taskType)];
         for (const auto& [key, row] : *table) {
             if (!row->taskAwards.empty()) {
-                for (const auto& award : farsail::tables::ToAward(row->taskAwards, true)) {
+                for (const auto& award : AwardsOf(row->taskAwards, true, "task awards")) {
                     near[award->id].push_back(key);
                 }
             }

@@ -86,7 +86,7 @@ TEST_F(EnmuToolTest, TablesByTypeAndByName) {
 
 TEST_F(EnmuToolTest, MarksAndColours) {
     FakeTranslations english(Language::English);
-    auto& game = english.Build(TranslationDictionary::Game);
+    auto& game = english.Build(&TableMgr::gameMscs);
     game["(剧)"] = "[M]";
     game["(成)"] = "[S]";
     game["(酒)"] = "[P]";

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "data/AllValueData.h"
-#include "data/IntakeHooks.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/TaskData.h"
 #include "features/tasks/TaskDataMain.h"
 #include "scene/SceneMainData.h"
-#include "tables/LookupFixture.h"
+#include "tables/manager/LookupFixture.h"
 #include "triggers/MainStoyrMgr.h"
 
 namespace farsail::testing {
@@ -53,20 +52,13 @@ class TaskTest : public tables::testing::TableMgrFixture {
 protected:
     void SetUp() override {
         TableMgrFixture::SetUp();
-        tables::ResetLookupSeams();
-        lookups::ResetAll();
         AllValueData::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
-        IntakeHooks::Reset();
-        IntakeHooks::Current().callScript = [](const std::string&) { return Ok(); };
         ResetTaskState();
     }
     void TearDown() override {
         ResetTaskState();
-        IntakeHooks::Reset();
         AllValueData::Instance().clear();
-        tables::ResetLookupSeams();
-        lookups::ResetAll();
         TableMgrFixture::TearDown();
     }
     static void ResetTaskState() {
@@ -76,6 +68,8 @@ protected:
         SceneMainData::OurRoleLv = 0;
         SceneMainData::isEditorTool = false;
         SceneMainData::CurrentSceneName.clear();
+        SceneMainData::Clear();
+        SceneMainData::CheckSomeOneId = 0;
         tasks::ClearConditionCache();
     }
 
