@@ -1,5 +1,6 @@
 #include "util/ServerPost.h"
 
+#include "net/CryptionTool.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
 #include "util/DateTime.h"
@@ -8,34 +9,6 @@
 #include "util/TimeTool.h"
 
 namespace farsail {
-namespace postseam {
-namespace {
-
-std::function<std::string(const std::string&, const std::string&, int32_t)>& Signer() {
-    static std::function<std::string(const std::string&, const std::string&, int32_t)> signer;
-    return signer;
-}
-std::function<std::string()>& LoginTime() {
-    static std::function<std::string()> source;
-    return source;
-}
-
-}  // namespace
-
-std::string GetMonoToken(const std::string& a, const std::string& b, int32_t t) {
-    return Signer() ? Signer()(a, b, t) : std::string();
-}
-std::string GetA() {
-    return LoginTime() ? LoginTime()() : std::string();
-}
-void SetTokenSigner(std::function<std::string(const std::string&, const std::string&, int32_t)> signer) {
-    Signer() = std::move(signer);
-}
-void SetLoginTimeText(std::function<std::string()> source) {
-    LoginTime() = std::move(source);
-}
-
-}  // namespace postseam
 
 namespace {
 
@@ -58,10 +31,8 @@ int64_t DeviceLocalTicks() {
     return DateTime::FromUnixMs(ms + int64_t{DeviceClock::LocalOffsetSeconds(ms / 1000)} * 1000).ticks;
 }
 
-}  // namespace
-
-std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
-                                            const std::string& token) {
+// The request with its body and the "Content-Type" header, the address checked.
+std::shared_ptr<WebRequest> NewPost(const std::string& url, const std::string& data) {
     auto request = std::make_shared<WebRequest>(url, "POST");
     if (!StartsWithHttps(url)) {
         engine::Log::Warning("game-server post refused, the address is not https: " + Redact(url));
@@ -70,13 +41,33 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
         request->SetBody(data);
     }
     request->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
+    return request;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
+                                            const std::string& token) {
+    auto request = NewPost(url, data);
     request->SetRequestHeader("Accept-Encoding", "gzip");
     const int32_t t = TimeTool::SerNowUtcTimeInt();
     if (!token.empty()) {
-        request->SetRequestHeader("token", postseam::GetMonoToken(token, url, t));
+        request->SetRequestHeader("token", CryptionTool::GetMonoToken(token, url, t));
     }
-    request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? postseam::GetA() : Format(t));
+    request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? CryptionTool::GetA() : Format(t));
     request->SetRequestHeader("time", Format(DeviceLocalTicks()));
+    return request;
+}
+
+std::shared_ptr<WebRequest> BuildSidePost(const std::string& url, const std::string& tokenUrl,
+                                          const std::string& data, const std::string& token, bool acceptGzip) {
+    auto request = NewPost(url, data);
+    if (acceptGzip) {
+        request->SetRequestHeader("Accept-Encoding", "gzip");
+    }
+    const int32_t t = TimeTool::GetUtcTimeInt();
+    request->SetRequestHeader("token", CryptionTool::GetMonoToken(token, tokenUrl, t));
+    request->SetRequestHeader("apitime", Format(t));
     return request;
 }
 

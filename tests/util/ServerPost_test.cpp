@@ -7,6 +7,7 @@
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
+#include "net/CryptionTool.h"
 #include "platform/engine/Engine.h"
 #include "util/Compression.h"
 #include "util/DateTime.h"
@@ -28,20 +29,19 @@ constexpr auto kCompletion = 20s;
 constexpr int64_t kNowMs = 1700000000250;
 constexpr int32_t kOffset = 8 * 3600;
 const std::string kToken = "session-7f3a9c";
+const std::string kServiceKey = "0123456789abcdef";
 
 class ServerPostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TimeTool::DiffToSer = 12;
-        farsail::postseam::SetTokenSigner([](const std::string& a, const std::string& b, int32_t t) {
-            return "signed(" + a + "," + b + "," + std::to_string(t) + ")";
-        });
+        CryptionTool::ServiceKey = kServiceKey;
+        CryptionTool::TokenOrders = {{0, 1, 2}};
         WebRequest::SetDefaultCaFile(server.CaFile());
     }
     void TearDown() override {
         TimeTool::DiffToSer = 0;
-        farsail::postseam::SetTokenSigner({});
-        farsail::postseam::SetLoginTimeText({});
+        CryptionTool::RestoreSettings();
         WebRequest::SetDefaultCaFile({});
         for (const auto& line : log.Lines()) {
             EXPECT_EQ(line.message.find(kToken), std::string::npos)
@@ -93,7 +93,8 @@ TEST_F(ServerPostTest, SendsBodyAndHeadersInOrder) {
     const int32_t t = 1700000000 + 12;
     EXPECT_EQ(r.Header("Content-Type"), "application/json;charset=utf-8");
     EXPECT_EQ(r.Header("Accept-Encoding"), "gzip");
-    EXPECT_EQ(r.Header("token"), "signed(" + kToken + "," + url + "," + std::to_string(t) + ")");
+    EXPECT_EQ(CryptionTool::Decrypt(r.Header("token"), kServiceKey).value_or("?"),
+              kToken + "|" + url + "|" + std::to_string(t));
     EXPECT_EQ(r.Header("apitime"), std::to_string(t));
     // Local clock, no server offset, in ticks from the year 1.
     EXPECT_EQ(r.Header("time"),
@@ -114,7 +115,7 @@ TEST_F(ServerPostTest, EmptyTokenAndEmptyBody) {
 TEST_F(ServerPostTest, LoginSendsTheLoginTimeTextAsApitime) {
     auto first = Post(server.Url("/Account/Login"), "{}", kToken);
     ASSERT_EQ(first->Result(), WebRequestResult::Success) << first->Error();
-    farsail::postseam::SetLoginTimeText([] { return "1699999990"; });
+    CryptionTool::LoginTimeStr = "1699999990";
     auto second = Post(server.Url("/Account/Login"), "{}", kToken);
     ASSERT_EQ(second->Result(), WebRequestResult::Success) << second->Error();
     auto received = server.Requests();

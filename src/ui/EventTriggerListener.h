@@ -1,0 +1,43 @@
+#pragma once
+// EventTriggerListener: the pointer listener of interface elements, and the holder
+// of the global input locks.
+//
+// The locks are static flags, all false at start, each with one owner of its
+// meaning: IsLock (general lock), IsFollowing (an escort runs), IsCallingServer (a
+// queued request is in flight), IsUIChanging (a window change runs), IsSceneChanging
+// (a scene change runs), isGuideLock (set by the window logic), isBuyLock (a
+// purchase runs; not a blocking flag: it keeps the senders' time-out away from the
+// waiting indicator). isFree() tells whether none of the blocking flags is set.
+//
+// So far the listener itself holds only its click action; the pointer handling is
+// added with the window layer. Main thread only.
+#include <functional>
+
+#include "platform/engine/Object.h"
+
+class EventTriggerListener : public farsail::engine::Copyable<EventTriggerListener> {
+public:
+    using GameObject = farsail::engine::SceneObject;
+    using Action = std::function<void(GameObject*)>;
+
+    static inline bool IsLock = false;
+    static inline bool IsFollowing = false;
+    static inline bool IsCallingServer = false;
+    static inline bool IsUIChanging = false;
+    static inline bool IsSceneChanging = false;
+    static inline bool isGuideLock = false;
+    static inline bool isBuyLock = false;
+    static inline bool isPointerDown = false;
+
+    // True when IsFollowing, IsLock, IsCallingServer, IsUIChanging, isGuideLock and
+    // IsSceneChanging are all false; otherwise one log line per flag set, in that
+    // order ("IsFollowing:true", ...).
+    static bool isFree();
+
+    // The listener of the object, added when missing; null for a missing object.
+    static EventTriggerListener* Get(GameObject* go);
+    static EventTriggerListener* Get(farsail::engine::Transform* tran);
+
+    // The click action; setting it replaces the previous one.
+    Action onClick;
+};
