@@ -23,7 +23,6 @@
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 
-using farsail::Redact;
 using farsail::engine::Log;
 
 namespace {
@@ -62,6 +61,20 @@ std::string RoleId() {
     return farsail::Format(values.rootData->Our()->Role()->Id());
 }
 
+// Redact, and besides the session token itself wherever it stands (an error page may echo it).
+std::string Clean(const std::string& text) {
+    std::string out = farsail::Redact(text);
+    const std::string token = SessionToken();
+    if (token.empty()) {
+        return out;
+    }
+    for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at)) {
+        out.replace(at, token.size(), farsail::kRedacted);
+        at += farsail::kRedacted.size();
+    }
+    return out;
+}
+
 void ReleaseLocks() {
     EventTriggerListener::IsLock = false;
     EventTriggerListener::IsCallingServer = false;
@@ -96,9 +109,14 @@ bool ServerMono::CheckSwitchFails(const std::string& route) {
     return Contains(route, Config::CheckingSerNames[static_cast<size_t>(Config::CheckIndex)]);
 }
 
+std::string ServerMono::CleanForLog(const std::string& text) {
+    return Clean(text);
+}
+
 void ServerMono::LogBadReply(const farsail::WebRequest& request) {
-    Log::Error(Redact("返回内容: " + request.Data() + " 状态码: " + farsail::Format(request.ResponseCode()) +
-                      " 服务器连接异常, 请重启游戏!"));
+    // The body alone through Redact: a stream value runs to the end of the text it is in.
+    Log::Error("状态码: " + farsail::Format(request.ResponseCode()) + " 服务器连接异常, 请重启游戏! 返回内容: " +
+               Clean(request.Data()));
 }
 
 std::chrono::sys_time<std::chrono::milliseconds> ServerMono::Now() {
@@ -162,7 +180,7 @@ void ServerMono::CallServerMessage(const std::string& messageName, const std::st
     Mirror(post);
 
     if (!IsQuietRoute(messageName)) {
-        Log::Info(Redact(RoleId() + "上传消息:" + Config::HttoAddress + messageName + "|" + post->body));
+        Log::Info(Clean(RoleId() + "上传消息:" + Config::HttoAddress + messageName + "|" + post->body));
     }
     if (!HasNetwork()) {
         ShowOutTime(post, StringTool::ChangeTextStr(kLostConnection));
@@ -226,7 +244,7 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     post->loading = false;
     const std::string& route = post->route;
     if (logEvent) {
-        logEvent->Log(Redact(route + "/" + post->body), 1);
+        logEvent->Log(Clean(route + "/" + post->body), 1);
     }
     if (GameTools::isOpenLog) {
         const double ms = static_cast<double>(ElapsedMs(post->start));
@@ -251,13 +269,13 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     const farsail::WebRequestResult result = request->Result();
     if (request->ResponseCode() == 0 || result == farsail::WebRequestResult::ConnectionError ||
         result == farsail::WebRequestResult::Aborted || result == farsail::WebRequestResult::Refused) {
-        Log::Error(Redact("请求未得到回复 " + route + ": " + request->Error()));
+        Log::Error(Clean("请求未得到回复 " + route + ": " + request->Error()));
         ShowOutTime(post, lost);
         return;
     }
     farsail::Result<std::string> decoded = TextTool::GzipToString(*request);
     if (!decoded) {
-        Log::Error(Redact("返回内容无法解压 " + route + ": " + decoded.error()));
+        Log::Error(Clean("返回内容无法解压 " + route + ": " + decoded.error()));
         ShowOutTime(post, lost);
         return;
     }
@@ -271,9 +289,9 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
         return;
     }
     if (IsQuietRoute(route)) {
-        Log::Info(Redact(RoleId() + "上传消息:" + route + "|" + post->body));
+        Log::Info(Clean(RoleId() + "上传消息:" + route + "|" + post->body));
     } else {
-        Log::Info(Redact(route + "Back:" + text));
+        Log::Info(Clean(route + "Back:" + text));
     }
     if (Contains(route, "Sence/")) {
         RunCallback(*post, text);

@@ -85,6 +85,8 @@ public:
     static std::string ComposeUrl(const std::string& route);
     // The test switch Config::isCheckReLogin turns this route's reply into a failure.
     static bool CheckSwitchFails(const std::string& route);
+    // `text` fit for a log line: secrets redacted, the session token removed.
+    static std::string CleanForLog(const std::string& text);
     // The error line of an unusable reply: the body as received, the status code.
     static void LogBadReply(const farsail::WebRequest& request);
     // Milliseconds since the later of GameTools::BeginTime and `start`, clamped to 32 bits.

@@ -16,14 +16,12 @@
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
-#include "util/Redact.h"
 #include "util/RegexTool.h"
 #include "util/ServerPost.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TranTool.h"
 
-using farsail::Redact;
 using farsail::WebRequest;
 using farsail::engine::Log;
 
@@ -180,7 +178,7 @@ void ServerMonoMain::OnReply(const PostRef& post) {
     }
     farsail::Result<std::string> text = TextTool::GzipToString(request);
     if (!text) {
-        Log::Error(Redact("返回内容无法解压 " + post->route + ": " + text.error()));
+        Log::Error(ServerMono::CleanForLog("返回内容无法解压 " + post->route + ": " + text.error()));
         fail();
         return;
     }
@@ -261,7 +259,7 @@ void ServerMonoPos::OnReply(const PostRef& post) {
     }
     farsail::Result<std::string> text = TextTool::GzipToString(request);
     if (!text) {
-        Log::Error(Redact("返回内容无法解压 " + post->route + ": " + text.error()));
+        Log::Error(ServerMono::CleanForLog("返回内容无法解压 " + post->route + ": " + text.error()));
         return;
     }
     if (text->find(farsail::net::kHtmlMark) != std::string::npos || request.ResponseCode() != 200) {

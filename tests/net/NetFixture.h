@@ -6,7 +6,8 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
+#include <atomic>
+#include <condition_variable>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,10 @@ inline std::string Stream(std::initializer_list<std::pair<std::int32_t, std::str
         out += std::to_string(key) + "\xE2\x9C\x9F" + value;
     }
     return out;
+}
+// A text value of a stream (quoted, as the server writes it).
+inline std::string Text(const std::string& value) {
+    return "\"" + value + "\"";
 }
 inline std::string StateReply(int state) {
     return Stream({{kStateKey, std::to_string(state)}});
@@ -105,20 +110,35 @@ protected:
         SceneMainData::isIos = false;
     }
 
-    // Lets the held replies ("/hold" in the handler's answer) go.
+    // Lets the held replies go; Hold() holds the next ones again.
     void Release() {
-        std::call_once(m_released, [this] { m_release.set_value(); });
+        {
+            std::lock_guard lock(m_holdMutex);
+            m_holding = false;
+        }
+        m_holdSignal.notify_all();
     }
+    void Hold() {
+        std::lock_guard lock(m_holdMutex);
+        m_holding = true;
+    }
+    // A request to watch in Settle (a post made outside the queue).
+    void Watch() { watched.push_back(MonoTool::Instance().www); }
+
     // The window layer exists, so dialogs open.
     void WithWindowLayer() { UIManager::Root = Make("UIRoot"); }
 
     // Steps frames until no post of the main sender is in flight, each step after the
-    // newest request has completed (bounded).
+    // watched requests and the newest one have completed (bounded).
     void Settle(int rounds = 200) {
         for (int i = 0; i < rounds && ServerMono::Instance().isLoading(); ++i) {
             if (std::shared_ptr<WebRequest> newest = MonoTool::Instance().www) {
-                ASSERT_TRUE(newest->WaitForCompletion(kCompletion));
+                watched.push_back(newest);
             }
+            for (const auto& request : watched) {
+                ASSERT_TRUE(request->WaitForCompletion(kCompletion));
+            }
+            watched.clear();
             RunFrames(1);
         }
         ASSERT_FALSE(ServerMono::Instance().isLoading());
@@ -148,18 +168,22 @@ protected:
 
     ConfigScope config;
     FakeClock clock{kNowMs, 8 * 3600};
-    std::promise<void> m_release;
-    std::shared_future<void> m_released_future = m_release.get_future().share();
-    std::once_flag m_released;
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdSignal;
+    bool m_holding = true;
+    std::atomic<bool> holdAllRoutes{false};
+    std::vector<std::shared_ptr<WebRequest>> watched;
     std::vector<std::string> toasts;
     // The reply of the game server to one request; by default state 1.
     std::function<CannedReply(const ReceivedRequest&)> reply = [](const ReceivedRequest&) {
         return CannedReply{200, {}, StateReply(1)};
     };
-    // Requests whose route starts with "Hold/" are answered once Release() ran.
+    // Requests whose route starts with "Hold/" (every request while holdAllRoutes is
+    // set) are answered once Release() ran.
     LoopbackHttpsServer server{[this](const ReceivedRequest& r) {
-        if (r.target.rfind("/Hold/", 0) == 0) {
-            m_released_future.wait_for(kCompletion);
+        if (r.target.rfind("/Hold/", 0) == 0 || holdAllRoutes) {
+            std::unique_lock lock(m_holdMutex);
+            m_holdSignal.wait_for(lock, kCompletion, [this] { return !m_holding; });
         }
         return reply(r);
     }};
