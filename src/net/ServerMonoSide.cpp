@@ -56,6 +56,7 @@ SideSenderState::PostRef SideSenderState::Begin(const std::string& route, const 
     post->request = BuildSidePost(ServerMono::ComposeUrl(route), Config::HttoAddress + route, post->body,
                                   SceneMainData::Token, acceptGzip);
     m_posts.push_back(post);
+    www = post->request;
     Mirror(post);
     return post;
 }
@@ -275,7 +276,6 @@ void ServerMonoChat::CallServerMessage(const std::string& messageName, const std
                                        std::function<void(const std::string&)> callback) {
     PostRef post = Begin(messageName, data, false);
     post->callback = std::move(callback);
-    www = post->request;
     if (!farsail::net::HasNetwork()) {
         ShowOutTime(post, StringTool::ChangeTextStr("请求服务器超时"));
         post->loading = false;

@@ -49,6 +49,8 @@ public:
     bool isWaiting = false;
     bool isServerTimeOut = false;
     int32_t sum = 0;
+    // The request of the most recent post (Main and Chat hold one at a time).
+    std::shared_ptr<WebRequest> www;
     bool isLoading() const;
 
 protected:
@@ -100,8 +102,6 @@ private:
 class ServerMonoChat : public SingleMono2<ServerMonoChat>, public farsail::net::SideSenderState {
 public:
     static constexpr int32_t kTimeOutFrames = 500;
-    // The current request.
-    std::shared_ptr<farsail::WebRequest> www;
 
     void CallServerMessage(const std::string& messageName, const std::string& data,
                            std::function<void(const std::string&)> callback);
