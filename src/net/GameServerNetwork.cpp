@@ -22,18 +22,19 @@ using farsail::engine::Log;
 
 // ---------------------------------------------------------------- pending map
 
-void PendingCallMap::Add(CallServerData call) {
-    assert(!ContainsKey(call.messageName));
-    size_t slot = m_slots.size();
-    if (!m_freed.empty()) {
-        slot = m_freed.back();
-        m_freed.pop_back();
-    } else {
-        m_slots.emplace_back();
+bool PendingCallMap::TryAdd(CallServerData call) {
+    size_t slot = m_freed.empty() ? m_slots.size() : m_freed.back();
+    if (!m_slotOf.try_emplace(call.messageName, slot).second) {
+        return false;
     }
-    m_slotOf.emplace(call.messageName, slot);
+    if (m_freed.empty()) {
+        m_slots.emplace_back();
+    } else {
+        m_freed.pop_back();
+    }
     m_slots[slot] = std::move(call);
     m_lowest = std::min(m_lowest, slot);
+    return true;
 }
 
 const CallServerData& PendingCallMap::First() const {
@@ -45,11 +46,31 @@ const CallServerData& PendingCallMap::First() const {
     return *m_slots[slot];
 }
 
+CallServerData PendingCallMap::TakeFirst() {
+    assert(!Empty());
+    while (!m_slots[m_lowest]) {
+        ++m_lowest;
+    }
+    CallServerData first = std::move(*m_slots[m_lowest]);
+    m_slotOf.erase(first.messageName);
+    m_slots[m_lowest].reset();
+    m_freed.push_back(m_lowest);
+    while (m_lowest < m_slots.size() && !m_slots[m_lowest]) {
+        ++m_lowest;
+    }
+    return first;
+}
+
 bool PendingCallMap::Remove(const std::string& route) {
     auto it = m_slotOf.find(route);
     if (it == m_slotOf.end()) {
         return false;
     }
+    FreeSlot(it);
+    return true;
+}
+
+void PendingCallMap::FreeSlot(std::unordered_map<std::string, size_t>::iterator it) {
     const size_t slot = it->second;
     m_slotOf.erase(it);
     m_slots[slot].reset();
@@ -59,7 +80,6 @@ bool PendingCallMap::Remove(const std::string& route) {
             ++m_lowest;
         }
     }
-    return true;
 }
 
 void PendingCallMap::Clear() {
@@ -85,10 +105,8 @@ void GameServerNetwork::CallServer(const std::string& messageName, const std::st
                                    CallServerData::Callback callback) {
     if (std::find(NeedContinuesCall.begin(), NeedContinuesCall.end(), messageName) != NeedContinuesCall.end()) {
         lstCallServerDatas.emplace_back(messageName, data, std::move(callback));
-    } else if (dicCallServerDatas.ContainsKey(messageName)) {
-        return;
-    } else {
-        dicCallServerDatas.Add(CallServerData(messageName, data, std::move(callback)));
+    } else if (!dicCallServerDatas.TryAdd(CallServerData(messageName, data, std::move(callback)))) {
+        return;  // that route waits already: this call is dropped
     }
     if (!isCalling) {
         UseCallData();
@@ -108,9 +126,7 @@ std::optional<CallServerData> GameServerNetwork::TakeNext() {
         return next;
     }
     if (!dicCallServerDatas.Empty()) {
-        CallServerData next = dicCallServerDatas.First();
-        dicCallServerDatas.Remove(next.messageName);
-        return next;
+        return dicCallServerDatas.TakeFirst();
     }
     return std::nullopt;
 }

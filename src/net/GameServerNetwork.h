@@ -47,17 +47,21 @@ public:
     bool ContainsKey(const std::string& route) const { return m_slotOf.count(route) != 0; }
     size_t Count() const { return m_slotOf.size(); }
     bool Empty() const { return m_slotOf.empty(); }
-    // Precondition: the route is not in the map.
-    void Add(CallServerData call);
+    // Adds the request unless its route is in the map already; false when it was.
+    bool TryAdd(CallServerData call);
     // The entry in the lowest occupied slot. Precondition: not empty.
     const CallServerData& First() const;
     bool Remove(const std::string& route);
+    // Removes the first entry and hands it over. Precondition: not empty.
+    CallServerData TakeFirst();
     // Empties the map and forgets every slot.
     void Clear();
     // The routes in slot order.
     std::vector<std::string> Routes() const;
 
 private:
+    void FreeSlot(std::unordered_map<std::string, size_t>::iterator it);
+
     std::vector<std::optional<CallServerData>> m_slots;
     std::vector<size_t> m_freed;  // most recently freed last
     std::unordered_map<std::string, size_t> m_slotOf;

@@ -20,11 +20,13 @@ using farsail::testing::Stream;
 
 TEST(PendingCallMapTest, FreedSlotsAreReusedMostRecentFirstAndInitForgetsThem) {
     PendingCallMap map;
-    auto add = [&](const std::string& route) { map.Add(CallServerData(route, "", nullptr)); };
+    auto add = [&](const std::string& route) { EXPECT_TRUE(map.TryAdd(CallServerData(route, "", nullptr))); };
     add("A");
     add("B");
     add("C");
     EXPECT_TRUE(map.ContainsKey("B"));
+    EXPECT_FALSE(map.TryAdd(CallServerData("B", "second", nullptr)));
+    EXPECT_EQ(map.Count(), 3u);
     EXPECT_EQ(map.First().messageName, "A");
     map.Remove("A");  // frees 0
     map.Remove("B");  // frees 1
@@ -37,7 +39,7 @@ TEST(PendingCallMapTest, FreedSlotsAreReusedMostRecentFirstAndInitForgetsThem) {
     map.Clear();
     add("G");
     add("H");
-    map.Remove("G");
+    EXPECT_EQ(map.TakeFirst().messageName, "G");
     EXPECT_EQ(map.First().messageName, "H");
     EXPECT_EQ(map.Count(), 1u);
 }
