@@ -29,3 +29,21 @@ EventTriggerListener* EventTriggerListener::Get(GameObject* go) {
 EventTriggerListener* EventTriggerListener::Get(farsail::engine::Transform* tran) {
     return tran != nullptr ? Get(&tran->Owner()) : nullptr;
 }
+
+void EventTriggerListener::OnPointerClick(farsail::engine::ui::PointerEventData&) {
+    if (onClick) {
+        onClick(Owner());
+    }
+}
+
+void EventTriggerListener::OnPointerDown(farsail::engine::ui::PointerEventData&) {
+    if (onDown) {
+        onDown(Owner());
+    }
+}
+
+void EventTriggerListener::OnPointerUp(farsail::engine::ui::PointerEventData&) {
+    if (onUp) {
+        onUp(Owner());
+    }
+}

@@ -9,13 +9,22 @@
 // purchase runs; not a blocking flag: it keeps the senders' time-out away from the
 // waiting indicator). isFree() tells whether none of the blocking flags is set.
 //
-// So far the listener itself holds only its click action; the pointer handling is
-// added with the window layer. Main thread only.
+// A listener holds one handler per kind (click, press, release), each called with the
+// listener's own scene object; assigning a handler replaces the previous one, and
+// destroying the component drops them. `keyIndexs` is a list of integer keys that
+// window code stamps on the element and reads back in its handlers; a clone carries
+// the keys, not the handlers. Main thread only.
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/EventSystem.h"
 
-class EventTriggerListener : public farsail::engine::Copyable<EventTriggerListener> {
+class EventTriggerListener : public farsail::engine::Copyable<EventTriggerListener>,
+                             public farsail::engine::ui::IPointerClickHandler,
+                             public farsail::engine::ui::IPointerDownHandler,
+                             public farsail::engine::ui::IPointerUpHandler {
 public:
     using GameObject = farsail::engine::SceneObject;
     using Action = std::function<void(GameObject*)>;
@@ -38,6 +47,18 @@ public:
     static EventTriggerListener* Get(GameObject* go);
     static EventTriggerListener* Get(farsail::engine::Transform* tran);
 
+    EventTriggerListener() = default;
+    EventTriggerListener(const EventTriggerListener& other)
+        : farsail::engine::Copyable<EventTriggerListener>(other), keyIndexs(other.keyIndexs) {}
+
     // The click action; setting it replaces the previous one.
     Action onClick;
+    // The press and release actions.
+    Action onDown;
+    Action onUp;
+    std::vector<int32_t> keyIndexs;
+
+    void OnPointerClick(farsail::engine::ui::PointerEventData& e) override;
+    void OnPointerDown(farsail::engine::ui::PointerEventData& e) override;
+    void OnPointerUp(farsail::engine::ui::PointerEventData& e) override;
 };
