@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
 #include "boot/Config.h"
 #include "data/AllValueData.h"
@@ -175,13 +174,7 @@ bool GameServerNetwork::OnReply(const CallServerData& calldata, const std::strin
             return false;
         case farsail::ReplyOutcome::Success:
             if (calldata.callback) {
-                try {
-                    calldata.callback(text);
-                } catch (const std::exception& e) {
-                    Log::Exception("请求回调失败 " + calldata.messageName + ": " + e.what());
-                } catch (...) {
-                    Log::Exception("请求回调失败 " + calldata.messageName);
-                }
+                ServerMono::RunContained(calldata.messageName, [&] { calldata.callback(text); });
             }
             return true;
         case farsail::ReplyOutcome::Other:

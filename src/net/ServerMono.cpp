@@ -40,11 +40,6 @@ bool IsQuietRoute(const std::string& route) {
     return Contains(route, "Sence/") || Contains(route, "Common/SyncPos") || Contains(route, "Chat/");
 }
 
-bool HasNetwork() {
-    farsail::engine::Engine* engine = farsail::engine::Engine::Current();
-    return engine == nullptr || engine->App().reachability != farsail::engine::Reachability::NotReachable;
-}
-
 std::string SessionToken() {
     AllValueData& values = AllValueData::Instance();
     if (!values.rootData || !values.rootData->Our() || !values.rootData->Our()->Account()) {
@@ -124,9 +119,27 @@ std::chrono::sys_time<std::chrono::milliseconds> ServerMono::Now() {
         std::chrono::milliseconds(farsail::engine::DeviceClock::NowUnixMs()));
 }
 
-int64_t ServerMono::ElapsedMs(std::chrono::sys_time<std::chrono::milliseconds> start) {
-    const auto from = std::max(GameTools::BeginTime, start);
-    return (Now() - from).count();
+int64_t ServerMono::ElapsedMs(TimePoint start) {
+    return ElapsedMs(GameTools::BeginTime, start);
+}
+
+int64_t ServerMono::ElapsedMs(TimePoint base, TimePoint start) {
+    return (Now() - std::max(base, start)).count();
+}
+
+bool ServerMono::HasNetwork() {
+    farsail::engine::Engine* engine = farsail::engine::Engine::Current();
+    return engine == nullptr || engine->App().reachability != farsail::engine::Reachability::NotReachable;
+}
+
+void ServerMono::RunContained(const std::string& route, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception("请求回调失败 " + route + ": " + e.what());
+    } catch (...) {
+        Log::Exception("请求回调失败 " + route);
+    }
 }
 
 int32_t ServerMono::ClampMs(int64_t ms) {
@@ -224,19 +237,6 @@ void ServerMono::ShowWaitEnd(const PostRef& post) {
     UIManager::Wait(false, post->route, ClampMs(ElapsedMs(post->start)));
 }
 
-void ServerMono::RunCallback(const Post& post, const std::string& text) {
-    if (!post.callback) {
-        return;
-    }
-    try {
-        post.callback(text);
-    } catch (const std::exception& e) {
-        Log::Exception("请求回调失败 " + post.route + ": " + e.what());
-    } catch (...) {
-        Log::Exception("请求回调失败 " + post.route);
-    }
-}
-
 void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::WebRequest>& request) {
     if (shouldWaitEnd) {
         ShowWaitEnd(post);
@@ -293,12 +293,17 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     } else {
         Log::Info(Clean(route + "Back:" + text));
     }
+    auto deliver = [&] {
+        if (post->callback) {
+            RunContained(route, [&] { post->callback(text); });
+        }
+    };
     if (Contains(route, "Sence/")) {
-        RunCallback(*post, text);
+        deliver();
         return;
     }
     auto pairs = AllValueData::Instance().SetDataByServerJson(text, route);
-    RunCallback(*post, text);
+    deliver();
     if (pairs) {
         AllValueData::Instance().SetCallbackAfterHandel(*pairs);
     }

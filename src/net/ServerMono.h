@@ -89,12 +89,18 @@ public:
     static std::string CleanForLog(const std::string& text);
     // The error line of an unusable reply: the body as received, the status code.
     static void LogBadReply(const farsail::WebRequest& request);
-    // Milliseconds since the later of GameTools::BeginTime and `start`, clamped to 32 bits.
-    static int64_t ElapsedMs(std::chrono::sys_time<std::chrono::milliseconds> start);
+    using TimePoint = std::chrono::sys_time<std::chrono::milliseconds>;
+    // Milliseconds since the later of `base` (GameTools::BeginTime by default) and `start`.
+    static int64_t ElapsedMs(TimePoint start);
+    static int64_t ElapsedMs(TimePoint base, TimePoint start);
     static int32_t ClampMs(int64_t ms);
     static std::chrono::sys_time<std::chrono::milliseconds> Now();
     // Registers the member names and node keys of the secrets that requests carry.
     static void RegisterSecrets();
+    // The engine does not report the device offline.
+    static bool HasNetwork();
+    // Runs a caller's callback of `route`; a failure inside it is logged, not passed on.
+    static void RunContained(const std::string& route, const std::function<void()>& call);
 
 private:
     struct Post {
@@ -115,7 +121,6 @@ private:
     void ShowOutTime(const PostRef& post, const std::string& str);
     void Forget(const PostRef& post);
     void Mirror(const PostRef& post);
-    static void RunCallback(const Post& post, const std::string& text);
 
     std::vector<PostRef> m_posts;  // in flight, oldest first
 };

@@ -30,11 +30,6 @@ namespace {
 
 constexpr const char* kHtmlMark = "<!DOCTYPE html>";
 
-bool HasNetwork() {
-    engine::Engine* e = engine::Engine::Current();
-    return e == nullptr || e->App().reachability != engine::Reachability::NotReachable;
-}
-
 engine::Routine AwaitReply(std::shared_ptr<WebRequest> request, std::function<void()> done) {
     engine::WaitUntil untilDone{[request] { return request->IsDone(); }};
     co_await untilDone;
@@ -84,15 +79,8 @@ bool SideSenderState::NoReply(const WebRequest& request) {
 }
 
 void SideSenderState::Deliver(const SidePost& post, const std::string& text) {
-    if (!post.callback) {
-        return;
-    }
-    try {
-        post.callback(text);
-    } catch (const std::exception& e) {
-        Log::Exception("请求回调失败 " + post.route + ": " + e.what());
-    } catch (...) {
-        Log::Exception("请求回调失败 " + post.route);
+    if (post.callback) {
+        ServerMono::RunContained(post.route, [&] { post.callback(text); });
     }
 }
 
@@ -101,13 +89,8 @@ void SideSenderState::Deliver(const SidePost& post, const std::string& text) {
 namespace {
 
 void RunFail(const farsail::net::SidePost& post) {
-    if (!post.failCallback) {
-        return;
-    }
-    try {
-        post.failCallback();
-    } catch (const std::exception& e) {
-        Log::Exception("请求失败回调失败 " + post.route + ": " + e.what());
+    if (post.failCallback) {
+        ServerMono::RunContained(post.route, post.failCallback);
     }
 }
 
@@ -122,7 +105,7 @@ void ServerMonoMain::CallServerMessage(const std::string& messageName, const std
     PostRef post = Begin(messageName, data, true);
     post->callback = std::move(callback);
     post->failCallback = std::move(failCallback);
-    if (!farsail::net::HasNetwork()) {
+    if (!ServerMono::HasNetwork()) {
         ShowOutTime(post, StringTool::ChangeTextStr("请求服务器超时"));
         post->loading = false;
         Forget(post);
@@ -144,8 +127,7 @@ void ServerMonoMain::OnUpdate() {
             ShowOutTime(post, StringTool::ChangeTextStr("网络连接中断,请重新登录!"));
             continue;
         }
-        const int64_t ms = (ServerMono::Now() - std::max(beginTime, post->start)).count();
-        if (!post->waiting && ms > GameTools::ShowWaitMilliSeconds) {
+        if (!post->waiting && ServerMono::ElapsedMs(beginTime, post->start) > GameTools::ShowWaitMilliSeconds) {
             UIManager::Wait(true, "", 0);
             post->waiting = true;
             Mirror(post);
@@ -157,8 +139,7 @@ void ServerMonoMain::OnReply(const PostRef& post) {
     const WebRequest& request = *post->request;
     post->waiting = false;
     post->loading = false;
-    UIManager::Wait(false, post->route,
-                    ServerMono::ClampMs((ServerMono::Now() - std::max(beginTime, post->start)).count()));
+    UIManager::Wait(false, post->route, ServerMono::ClampMs(ServerMono::ElapsedMs(beginTime, post->start)));
     post->sum = 0;
     Mirror(post);
     Forget(post);
@@ -237,7 +218,7 @@ void ServerMonoPos::CallServerMessage(const std::string& messageName, const std:
                                       std::function<void(const std::string&)> callback) {
     PostRef post = Begin(messageName, data, true);
     post->callback = std::move(callback);
-    if (!farsail::net::HasNetwork()) {
+    if (!ServerMono::HasNetwork()) {
         post->loading = false;
         Forget(post);
         return;
@@ -276,7 +257,7 @@ void ServerMonoChat::CallServerMessage(const std::string& messageName, const std
                                        std::function<void(const std::string&)> callback) {
     PostRef post = Begin(messageName, data, false);
     post->callback = std::move(callback);
-    if (!farsail::net::HasNetwork()) {
+    if (!ServerMono::HasNetwork()) {
         ShowOutTime(post, StringTool::ChangeTextStr("请求服务器超时"));
         post->loading = false;
         Forget(post);
@@ -326,7 +307,7 @@ void ServerMonoPushPos::CallServerMessage(const std::string& messageName, const 
                                           std::function<void(const std::string&)> callback) {
     PostRef post = Begin(messageName, data, false);
     post->callback = std::move(callback);
-    if (!farsail::net::HasNetwork()) {
+    if (!ServerMono::HasNetwork()) {
         post->loading = false;
         Forget(post);
         return;
