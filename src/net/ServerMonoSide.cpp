@@ -61,6 +61,19 @@ void SideSenderState::Send(engine::Behaviour& host, const PostRef& post, std::fu
     host.StartRoutine(AwaitReply(post->request, std::move(done)), "CallServerMessage");
 }
 
+void SideSenderState::PostOrDrop(engine::Behaviour& host, const std::string& route, const std::string& data,
+                                 std::function<void(const std::string&)> callback, bool acceptGzip,
+                                 std::function<void(const PostRef&)> onReply) {
+    PostRef post = Begin(route, data, acceptGzip);
+    post->callback = std::move(callback);
+    if (!ServerMono::HasNetwork()) {
+        post->loading = false;
+        Forget(post);
+        return;
+    }
+    Send(host, post, [post, onReply = std::move(onReply)] { onReply(post); });
+}
+
 void SideSenderState::Forget(const PostRef& post) {
     std::erase(m_posts, post);
 }
@@ -216,14 +229,7 @@ void ServerMonoMain::Rote(const std::string&, std::function<void()>) {
 
 void ServerMonoPos::CallServerMessage(const std::string& messageName, const std::string& data,
                                       std::function<void(const std::string&)> callback) {
-    PostRef post = Begin(messageName, data, true);
-    post->callback = std::move(callback);
-    if (!ServerMono::HasNetwork()) {
-        post->loading = false;
-        Forget(post);
-        return;
-    }
-    Send(*this, post, [this, post] { OnReply(post); });
+    PostOrDrop(*this, messageName, data, std::move(callback), true, [this](const PostRef& post) { OnReply(post); });
 }
 
 void ServerMonoPos::OnReply(const PostRef& post) {
@@ -305,14 +311,7 @@ void ServerMonoChat::ShowOutTime(const PostRef& post, const std::string&) {
 
 void ServerMonoPushPos::CallServerMessage(const std::string& messageName, const std::string& data,
                                           std::function<void(const std::string&)> callback) {
-    PostRef post = Begin(messageName, data, false);
-    post->callback = std::move(callback);
-    if (!ServerMono::HasNetwork()) {
-        post->loading = false;
-        Forget(post);
-        return;
-    }
-    Send(*this, post, [this, post] { OnReply(post); });
+    PostOrDrop(*this, messageName, data, std::move(callback), false, [this](const PostRef& post) { OnReply(post); });
 }
 
 void ServerMonoPushPos::OnReply(const PostRef& post) {

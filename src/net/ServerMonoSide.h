@@ -58,6 +58,11 @@ protected:
     PostRef Begin(const std::string& route, const std::string& data, bool acceptGzip);
     // Sends the post and runs `done` on `host` once its request has completed.
     void Send(farsail::engine::Behaviour& host, const PostRef& post, std::function<void()> done);
+    // A post of the senders without a no-network notice: Begin, then Send with `onReply`,
+    // or, without a network, the post ends at once and nothing is sent.
+    void PostOrDrop(farsail::engine::Behaviour& host, const std::string& route, const std::string& data,
+                    std::function<void(const std::string&)> callback, bool acceptGzip,
+                    std::function<void(const PostRef&)> onReply);
     void Forget(const PostRef& post);
     void Mirror(const PostRef& post);
     // True when the reply ended without an HTTP reply (status 0).

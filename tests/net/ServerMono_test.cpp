@@ -168,6 +168,22 @@ TEST_F(ServerMonoTest, UnusableRepliesTakeTheFailurePath) {
     farsail::WebRequest::SetDefaultCaFile(server.CaFile());
 }
 
+TEST_F(ServerMonoTest, DuringAPurchaseTheFailurePathLeavesTheWaitingIndicatorAlone) {
+    reply = [](const ReceivedRequest&) { return CannedReply{200, {}, "<!DOCTYPE html>"}; };
+    for (bool buying : {false, true}) {
+        ResetShared();
+        EventTriggerListener::isBuyLock = buying;
+        Queue("Hero/A");
+        Settle();
+        int hiddenWithoutRoute = 0;
+        for (const UIManager::WaitCall& call : UIManager::waitCalls) {
+            hiddenWithoutRoute += !call.show && call.messageName.empty() ? 1 : 0;
+        }
+        EXPECT_EQ(hiddenWithoutRoute, buying ? 0 : 1) << buying;
+        EXPECT_TRUE(GameTools::IsReLogin);
+    }
+}
+
 TEST_F(ServerMonoTest, RefusedConnectionIsNoReply) {
     WithWindowLayer();
     Config::HttoAddress = "https://127.0.0.1:1/";
