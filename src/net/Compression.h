@@ -2,7 +2,7 @@
 // Compression: zlib (RFC 1950) compression and decompression of bytes and of
 // streams. The stream forms read their source in steps of 2000 bytes (CopyStream)
 // and return a new in-memory stream positioned at its start. Decompression is
-// bounded by the inflate cap (util/Limits.h) and fails for data that is not zlib.
+// bounded by the inflate cap (platform/base/Limits.h) and fails for data that is not zlib.
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class Compression {
 public:

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class CryptionTool {
 public:

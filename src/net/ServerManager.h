@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "boot/Single2.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class ServerManager : public Single2<ServerManager> {
 public:
