@@ -37,7 +37,7 @@ bool PendingCallMap::TryAdd(CallServerData call) {
 }
 
 const CallServerData& PendingCallMap::First() const {
-    assert(!Empty());
+    assert(!empty());
     size_t slot = m_lowest;
     while (!m_slots[slot]) {
         ++slot;
@@ -46,7 +46,7 @@ const CallServerData& PendingCallMap::First() const {
 }
 
 CallServerData PendingCallMap::TakeFirst() {
-    assert(!Empty());
+    assert(!empty());
     while (!m_slots[m_lowest]) {
         ++m_lowest;
     }
@@ -121,10 +121,10 @@ void GameServerNetwork::Init() {
 std::optional<CallServerData> GameServerNetwork::TakeNext() {
     if (!lstCallServerDatas.empty()) {
         CallServerData next = std::move(lstCallServerDatas.front());
-        lstCallServerDatas.pop_front();
+        lstCallServerDatas.erase(lstCallServerDatas.begin());
         return next;
     }
-    if (!dicCallServerDatas.Empty()) {
+    if (!dicCallServerDatas.empty()) {
         return dicCallServerDatas.TakeFirst();
     }
     return std::nullopt;

@@ -22,7 +22,6 @@
 //   runs Init.
 // Main thread only; nothing is locked.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,14 +44,16 @@ struct CallServerData {
 class PendingCallMap {
 public:
     bool ContainsKey(const std::string& route) const { return m_slotOf.count(route) != 0; }
-    size_t Count() const { return m_slotOf.size(); }
-    bool Empty() const { return m_slotOf.empty(); }
+    size_t size() const { return m_slotOf.size(); }
+    bool empty() const { return m_slotOf.empty(); }
+    // The waiting request of a route. Precondition: ContainsKey(route).
+    const CallServerData& at(const std::string& route) const { return *m_slots[m_slotOf.at(route)]; }
     // Adds the request unless its route is in the map already; false when it was.
     bool TryAdd(CallServerData call);
-    // The entry in the lowest occupied slot. Precondition: not empty.
+    // The entry in the lowest occupied slot. Precondition: !empty().
     const CallServerData& First() const;
     bool Remove(const std::string& route);
-    // Removes the first entry and hands it over. Precondition: not empty.
+    // Removes the first entry and hands it over. Precondition: !empty().
     CallServerData TakeFirst();
     // Empties the map and forgets every slot.
     void Clear();
@@ -76,7 +77,7 @@ public:
     // The request most recently sent; never cleared.
     static inline CallServerData OnCallData;
     static inline PendingCallMap dicCallServerDatas;
-    static inline std::deque<CallServerData> lstCallServerDatas;
+    static inline std::vector<CallServerData> lstCallServerDatas;
 
     static void CallServer(const std::string& messageName, const std::string& data,
                            CallServerData::Callback callback);

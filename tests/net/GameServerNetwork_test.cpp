@@ -26,7 +26,8 @@ TEST(PendingCallMapTest, FreedSlotsAreReusedMostRecentFirstAndInitForgetsThem) {
     add("C");
     EXPECT_TRUE(map.ContainsKey("B"));
     EXPECT_FALSE(map.TryAdd(CallServerData("B", "second", nullptr)));
-    EXPECT_EQ(map.Count(), 3u);
+    EXPECT_EQ(map.at("B").data, "") << "the first stays";
+    EXPECT_EQ(map.size(), 3u);
     EXPECT_EQ(map.First().messageName, "A");
     map.Remove("A");  // frees 0
     map.Remove("B");  // frees 1
@@ -41,7 +42,7 @@ TEST(PendingCallMapTest, FreedSlotsAreReusedMostRecentFirstAndInitForgetsThem) {
     add("H");
     EXPECT_EQ(map.TakeFirst().messageName, "G");
     EXPECT_EQ(map.First().messageName, "H");
-    EXPECT_EQ(map.Count(), 1u);
+    EXPECT_EQ(map.size(), 1u);
 }
 
 // ---------------------------------------------------------------- the queue over the real sender
@@ -170,11 +171,11 @@ TEST_F(QueueTest, StateEightShowsTheReloginNoticeWhoseConfirmResetsTheQueue) {
     ASSERT_EQ(OpenTipParams(), std::vector<std::string>{"false_检查到有版本更新, 请重新登录!"});
     EXPECT_TRUE(GameTools::IsReLogin);
     EXPECT_EQ(GameProcess::reLoginCalls, 0) << "only on confirmation";
-    EXPECT_EQ(GameServerNetwork::dicCallServerDatas.Count(), 1u);
+    EXPECT_EQ(GameServerNetwork::dicCallServerDatas.size(), 1u);
     UIManager::openTips[0].callback("1");
     EXPECT_EQ(GameProcess::reLoginCalls, 1);
     EXPECT_FALSE(GameServerNetwork::isCalling);
-    EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.Empty());
+    EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.empty());
     EXPECT_TRUE(callbacks.empty());
 }
 
@@ -189,7 +190,7 @@ TEST_F(QueueTest, ReloginNoticeThatCannotOpenReLogsInAtOnce) {
     EXPECT_EQ(GameProcess::reLoginCalls, 1);
     EXPECT_FALSE(EventTriggerListener::IsLock);
     EXPECT_FALSE(GameServerNetwork::isCalling);
-    EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.Empty());
+    EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.empty());
     EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Warning, "重新登录"));
 }
 
