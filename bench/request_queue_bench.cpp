@@ -28,12 +28,13 @@
 #include "boot/Config.h"
 #include "common/LoopbackHttpsServer.h"
 #include "data/AllValueData.h"
-#include "data/IntakeHooks.h"
+#include "boot/Launch.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/GameServerNetwork.h"
 #include "net/ServerMono.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/script/NativeRegistry.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
 #include "util/ServerPost.h"
@@ -155,6 +156,16 @@ BENCHMARK(BM_QueueOwnCost)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- through the real sender
 
+// The scripts' badge and side-task calls of the intake, answered by empty native functions.
+struct MainCallFix {};
+bool RegisterScripts() {
+    farsail::script::NativeClassBuilder<MainCallFix>("MainCallFix")
+        .Static("CheckSideTask", [] {})
+        .Static("HotCenterCheckSomething", [] {})
+        .Register("HotFix");
+    return true;
+}
+
 constexpr int kPosts = 200;
 
 // One TCP connect and TLS handshake with the server's certificate checked, then close.
@@ -190,7 +201,9 @@ void BM_QueuedPostsToLoopback(benchmark::State& state) {
     const int usingSdk = Config::usingSDK;
     Config::HttoAddress = server.Url("/");
     Config::usingSDK = 0;
-    farsail::IntakeHooks::Current().callScript = [](const std::string&) { return farsail::Ok(); };
+    static bool scripts = RegisterScripts();
+    (void)scripts;
+    Launch::ResetStatics();
 
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
     SSL_CTX_load_verify_locations(ctx.get(), server.CaFile().c_str(), nullptr);
@@ -250,7 +263,7 @@ void BM_QueuedPostsToLoopback(benchmark::State& state) {
 
     ServerMono::Instance().clear();
     GameServerNetwork::Init();
-    farsail::IntakeHooks::Reset();
+    Launch::ResetStatics();
     Config::HttoAddress = address;
     Config::usingSDK = usingSdk;
     farsail::WebRequest::SetDefaultCaFile({});

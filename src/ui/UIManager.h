@@ -1,9 +1,9 @@
 #pragma once
 // UIManager: the window manager's static state and short-cuts.
 //
-// So far it holds what the senders and the start-up use: the interface root, the
-// name of the window being gone to, the current window, the waiting indicator and
-// the confirmation dialog "UIWarnTip". The window table and the pop-up layer come
+// So far it holds what the rest of the client uses: the interface root, the name of
+// the window being gone to, the open window and pop-ups, the PC layout flag, the
+// waiting indicator and the confirmation dialog "UIWarnTip". The window table and the pop-up layer come
 // with the window layer; until then a dialog opens only when the interface root
 // exists, no window change runs and the quick-game window is not current, and an
 // opened dialog is kept in `openTips` with its close callback, which whoever
@@ -25,8 +25,12 @@ public:
     static inline farsail::engine::Ref<GameObject> Root;
     // The window being gone to; "" when none.
     static inline std::string GoingToName;
-    // The open full window.
+    // The template name of the open full window ("" before the first one opens).
     static inline std::string OpenUIName;
+    // The names of the open pop-up windows, oldest first.
+    static inline std::vector<std::string> OpenTipNames;
+    // The channel runs the PC layout (set from the channel row by the table manager).
+    static inline bool isPC = false;
     // The waiting indicator ("CanvasWarn/wait"); may be missing.
     static inline farsail::engine::Ref<GameObject> wait;
 
@@ -58,7 +62,8 @@ public:
     };
     static inline std::vector<OpenedTip> openTips;
 
-    // Forgets the recorded calls and resets the state above.
+    // Forgets the recorded calls and resets the senders' state above (Root, GoingToName,
+    // OpenUIName, wait); OpenTipNames and isPC stay.
     static void Clear();
 
 private:

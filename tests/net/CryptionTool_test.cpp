@@ -94,6 +94,18 @@ TEST_F(CryptionToolTest, TokenJoinsItsPartsInTheOrderTheTimePicks) {
     }
 }
 
+TEST_F(CryptionToolTest, TokenKnownAnswerUnderAnotherKey) {
+    // AES-128-CBC, PKCS#7, key and vector "k3y-of-16-bytes!", in Base64 (openssl command line).
+    EXPECT_EQ(CryptionTool::Encrypt("", "k3y-of-16-bytes!").value_or("?"), "chVdYieLhcVlynp5AAgJGA==");
+    CryptionTool::ServiceKey = "k3y-of-16-bytes!";
+    CryptionTool::TokenOrders = {{0, 1, 2}};
+    EXPECT_EQ(CryptionTool::GetMonoToken("session", "https://h/Game/x", 1700000012),
+              "0HGPwpq8zZC1i1c2JqjBXDNHEBHIdev8Ownm+7EY4fRx7jgftmzGl4hf2UtF5fq1");
+    CryptionTool::ServiceKey.clear();
+    EXPECT_EQ(CryptionTool::GetMonoToken("session", "https://h/Game/x", 1700000012), "")
+        << "a key that cannot encrypt gives no token";
+}
+
 TEST_F(CryptionToolTest, TemporaryPasswordKeepsItsTimeUntilReset) {
     FakeClock clock{1700000001000};
     CryptionTool::PwdKey = kKey;

@@ -15,21 +15,23 @@
 #include <vector>
 
 #include "boot/Config.h"
+#include "boot/Launch.h"
 #include "boot/GameProcess.h"
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
 #include "common/FakeClock.h"
 #include "common/LoopbackHttpsServer.h"
 #include "data/AllValueData.h"
-#include "data/IntakeHooks.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/CheckNetWorkLog.h"
+#include "platform/script/NativeRegistry.h"
 #include "net/CryptionTool.h"
 #include "net/GameServerNetwork.h"
 #include "net/ServerMono.h"
 #include "net/ServerMonoSide.h"
 #include "scene/SceneMainData.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
@@ -65,6 +67,17 @@ inline std::string StateReply(int state) {
     return Stream({{kStateKey, std::to_string(state)}});
 }
 
+// The scripts' badge and side-task calls that the intake makes, answered by empty
+// native functions.
+struct MainCallFix {};
+inline bool RegisterScripts() {
+    script::NativeClassBuilder<MainCallFix>("MainCallFix")
+        .Static("CheckSideTask", [] {})
+        .Static("HotCenterCheckSomething", [] {})
+        .Register("HotFix");
+    return true;
+}
+
 class NetTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -77,15 +90,15 @@ protected:
         CryptionTool::TokenOrders = {{0, 1, 2}};
         AllValueData::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
-        IntakeHooks::Reset();
-        IntakeHooks::Current().callScript = [](const std::string&) -> Result<void> { return Ok(); };
-        IntakeHooks::Current().showMessage = [this](const std::string& text) { toasts.push_back(text); };
+        static bool registered = RegisterScripts();
+        (void)registered;
+        Launch::ResetStatics();
         ResetShared();
     }
     void TearDown() override {
         Release();
         ResetShared();
-        IntakeHooks::Reset();
+        Launch::ResetStatics();
         CryptionTool::RestoreSettings();
         Config::HttoAddress = m_address;
         Config::usingSDK = m_usingSdk;
@@ -108,6 +121,7 @@ protected:
         GameTools::BeginTime = std::chrono::sys_days{std::chrono::year{1} / 1 / 1};
         SceneMainData::Token.clear();
         SceneMainData::isIos = false;
+        Msg::Clear();
     }
 
     // Lets the held replies go; Hold() holds the next ones again.
@@ -173,7 +187,6 @@ protected:
     bool m_holding = true;
     std::atomic<bool> holdAllRoutes{false};
     std::vector<std::shared_ptr<WebRequest>> watched;
-    std::vector<std::string> toasts;
     // The reply of the game server to one request; by default state 1.
     std::function<CannedReply(const ReceivedRequest&)> reply = [](const ReceivedRequest&) {
         return CannedReply{200, {}, StateReply(1)};
