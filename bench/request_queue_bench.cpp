@@ -27,6 +27,7 @@
 
 #include "boot/Config.h"
 #include "common/LoopbackHttpsServer.h"
+#include "common/SilentScripts.h"
 #include "data/AllValueData.h"
 #include "boot/Launch.h"
 #include "data/generated/TreeData.gen.h"
@@ -34,7 +35,6 @@
 #include "net/ServerMono.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/script/NativeRegistry.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
 #include "util/ServerPost.h"
@@ -156,16 +156,6 @@ BENCHMARK(BM_QueueOwnCost)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- through the real sender
 
-// The scripts' badge and side-task calls of the intake, answered by empty native functions.
-struct MainCallFix {};
-bool RegisterScripts() {
-    farsail::script::NativeClassBuilder<MainCallFix>("MainCallFix")
-        .Static("CheckSideTask", [] {})
-        .Static("HotCenterCheckSomething", [] {})
-        .Register("HotFix");
-    return true;
-}
-
 constexpr int kPosts = 200;
 
 // One TCP connect and TLS handshake with the server's certificate checked, then close.
@@ -201,8 +191,7 @@ void BM_QueuedPostsToLoopback(benchmark::State& state) {
     const int usingSdk = Config::usingSDK;
     Config::HttoAddress = server.Url("/");
     Config::usingSDK = 0;
-    static bool scripts = RegisterScripts();
-    (void)scripts;
+    farsail::testing::RegisterSilentScripts();
     Launch::ResetStatics();
 
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);

@@ -21,10 +21,10 @@
 #include "common/EngineFixture.h"
 #include "common/FakeClock.h"
 #include "common/LoopbackHttpsServer.h"
+#include "common/SilentScripts.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/CheckNetWorkLog.h"
-#include "platform/script/NativeRegistry.h"
 #include "net/CryptionTool.h"
 #include "net/GameServerNetwork.h"
 #include "net/ServerMono.h"
@@ -67,17 +67,6 @@ inline std::string StateReply(int state) {
     return Stream({{kStateKey, std::to_string(state)}});
 }
 
-// The scripts' badge and side-task calls that the intake makes, answered by empty
-// native functions.
-struct MainCallFix {};
-inline bool RegisterScripts() {
-    script::NativeClassBuilder<MainCallFix>("MainCallFix")
-        .Static("CheckSideTask", [] {})
-        .Static("HotCenterCheckSomething", [] {})
-        .Register("HotFix");
-    return true;
-}
-
 class NetTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -90,8 +79,7 @@ protected:
         CryptionTool::TokenOrders = {{0, 1, 2}};
         AllValueData::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
-        static bool registered = RegisterScripts();
-        (void)registered;
+        RegisterSilentScripts();
         Launch::ResetStatics();
         ResetShared();
     }
