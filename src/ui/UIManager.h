@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Camera.h"
 
 class UIManager {
 public:
@@ -31,6 +32,11 @@ public:
     static inline std::vector<std::string> OpenTipNames;
     // The channel runs the PC layout (set from the channel row by the table manager).
     static inline bool isPC = false;
+    // The camera of the interface canvas "UICanvas"; turns screen points into points of
+    // interface rectangles. Missing until the interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
+    // The world camera. Missing until the interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
     // The waiting indicator ("CanvasWarn/wait"); may be missing.
     static inline farsail::engine::Ref<GameObject> wait;
 

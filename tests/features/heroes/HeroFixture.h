@@ -16,7 +16,7 @@
 #include "features/heroes/TableHelp.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "tables/LookupFixture.h"
+#include "tables/manager/LookupFixture.h"
 
 namespace farsail::heroes::testing {
 
