@@ -2,13 +2,13 @@
 // UIManager: the window manager's static state and short-cuts.
 //
 // So far it holds what the rest of the client uses: the interface root, the name of
-// the window being gone to, the open window and pop-ups, the PC layout flag, the
-// waiting indicator and the confirmation dialog "UIWarnTip". The window table and the pop-up layer come
-// with the window layer; until then a dialog opens only when the interface root
-// exists, no window change runs and the quick-game window is not current, and an
-// opened dialog is kept in `openTips` with its close callback, which whoever
-// stands for the pop-up's logic (the tests) runs with the close result.
-// Main thread only.
+// the window being gone to, the open window and pop-ups, the PC layout flag, the two
+// cameras, the waiting indicator and the confirmation dialog "UIWarnTip". The window
+// table and the pop-up layer come with the window layer; until then a dialog opens
+// only when the interface root exists, no window change runs and the quick-game
+// window is not current, and an opened dialog is kept in `openTips` with its close
+// callback, which whoever stands for the pop-up's logic (the tests) runs with the
+// close result. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
