@@ -133,6 +133,8 @@ def class_body(name, classes, nested, indent):
         out.append(f"{p}    void {k}({ct} value) {{ m_{k} = std::move(value); }}")
     out.append(f"{p}    // Maps a JSON object onto this record (see ActivityJson.h).")
     out.append(f"{p}    farsail::Result<void> ReadJson(const rapidjson::Value& object);")
+    out.append(f"{p}    // Each field's key and its state as the schema writes a default (ActivityJson.h Describe).")
+    out.append(f"{p}    std::vector<std::pair<std::string_view, std::string>> DescribeFields() const;")
     out.append(f"{p}    static constexpr std::string_view kClassName = \"Activity.{name}\";")
     out.append(f"{p}private:")
     for f in classes[name]:
@@ -169,7 +171,9 @@ def generate(classes, order, sources):
           "const std::vector<FieldSchema>& AllFieldSchemas();", "",
           "// Maps a JSON object text onto a fresh record of the named class; for tests and tools that",
           "// hold the class only by name. An unknown class name is an error.",
-          "farsail::Result<void> ReadByName(std::string_view className, std::string_view json);", "",
+          "farsail::Result<void> ReadByName(std::string_view className, std::string_view json);",
+          "// The fields of a fresh record of the named class, described (empty for an unknown name).",
+          "std::vector<std::pair<std::string_view, std::string>> DefaultsByName(std::string_view className);", "",
           "}  // namespace farsail::activity", ""]
     cpp = [banner, '#include "features/activity/ActivityConfigs.gen.h"', "", "namespace Activity {", ""]
     for c in order:
@@ -185,6 +189,10 @@ def generate(classes, order, sources):
         cpp.append("    });")
         cpp.append("}")
         cpp.append("")
+        cpp.append(f"std::vector<std::pair<std::string_view, std::string>> {full}::DescribeFields() const {{")
+        cpp.append("    return {" + ", ".join(f"{{\"{f['key']}\", farsail::activity::Describe(m_{f['key']})}}" for f in classes[c]) + "};")
+        cpp.append("}")
+        cpp.append("")
     cpp += ["}  // namespace Activity", "", "namespace farsail::activity {", "",
             "const std::vector<FieldSchema>& AllFieldSchemas() {", "    static const std::vector<FieldSchema> all = {"]
     for c in order:
@@ -198,6 +206,10 @@ def generate(classes, order, sources):
     for c in order:
         cpp.append(f"    if (className == \"Activity.{c}\") return Status(ReadConfig<{cpp_name(c)}>(json));")
     cpp += ["    return farsail::Error{\"no activity configuration class \" + std::string(className)};", "}", "",
+            "std::vector<std::pair<std::string_view, std::string>> DefaultsByName(std::string_view className) {"]
+    for c in order:
+        cpp.append(f"    if (className == \"Activity.{c}\") return {cpp_name(c)}().DescribeFields();")
+    cpp += ["    return {};", "}", "",
             "}  // namespace farsail::activity", ""]
     return {"ActivityConfigs.gen.h": "\n".join(h), "ActivityConfigs.gen.cpp": "\n".join(cpp)}
 

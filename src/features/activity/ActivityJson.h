@@ -131,6 +131,23 @@ Result<void> ReadField(const rapidjson::Value& v, std::optional<T>& out, std::st
     return Ok();
 }
 
+// A field's state written as the schema writes defaults: a number in decimal, false/true,
+// none, empty (an empty list or map), a text in quotes; "filled" and "object" otherwise.
+inline std::string Describe(std::int32_t v) { return std::to_string(v); }
+inline std::string Describe(std::int64_t v) { return std::to_string(v); }
+inline std::string Describe(float v) { return v == 0.0f ? "0" : "nonzero"; }
+inline std::string Describe(double v) { return v == 0.0 ? "0" : "nonzero"; }
+inline std::string Describe(bool v) { return v ? "true" : "false"; }
+inline std::string Describe(const Text& v) { return v ? "\"" + *v + "\"" : "none"; }
+template <typename R>
+std::string Describe(const std::shared_ptr<R>& v) {
+    return v ? "object" : "none";
+}
+template <typename T>
+std::string Describe(const std::optional<T>& v) {
+    return !v ? "none" : v->empty() ? "empty" : "filled";
+}
+
 // Parses `json` under the caps (the empty text or white space: no document).
 Result<std::optional<rapidjson::Document>> ParseConfig(std::string_view json);
 

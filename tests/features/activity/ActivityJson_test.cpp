@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,26 @@ TEST(ActivityJson, EveryFieldOfEveryClassFollowsItsKind) {
         }
     }
     EXPECT_FALSE(activity::ReadByName("Activity.NoSuchClass", "{}"));
+}
+
+// The constructor of every class gives each field the default the schema names.
+TEST(ActivityJson, EveryClassStartsFromTheSchemaDefaults) {
+    std::map<std::string, std::map<std::string, std::string>> expected;
+    for (const activity::FieldSchema& f : activity::AllFieldSchemas()) {
+        expected[std::string(f.className)][std::string(f.key)] = std::string(f.fallback);
+    }
+    for (const auto& [cls, fields] : expected) {
+        auto described = activity::DefaultsByName(cls);
+        ASSERT_EQ(described.size(), fields.size()) << cls;
+        for (const auto& [key, state] : described) {
+            EXPECT_EQ(state, fields.at(std::string(key))) << cls << "." << key;
+        }
+    }
+    // Spot checks of what the schema holds, from the record classes themselves.
+    EXPECT_EQ(Activity::ScoreNeedItem().Title(), std::optional<std::string>(""));
+    EXPECT_TRUE(Activity::ActiveOnlineAward().Items().has_value());
+    EXPECT_FALSE(Activity::ActiveFlashRecharge().Items().has_value());
+    EXPECT_TRUE(activity::DefaultsByName("Activity.NoSuchClass").empty());
 }
 
 TEST(ActivityJson, TranslatingGetters) {
