@@ -1,7 +1,9 @@
 #include "ui/UIManager.h"
 
+#include "scene/SceneMainData.h"
+
 std::string UIManager::OpenUIName;
-std::vector<std::string> UIManager::OpenTipNames;
+std::vector<std::string>& UIManager::OpenTipNames = SceneMainData::OpenTipNames;
 bool UIManager::isPC = false;
 farsail::engine::Ref<farsail::engine::ui::Camera> UIManager::UICamera;
 farsail::engine::Ref<farsail::engine::ui::Camera> UIManager::MainCamera;

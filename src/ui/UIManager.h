@@ -12,8 +12,9 @@ class UIManager {
 public:
     // The template name of the open full window ("" before the first one opens).
     static std::string OpenUIName;
-    // The names of the open pop-up windows, oldest first.
-    static std::vector<std::string> OpenTipNames;
+    // The names of the open pop-up windows, oldest first; the world scene's
+    // SceneMainData::OpenTipNames itself (one list).
+    static std::vector<std::string>& OpenTipNames;
     // The channel runs the PC layout (set from the channel row by the table manager).
     static bool isPC;
     // The camera of the interface canvas "UICanvas"; turns screen points into points of
