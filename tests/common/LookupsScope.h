@@ -50,6 +50,9 @@ public:
         SceneMainData::OpenTipNames.clear();
         SceneMainData::ShowMountsOverdue = false;
         SceneMainData::OurRoleIcon = 0;
+        SceneMainData::OurRoleLv = 0;
+        SceneMainData::isEditorTool = false;
+        SceneMainData::CurrentSceneName.clear();
         CrossAreaAccessor::Instance().clear();
         Msg::Clear();
     }
