@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AlternatingPair.h"
+#include "TableRow.h"
 #include "platform/base/PlatformService.h"
 #include "tables/RowFormat.h"
 #include "tables/TableTextSource.h"
@@ -23,23 +24,7 @@ using farsail::bench::Pair;
 
 constexpr int kCalls = 100000;
 
-template <typename R>
-std::string Row(std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    const farsail::tables::RowFormat& format = R::Format();
-    std::vector<std::string> cells(static_cast<size_t>(format.cellCount), "0");
-    for (const auto& [name, value] : values) {
-        for (const auto& column : format.columns) {
-            if (column.name == name) {
-                cells[static_cast<size_t>(column.cell)] = value;
-            }
-        }
-    }
-    std::string out;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        out += (i ? "\xE2\x86\x95" : "") + cells[i];
-    }
-    return out;
-}
+using farsail::bench::Row;
 
 // The peer: one record per id, found by range and hash.
 struct PeerRow {
@@ -66,7 +51,7 @@ void Fill(farsail::tables::MemoryTableTextSource& texts, int first, int count, c
         const std::string name = "item" + std::to_string(id);
         const int quality = 1 + i % 5;
         text += (i ? "\xE2\x8B\x9A\r\n" : "") +
-                Row<R>({{"id", std::to_string(id)}, {nameColumn, name}, {qualityColumn, std::to_string(quality)}});
+                Row<R>({{"id", std::to_string(id)}, {nameColumn, name}, {qualityColumn, std::to_string(quality)}}, "0");
         kind.rows.emplace(id, PeerRow{name, quality});
         g_ids.push_back(id);
     }
@@ -79,7 +64,7 @@ void World() {
         return;
     }
     auto texts = std::make_shared<farsail::tables::MemoryTableTextSource>();
-    texts->Set("rand_prop", Row<Table::rand_prop>({{"id", "1"}}));
+    texts->Set("rand_prop", Row<Table::rand_prop>({{"id", "1"}}, "0"));
     Fill<Table::hero>(*texts, 100001, 40, "name", "hero_quality", "heroicons", "heroquaboxsmallbg");
     Fill<Table::resource>(*texts, 320001, 40, "name", "Quality", "prop", "propqualitybg");
     Fill<Table::equip>(*texts, 330001, 40, "name", "quality", "equip", "propqualitybg");
