@@ -177,6 +177,18 @@ std::shared_ptr<R> SpanRow(const farsail::tables::TablePtr<R>& table, int32_t id
 
 constexpr int32_t kTaskSpanLast = 9999;
 
+// The prop_type span name of id, translated or stored.
+std::string PropTypeName(int32_t id, bool translated) {
+    if (id <= kTaskSpanLast) {
+        return translated ? StringTool::ChangeTextStr("任务道具") : std::string("任务道具");
+    }
+    auto row = SpanRow(Tables().prop_typeTable(), id);
+    if (!row) {
+        return {};
+    }
+    return translated ? row->name() : row->_name;
+}
+
 // The source text of the row of `id` in table R.
 template <class R>
 std::string SourceOf(const farsail::tables::TablePtr<R>& table, int32_t id) {
@@ -213,19 +225,11 @@ std::string UIToolMain::GetItemType(int32_t id) {
 }
 
 std::string UIToolMain::GetPropType(int32_t id) {
-    if (id <= kTaskSpanLast) {
-        return StringTool::ChangeTextStr("任务道具");
-    }
-    auto row = SpanRow(Tables().prop_typeTable(), id);
-    return row ? row->name() : std::string();
+    return PropTypeName(id, true);
 }
 
 std::string UIToolMain::CheckGetPropType(int32_t id) {
-    if (id <= kTaskSpanLast) {
-        return "任务道具";
-    }
-    auto row = SpanRow(Tables().prop_typeTable(), id);
-    return row ? row->_name : std::string();
+    return PropTypeName(id, false);
 }
 
 std::string UIToolMain::GetItemTypeItemName(int32_t id) {
