@@ -1,0 +1,152 @@
+#pragma once
+// SceneMainData: the blackboard of the world scene. Static members only; it is never
+// instantiated. The fields (scene identity, floors, the player's record, the per-floor
+// registry of scene objects, running routines, the server value hooks, the role cache
+// and the values other subsystems keep here) are generated from schema/scene/fields.txt
+// into SceneMainDataFields with their initial values; this class adds the operations.
+//
+// Order of a world scene: the scripts set the scene facts (sceneType, SceneId,
+// sceneData, GotoSceneName ...), call Init with the layout's floors, the route graph
+// is built (PathFinding::Init), the start-position rules call SetOnFloorData and place
+// the player, and objects register on their floors as they are built. Clear() is the
+// re-login reset. Collections are created once and only emptied or refilled, except
+// HideSomeOne and NoClickPortalPos (replaced by Init), HeroPubIds and HideSomeOne
+// (replaced by Clear) and sceneFindData (replaced by StopFindingBase).
+//
+// A floor index outside the current floors logs one error and changes nothing.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "scene/SceneMainData_fields.gen.h"
+
+namespace TreeData {
+class ScenePosesone;
+}
+namespace farsail::skeleton {
+class SkeletonAnimation;
+}
+
+class SceneMainData : public SceneMainDataFields {
+public:
+    using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
+    using Action = std::function<void()>;
+
+    SceneMainData() = delete;
+
+    // ---- scene identity and life cycle
+    // The active engine scene's name; GotoSceneName while the loading scene "middle" is active.
+    static std::string CurrentSceneName();
+    // CurrentSceneName as a number; -1 when it is not a whole number.
+    static std::int32_t CurrentSceneNameInt();
+    static bool IsInMiddleScene();
+    // "Battle" 999; a name containing "UILogin" or not a whole number 1000; else the number.
+    static std::int32_t ModifySceneNameInt(const std::string& sceneName);
+    // Prepares the state for a freshly set-up world scene with its floors.
+    static void Init(std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>> floorDatas);
+    // The re-login reset of the per-scene and per-session state.
+    static void Clear();
+
+    // ---- routines
+    static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
+    static void AddSceneCoRuning(farsail::engine::RoutineHandle co);
+
+    // ---- server value hooks (run by the intake for every applied pair)
+    // Runs dic[hashKey] when registered; the line it logs has the value redacted.
+    static void PreHandle(std::int32_t hashKey, const std::string& after);
+    // Runs afterDic[hashKey] when registered, then "CheckSideTask" while "UIMain" is open.
+    static void AfterHandle(std::int32_t hashKey, const std::string& after);
+    // Only the afterDic look-up of AfterHandle (the intake makes the script call itself).
+    static void AfterHandleHook(std::int32_t hashKey, const std::string& after);
+    static void AfterCallbackHandel(std::int32_t hashKey, const std::string& after);
+
+    // ---- scene switch requests: the fields are stored before the script call
+    static void gotoSceneBase(const std::string& sceneId);
+    static void GotoScene(const std::string& sceneId);
+    static void GotoSceneBaseQuick(const std::string& sceneId, farsail::engine::Vec2 pos, Action callback);
+    // Ends a quick switch; its completion runs once and is cleared.
+    static void GotoSceneBaseQuickOver();
+    static void SetQuickGoto();
+    static void CheckVersion(const std::string& str, std::function<void(const std::string&)> callback);
+
+    // ---- role cache
+    static void SetRoleInfoOne(std::shared_ptr<RoleInfoOne> one);
+    static bool HasRoleInfo(const std::string& userId);
+    // The cached record, or a new blank one that is not cached.
+    static std::shared_ptr<RoleInfoOne> GetUser(const std::string& userId);
+    // Drops every record whose expiry has come.
+    static void ClearRoleInfo();
+    // The ids without a cached record, other than the player's own, in the given order,
+    // as decimal texts; always the same list object (noneUserId).
+    static const std::vector<std::string>& GetNoneUserIds(const std::vector<std::int64_t>& userIds);
+    static std::int32_t GetMyHeroFashion(std::int32_t heroId);
+    static void SetHeroFashion(std::int32_t heroId, std::int32_t fashionId);
+
+    // ---- rules and look-ups used here
+    // The player's idle and run animation names of this scene.
+    static void SetSeaAniName();
+    // The scene a portal leads to; -1 for none.
+    static std::int32_t GetProtalSceneId(std::int32_t portalId);
+
+    // ---- floors
+    static std::int32_t FloorIndex();
+    static void FloorIndex(std::int32_t value);
+    // rotaAngle of OnFloorData (0 while there is none).
+    static float OneFloorRota();
+    static float TerrainRota() { return 0; }
+    // An angle above 300 less 360.
+    static float ModifyRota(float rota);
+    // The floor owning an angle (of the current scene, or of scene otherScene's layout).
+    static std::int32_t GetRealOnFloorIndex(float rotaY, std::int32_t otherScene);
+    // The first floor whose angle range (one degree wider at the top) holds the angle.
+    static std::int32_t GetOnFloorIndex(float rotaY);
+    static void SetOnFloorData(std::int32_t floorIndex);
+    static void AddFloor();
+    static void CutFloor();
+    static float GetFloorRota(bool isChangeToNext);
+    static float GetPlayerRota(bool isChangeToNext);
+    static void SetAllActive(bool isChangeToNext);
+    // Keeps a figure inside the player's floor.
+    static void SetInRangeFloor(const Node& tran, farsail::engine::Vec2& currentPos);
+    static void CheckGotoUpOrDown(farsail::engine::Vec2 pos, MoveDirY moveDirY, const std::function<void(bool)>& callback);
+    static bool IsInCamPos(farsail::engine::Vec2 pos);
+    static float ModifyCamPos(float posX);
+    static void SetPlayPos(float roleX, float roleY, std::int32_t dir);
+    static void SetStoryPos(farsail::engine::Vec3 worldPos, std::int32_t oldFloorIndex);
+    static farsail::engine::Vec3 GetBasePos(std::int32_t oneHave, std::int32_t index, std::int32_t floor,
+                                            const std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>>& floorDatas);
+    // The player's standing now; null without the start-position camera node.
+    static std::shared_ptr<TreeData::ScenePosesone> GetScenePosData();
+    // Where the player stands in toSceneName when arriving from beginSceneName.
+    static std::shared_ptr<TreeData::ScenePosesone> GetScenePosData(const std::string& beginSceneName,
+                                                                    const std::string& toSceneName);
+
+    // ---- registry of scene objects
+    static void AddOneSceneTran(std::int32_t floor, const Node& tran, bool isOtherPlayer, const std::string& SerId,
+                                std::int32_t Type);
+    static void RemoveOneSceneNpc(std::int32_t floor, const Node& tran, const std::string& SerId, std::int32_t Type);
+    static void AddSceneBuilding(std::int32_t floor, const Node& tran);
+    static void AddUIFloorActiveTran(std::int32_t floor, const Node& tran);
+    static void SetUIAllActive();
+    static void SetFloorActive(std::int32_t index, bool active);
+    static bool SetSceneActive(const SceneItemData& Item, bool active);
+    static bool GetSceneActive(std::int32_t type, const std::string& serId, bool active, bool isCanShowByStory);
+    static void AddAlphaTran(std::int32_t floor, const Node& fontItem, const Node& scaleItem, const Node& item);
+    static void ChangeAlpha(std::int32_t floor, float alpha);
+    static void RemoveFollowTran(const Node& tran);
+    static void SetGoToSceneAndCheckHero(const Node& gotoScene, const Node& checkHero);
+    // The UI event dispatcher: the scene object "EventSystem", found on first use.
+    static farsail::engine::ui::EventSystem* eventSystem();
+
+    // ---- ending a route walk
+    static void StopFinding();
+    static void StopFindingBase();
+
+private:
+    // Whether index names one of the current floors; logs the caller's error otherwise.
+    static bool CheckFloor(std::int32_t index, const char* caller);
+};

@@ -1,0 +1,6 @@
+#pragma once
+// SkillTriggerNode: one node of a story or skill graph asset.
+class SkillTriggerNode {
+public:
+    SkillTriggerNode() = default;
+};
