@@ -7,6 +7,8 @@
 
 #include "data/AllValueData.h"
 #include "data/IntakeHooks.h"
+#include "scene/SceneMainData.h"
+#include "ui/UIManager.h"
 #include "util/TextTool.h"
 #include "data/ReplyStatus.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -92,14 +94,14 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
     IntakeHooks& hooks = IntakeHooks::Current();
     if (value != kNull) {
         FARSAIL_TRY(Run(hooks.refreshTaskDataMain, key, value));
-        FARSAIL_TRY(Run(hooks.preHandle, key, value));
+        SceneMainData::PreHandle(key, value);
         FARSAIL_TRY(data.ApplyPair(key, value));
-        FARSAIL_TRY(Run(hooks.afterHandle, key, value));
-        if (hooks.openUIName && hooks.openUIName() == "UIMain" && hooks.callScript) {
+        SceneMainData::AfterHandleHook(key, value);
+        if (UIManager::OpenUIName == "UIMain" && hooks.callScript) {
             FARSAIL_TRY(hooks.callScript("CheckSideTask"));
         }
         if (keyText != "-2085777920") {
-            hooks.checkSomeOneId = key;
+            SceneMainData::CheckSomeOneId = key;
             if (hooks.callScript) {
                 FARSAIL_TRY(hooks.callScript("HotCenterCheckSomething"));
             }
@@ -149,15 +151,18 @@ std::optional<std::vector<std::string>> AllValueData::SetDataByServerJson(std::s
 }
 
 void AllValueData::SetCallbackAfterHandel(const std::vector<std::string>& items) {
-    IntakeHooks& hooks = IntakeHooks::Current();
     for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        if (items[i + 1] == kNull || !hooks.afterCallbackHandle) {
+        if (items[i + 1] == kNull) {
             continue;
         }
         Result<void> done = Ok();
         try {
             Result<std::int32_t> key = ParseKey(items[i]);
-            done = key ? hooks.afterCallbackHandle(key.value(), items[i + 1]) : Result<void>(Error{key.error()});
+            if (key) {
+                SceneMainData::AfterCallbackHandel(key.value(), items[i + 1]);
+            } else {
+                done = Error{key.error()};
+            }
         } catch (const std::exception& e) {
             done = Error{e.what()};
         } catch (...) {

@@ -9,6 +9,7 @@
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
 #include "util/NumberFormat.h"
 
 namespace farsail {
@@ -20,7 +21,7 @@ GetUsersSender& Sender() {
 }
 
 std::string OwnId() {
-    return Format(SceneProfiles::OurRoleId);
+    return Format(SceneMainData::OurRoleId);
 }
 
 TreeData::Root& Root() {
@@ -31,31 +32,6 @@ TreeData::Root& Root() {
 }
 
 }  // namespace
-
-OrderedMap<std::string, std::shared_ptr<RoleInfoOne>> SceneProfiles::roleInfos;
-std::int32_t SceneProfiles::userInfoTime = 60;
-std::int64_t SceneProfiles::OurRoleId = 0;
-
-void SceneProfiles::SetRoleInfoOne(std::shared_ptr<RoleInfoOne> entry) {
-    entry->SetExpireTime(userInfoTime);
-    roleInfos[entry->Key] = std::move(entry);
-}
-
-void SceneProfiles::ClearRoleInfo() {
-    for (auto it = roleInfos.begin(); it != roleInfos.end();) {
-        it = it->second->IsExpire() ? roleInfos.erase(it) : std::next(it);
-    }
-}
-
-bool SceneProfiles::HasRoleInfo(const std::string& userId) {
-    return roleInfos.find(userId) != roleInfos.end();
-}
-
-void SceneProfiles::Reset() {
-    roleInfos.clear();
-    userInfoTime = 60;
-    OurRoleId = 0;
-}
 
 void SetGetUsersSender(GetUsersSender sender) {
     Sender() = std::move(sender);
@@ -102,7 +78,7 @@ void CacheData::InitUsers(const std::vector<std::string>& userIds, std::function
     const std::string own = OwnId();
     std::vector<std::string> ids;
     for (const std::string& id : userIds) {
-        if (id.empty() || id == own || SceneProfiles::HasRoleInfo(id) ||
+        if (id.empty() || id == own || SceneMainData::HasRoleInfo(id) ||
             std::find(ids.begin(), ids.end(), id) != ids.end()) {
             continue;
         }
@@ -124,7 +100,7 @@ void CacheData::InitUsers(const std::vector<std::string>& userIds, std::function
                 }
                 items->emplace(k, std::make_shared<OverTimeone>(t->Key(), t->FTime()));
             }
-            SceneProfiles::SetRoleInfoOne(std::make_shared<RoleInfoOne>(
+            SceneMainData::SetRoleInfoOne(std::make_shared<RoleInfoOne>(
                 e->Key(), e->Name(), e->IconId(), e->IconBoxId(), e->FashionId(), e->Power(), e->Lv(),
                 e->VipLv(), e->Title(), e->LastTime(), std::move(items), e->Ship(), e->ShipSpeed(),
                 e->SerId() % 10000, e->FollowPet(), e->RideMount()));
@@ -205,8 +181,8 @@ std::shared_ptr<TreeData::RoleInfoListone> CacheData::GetUser(const std::string&
         out->OverTime(items);
         return out;
     }
-    auto found = SceneProfiles::roleInfos.find(userId);
-    if (found != SceneProfiles::roleInfos.end()) {
+    auto found = SceneMainData::roleInfos.find(userId);
+    if (found != SceneMainData::roleInfos.end()) {
         const RoleInfoOne& r = *found->second;
         for (const auto& [k, t] : *r.OverTime) {
             if (HaveRankOverDue(userId, t->Key())) {

@@ -1,7 +1,7 @@
 #pragma once
 // The points where the server value intake meets its neighbours: the task caches,
-// the world scene's per-key hooks, the value handlers, the badge call into the
-// scripts and the toast queue. Each is a plain function slot so that the owning
+// the value handlers, the badge call into the scripts and the toast queue (the
+// world scene's per-key hooks are SceneMainData's own, called directly). Each is a plain function slot so that the owning
 // subsystem installs its own operation once it exists, and tests install
 // recorders that see the order of the calls.
 //
@@ -11,9 +11,9 @@
 //   - showMessage defaults to the program's toast seam (lookups::PresentationOf().ShowToast)
 //     with the text translated (StringTool::ChangeTextStr), as Msg.Show does,
 //     or an information line while no toast host is installed.
-// afterHandle stands for the world scene's own per-key after-hook; the intake runs
-// the rest of that step itself: when openUIName answers "UIMain", the script
-// function "CheckSideTask" follows every applied pair, hooked key or not.
+// After SceneMainData's after-hook of a pair the intake makes the script call of that
+// step itself: while the open full window (UIManager::OpenUIName) is "UIMain",
+// "CheckSideTask" follows every applied pair, hooked key or not.
 //
 // A slot that fails (a returned error or a thrown exception) ends the intake like
 // any other error of a pair. Main thread only.
@@ -31,25 +31,13 @@ struct IntakeHooks {
 
     // TaskData.RefreshTaskDataMain: rebuilds the task caches before a value lands.
     PairHook refreshTaskDataMain;
-    // SceneMainData.PreHandle: the world scene's per-key hook before the handler.
-    PairHook preHandle;
     // Stands in for the value handler of the key; empty: the handler registry
     // (AllValueData::SetOneData).
     PairHook valueHandler;
-    // SceneMainData.AfterHandle's per-key hook, after the handler.
-    PairHook afterHandle;
-    // SceneMainData.AfterCallbackHandel: the per-key hook of the post-callback pass.
-    PairHook afterCallbackHandle;
-    // UIManager.OpenUIName: the open full window; empty slot reads "".
-    std::function<std::string()> openUIName;
     // Calls a function of the scripts' "MainCallFix" with no arguments.
     std::function<Result<void>(const std::string& function)> callScript;
     // Msg.Show: translates and queues a toast.
     std::function<void(const std::string& text)> showMessage;
-
-    // SceneMainData.CheckSomeOneId: the node key of the last value for which the
-    // badge call ran; read by the scripts' badge checks.
-    std::int32_t checkSomeOneId = 0;
 
     // The installed hooks (the defaults above until something sets them).
     static IntakeHooks& Current();

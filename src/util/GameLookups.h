@@ -77,11 +77,7 @@ struct Tasks {
 };
 
 struct World {
-    std::function<bool(int64_t roleId)> InBlackRoleIds;  // SceneMainData.BlackRoleIds
-    std::function<bool(int64_t roleId)> InBlockRoleIds;  // SceneMainData.BlockRoleIds
     std::function<bool()> SceneSyncIsCross;              // cross-server scene synchronisation runs
-    // SceneMainData.CanvasScaler, the interface canvas's scale factor (1 while not filled).
-    std::function<float()> CanvasScaler;
 };
 
 // The recycling list component (LoopScroll) of a grid, as the award grids drive it.

@@ -13,6 +13,7 @@
 #include "util/StringTool.h"
 #include "util/TextSplit.h"
 #include "util/TimeSeams.h"
+#include "scene/SceneMainData.h"
 
 namespace {
 
@@ -159,13 +160,13 @@ std::string StringTool::ModifySkillPath(std::string_view str) {
 }
 
 bool StringTool::InBlackLis(int64_t userId) {
-    const auto& fn = lookups::WorldOf().InBlackRoleIds;
-    return fn && fn(userId);
+    const std::vector<int64_t>& ids = SceneMainData::BlackRoleIds;
+    return std::find(ids.begin(), ids.end(), userId) != ids.end();
 }
 
 bool StringTool::InBlockLis(int64_t userId) {
-    const auto& fn = lookups::WorldOf().InBlockRoleIds;
-    return fn && fn(userId);
+    const std::vector<int64_t>& ids = SceneMainData::BlockRoleIds;
+    return std::find(ids.begin(), ids.end(), userId) != ids.end();
 }
 
 bool StringTool::IsFriend(std::string_view userId) {

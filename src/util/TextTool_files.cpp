@@ -12,17 +12,15 @@
 #include "util/FileUtil.h"
 #include "util/Redact.h"
 #include "util/StringTool.h"
+#include "scene/SceneMainData.h"
 #include "util/Utf16.h"
 #include "util/WebRequest.h"
 
 namespace farsail {
 namespace {
 
-// The iOS flag of the world-scene state, which is not built yet: the device platform.
-bool IsIosDevice() {
-    engine::Engine* e = engine::Engine::Current();
-    return e != nullptr && e->App().platform == engine::Platform::IPhone;
-}
+// The iOS flag the scripts keep in the world-scene state.
+bool IsIosDevice() { return SceneMainData::isIos; }
 std::string DataFolder() {
     engine::Engine* e = engine::Engine::Current();
     return e != nullptr ? e->App().dataPath : std::filesystem::current_path().string();

@@ -7,6 +7,7 @@
 #include "util/GameLookups.h"
 #include "util/RegexTool.h"
 #include "util/TextTool.h"
+#include "scene/SceneMainData.h"
 
 float TextTool::GetHeight(const farsail::engine::Ref<farsail::engine::ui::Text>& item, bool isEmojiText) {
     if (item == nullptr) {
@@ -25,6 +26,5 @@ float TextTool::GetHeight(const farsail::engine::Ref<farsail::engine::ui::Text>&
     float width = item->GetRectTransform().GetRect().width;
     float height = item->CachedTextGeneratorForLayout().GetPreferredHeight(
         text, item->GetGenerationSettings({width, 1000.0f}));
-    const auto& scaler = farsail::lookups::WorldOf().CanvasScaler;
-    return height * (scaler ? scaler() : 1.0f);
+    return height * SceneMainData::CanvasScaler;
 }

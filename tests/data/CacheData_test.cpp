@@ -27,7 +27,7 @@ protected:
         SetGetUsersSender([this](const std::string& route, const std::string& body, std::function<void()> applied) {
             sent.push_back({route, body, std::move(applied)});
         });
-        SceneProfiles::OurRoleId = 1000;
+        SceneMainData::OurRoleId = 1000;
     }
     void TearDown() override {
         SetGetUsersSender(nullptr);
@@ -57,7 +57,7 @@ protected:
 TEST_F(CacheDataTest, SkipRulesGiveOneRequestOrAnImmediateCallback) {
     auto cached = std::make_shared<RoleInfoOne>();
     cached->Key = "7";
-    SceneProfiles::SetRoleInfoOne(cached);
+    SceneMainData::SetRoleInfoOne(cached);
 
     int calls = 0;
     CacheData::Instance().InitUsers({"", "1000", "7"}, [&] { ++calls; });
@@ -86,9 +86,9 @@ TEST_F(CacheDataTest, SuccessfulReplyFillsTheCacheAndRunsTheCallback) {
 
     Reply(0, 7, {role, Role("12")});
     EXPECT_EQ(calls, 1);
-    ASSERT_TRUE(SceneProfiles::HasRoleInfo("8"));
-    EXPECT_TRUE(SceneProfiles::HasRoleInfo("12")) << "every returned entry is cached";
-    const RoleInfoOne& cached = *SceneProfiles::roleInfos.at("8");
+    ASSERT_TRUE(SceneMainData::HasRoleInfo("8"));
+    EXPECT_TRUE(SceneMainData::HasRoleInfo("12")) << "every returned entry is cached";
+    const RoleInfoOne& cached = *SceneMainData::roleInfos.at("8");
     EXPECT_EQ(cached.SerId, 3);
     EXPECT_EQ(cached.Name, "n8");
     EXPECT_EQ(cached.OverTime->at("501")->FTime(), 0);
@@ -110,27 +110,27 @@ TEST_F(CacheDataTest, FailedStatusRunsNoCallback) {
         Reply(0, state, {Role("8")});
         Reply(1, state, {Role("8")});
         EXPECT_EQ(calls, 0) << state;
-        EXPECT_FALSE(SceneProfiles::HasRoleInfo("8")) << state;
+        EXPECT_FALSE(SceneMainData::HasRoleInfo("8")) << state;
     }
 }
 
 TEST_F(CacheDataTest, EntriesExpireButStillCountAsCached) {
     FakeClock clock(1'700'000'000'000LL, 0);
-    SceneProfiles::userInfoTime = 30;
+    SceneMainData::userInfoTime = 30;
     auto entry = std::make_shared<RoleInfoOne>();
     entry->Key = "8";
-    SceneProfiles::SetRoleInfoOne(entry);
+    SceneMainData::SetRoleInfoOne(entry);
     EXPECT_EQ(entry->ExpireTime, TimeTool::SerNowTimeInt() + 30);
 
     clock.AdvanceMs(29'000);
-    SceneProfiles::ClearRoleInfo();
-    EXPECT_TRUE(SceneProfiles::HasRoleInfo("8"));
+    SceneMainData::ClearRoleInfo();
+    EXPECT_TRUE(SceneMainData::HasRoleInfo("8"));
     clock.AdvanceMs(1'000);
     int calls = 0;
     CacheData::Instance().InitUsers({"8"}, [&] { ++calls; });
     EXPECT_EQ(calls, 1) << "an expired entry still keeps its user from being fetched";
-    SceneProfiles::ClearRoleInfo();
-    EXPECT_FALSE(SceneProfiles::HasRoleInfo("8"));
+    SceneMainData::ClearRoleInfo();
+    EXPECT_FALSE(SceneMainData::HasRoleInfo("8"));
 }
 
 TEST_F(CacheDataTest, GetUserOwnCachedOrPlaceholder) {

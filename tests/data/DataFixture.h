@@ -13,10 +13,18 @@
 #include "data/CacheData.h"
 #include "data/IntakeHooks.h"
 #include "data/generated/TreeData.gen.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/TableCache.gen.h"
 
 namespace farsail::testing {
+
+// The profile cache back to its start: empty, 60 s of life, no own role id.
+inline void ResetSceneProfiles() {
+    SceneMainData::roleInfos.clear();
+    SceneMainData::userInfoTime = 60;
+    SceneMainData::OurRoleId = 0;
+}
 
 // One table row of `cells` cells: the given cells, "0" elsewhere.
 inline std::string Row(int cells, std::initializer_list<std::pair<int, std::string>> given) {
@@ -53,11 +61,11 @@ protected:
         AllValueData::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
         IntakeHooks::Reset();
-        SceneProfiles::Reset();
+        ResetSceneProfiles();
     }
     void TearDown() override {
         IntakeHooks::Reset();
-        SceneProfiles::Reset();
+        ResetSceneProfiles();
         AllValueData::Instance().clear();
         TableCache::Instance().clear();
         tables::SetTableTextSource(nullptr);

@@ -7,6 +7,8 @@
 #include "DataFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
+#include "scene/SceneMainData.h"
+#include "ui/UIManager.h"
 #include "util/GameLookups.h"
 
 namespace farsail::testing {
@@ -26,6 +28,9 @@ std::string Stream(std::initializer_list<std::string> items) {
     return out;
 }
 
+// The node keys the cases below send; the world scene's hook tables get a recorder for each.
+const std::int32_t kHookedKeys[] = {214198656, 77, -2085777920, 12345, 1631601920, 1, 2, 3, 99};
+
 class IntakeTest : public DataTest {
 protected:
     void SetUp() override {
@@ -38,27 +43,41 @@ protected:
             };
         };
         h.refreshTaskDataMain = record("task");
-        h.preHandle = record("pre");
-        h.afterHandle = record("after");
-        h.afterCallbackHandle = record("callback");
+        for (std::int32_t key : kHookedKeys) {
+            SetHook(SceneMainData::dic, key, "pre");
+            SetHook(SceneMainData::afterDic, key, "after");
+            SetHook(SceneMainData::afterCallbacks, key, "callback");
+        }
         // The registry's handler, recorded.
         h.valueHandler = [this](std::int32_t key, std::string_view value) -> Result<void> {
             calls.push_back("handler:" + std::to_string(key));
             return AllValueData::Instance().SetOneData(key, value);
         };
         h.callScript = [this](const std::string& fun) -> Result<void> {
-            calls.push_back("script:" + fun + ":" + std::to_string(IntakeHooks::Current().checkSomeOneId));
+            calls.push_back("script:" + fun + ":" + std::to_string(SceneMainData::CheckSomeOneId));
             return Ok();
         };
         h.showMessage = [this](const std::string& text) { toasts.push_back(text); };
         tables->Set("err_message", Table({Row(5, {{0, "104"}, {1, "密码错误"}})}));
+    }
+    void TearDown() override {
+        SceneMainData::dic.clear();
+        SceneMainData::afterDic.clear();
+        SceneMainData::afterCallbacks.clear();
+        SceneMainData::CheckSomeOneId = 0;
+        UIManager::OpenUIName.clear();
+        DataTest::TearDown();
+    }
+    using HookTable = decltype(SceneMainData::dic);
+    void SetHook(HookTable& table, std::int32_t key, const std::string& step) {
+        table[key] = [this, key, step](const std::string&) { calls.push_back(step + ":" + std::to_string(key)); };
     }
     std::vector<std::string> calls;
     std::vector<std::string> toasts;
 };
 
 TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
-    IntakeHooks::Current().openUIName = [] { return std::string("UIMain"); };
+    UIManager::OpenUIName = "UIMain";
     auto items = data().SetDataByServerJson(Stream({"214198656", "\"Ann\"", "77", "5"}), "Role/Get");
     ASSERT_TRUE(items);
     EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
@@ -87,7 +106,7 @@ TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
     EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77", "handler:77", "after:77",
                                                "script:HotCenterCheckSomething:77", "task:-2085777920",
                                                "pre:-2085777920", "handler:-2085777920", "after:-2085777920"}));
-    EXPECT_EQ(IntakeHooks::Current().checkSomeOneId, 77);
+    EXPECT_EQ(SceneMainData::CheckSomeOneId, 77);
 }
 
 TEST_F(IntakeTest, StreamCutAndSplit) {
@@ -119,12 +138,9 @@ TEST_F(IntakeTest, StreamCutAndSplit) {
 }
 
 TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
-    IntakeHooks::Current().afterHandle = [this](std::int32_t key, std::string_view) -> Result<void> {
-        calls.push_back("after:" + std::to_string(key));
-        if (key == 99) {
-            return Error{"boom"};
-        }
-        return Ok();
+    SceneMainData::afterDic[99] = [this](const std::string&) {
+        calls.push_back("after:99");
+        throw std::runtime_error("boom");
     };
     LogCapture log;
     std::string text = Stream({"214198656", "\"Ann\"", "-2121917184", "\"bad\"", "99", "1", "214198656", "\"Bob\""});
@@ -136,14 +152,12 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
     EXPECT_EQ(calls.back(), "after:99") << "the badge call of the failed pair does not run";
 
     // A thrown error ends the intake the same way.
-    IntakeHooks::Current().preHandle = [](std::int32_t, std::string_view) -> Result<void> {
-        throw std::runtime_error("thrown");
-    };
+    SceneMainData::dic[1] = [](const std::string&) { throw std::runtime_error("thrown"); };
     LogCapture again;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_TRUE(again.Contains(engine::LogLevel::Error, "thrown"));
 
-    IntakeHooks::Current().preHandle = [](std::int32_t, std::string_view) -> Result<void> { throw 42; };
+    SceneMainData::dic[1] = [](const std::string&) { throw 42; };
     LogCapture odd;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_EQ(odd.Count(engine::LogLevel::Error), 1u);
@@ -162,14 +176,15 @@ TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
     IntakeHooks& h = IntakeHooks::Current();
     h.valueHandler = nullptr;  // the handler registry itself
     auto names = [this](std::string step) {
-        return [this, step](std::int32_t, std::string_view) -> Result<void> {
+        return [this, step](const std::string&) {
             calls.push_back(step + ":" + root().Our()->Role()->Name() + ":" +
                             std::to_string(root().Our()->Item()->Itemlist()->size()));
-            return Ok();
         };
     };
-    h.preHandle = names("pre");
-    h.afterHandle = names("after");
+    for (std::int32_t key : {214198656, 1631601920}) {
+        SceneMainData::dic[key] = names("pre");
+        SceneMainData::afterDic[key] = names("after");
+    }
     h.refreshTaskDataMain = nullptr;
     h.callScript = [](const std::string&) { return Ok(); };
     auto gone = std::make_shared<TreeData::Itemlistone>();
@@ -254,9 +269,9 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
 }
 
 TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
-    IntakeHooks::Current().afterCallbackHandle = [this](std::int32_t key, std::string_view) -> Result<void> {
-        calls.push_back("callback:" + std::to_string(key));
-        return key == 1 ? Result<void>(Error{"bad hook"}) : Ok();
+    SceneMainData::afterCallbacks[1] = [this](const std::string&) {
+        calls.push_back("callback:1");
+        throw std::runtime_error("bad hook");
     };
     LogCapture log;
     data().SetCallbackAfterHandel({"1", "x", "2", "null", "3", "y"});

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "tables/LookupFixture.h"
+#include "scene/SceneMainData.h"
 
 namespace farsail::tables {
 namespace {
@@ -60,8 +61,10 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
         "battle/b_1",
         Rows({RowOf<Table::battle_array>({{"id", "1"}, {"npcInfo", "100_1|200_2"}, {"MonsterId", "10"}}),
               RowOf<Table::battle_array>({{"id", "2"}, {"npcInfo", "300_1"}, {"MonsterId", "77"}})}));
+    struct RestoreScene {
+        ~RestoreScene() { SceneMainData::sceneType = {}; }
+    } restoreScene;
     int32_t scene = 1;
-    LookupSeamsOf().SceneType = [&] { return scene; };
 
     struct Case {
         int32_t monster;
@@ -75,13 +78,14 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
     };
     for (const Case& c : cases) {
         scene = c.sceneType;
+        SceneMainData::sceneType = static_cast<tableMenu::scene_type>(scene);
         EXPECT_EQ(TableMgr::GetMonsterSkelId(c.monster, c.real), c.want)
             << c.monster << " " << c.real << " " << c.sceneType;
     }
 
     TableMgr& mgr = Mgr();
     mgr.Init();
-    scene = 2;
+    SceneMainData::sceneType = tableMenu::scene_type::Sea;
     EXPECT_EQ(TableMgr::GetOutBattleSkelID(1, true), 501);
     EXPECT_EQ(TableMgr::GetOutBattleSkelID(2, true), 110018) << "a monster without a row";
     EXPECT_EQ(TableMgr::GetSkelByFirstBattlenpcInfo(1), 105) << "the first unit, redirected";

@@ -12,6 +12,7 @@
 #include "util/DateTime.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
+#include "scene/SceneMainData.h"
 
 using namespace std::chrono_literals;
 using farsail::WebRequest;
@@ -153,12 +154,11 @@ TEST_F(ServerPostTest, OnIosTheBodyIsTakenAsItArrived) {
     const std::string body = farsail::GzipCompress("text");
     reply = [&](const ReceivedRequest&) { return CannedReply{200, {{"Content-Encoding", "gzip"}}, body}; };
     auto gz = Post(server.Url("/x"), "{}", "");
-    farsail::engine::Engine engine;
-    engine.App().platform = farsail::engine::Platform::IPhone;
+    SceneMainData::isIos = true;
     auto onIos = TextTool::GzipToString(*gz);
+    SceneMainData::isIos = false;
     ASSERT_TRUE(onIos.ok());
     EXPECT_NE(*onIos, "text");
-    engine.App().platform = farsail::engine::Platform::Android;
     EXPECT_EQ(TextTool::GzipToString(*gz).value_or("?"), "text");
 }
 

@@ -5,6 +5,7 @@
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
 #include "util/StringTool.h"
+#include "scene/SceneMainData.h"
 
 using farsail::TranslationDictionary;
 using farsail::testing::FakeTranslations;
@@ -115,8 +116,14 @@ TEST(StringToolIds, BlackBlockAndFriendLists) {
     LookupsScope scope;
     EXPECT_FALSE(StringTool::InBlackLis(5));
     EXPECT_FALSE(StringTool::IsFriend("5"));
-    scope.world.InBlackRoleIds = [](int64_t id) { return id == 5; };
-    scope.world.InBlockRoleIds = [](int64_t id) { return id == 6; };
+    SceneMainData::BlackRoleIds = {5};
+    SceneMainData::BlockRoleIds = {6};
+    struct Restore {
+        ~Restore() {
+            SceneMainData::BlackRoleIds.clear();
+            SceneMainData::BlockRoleIds.clear();
+        }
+    } restore;
     for (const char* key : {"70", "7"}) {
         auto entry = std::make_shared<TreeData::FriendListone>();
         entry->Key(key);

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "util/TextTool.h"
+#include "scene/SceneMainData.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ using namespace farsail::engine::ui;
 
 class TextToolHeight : public farsail::testing::UiFixture {
 protected:
+    // The interface scale factor the scripts set (1: text heights as measured).
+    TextToolHeight() { SceneMainData::CanvasScaler = 1; }
+    ~TextToolHeight() override { SceneMainData::CanvasScaler = 0; }
     // A text 100 wide at font size 20 on a world canvas; the emoji is three sizes wide.
     Text& MakeText(const std::string& s) {
         auto* canvas = Make("canvas");
@@ -35,7 +39,7 @@ TEST_F(TextToolHeight, LinesAtTheRectangleWidthTimesTheCanvasScale) {
     EXPECT_FLOAT_EQ(TextTool::GetHeight(&oneLine, false), 20);
     Text& twoLines = MakeText("aaaaaa bbbbbb");
     EXPECT_FLOAT_EQ(TextTool::GetHeight(&twoLines, false), 40);
-    scope.world.CanvasScaler = [] { return 0.5f; };
+    SceneMainData::CanvasScaler = 0.5f;
     EXPECT_FLOAT_EQ(TextTool::GetHeight(&twoLines, false), 20);
 }
 

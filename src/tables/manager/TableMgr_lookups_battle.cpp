@@ -8,6 +8,7 @@
 #include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/TextSplit.h"
+#include "scene/SceneMainData.h"
 
 using namespace farsail::tables::lookups;
 
@@ -111,7 +112,7 @@ std::vector<std::shared_ptr<AwardData>> TableMgr::GetBattleAward(int32_t id) {
 
 std::string TableMgr::TypeExploreData(int32_t type, std::string_view order, std::string_view diff) {
     std::string level(diff);
-    const auto& buckets = farsail::tables::LookupSeamsOf().modifyNorLv;
+    const auto& buckets = SceneMainData::modifyNorLv;
     if (auto bucket = buckets.find(type); bucket != buckets.end() && !diff.empty()) {
         farsail::ParseResult<int32_t> a = farsail::ParseInt32(diff);
         if (!a.has_value()) {

@@ -9,6 +9,7 @@
 #include "util/PathTool.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
+#include "scene/SceneMainData.h"
 
 using namespace farsail::tables::lookups;
 
@@ -115,8 +116,7 @@ int32_t TableMgr::GetMonsterSkelId(int32_t monsterId, bool isRealScene) {
     if (!row) {
         return kFallbackMonsterSkel;
     }
-    const auto& sceneType = farsail::tables::LookupSeamsOf().SceneType;
-    if (isRealScene && sceneType && sceneType() == kSeaScene && row->SeaModifyId != 0) {
+    if (isRealScene && static_cast<int32_t>(SceneMainData::sceneType) == kSeaScene && row->SeaModifyId != 0) {
         return row->SeaModifyId;
     }
     return row->ModifyId;
