@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path SchemaFolder() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "schema" / "tables";
+    return fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tables";
 }
 
 int RunGenerator(const fs::path& schema, const fs::path& out) {

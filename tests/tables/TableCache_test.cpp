@@ -16,7 +16,7 @@ namespace {
 
 // The fixture tables next to this file.
 std::filesystem::path FixtureFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
+    return std::filesystem::path(FARSAIL_SOURCE_DIR) / "tests" / "tables" / "data";
 }
 
 // Counts what the cache asks of the fixture folder.
