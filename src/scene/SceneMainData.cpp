@@ -7,6 +7,7 @@
 #include "boot/Launch.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Renderers.h"
 #include "scene/SceneTypesAll.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
@@ -310,6 +311,12 @@ void SceneMainData::SetSeaAniName() {
     }
     SceneIdleName = idle->second;
     SceneRunName = run->second;
+}
+
+void SceneMainData::SetSceneSortingGroup(farsail::engine::SortingGroup* sortingGroup, std::int32_t order) {
+    if (sortingGroup != nullptr) {
+        sortingGroup->sortingOrder = order;
+    }
 }
 
 std::int32_t SceneMainData::GetProtalSceneId(std::int32_t portalId) {

@@ -27,8 +27,8 @@
 namespace TreeData {
 class ScenePosesone;
 }
-namespace farsail::skeleton {
-class SkeletonAnimation;
+namespace farsail::engine {
+class SortingGroup;
 }
 
 class SceneMainData : public SceneMainDataFields {
@@ -89,6 +89,8 @@ public:
     // ---- rules and look-ups used here
     // The player's idle and run animation names of this scene.
     static void SetSeaAniName();
+    // Sets the sorting order of a sorting group; a missing group is ignored.
+    static void SetSceneSortingGroup(farsail::engine::SortingGroup* sortingGroup, std::int32_t order);
     // The scene a portal leads to; -1 for none.
     static std::int32_t GetProtalSceneId(std::int32_t portalId);
 

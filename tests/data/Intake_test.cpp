@@ -9,6 +9,7 @@
 #include "data/TreeJson.h"
 #include "scene/SceneMainData.h"
 #include "ui/UIManager.h"
+#include "util/Redact.h"
 #include "util/GameLookups.h"
 
 namespace farsail::testing {
@@ -87,6 +88,17 @@ TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
                          "task:77", "pre:77", "handler:77", "after:77", "script:CheckSideTask:214198656",
                          "script:HotCenterCheckSomething:77"}));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
+}
+
+TEST_F(IntakeTest, AHookedCredentialKeyLeavesNoValueInTheLog) {
+    AddSensitiveName("424242");
+    SetHook(SceneMainData::dic, 424242, "pre");
+    LogCapture log;
+    ASSERT_TRUE(data().SetDataByServerJson(Stream({"424242", "\"hunter2\"", "77", R"({"token":"abc"})"}), "r"));
+    EXPECT_FALSE(log.Contains("hunter2"));
+    EXPECT_FALSE(log.Contains("abc"));
+    EXPECT_TRUE(log.Contains("424242: ***"));
+    EXPECT_EQ(calls[1], "pre:424242") << "the hook itself runs unchanged";
 }
 
 TEST_F(IntakeTest, NullValueRunsOnlyTheItemCheckAndThePassSkipsIt) {

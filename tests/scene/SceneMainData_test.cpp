@@ -391,3 +391,54 @@ TEST_F(SceneTest, StopFindingBaseAlwaysReleasesTheInputLock) {
 
 }  // namespace
 }  // namespace farsail::testing
+
+#include "common/ScriptHostFixture.h"
+#include "ui/UIManager.h"
+
+namespace farsail::testing {
+namespace {
+
+class SceneScriptTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        PrepareScriptHost(HostBackend::Native);
+    }
+    void TearDown() override {
+        ResetScriptHost();
+        UIManager::OpenUIName.clear();
+        SceneMainData::afterDic.clear();
+        SceneTest::TearDown();
+    }
+};
+
+TEST_F(SceneScriptTest, SwitchRequestsStoreTheirFieldsBeforeTheScriptCall) {
+    SceneMainData::gotoSceneBase("1001");
+    SceneMainData::GotoScene("1002");
+    SceneMainData::GotoSceneBaseQuick("1003", engine::Vec2{1, 2}, [] {});
+    SceneMainData::CheckVersion("v2", [](const std::string&) {});
+    EXPECT_EQ(TakeScriptEvents(HostBackend::Native),
+              "GotoSceneBase:1001;GotoScene:1002;GotoScene:1003:quick;CheckVersion:v2:callback");
+    SceneMainData::GotoSceneBaseQuickOver();
+}
+
+TEST_F(SceneScriptTest, AfterHandleRunsTheHookThenOneSideTaskCheckOnTheMainScreen) {
+    std::vector<std::string> hooked;
+    SceneMainData::afterDic[5] = [&](const std::string& v) { hooked.push_back(v); };
+    struct Case {
+        std::string window;
+        std::int32_t key;
+        std::string events;
+    };
+    const Case cases[] = {
+        {"UIMain", 5, "CheckSideTask"}, {"UIMain", 6, "CheckSideTask"}, {"UIShop", 5, ""}, {"", 6, ""}};
+    for (const Case& c : cases) {
+        UIManager::OpenUIName = c.window;
+        SceneMainData::AfterHandle(c.key, "v");
+        EXPECT_EQ(TakeScriptEvents(HostBackend::Native), c.events) << c.window << " " << c.key;
+    }
+    EXPECT_EQ(hooked.size(), 2u);
+}
+
+}  // namespace
+}  // namespace farsail::testing
