@@ -40,6 +40,11 @@ public:
     // Destroys this component immediately (not at the end of the frame).
     void Clear() { farsail::engine::Engine::Get().DestroyImmediate(this); }
 
+protected:
+    // For components that become the instance however they were created (from their
+    // OnCreate): the next Instance() returns `self` while it lives.
+    static void RecordInstance(T* self) { Stored() = self; }
+
 private:
     static farsail::engine::Ref<T>& Stored() {
         static farsail::engine::Ref<T> ref;

@@ -645,11 +645,8 @@ Animation AddChildsOneByOne(Transform& grid, int32_t num, int32_t widthNum, engi
         s->i += 1;
         return !(s->i < s->num);
     };
-    a.finish = [s, endback = std::move(endback)] {
-        if (s->grid.Get() != nullptr) {
-            Call(endback);
-        }
-    };
+    // The build also ends (and calls back) when the grid is gone.
+    a.finish = [endback = std::move(endback)] { Call(endback); };
     return a;
 }
 

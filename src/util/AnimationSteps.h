@@ -8,7 +8,8 @@
 //   Runner::Mono   (MonoTool.StartRoutine)   goes on while the step answers true;
 //   Runner::Game   (GameMono.StartRoutine)   goes on until the step answers true.
 // Every family is written for the runner that starts it; `runner` says which, and
-// GoesOn() reads any step's answer the same way.
+// GoesOn() reads any step's answer the same way. GameMono::Start(animation) starts one
+// on the runner it names.
 //
 // Speeds are amounts per step, never scaled by the frame time. A step first checks
 // that its target still exists; when it is gone the animation ends at once, and the
@@ -135,7 +136,8 @@ Animation MoveSliderWorld(engine::ui::Image& image, double value, double moveTim
 
 // Makes num hidden cells (GameTools::AddChilds); then each step, waitTime seconds apart,
 // places cell i at (space.x * column, space.y * row) (rows of widthNum; widthNum 0 is one
-// row), shows it and calls callback(i, cell); endback after the last.
+// row), shows it and calls callback(i, cell); endback after the last, or once the
+// grid is gone.
 Animation AddChildsOneByOne(engine::Transform& grid, int32_t num, int32_t widthNum, engine::Vec2 space,
                             std::function<void(int32_t, engine::Transform*)> callback, Callback endback,
                             float waitTime);

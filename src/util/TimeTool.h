@@ -92,6 +92,8 @@ public:
 
     // Ends a routine of the scheduler without its end callback; an empty handle is ignored.
     static void Stop(RoutineHandle handle);
+    // The same for a routine of the interface host (GameMono).
+    static void StopMono(RoutineHandle handle);
 };
 
 // A cached record that goes stale a given number of seconds after it was stored.

@@ -1,4 +1,5 @@
 // [routines] countdown, live-time and count-up routines on the scheduler.
+#include "util/GameMono.h"
 #include "util/GameTime.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
@@ -99,6 +100,15 @@ TimeTool::RoutineHandle TimeTool::AddTime(GameObject go, int32_t beginTime, int3
                                           std::function<void(const std::string&, int32_t)> refreshTime,
                                           std::function<void()> end) {
     return AddTime(go, FromUnix(beginTime), FromUnix(endTime), std::move(refreshTime), std::move(end));
+}
+
+void TimeTool::StopMono(RoutineHandle handle) {
+    if (handle.Empty()) {
+        return;
+    }
+    if (GameMono* host = GameMono::Find()) {
+        host->StopRoutineOwn(handle);
+    }
 }
 
 void TimeTool::Stop(RoutineHandle handle) {

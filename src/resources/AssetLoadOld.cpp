@@ -1,0 +1,95 @@
+#include "resources/AssetLoadOld.h"
+
+#include <string>
+
+#include "boot/Config.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Bundle.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Texture.h"
+#include "util/GameTools.h"
+#include "util/TextSplit.h"
+
+using farsail::engine::AssetBundle;
+
+namespace {
+
+// The loaded bundle of an asset path, or null.
+AssetBundle* BundleOf(std::string_view assetPath) {
+    const std::string name = GameTools::GetBundlePath(assetPath);
+    for (AssetBundle* bundle : AssetBundle::AllLoaded()) {
+        if (bundle->Name() == name) {
+            return bundle;
+        }
+    }
+    return nullptr;
+}
+
+// The last '/'-separated segment of the bundle name: the asset the bundle was built for.
+std::string AssetNameOf(const AssetBundle& bundle) {
+    return GameTools::GetLastPathName(bundle.Name());
+}
+
+// The asset of kind T named like its bundle, or null.
+template <class T>
+T* PickByName(std::string_view assetPath) {
+    AssetBundle* bundle = BundleOf(assetPath);
+    return bundle == nullptr ? nullptr : bundle->LoadAsset<T>(AssetNameOf(*bundle));
+}
+
+// The first template of the asset path's bundle, or null.
+farsail::engine::Template* FirstTemplate(std::string_view assetPath) {
+    AssetBundle* bundle = BundleOf(assetPath);
+    if (bundle == nullptr) {
+        return nullptr;
+    }
+    std::vector<farsail::engine::Template*> templates = bundle->LoadAllAssets<farsail::engine::Template>();
+    return templates.empty() ? nullptr : templates.front();
+}
+
+template <class T, class F>
+void Hand(T* asset, const F& finish) {
+    if (finish) {
+        finish(asset);
+    }
+}
+
+std::string ChangeImagePath(std::string_view path) {
+    return Config::ImagePath() + "ChangeImage/" + std::string(path);
+}
+
+}  // namespace
+
+void AssetLoadOld::LoadImage(std::string_view path, const SpriteFinish& finish, bool) {
+    Hand(PickByName<farsail::engine::Sprite>(ChangeImagePath(path)), finish);
+}
+
+void AssetLoadOld::LoadImageFromOrigin(std::string_view path, const SpriteFinish& finish) {
+    Hand(PickByName<farsail::engine::Sprite>(Config::ImagePath() + std::string(path)), finish);
+}
+
+void AssetLoadOld::LoadRawImage(std::string_view path, const TextureFinish& finish, bool) {
+    Hand(PickByName<farsail::engine::Texture2D>(ChangeImagePath(path)), finish);
+}
+
+void AssetLoadOld::LoadTextureImage(std::string_view path, const TextureFinish& finish, bool) {
+    Hand(PickByName<farsail::engine::Texture2D>(path), finish);
+}
+
+void AssetLoadOld::LoadPrefab(std::string_view path, const PrefabFinish& finish) {
+    Hand(FirstTemplate(Config::PrefabPath() + std::string(path)), finish);
+}
+
+void AssetLoadOld::LoadTriggerPrefab(std::string_view path, const PrefabFinish& finish) {
+    using farsail::text::ReplaceAll;
+    std::string name = ReplaceAll(path, "Assets/", "");
+    name = ReplaceAll(name, ".prefab", "");
+    name = ReplaceAll(name, "Res/", "");
+    name = ReplaceAll(name, "Resources/", "");
+    name = ReplaceAll(name, "effectnew", "effectold");
+    Hand(FirstTemplate("Res/" + name), finish);
+}
+
+void AssetLoadOld::LoadSkele(std::string_view path, const SkeleFinish& finish) {
+    Hand(PickByName<farsail::engine::SkeletonDataAsset>(path), finish);
+}

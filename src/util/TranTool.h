@@ -1,0 +1,273 @@
+#pragma once
+// TranTool: the static operations through which native code and the script assembly
+// show, fill, place, clone and walk interface elements.
+//
+// Theory of operation
+// - Child path: every operation with a `path` works on `item` itself when the path is
+//   empty (the default) and otherwise on the descendant the engine's path lookup finds
+//   ('/'-separated names, one level each); a name that does not match finds nothing.
+// - Missing: a null pointer or an object already destroyed (the engine's liveness
+//   test). Transforms are raw pointers valid within the calling frame.
+// - Failures are written to the engine log; nothing is raised. The guarded text setter
+//   reports with its three fixed texts; the other setters report a missing element or
+//   component with one error line naming the operation and the element, and change
+//   nothing else.
+// - Loads go through AssetLoadOld, which completes before it returns: an image or
+//   template is in place when the setter or the grid builder returns.
+// - Grids: a container whose direct children are its items, child 0 the template new
+//   items are cloned from; items are named by their index in decimal. Only the
+//   yielding laid-out build lives beyond its call, as a routine on GameMono.
+// - TranTool keeps no state. Main thread only.
+//
+// Sections: [access] TranTool_access.cpp: visibility, texts, images, skeletons, event
+// keys, group alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle
+// tests, screen placement; [children] TranTool_children.cpp: grids, layout, clones,
+// reparenting, clearing, hierarchy walks.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "util/AnimationSteps.h"
+#include "util/StringTool.h"
+
+namespace farsail::engine {
+class Material;
+class MeshRenderer;
+namespace ui {
+class Image;
+class RawImage;
+class RectTransform;
+class Text;
+}  // namespace ui
+}  // namespace farsail::engine
+
+class TranTool {
+public:
+    using Transform = farsail::engine::Transform;
+    using SceneObject = farsail::engine::SceneObject;
+    using RectTransform = farsail::engine::ui::RectTransform;
+    using Vec2 = farsail::engine::Vec2;
+    using Vec3 = farsail::engine::Vec3;
+    using Vec4 = farsail::engine::Vec4;
+    using RoutineHandle = farsail::engine::RoutineHandle;
+    using GameObject = farsail::engine::SceneObject;
+    using ItemCallback = std::function<void(int32_t, Transform*)>;
+
+    // ================================================================ [access]
+    // ---- visibility
+    // A missing item is ignored.
+    static void SetActive(Transform* item, bool isActive);
+    // The same on the element at `path`; nothing when the path finds nothing.
+    static void SetActive(Transform* item, bool isActive, std::string_view path);
+    // The same for a scene object; nothing when it (or the element at path) is missing.
+    static void SetActive(GameObject* item, bool isActive);
+    static void SetActive(GameObject* item, bool isActive, std::string_view path);
+    static void SetChildActive(Transform* tran, bool active);
+    // Child i is active exactly when i == num (a num outside the children hides all).
+    static void SetOneChildActive(Transform* item, int32_t num);
+    // Shows child index and hides the others; an index outside the children changes nothing.
+    static void ChildShowOne(Transform* grid, int32_t index);
+
+    // ---- texts
+    // The guarded setter: a missing item logs "参数 item 不能为空", a path that finds
+    // nothing "找不到<item name>下的<path>", an element without a text graphic
+    // "在<element name>上没有找到Text组件"; each changes nothing.
+    static void SetText(Transform* item, const std::string& str, std::string_view path = {});
+    static void SetText(Transform* item, const char* str, std::string_view path = {});
+    // Guarded; the text form of `o` (numbers through the one number formatter); a
+    // fontSize above 0 then becomes the font size.
+    static void SetText(Transform* item, const farsail::FormatArg& o, std::string_view path = {},
+                        int32_t fontSize = -1);
+    // Numbers of other types take the object form.
+    static void SetText(Transform* item, int64_t o, std::string_view path = {}, int32_t fontSize = -1);
+    static void SetText(Transform* item, float o, std::string_view path = {}, int32_t fontSize = -1);
+    static void SetText(Transform* item, double o, std::string_view path = {}, int32_t fontSize = -1);
+    static void SetText(Transform* item, bool o, std::string_view path = {}, int32_t fontSize = -1);
+    // Decimal text through the guarded setter.
+    static void SetText(Transform* item, int32_t str, std::string_view path = {});
+    // StringTool::ChangeNum(str) on the element's text graphic.
+    static void SetText(Transform* item, uint32_t str, std::string_view path = {});
+    static void SetText(Transform* item, uint64_t str, std::string_view path = {});
+    // StringTool::ChangeNum(str) on item's own text graphic, then item shown or hidden.
+    template <std::same_as<bool> B>
+    static void SetText(Transform* item, uint64_t str, B active) {
+        SetTextShown(item, str, active);
+    }
+    // The guarded setter with "" for exactly "1", else with str.
+    static void SetTextOneNoShow(Transform* item, const std::string& str, std::string_view path = {});
+    // The text of the element's 3D text mesh.
+    static void SetMeshText(Transform* item, const std::string& str, std::string_view path = {});
+
+    // ---- images, textures, skeletons
+    // The image graphic on the element filled by SetImage(image, ...); a missing item is ignored.
+    static void SetImage(Transform* item, const std::string& imageName, std::string_view path = {},
+                         bool isAutoSize = false, float transparency = 1);
+    static void SetImage(Transform* item, int32_t imageName, std::string_view path = {},
+                         bool isAutoSize = false);
+    // Loads "ChangeImage/" + imageName: the sprite, native size when isAutoSize, the
+    // colour's RGB kept and `transparency` as alpha; nothing loaded logs
+    // "找不到图片:" + imageName and leaves the image alone.
+    static void SetImage(farsail::engine::ui::Image* image, const std::string& imageName,
+                         bool isAutoSize = false, float transparency = 1);
+    // The same with the name below "Res/Image/", without language variant.
+    static void SetImageFromOrigin(farsail::engine::ui::Image* image, const std::string& imageName,
+                                   bool isAutoSize = false, float transparency = 1);
+    // Textures: nothing loaded changes nothing and reports nothing. isAutoSize has no effect.
+    static void SetRawImage(Transform* item, const std::string& imageName, std::string_view path = {},
+                            bool isAutoSize = false);
+    static void SetRawImage(farsail::engine::ui::RawImage* rawimage, const std::string& imageName);
+    // "_MainTex" of the element's mesh renderer's own material.
+    static void SetMeshImage(Transform* item, const std::string& imageName, std::string_view path = {},
+                             bool isAutoSize = false);
+    static void SetMeshImage(farsail::engine::Material* mat, const std::string& imageName);
+    // The texture goes into meshRender's own material when it arrives.
+    static void SetMeshImage(farsail::engine::MeshRenderer* meshRender, const std::string& imageName);
+    // Binds the interface skeleton figure skelPath to the element; index has no effect.
+    static void SetSkel(Transform* item, const std::string& skelPath, int32_t index = 0,
+                        std::string_view path = {});
+
+    // ---- keys, alpha, components
+    // Stores keyIndexs on the element's existing EventTriggerListener; index has no effect.
+    static void SetEvent(Transform* item, std::vector<int32_t> keyIndexs, int32_t index = 0,
+                         std::string_view path = {});
+    // The element's canvas group (added when missing) gets `alpha`; a missing element is ignored.
+    static void SetAlpha(Transform* tran, float alpha, std::string_view path = {});
+    // Precondition: tran is not missing.
+    template <class T>
+    static T* GetOrAddComponent(Transform* tran) {
+        return tran->Owner().GetOrAddComponent<T>();
+    }
+    // The component T of `go`, added when missing; null for a missing object.
+    template <class T>
+    static T* GetOrAddComponent(GameObject* go) {
+        return go != nullptr ? go->GetOrAddComponent<T>() : nullptr;
+    }
+    // Destroys, at the end of the frame, the object at the path item's name + name
+    // (no separator) below item; nothing found, nothing done.
+    static void DisEffect(Transform* item, std::string_view name);
+    static void SetLocalPositionX(Transform* transform, float newValue);
+    static void SetLocalScaleX(Transform* transform, float newValue);
+    static void SetLocalScaleY(Transform* transform, float newValue);
+
+    // ---- diagnostics: the object to the engine log
+    static void TestTran(Transform* tran);
+    static void TestTran(SceneObject* go);
+    static void ChopEffect1(SceneObject* go);
+    static void TwoChopEffect(SceneObject* go);
+    // Does nothing.
+    static void AutoIncreaseNum(farsail::engine::ui::Text* text, const std::string& prefixString,
+                                int32_t increaseNum) {}
+
+    // ================================================================ [rect]
+    // Ranges are (left, right, bottom, top) from corners 0 and 2; an element without a
+    // rectangle transform has the zero range.
+    static Vec4 GetRange(RectTransform* rectTran);
+    static Vec4 GetRangeWorld(RectTransform* rectTran);
+    static Vec4 GetRange(Transform* transform);
+    static Vec4 GetRangeWorld(Transform* transform);
+    // The world centre of the element's rectangle (z 0).
+    static Vec3 GetInpectorEulers(SceneObject* myGo);
+    static bool CheckPosIsOutRange(Vec2 pos, Vec4 rectRange);
+    static bool CheckIsOut(Vec2 pos, Vec4 rect);
+    // pos.x < left or pos.y > bottom (the bottom, as callers rely on).
+    static bool CheckPosIsOutRangeTopAndLeft(Vec2 pos, Vec4 rectRange);
+    static bool CheckIsOutY(Vec2 pos, Vec4 rect);
+    // Both bounds excluded.
+    static bool CheckIsInX(Vec2 pos, Vec4 rect);
+    // Both bounds included.
+    static bool CheckIsInY(Vec2 pos, Vec4 rect);
+    // All bounds included.
+    static bool CheckIsIn(Vec2 pos, Vec4 rect);
+    // rt's world range sticks out of rect on some side.
+    static bool CheckIsOut(RectTransform* rt, Vec4 rect);
+    // No overlap; touching counts as overlapping.
+    static bool CheckAllIsOut(RectTransform* rt, Vec4 rect);
+    static bool CheckAllIsOut(Transform* rt, Transform* target);
+    static bool CheckIsHaveIn(Transform* rt, Transform* target);
+    // hud's world position becomes the main camera's screen point of `position` minus
+    // modify (z 0); a missing hud (or father) is ignored.
+    static void StepHud(Transform* hud, Vec3 position, Vec2 modify);
+    static void StepHud(Transform* hud, Transform* father, Vec2 modify);
+
+    // ================================================================ [children]
+    // Every grid call with num below 0 or above GameTools::kMaxGridCells logs and changes nothing.
+    // Template replacement when baseUIName is not empty, then reuse-and-clone.
+    static std::vector<Transform*> AddChilds(Transform* grid, int32_t num, std::string_view baseUIName = {});
+    // The previous, then every item at local scale (size.x, size.y, 0).
+    static std::vector<Transform*> AddChilds(Transform* grid, int32_t num, Vec2 size,
+                                             std::string_view baseUIName = {});
+    // The previous with child 0's (x, y) scale, (1, 1) without a child.
+    static std::vector<Transform*> AddChildsUseOneSize(Transform* grid, int32_t num,
+                                                       std::string_view baseUIName = {});
+    // Keeps a hidden copy of the template named "default" as the first child.
+    static std::vector<Transform*> AddChildsNoUseDefault(Transform* grid, int32_t num,
+                                                         std::string_view baseUIName = {});
+    // GameTools::AddChilds, then each item shown and callback(i, item).
+    static std::vector<Transform*> AddChilds(Transform* grid, int32_t num, const ItemCallback& callback);
+    // The grid sized to datas, then item i shown and callback(i, item, datas[i]).
+    template <class T, class F>
+    static std::vector<Transform*> AddChilds(Transform* grid, const std::vector<T>& datas, F&& callback) {
+        if (!GridUsable(grid, static_cast<int64_t>(datas.size()), "AddChilds")) {
+            return {};
+        }
+        return farsail::anim::AddChildsWith(*grid, datas, std::forward<F>(callback));
+    }
+    // Laid-out build: item i at (space.x * column, space.y * row), rows of widthNum (0 one
+    // row, -1 one column), shown, callback(i, item); endback after the last. Yielding:
+    // one item now and one every waitTime game seconds on GameMono. num 0 runs nothing.
+    static void AddChilds(Transform* grid, int32_t num, int32_t widthNum, bool isYield, Vec2 space,
+                          const ItemCallback& callback, std::function<void()> endback = {},
+                          float waitTime = 0.02f);
+    // The same; returns the yielding routine (none when not yielding or num is 0).
+    static RoutineHandle AddChildsCanDestory(Transform* grid, int32_t num, int32_t widthNum, bool isYield,
+                                             Vec2 space, const ItemCallback& callback,
+                                             std::function<void()> endback = {}, float waitTime = 0.02f);
+    // Reuse-and-clone where clones are made free and attached keeping their world
+    // placement, at scale one.
+    static std::vector<Transform*> AddChilds(int32_t num, Transform* grid);
+    // The previous, then item i at the anchored position space * i.
+    static std::vector<Transform*> AddChilds(int32_t num, Transform* grid, Vec2 space);
+    // A clone of child 0 at local position 0, scale 1, no rotation (the engine's clone name).
+    static Transform* AddChildOne(Transform* grid);
+    // A clone of item under its parent at the same local placement; null without parent.
+    static Transform* CopyOne(Transform* item);
+    // A clone of child 0 under grid; null without children.
+    static Transform* CopyOneChild(Transform* grid);
+    // A clone of item under father at world position zero, no rotation.
+    static Transform* AddOneItem(Transform* father, Transform* item);
+    // t itself, then num - 1 free clones.
+    static std::vector<SceneObject*> CopyEngineObject(SceneObject* t, int32_t num);
+    // Attaches child keeping its world placement, anchored 3D position 0, and (unless
+    // setScale) its previous local scale.
+    static void SetParentOverride(Transform* child, Transform* father, bool setScale = false);
+    static void SetParentOverrideNoScale(Transform* child, Transform* father);
+    // Attaches child keeping its world placement, then local position pos.
+    static void SetParentOverride(Transform* child, Transform* father, Vec3 pos);
+    // Attaches child, then world position pos.
+    static void SetParentOverrideWorld(Transform* child, Transform* father, Vec3 pos);
+    // Underlines every occurrence of str in text with a stretched child copy "Underline"
+    // that draws only underscores; a missing text is ignored.
+    static void CreateLink(farsail::engine::ui::Text* text, const std::string& str);
+    // Immediate destruction; the child count is already lower on return.
+    static void ClearChild(Transform* father);
+    static void ClearChildLeftOne(Transform* father);
+    // Keeps the children named exactly "other".
+    static void ClearChildNoHaveOther(Transform* father);
+    // Every descendant, depth first.
+    static void GetAllChild(Transform* tran, const std::function<void(Transform*)>& callback);
+    // callback(target, path), then each child with path + "/" + name (a leading '/' dropped).
+    static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
+                          const std::string& path = {});
+
+private:
+    static void SetTextShown(Transform* item, uint64_t str, bool active);
+    // Logs and answers false for a missing grid, a count out of range, or items
+    // asked of a grid with no child.
+    static bool GridUsable(Transform* grid, int64_t num, std::string_view operation);
+};
