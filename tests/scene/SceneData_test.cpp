@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+
+#include "boot/ConfigHost.h"
+#include "common/ConfigScope.h"
 
 #include "scene/SceneFixture.h"
 #include "util/AssetSource.h"
@@ -160,11 +166,45 @@ TEST_F(SceneDataTest, MissingAndDamagedLayoutsAreRefused) {
     EXPECT_NE(cut.error().find("Res/AutoMesh/Auto1/7"), std::string::npos) << cut.error();
 }
 
-TEST_F(SceneDataTest, EditorSavesNeedASceneId) {
-    SceneData data;
-    EXPECT_FALSE(data.SaveToFile("../x"));
-    EXPECT_FALSE(data.XMLSerialize("1a"));
-    EXPECT_FALSE(SceneData::XMLDeSerialize(""));
+TEST_F(SceneDataTest, EditorSavesRoundTripAndNeedASceneId) {
+    ConfigScope config;
+    Store("1001", Sample());
+    auto read = SceneData::ReadToFile("1001", false);
+    ASSERT_TRUE(read);
+    const std::string dataPath = boot::Host().DataPath();
+
+    // Bytes: the saved asset reads back as the stored record it was made from.
+    ASSERT_TRUE((*read)->SaveToFile("1002"));
+    std::ifstream saved(dataPath + "/Res/AutoMesh/Auto1/1002.bytes", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    SceneCacheData expected = Sample();
+    expected.enemyfontscale = expected.fontscale;  // as the reader filled it in
+    expected.SceneCameraType = 0;
+    EXPECT_EQ(bytes, SerializeHelper1::FormatInstanceToMemory(expected));
+
+    // XML: the whole layout, with the listed NPCs added under their ids.
+    auto listed = std::make_shared<SceneNpcData>();
+    listed->Id = 77;
+    listed->name = "水手";
+    (*read)->npcDatas1.push_back(listed);
+    ASSERT_TRUE((*read)->XMLSerialize("1001"));
+    auto back = SceneData::XMLDeSerialize("1001");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ((*back)->sceneName, "港口");
+    EXPECT_FLOAT_EQ((*back)->ratio, 0.25f);
+    EXPECT_FLOAT_EQ((*back)->floorDatas->at(0)->bridges->at(0)->rightPos->x, 50);
+    EXPECT_EQ((*back)->floorDatas->at(1)->bridges, nullptr);
+    EXPECT_FLOAT_EQ((*back)->collectDatas.at(9)->posLsts.at(1)->y, 2);
+    EXPECT_EQ((*back)->npcDatas.at(77)->name, "水手");
+    EXPECT_EQ((*back)->npcDatas.at(12)->prarm, "7");
+
+    for (const std::string name : {"../x", "1a", "", "1/2"}) {
+        LogCapture capture;
+        EXPECT_FALSE((*read)->SaveToFile(name)) << name;
+        EXPECT_FALSE((*read)->XMLSerialize(name)) << name;
+        EXPECT_FALSE(SceneData::XMLDeSerialize(name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataPath + "/x.bytes"));
 }
 
 }  // namespace
