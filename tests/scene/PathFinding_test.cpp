@@ -49,6 +49,18 @@ TEST_F(PathFindingTest, GraphOrderAndFloorRanges) {
     EXPECT_EQ(Finder().GetNewEnd(Vec2{3, 50}), (Vec2{3, 160.1f}));
 }
 
+TEST_F(PathFindingTest, APointNearAFloorsEdgeIsOnTheFloor) {
+    Finder().Init(false, Layout(), Make("player"));
+    EXPECT_EQ(Finder().GetInPath(Vec2{20, 42}), Finder().allpath[0].get()) << "floor 0 before its bridge";
+    EXPECT_EQ(Finder().GetInPath(Vec2{20, 55}), Finder().allpath[1].get());
+    EXPECT_EQ(PathFinding::ModifyRect(*Finder().allpath[1]), (engine::Vec4{19.9f, 20.1f, 40, 70}));
+    EXPECT_EQ(Finder().allpath[1]->downLoadPos, (Vec2{20, 25}));
+    EXPECT_EQ(Finder().allpath[1]->upLoadPos, (Vec2{20, 85}));
+    std::vector<Vec2> poses;
+    Finder().allpath[0]->SetPos(poses, true, false);
+    EXPECT_TRUE(poses.empty()) << "a floor adds no waypoints";
+}
+
 TEST_F(PathFindingTest, EndCorrection) {
     Finder().Init(false, Layout(), Make("player"));
     const float mid0 = (9.9f + 40.1f) / 2, mid1 = (69.9f + 100.1f) / 2;

@@ -123,17 +123,34 @@ TEST_F(SceneDataTest, ReadCarriesEveryStoredFieldAndSharesTheCache) {
 }
 
 TEST_F(SceneDataTest, PubStoriesFillThePlaceholdersInOrder) {
-    Store("1005", Sample());
-    (*SceneMainData::HeroPubIds)[501] = 3001;
+    SceneCacheData withTwo = Sample();
+    auto second = std::make_shared<SceneNpcDataCache>();
+    second->Id = -2;
+    withTwo.npcDatas[-2] = second;
+    Store("1005", withTwo);
     (*SceneMainData::HeroPubIds)[502] = 3002;
+    (*SceneMainData::HeroPubIds)[501] = 3001;
+    (*SceneMainData::HeroPubIds)[503] = 3003;
     SceneMainData::IsUseEditorTool = false;
     auto read = SceneData::ReadToFile("1005", true);
     ASSERT_TRUE(read);
     EXPECT_EQ((*read)->npcDatas.count(-1), 0u);
-    ASSERT_EQ((*read)->npcDatas.count(3001), 1u) << "the first story takes placeholder -1";
-    EXPECT_EQ((*read)->npcDatas.at(3001)->skelPath, "3001");
-    EXPECT_EQ((*read)->npcDatas.at(3001)->Id, 3001);
-    EXPECT_EQ((*read)->npcDatas.count(3002), 0u) << "no placeholder -2";
+    ASSERT_EQ((*read)->npcDatas.count(3002), 1u) << "the first story takes placeholder -1";
+    EXPECT_EQ((*read)->npcDatas.at(3002)->skelPath, "3002");
+    EXPECT_EQ((*read)->npcDatas.at(3002)->Id, 3002);
+    ASSERT_EQ((*read)->npcDatas.count(3001), 1u) << "the second takes -2";
+    EXPECT_EQ((*read)->npcDatas.count(3003), 0u) << "no placeholder -3";
+    EXPECT_EQ((*read)->npcDatas.count(-2), 0u);
+
+    SceneMainData::HeroPubIds = nullptr;
+    auto withoutPubs = SceneData::ReadToFile("1005", false);
+    ASSERT_TRUE(withoutPubs);
+    EXPECT_EQ((*withoutPubs)->npcDatas.count(-1), 1u) << "no pub map: the placeholders stay";
+    SceneMainData::IsUseEditorTool = true;
+    SceneMainData::HeroPubIds = std::make_shared<farsail::OrderedMap<std::int32_t, std::int32_t>>();
+    (*SceneMainData::HeroPubIds)[1] = 3001;
+    auto inEditor = SceneData::ReadToFile("1005", false);
+    EXPECT_EQ((*inEditor)->npcDatas.count(-1), 1u) << "layout editing keeps them too";
 }
 
 TEST_F(SceneDataTest, MissingAndDamagedLayoutsAreRefused) {
@@ -156,6 +173,9 @@ TEST_F(SceneDataTest, MissingAndDamagedLayoutsAreRefused) {
         assets->assets["Res/AutoMesh/Auto1/7"] = damaged;
         SceneMainData::CacheSceneDatas.clear();
         auto read = SceneData::ReadToFile("7", true);
+        if (i % 2 == 0) {
+            EXPECT_FALSE(read) << "a truncated layout is refused: " << damaged.size();
+        }
         if (!read) {
             EXPECT_TRUE(SceneMainData::CacheSceneDatas.empty()) << i;
         }

@@ -5,6 +5,7 @@
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneFixture.h"
+#include "scene/SceneMove.h"
 #include "ui/EventTriggerListener.h"
 #include "util/Redact.h"
 
@@ -364,7 +365,52 @@ TEST_F(SceneTest, FadingFloorsAndRemovingFollowers) {
     EXPECT_TRUE(item->ActiveSelf());
 }
 
+TEST_F(SceneTest, RoutinesFashionsAndTheReturnScene) {
+    SceneMainData::runingFun.clear();
+    SceneMainData::SceneCoRunings.clear();
+    bool told = false;
+    SceneMainData::AddRuning(engine::RoutineHandle(7), [&](bool all) { told = all; });
+    SceneMainData::AddSceneCoRuning(engine::RoutineHandle(8));
+    ASSERT_EQ(SceneMainData::runingFun.size(), 1u);
+    EXPECT_EQ(SceneMainData::runingFun[0].co, engine::RoutineHandle(7));
+    SceneMainData::runingFun[0].callback(true);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(SceneMainData::SceneCoRunings, (std::vector<engine::RoutineHandle>{engine::RoutineHandle(8)}));
+    SceneMainData::runingFun.clear();
+    SceneMainData::SceneCoRunings.clear();
+
+    EXPECT_EQ(SceneMainData::GetMyHeroFashion(3), 0);
+    SceneMainData::SetHeroFashion(3, 30);
+    SceneMainData::SetHeroFashion(3, 31);
+    EXPECT_EQ(SceneMainData::GetMyHeroFashion(3), 31);
+    SceneMainData::HeroFashionIs.clear();
+
+    engine.RegisterScene("1004", [](engine::Engine&) {});
+    engine.LoadSceneAsync("1004");
+    RunFrames(2);
+    SceneMainData::SetQuickGoto();
+    EXPECT_EQ(SceneMainData::oldSceneName, "1004");
+    EXPECT_TRUE(SceneMainData::IsGotoProtalPos);
+    SceneMainData::oldSceneName = "1001";
+    SceneMainData::IsGotoProtalPos = false;
+
+    engine::SceneObject* a = Make("goto");
+    engine::SceneObject* b = Make("check");
+    SceneMainData::SetGoToSceneAndCheckHero(a, b);
+    EXPECT_FALSE(a->ActiveSelf() || b->ActiveSelf());
+    auto floor = std::make_shared<OneFloorData>();
+    floor->leftPos->x = 10;
+    floor->rightPos->x = 30;
+    EXPECT_FLOAT_EQ(floor->MiddleX(), 20);
+    floor->rightPos->x = 50;
+    EXPECT_FLOAT_EQ(floor->MiddleX(), 20) << "remembered";
+}
+
 TEST_F(SceneTest, StopFindingBaseAlwaysReleasesTheInputLock) {
+    engine::SceneObject* walkerObject = Make("walker");
+    auto* walker = walkerObject->AddComponent<SceneMove>();
+    walker->SetEnabled(false);
+    SceneNpcData::lookAtMove = walker;
     int stops = 0;
     SceneMainData::isFinding = false;
     EventTriggerListener::IsLock = true;
@@ -381,6 +427,8 @@ TEST_F(SceneTest, StopFindingBaseAlwaysReleasesTheInputLock) {
     EXPECT_FALSE(SceneMainData::FindingCallBack);
     EXPECT_NE(SceneMainData::sceneFindData, old);
     EXPECT_EQ(SceneMainData::moveDirX, SceneMainData::MoveDirX::idle);
+    EXPECT_TRUE(walker->Enabled()) << "the NPC walker goes on";
+    EXPECT_TRUE(SceneNpcData::lookAtMove == nullptr);
 
     EventTriggerListener::IsLock = true;
     SceneMainData::FindStopEvent = [] { throw std::runtime_error("stop failed"); };
