@@ -22,7 +22,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from genutil import write_if_changed  # noqa: E402
+from genutil import split_top, write_if_changed  # noqa: E402
 
 BANNER = "// generated, do not edit: written by schema/scene/generate.py from schema/scene/*.txt\n"
 
@@ -31,30 +31,13 @@ class SchemaError(Exception):
     pass
 
 
-def split_args(text):
-    parts, depth, cur = [], 0, ""
-    for ch in text:
-        if ch == "<":
-            depth += 1
-        elif ch == ">":
-            depth -= 1
-        if ch == "," and depth == 0:
-            parts.append(cur.strip())
-            cur = ""
-        else:
-            cur += ch
-    if cur.strip():
-        parts.append(cur.strip())
-    return parts
-
-
 def parse_type(text):
     """'map<int,list<string>>' -> ('map', [('int', []), ('list', [('string', [])])])."""
     text = text.strip()
     m = re.fullmatch(r"([A-Za-z_][A-Za-z0-9_]*)(?:<(.*)>)?", text)
     if not m:
         raise SchemaError("cannot read the type '%s'" % text)
-    args = [parse_type(a) for a in split_args(m.group(2))] if m.group(2) is not None else []
+    args = [parse_type(a) for a in split_top(m.group(2), "<", ">")] if m.group(2) is not None else []
     return (m.group(1), args)
 
 

@@ -74,22 +74,10 @@ Result<void> SceneCacheData::SaveToFile(const std::string& name) const {
 
 namespace {
 
-void CopyNpc(const SceneNpcDataCache& from, SceneNpcDataFields& to) {
-    to.Id = from.Id;
-    to.pos = from.pos;
-    to.rota = from.rota;
-    to.isLeft = from.isLeft;
-    to.prarm = from.prarm;
-    to.aiId = from.aiId;
-    to.skelPath = from.skelPath;
-    to.name = from.name;
-    to.floorIndex = from.floorIndex;
-    to.scale = from.scale;
-    to.npcTalk = from.npcTalk;
-    to.rangX = from.rangX;
-}
-
-void CopyNpc(const SceneNpcDataFields& from, SceneNpcDataCache& to) {
+// The stored fields of a placed object, from its stored record to its run-time object
+// or back.
+template <typename A, typename B>
+void CopyNpc(const A& from, B& to) {
     to.Id = from.Id;
     to.pos = from.pos;
     to.rota = from.rota;
