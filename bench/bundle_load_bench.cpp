@@ -31,7 +31,7 @@ struct BundleSet {
                 names.push_back(name);
             }
             std::string path = (root / ("res/table/t" + std::to_string(b))).string();
-            if (!WriteBundle(path, "res/table/t" + std::to_string(b), assets).ok) {
+            if (!WriteBundle(path, "res/table/t" + std::to_string(b), assets).ok()) {
                 std::abort();
             }
             paths.push_back(path);

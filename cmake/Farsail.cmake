@@ -11,6 +11,10 @@ function(farsail_platform_library name)
     target_include_directories(farsail_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(farsail_${name} INTERFACE farsail_thirdparty)
   endif()
+  # Every stand-in sits on the base layer.
+  if(NOT name STREQUAL "base")
+    farsail_platform_link(${name} farsail::base)
+  endif()
   add_library(farsail::${name} ALIAS farsail_${name})
 endfunction()
 

@@ -5,18 +5,16 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "platform/base/Json.h"
 #include "platform/engine/Log.h"
 #include "sdk/AndroidClassName.h"
 #include "util/FileUtil.h"
-#include "util/JsonLimits.h"
 
 namespace farsail::boot {
 namespace {
 
 using farsail::engine::Log;
 namespace fs = std::filesystem;
-
-constexpr size_t kMaxChannelFileBytes = 64 * 1024;
 
 void DeleteCopy(const std::string& path) {
     std::error_code ec;
@@ -27,7 +25,7 @@ void DeleteCopy(const std::string& path) {
 GameVersionSpace::ChannelData ParseChannel(std::string_view text, std::string& why) {
     GameVersionSpace::ChannelData data;
     rapidjson::Document doc;
-    if (Result<void> parsed = ParseJsonBounded(text, doc, 8, kMaxChannelFileBytes); !parsed) {
+    if (Result<void> parsed = ParseJsonBounded(text, doc, 8, limits::kMaxChannelFileBytes); !parsed) {
         why = parsed.error();
         return data;
     }

@@ -5,18 +5,15 @@
 
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
+#include "platform/base/Json.h"
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
-#include "util/JsonLimits.h"
 
 using farsail::engine::Log;
 
 std::string Config::AppVersion = Config::GetAppVersion();
 
 namespace {
-
-// The user profile is a handful of members; anything larger is not ours.
-constexpr size_t kMaxUserProfileBytes = 64 * 1024;
 
 // Reads the profile members into `profile`; false names the first member of the wrong kind.
 bool ReadProfileMembers(const rapidjson::Value& root, GameVersionSpace::UserProfile& profile,
@@ -86,7 +83,8 @@ void Config::LoadUserProfile() {
     rapidjson::Document doc;
     GameVersionSpace::UserProfile profile;
     std::string why;
-    if (farsail::Result<void> parsed = farsail::ParseJsonBounded(*text, doc, 8, kMaxUserProfileBytes);
+    if (farsail::Result<void> parsed =
+            farsail::ParseJsonBounded(*text, doc, 8, farsail::limits::kMaxUserProfileBytes);
         !parsed) {
         why = parsed.error();
     } else {

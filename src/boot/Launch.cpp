@@ -143,7 +143,7 @@ void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
                              std::span<const script::Value> args) -> script::Result<script::Value> {
         if (type == "Launch" && method == "CallHotFixFun" && args.size() >= 2) {
             std::vector<script::Value> rest(args.begin() + 2, args.end());
-            script::Status s =
+            farsail::Result<void> s =
                 CallHotFixFun(script::ValueTraits<std::string>::From(args[0]),
                               script::ValueTraits<std::string>::From(args[1]), std::move(rest));
             if (!s)
@@ -352,24 +352,24 @@ std::shared_ptr<BaseBehaviour> Launch::GetComponent(const TransformRef& tran) {
 // [SECTION] Calls by name
 // ---------------------------------------------------------------------------
 
-script::Status Launch::CallHotFixFun(const std::string& fun, const std::string& className,
-                                     std::vector<script::Value> parameters) {
+farsail::Result<void> Launch::CallHotFixFun(const std::string& fun, const std::string& className,
+                                            std::vector<script::Value> parameters) {
     script::Result<script::Value> r = script::Result<script::Value>::Fail("");
     if (Config::IsUseScriptRunTime) {
         if (!scriptDomain || !scriptDomain->Loaded()) {
             Log::Warning("script: " + className + "." + fun + " called before the script assembly is loaded");
-            return script::OkStatus();
+            return farsail::Ok();
         }
         r = scriptDomain->InvokeStatic(className, fun, 0, parameters);
     } else {
         if (!LoadHotFixAssembly()) {
             Log::Warning("script: " + className + "." + fun +
                          " called but no classes are linked under HotFix");
-            return script::OkStatus();
+            return farsail::Ok();
         }
         r = hotFixAssembly->InvokeStatic(className, fun, static_cast<int>(parameters.size()), parameters);
     }
     if (!r)
         return r.failure();
-    return script::OkStatus();
+    return farsail::Ok();
 }

@@ -72,8 +72,9 @@ public:
 
     // Calls the static `fun` of `className`; the script's failure (missing class or function
     // included) is handed back. Before any assembly is loaded: a logged no-op.
-    [[nodiscard]] static farsail::script::Status CallHotFixFun(
-        const std::string& fun, const std::string& className, std::vector<farsail::script::Value> parameters);
+    [[nodiscard]] static farsail::Result<void> CallHotFixFun(const std::string& fun,
+                                                             const std::string& className,
+                                                             std::vector<farsail::script::Value> parameters);
 
     static void CloseUI(const farsail::boot::TransformRef& go, const std::string& name,
                         const std::string& str, bool isUseCloseBack);

@@ -62,8 +62,8 @@
 
 #include "boot/Single2.h"
 #include "data/ValueHandlerMap.h"
+#include "platform/base/Result.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 namespace TreeData {
 class Root;

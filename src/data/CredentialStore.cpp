@@ -9,8 +9,8 @@
 #include <rapidjson/writer.h>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/Json.h"
 #include "util/FileUtil.h"
-#include "util/JsonLimits.h"
 #include "util/OrderedMap.h"
 
 namespace farsail {
@@ -29,7 +29,7 @@ Result<Entries> ReadEntries(const std::filesystem::path& file) {
         return Error{bytes.error()};
     }
     rapidjson::Document doc;
-    Result<void> parsed = ParseJsonBounded(*bytes, doc, 2, 1024 * 1024);
+    Result<void> parsed = ParseJsonBounded(*bytes, doc, 2, limits::kMaxCredentialStoreBytes);
     if (!parsed || !doc.IsObject()) {
         return Error{"credential store " + file.string() + ": not a JSON object of texts"};
     }

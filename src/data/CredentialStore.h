@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

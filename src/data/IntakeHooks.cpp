@@ -13,9 +13,9 @@ namespace {
 IntakeHooks Defaults() {
     IntakeHooks hooks;
     hooks.callScript = [](const std::string& function) -> Result<void> {
-        script::Status status = Launch::CallHotFixFun(function, "MainCallFix", {});
-        if (!status.Ok()) {
-            return Error{"MainCallFix." + function + ": " + status.failure().message};
+        farsail::Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
+        if (!status.ok()) {
+            return Error{"MainCallFix." + function + ": " + status.error()};
         }
         return Ok();
     };

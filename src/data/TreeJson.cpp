@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
 #include "util/Redact.h"
 #include "util/Utf16.h"

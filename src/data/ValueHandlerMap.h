@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/base/Result.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 namespace TreeData {
 class Root;

@@ -28,7 +28,7 @@
 #include "data/TreeMeta.h"
 #include "data/ValueHandlerMap.h"
 #include "data/ValueRecordReader.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/TreeMeta.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

@@ -14,7 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace UIFrame {
 class NodeTree;

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "tools/NodeTree.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 namespace farsail {
 class TreeSchema;

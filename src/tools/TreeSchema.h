@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

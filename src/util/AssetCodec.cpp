@@ -5,7 +5,7 @@
 
 #include <msgpack.hpp>
 
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
 
 namespace farsail::asset {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace farsail::asset {
 

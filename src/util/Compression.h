@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "util/Limits.h"
-#include "util/Result.h"
+#include "platform/base/Limits.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

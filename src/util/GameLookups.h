@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
-#include "util/Result.h"
 
 namespace farsail::engine {
 class Transform;

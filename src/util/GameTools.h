@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 namespace farsail::engine {
 class SceneLoad;

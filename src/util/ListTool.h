@@ -29,11 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "util/NumberFormat.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 #include "util/Utf16.h"
 
 namespace farsail {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
-#include "util/Result.h"
 
 namespace farsail::asset {
 class Writer;

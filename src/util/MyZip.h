@@ -32,12 +32,12 @@
 #include <string>
 #include <thread>
 
-#include "util/Limits.h"
-#include "util/Result.h"
+#include "platform/base/Limits.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 
-// Caps of one unpacking job (defaults from util/Limits.h).
+// Caps of one unpacking job (defaults from platform/base/Limits.h).
 struct ZipLimits {
     size_t maxEntries = limits::kMaxZipEntries;
     uint64_t maxEntryBytes = limits::kMaxInflateBytes;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 class PathTool {
 public:

@@ -3,7 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 
 namespace farsail {
 

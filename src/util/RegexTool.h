@@ -1,7 +1,7 @@
 #pragma once
 // Regular expressions of the text helpers, over PCRE2 in UTF mode.
 //
-// Every search runs under the match and depth budget of util/Limits.h, so a
+// Every search runs under the match and depth budget of platform/base/Limits.h, so a
 // pattern with catastrophic backtracking fails with an error instead of
 // hanging the main thread. Subjects are UTF-8; invalid bytes never match and
 // never make a search fail. Offsets are byte offsets into the subject.
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

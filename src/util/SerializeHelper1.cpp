@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/Limits.h"
 #include "util/FileUtil.h"
-#include "util/Limits.h"
 #include "util/NumberFormat.h"
 
 namespace fs = std::filesystem;

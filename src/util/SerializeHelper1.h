@@ -19,9 +19,9 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "util/AssetCodec.h"
-#include "util/Result.h"
 
 class StreamHelper1 {
 public:

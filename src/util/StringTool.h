@@ -36,9 +36,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 
 namespace farsail {
 

@@ -14,7 +14,7 @@
 // - Counter texts: one symbol per counter in the 70-symbol alphabet NumIndex,
 //   or decimal counters separated by '|'; the server stores the same texts,
 //   so the alphabet must match it symbol for symbol. Indexes that pad a text
-//   come from server values and are capped (util/Limits.h).
+//   come from server values and are capped (platform/base/Limits.h).
 // - Chinese numerals, hour and minute texts, megabyte texts.
 // - Code-generation text: line-based edits of generated source files and the
 //   schema's base type names (tooling only).
@@ -43,11 +43,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "util/GameLookups.h"
 #include "util/OrderedMap.h"
-#include "util/Result.h"
 #include "util/StringTool.h"
 #include "util/TextTool_files.h"
 

@@ -16,12 +16,12 @@
 
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "platform/base/Json.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/ColorTool.h"
 #include "util/GameLookups.h"
-#include "util/JsonLimits.h"
 #include "util/NumberFormat.h"
 #include "util/Separators.h"
 #include "util/TextSplit.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <cassert>
 
+#include "platform/base/Limits.h"
 #include "platform/engine/Log.h"
-#include "util/Limits.h"
 #include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 #include "util/TextTool.h"

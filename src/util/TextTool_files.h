@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "util/Limits.h"
-#include "util/Result.h"
+#include "platform/base/Limits.h"
+#include "platform/base/Result.h"
 
 namespace farsail {
 

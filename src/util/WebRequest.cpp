@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "util/Limits.h"
+#include "platform/base/Limits.h"
 
 namespace farsail {
 namespace {

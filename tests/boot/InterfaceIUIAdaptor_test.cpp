@@ -81,7 +81,7 @@ std::shared_ptr<script::ScriptDomain> NativeDomain() {
     }();
     (void)once;
     auto domain = std::make_shared<script::NativeScriptDomain>(registry);
-    EXPECT_TRUE(domain->LoadLinked("T").Ok());
+    EXPECT_TRUE(domain->LoadLinked("T").ok());
     return domain;
 }
 
@@ -105,7 +105,7 @@ protected:
     }
     std::shared_ptr<InterfaceIUIAdaptor::Adaptor> Window(const char* name) {
         auto made = domain->InstantiateAdapted(name, "BaseBehaviour");
-        EXPECT_TRUE(made.Ok()) << made.failure().message;
+        EXPECT_TRUE(made.ok()) << made.error();
         if (!made)
             return nullptr;
         auto base = std::static_pointer_cast<BaseBehaviour>(made.value());
@@ -145,20 +145,20 @@ TEST_P(AdaptorTest, ScriptObjectOutlivingItsAdaptorReadsNothing) {
     ui.reset();
     auto init = domain->FindMethod(kept, "BaseInit", 0);
     ASSERT_TRUE(init);
-    ASSERT_TRUE(domain->Invoke(*init, kept, {}).Ok());
+    ASSERT_TRUE(domain->Invoke(*init, kept, {}).ok());
     EXPECT_EQ(Take(), "UILogin.BaseInit:");
 }
 
 TEST_P(AdaptorTest, InstantiationNeedsTheMatchingNativeBaseAndAnAdaptor) {
-    EXPECT_FALSE(domain->InstantiateAdapted("Countdown", "BaseBehaviour").Ok());
-    EXPECT_FALSE(domain->InstantiateAdapted("Missing", "BaseBehaviour").Ok());
+    EXPECT_FALSE(domain->InstantiateAdapted("Countdown", "BaseBehaviour").ok());
+    EXPECT_FALSE(domain->InstantiateAdapted("Missing", "BaseBehaviour").ok());
     auto fresh = GetParam().make();
-    EXPECT_FALSE(fresh->InstantiateAdapted("UILogin", "BaseBehaviour").Ok());
+    EXPECT_FALSE(fresh->InstantiateAdapted("UILogin", "BaseBehaviour").ok());
 }
 
 TEST_P(AdaptorTest, RoutineAdapterDrivesAScriptRoutine) {
     auto object = domain->Instantiate("Countdown");
-    ASSERT_TRUE(object.Ok()) << object.failure().message;
+    ASSERT_TRUE(object.ok()) << object.error();
     auto routine = RoutineAdapter::Wrap(domain, object.value());
     std::vector<int32_t> seen;
     while (routine->MoveNext()) seen.push_back(ValueTraits<int32_t>::From(routine->Current()));
@@ -170,7 +170,7 @@ TEST_P(AdaptorTest, RoutineAdapterDrivesAScriptRoutine) {
     EXPECT_EQ(Take(), "Countdown.Dispose");
 
     auto silent = domain->Instantiate("Silent");
-    ASSERT_TRUE(silent.Ok());
+    ASSERT_TRUE(silent.ok());
     auto quiet = RoutineAdapter::Wrap(domain, silent.value());
     EXPECT_EQ(quiet->ToString(), "Silent");
     EXPECT_FALSE(quiet->MoveNext());

@@ -69,11 +69,11 @@ TEST_P(LaunchTest, BindsTheWindowClassNamedLikeTheObjectAndUpdatesItUntilClosed)
 }
 
 TEST_P(LaunchTest, CallsScriptFunctionsByNameAndHandsFailuresBack) {
-    EXPECT_TRUE(Launch::CallHotFixFun("ReLoginSetData", "MainCallFix", {}).Ok());
-    EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).Ok());
+    EXPECT_TRUE(Launch::CallHotFixFun("ReLoginSetData", "MainCallFix", {}).ok());
+    EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).ok());
     EXPECT_EQ(Take(), "ReLoginSetData;Exit");
-    EXPECT_FALSE(Launch::CallHotFixFun("NoSuchFunction", "MainCallFix", {}).Ok());
-    EXPECT_FALSE(Launch::CallHotFixFun("Exit", "NoSuchClass", {}).Ok());
+    EXPECT_FALSE(Launch::CallHotFixFun("NoSuchFunction", "MainCallFix", {}).ok());
+    EXPECT_FALSE(Launch::CallHotFixFun("Exit", "NoSuchClass", {}).ok());
 }
 
 TEST_P(LaunchTest, WindowDestroyedWithoutCloseIsPurgedWhenTheNextWindowIsBound) {
@@ -296,23 +296,23 @@ TEST_F(ScriptModeTest, ScriptComparisonCrossesTheBridgeUnchanged) {
     launch->Init();
     auto& domain = *Launch::scriptDomain;
     auto made = domain.InvokeStatic("Probe", "MakeComparison", 0, {});
-    ASSERT_TRUE(made.Ok());
+    ASSERT_TRUE(made.ok());
     auto callable = domain.AsCallable(made.value());
     ASSERT_TRUE(callable);
     auto converted = domain.Delegates().Convert(*callable, "comparison(int)");
-    ASSERT_TRUE(converted.Ok()) << converted.failure().message;
+    ASSERT_TRUE(converted.ok()) << converted.error();
     EXPECT_EQ((script::TypedCallback<int32_t, int32_t, int32_t>(converted.value())(5, 6)), -7);
 
     auto predicate = domain.AsCallable(domain.InvokeStatic("Probe", "MakePredicate", 0, {}).value());
     auto asPredicate = domain.Delegates().Convert(*predicate, "predicate(string)");
-    ASSERT_TRUE(asPredicate.Ok()) << asPredicate.failure().message;
+    ASSERT_TRUE(asPredicate.ok()) << asPredicate.error();
     EXPECT_TRUE((script::TypedCallback<bool, std::string>(asPredicate.value())("yes")));
     EXPECT_FALSE((script::TypedCallback<bool, std::string>(asPredicate.value())("no")));
 }
 
 TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
     launch->Init();
-    EXPECT_TRUE(Launch::CallHotFixFun("ExitThroughHost", "MainCallFix", {}).Ok());
+    EXPECT_TRUE(Launch::CallHotFixFun("ExitThroughHost", "MainCallFix", {}).ok());
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "Exit");
 }
 
@@ -327,7 +327,7 @@ TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
     EXPECT_FALSE(log.Contains("HotfixPdb"));
     EXPECT_EQ(Launch::scriptDomain, nullptr);
     EXPECT_TRUE(Launch::hotAllTypes.empty());
-    EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).Ok());
+    EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).ok());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "MainCallFix.Exit called before the script assembly is loaded"));
     EXPECT_EQ(Launch::InitUI(Window("UILogin(Clone)"), "", "", nullptr), nullptr);
@@ -342,7 +342,7 @@ TEST_F(ScriptModeTest, AssemblyThatFailsToLoadIsRefusedAndTheTypeTableStaysEmpty
     launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused the script assembly"));
     EXPECT_TRUE(Launch::hotAllTypes.empty());
-    EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).Ok());
+    EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).ok());
 }
 
 TEST_F(ScriptModeTest, InitRunsOncePerInstanceAndANewInstanceLoadsAFreshDomain) {
@@ -354,7 +354,7 @@ TEST_F(ScriptModeTest, InitRunsOncePerInstanceAndANewInstanceLoadsAFreshDomain) 
     next->Init();
     EXPECT_NE(Launch::scriptDomain, firstDomain);
     EXPECT_EQ(Launch::scriptDomain->Delegates().ConvertorTargets().size(), 151u);
-    EXPECT_TRUE(Launch::CallHotFixFun("ReLoginSetData", "MainCallFix", {}).Ok());
+    EXPECT_TRUE(Launch::CallHotFixFun("ReLoginSetData", "MainCallFix", {}).ok());
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "ReLoginSetData");
 }
 

@@ -39,7 +39,7 @@ protected:
         engine.RegisterScene("UILoginPhone", [](farsail::engine::Engine&) {});
     }
     void Load(const std::string& scene) {
-        ASSERT_TRUE(engine.LoadSceneAsync(scene).Ok());
+        ASSERT_TRUE(engine.LoadSceneAsync(scene).ok());
         RunFrames(1);
         ASSERT_EQ(engine.ActiveSceneName(), scene);
     }

@@ -17,11 +17,11 @@ namespace farsail::testing {
 inline engine::AssetBundle* OpenBundle(const std::string& bundleName,
                                        const std::vector<engine::BundleAssetSource>& assets) {
     std::string bytes;
-    engine::BundleWriteResult written = engine::WriteBundleToMemory(bytes, bundleName, assets);
-    EXPECT_TRUE(written.ok) << written.error;
-    engine::BundleLoadResult loaded = engine::AssetBundle::OpenMemory(std::move(bytes), bundleName);
-    EXPECT_TRUE(loaded.Ok()) << loaded.error;
-    return loaded.bundle;
+    Result<void> written = engine::WriteBundleToMemory(bytes, bundleName, assets);
+    EXPECT_TRUE(written.ok()) << written.error();
+    Result<engine::AssetBundle*> loaded = engine::AssetBundle::OpenMemory(std::move(bytes), bundleName);
+    EXPECT_TRUE(loaded.ok()) << loaded.error();
+    return loaded.ok() ? loaded.value() : nullptr;
 }
 
 // A width x height PNG texture asset.

@@ -27,12 +27,12 @@ std::vector<uint8_t> HotFixTestSymbolBytes() {
 
 std::shared_ptr<script::MonoScriptDomain> LoadedMonoDomain() {
     auto created = script::MonoScriptDomain::Create(BindingAssemblyBytes());
-    EXPECT_TRUE(created.Ok()) << created.failure().message;
+    EXPECT_TRUE(created.ok()) << created.error();
     if (!created)
         return nullptr;
     auto domain = created.value();
-    script::Status loaded = domain->LoadAssembly(HotFixTestAssemblyBytes(), HotFixTestSymbolBytes());
-    EXPECT_TRUE(loaded.Ok()) << loaded.failure().message;
+    farsail::Result<void> loaded = domain->LoadAssembly(HotFixTestAssemblyBytes(), HotFixTestSymbolBytes());
+    EXPECT_TRUE(loaded.ok()) << loaded.error();
     return domain;
 }
 

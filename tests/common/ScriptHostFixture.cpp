@@ -97,7 +97,7 @@ std::string TakeScriptEvents(HostBackend backend) {
     if (!Launch::scriptDomain)
         return {};
     auto r = Launch::scriptDomain->InvokeStatic("Probe", "Take", 0, {});
-    EXPECT_TRUE(r.Ok()) << r.failure().message;
+    EXPECT_TRUE(r.ok()) << r.error();
     return r ? script::ValueTraits<std::string>::From(r.value()) : std::string();
 }
 

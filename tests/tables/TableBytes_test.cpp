@@ -10,10 +10,10 @@
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/base/Limits.h"
 #include "tables/TableMgrFixture.h"
 #include "tables/rows/RowChecks.gen.h"
 #include "tables/rows/RowList.gen.h"
-#include "util/Limits.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::tables {

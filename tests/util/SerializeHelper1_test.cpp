@@ -9,9 +9,9 @@
 
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/base/Limits.h"
 #include "util/AssetSource.h"
 #include "util/FileUtil.h"
-#include "util/Limits.h"
 #include "util/ReadAndSaveTool1.h"
 
 // A type without members of its own, as the byte tables are (row key -> row).

@@ -28,20 +28,20 @@ constexpr struct {
     {AssetKind::Manifest, "manifest"},
 };
 
-constexpr size_t kMaxListEntries = 100000;
-constexpr size_t kMaxShortName = 1024;
+using limits::kMaxAssetListEntries;
+using limits::kMaxAssetNameBytes;
 
 bool NameList(const json::Value& obj, const char* member, std::vector<std::string>& out, std::string& error) {
     const json::Value* v = json::Member(obj, member);
     if (v == nullptr) {
         return true;
     }
-    if (!v->IsArray() || v->Size() > kMaxListEntries) {
+    if (!v->IsArray() || v->Size() > kMaxAssetListEntries) {
         error = std::string("\"") + member + "\" is not a list of names";
         return false;
     }
     for (const auto& e : v->GetArray()) {
-        if (!e.IsString() || e.GetStringLength() > kMaxShortName) {
+        if (!e.IsString() || e.GetStringLength() > kMaxAssetNameBytes) {
             error = std::string("\"") + member + "\" holds something that is not a name";
             return false;
         }
@@ -69,11 +69,11 @@ bool AssetList(const json::Value& obj, const char* member, AssetKind kind, Asset
     return true;
 }
 
-AssetDecodeResult Fail(std::string error) {
-    return {nullptr, std::move(error)};
+Result<Asset*> Fail(std::string error) {
+    return Error{std::move(error)};
 }
 
-AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& payload, AssetLookup& lookup) {
+Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
     std::string error;
     if (!json::ParseObject(doc, payload, error)) {
@@ -85,14 +85,14 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
         return Fail(error);
     }
     if (const json::Value* bones = json::Member(doc, "bones")) {
-        if (!bones->IsArray() || bones->Size() > kMaxListEntries) {
+        if (!bones->IsArray() || bones->Size() > kMaxAssetListEntries) {
             return Fail("\"bones\" is not a list");
         }
         for (const auto& b : bones->GetArray()) {
             SkeletonBoneData bone;
             std::string parent;
-            if (!b.IsObject() || !json::String(b, "name", bone.name, error, kMaxShortName) ||
-                !json::String(b, "parent", parent, error, kMaxShortName) ||
+            if (!b.IsObject() || !json::String(b, "name", bone.name, error, kMaxAssetNameBytes) ||
+                !json::String(b, "parent", parent, error, kMaxAssetNameBytes) ||
                 !json::Float(b, "x", bone.x, error) || !json::Float(b, "y", bone.y, error) ||
                 !json::Float(b, "rotation", bone.rotation, error) ||
                 !json::Float(b, "scaleX", bone.scaleX, error) ||
@@ -117,12 +117,12 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
         }
     }
     if (const json::Value* anims = json::Member(doc, "animations")) {
-        if (!anims->IsArray() || anims->Size() > kMaxListEntries) {
+        if (!anims->IsArray() || anims->Size() > kMaxAssetListEntries) {
             return Fail("\"animations\" is not a list");
         }
         for (const auto& a : anims->GetArray()) {
             SkeletonAnimationData anim;
-            if (!a.IsObject() || !json::String(a, "name", anim.name, error, kMaxShortName) ||
+            if (!a.IsObject() || !json::String(a, "name", anim.name, error, kMaxAssetNameBytes) ||
                 !json::Float(a, "duration", anim.duration, error)) {
                 return Fail("animation " + std::to_string(data->animations.size()) + ": " +
                             (error.empty() ? std::string("not an object") : error));
@@ -132,15 +132,15 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
                             " needs a name and a duration of at least 0");
             }
             if (const json::Value* events = json::Member(a, "events")) {
-                if (!events->IsArray() || events->Size() > kMaxListEntries) {
+                if (!events->IsArray() || events->Size() > kMaxAssetListEntries) {
                     return Fail("animation \"" + anim.name + "\": \"events\" is not a list");
                 }
                 for (const auto& e : events->GetArray()) {
                     SkeletonEventData ev;
-                    if (!e.IsObject() || !json::String(e, "name", ev.name, error, kMaxShortName) ||
+                    if (!e.IsObject() || !json::String(e, "name", ev.name, error, kMaxAssetNameBytes) ||
                         !json::Float(e, "time", ev.time, error) || !json::Int(e, "int", ev.intValue, error) ||
                         !json::Float(e, "float", ev.floatValue, error) ||
-                        !json::String(e, "string", ev.stringValue, error, kMaxShortName)) {
+                        !json::String(e, "string", ev.stringValue, error, kMaxAssetNameBytes)) {
                         return Fail("animation \"" + anim.name +
                                     "\": event: " + (error.empty() ? std::string("not an object") : error));
                     }
@@ -158,10 +158,10 @@ AssetDecodeResult DecodeSkeleton(const std::string& name, const std::string& pay
         }
     }
     data->SetName(name);
-    return {Engine::Get().Adopt(std::move(data)), {}};
+    return Result<Asset*>(Engine::Get().Adopt(std::move(data)));
 }
 
-AssetDecodeResult DecodeAtlas(const std::string& name, const std::string& payload, AssetLookup& lookup) {
+Result<Asset*> DecodeAtlas(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
     std::string error;
     if (!json::ParseObject(doc, payload, error)) {
@@ -173,10 +173,10 @@ AssetDecodeResult DecodeAtlas(const std::string& name, const std::string& payloa
         return Fail(error);
     }
     atlas->SetName(name);
-    return {Engine::Get().Adopt(std::move(atlas)), {}};
+    return Result<Asset*>(Engine::Get().Adopt(std::move(atlas)));
 }
 
-AssetDecodeResult DecodeMaterial(const std::string& name, const std::string& payload, AssetLookup& lookup) {
+Result<Asset*> DecodeMaterial(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
     std::string error;
     if (!json::ParseObject(doc, payload, error)) {
@@ -185,7 +185,7 @@ AssetDecodeResult DecodeMaterial(const std::string& name, const std::string& pay
     auto mat = std::make_unique<Material>();
     std::string shader = mat->Shader();
     int queue = -1;
-    if (!json::String(doc, "shader", shader, error, kMaxShortName) ||
+    if (!json::String(doc, "shader", shader, error, kMaxAssetNameBytes) ||
         !json::Int(doc, "renderQueue", queue, error)) {
         return Fail(error);
     }
@@ -196,7 +196,7 @@ AssetDecodeResult DecodeMaterial(const std::string& name, const std::string& pay
         if (g == nullptr) {
             return true;
         }
-        if (!g->IsObject() || g->MemberCount() > kMaxListEntries) {
+        if (!g->IsObject() || g->MemberCount() > kMaxAssetListEntries) {
             error = std::string("\"") + group + "\" is not an object";
             return false;
         }
@@ -246,17 +246,17 @@ AssetDecodeResult DecodeMaterial(const std::string& name, const std::string& pay
         return Fail(error);
     }
     mat->SetName(name);
-    return {Engine::Get().Adopt(std::move(mat)), {}};
+    return Result<Asset*>(Engine::Get().Adopt(std::move(mat)));
 }
 
-AssetDecodeResult DecodeSprite(const std::string& name, const std::string& payload, AssetLookup& lookup) {
+Result<Asset*> DecodeSprite(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
     std::string error;
     if (!json::ParseObject(doc, payload, error)) {
         return Fail(error);
     }
     std::string textureName;
-    if (!json::String(doc, "texture", textureName, error, kMaxShortName)) {
+    if (!json::String(doc, "texture", textureName, error, kMaxAssetNameBytes)) {
         return Fail(error);
     }
     auto* texture = static_cast<Texture2D*>(lookup.Find(textureName, AssetKind::Texture));
@@ -268,7 +268,7 @@ AssetDecodeResult DecodeSprite(const std::string& name, const std::string& paylo
     if (!json::RectOf(doc, "rect", rect, error) || !json::Vector2(doc, "pivot", pivot, error)) {
         return Fail(error);
     }
-    return {Sprite::Create(texture, rect, pivot, name), {}};
+    return Result<Asset*>(Sprite::Create(texture, rect, pivot, name));
 }
 
 uint32_t ReadLe32(const unsigned char* p) {
@@ -356,8 +356,8 @@ std::optional<float> WaveLength(std::string_view bytes) {
     return std::nullopt;
 }
 
-AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::string payload,
-                              const std::string& meta, AssetLookup& lookup) {
+Result<Asset*> DecodeAsset(AssetKind kind, const std::string& name, std::string payload,
+                           const std::string& meta, AssetLookup& lookup) {
     rapidjson::Document metaDoc;
     std::string error;
     if (!meta.empty() && !json::ParseObject(metaDoc, meta, error)) {
@@ -367,9 +367,9 @@ AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::stri
     const json::Value& m = meta.empty() ? empty : static_cast<const json::Value&>(metaDoc);
     switch (kind) {
         case AssetKind::Text:
-            return {NewAsset<TextAsset>(name, std::move(payload)), {}};
+            return Result<Asset*>(NewAsset<TextAsset>(name, std::move(payload)));
         case AssetKind::Font:
-            return {NewAsset<Font>(name, std::move(payload)), {}};
+            return Result<Asset*>(NewAsset<Font>(name, std::move(payload)));
         case AssetKind::AudioClip: {
             float length = -1;
             if (!json::Float(m, "length", length, error)) {
@@ -378,16 +378,16 @@ AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::stri
             if (length < 0) {
                 length = WaveLength(payload).value_or(0.0f);
             }
-            return {NewAsset<AudioClip>(name, std::move(payload), length), {}};
+            return Result<Asset*>(NewAsset<AudioClip>(name, std::move(payload), length));
         }
         case AssetKind::Texture: {
             auto texture = std::make_unique<Texture2D>();
-            ImageResult image = texture->LoadImage(payload);
-            if (!image.ok) {
-                return Fail(image.error);
+            Result<void> image = texture->LoadImage(payload);
+            if (!image) {
+                return Fail(image.error());
             }
             texture->SetName(name);
-            return {Engine::Get().Adopt(std::move(texture)), {}};
+            return Result<Asset*>(Engine::Get().Adopt(std::move(texture)));
         }
         case AssetKind::Sprite:
             return DecodeSprite(name, payload, lookup);
@@ -399,7 +399,7 @@ AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::stri
             return DecodeSkeleton(name, payload, lookup);
         case AssetKind::Template: {
             Template* t = Template::FromJson(name, payload, error);
-            return t != nullptr ? AssetDecodeResult{t, {}} : Fail(error);
+            return t != nullptr ? Result<Asset*>(t) : Fail(error);
         }
         case AssetKind::Manifest: {
             std::unique_ptr<AssetBundleManifest> manifest = AssetBundleManifest::FromJson(payload, error);
@@ -407,7 +407,7 @@ AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::stri
                 return Fail(error);
             }
             manifest->SetName(name);
-            return {Engine::Get().Adopt(std::move(manifest)), {}};
+            return Result<Asset*>(Engine::Get().Adopt(std::move(manifest)));
         }
     }
     return Fail("unknown asset kind");

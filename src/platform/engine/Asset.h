@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
@@ -173,16 +174,11 @@ public:
     virtual Asset* Find(std::string_view name, AssetKind kind) = 0;
 };
 
-struct [[nodiscard]] AssetDecodeResult {
-    Asset* asset = nullptr;  // owned by the engine; null on error
-    std::string error;       // what was wrong with the payload
-    bool Ok() const { return asset != nullptr; }
-};
-
-// Turns a stored payload into an asset of the current engine. `meta` is the JSON text
+// Turns a stored payload into an asset of the current engine (which owns it), or names
+// what was wrong with the payload. `meta` is the JSON text
 // of the index entry's "meta" object ("" for none).
-AssetDecodeResult DecodeAsset(AssetKind kind, const std::string& name, std::string payload,
-                              const std::string& meta, AssetLookup& lookup);
+Result<Asset*> DecodeAsset(AssetKind kind, const std::string& name, std::string payload,
+                           const std::string& meta, AssetLookup& lookup);
 
 // Length in seconds of a RIFF/WAVE file, or nothing when the bytes are no such file.
 std::optional<float> WaveLength(std::string_view bytes);

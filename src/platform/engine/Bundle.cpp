@@ -83,7 +83,7 @@ bool ReadEntry(zip_t* archive, const char* name, int64_t cap, std::string& out, 
 }
 
 bool ValidName(const std::string& name) {
-    return !name.empty() && name.size() <= kMaxBundleNameBytes;
+    return !name.empty() && name.size() <= limits::kMaxBundleNameBytes;
 }
 
 }  // namespace
@@ -99,30 +99,30 @@ private:
     AssetBundle& m_bundle;
 };
 
-BundleLoadResult AssetBundle::Open(const std::string& path) {
+Result<AssetBundle*> AssetBundle::Open(const std::string& path) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        return {nullptr, "bundle file " + path + " cannot be read: " + ec.message()};
+        return Error{"bundle file " + path + " cannot be read: " + ec.message()};
     }
-    if (size > static_cast<uintmax_t>(kMaxBundleFileBytes)) {
-        return {nullptr,
-                "bundle file " + path + " is larger than " + std::to_string(kMaxBundleFileBytes) + " bytes"};
+    if (size > static_cast<uintmax_t>(limits::kMaxBundleFileBytes)) {
+        return Error{"bundle file " + path + " is larger than " +
+                     std::to_string(limits::kMaxBundleFileBytes) + " bytes"};
     }
     std::ifstream in(path, std::ios::binary);
     std::string bytes(static_cast<size_t>(size), '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return {nullptr, "bundle file " + path + " cannot be read"};
+        return Error{"bundle file " + path + " cannot be read"};
     }
     return OpenMemory(std::move(bytes), path);
 }
 
-BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& label) {
+Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::string& label) {
     auto fail = [&](const std::string& what) {
-        return BundleLoadResult{nullptr, "bundle " + label + ": " + what};
+        return Result<AssetBundle*>(Error{"bundle " + label + ": " + what});
     };
-    if (bytes.size() > static_cast<size_t>(kMaxBundleFileBytes)) {
-        return fail("larger than " + std::to_string(kMaxBundleFileBytes) + " bytes");
+    if (bytes.size() > static_cast<size_t>(limits::kMaxBundleFileBytes)) {
+        return fail("larger than " + std::to_string(limits::kMaxBundleFileBytes) + " bytes");
     }
     zip_error_t zerr;
     zip_error_init(&zerr);
@@ -144,18 +144,18 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
 
     std::string error;
     std::string indexText;
-    if (!ReadEntry(zip.archive, kBundleIndexEntry, kMaxBundleIndexBytes, indexText, error)) {
+    if (!ReadEntry(zip.archive, kBundleIndexEntry, limits::kMaxBundleIndexBytes, indexText, error)) {
         return fail(error);
     }
     rapidjson::Document index;
-    if (!json::ParseObject(index, indexText, error)) {
+    if (!json::ParseObject(index, indexText, error, static_cast<size_t>(limits::kMaxBundleIndexBytes))) {
         return fail("index: " + error);
     }
     std::string format;
     int version = 0;
     std::string name;
     if (!json::String(index, "format", format, error) || !json::Int(index, "version", version, error) ||
-        !json::String(index, "name", name, error, kMaxBundleNameBytes)) {
+        !json::String(index, "name", name, error, limits::kMaxBundleNameBytes)) {
         return fail("index: " + error);
     }
     if (format != kBundleFormat) {
@@ -169,8 +169,8 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
         return fail("index: the bundle has no name");
     }
     const json::Value* assets = json::Member(index, "assets");
-    if (assets == nullptr || !assets->IsArray() || assets->Size() > kMaxBundleAssets) {
-        return fail("index: \"assets\" is not a list of at most " + std::to_string(kMaxBundleAssets) +
+    if (assets == nullptr || !assets->IsArray() || assets->Size() > limits::kMaxBundleAssets) {
+        return fail("index: \"assets\" is not a list of at most " + std::to_string(limits::kMaxBundleAssets) +
                     " assets");
     }
     zip_int64_t entryCount = zip_get_num_entries(zip.archive, 0);
@@ -187,7 +187,7 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
         Entry entry;
         std::string kind;
         int64_t size = -1;
-        if (!a.IsObject() || !json::String(a, "name", entry.name, error, kMaxBundleNameBytes) ||
+        if (!a.IsObject() || !json::String(a, "name", entry.name, error, limits::kMaxBundleNameBytes) ||
             !json::String(a, "kind", kind, error, 64)) {
             return fail(where + ": " + (error.empty() ? std::string("not an object") : error));
         }
@@ -202,7 +202,7 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
         if (const json::Value* s = json::Member(a, "size"); s != nullptr && s->IsInt64()) {
             size = s->GetInt64();
         }
-        if (size < 0 || size > kMaxBundlePayloadBytes) {
+        if (size < 0 || size > limits::kMaxBundlePayloadBytes) {
             return fail(where + " \"" + entry.name + "\" has no valid size");
         }
         if (const json::Value* m = json::Member(a, "meta")) {
@@ -215,7 +215,8 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
             entry.meta.assign(buffer.GetString(), buffer.GetSize());
         }
         std::string entryName = "assets/" + std::to_string(i);
-        if (!ReadEntry(zip.archive, entryName.c_str(), kMaxBundlePayloadBytes, entry.payload, error)) {
+        if (!ReadEntry(zip.archive, entryName.c_str(), limits::kMaxBundlePayloadBytes, entry.payload,
+                       error)) {
             return fail(where + " \"" + entry.name + "\": " + error);
         }
         if (static_cast<int64_t>(entry.payload.size()) != size) {
@@ -238,15 +239,16 @@ BundleLoadResult AssetBundle::OpenMemory(std::string bytes, const std::string& l
     bundle->m_entries = std::move(entries);
     AssetBundle* raw = Engine::Get().Adopt(std::move(bundle));
     Loaded().emplace_back(raw);
-    return {raw, {}};
+    return raw;
 }
 
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
-    BundleLoadResult result = Open(path);
-    if (!result.Ok()) {
-        Log::Error("engine: " + result.error);
+    Result<AssetBundle*> result = Open(path);
+    if (!result.ok()) {
+        Log::Error("engine: " + result.error());
+        return nullptr;
     }
-    return result.bundle;
+    return *result;
 }
 
 std::vector<AssetBundle*> AssetBundle::AllLoaded() {
@@ -292,16 +294,16 @@ Asset* AssetBundle::Decode(Entry& entry) {
     }
     ++m_decodeDepth;
     Lookup lookup(*this);
-    AssetDecodeResult result = DecodeAsset(entry.kind, entry.name, entry.payload, entry.meta, lookup);
+    Result<Asset*> result = DecodeAsset(entry.kind, entry.name, entry.payload, entry.meta, lookup);
     --m_decodeDepth;
-    if (!result.Ok()) {
+    if (!result.ok()) {
         entry.failed = true;
         Log::Error("engine: bundle " + m_name + ": " + std::string(AssetKindName(entry.kind)) + " \"" +
-                   entry.name + "\" does not decode: " + result.error);
+                   entry.name + "\" does not decode: " + result.error());
         return nullptr;
     }
-    entry.loaded = result.asset;
-    return result.asset;
+    entry.loaded = *result;
+    return *result;
 }
 
 Asset* AssetBundle::LoadAsset(std::string_view name) {
@@ -459,7 +461,8 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_v
     auto manifest = std::make_unique<AssetBundleManifest>();
     for (const auto& b : bundles->GetArray()) {
         Record r;
-        if (!b.IsObject() || !json::String(b, "name", r.name, error, kMaxBundleNameBytes) || r.name.empty()) {
+        if (!b.IsObject() || !json::String(b, "name", r.name, error, limits::kMaxBundleNameBytes) ||
+            r.name.empty()) {
             error = "bundle " + std::to_string(manifest->records.size()) + " has no name";
             return nullptr;
         }
@@ -473,7 +476,7 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_v
                 return nullptr;
             }
             for (const auto& d : v->GetArray()) {
-                if (!d.IsString() || d.GetStringLength() > kMaxBundleNameBytes) {
+                if (!d.IsString() || d.GetStringLength() > limits::kMaxBundleNameBytes) {
                     error = "bundle \"" + r.name + "\": \"" + key +
                             "\" holds something that is not a bundle name";
                     return nullptr;
@@ -494,8 +497,8 @@ bool IsCompressedAlready(AssetKind kind) {
     return kind == AssetKind::Texture || kind == AssetKind::AudioClip;
 }
 
-BundleWriteResult WriteInto(zip_t* archive, const std::string& indexText,
-                            const std::vector<BundleAssetSource>& assets) {
+Result<void> WriteInto(zip_t* archive, const std::string& indexText,
+                       const std::vector<BundleAssetSource>& assets) {
     auto add = [&](const std::string& entryName, const std::string& data, bool deflate) -> std::string {
         zip_source_t* src = zip_source_buffer(archive, data.data(), data.size(), 0);
         if (src == nullptr) {
@@ -515,26 +518,27 @@ BundleWriteResult WriteInto(zip_t* archive, const std::string& indexText,
         return {};
     };
     if (std::string e = add(kBundleIndexEntry, indexText, true); !e.empty()) {
-        return {false, e};
+        return Error{e};
     }
     for (size_t i = 0; i < assets.size(); ++i) {
         if (std::string e =
                 add("assets/" + std::to_string(i), assets[i].payload, !IsCompressedAlready(assets[i].kind));
             !e.empty()) {
-            return {false, e};
+            return Error{e};
         }
     }
-    return {true, {}};
+    return Ok();
 }
 
-BundleWriteResult IndexOf(const std::string& bundleName, const std::vector<BundleAssetSource>& assets,
-                          std::string& out) {
+Result<void> IndexOf(const std::string& bundleName, const std::vector<BundleAssetSource>& assets,
+                     std::string& out) {
     if (!ValidName(bundleName)) {
-        return {false, "a bundle needs a name of 1 to " + std::to_string(kMaxBundleNameBytes) + " bytes"};
+        return Error{"a bundle needs a name of 1 to " + std::to_string(limits::kMaxBundleNameBytes) +
+                     " bytes"};
     }
-    if (assets.size() > kMaxBundleAssets) {
-        return {false,
-                "bundle " + bundleName + ": more than " + std::to_string(kMaxBundleAssets) + " assets"};
+    if (assets.size() > limits::kMaxBundleAssets) {
+        return Error{"bundle " + bundleName + ": more than " + std::to_string(limits::kMaxBundleAssets) +
+                     " assets"};
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
@@ -549,10 +553,10 @@ BundleWriteResult IndexOf(const std::string& bundleName, const std::vector<Bundl
     w.StartArray();
     for (const BundleAssetSource& a : assets) {
         if (!ValidName(a.name)) {
-            return {false, "bundle " + bundleName + ": an asset has no name"};
+            return Error{"bundle " + bundleName + ": an asset has no name"};
         }
-        if (static_cast<int64_t>(a.payload.size()) > kMaxBundlePayloadBytes) {
-            return {false, "bundle " + bundleName + ": asset \"" + a.name + "\" is too large"};
+        if (static_cast<int64_t>(a.payload.size()) > limits::kMaxBundlePayloadBytes) {
+            return Error{"bundle " + bundleName + ": asset \"" + a.name + "\" is too large"};
         }
         w.StartObject();
         w.Key("name");
@@ -566,7 +570,7 @@ BundleWriteResult IndexOf(const std::string& bundleName, const std::vector<Bundl
             rapidjson::Document meta;
             std::string error;
             if (!json::ParseObject(meta, a.meta, error)) {
-                return {false, "bundle " + bundleName + ": asset \"" + a.name + "\": meta: " + error};
+                return Error{"bundle " + bundleName + ": asset \"" + a.name + "\": meta: " + error};
             }
             w.Key("meta");
             meta.Accept(w);
@@ -576,15 +580,15 @@ BundleWriteResult IndexOf(const std::string& bundleName, const std::vector<Bundl
     w.EndArray();
     w.EndObject();
     out.assign(buffer.GetString(), buffer.GetSize());
-    return {true, {}};
+    return Ok();
 }
 
 }  // namespace
 
-BundleWriteResult WriteBundleToMemory(std::string& out, const std::string& bundleName,
-                                      const std::vector<BundleAssetSource>& assets) {
+Result<void> WriteBundleToMemory(std::string& out, const std::string& bundleName,
+                                 const std::vector<BundleAssetSource>& assets) {
     std::string indexText;
-    if (BundleWriteResult r = IndexOf(bundleName, assets, indexText); !r.ok) {
+    if (Result<void> r = IndexOf(bundleName, assets, indexText); !r) {
         return r;
     }
     zip_error_t zerr;
@@ -593,28 +597,28 @@ BundleWriteResult WriteBundleToMemory(std::string& out, const std::string& bundl
     if (sink == nullptr) {
         std::string msg = zip_error_strerror(&zerr);
         zip_error_fini(&zerr);
-        return {false, msg};
+        return Error{msg};
     }
     zip_t* archive = zip_open_from_source(sink, ZIP_TRUNCATE, &zerr);
     if (archive == nullptr) {
         std::string msg = zip_error_strerror(&zerr);
         zip_error_fini(&zerr);
         zip_source_free(sink);
-        return {false, msg};
+        return Error{msg};
     }
     zip_error_fini(&zerr);
     zip_source_keep(sink);
-    BundleWriteResult result = WriteInto(archive, indexText, assets);
-    if (!result.ok) {
+    Result<void> result = WriteInto(archive, indexText, assets);
+    if (!result) {
         zip_discard(archive);
         zip_source_free(sink);
-        return {false, "bundle " + bundleName + ": " + result.error};
+        return Error{"bundle " + bundleName + ": " + result.error()};
     }
     if (zip_close(archive) != 0) {
         std::string msg = zip_strerror(archive);
         zip_discard(archive);
         zip_source_free(sink);
-        return {false, "bundle " + bundleName + ": " + msg};
+        return Error{"bundle " + bundleName + ": " + msg};
     }
     zip_stat_t st;
     zip_stat_init(&st);
@@ -629,15 +633,15 @@ BundleWriteResult WriteBundleToMemory(std::string& out, const std::string& bundl
     }
     zip_source_free(sink);
     if (out.empty()) {
-        return {false, "bundle " + bundleName + ": the archive could not be read back"};
+        return Error{"bundle " + bundleName + ": the archive could not be read back"};
     }
-    return {true, {}};
+    return Ok();
 }
 
-BundleWriteResult WriteBundle(const std::string& path, const std::string& bundleName,
-                              const std::vector<BundleAssetSource>& assets) {
+Result<void> WriteBundle(const std::string& path, const std::string& bundleName,
+                         const std::vector<BundleAssetSource>& assets) {
     std::string bytes;
-    if (BundleWriteResult r = WriteBundleToMemory(bytes, bundleName, assets); !r.ok) {
+    if (Result<void> r = WriteBundleToMemory(bytes, bundleName, assets); !r) {
         return r;
     }
     std::error_code ec;
@@ -649,16 +653,16 @@ BundleWriteResult WriteBundle(const std::string& path, const std::string& bundle
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            return {false, "bundle file " + temp + " cannot be written"};
+            return Error{"bundle file " + temp + " cannot be written"};
         }
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::string why = ec.message();
         std::filesystem::remove(temp, ec);
-        return {false, "bundle file " + path + " cannot be written: " + why};
+        return Error{"bundle file " + path + " cannot be written: " + why};
     }
-    return {true, {}};
+    return Ok();
 }
 
 }  // namespace farsail::engine

@@ -10,9 +10,9 @@
 // Bundle order is index order. Loading reads the whole file, checks the archive, the
 // index and every payload (size, CRC) and keeps the payloads; assets are decoded on
 // first load and kept by the bundle until it is unloaded. Caps, all bad data when
-// exceeded: kMaxBundleFileBytes per file, kMaxBundleIndexBytes for the index,
-// kMaxBundleAssets assets, kMaxBundlePayloadBytes per payload, kMaxBundleNameBytes per
-// name. Names of assets are matched without regard to ASCII case.
+// exceeded (platform/base/Limits.h): limits::kMaxBundleFileBytes per file, limits::kMaxBundleIndexBytes for
+// the index, limits::kMaxBundleAssets assets, limits::kMaxBundlePayloadBytes per payload,
+// limits::kMaxBundleNameBytes per name. Names of assets are matched without regard to ASCII case.
 //
 // The dependency manifest is the bundle kManifestBundleName holding one asset of kind
 // manifest, kManifestAssetName: JSON {"bundles": [{"name": n, "direct": [...],
@@ -24,15 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Limits.h"
 #include "platform/engine/Asset.h"
 
 namespace farsail::engine {
 
-constexpr int64_t kMaxBundleFileBytes = 1LL << 30;
-constexpr int64_t kMaxBundleIndexBytes = 4LL << 20;
-constexpr int64_t kMaxBundlePayloadBytes = 256LL << 20;
-constexpr size_t kMaxBundleAssets = 65536;
-constexpr size_t kMaxBundleNameBytes = 1024;
 constexpr int kBundleFormatVersion = 1;
 inline constexpr const char* kBundleFormat = "farsail-bundle";
 inline constexpr const char* kBundleIndexEntry = "index.json";
@@ -41,19 +37,13 @@ inline constexpr const char* kManifestAssetName = "AssetBundleManifest";
 
 class AssetBundle;
 
-struct [[nodiscard]] BundleLoadResult {
-    AssetBundle* bundle = nullptr;  // null on error
-    std::string error;              // names the file and what is wrong with it
-    bool Ok() const { return bundle != nullptr; }
-};
-
 class AssetBundle : public EngineObject {
 public:
     // Loads a bundle file into the current engine. Errors name the file; a bundle whose
     // name is already loaded is refused.
-    static BundleLoadResult Open(const std::string& path);
+    static Result<AssetBundle*> Open(const std::string& path);
     // The same from bytes in memory; `label` names them in errors.
-    static BundleLoadResult OpenMemory(std::string bytes, const std::string& label);
+    static Result<AssetBundle*> OpenMemory(std::string bytes, const std::string& label);
     // Open that logs the error and hands back null.
     static AssetBundle* LoadFromFile(const std::string& path);
 
@@ -147,17 +137,12 @@ struct BundleAssetSource {
     std::string meta;  // JSON object text or ""
 };
 
-struct [[nodiscard]] BundleWriteResult {
-    bool ok = false;
-    std::string error;
-};
-
 // Writes a bundle file (through a temporary file renamed into place). The same input
 // gives the same bytes: entry times are fixed, entries are in index order.
-BundleWriteResult WriteBundle(const std::string& path, const std::string& bundleName,
-                              const std::vector<BundleAssetSource>& assets);
+Result<void> WriteBundle(const std::string& path, const std::string& bundleName,
+                         const std::vector<BundleAssetSource>& assets);
 // The same into memory.
-BundleWriteResult WriteBundleToMemory(std::string& out, const std::string& bundleName,
-                                      const std::vector<BundleAssetSource>& assets);
+Result<void> WriteBundleToMemory(std::string& out, const std::string& bundleName,
+                                 const std::vector<BundleAssetSource>& assets);
 
 }  // namespace farsail::engine

@@ -154,13 +154,13 @@ std::string Md5Hex(const std::string& bytes) {
     return out;
 }
 
-PackResult PackFolder(const PackOptions& options) {
-    PackResult result;
+Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
+    std::vector<std::string> written;
+    std::string error;
     std::error_code ec;
     fs::path root(options.source);
     if (!fs::is_directory(root, ec)) {
-        result.error = "source folder " + options.source + " does not exist";
-        return result;
+        return Error{"source folder " + options.source + " does not exist"};
     }
 
     // The description.
@@ -172,19 +172,16 @@ PackResult PackFolder(const PackOptions& options) {
         rapidjson::Document doc;
         std::string why;
         if (!ReadFile(descriptionPath, text) || !json::ParseObject(doc, text, why)) {
-            result.error = descriptionPath.string() + ": " + (why.empty() ? "cannot be read" : why);
-            return result;
+            return Error{descriptionPath.string() + ": " + (why.empty() ? "cannot be read" : why)};
         }
         if (const json::Value* f = json::Member(doc, "folders")) {
             if (!f->IsArray()) {
-                result.error = descriptionPath.string() + ": \"folders\" is not a list";
-                return result;
+                return Error{descriptionPath.string() + ": \"folders\" is not a list"};
             }
             for (const auto& e : f->GetArray()) {
                 if (!e.IsString()) {
-                    result.error =
-                        descriptionPath.string() + ": \"folders\" holds something that is not a path";
-                    return result;
+                    return Error{descriptionPath.string() +
+                                 ": \"folders\" holds something that is not a path"};
                 }
                 std::string folder = e.GetString();
                 while (!folder.empty() && folder.back() == '/') {
@@ -195,22 +192,19 @@ PackResult PackFolder(const PackOptions& options) {
         }
         if (const json::Value* d = json::Member(doc, "dependencies")) {
             if (!d->IsObject()) {
-                result.error = descriptionPath.string() + ": \"dependencies\" is not an object";
-                return result;
+                return Error{descriptionPath.string() + ": \"dependencies\" is not an object"};
             }
             for (const auto& m : d->GetObject()) {
                 std::vector<std::string>& list = direct[m.name.GetString()];
                 if (!m.value.IsArray()) {
-                    result.error = descriptionPath.string() + ": dependencies of \"" +
-                                   std::string(m.name.GetString()) + "\" are not a list";
-                    return result;
+                    return Error{descriptionPath.string() + ": dependencies of \"" +
+                                 std::string(m.name.GetString()) + "\" are not a list"};
                 }
                 for (const auto& e : m.value.GetArray()) {
                     if (!e.IsString()) {
-                        result.error = descriptionPath.string() + ": dependencies of \"" +
-                                       std::string(m.name.GetString()) +
-                                       "\" hold something that is not a name";
-                        return result;
+                        return Error{descriptionPath.string() + ": dependencies of \"" +
+                                     std::string(m.name.GetString()) +
+                                     "\" hold something that is not a name"};
                     }
                     list.emplace_back(e.GetString(), e.GetStringLength());
                 }
@@ -232,8 +226,7 @@ PackResult PackFolder(const PackOptions& options) {
         files.emplace_back(rel, it->path());
     }
     if (ec) {
-        result.error = "cannot list " + options.source + ": " + ec.message();
-        return result;
+        return Error{"cannot list " + options.source + ": " + ec.message()};
     }
     std::sort(files.begin(), files.end());
 
@@ -254,17 +247,15 @@ PackResult PackFolder(const PackOptions& options) {
             bundle = Lower(assetPath);
         }
         if (bundle == kManifestBundleName) {
-            result.error = rel + ": the bundle name \"" + bundle + "\" is the manifest's";
-            return result;
+            return Error{rel + ": the bundle name \"" + bundle + "\" is the manifest's"};
         }
         Pending& p = bundles[bundle];
         if (!p.assets.empty() && folderBundle.empty()) {
-            result.error = rel + ": another file already makes the bundle \"" + bundle + "\"";
-            return result;
+            return Error{rel + ": another file already makes the bundle \"" + bundle + "\""};
         }
         p.bundle = bundle;
-        if (!AddFile(path, rel, p.assets, result.error)) {
-            return result;
+        if (!AddFile(path, rel, p.assets, error)) {
+            return Error{error};
         }
     }
 
@@ -280,8 +271,7 @@ PackResult PackFolder(const PackOptions& options) {
     }
     for (const auto& [name, deps] : direct) {
         if (bundles.find(name) == bundles.end()) {
-            result.error = "bundles.json lists dependencies of \"" + name + "\", which no file makes";
-            return result;
+            return Error{"bundles.json lists dependencies of \"" + name + "\", which no file makes"};
         }
     }
     manifest.ResolveAll();
@@ -295,9 +285,9 @@ PackResult PackFolder(const PackOptions& options) {
         "version," + std::to_string(options.versionId) + "\ntime," + options.versionTime + "\n";
     auto write = [&](const Pending& p) -> bool {
         std::string bytes;
-        BundleWriteResult w = WriteBundleToMemory(bytes, p.bundle, p.assets);
-        if (!w.ok) {
-            result.error = w.error;
+        Result<void> w = WriteBundleToMemory(bytes, p.bundle, p.assets);
+        if (!w) {
+            error = w.error();
             return false;
         }
         fs::path target = out / fs::path(p.bundle);
@@ -305,28 +295,26 @@ PackResult PackFolder(const PackOptions& options) {
         fs::create_directories(target.parent_path(), wec);
         std::ofstream file(target, std::ios::binary | std::ios::trunc);
         if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-            result.error = "cannot write bundle file " + target.string();
+            error = "cannot write bundle file " + target.string();
             return false;
         }
         version += p.bundle + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size()) + "\n";
-        result.bundles.push_back(p.bundle);
+        written.push_back(p.bundle);
         return true;
     };
     for (const auto& [name, p] : bundles) {
         if (!write(p)) {
-            return result;
+            return Error{error};
         }
     }
     if (!write(manifestBundle)) {
-        return result;
+        return Error{error};
     }
     std::ofstream v(out / "version.txt", std::ios::binary | std::ios::trunc);
     if (!v || !v.write(version.data(), static_cast<std::streamsize>(version.size()))) {
-        result.error = "cannot write " + (out / "version.txt").string();
-        return result;
+        return Error{"cannot write " + (out / "version.txt").string()};
     }
-    result.ok = true;
-    return result;
+    return written;
 }
 
 }  // namespace farsail::engine

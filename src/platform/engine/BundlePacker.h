@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
+
 namespace farsail::engine {
 
 struct PackOptions {
@@ -33,13 +35,9 @@ struct PackOptions {
     std::string versionTime = "0";
 };
 
-struct [[nodiscard]] PackResult {
-    bool ok = false;
-    std::string error;                 // names the file or bundle that failed
-    std::vector<std::string> bundles;  // bundle names written, in name order (the manifest last)
-};
-
-PackResult PackFolder(const PackOptions& options);
+// The bundle names written, in name order (the manifest last), or an error naming the
+// file or bundle that failed.
+Result<std::vector<std::string>> PackFolder(const PackOptions& options);
 
 // Lower-case hexadecimal MD5 of bytes.
 std::string Md5Hex(const std::string& bytes);

@@ -690,15 +690,15 @@ void Engine::Step(float dt) {
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[std::move(name)] = std::move(builder); }
 
-SceneLoadResult Engine::LoadSceneAsync(const std::string& name) {
+Result<std::shared_ptr<SceneLoad>> Engine::LoadSceneAsync(const std::string& name) {
     if (m_scenes.find(name) == m_scenes.end()) {
         Log::Error("engine: scene \"" + name + "\" is not registered; nothing loaded");
-        return {nullptr, "unknown scene \"" + name + "\""};
+        return Error{"unknown scene \"" + name + "\""};
     }
     auto load = std::make_shared<SceneLoad>();
     load->m_name = name;
     m_loads.push_back(load);
-    return {load, {}};
+    return load;
 }
 
 void Engine::ActivateScene(SceneLoad& load) {

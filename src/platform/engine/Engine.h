@@ -32,6 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Object.h"
@@ -85,12 +86,6 @@ private:
     bool m_allow = true;
     bool m_loaded = false;
     std::function<void()> m_completed;
-};
-
-struct [[nodiscard]] SceneLoadResult {
-    std::shared_ptr<SceneLoad> operation;  // null on error
-    std::string error;                     // names the scene that failed
-    bool Ok() const { return operation != nullptr; }
 };
 
 class Engine {
@@ -151,7 +146,7 @@ public:
     void RegisterScene(std::string name, SceneBuilder builder);
     // Single mode: on activation every object not kept across loads is destroyed and the
     // scene's builder runs. Unknown names start nothing and log an error.
-    SceneLoadResult LoadSceneAsync(const std::string& name);
+    Result<std::shared_ptr<SceneLoad>> LoadSceneAsync(const std::string& name);
     const std::string& ActiveSceneName() const { return m_activeScene; }
 
     // ---- application notices, delivered to active enabled behaviours

@@ -7,24 +7,20 @@
 #include <string_view>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
+#include "platform/base/Json.h"
 #include "platform/engine/Math.h"
 
 namespace farsail::engine::json {
 
 using Value = rapidjson::Value;
 
-// Parses `text` into `doc`; false with `error` set when it is not one JSON object.
-inline bool ParseObject(rapidjson::Document& doc, std::string_view text, std::string& error) {
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
-        error = std::string("bad JSON at ") + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        error = "JSON is not an object";
+// Parses `text` into `doc` under the engine's depth cap and `maxBytes`; false with
+// `error` set when it is not one JSON object.
+inline bool ParseObject(rapidjson::Document& doc, std::string_view text, std::string& error,
+                        size_t maxBytes = static_cast<size_t>(limits::kMaxBundlePayloadBytes)) {
+    Result<void> parsed = ParseJsonObject(text, doc, limits::kMaxEngineJsonDepth, maxBytes);
+    if (!parsed) {
+        error = "bad JSON: " + parsed.error();
         return false;
     }
     return true;

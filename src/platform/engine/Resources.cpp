@@ -140,18 +140,18 @@ Asset* LoadFile(const fs::path& file, const std::string& name, AssetKind kind) {
     }
     NoLookup none;
     AssetKind decodeAs = kind == AssetKind::Sprite ? AssetKind::Texture : kind;
-    AssetDecodeResult r = DecodeAsset(decodeAs, name, std::move(bytes), "", none);
-    if (!r.Ok()) {
-        Log::Error("engine: resource " + file.string() + " does not decode: " + r.error);
+    Result<Asset*> r = DecodeAsset(decodeAs, name, std::move(bytes), "", none);
+    if (!r.ok()) {
+        Log::Error("engine: resource " + file.string() + " does not decode: " + r.error());
         return nullptr;
     }
     if (kind == AssetKind::Sprite) {
-        auto* texture = static_cast<Texture2D*>(r.asset);
+        auto* texture = static_cast<Texture2D*>(*r);
         return Sprite::Create(
             texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
             {0.5f, 0.5f}, name);
     }
-    return r.asset;
+    return *r;
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ void EnsureEngineTypes() {
 
 bool ParseNode(const json::Value& v, TemplateNode& node, int depth, size_t& count, const std::string& path,
                std::string& error) {
-    if (depth > kMaxTemplateDepth) {
-        error = path + ": nested deeper than " + std::to_string(kMaxTemplateDepth);
+    if (depth > limits::kMaxTemplateDepth) {
+        error = path + ": nested deeper than " + std::to_string(limits::kMaxTemplateDepth);
         return false;
     }
-    if (++count > kMaxTemplateNodes) {
-        error = "more than " + std::to_string(kMaxTemplateNodes) + " objects";
+    if (++count > limits::kMaxTemplateNodes) {
+        error = "more than " + std::to_string(limits::kMaxTemplateNodes) + " objects";
         return false;
     }
     if (!v.IsObject()) {
@@ -323,13 +323,13 @@ bool TemplateFields::Materials(const char* name, std::vector<Material*>& out) co
         m.Accept(writer);
         std::string matName = m_owner != nullptr ? m_owner->Name() : std::string();
         NoLookup none;
-        AssetDecodeResult r = DecodeAsset(AssetKind::Material, matName,
-                                          std::string(buffer.GetString(), buffer.GetSize()), "", none);
-        if (!r.Ok()) {
-            m_error = std::string("\"") + name + "\": " + r.error;
+        Result<Asset*> r = DecodeAsset(AssetKind::Material, matName,
+                                       std::string(buffer.GetString(), buffer.GetSize()), "", none);
+        if (!r.ok()) {
+            m_error = std::string("\"") + name + "\": " + r.error();
             return false;
         }
-        auto* material = static_cast<Material*>(r.asset);
+        auto* material = static_cast<Material*>(*r);
         if (const rapidjson::Value* n = json::Member(m, "name"); n != nullptr && n->IsString()) {
             material->SetName(n->GetString());
         }

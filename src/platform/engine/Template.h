@@ -26,12 +26,10 @@
 
 #include <rapidjson/document.h>
 
+#include "platform/base/Limits.h"
 #include "platform/engine/Asset.h"
 
 namespace farsail::engine {
-
-constexpr int kMaxTemplateDepth = 64;
-constexpr size_t kMaxTemplateNodes = 100000;
 
 struct TemplateNode {
     struct ComponentSpec {

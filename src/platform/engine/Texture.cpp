@@ -13,7 +13,8 @@ namespace farsail::engine {
 namespace {
 
 bool SizeAllowed(int64_t w, int64_t h) {
-    return w > 0 && h > 0 && w <= kMaxTextureSide && h <= kMaxTextureSide && w * h <= kMaxTexturePixels;
+    return w > 0 && h > 0 && w <= limits::kMaxTextureSide && h <= limits::kMaxTextureSide &&
+           w * h <= limits::kMaxTexturePixels;
 }
 
 std::string SizeError(int64_t w, int64_t h) {
@@ -161,14 +162,15 @@ Texture2D::Texture2D(int width, int height, TextureFormat format)
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
-    assert(width >= 0 && height >= 0 && width <= kMaxTextureSide && height <= kMaxTextureSide);
+    assert(width >= 0 && height >= 0 && width <= limits::kMaxTextureSide &&
+           height <= limits::kMaxTextureSide);
     m_width = width;
     m_height = height;
     m_format = format;
     m_pixels.assign(static_cast<size_t>(width) * height * BytesPerPixel(), 0);
 }
 
-ImageResult Texture2D::LoadImage(std::string_view bytes) {
+Result<void> Texture2D::LoadImage(std::string_view bytes) {
     if (IsPng(bytes)) {
         png_image image;
         std::memset(&image, 0, sizeof image);
@@ -176,11 +178,11 @@ ImageResult Texture2D::LoadImage(std::string_view bytes) {
         if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
             std::string msg = image.message;
             png_image_free(&image);
-            return {false, "PNG does not decode: " + msg};
+            return Error{"PNG does not decode: " + msg};
         }
         if (!SizeAllowed(image.width, image.height)) {
             png_image_free(&image);
-            return {false, SizeError(image.width, image.height)};
+            return Error{SizeError(image.width, image.height)};
         }
         image.format = PNG_FORMAT_RGBA;
         std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
@@ -189,28 +191,28 @@ ImageResult Texture2D::LoadImage(std::string_view bytes) {
                                    -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image)), nullptr)) {
             std::string msg = image.message;
             png_image_free(&image);
-            return {false, "PNG does not decode: " + msg};
+            return Error{"PNG does not decode: " + msg};
         }
         m_width = static_cast<int>(image.width);
         m_height = static_cast<int>(image.height);
         m_format = TextureFormat::RGBA32;
         m_pixels = std::move(pixels);
-        return {true, {}};
+        return Ok();
     }
     if (IsJpeg(bytes)) {
         int w = 0, h = 0;
         std::vector<uint8_t> rgb;
         std::string error;
         if (!DecodeJpeg(bytes, w, h, rgb, error)) {
-            return {false, error};
+            return Error{error};
         }
         m_width = w;
         m_height = h;
         m_format = TextureFormat::RGB24;
         m_pixels = std::move(rgb);
-        return {true, {}};
+        return Ok();
     }
-    return {false, "the bytes are neither PNG nor JPEG"};
+    return Error{"the bytes are neither PNG nor JPEG"};
 }
 
 std::string Texture2D::EncodeToPNG() const {
@@ -337,8 +339,8 @@ void FrameBuffer::Paint(int x, int y, Color32 c) {
 }
 
 Texture2D* CaptureScreenRect(Rect rect) {
-    int w = std::clamp(static_cast<int>(rect.width), 0, kMaxTextureSide);
-    int h = std::clamp(static_cast<int>(rect.height), 0, kMaxTextureSide);
+    int w = std::clamp(static_cast<int>(rect.width), 0, limits::kMaxTextureSide);
+    int h = std::clamp(static_cast<int>(rect.height), 0, limits::kMaxTextureSide);
     Texture2D* texture = NewAsset<Texture2D>("Screenshot", w, h, TextureFormat::RGB24);
     texture->ReadPixels(rect, 0, 0);
     texture->Apply();

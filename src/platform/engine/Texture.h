@@ -3,8 +3,8 @@
 //
 // A texture keeps its pixels in memory, row 0 at the bottom (as the renderer and the
 // screen count), in RGBA32 or RGB24. PNG and JPEG bytes are decoded and encoded here
-// (libpng, libjpeg-turbo); images wider or taller than kMaxTextureSide, or with more
-// than kMaxTexturePixels pixels, are refused as bad data.
+// (libpng, libjpeg-turbo); images wider or taller than limits::kMaxTextureSide, or with more
+// than limits::kMaxTexturePixels pixels (platform/base/Limits.h), are refused as bad data.
 //
 // The headless frame is a pixel buffer of the screen size (AppFacts screenWidth x
 // screenHeight), black until something draws into it. Nothing renders in the headless
@@ -14,13 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Limits.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Math.h"
 
 namespace farsail::engine {
-
-constexpr int kMaxTextureSide = 16384;
-constexpr int64_t kMaxTexturePixels = 64LL * 1024 * 1024;
 
 enum class TextureFormat { RGBA32, RGB24 };
 
@@ -29,15 +28,10 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
-struct [[nodiscard]] ImageResult {
-    bool ok = false;
-    std::string error;  // what was wrong with the image bytes
-};
-
 class Texture2D : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Texture;
-    // A new texture is transparent black. Precondition: 0 <= sides <= kMaxTextureSide.
+    // A new texture is transparent black. Precondition: 0 <= sides <= limits::kMaxTextureSide.
     Texture2D(int width = 2, int height = 2, TextureFormat format = TextureFormat::RGBA32);
     AssetKind Kind() const override { return kKind; }
 
@@ -47,7 +41,7 @@ public:
 
     // Replaces size, format and pixels with the decoded PNG (RGBA32) or JPEG (RGB24).
     // Bad bytes leave the texture as it was.
-    ImageResult LoadImage(std::string_view bytes);
+    Result<void> LoadImage(std::string_view bytes);
     std::string EncodeToPNG() const;
     // quality 1..100
     std::string EncodeToJPG(int quality = 75) const;

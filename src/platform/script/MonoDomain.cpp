@@ -428,8 +428,8 @@ Value FromObject(const StatePtr& state, MonoObject* o) {
     return ScriptObject(std::make_shared<MonoObjectHandle>(state, o));
 }
 
-ScriptFailure DescribeException(MonoObject* exc) {
-    ScriptFailure failure;
+Error DescribeException(MonoObject* exc) {
+    Error failure;
     MonoClass* k = mono_object_get_class(exc);
     std::string message;
     std::string stack;
@@ -550,7 +550,7 @@ MonoObject* ServeNativeCall(MonoString* type, MonoString* method, MonoArray* arg
             if (r) {
                 result = std::move(r).value();
             } else {
-                failure = r.failure().message;
+                failure = r.error();
             }
         } catch (const std::exception& e) {  // nothing native may unwind through managed frames
             failure = e.what();
@@ -630,9 +630,10 @@ MonoScriptDomain::~MonoScriptDomain() {
     m_state->owner = nullptr;
 }
 
-Status MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly, std::span<const uint8_t> symbols) {
+Result<void> MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly,
+                                            std::span<const uint8_t> symbols) {
     if (m_state->script) {
-        return Status::Fail("a script assembly is already loaded in this domain");
+        return Result<void>::Fail("a script assembly is already loaded in this domain");
     }
     DomainScope scope(m_state->domain);
     std::string error;
@@ -640,13 +641,13 @@ Status MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly, std::sp
     if (!image) {
         engine::Log::Error("script: refused the script assembly (" + std::to_string(assembly.size()) +
                            " bytes): " + error);
-        return Status::Fail("script assembly: " + error);
+        return Result<void>::Fail("script assembly: " + error);
     }
     m_state->script = image;
     if (!symbols.empty()) {
         mono_debug_open_image_from_memory(image, symbols.data(), static_cast<int>(symbols.size()));
     }
-    return OkStatus();
+    return Ok();
 }
 
 bool MonoScriptDomain::Loaded() const {

@@ -26,8 +26,8 @@ public:
         std::span<const uint8_t> bindingAssembly);
     ~MonoScriptDomain() override;
 
-    [[nodiscard]] Status LoadAssembly(std::span<const uint8_t> assembly,
-                                      std::span<const uint8_t> symbols) override;
+    [[nodiscard]] Result<void> LoadAssembly(std::span<const uint8_t> assembly,
+                                            std::span<const uint8_t> symbols) override;
     bool Loaded() const override;
     std::vector<ScriptType> LoadedTypes() const override;
     [[nodiscard]] Result<ScriptObject> Instantiate(std::string_view className) override;

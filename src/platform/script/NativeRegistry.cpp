@@ -68,19 +68,19 @@ void NativeRegistry::RemoveAssembly(std::string_view assembly) {
 
 NativeScriptDomain::NativeScriptDomain(const NativeRegistry& registry) : m_registry(registry) {}
 
-Status NativeScriptDomain::LoadLinked(std::string_view name) {
+Result<void> NativeScriptDomain::LoadLinked(std::string_view name) {
     m_types = m_registry.Assembly(name);
     m_loaded = !m_types.empty();
     if (!m_loaded) {
-        return Status::Fail("no linked script assembly named " + std::string(name));
+        return Result<void>::Fail("no linked script assembly named " + std::string(name));
     }
-    return OkStatus();
+    return Ok();
 }
 
-Status NativeScriptDomain::LoadAssembly(std::span<const uint8_t>, std::span<const uint8_t>) {
+Result<void> NativeScriptDomain::LoadAssembly(std::span<const uint8_t>, std::span<const uint8_t>) {
     engine::Log::Error(
         "script: the native registry cannot load an assembly image; it serves linked classes only");
-    return Status::Fail("the native registry loads linked assemblies only");
+    return Result<void>::Fail("the native registry loads linked assemblies only");
 }
 
 std::vector<ScriptType> NativeScriptDomain::LoadedTypes() const {

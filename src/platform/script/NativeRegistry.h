@@ -76,11 +76,11 @@ public:
 
     // Opens the linked assembly `name` (the reflected "HotFix"); fails when nothing is registered
     // under that name.
-    [[nodiscard]] Status LoadLinked(std::string_view name);
+    [[nodiscard]] Result<void> LoadLinked(std::string_view name);
 
     // Byte images are a managed-runtime form; this backend refuses them.
-    [[nodiscard]] Status LoadAssembly(std::span<const uint8_t> assembly,
-                                      std::span<const uint8_t> symbols) override;
+    [[nodiscard]] Result<void> LoadAssembly(std::span<const uint8_t> assembly,
+                                            std::span<const uint8_t> symbols) override;
     bool Loaded() const override { return m_loaded; }
     std::vector<ScriptType> LoadedTypes() const override;
     [[nodiscard]] Result<ScriptObject> Instantiate(std::string_view className) override;

@@ -74,8 +74,8 @@ public:
 
     // Loads the script assembly and its debug symbols (symbols may be empty). Bytes that do not
     // load are refused with a log line and leave the type list empty.
-    [[nodiscard]] virtual Status LoadAssembly(std::span<const uint8_t> assembly,
-                                              std::span<const uint8_t> symbols) = 0;
+    [[nodiscard]] virtual Result<void> LoadAssembly(std::span<const uint8_t> assembly,
+                                                    std::span<const uint8_t> symbols) = 0;
     virtual bool Loaded() const = 0;
 
     // Every type of the loaded script assembly, in the assembly's order.

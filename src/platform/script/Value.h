@@ -5,7 +5,7 @@
 // text, a script object or a callable. Script objects are opaque handles owned
 // by their backend; callables carry the plain signature they were made for, so
 // the delegate registry can check them. Errors raised by script code come back
-// as a `ScriptFailure` (message and stack) inside a `Result`.
+// as an `Error` (message and stack) inside a `Result`.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +17,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/base/Result.h"
 
 namespace farsail::script {
 
@@ -41,48 +43,22 @@ struct NativeObject {
 using Value = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, ScriptObject,
                            CallablePtr, NativeObject>;
 
-// What a failing script call reports: the error text and, when the runtime has one, its stack trace.
-struct ScriptFailure {
-    std::string message;
-    std::string stack;
-};
-
-template <typename T>
-class [[nodiscard]] Result {
-public:
-    Result(T value) : m_value(std::move(value)) {}                    // NOLINT: implicit on purpose
-    Result(ScriptFailure failure) : m_failure(std::move(failure)) {}  // NOLINT
-    static Result Fail(std::string message, std::string stack = {}) {
-        return Result(ScriptFailure{std::move(message), std::move(stack)});
-    }
-    bool Ok() const { return m_value.has_value(); }
-    explicit operator bool() const { return Ok(); }
-    const T& value() const& { return *m_value; }
-    T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
-    const ScriptFailure& failure() const { return m_failure; }
-
-private:
-    std::optional<T> m_value;
-    ScriptFailure m_failure;
-};
-
-struct Unit {};
-using Status = Result<Unit>;
-inline Status OkStatus() {
-    return Status(Unit{});
-}
+// A failing script call reports a `Result` whose `failure()` holds the error text and,
+// when the runtime has one, its stack trace.
+using farsail::Error;
+using farsail::Ok;
+using farsail::Result;
 
 // Thrown by typed native callbacks (see DelegateRegistry) when the script side fails;
 // the untyped paths return Result instead.
 class ScriptError : public std::runtime_error {
 public:
-    explicit ScriptError(ScriptFailure failure)
+    explicit ScriptError(Error failure)
         : std::runtime_error(failure.message), m_failure(std::move(failure)) {}
-    const ScriptFailure& failure() const { return m_failure; }
+    const Error& failure() const { return m_failure; }
 
 private:
-    ScriptFailure m_failure;
+    Error m_failure;
 };
 
 // A plain callback signature in the registry's notation: "(int, int) → int", "(string)".

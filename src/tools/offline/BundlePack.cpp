@@ -15,11 +15,11 @@ int main(int argc, char** argv) {
     app.add_option("--version-time", options.versionTime, "version time written to version.txt");
     CLI11_PARSE(app, argc, argv);
 
-    farsail::engine::PackResult result = farsail::engine::PackFolder(options);
-    if (!result.ok) {
-        std::fprintf(stderr, "farsail-bundle-pack: %s\n", result.error.c_str());
+    farsail::Result<std::vector<std::string>> result = farsail::engine::PackFolder(options);
+    if (!result) {
+        std::fprintf(stderr, "farsail-bundle-pack: %s\n", result.error().c_str());
         return 1;
     }
-    std::printf("%zu bundles written to %s\n", result.bundles.size(), options.output.c_str());
+    std::printf("%zu bundles written to %s\n", result->size(), options.output.c_str());
     return 0;
 }

@@ -62,14 +62,14 @@ std::string RawBundle(const std::string& index, const std::vector<std::string>& 
 class BundleTest : public EngineFixture {
 protected:
     void SetUp() override {
-        PackResult packed = PackFolder({kSource.string(), out.path().string(), 7, "20261227"});
-        ASSERT_TRUE(packed.ok) << packed.error;
-        bundles = packed.bundles;
+        auto packed = PackFolder({kSource.string(), out.path().string(), 7, "20261227"});
+        ASSERT_TRUE(packed.ok()) << packed.error();
+        bundles = *packed;
     }
     AssetBundle* Open(const std::string& name) {
-        BundleLoadResult r = AssetBundle::Open((out / name).string());
-        EXPECT_TRUE(r.Ok()) << r.error;
-        return r.bundle;
+        auto r = AssetBundle::Open((out / name).string());
+        EXPECT_TRUE(r.ok()) << r.error();
+        return r.ok() ? *r : nullptr;
     }
 
     testing::TempDir out;
@@ -209,9 +209,9 @@ TEST_F(BundleTest, LoadedAssetsAreKeptUntilUnloadedWithTheBundle) {
     EXPECT_EQ(b->LoadAsset("hero", AssetKind::Sprite), nullptr);
 
     // A second bundle of the same name is refused while the first is loaded.
-    BundleLoadResult twice = AssetBundle::Open((out / "res/table/hero").string());
-    EXPECT_FALSE(twice.Ok());
-    EXPECT_NE(twice.error.find("already loaded"), std::string::npos);
+    auto twice = AssetBundle::Open((out / "res/table/hero").string());
+    EXPECT_FALSE(twice.ok());
+    EXPECT_NE(twice.error().find("already loaded"), std::string::npos);
 
     b->Unload(false);
     EXPECT_EQ(bundleRef, nullptr);
@@ -238,8 +238,8 @@ TEST_F(BundleTest, UnloadAllUnloadsEveryBundle) {
 
 TEST_F(BundleTest, PackingTwiceGivesTheSameBytes) {
     testing::TempDir again;
-    PackResult packed = PackFolder({kSource.string(), again.path().string(), 7, "20261227"});
-    ASSERT_TRUE(packed.ok) << packed.error;
+    auto packed = PackFolder({kSource.string(), again.path().string(), 7, "20261227"});
+    ASSERT_TRUE(packed.ok()) << packed.error();
     for (const std::string& name : bundles) {
         EXPECT_EQ(ReadAll(out / name), ReadAll(again / name)) << name;
     }
@@ -261,13 +261,13 @@ TEST_F(BundleTest, DamagedFilesAreRejectedWithTheirName) {
         SCOPED_TRACE(what);
         fs::path p = out / "damaged";
         WriteAll(p, bytes);
-        BundleLoadResult r = AssetBundle::Open(p.string());
-        EXPECT_FALSE(r.Ok());
-        EXPECT_NE(r.error.find(p.string()), std::string::npos) << r.error;
+        auto r = AssetBundle::Open(p.string());
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(p.string()), std::string::npos) << r.error();
     }
     EXPECT_TRUE(AssetBundle::AllLoaded().empty());
-    BundleLoadResult missing = AssetBundle::Open((out / "no/such").string());
-    EXPECT_FALSE(missing.Ok());
+    auto missing = AssetBundle::Open((out / "no/such").string());
+    EXPECT_FALSE(missing.ok());
     EXPECT_EQ(AssetBundle::LoadFromFile((out / "no/such").string()), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no/such"));
 }
@@ -275,7 +275,7 @@ TEST_F(BundleTest, DamagedFilesAreRejectedWithTheirName) {
 TEST_F(BundleTest, IndexThatDoesNotMatchTheArchiveIsRejected) {
     const std::string good =
         R"({"format":"farsail-bundle","version":1,"name":"b","assets":[{"name":"a","kind":"text","size":2}]})";
-    ASSERT_TRUE(AssetBundle::OpenMemory(RawBundle(good, {"xy"}), "mem").Ok());
+    ASSERT_TRUE(AssetBundle::OpenMemory(RawBundle(good, {"xy"}), "mem").ok());
     AssetBundle::UnloadAll(true);
     struct Case {
         const char* from;
@@ -301,9 +301,24 @@ TEST_F(BundleTest, IndexThatDoesNotMatchTheArchiveIsRejected) {
         if (*c.from != '\0') {
             index.replace(index.find(c.from), std::string(c.from).size(), c.to);
         }
-        BundleLoadResult r = AssetBundle::OpenMemory(RawBundle(index, c.payloads), "mem");
-        EXPECT_FALSE(r.Ok());
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        auto r = AssetBundle::OpenMemory(RawBundle(index, c.payloads), "mem");
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+    }
+}
+
+TEST_F(BundleTest, HostileNestingInTheIndexIsRefused) {
+    const std::string million(1'000'000, '[');
+    const std::string closing(1'000'000, ']');
+    const std::vector<std::string> indexes = {
+        million + closing,
+        R"({"format":"farsail-bundle","version":1,"name":"b","assets":)" + million + closing + "}",
+    };
+    for (const std::string& index : indexes) {
+        SCOPED_TRACE(index.substr(0, 40));
+        auto r = AssetBundle::OpenMemory(RawBundle(index, {}), "deep");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find("nesting deeper than"), std::string::npos) << r.error();
     }
 }
 
@@ -331,13 +346,13 @@ TEST_F(BundleTest, MutatedBundlesNeverCrashTheReader) {
                     break;
             }
         }
-        BundleLoadResult r = AssetBundle::OpenMemory(bytes, "mutant");
-        if (r.Ok()) {
+        auto r = AssetBundle::OpenMemory(bytes, "mutant");
+        if (r.ok()) {
             ++opened;
-            (void)r.bundle->LoadAllAssets();
-            r.bundle->Unload(true);
+            (void)(*r)->LoadAllAssets();
+            (*r)->Unload(true);
         } else {
-            EXPECT_FALSE(r.error.empty());
+            EXPECT_FALSE(r.error().empty());
         }
     }
     EXPECT_LT(opened, 1500);
@@ -379,16 +394,16 @@ TEST_F(BundleTest, MutatedPayloadsNeverCrashTheDecoders) {
             }
         }
         std::string bytes;
-        ASSERT_TRUE(WriteBundleToMemory(bytes, "mutant", assets).ok);
-        BundleLoadResult r = AssetBundle::OpenMemory(bytes, "mutant");
-        ASSERT_TRUE(r.Ok()) << r.error;
-        for (Asset* a : r.bundle->LoadAllAssets()) {
+        ASSERT_TRUE(WriteBundleToMemory(bytes, "mutant", assets).ok());
+        auto r = AssetBundle::OpenMemory(bytes, "mutant");
+        ASSERT_TRUE(r.ok()) << r.error();
+        for (Asset* a : (*r)->LoadAllAssets()) {
             ++decoded;
             if (auto* t = dynamic_cast<Template*>(a)) {
                 (void)t->Instantiate();
             }
         }
-        r.bundle->Unload(true);
+        (*r)->Unload(true);
         engine.Step(0);
     }
     EXPECT_GT(decoded, 0);

@@ -18,9 +18,9 @@ protected:
 };
 
 TEST_F(SceneTest, HeldLoadSitsAtNineTenthsUntilReleased) {
-    SceneLoadResult result = engine.LoadSceneAsync("Main");
-    ASSERT_TRUE(result.Ok());
-    auto load = result.operation;
+    auto result = engine.LoadSceneAsync("Main");
+    ASSERT_TRUE(result.ok());
+    auto load = *result;
     load->SetAllowActivation(false);
     EXPECT_EQ(load->Progress(), 0.0f);
     RunFrames(5);
@@ -68,9 +68,9 @@ TEST_F(SceneTest, LoadDestroysObjectsNotKept) {
 TEST_F(SceneTest, UnknownSceneIsAnErrorAndChangesNothing) {
     SceneObject* o = Make("o");
     Ref<SceneObject> ref = o;
-    SceneLoadResult result = engine.LoadSceneAsync("Nowhere");
-    EXPECT_FALSE(result.Ok());
-    EXPECT_NE(result.error.find("Nowhere"), std::string::npos);
+    auto result = engine.LoadSceneAsync("Nowhere");
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("Nowhere"), std::string::npos);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Nowhere"));
     RunFrames(2);
     EXPECT_NE(ref, nullptr);

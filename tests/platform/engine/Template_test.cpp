@@ -48,9 +48,8 @@ protected:
 
 TEST_F(TemplateTest, FixtureTemplateFromItsBundleKeepsNamesHierarchyAndFields) {
     testing::TempDir out;
-    PackResult packed =
-        PackFolder({std::string(FARSAIL_TEST_DATA_DIR) + "/bundles/source", out.path().string()});
-    ASSERT_TRUE(packed.ok) << packed.error;
+    auto packed = PackFolder({std::string(FARSAIL_TEST_DATA_DIR) + "/bundles/source", out.path().string()});
+    ASSERT_TRUE(packed.ok()) << packed.error();
     AssetBundle* bundle = AssetBundle::LoadFromFile((out / "res/prefab/uiprefab/uilogin").string());
     ASSERT_NE(bundle, nullptr);
     auto templates = bundle->LoadAllAssets<Template>();
@@ -165,16 +164,45 @@ TEST_F(TemplateTest, MalformedTemplatesAreRejected) {
         EXPECT_FALSE(error.empty());
     }
     std::string deep = R"({"name": "x")";
-    for (int i = 0; i < kMaxTemplateDepth + 1; ++i) {
+    for (int i = 0; i < limits::kMaxTemplateDepth + 1; ++i) {
         deep += R"(, "children": [{"name": "x")";
     }
-    for (int i = 0; i < kMaxTemplateDepth + 1; ++i) {
+    for (int i = 0; i < limits::kMaxTemplateDepth + 1; ++i) {
         deep += "}]";
     }
     deep += "}";
     std::string error;
     EXPECT_EQ(Template::FromJson("deep", deep, error), nullptr);
     EXPECT_NE(error.find("deeper"), std::string::npos);
+}
+
+// A million nested lists (2 MB, well inside the bundle caps) is refused with an error
+// naming the nesting, not read until the stack runs out; the deepest template the
+// caps allow still reads.
+TEST_F(TemplateTest, HostileNestingIsRefusedAndTheDeepestAllowedTemplateReads) {
+    const std::string million(1'000'000, '[');
+    const std::string closing(1'000'000, ']');
+    const std::vector<std::string> hostile = {
+        million + closing,
+        R"({"name": "x", "components": [{"type": "AudioSource", "volume": )" + million + closing + "}]}",
+        R"({"name": "x", "children": )" + million,
+    };
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::string error;
+        EXPECT_EQ(Template::FromJson("hostile", text, error), nullptr);
+        EXPECT_NE(error.find("nesting deeper than"), std::string::npos) << error;
+    }
+    std::string deepest = R"({"name": "x")";
+    for (int i = 0; i < limits::kMaxTemplateDepth; ++i) {
+        deepest += R"(, "children": [{"name": "x")";
+    }
+    for (int i = 0; i < limits::kMaxTemplateDepth; ++i) {
+        deepest += "}]";
+    }
+    deepest += "}";
+    std::string error;
+    EXPECT_NE(Template::FromJson("deepest", deepest, error), nullptr) << error;
 }
 
 TEST_F(TemplateTest, StoredFormOfALiveHierarchyInstantiatesTheSame) {

@@ -35,7 +35,7 @@ TEST_F(TextureTest, PngRoundTripKeepsEveryPixelAndTheFormat) {
         std::string png = source->EncodeToPNG();
         ASSERT_FALSE(png.empty());
         Texture2D* back = NewAsset<Texture2D>("back");
-        ASSERT_TRUE(back->LoadImage(png).ok);
+        ASSERT_TRUE(back->LoadImage(png).ok());
         EXPECT_EQ(back->Width(), 4);
         EXPECT_EQ(back->Height(), 3);
         EXPECT_EQ(back->Format(), TextureFormat::RGBA32);
@@ -56,7 +56,7 @@ TEST_F(TextureTest, JpegRoundTripIsCloseAndRgb) {
     }
     std::string jpg = source->EncodeToJPG(95);
     Texture2D* back = NewAsset<Texture2D>("back");
-    ASSERT_TRUE(back->LoadImage(jpg).ok);
+    ASSERT_TRUE(back->LoadImage(jpg).ok());
     EXPECT_EQ(back->Format(), TextureFormat::RGB24);
     EXPECT_EQ(back->Width(), 16);
     Color32 low = back->GetPixel32(3, 1);
@@ -81,9 +81,9 @@ TEST_F(TextureTest, BadImageBytesLeaveTheTextureAsItWas) {
     huge[23] = static_cast<char>(0xA0);
     for (const std::string& bad : {std::string("nope"), png.substr(0, png.size() / 2), huge,
                                    std::string("\xFF\xD8\xFF\xE0garbage", 11)}) {
-        ImageResult r = t->LoadImage(bad);
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.error.empty());
+        Result<void> r = t->LoadImage(bad);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.error().empty());
         EXPECT_EQ(t->Width(), 4);
         EXPECT_EQ(t->GetPixel32(1, 2), (Color32{60, 200, 255, 101}));
     }
@@ -101,7 +101,7 @@ TEST_F(TextureTest, CaptureReadsTheFrameRectIntoAnRgbTexture) {
     EXPECT_EQ(shot->GetPixel32(2, 1), (Color32{255, 128, 0, 255}));
     EXPECT_EQ(shot->GetPixel32(0, 0), (Color32{0, 0, 0, 255}));
     Texture2D* back = NewAsset<Texture2D>("back");
-    ASSERT_TRUE(back->LoadImage(shot->EncodeToPNG()).ok);
+    ASSERT_TRUE(back->LoadImage(shot->EncodeToPNG()).ok());
     EXPECT_EQ(back->GetPixel32(2, 1), (Color32{255, 128, 0, 255}));
     // A rect partly outside the frame reads what lies inside.
     Texture2D* edge = CaptureScreenRect({60, 30, 8, 8});

@@ -29,7 +29,7 @@ TEST(DelegateRegistry, RepeatedSignaturesAreAcceptedOnceAndConvertorsReplaced) {
 
     // The later convertor is in force: the script's value comes through, not the first convertor's 1.
     auto converted = r.Convert(Comparison(-7), "comparison(int)");
-    ASSERT_TRUE(converted.Ok()) << converted.failure().message;
+    ASSERT_TRUE(converted.ok()) << converted.error();
     auto cmp = TypedCallback<int32_t, int32_t, int32_t>(converted.value());
     EXPECT_EQ(cmp(1, 2), -7);
 }
@@ -42,21 +42,21 @@ TEST(DelegateRegistry, ConversionNeedsRegisteredSignatureAndConvertor) {
             return Value(std::get<std::string>(a[0]) == "yes");
         });
     // Signature not registered yet.
-    EXPECT_FALSE(r.Convert(predicate, "predicate(string)").Ok());
+    EXPECT_FALSE(r.Convert(predicate, "predicate(string)").ok());
     r.RegisterFunction({"string"}, "bool");
     auto ok = r.Convert(predicate, "predicate(string)");
-    ASSERT_TRUE(ok.Ok());
+    ASSERT_TRUE(ok.ok());
     auto typed = TypedCallback<bool, std::string>(ok.value());
     EXPECT_TRUE(typed("yes"));
     EXPECT_FALSE(typed("no"));
     // No convertor for this target; the plain target needs none.
-    EXPECT_FALSE(r.Convert(predicate, "predicate(int)").Ok());
-    EXPECT_TRUE(r.Convert(predicate, "function(string) \u2192 bool").Ok());
+    EXPECT_FALSE(r.Convert(predicate, "predicate(int)").ok());
+    EXPECT_TRUE(r.Convert(predicate, "function(string) \u2192 bool").ok());
     // The parameterless action needs no registration.
     auto action =
         MakeCallable(Signature::Action({}), [](std::span<const Value>) -> Result<Value> { return Value(); });
-    EXPECT_TRUE(r.Convert(action, "action").Ok());
-    EXPECT_FALSE(r.Convert(nullptr, "action").Ok());
+    EXPECT_TRUE(r.Convert(action, "action").ok());
+    EXPECT_FALSE(r.Convert(nullptr, "action").ok());
 }
 
 TEST(DelegateRegistry, ForwardedCallbackChecksTheWrappedTypeOnEveryCall) {
@@ -65,11 +65,11 @@ TEST(DelegateRegistry, ForwardedCallbackChecksTheWrappedTypeOnEveryCall) {
                                      [](std::span<const Value>) -> Result<Value> { return Value(0); }));
     Value args[] = {Value(1), Value(2)};
     auto r = mismatched->invoke(args);
-    ASSERT_FALSE(r.Ok());
-    EXPECT_NE(r.failure().message.find("InvalidCastException"), std::string::npos);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("InvalidCastException"), std::string::npos);
     auto missing = c(nullptr)->invoke(args);
-    ASSERT_FALSE(missing.Ok());
-    EXPECT_NE(missing.failure().message.find("NullReferenceException"), std::string::npos);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("NullReferenceException"), std::string::npos);
 
     // A script failure passes through unchanged and surfaces as ScriptError in the typed view.
     auto failing = c(MakeCallable(Signature::Function({"int", "int"}, "int"), [](std::span<const Value>) {

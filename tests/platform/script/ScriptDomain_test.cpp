@@ -101,7 +101,7 @@ std::shared_ptr<ScriptDomain> MakeNativeDomain() {
     static bool registered = (RegisterNativeTestAssembly(registry), true);
     (void)registered;
     auto domain = std::make_shared<NativeScriptDomain>(registry);
-    EXPECT_TRUE(domain->LoadLinked("HotFixTest").Ok());
+    EXPECT_TRUE(domain->LoadLinked("HotFixTest").ok());
     return domain;
 }
 
@@ -115,12 +115,12 @@ protected:
     }
     std::string Take() {
         auto r = domain->InvokeStatic("Probe", "Take", 0, {});
-        EXPECT_TRUE(r.Ok()) << r.failure().message;
+        EXPECT_TRUE(r.ok()) << r.error();
         return r ? ValueTraits<std::string>::From(r.value()) : std::string();
     }
     CallablePtr CallableFrom(const char* factory) {
         auto made = domain->InvokeStatic("Probe", factory, 0, {});
-        EXPECT_TRUE(made.Ok()) << made.failure().message;
+        EXPECT_TRUE(made.ok()) << made.error();
         auto callable = domain->AsCallable(made.value());
         EXPECT_TRUE(callable.has_value());
         return callable ? *callable : nullptr;
@@ -154,45 +154,45 @@ TEST_P(ScriptDomainTest, ListsTypesInAssemblyOrderWithTheirKind) {
 TEST_P(ScriptDomainTest, StaticCallsByNameAndParameterCount) {
     Value twiceArgs[] = {Value(21)};
     auto twice = domain->InvokeStatic("Probe", "Twice", 1, twiceArgs);
-    ASSERT_TRUE(twice.Ok()) << twice.failure().message;
+    ASSERT_TRUE(twice.ok()) << twice.error();
     EXPECT_EQ(std::get<int32_t>(twice.value()), 42);
     Value greetArgs[] = {Value(std::string("远帆")), Value(true)};
     auto greet = domain->InvokeStatic("Probe", "Greet", 2, greetArgs);
-    ASSERT_TRUE(greet.Ok()) << greet.failure().message;
+    ASSERT_TRUE(greet.ok()) << greet.error();
     EXPECT_EQ(std::get<std::string>(greet.value()), "HELLO 远帆");
 
-    EXPECT_FALSE(domain->InvokeStatic("NoSuchClass", "Twice", 1, twiceArgs).Ok());
-    EXPECT_FALSE(domain->InvokeStatic("Probe", "NoSuchMethod", 0, {}).Ok());
-    EXPECT_FALSE(domain->InvokeStatic("Probe", "Twice", 0, {}).Ok());
+    EXPECT_FALSE(domain->InvokeStatic("NoSuchClass", "Twice", 1, twiceArgs).ok());
+    EXPECT_FALSE(domain->InvokeStatic("Probe", "NoSuchMethod", 0, {}).ok());
+    EXPECT_FALSE(domain->InvokeStatic("Probe", "Twice", 0, {}).ok());
     auto failed = domain->InvokeStatic("Probe", "Fail", 0, {});
-    ASSERT_FALSE(failed.Ok());
-    EXPECT_NE(failed.failure().message.find("InvalidOperationException"), std::string::npos);
-    EXPECT_NE(failed.failure().message.find("probe failure"), std::string::npos);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("InvalidOperationException"), std::string::npos);
+    EXPECT_NE(failed.error().find("probe failure"), std::string::npos);
 }
 
 TEST_P(ScriptDomainTest, MethodsAreFoundOnTheScriptClassOnly) {
     auto login = domain->Instantiate("UILogin");
-    ASSERT_TRUE(login.Ok()) << login.failure().message;
+    ASSERT_TRUE(login.ok()) << login.error();
     EXPECT_EQ(login.value()->ClassName(), "UILogin");
     EXPECT_TRUE(domain->FindMethod(login.value(), "Update", 0).has_value());
     EXPECT_FALSE(domain->FindMethod(login.value(), "Update", 1).has_value());
     auto shop = domain->Instantiate("UIShop");
-    ASSERT_TRUE(shop.Ok());
+    ASSERT_TRUE(shop.ok());
     // UIShop declares no Update; the native base's is not a script method.
     EXPECT_FALSE(domain->FindMethod(shop.value(), "Update", 0).has_value());
-    EXPECT_FALSE(domain->Instantiate("Missing").Ok());
+    EXPECT_FALSE(domain->Instantiate("Missing").ok());
 }
 
 TEST_P(ScriptDomainTest, ScriptObjectsReadTheirNativeHalf) {
     auto login = domain->Instantiate("UILogin");
-    ASSERT_TRUE(login.Ok());
+    ASSERT_TRUE(login.ok());
     FakeHalf half;
     domain->BindNative(login.value(), &half);
     auto init = domain->FindMethod(login.value(), "BaseInit", 0);
     ASSERT_TRUE(init);
-    ASSERT_TRUE(domain->Invoke(*init, login.value(), {}).Ok());
+    ASSERT_TRUE(domain->Invoke(*init, login.value(), {}).ok());
     domain->BindNative(login.value(), nullptr);
-    ASSERT_TRUE(domain->Invoke(*init, login.value(), {}).Ok());
+    ASSERT_TRUE(domain->Invoke(*init, login.value(), {}).ok());
     EXPECT_EQ(Take(), "UILogin.BaseInit:p1;UILogin.BaseInit:");
 }
 
@@ -204,16 +204,16 @@ TEST_P(ScriptDomainTest, ScriptDelegatesBecomeNativeCallbacksWithValuesIntact) {
     ASSERT_TRUE(script);
     EXPECT_EQ(script->signature.Text(), "(int, int) \u2192 int");
     auto converted = domain->Delegates().Convert(script, "comparison(int)");
-    ASSERT_TRUE(converted.Ok()) << converted.failure().message;
+    ASSERT_TRUE(converted.ok()) << converted.error();
     auto compare = TypedCallback<int32_t, int32_t, int32_t>(converted.value());
     EXPECT_EQ(compare(3, 4), -7);
     EXPECT_EQ(Take(), "cmp:3,4");
 
     EXPECT_FALSE(
-        domain->Delegates().Convert(CallableFrom("MakeUnregistered"), "function(long) \u2192 long").Ok());
+        domain->Delegates().Convert(CallableFrom("MakeUnregistered"), "function(long) \u2192 long").ok());
 
     auto throwing = domain->Delegates().Convert(CallableFrom("MakeThrowing"), "comparison(int)");
-    ASSERT_TRUE(throwing.Ok());
+    ASSERT_TRUE(throwing.ok());
     try {
         TypedCallback<int32_t, int32_t, int32_t>(throwing.value())(1, 2);
         FAIL() << "the script error must reach the native caller";
@@ -232,21 +232,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MonoScriptDomain, RefusedBytesLeaveTheTypeListEmpty) {
     testing::LogCapture log;
     auto created = MonoScriptDomain::Create(testing::BindingAssemblyBytes());
-    ASSERT_TRUE(created.Ok());
+    ASSERT_TRUE(created.ok());
     std::vector<uint8_t> garbage = {'M', 'Z', 1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_FALSE(created.value()->LoadAssembly(garbage, {}).Ok());
+    EXPECT_FALSE(created.value()->LoadAssembly(garbage, {}).ok());
     EXPECT_FALSE(created.value()->Loaded());
     EXPECT_TRUE(created.value()->LoadedTypes().empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused the script assembly"));
     // The domain stays usable for a good assembly.
-    EXPECT_TRUE(created.value()->LoadAssembly(testing::HotFixTestAssemblyBytes(), {}).Ok());
+    EXPECT_TRUE(created.value()->LoadAssembly(testing::HotFixTestAssemblyBytes(), {}).ok());
     EXPECT_FALSE(created.value()->LoadedTypes().empty());
 }
 
 TEST(NativeScriptDomain, UnknownLinkedAssemblyIsRefused) {
     NativeRegistry registry;
     NativeScriptDomain domain(registry);
-    EXPECT_FALSE(domain.LoadLinked("HotFix").Ok());
+    EXPECT_FALSE(domain.LoadLinked("HotFix").ok());
     EXPECT_FALSE(domain.Loaded());
     EXPECT_TRUE(domain.LoadedTypes().empty());
 }
@@ -280,13 +280,13 @@ TEST(MonoScriptDomain, ScriptPassesADelegateToNativeCodeAndGetsItsResultBack) {
     });
     Value args[] = {Value(3), Value(4)};
     auto r = domain->InvokeStatic("Probe", "CompareInNative", 2, args);
-    ASSERT_TRUE(r.Ok()) << r.failure().message;
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(std::get<int32_t>(r.value()), -7);
     auto events = domain->InvokeStatic("Probe", "Take", 0, {});
     EXPECT_EQ(std::get<std::string>(events.value()), "cmp:3,4");
 
     auto refused = domain->InvokeStatic("Probe", "CallMissingNative", 0, {});
-    ASSERT_TRUE(refused.Ok()) << refused.failure().message;
+    ASSERT_TRUE(refused.ok()) << refused.error();
     EXPECT_EQ(std::get<std::string>(refused.value()), "Host.Missing: no entry point Missing");
     EXPECT_EQ(seen, (std::vector<std::string>{"Host.Compare", "Host.Missing"}));
 }
@@ -296,7 +296,7 @@ TEST(MonoScriptDomain, DelegateSignaturesUseTheRegistryTypeWords) {
     ASSERT_TRUE(domain);
     auto signature = [&](const char* factory) {
         auto made = domain->InvokeStatic("Probe", factory, 0, {});
-        EXPECT_TRUE(made.Ok()) << made.failure().message;
+        EXPECT_TRUE(made.ok()) << made.error();
         auto callable = domain->AsCallable(made.value());
         return callable ? (*callable)->signature.Text() : std::string("<none>");
     };
@@ -314,24 +314,24 @@ TEST(MonoScriptDomain, ObjectsAndArgumentsSurviveCollections) {
     auto domain = testing::LoadedMonoDomain();
     ASSERT_TRUE(domain);
     auto login = domain->Instantiate("UILogin");
-    ASSERT_TRUE(login.Ok());
+    ASSERT_TRUE(login.ok());
     auto callable = domain->AsCallable(domain->InvokeStatic("Probe", "MakeFunc", 0, {}).value());
     ASSERT_TRUE(callable);
     for (int i = 0; i < 300; ++i) {
         std::string name(2000, static_cast<char>('a' + i % 26));
         Value args[] = {Value(name), Value(false)};
         auto r = domain->InvokeStatic("Probe", "Greet", 2, args);
-        ASSERT_TRUE(r.Ok()) << r.failure().message;
+        ASSERT_TRUE(r.ok()) << r.error();
         ASSERT_EQ(std::get<std::string>(r.value()), "hello " + name);
         if (i % 50 == 0) {
-            ASSERT_TRUE(domain->InvokeStatic("Probe", "Collect", 0, {}).Ok());
+            ASSERT_TRUE(domain->InvokeStatic("Probe", "Collect", 0, {}).ok());
         }
     }
     EXPECT_EQ(login.value()->ClassName(), "UILogin");
     EXPECT_TRUE(domain->FindMethod(login.value(), "Update", 0).has_value());
     Value pair[] = {Value(4), Value(2)};
     auto r = (*callable)->invoke(pair);
-    ASSERT_TRUE(r.Ok());
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(std::get<int32_t>(r.value()), 42);
 }
 
@@ -339,15 +339,15 @@ TEST(MonoScriptDomain, DomainsCoexistAndUnloadIndependently) {
     auto first = testing::LoadedMonoDomain();
     auto second = testing::LoadedMonoDomain();
     ASSERT_TRUE(first && second);
-    EXPECT_TRUE(first->InvokeStatic("MainCallFix", "Exit", 0, {}).Ok());
+    EXPECT_TRUE(first->InvokeStatic("MainCallFix", "Exit", 0, {}).ok());
     // Static state belongs to each domain.
     EXPECT_EQ(std::get<std::string>(second->InvokeStatic("Probe", "Take", 0, {}).value()), "");
     auto kept = first->Instantiate("UILogin");
-    ASSERT_TRUE(kept.Ok());
+    ASSERT_TRUE(kept.ok());
     first.reset();  // the object handle keeps the domain's runtime state alive
     EXPECT_EQ(kept.value()->ClassName(), "UILogin");
     kept = Result<ScriptObject>::Fail("dropped");
-    EXPECT_TRUE(second->InvokeStatic("MainCallFix", "Exit", 0, {}).Ok());
+    EXPECT_TRUE(second->InvokeStatic("MainCallFix", "Exit", 0, {}).ok());
     EXPECT_EQ(std::get<std::string>(second->InvokeStatic("Probe", "Take", 0, {}).value()), "Exit");
 }
 

@@ -1,4 +1,7 @@
-#include "util/JsonLimits.h"
+#include "platform/base/Json.h"
+
+#include <algorithm>
+#include <string>
 
 #include <rapidjson/error/en.h>
 
@@ -29,7 +32,8 @@ size_t JsonDepth(std::string_view text) {
     return deepest;
 }
 
-Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, size_t maxDepth, size_t maxBytes) {
+Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, size_t maxDepth,
+                              size_t maxBytes) {
     if (text.size() > maxBytes) {
         return Error{"json: text of " + std::to_string(text.size()) + " bytes exceeds the limit"};
     }
@@ -38,8 +42,19 @@ Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, s
     }
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError()) {
-        return Error{std::string("json: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-                     std::to_string(doc.GetErrorOffset())};
+        return Error{std::string("json: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
+                     " at offset " + std::to_string(doc.GetErrorOffset())};
+    }
+    return Ok();
+}
+
+Result<void> ParseJsonObject(std::string_view text, rapidjson::Document& doc, size_t maxDepth,
+                             size_t maxBytes) {
+    if (Result<void> parsed = ParseJsonBounded(text, doc, maxDepth, maxBytes); !parsed) {
+        return parsed;
+    }
+    if (!doc.IsObject()) {
+        return Error{"json: not an object"};
     }
     return Ok();
 }

@@ -26,6 +26,31 @@ inline constexpr unsigned kRegexMatchLimit = 1'000'000;
 inline constexpr unsigned kRegexDepthLimit = 10'000;
 inline constexpr size_t kMaxRegexPatternBytes = 64u * 1024;
 
+// Small local JSON files read at start: the user profile, the channel file, the credential store.
+inline constexpr size_t kMaxUserProfileBytes = 64 * 1024;
+inline constexpr size_t kMaxChannelFileBytes = 64 * 1024;
+inline constexpr size_t kMaxCredentialStoreBytes = 1024 * 1024;
+
+// Bundle files: the whole file, its index, one payload, the number of assets, one name.
+inline constexpr int64_t kMaxBundleFileBytes = 1LL << 30;
+inline constexpr int64_t kMaxBundleIndexBytes = 4LL << 20;
+inline constexpr int64_t kMaxBundlePayloadBytes = 256LL << 20;
+inline constexpr size_t kMaxBundleAssets = 65536;
+inline constexpr size_t kMaxBundleNameBytes = 1024;
+// Stored templates: deepest object nesting, most objects in one template.
+inline constexpr int kMaxTemplateDepth = 64;
+inline constexpr size_t kMaxTemplateNodes = 100000;
+// Deepest nesting of the engine's stored JSON forms (bundle indexes, templates, materials,
+// skeleton data): a template object level takes two (object, "children" list), and the
+// component fields inside may nest a little further.
+inline constexpr size_t kMaxEngineJsonDepth = 2 * kMaxTemplateDepth + 64;
+// Stored asset lists (names, bones, animations, events, material members) and one short name in them.
+inline constexpr size_t kMaxAssetListEntries = 100000;
+inline constexpr size_t kMaxAssetNameBytes = 1024;
+// Images: widest or tallest side, most pixels.
+inline constexpr int kMaxTextureSide = 16384;
+inline constexpr int64_t kMaxTexturePixels = 64LL * 1024 * 1024;
+
 // Highest counter index the counter texts pad up to; indexes come from server values.
 inline constexpr int kMaxCounterIndex = 4096;
 

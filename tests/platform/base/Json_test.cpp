@@ -1,17 +1,17 @@
-#include "util/JsonLimits.h"
+#include "platform/base/Json.h"
 
 #include <gtest/gtest.h>
 
 using farsail::JsonDepth;
 using farsail::ParseJsonBounded;
 
-TEST(JsonLimits, DepthIgnoresBracketsInsideStrings) {
+TEST(BoundedJson, DepthIgnoresBracketsInsideStrings) {
     EXPECT_EQ(JsonDepth(R"({"a":[1,{"b":"[[[{{"}]})"), 3u);
     EXPECT_EQ(JsonDepth(R"("\"[")"), 0u);
     EXPECT_EQ(JsonDepth("5"), 0u);
 }
 
-TEST(JsonLimits, RefusesTooDeepOrInvalidText) {
+TEST(BoundedJson, RefusesTooDeepOrInvalidText) {
     rapidjson::Document doc;
     std::string deep = std::string(200, '[') + std::string(200, ']');
     auto tooDeep = ParseJsonBounded(deep, doc);

@@ -1,0 +1,27 @@
+#pragma once
+// The one JSON parse of the program. Every text from outside (server replies, pushes,
+// local files, the engine's bundle indexes and templates) goes through it with a depth
+// and a size cap, so a hostile text can neither exhaust the stack nor the memory.
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+#include "platform/base/Limits.h"
+#include "platform/base/Result.h"
+
+namespace farsail {
+
+// Deepest array/object nesting of the text (strings are skipped correctly).
+size_t JsonDepth(std::string_view text);
+
+// Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes.
+Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc,
+                              size_t maxDepth = limits::kMaxJsonDepth,
+                              size_t maxBytes = limits::kMaxDownloadBytes);
+
+// The same for a text that must be one JSON object.
+Result<void> ParseJsonObject(std::string_view text, rapidjson::Document& doc,
+                             size_t maxDepth = limits::kMaxJsonDepth,
+                             size_t maxBytes = limits::kMaxDownloadBytes);
+
+}  // namespace farsail
