@@ -15,7 +15,7 @@
 
 #include "platform/engine/Object.h"
 #include "scene/SceneLayout.gen.h"
-#include "util/Result.h"
+#include "platform/base/Result.h"
 
 class SceneNpcData : public SceneNpcDataFields {
 public:

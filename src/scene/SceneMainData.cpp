@@ -20,9 +20,9 @@ namespace {
 using farsail::engine::Log;
 
 void CallScript(const std::string& function) {
-    farsail::script::Status status = Launch::CallHotFixFun(function, "MainCallFix", {});
-    if (!status.Ok()) {
-        Log::Error("MainCallFix." + function + ": " + status.failure().message);
+    farsail::Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
+    if (!status.ok()) {
+        Log::Error("MainCallFix." + function + ": " + status.error());
     }
 }
 
