@@ -2,6 +2,7 @@
 // Small layouts for the world-scene tests: floors by their bounds, bridges between
 // them, and the blackboard put back to its start state around every case.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "boot/Config.h"
@@ -86,6 +87,12 @@ class SceneTest : public EngineFixture {
 protected:
     void SetUp() override { ResetScene(); }
     void TearDown() override { ResetScene(); }
+    // Makes the engine scene `name` (empty) the active one.
+    void EnterScene(const std::string& name) {
+        engine.RegisterScene(name, [](engine::Engine&) {});
+        ASSERT_TRUE(engine.LoadSceneAsync(name).ok()) << name;
+        RunFrames(2);
+    }
 };
 
 }  // namespace farsail::testing

@@ -122,9 +122,7 @@ TEST_F(SceneLookupTest, PortalScenesSeaNamesAndTheRoleInfoTime) {
         {tableMenu::scene_type::MainCity, "1010", "idle", "run"},
     };
     for (const auto& [type, scene, idle, run] : seas) {
-        engine.RegisterScene(scene, [](engine::Engine&) {});
-        engine.LoadSceneAsync(scene);
-        RunFrames(2);
+        EnterScene(scene);
         SceneMainData::sceneType = type;
         SceneMainData::Init(MakeFloors({MakeFloor({0, 100, 10, 40}, 60)}));
         EXPECT_EQ(SceneMainData::SceneIdleName, idle) << scene;

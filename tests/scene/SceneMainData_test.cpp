@@ -35,9 +35,7 @@ TEST_F(SceneTest, InitPreparesTheFloorsAndClearEmptiesTheSession) {
         {tableMenu::scene_type::MainCity, "1001", 30},
     };
     for (const Case& c : cases) {
-        engine.RegisterScene(c.sceneName, [](engine::Engine&) {});
-        engine.LoadSceneAsync(c.sceneName);
-        RunFrames(2);
+        EnterScene(c.sceneName);
         SceneMainData::sceneType = c.type;
         SceneMainData::isOpenRoleInfo = true;
         SceneMainData::isGoToScening = true;
@@ -86,9 +84,7 @@ TEST_F(SceneTest, SceneNames) {
     for (const auto& [name, want] : cases) {
         EXPECT_EQ(SceneMainData::ModifySceneNameInt(name), want) << name;
     }
-    engine.RegisterScene("middle", [](engine::Engine&) {});
-    engine.LoadSceneAsync("middle");
-    RunFrames(2);
+    EnterScene("middle");
     SceneMainData::GotoSceneName = "1005";
     EXPECT_TRUE(SceneMainData::IsInMiddleScene());
     EXPECT_EQ(SceneMainData::CurrentSceneName(), "1005");
@@ -385,9 +381,7 @@ TEST_F(SceneTest, RoutinesFashionsAndTheReturnScene) {
     EXPECT_EQ(SceneMainData::GetMyHeroFashion(3), 31);
     SceneMainData::HeroFashionIs.clear();
 
-    engine.RegisterScene("1004", [](engine::Engine&) {});
-    engine.LoadSceneAsync("1004");
-    RunFrames(2);
+    EnterScene("1004");
     SceneMainData::SetQuickGoto();
     EXPECT_EQ(SceneMainData::oldSceneName, "1004");
     EXPECT_TRUE(SceneMainData::IsGotoProtalPos);
