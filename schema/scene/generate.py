@@ -301,6 +301,8 @@ class Record:
         self.count = None
         self.fields = []   # (name, type, default, transient)
         self.methods = []
+        self.mirror = None     # the stored record this in-memory record copies from and to
+        self.mirror_skip = []  # fields of the same name that are not copied
 
     def cls(self):
         return self.name + "Fields" if self.runtime else self.name
@@ -369,6 +371,13 @@ def load_records(path):
             if m:
                 current.methods.append(m.group(1))
                 continue
+            m = re.fullmatch(r"mirror ([A-Za-z_]\w*)(?: except ([A-Za-z_]\w*(?:, *[A-Za-z_]\w*)*))?", line)
+            if m:
+                if not current.runtime:
+                    raise SchemaError("only an in-memory record mirrors a stored one")
+                current.mirror = m.group(1)
+                current.mirror_skip = [n.strip() for n in m.group(2).split(",")] if m.group(2) else []
+                continue
             parts = [p.strip() for p in line.split("|")]
             if len(parts) != 3 or not re.fullmatch(r"~?[A-Za-z_]\w*", parts[0]):
                 raise SchemaError("a field line is: name | type | default")
@@ -380,6 +389,16 @@ def load_records(path):
         except SchemaError as e:
             raise SchemaError("%s:%d: %s" % (path, no, e))
     names = {r.name for r in records}
+    by_name = {r.name: r for r in records}
+    for r in records:
+        if r.mirror is not None:
+            other = by_name.get(r.mirror)
+            if other is None or other.runtime:
+                raise SchemaError("%s:%d: %s mirrors '%s', which is no stored record" % (path, r.line, r.name, r.mirror))
+            try:
+                mirror_pairs(r, by_name)
+            except SchemaError as e:
+                raise SchemaError("%s:%d: %s: %s" % (path, r.line, r.name, e))
     for r in records:
         if r.count != len(r.fields):
             raise SchemaError("%s:%d: %s states %s fields and has %d" % (path, r.line, r.name, r.count,
@@ -393,8 +412,36 @@ def load_records(path):
     return records
 
 
+def mirror_pairs(r, by_name):
+    """The fields an in-memory record copies from and to its stored record: (name, kind) with
+    kind "same" (same type, copied as it is) or ("map", runtime value record) for a map whose
+    stored values are the record that runtime record mirrors (each entry made anew)."""
+    stored = by_name[r.mirror]
+    theirs = {f[0]: f[1] for f in stored.fields if not f[3]}
+    for skip in r.mirror_skip:
+        if skip not in theirs:
+            raise SchemaError("'%s' is not a field of %s" % (skip, stored.name))
+    pairs = []
+    for name, t, _, transient in r.fields:
+        if transient or name not in theirs or name in r.mirror_skip:
+            continue
+        other = theirs[name]
+        if t == other:
+            pairs.append((name, "same"))
+            continue
+        value = t[1][1][0] if t[0] == "map" and len(t[1]) == 2 else None
+        other_value = other[1][1][0] if other[0] == "map" and len(other[1]) == 2 else None
+        target = by_name.get(value)
+        if target is not None and target.runtime and target.mirror == other_value:
+            pairs.append((name, ("map", value, other_value)))
+            continue
+        raise SchemaError("'%s' has different types here and in %s" % (name, stored.name))
+    return pairs
+
+
 def write_records(records):
     names = {r.name for r in records}
+    by_name = {r.name: r for r in records}
     h = [BANNER, "#pragma once\n",
          "// The scene layout records: their fields in stored order, the byte form (PackAsset,\n"
          "// UnpackAsset: one array of the stored fields; a missing record reads as a new one,\n"
@@ -425,6 +472,10 @@ def write_records(records):
         h.append("    void ToXml(pugi::xml_node& node) const;\n")
         h.append("    // Throws farsail::asset::DecodeError naming the element.\n")
         h.append("    void FromXml(const pugi::xml_node& node);\n")
+        if r.mirror:
+            h.append("    // The fields shared with %s, by name (placed objects as new records).\n" % r.mirror)
+            h.append("    void CopyFrom(const %s& from);\n" % r.mirror)
+            h.append("    void CopyTo(%s& to) const;\n" % r.mirror)
         if r.runtime:
             h.append("\nprotected:\n    %s() = default;\n    ~%s() = default;\n" % (r.cls(), r.cls()))
         h.append("};\n\n")
@@ -454,6 +505,26 @@ def write_records(records):
         for name, _, _, _ in stored:
             c.append("    FromXmlChild(node, \"%s\", %s);\n" % (name, name))
         c.append("}\n\n")
+        if r.mirror:
+            pairs = mirror_pairs(r, by_name)
+            for direction, other_arg in (("CopyFrom", "const %s& from" % r.mirror), ("CopyTo", "%s& to" % r.mirror)):
+                const = " const" if direction == "CopyTo" else ""
+                c.append("void %s::%s(%s)%s {\n" % (r.cls(), direction, other_arg, const))
+                for name, kind in pairs:
+                    src, dst = ("from." + name, name) if direction == "CopyFrom" else (name, "to." + name)
+                    if kind == "same":
+                        c.append("    %s = %s;\n" % (dst, src))
+                        continue
+                    _, mine, theirs = kind
+                    made = mine if direction == "CopyFrom" else theirs
+                    c.append("    %s.clear();\n" % dst)
+                    c.append("    for (const auto& [key, value] : %s) {\n" % src)
+                    c.append("        auto copy = std::make_shared<%s>();\n" % made)
+                    c.append("        if (value) {\n")
+                    c.append("            %s;\n" % ("value->CopyTo(*copy)" if direction == "CopyTo" else "copy->CopyFrom(*value)"))
+                    c.append("        }\n")
+                    c.append("        %s.insert_or_assign(key, copy);\n    }\n" % dst)
+                c.append("}\n\n")
     return {"SceneLayout.gen.h": "".join(h), "SceneLayout.gen.cpp": "".join(c)}
 
 

@@ -72,90 +72,6 @@ Result<void> SceneCacheData::SaveToFile(const std::string& name) const {
 
 // ------------------------------------------------------------------ placed objects
 
-namespace {
-
-// The stored fields of a placed object, from its stored record to its run-time object
-// or back.
-template <typename A, typename B>
-void CopyNpc(const A& from, B& to) {
-    to.Id = from.Id;
-    to.pos = from.pos;
-    to.rota = from.rota;
-    to.isLeft = from.isLeft;
-    to.prarm = from.prarm;
-    to.aiId = from.aiId;
-    to.skelPath = from.skelPath;
-    to.name = from.name;
-    to.floorIndex = from.floorIndex;
-    to.scale = from.scale;
-    to.npcTalk = from.npcTalk;
-    to.rangX = from.rangX;
-}
-
-template <typename A, typename B>
-void CopyPortal(const A& from, B& to) {
-    to.Id = from.Id;
-    to.gotoName = from.gotoName;
-    to.funEvent = from.funEvent;
-    to.pos = from.pos;
-    to.rota = from.rota;
-    to.needRoleLv = from.needRoleLv;
-    to.floorIndex = from.floorIndex;
-    to.gotoSceneId = from.gotoSceneId;
-}
-
-template <typename A, typename B>
-void CopyBuilding(const A& from, B& to) {
-    to.Id = from.Id;
-    to.funEvent = from.funEvent;
-    to.buildName = from.buildName;
-    to.buildPic = from.buildPic;
-    to.icon = from.icon;
-    to.gotoName = from.gotoName;
-    to.pos = from.pos;
-    to.rota = from.rota;
-    to.needRoleLv = from.needRoleLv;
-    to.floorIndex = from.floorIndex;
-    to.isShowBuildName = from.isShowBuildName;
-}
-
-template <typename A, typename B>
-void CopyCollect(const A& from, B& to) {
-    to.itemName = from.itemName;
-    to.skelId = from.skelId;
-    to.moveAI = from.moveAI;
-    to.Id = from.Id;
-    to.awardItemId = from.awardItemId;
-    to.awardMin = from.awardMin;
-    to.awardMax = from.awardMax;
-    to.floors = from.floors;
-    to.posLsts = from.posLsts;
-    to.isSearch = from.isSearch;
-}
-
-// The fields both forms share, the three arrays by reference.
-template <typename A, typename B>
-void CopyCommon(const A& from, B& to) {
-    to.isRota = from.isRota;
-    to.scale = from.scale;
-    to.portalModify = from.portalModify;
-    to.fontscale = from.fontscale;
-    to.enemyfontscale = from.enemyfontscale;
-    to.buildfontscale = from.buildfontscale;
-    to.roleRota = from.roleRota;
-    to.skelRota = from.skelRota;
-    to.ratio = from.ratio;
-    to.BridgeWidth = from.BridgeWidth;
-    to.sceneName = from.sceneName;
-    to.sceneType = from.sceneType;
-    to.rangX = from.rangX;
-    to.highPanelDatas = from.highPanelDatas;
-    to.cacheFloorDatas = from.cacheFloorDatas;
-    to.floorDatas = from.floorDatas;
-}
-
-}  // namespace
-
 void SceneNpcData::SetPubStoryId(const std::string& sceneName, const std::shared_ptr<SceneData>& data) {
     const std::shared_ptr<farsail::OrderedMap<std::int32_t, std::int32_t>> pubs = SceneMainData::HeroPubIds;
     if (sceneName != "1005" || !pubs || !data) {
@@ -214,61 +130,20 @@ Result<std::shared_ptr<SceneData>> SceneData::ReadByCache(const std::string& nam
         farsail::engine::Log::Error(stored.error());
         return Error{stored.error()};
     }
-    const SceneCacheData& from = **stored;
     auto data = std::make_shared<SceneData>();
-    CopyCommon(from, *data);
+    data->CopyFrom(**stored);  // SceneCameraType is not carried over
     if (data->enemyfontscale == 0) {
         data->enemyfontscale = data->fontscale;
     }
     if (data->buildfontscale == 0) {
         data->buildfontscale = data->fontscale;
     }
-    for (const auto& [key, npc] : from.npcDatas) {
-        auto to = std::make_shared<SceneNpcData>();
-        CopyNpc(*npc, *to);
-        data->npcDatas.insert_or_assign(key, to);
-    }
-    for (const auto& [key, portal] : from.portalDatas) {
-        auto to = std::make_shared<ScenePortalData>();
-        CopyPortal(*portal, *to);
-        data->portalDatas.insert_or_assign(key, to);
-    }
-    for (const auto& [key, building] : from.buidingDatas) {
-        auto to = std::make_shared<SceneBuidingData>();
-        CopyBuilding(*building, *to);
-        data->buidingDatas.insert_or_assign(key, to);
-    }
-    for (const auto& [key, collect] : from.collectDatas) {
-        auto to = std::make_shared<SceneCollectData>();
-        CopyCollect(*collect, *to);
-        data->collectDatas.insert_or_assign(key, to);
-    }
     return data;
 }
 
 Result<void> SceneData::SaveToCache(const std::string& name) const {
     SceneCacheData cache;
-    CopyCommon(*this, cache);
-    for (const auto& [key, npc] : npcDatas) {
-        auto to = std::make_shared<SceneNpcDataCache>();
-        CopyNpc(*npc, *to);
-        cache.npcDatas.insert_or_assign(key, to);
-    }
-    for (const auto& [key, portal] : portalDatas) {
-        auto to = std::make_shared<ScenePortalDataCache>();
-        CopyPortal(*portal, *to);
-        cache.portalDatas.insert_or_assign(key, to);
-    }
-    for (const auto& [key, building] : buidingDatas) {
-        auto to = std::make_shared<SceneBuidingDataCache>();
-        CopyBuilding(*building, *to);
-        cache.buidingDatas.insert_or_assign(key, to);
-    }
-    for (const auto& [key, collect] : collectDatas) {
-        auto to = std::make_shared<SceneCollectDataCache>();
-        CopyCollect(*collect, *to);
-        cache.collectDatas.insert_or_assign(key, to);
-    }
+    CopyTo(cache);  // SceneCameraType is not carried over
     return cache.SaveToFile(name);
 }
 

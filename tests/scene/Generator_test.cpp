@@ -87,6 +87,10 @@ TEST_F(SceneGeneratorTest, ABadSchemaWritesNothing) {
         {"fields.txt", "TaskFindNpcId | int | -1 |", "TaskFindNpcId | integer | -1 |"},
         {"records.txt", "record HighPanel\ncount 7", "record HighPanel\ncount 6"},
         {"records.txt", "isSearch | bool | -\n\nrecord SceneCacheData", "isSearch | map<string,int> | -\n\nrecord SceneCacheData"},
+        {"records.txt", "mirror SceneCacheData except SceneCameraType", "mirror SceneCacheData except NoSuchField"},
+        {"records.txt", "runtime SceneNpcData\nmirror SceneNpcDataCache", "runtime SceneNpcData\nmirror SceneData"},
+        {"records.txt", "runtime ScenePortalData\nmirror ScenePortalDataCache\ncount 8\nId | int | -",
+         "runtime ScenePortalData\nmirror ScenePortalDataCache\ncount 8\nId | float | -"},
     };
     for (const Case& c : cases) {
         const fs::path out = root / "out";
