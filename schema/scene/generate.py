@@ -45,7 +45,7 @@ def parse_type(text):
 
 FIELD_SCALARS = {
     "int": "std::int32_t", "long": "std::int64_t", "float": "float", "bool": "bool",
-    "string": "std::string", "vec2": "farsail::engine::Vec2", "vec3": "farsail::engine::Vec3",
+    "string": "std::string", "textview": "std::string_view", "vec2": "farsail::engine::Vec2", "vec3": "farsail::engine::Vec3",
     "node": "farsail::engine::Ref<farsail::engine::SceneObject>",
     "camera": "farsail::engine::Ref<farsail::engine::Camera>",
     "material": "farsail::engine::Ref<farsail::engine::Material>",

@@ -162,7 +162,7 @@ void SceneMainData::AddSceneCoRuning(farsail::engine::RoutineHandle co) { SceneC
 
 // ------------------------------------------------------------------ server value hooks
 
-void SceneMainData::PreHandle(std::int32_t hashKey, const std::string& after) {
+void SceneMainData::PreHandle(std::int32_t hashKey, std::string_view after) {
     auto found = dic.find(hashKey);
     if (found == dic.end()) {
         return;
@@ -175,21 +175,21 @@ void SceneMainData::PreHandle(std::int32_t hashKey, const std::string& after) {
     }
 }
 
-void SceneMainData::AfterHandleHook(std::int32_t hashKey, const std::string& after) {
+void SceneMainData::AfterHandleHook(std::int32_t hashKey, std::string_view after) {
     auto found = afterDic.find(hashKey);
     if (found != afterDic.end() && found->second) {
         found->second(after);
     }
 }
 
-void SceneMainData::AfterHandle(std::int32_t hashKey, const std::string& after) {
+void SceneMainData::AfterHandle(std::int32_t hashKey, std::string_view after) {
     AfterHandleHook(hashKey, after);
     if (UIManager::OpenUIName == "UIMain") {
         CallScript("CheckSideTask");
     }
 }
 
-void SceneMainData::AfterCallbackHandel(std::int32_t hashKey, const std::string& after) {
+void SceneMainData::AfterCallbackHandel(std::int32_t hashKey, std::string_view after) {
     auto found = afterCallbacks.find(hashKey);
     if (found != afterCallbacks.end() && found->second) {
         found->second(after);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -35,6 +36,9 @@ class SceneMainData : public SceneMainDataFields {
 public:
     using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
     using Action = std::function<void()>;
+    // An action of the script assembly taking a value's JSON text, and the per-key tables of them.
+    using ValueAction = std::function<void(std::string_view value)>;
+    using ValueActions = farsail::OrderedMap<std::int32_t, ValueAction>;
 
     SceneMainData() = delete;
 
@@ -57,12 +61,12 @@ public:
 
     // ---- server value hooks (run by the intake for every applied pair)
     // Runs dic[hashKey] when registered; the line it logs has the value redacted.
-    static void PreHandle(std::int32_t hashKey, const std::string& after);
+    static void PreHandle(std::int32_t hashKey, std::string_view after);
     // Runs afterDic[hashKey] when registered, then "CheckSideTask" while "UIMain" is open.
-    static void AfterHandle(std::int32_t hashKey, const std::string& after);
+    static void AfterHandle(std::int32_t hashKey, std::string_view after);
     // Only the afterDic look-up of AfterHandle (the intake makes the script call itself).
-    static void AfterHandleHook(std::int32_t hashKey, const std::string& after);
-    static void AfterCallbackHandel(std::int32_t hashKey, const std::string& after);
+    static void AfterHandleHook(std::int32_t hashKey, std::string_view after);
+    static void AfterCallbackHandel(std::int32_t hashKey, std::string_view after);
 
     // ---- scene switch requests: the fields are stored before the script call
     static void gotoSceneBase(const std::string& sceneId);

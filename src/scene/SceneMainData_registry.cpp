@@ -44,7 +44,7 @@ void SceneMainData::AddOneSceneTran(std::int32_t floor, const Node& tran, bool i
     }
     SceneObject* scale = ScaleChild(tran.Get());
     if (isOtherPlayer) {
-        if (otherScalePlayers.find(SerId) == otherScalePlayers.end()) {
+        if (scale && otherScalePlayers.find(SerId) == otherScalePlayers.end()) {
             otherScalePlayers.insert_or_assign(SerId, Node(scale));
         }
         return;
@@ -200,7 +200,9 @@ void SceneMainData::AddAlphaTran(std::int32_t floor, const Node& fontItem, const
     std::vector<farsail::engine::Ref<farsail::skeleton::SkeletonAnimation>>& floorSkes = FloorSkes[floor];
     for (farsail::skeleton::SkeletonAnimation* s : skeletons) {
         floorSkes.emplace_back(s);
-        TranFloorSkes[item].emplace_back(s);
+        if (item) {
+            TranFloorSkes[item].emplace_back(s);
+        }
         if (otherFloor && s->GetSkeleton()) {
             s->GetSkeleton()->color = farsail::engine::Color{1, 1, 1, 0};
         }

@@ -71,7 +71,7 @@ protected:
     }
     using HookTable = decltype(SceneMainData::dic);
     void SetHook(HookTable& table, std::int32_t key, const std::string& step) {
-        table[key] = [this, key, step](const std::string&) { calls.push_back(step + ":" + std::to_string(key)); };
+        table[key] = [this, key, step](std::string_view) { calls.push_back(step + ":" + std::to_string(key)); };
     }
     std::vector<std::string> calls;
     std::vector<std::string> toasts;
@@ -150,7 +150,7 @@ TEST_F(IntakeTest, StreamCutAndSplit) {
 }
 
 TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
-    SceneMainData::afterDic[99] = [this](const std::string&) {
+    SceneMainData::afterDic[99] = [this](std::string_view) {
         calls.push_back("after:99");
         throw std::runtime_error("boom");
     };
@@ -164,12 +164,12 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
     EXPECT_EQ(calls.back(), "after:99") << "the badge call of the failed pair does not run";
 
     // A thrown error ends the intake the same way.
-    SceneMainData::dic[1] = [](const std::string&) { throw std::runtime_error("thrown"); };
+    SceneMainData::dic[1] = [](std::string_view) { throw std::runtime_error("thrown"); };
     LogCapture again;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_TRUE(again.Contains(engine::LogLevel::Error, "thrown"));
 
-    SceneMainData::dic[1] = [](const std::string&) { throw 42; };
+    SceneMainData::dic[1] = [](std::string_view) { throw 42; };
     LogCapture odd;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_EQ(odd.Count(engine::LogLevel::Error), 1u);
@@ -188,7 +188,7 @@ TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
     IntakeHooks& h = IntakeHooks::Current();
     h.valueHandler = nullptr;  // the handler registry itself
     auto names = [this](std::string step) {
-        return [this, step](const std::string&) {
+        return [this, step](std::string_view) {
             calls.push_back(step + ":" + root().Our()->Role()->Name() + ":" +
                             std::to_string(root().Our()->Item()->Itemlist()->size()));
         };
@@ -281,7 +281,7 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
 }
 
 TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
-    SceneMainData::afterCallbacks[1] = [this](const std::string&) {
+    SceneMainData::afterCallbacks[1] = [this](std::string_view) {
         calls.push_back("callback:1");
         throw std::runtime_error("bad hook");
     };

@@ -142,8 +142,8 @@ TEST_F(SceneTest, RoleCacheExpiresAndAnswersBlankRecords) {
 TEST_F(SceneTest, PreHandleLogsTheKeyWithTheValueRedacted) {
     AddSensitiveName("-555");
     std::vector<std::string> seen;
-    SceneMainData::dic[-555] = [&](const std::string& v) { seen.push_back(v); };
-    SceneMainData::dic[7] = [&](const std::string& v) { seen.push_back(v); };
+    SceneMainData::dic[-555] = [&](std::string_view v) { seen.emplace_back(v); };
+    SceneMainData::dic[7] = [&](std::string_view v) { seen.emplace_back(v); };
     LogCapture capture;
     SceneMainData::PreHandle(-555, "secret-token-value");
     SceneMainData::PreHandle(7, R"({"token":"abc","x":1})");
@@ -290,6 +290,8 @@ TEST_F(SceneTest, RegistryFiltersAndVisibility) {
     SceneMainData::AddOneSceneTran(0, npc, true, "900", 1);
     EXPECT_EQ(SceneMainData::OnSceneTrans.at(0).size(), 2u) << "other players only lend their scale";
     EXPECT_TRUE(SceneMainData::otherScalePlayers.at("900") != nullptr);
+    SceneMainData::AddOneSceneTran(0, Make("bare"), true, "901", 1);
+    EXPECT_EQ(SceneMainData::otherScalePlayers.count("901"), 0u) << "a player without \"scale\" is skipped";
 
     // The last of two records of one id goes.
     engine::SceneObject* twin = Make("twin");
@@ -466,7 +468,7 @@ TEST_F(SceneScriptTest, SwitchRequestsStoreTheirFieldsBeforeTheScriptCall) {
 
 TEST_F(SceneScriptTest, AfterHandleRunsTheHookThenOneSideTaskCheckOnTheMainScreen) {
     std::vector<std::string> hooked;
-    SceneMainData::afterDic[5] = [&](const std::string& v) { hooked.push_back(v); };
+    SceneMainData::afterDic[5] = [&](std::string_view v) { hooked.emplace_back(v); };
     struct Case {
         std::string window;
         std::int32_t key;
