@@ -10,6 +10,8 @@
 //                  by handle (peer: the same coroutines on a plain behaviour)
 #include <benchmark/benchmark.h>
 
+#include "AlternatingPair.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -25,24 +27,8 @@
 namespace {
 
 using namespace farsail::engine;
-using Clock = std::chrono::steady_clock;
 
-// Alternating timer: ours, then the peer, each iteration.
-struct Pair {
-    double ours = 0;
-    double peer = 0;
-    template <class F>
-    static double Time(F&& f) {
-        auto start = Clock::now();
-        f();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    void Report(benchmark::State& state, double itemsPerIteration) {
-        state.counters["peer/ours"] = ours > 0 ? peer / ours : 0;
-        state.counters["ours items/s"] =
-            ours > 0 ? itemsPerIteration * static_cast<double>(state.iterations()) / ours : 0;
-    }
-};
+using farsail::bench::Pair;
 
 SceneObject* Window(Engine& engine, int items) {
     SceneObject* root = engine.CreateObject("window");
