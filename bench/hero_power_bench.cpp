@@ -22,6 +22,7 @@
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
 #include "features/heroes/TableHelp.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
@@ -112,7 +113,7 @@ void World() {
             Row<Table::hero>({{"id", std::to_string(100000 + h)}, {"race", std::to_string(h % 3)}}));
     }
     texts->Set("hero", Rows(heroes));
-    farsail::tables::SetTableTextSource(texts);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(texts);
     TableCache::Instance().clear();
     TableMgr::Instance().clear();
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "data/AllValueData.h"
-#include "data/IntakeHooks.h"
+#include "boot/Launch.h"
+#include "features/TaskData.h"
 #include "scene/SceneMainData.h"
-#include "ui/UIManager.h"
+#include "ui/Msg.h"
 #include "util/TextTool.h"
 #include "data/ReplyStatus.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -64,9 +65,13 @@ Result<std::int32_t> ParseKey(std::string_view text) {
     return key.value;
 }
 
-// Runs a hook slot; an empty slot is skipped.
-Result<void> Run(const IntakeHooks::PairHook& hook, std::int32_t key, std::string_view value) {
-    return hook ? hook(key, value) : Ok();
+// Calls a function of the scripts' "MainCallFix" with no arguments.
+Result<void> CallScript(const std::string& function) {
+    Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
+    if (!status) {
+        return Error{"MainCallFix." + function + ": " + status.error()};
+    }
+    return Ok();
 }
 
 #define FARSAIL_TRY(expr)              \
@@ -91,20 +96,14 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
         return Error{parsed.error()};
     }
     std::int32_t key = parsed.value();
-    IntakeHooks& hooks = IntakeHooks::Current();
     if (value != kNull) {
-        FARSAIL_TRY(Run(hooks.refreshTaskDataMain, key, value));
+        TaskData::RefreshTaskDataMain(key, value);
         SceneMainData::PreHandle(key, value);
-        FARSAIL_TRY(data.ApplyPair(key, value));
-        SceneMainData::AfterHandleHook(key, value);
-        if (UIManager::OpenUIName == "UIMain" && hooks.callScript) {
-            FARSAIL_TRY(hooks.callScript("CheckSideTask"));
-        }
+        FARSAIL_TRY(data.SetOneData(key, value));
+        SceneMainData::AfterHandle(key, value);
         if (keyText != "-2085777920") {
             SceneMainData::CheckSomeOneId = key;
-            if (hooks.callScript) {
-                FARSAIL_TRY(hooks.callScript("HotCenterCheckSomething"));
-            }
+            FARSAIL_TRY(CallScript("HotCenterCheckSomething"));
         }
     }
     if (key == AllValueData::kItemListKey) {
@@ -182,7 +181,6 @@ void AllValueData::TryShowMessage(const TreeData::SerBack*) {
     TreeData::SerBack& back = *rootData->SerBack();
     std::string message = back.Message();
     ReplyNotice notice = TakeReplyNotice(back);
-    IntakeHooks& hooks = IntakeHooks::Current();
     std::string shown;
     if (notice.errorId != 0) {
         if (auto row = TableCache::Instance().err_messageTable()->Get(notice.errorId)) {
@@ -194,14 +192,9 @@ void AllValueData::TryShowMessage(const TreeData::SerBack*) {
     } else {
         shown = notice.message;
     }
-    if (!shown.empty() && hooks.showMessage) {
-        hooks.showMessage(shown);
+    if (!shown.empty()) {
+        Msg::Show(shown);
     }
-}
-
-Result<void> AllValueData::ApplyPair(std::int32_t key, std::string_view value) {
-    const IntakeHooks::PairHook& handler = IntakeHooks::Current().valueHandler;
-    return handler ? handler(key, value) : SetOneData(key, value);
 }
 
 void AllValueData::AddItemChangeEvent(std::int64_t id, ItemListener listener) {

@@ -7,18 +7,14 @@
 #include "data/AllValueData.h"
 #include "data/ReplyStatus.h"
 #include "data/TreeJson.h"
+#include "net/GameServerNetwork.h"
+#include "scene/SceneMainData.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
-#include "scene/SceneMainData.h"
 #include "util/NumberFormat.h"
 
 namespace farsail {
 namespace {
-
-GetUsersSender& Sender() {
-    static GetUsersSender sender;
-    return sender;
-}
 
 std::string OwnId() {
     return Format(SceneMainData::OurRoleId);
@@ -32,10 +28,6 @@ TreeData::Root& Root() {
 }
 
 }  // namespace
-
-void SetGetUsersSender(GetUsersSender sender) {
-    Sender() = std::move(sender);
-}
 
 bool HaveRankOverDue(const std::string& userId, std::int64_t itemId) {
     const auto& root = AllValueData::Instance().rootData;
@@ -62,11 +54,7 @@ void CacheData::Request(const std::vector<std::string>& ids, std::function<void(
     std::string body = "{\"StrIds\":";
     TreeJson::WriteList(*list, TreeMeta::Info<TreeData::StrIdsone>(), body);
     body += '}';
-    if (!Sender()) {
-        engine::Log::Warning("Common/GetUsers: no request queue to send it");
-        return;
-    }
-    Sender()("Common/GetUsers", body, [continuation = std::move(continuation)] {
+    GameServerNetwork::CallServer("Common/GetUsers", body, [continuation = std::move(continuation)](const std::string&) {
         const auto& root = AllValueData::Instance().rootData;
         if (root && ReplyOutcomeOf(root->SerBack()->State()) == ReplyOutcome::Success) {
             continuation();

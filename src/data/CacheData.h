@@ -18,7 +18,8 @@
 //   - GetUser(id): always a new record: the player's own, the cached one, or a
 //     placeholder with only Key set.
 // Neither InitUsers nor GetUser looks at expiry; SceneMainData::ClearRoleInfo drops
-// the expired entries. Main thread only.
+// the expired entries. Requests go to the request queue (GameServerNetwork). Main
+// thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,13 +85,6 @@ public:
 };
 
 namespace farsail {
-
-// Sends "Common/GetUsers" with `body`; `applied` runs after the reply has gone into
-// the tree (the request queue installs this; until then the request is logged and
-// dropped).
-using GetUsersSender =
-    std::function<void(const std::string& route, const std::string& body, std::function<void()> applied)>;
-void SetGetUsersSender(GetUsersSender sender);
 
 // Whether All.RankOverDue lists item `itemId` of user `userId` as over.
 bool HaveRankOverDue(const std::string& userId, std::int64_t itemId);

@@ -4,12 +4,14 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/base/PlatformService.h"
 #include "boot/Config.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
+#include "scene/SceneMainData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
@@ -34,16 +36,15 @@ std::string_view Trim(std::string_view text) {
 }
 
 void LoadDefaults() {
-    auto root = std::make_shared<TreeData::Root>();
-    LocalStore::SetDefaultLocalData(*root);
-    AllValueData::Instance().rootData = std::move(root);
+    AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
+    SceneMainData::SetDefaultLocalData();
 }
 
 // Puts the kept credentials back into the loaded account, or, when the file still
 // held them in clear, moves them into the credential store. True when the file must
 // be rewritten.
 bool SettleCredentials(TreeData::Account& account) {
-    CredentialStore& store = Credentials();
+    CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
     if (!account.Password().empty() || !account.Token().empty()) {
         Result<void> password = account.Password().empty() ? Ok() : store.Store(LocalStore::kPasswordName, account.Password());
         Result<void> token = account.Token().empty() ? Ok() : store.Store(LocalStore::kTokenName, account.Token());
@@ -68,13 +69,6 @@ bool SettleCredentials(TreeData::Account& account) {
 }
 
 }  // namespace
-
-void LocalStore::SetDefaultLocalData(TreeData::Root& root) {
-    TreeData::GameSetting& setting = *root.Local()->GameSetting();
-    setting.Bgvolue(0.6f);
-    setting.Soundvolue(0.4f);
-    setting.QualityLevel(1);
-}
 
 void LocalStore::SetWriter(Writer writer) {
     InstalledWriter() = std::move(writer);
@@ -127,7 +121,7 @@ Result<std::string> LocalStore::Save() {
         return std::string();
     }
     const std::shared_ptr<TreeData::Account>& account = live->Our()->Account();
-    CredentialStore& store = Credentials();
+    CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
     Result<void> password = store.Store(kPasswordName, account->Password());
     if (!password) {
         return Error{password.error()};

@@ -22,6 +22,8 @@ public:
     bool isMe = false;
     // The figure rides a mount.
     bool showmount = false;
+    // Index of the idle task the character walks to; 0 when none.
+    std::int32_t idleTaskIndex = 0;
     // A pending move-to-near task (a routine of the main-thread scheduler); empty when none.
     farsail::engine::RoutineHandle MoveToNear;
 };

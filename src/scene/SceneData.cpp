@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
@@ -26,7 +27,7 @@ Result<std::string> EditorPath(const std::string& name, const std::string& folde
         return Error{"the layout name '" + name + "' is not a scene id"};
     }
     Result<std::filesystem::path> path =
-        farsail::SafeJoin(farsail::boot::Host().DataPath(), folder + name + extension);
+        farsail::SafeJoin(farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath(), folder + name + extension);
     if (!path) {
         return Error{path.error()};
     }

@@ -3,8 +3,13 @@
 #include "scene/SceneMainData.h"
 
 #include <algorithm>
+#include <cassert>
+#include <stdexcept>
 
 #include "boot/Launch.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData_Local.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -175,17 +180,16 @@ void SceneMainData::PreHandle(std::int32_t hashKey, std::string_view after) {
     }
 }
 
-void SceneMainData::AfterHandleHook(std::int32_t hashKey, std::string_view after) {
+void SceneMainData::AfterHandle(std::int32_t hashKey, std::string_view after) {
     auto found = afterDic.find(hashKey);
     if (found != afterDic.end() && found->second) {
         found->second(after);
     }
-}
-
-void SceneMainData::AfterHandle(std::int32_t hashKey, std::string_view after) {
-    AfterHandleHook(hashKey, after);
     if (UIManager::OpenUIName == "UIMain") {
-        CallScript("CheckSideTask");
+        farsail::Result<void> status = Launch::CallHotFixFun("CheckSideTask", "MainCallFix", {});
+        if (!status.ok()) {
+            throw std::runtime_error("MainCallFix.CheckSideTask: " + status.error());
+        }
     }
 }
 
@@ -292,6 +296,17 @@ std::int32_t SceneMainData::GetMyHeroFashion(std::int32_t heroId) {
 
 void SceneMainData::SetHeroFashion(std::int32_t heroId, std::int32_t fashionId) {
     HeroFashionIs.insert_or_assign(heroId, fashionId);
+}
+
+// ------------------------------------------------------------------ settings
+
+void SceneMainData::SetDefaultLocalData() {
+    const auto& root = AllValueData::Instance().rootData;
+    assert(root && "the data tree exists before its defaults are written");
+    TreeData::GameSetting& setting = *root->Local()->GameSetting();
+    setting.Bgvolue(0.6f);
+    setting.Soundvolue(0.4f);
+    setting.QualityLevel(1);
 }
 
 // ------------------------------------------------------------------ rules and look-ups

@@ -59,13 +59,16 @@ public:
     static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
     static void AddSceneCoRuning(farsail::engine::RoutineHandle co);
 
-    // ---- server value hooks (run by the intake for every applied pair)
+    // ---- server value hooks
+    // Order for one pair of a server value stream (the intake calls them): PreHandle, the
+    // value handler, AfterHandle; after the whole stream and the caller's callback,
+    // AfterCallbackHandel. An action that throws ends the intake for the rest of that
+    // stream. Native code never adds to the tables; the script assembly fills them.
     // Runs dic[hashKey] when registered; the line it logs has the value redacted.
     static void PreHandle(std::int32_t hashKey, std::string_view after);
-    // Runs afterDic[hashKey] when registered, then "CheckSideTask" while "UIMain" is open.
+    // Runs afterDic[hashKey] when registered, then, hooked or not, the script function
+    // "CheckSideTask" while the open full window is "UIMain" (a failed call throws).
     static void AfterHandle(std::int32_t hashKey, std::string_view after);
-    // Only the afterDic look-up of AfterHandle (the intake makes the script call itself).
-    static void AfterHandleHook(std::int32_t hashKey, std::string_view after);
     static void AfterCallbackHandel(std::int32_t hashKey, std::string_view after);
 
     // ---- scene switch requests: the fields are stored before the script call
@@ -89,6 +92,11 @@ public:
     static const std::vector<std::string>& GetNoneUserIds(const std::vector<std::int64_t>& userIds);
     static std::int32_t GetMyHeroFashion(std::int32_t heroId);
     static void SetHeroFashion(std::int32_t heroId, std::int32_t fashionId);
+
+    // ---- settings
+    // Writes the default settings into the tree's Local.GameSetting (music 0.6, sound 0.4,
+    // quality 1). Precondition: AllValueData holds a tree.
+    static void SetDefaultLocalData();
 
     // ---- rules and look-ups used here
     // The player's idle and run animation names of this scene.

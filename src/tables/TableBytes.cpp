@@ -1,6 +1,7 @@
 #include "tables/TableBytes.h"
 
 #include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
 
 namespace farsail::tables {
 
@@ -9,7 +10,7 @@ std::string TableByteReadPath() {
 }
 
 std::string TableByteSavePath() {
-    return boot::Host().DataPath() + "/Res/tablebyte/";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/Res/tablebyte/";
 }
 
 void PackRow(asset::Writer& writer, const ITable& row, const RowFormat& format) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
 #include "util/Utf16.h"
@@ -104,7 +105,7 @@ void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& o
 }
 
 std::string LoadTableText(std::string_view path) {
-    return CurrentTableTextSource()->LoadTableText(path);
+    return farsail::PlatformService<farsail::tables::TableTextSource>::Get().LoadTableText(path);
 }
 
 }  // namespace farsail::tables

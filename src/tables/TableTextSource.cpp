@@ -4,16 +4,12 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
 
 namespace farsail::tables {
 namespace {
-
-std::shared_ptr<TableTextSource>& Current() {
-    static std::shared_ptr<TableTextSource> source;
-    return source;
-}
 
 bool IsSafeRelative(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\' ||
@@ -38,17 +34,14 @@ bool IsSafeRelative(std::string_view path) {
 
 }  // namespace
 
-void SetTableTextSource(std::shared_ptr<TableTextSource> source) {
-    Current() = std::move(source);
-}
-
-std::shared_ptr<TableTextSource> CurrentTableTextSource() {
-    static const std::shared_ptr<TableTextSource> assets = std::make_shared<AssetTableTextSource>();
-    return Current() ? Current() : assets;
+std::shared_ptr<TableTextSource> TableTextSource::MakeDefault() {
+    return std::make_shared<AssetTableTextSource>();
 }
 
 std::string AssetTableTextSource::LoadTableText(std::string_view path) {
-    return Assets().LoadText(std::string(path)).value_or(std::string());
+    return farsail::PlatformService<farsail::AssetSource>::Get()
+        .LoadText(std::string(path))
+        .value_or(std::string());
 }
 
 FolderTableTextSource::FolderTableTextSource(std::filesystem::path folder) : m_folder(std::move(folder)) {}

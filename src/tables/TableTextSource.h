@@ -1,7 +1,7 @@
 #pragma once
 // Where table texts come from.
 //
-// The reader asks one process-wide source for the text of a table asset by its
+// The reader asks one platform service for the text of a table asset by its
 // path below the table folder, exactly as the caller spells it ("Mounts",
 // "battle/b_1"). By default that is the program's asset source (the table folder
 // texts of the asset loader); tests and tools install a folder of table files or
@@ -19,15 +19,13 @@ namespace farsail::tables {
 class TableTextSource {
 public:
     virtual ~TableTextSource() = default;
+    // The default service (platform/base/PlatformService.h): the asset source's table texts.
+    static std::shared_ptr<TableTextSource> MakeDefault();
     // The asset's text decoded as UTF-8 as it stands, or "" when there is no such asset.
     virtual std::string LoadTableText(std::string_view path) = 0;
 };
 
-// Installs the source every table read uses (null: back to the asset source).
-void SetTableTextSource(std::shared_ptr<TableTextSource> source);
-std::shared_ptr<TableTextSource> CurrentTableTextSource();
-
-// The table folder texts of the program's asset source (farsail::Assets()).
+// The table folder texts of the program's asset source.
 class AssetTableTextSource final : public TableTextSource {
 public:
     std::string LoadTableText(std::string_view path) override;

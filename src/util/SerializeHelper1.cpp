@@ -7,6 +7,7 @@
 
 #include "boot/ConfigHost.h"
 #include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
 #include "util/FileUtil.h"
 #include "util/NumberFormat.h"
 
@@ -39,7 +40,7 @@ farsail::Result<void> StreamHelper1::WriteMemoryStream(const std::string& path, 
 }
 
 std::string SerializeHelper1::CachePath() {
-    return farsail::boot::Host().DataPath() + "/Test/cache.bin";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/Test/cache.bin";
 }
 
 std::string SerializeHelper1::XmlName(const std::string& name) {

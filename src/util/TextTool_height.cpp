@@ -4,7 +4,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/GameLookups.h"
+#include "scene/SceneMainData.h"
 #include "util/RegexTool.h"
 #include "util/TextTool.h"
 #include "scene/SceneMainData.h"

@@ -13,24 +13,14 @@
 namespace farsail::testing {
 namespace {
 
-struct SentRequest {
-    std::string route;
-    std::string body;
-    std::function<void()> applied;
-};
-
 class CacheDataTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
         CacheData::Instance().clear();
-        SetGetUsersSender([this](const std::string& route, const std::string& body, std::function<void()> applied) {
-            sent.push_back({route, body, std::move(applied)});
-        });
         SceneMainData::OurRoleId = 1000;
     }
     void TearDown() override {
-        SetGetUsersSender(nullptr);
         CacheData::Instance().clear();
         DataTest::TearDown();
     }
@@ -42,7 +32,7 @@ protected:
         }
         root().All()->RoleList()->RoleInfoList(list);
         root().SerBack()->State(state);
-        sent.at(request).applied();
+        sent().at(request).callback("");
     }
     static std::shared_ptr<TreeData::RoleInfoListone> Role(std::string key, std::int32_t serId = 0) {
         auto r = std::make_shared<TreeData::RoleInfoListone>();
@@ -51,7 +41,8 @@ protected:
         r->SerId(serId);
         return r;
     }
-    std::vector<SentRequest> sent;
+    // The requests handed to the request queue ("Common/GetUsers" always queues in its list).
+    static std::vector<CallServerData>& sent() { return GameServerNetwork::lstCallServerDatas; }
 };
 
 TEST_F(CacheDataTest, SkipRulesGiveOneRequestOrAnImmediateCallback) {
@@ -62,12 +53,12 @@ TEST_F(CacheDataTest, SkipRulesGiveOneRequestOrAnImmediateCallback) {
     int calls = 0;
     CacheData::Instance().InitUsers({"", "1000", "7"}, [&] { ++calls; });
     EXPECT_EQ(calls, 1) << "nothing to fetch: the callback runs before returning";
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent().empty());
 
     CacheData::Instance().InitUsers({"8", "7", "", "9", "8", "1000"}, [&] { ++calls; });
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].route, "Common/GetUsers");
-    EXPECT_EQ(sent[0].body, R"({"StrIds":[{"Key":"8"},{"Key":"9"}]})");
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].messageName, "Common/GetUsers");
+    EXPECT_EQ(sent()[0].data, R"({"StrIds":[{"Key":"8"},{"Key":"9"}]})");
     EXPECT_EQ(root().Our()->Temp()->StrIds()->size(), 2u);
     EXPECT_EQ(calls, 1);
 }
@@ -102,11 +93,11 @@ TEST_F(CacheDataTest, SuccessfulReplyFillsTheCacheAndRunsTheCallback) {
 
 TEST_F(CacheDataTest, FailedStatusRunsNoCallback) {
     for (std::int32_t state : {0, 2, 8, 9}) {
-        sent.clear();
+        GameServerNetwork::Init();
         int calls = 0;
         CacheData::Instance().InitUsers({"8"}, [&] { ++calls; });
         CacheData::Instance().InitNewUsers({"8"}, [&] { ++calls; });
-        ASSERT_EQ(sent.size(), 2u);
+        ASSERT_EQ(sent().size(), 2u);
         Reply(0, state, {Role("8")});
         Reply(1, state, {Role("8")});
         EXPECT_EQ(calls, 0) << state;
@@ -150,7 +141,7 @@ TEST_F(CacheDataTest, GetUserOwnCachedOrPlaceholder) {
     EXPECT_EQ(own->SerId(), 5);
     EXPECT_EQ(own->FashionId(), 4);
     EXPECT_EQ(own->OverTime()->at("77")->FTime(), 500);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent().empty());
 
     auto none = CacheData::Instance().GetUser("55");
     EXPECT_EQ(none->Key(), "55");
@@ -164,7 +155,7 @@ TEST_F(CacheDataTest, InitNewUsersSkipsWhatItFetchedBefore) {
     int calls = 0;
     CacheData::Instance().InitNewUsers({"8"}, [&] { ++calls; });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent().size(), 1u);
 }
 
 }  // namespace

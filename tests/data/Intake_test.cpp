@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,10 +8,15 @@
 #include "DataFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
+#include "boot/Launch.h"
+#include "features/TaskData.h"
+#include "platform/script/NativeRegistry.h"
 #include "scene/SceneMainData.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
+#include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/Redact.h"
-#include "util/GameLookups.h"
 
 namespace farsail::testing {
 namespace {
@@ -29,79 +35,95 @@ std::string Stream(std::initializer_list<std::string> items) {
     return out;
 }
 
-// The node keys the cases below send; the world scene's hook tables get a recorder for each.
-const std::int32_t kHookedKeys[] = {214198656, 77, -2085777920, 12345, 1631601920, 1, 2, 3, 99};
+// What the scripts' "MainCallFix" was called with, and the badge key at the time.
+std::vector<std::string>* g_scriptCalls = nullptr;
+
+void Record(const char* function) {
+    if (g_scriptCalls != nullptr) {
+        g_scriptCalls->push_back(std::string("script:") + function + ":" +
+                                 std::to_string(SceneMainData::CheckSomeOneId));
+    }
+}
+
+struct MainCallFix {};
+
+bool RegisterScripts() {
+    script::NativeClassBuilder<MainCallFix>("MainCallFix")
+        .Static("CheckSideTask", [] { Record("CheckSideTask"); })
+        .Static("HotCenterCheckSomething", [] { Record("HotCenterCheckSomething"); })
+        .Register("HotFix");
+    return true;
+}
 
 class IntakeTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        IntakeHooks& h = IntakeHooks::Current();
-        auto record = [this](std::string step) {
-            return [this, step](std::int32_t key, std::string_view) -> Result<void> {
-                calls.push_back(step + ":" + std::to_string(key));
-                return Ok();
-            };
-        };
-        h.refreshTaskDataMain = record("task");
-        for (std::int32_t key : kHookedKeys) {
-            SetHook(SceneMainData::dic, key, "pre");
-            SetHook(SceneMainData::afterDic, key, "after");
-            SetHook(SceneMainData::afterCallbacks, key, "callback");
-        }
-        // The registry's handler, recorded.
-        h.valueHandler = [this](std::int32_t key, std::string_view value) -> Result<void> {
-            calls.push_back("handler:" + std::to_string(key));
-            return AllValueData::Instance().SetOneData(key, value);
-        };
-        h.callScript = [this](const std::string& fun) -> Result<void> {
-            calls.push_back("script:" + fun + ":" + std::to_string(SceneMainData::CheckSomeOneId));
-            return Ok();
-        };
-        h.showMessage = [this](const std::string& text) { toasts.push_back(text); };
+        static bool registered = RegisterScripts();
+        (void)registered;
+        Launch::ResetStatics();
+        g_scriptCalls = &calls;
         tables->Set("err_message", Table({Row(5, {{0, "104"}, {1, "密码错误"}})}));
     }
     void TearDown() override {
-        SceneMainData::dic.clear();
-        SceneMainData::afterDic.clear();
-        SceneMainData::afterCallbacks.clear();
-        SceneMainData::CheckSomeOneId = 0;
+        g_scriptCalls = nullptr;
+        Launch::ResetStatics();
         UIManager::OpenUIName.clear();
         DataTest::TearDown();
     }
-    using HookTable = decltype(SceneMainData::dic);
-    void SetHook(HookTable& table, std::int32_t key, const std::string& step) {
-        table[key] = [this, key, step](std::string_view) { calls.push_back(step + ":" + std::to_string(key)); };
+    // Hooks `key` in the three hook tables; each records its step, the key and the
+    // player's name as the tree holds it then. The pre-hook also records the task
+    // refresh that ran before it.
+    void Hook(std::int32_t key) {
+        auto step = [this, key](std::string name) {
+            return [this, key, name](std::string_view) {
+                if (name == "pre") {
+                    const auto& refreshed = TaskData::refreshedKeys;
+                    calls.push_back(!refreshed.empty() && refreshed.back() == key ? "task:" + std::to_string(key)
+                                                                                 : "no task refresh");
+                }
+                calls.push_back(name + ":" + std::to_string(key) + ":" + root().Our()->Role()->Name());
+            };
+        };
+        SceneMainData::dic[key] = step("pre");
+        SceneMainData::afterDic[key] = step("after");
+        SceneMainData::afterCallbacks[key] = step("callback");
     }
+    const std::vector<std::string>& toasts() const { return Msg::waiting; }
     std::vector<std::string> calls;
-    std::vector<std::string> toasts;
 };
-
-TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
-    UIManager::OpenUIName = "UIMain";
-    auto items = data().SetDataByServerJson(Stream({"214198656", "\"Ann\"", "77", "5"}), "Role/Get");
-    ASSERT_TRUE(items);
-    EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "task:214198656", "pre:214198656", "handler:214198656", "after:214198656",
-                         "script:CheckSideTask:0", "script:HotCenterCheckSomething:214198656",
-                         "task:77", "pre:77", "handler:77", "after:77", "script:CheckSideTask:214198656",
-                         "script:HotCenterCheckSomething:77"}));
-    EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
-}
 
 TEST_F(IntakeTest, AHookedCredentialKeyLeavesNoValueInTheLog) {
     AddSensitiveName("424242");
-    SetHook(SceneMainData::dic, 424242, "pre");
+    Hook(424242);
+    Hook(77);
     LogCapture log;
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"424242", "\"hunter2\"", "77", R"({"token":"abc"})"}), "r"));
     EXPECT_FALSE(log.Contains("hunter2"));
     EXPECT_FALSE(log.Contains("abc"));
     EXPECT_TRUE(log.Contains("424242: ***"));
-    EXPECT_EQ(calls[1], "pre:424242") << "the hook itself runs unchanged";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "pre:424242:"), calls.end()) << "the hook itself runs";
+}
+
+TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
+    UIManager::OpenUIName = "UIMain";
+    Hook(214198656);
+    Hook(77);
+    auto items = data().SetDataByServerJson(Stream({"214198656", "\"Ann\"", "77", "5"}), "Role/Get");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
+    // The handler runs between the two hooks: the pre-hook sees no name, the after-hook "Ann".
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "task:214198656", "pre:214198656:", "after:214198656:Ann",
+                         "script:CheckSideTask:0", "script:HotCenterCheckSomething:214198656",
+                         "task:77", "pre:77:Ann", "after:77:Ann", "script:CheckSideTask:214198656",
+                         "script:HotCenterCheckSomething:77"}));
+    EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
 }
 
 TEST_F(IntakeTest, NullValueRunsOnlyTheItemCheckAndThePassSkipsIt) {
+    Hook(1631601920);
+    Hook(214198656);
     std::vector<std::int64_t> told;
     data().AddItemChangeEvent(9, AllValueData::MakeItemListener([&](std::int64_t n) { told.push_back(n); }));
     auto items = data().SetDataByServerJson(Stream({"1631601920", "null", "214198656", "null"}), "push");
@@ -114,10 +136,12 @@ TEST_F(IntakeTest, NullValueRunsOnlyTheItemCheckAndThePassSkipsIt) {
 }
 
 TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
+    Hook(77);
+    Hook(-2085777920);
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"77", "1", "-2085777920", "[]"}), "push"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77", "handler:77", "after:77",
+    EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77:", "after:77:",
                                                "script:HotCenterCheckSomething:77", "task:-2085777920",
-                                               "pre:-2085777920", "handler:-2085777920", "after:-2085777920"}));
+                                               "pre:-2085777920:", "after:-2085777920:"}));
     EXPECT_EQ(SceneMainData::CheckSomeOneId, 77);
 }
 
@@ -159,11 +183,11 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
     EXPECT_FALSE(data().SetDataByServerJson(text, "r"));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
     EXPECT_EQ(root().SerBack()->Message(), "bad") << "no toast step: the message waits";
-    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(toasts().empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
     EXPECT_EQ(calls.back(), "after:99") << "the badge call of the failed pair does not run";
 
-    // A thrown error ends the intake the same way.
+    // A hook on another key ends the intake the same way, before the value lands.
     SceneMainData::dic[1] = [](std::string_view) { throw std::runtime_error("thrown"); };
     LogCapture again;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
@@ -176,29 +200,26 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
 }
 
 TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
-    IntakeHooks::Current().valueHandler = nullptr;
+    Hook(12345);
     const std::string before = TreeJson::Write(root());
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"12345", "\"Ann\""}), "r"));
     EXPECT_EQ(TreeJson::Write(root()), before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345", "after:12345",
+    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345:", "after:12345:",
                                                "script:HotCenterCheckSomething:12345"}));
 }
 
 TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
-    IntakeHooks& h = IntakeHooks::Current();
-    h.valueHandler = nullptr;  // the handler registry itself
     auto names = [this](std::string step) {
         return [this, step](std::string_view) {
             calls.push_back(step + ":" + root().Our()->Role()->Name() + ":" +
                             std::to_string(root().Our()->Item()->Itemlist()->size()));
         };
     };
+    g_scriptCalls = nullptr;
     for (std::int32_t key : {214198656, 1631601920}) {
         SceneMainData::dic[key] = names("pre");
         SceneMainData::afterDic[key] = names("after");
     }
-    h.refreshTaskDataMain = nullptr;
-    h.callScript = [](const std::string&) { return Ok(); };
     auto gone = std::make_shared<TreeData::Itemlistone>();
     gone->Key(4);
     root().Our()->Item()->Itemlist()->Put("4", gone);
@@ -223,9 +244,9 @@ TEST_F(IntakeTest, ErrorTextAfterACompletedStream) {
         {"0", "\"\"", {}},
     };
     for (const Case& c : cases) {
-        toasts.clear();
+        Msg::Clear();
         ASSERT_TRUE(data().SetDataByServerJson(Stream({"1746023040", c.id, "-2121917184", c.message}), "r"));
-        EXPECT_EQ(toasts, c.toasts) << c.id << " " << c.message;
+        EXPECT_EQ(toasts(), c.toasts) << c.id << " " << c.message;
         EXPECT_EQ(root().SerBack()->Id(), 0);
         EXPECT_EQ(root().SerBack()->Message(), "");
     }
@@ -241,11 +262,11 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
     bound->Key(6);
     bound->Num(3);
     root().Our()->Item()->Itemlist()->Put("6", bound);
-    lookups::TableManagerOf().BackPropId = [](std::string_view id) -> std::optional<std::int32_t> {
-        return id == "5" ? std::optional<std::int32_t>(6) : std::nullopt;
-    };
+    auto copy = std::make_shared<Table::back_prop>();
+    copy->id = 6;
+    TableMgr::Instance().BackProp["5"] = copy;
     struct Restore {
-        ~Restore() { lookups::TableManagerOf().BackPropId = nullptr; }
+        ~Restore() { TableMgr::Instance().clear(); }
     } restore;
 
     std::vector<std::string> told;
@@ -281,13 +302,17 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
 }
 
 TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
-    SceneMainData::afterCallbacks[1] = [this](std::string_view) {
-        calls.push_back("callback:1");
-        throw std::runtime_error("bad hook");
-    };
+    for (std::int32_t key : {1, 2, 3, 4}) {
+        SceneMainData::afterCallbacks[key] = [this, key](std::string_view value) {
+            calls.push_back("callback:" + std::to_string(key) + ":" + std::string(value));
+            if (key == 1) {
+                throw std::runtime_error("bad hook");
+            }
+        };
+    }
     LogCapture log;
-    data().SetCallbackAfterHandel({"1", "x", "2", "null", "3", "y"});
-    EXPECT_EQ(calls, (std::vector<std::string>{"callback:1", "callback:3"}));
+    data().SetCallbackAfterHandel({"1", "x", "2", "null", "3", "y", "5", "z"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"callback:1:x", "callback:3:y"})) << "5 has no hook";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad hook"));
 }
 
@@ -297,14 +322,13 @@ TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
 namespace farsail::testing {
 namespace {
 
-TEST_F(DataTest, DefaultToastGoesThroughTheProgramsToastSeam) {
-    std::vector<std::string> shown;
-    lookups::PresentationOf().ShowToast = [&](const std::string& text) { shown.push_back(text); };
-    IntakeHooks::Current().callScript = [](const std::string&) { return Ok(); };
+TEST_F(DataTest, TheReplyErrorIsQueuedAsAToast) {
     root().SerBack()->Message("hello");  // left by a stream that failed
     ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
-    lookups::PresentationOf().ShowToast = nullptr;
-    EXPECT_EQ(shown, (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(Msg::waiting, (std::vector<std::string>{"hello"}));
+    root().SerBack()->Message("hello");
+    ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
+    EXPECT_EQ(Msg::waiting, (std::vector<std::string>{"hello"})) << "the same text waits once";
     EXPECT_EQ(root().SerBack()->Message(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/PlatformService.h"
 #include "DataFixture.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
@@ -23,14 +24,14 @@ class LocalStoreTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        boot::SetConfigHost(std::make_shared<boot::HeadlessConfigHost>(dir.path()));
-        SetCredentialStore(std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
+        farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<boot::HeadlessConfigHost>(dir.path()));
+        farsail::PlatformService<farsail::CredentialStore>::Install(std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
         AllValueData::Instance().rootData.reset();
     }
     void TearDown() override {
         LocalStore::SetWriter(nullptr);
-        SetCredentialStore(nullptr);
-        boot::SetConfigHost(nullptr);
+        farsail::PlatformService<farsail::CredentialStore>::Reset();
+        farsail::PlatformService<farsail::boot::ConfigHost>::Reset();
         DataTest::TearDown();
     }
     std::string StoreText() { return ReadFileBytes(Config::DataCenterJsonPath()).value_or("<none>"); }
@@ -121,7 +122,7 @@ TEST_F(LocalStoreTest, ClearCredentialsInTheFileMoveOutAtOnce) {
     EXPECT_EQ(text.find("old-pw"), std::string::npos) << text;
     EXPECT_EQ(text.find("old-tok"), std::string::npos);
     EXPECT_NE(text.find("\"Username\":\"ann\""), std::string::npos);
-    auto kept = Credentials().Load(LocalStore::kPasswordName);
+    auto kept = farsail::PlatformService<farsail::CredentialStore>::Get().Load(LocalStore::kPasswordName);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->value_or(""), "old-pw");
 }

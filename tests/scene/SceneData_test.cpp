@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/PlatformService.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,10 +21,10 @@ class SceneDataTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SetAssetSource(assets);
+        PlatformService<AssetSource>::Install(assets);
     }
     void TearDown() override {
-        SetAssetSource(nullptr);
+        PlatformService<AssetSource>::Reset();
         SceneTest::TearDown();
     }
     void Store(const std::string& id, const SceneCacheData& data) {
@@ -191,7 +193,7 @@ TEST_F(SceneDataTest, EditorSavesRoundTripAndNeedASceneId) {
     Store("1001", Sample());
     auto read = SceneData::ReadToFile("1001", false);
     ASSERT_TRUE(read);
-    const std::string dataPath = boot::Host().DataPath();
+    const std::string dataPath = PlatformService<boot::ConfigHost>::Get().DataPath();
 
     // Bytes: the saved asset reads back as the stored record it was made from.
     ASSERT_TRUE((*read)->SaveToFile("1002"));

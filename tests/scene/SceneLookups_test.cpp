@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/PlatformService.h"
+
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneFixture.h"
@@ -20,8 +22,8 @@ class SceneLookupTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        tables::SetTableTextSource(texts);
-        SetAssetSource(assets);
+        PlatformService<tables::TableTextSource>::Install(texts);
+        PlatformService<AssetSource>::Install(assets);
         TableCache::Instance().clear();
         texts->Set("fun_event", Rows({RowOf<Table::fun_event>({{"id", "40"}, {"param", "2001"}}),
                                       RowOf<Table::fun_event>({{"id", "41"}, {"param", "3001"}}),
@@ -33,8 +35,8 @@ protected:
     }
     void TearDown() override {
         TableCache::Instance().clear();
-        tables::SetTableTextSource(nullptr);
-        SetAssetSource(nullptr);
+        PlatformService<tables::TableTextSource>::Reset();
+        PlatformService<AssetSource>::Reset();
         SceneRoleInitPos::Instance().clear();
         SceneTest::TearDown();
     }

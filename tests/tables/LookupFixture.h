@@ -1,7 +1,6 @@
 #pragma once
-// Table texts built by column name, a stand-in award parser ("id_num" items
-// joined by '|'), the exploration record's bytes, and the lookup seams put back
-// after every case.
+// Table texts built by column name, the exploration record's bytes, and the
+// neighbours' state the lookups read put back after every case.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -11,12 +10,13 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "scene/AllScenePathFind.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableMgrFixture.h"
 #include "tables/manager/ExploreLogic.h"
 #include "tables/manager/TableMgrRecords.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/rows/Rows.gen.h"
-#include "util/GameLookups.h"
+#include "ui/UIManager.h"
 #include "util/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 #include "util/TextSplit.h"
@@ -46,23 +46,6 @@ std::string RowOf(std::initializer_list<Cell> values) {
     return Cells(cells);
 }
 
-// "id_num|id_num": one record per item (the award text form without its options).
-inline std::vector<std::shared_ptr<AwardData>> FakeToAward(std::string_view str, std::string_view, char split,
-                                                           bool) {
-    std::vector<std::shared_ptr<AwardData>> out;
-    for (std::string_view item : farsail::text::Split(str, static_cast<char16_t>(split))) {
-        if (item.empty()) {
-            continue;
-        }
-        std::vector<std::string_view> f = farsail::text::Split(item, u'_');
-        auto a = std::make_shared<AwardData>();
-        a->id = farsail::ParseInt32(f[0]).value;
-        a->num = f.size() > 1 ? farsail::ParseInt64(f[1]).value : 0;
-        out.push_back(std::move(a));
-    }
-    return out;
-}
-
 // The asset bytes of an exploration record, as the build tooling writes them.
 inline std::string ExploreLogicBytes(const ExploreLogic& logic) {
     return SerializeHelper1::FormatInstanceToMemory(logic);
@@ -75,14 +58,18 @@ class LookupFixture : public TableMgrFixture {
 protected:
     void SetUp() override {
         TableMgrFixture::SetUp();
-        ResetLookupSeams();
-        lookups::ResetAll();
-        LookupSeamsOf().ToAward = FakeToAward;
+        ResetNeighbours();
     }
     void TearDown() override {
-        ResetLookupSeams();
-        lookups::ResetAll();
+        ResetNeighbours();
         TableMgrFixture::TearDown();
+    }
+    // What the lookups read of the world scene, the route finding and the window manager.
+    static void ResetNeighbours() {
+        SceneMainData::sceneType = {};
+        SceneMainData::modifyNorLv = {{1, 50}, {4, 10}, {7, 10}, {10, 15}};
+        AllScenePathFind::Instance().clear();
+        UIManager::isPC = false;
     }
     TableMgr& Mgr() { return TableMgr::Instance(); }
 };

@@ -1,3 +1,4 @@
+#include "platform/base/PlatformService.h"
 #include "tables/rows/TableCache.gen.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,12 @@ class TableCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         source = std::make_shared<CountingSource>(FixtureFolder());
-        SetTableTextSource(source);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(source);
         TableCache::Instance().clear();
     }
     void TearDown() override {
         TableCache::Instance().clear();
-        SetTableTextSource(nullptr);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
     }
     std::shared_ptr<CountingSource> source;
 };

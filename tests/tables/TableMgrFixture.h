@@ -2,6 +2,7 @@
 // A table manager over table texts held in memory: fresh TableMgr and
 // TableCache, the language of the case, and everything put back afterwards.
 #include <gtest/gtest.h>
+#include "platform/base/PlatformService.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,6 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/AssetSource.h"
-#include "util/TranslationSource.h"
 
 namespace farsail::tables::testing {
 
@@ -50,18 +50,17 @@ protected:
         m_language = Config::language;
         texts = std::make_shared<MemoryTableTextSource>();
         assets = std::make_shared<MemoryAssetSource>();
-        SetTableTextSource(texts);
-        SetAssetSource(assets);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(texts);
+        farsail::PlatformService<farsail::AssetSource>::Install(assets);
         TableCache::Instance().clear();
         TableMgr::Instance().clear();
     }
     void TearDown() override {
         SetInitStepObserver({});
-        SetTranslationSourceProvider({});
         TableMgr::Instance().clear();
         TableCache::Instance().clear();
-        SetTableTextSource(nullptr);
-        SetAssetSource(nullptr);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
+        farsail::PlatformService<farsail::AssetSource>::Reset();
         Config::language = m_language;
     }
 

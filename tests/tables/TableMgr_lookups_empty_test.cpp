@@ -8,9 +8,8 @@ namespace {
 
 class EmptyTablesTest : public testing::LookupFixture {};
 
-// No table, asset or seam at all: every query answers its empty value.
+// No table or asset at all: every query answers its empty value.
 TEST_F(EmptyTablesTest, EveryQueryReturnsItsEmptyValue) {
-    ResetLookupSeams();
     farsail::testing::LogCapture log;
     for (bool afterInit : {false, true}) {
         SCOPED_TRACE(afterInit ? "after Init" : "before Init");

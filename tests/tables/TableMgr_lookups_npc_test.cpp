@@ -34,9 +34,7 @@ TEST_F(NpcPlacementsTest, StoryMainNpcPositions) {
                           ""),
                      Talk(101011, "", "1_0_9_3,4"), Talk(101020, "", "1_0_9_3,4|2_60_8_1,2_10105"),
                      Talk(101030, "1_70_0,0_1,1_10104", ""), Talk(101040, "1_80_0,0_1,1_10105", "")}));
-    LookupSeamsOf().NpcScene = [](int32_t npc) {
-        return npc == 50 ? std::optional<int32_t>(700) : std::nullopt;
-    };
+    AllScenePathFind::Instance().AllScenePos[0][50] = 700;  // NPC 50 stands in scene 700
     TableMgr& mgr = Mgr();
     mgr.InitStoryMainNpcPos();
 

@@ -79,22 +79,22 @@ TEST_F(SceneLookupsTest, PcRatiosExamPositionsAndCityWar) {
                      RowOf<Table::city_war_battle>({{"id", "2"}, {"Lv", "1"}, {"BattleType", "1"}}),
                      RowOf<Table::city_war_battle>({{"id", "3"}, {"Lv", "5"}, {"BattleType", "1"}}),
                      RowOf<Table::city_war_battle>({{"id", "4"}, {"Lv", "2"}, {"BattleType", "2"}})}));
-    std::vector<bool> pcFlags;
-    LookupSeamsOf().SetIsPC = [&](bool isPC) { pcFlags.push_back(isPC); };
     TableMgr& mgr = Mgr();
 
     Config::ServerChannel = 7;
     mgr.InitPcUI();
     EXPECT_FLOAT_EQ(mgr.pcUIRatio.at("UIBag"), 0.8f) << "the first row of a name";
+    EXPECT_TRUE(UIManager::isPC);
     mgr.pcUIRatio["UIMain"] = 2;
     Config::ServerChannel = 8;
     mgr.InitPcUI();
     EXPECT_EQ(mgr.pcUIRatio.size(), 2u) << "not a PC channel: the ratios stay as they were";
-    EXPECT_EQ(pcFlags, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(UIManager::isPC);
+    UIManager::isPC = true;
     Config::ServerChannel = 99;
     mgr.InitPcUI();
     EXPECT_EQ(mgr.pcUIRatio.size(), 1u) << "no channel row: the ratios are filled again";
-    EXPECT_EQ(pcFlags.size(), 2u);
+    EXPECT_TRUE(UIManager::isPC) << "no channel row: the flag is not set";
 
     mgr.InitHeroExamPos();
     EXPECT_EQ(mgr.HeroExamPos.at(3).at(engine::Vec2{1.5f, 2}), (std::vector<int32_t>{1, 2}));

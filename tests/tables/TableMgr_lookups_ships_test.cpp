@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tables/LookupFixture.h"
+#include "util/TextTool.h"
 
 namespace farsail::tables {
 namespace {
@@ -51,11 +52,9 @@ TEST_F(ShipLookupsTest, RoomsRoundsYardsBooksAndMonsterLocks) {
     EXPECT_EQ(mgr.MoblvLock->at("51"), 30);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "repeated key 123"));
 
-    // The game-text helpers read the same lock through their table.
-    mgr.Init();
-    ASSERT_TRUE(lookups::TableManagerOf().MoblvLock);
-    EXPECT_EQ(lookups::TableManagerOf().MoblvLock("51"), std::optional<int32_t>(30));
-    EXPECT_EQ(lookups::TableManagerOf().MoblvLock("52"), std::nullopt);
+    // The game-text helpers read the same lock from the live manager.
+    EXPECT_EQ(TextTool::GetMonsterTypeLock(5, 1), 30);
+    EXPECT_EQ(TextTool::GetMonsterTypeLock(5, 2), 0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/engine/Engine.h"
 #include "tables/LookupFixture.h"
-#include "scene/SceneMainData.h"
 
 namespace farsail::tables {
 namespace {
@@ -61,10 +60,6 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
         "battle/b_1",
         Rows({RowOf<Table::battle_array>({{"id", "1"}, {"npcInfo", "100_1|200_2"}, {"MonsterId", "10"}}),
               RowOf<Table::battle_array>({{"id", "2"}, {"npcInfo", "300_1"}, {"MonsterId", "77"}})}));
-    struct RestoreScene {
-        ~RestoreScene() { SceneMainData::sceneType = {}; }
-    } restoreScene;
-    int32_t scene = 1;
 
     struct Case {
         int32_t monster;
@@ -77,8 +72,7 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
         {11, true, 2, 600}, {12, true, 2, 110018},
     };
     for (const Case& c : cases) {
-        scene = c.sceneType;
-        SceneMainData::sceneType = static_cast<tableMenu::scene_type>(scene);
+        SceneMainData::sceneType = static_cast<tableMenu::scene_type>(c.sceneType);
         EXPECT_EQ(TableMgr::GetMonsterSkelId(c.monster, c.real), c.want)
             << c.monster << " " << c.real << " " << c.sceneType;
     }

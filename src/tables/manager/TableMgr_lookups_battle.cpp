@@ -4,8 +4,8 @@
 // the first request for any of its battles, and every battle of it is then
 // answered from memory. Callers get copies of the cached records, so a bonus
 // applied to them leaves the cache as it was; the first entry of an id wins.
+#include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/TextSplit.h"
 #include "scene/SceneMainData.h"
@@ -102,7 +102,7 @@ std::vector<std::shared_ptr<AwardData>> TableMgr::GetBattleAward(int32_t id) {
             std::string_view awards = entry.substr(colon + 1);
             awards = awards.substr(0, awards.find(':'));
             if (!allAward.contains(key.value)) {
-                allAward.emplace(key.value, farsail::tables::ToAward(WithoutCr(awards), true));
+                allAward.emplace(key.value, AwardsOf(WithoutCr(awards), true, "AllAward"));
             }
         }
     }

@@ -3,13 +3,12 @@
 // skeleton ("spineEffect"), and which skeleton a monster or line-up shows.
 #include "boot/Config.h"
 #include "platform/engine/Object.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
-#include "scene/SceneMainData.h"
 
 using namespace farsail::tables::lookups;
 
