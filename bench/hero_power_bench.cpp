@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
+#include "platform/base/PlatformService.h"
 
 #include <charconv>
 #include <chrono>

@@ -22,9 +22,9 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from genutil import split_top, write_if_changed  # noqa: E402
+from genutil import banner, split_top, write_if_changed  # noqa: E402
 
-BANNER = "// generated, do not edit: written by schema/scene/generate.py from schema/scene/*.txt\n"
+BANNER = banner("schema/scene/generate.py", "schema/scene/*.txt")
 
 
 class SchemaError(Exception):

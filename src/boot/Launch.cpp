@@ -103,7 +103,8 @@ void Launch::LoadDll() {
         return;
     std::optional<std::vector<uint8_t>> binding = ReadFile(script::build::kBindingAssemblyPath);
     if (!binding) {
-        Log::Error("script: the binding assembly is missing; the script assembly is not loaded");
+        farsail::script::kScriptLog.Error(
+            "the binding assembly is missing; the script assembly is not loaded");
         return;
     }
     auto created = script::MonoScriptDomain::Create(*binding);
@@ -174,7 +175,7 @@ bool Launch::LoadHotFixAssembly() {
     if (!hotFixAssembly) {
         auto domain = std::make_shared<script::NativeScriptDomain>();
         if (!domain->LoadLinked("HotFix")) {
-            Log::Error("script: no classes are linked under the assembly HotFix");
+            farsail::script::kScriptLog.Error("no classes are linked under the assembly HotFix");
         }
         hotFixAssembly = domain;
     }
@@ -348,14 +349,15 @@ farsail::Result<void> Launch::CallHotFixFun(const std::string& fun, const std::s
     script::Result<script::Value> r = script::Result<script::Value>::Fail("");
     if (Config::IsUseScriptRunTime) {
         if (!scriptDomain || !scriptDomain->Loaded()) {
-            Log::Warning("script: " + className + "." + fun + " called before the script assembly is loaded");
+            farsail::script::kScriptLog.Warning(className + "." + fun +
+                                                " called before the script assembly is loaded");
             return farsail::Ok();
         }
         r = scriptDomain->InvokeStatic(className, fun, 0, parameters);
     } else {
         if (!LoadHotFixAssembly()) {
-            Log::Warning("script: " + className + "." + fun +
-                         " called but no classes are linked under HotFix");
+            farsail::script::kScriptLog.Warning(className + "." + fun +
+                                                " called but no classes are linked under HotFix");
             return farsail::Ok();
         }
         r = hotFixAssembly->InvokeStatic(className, fun, static_cast<int>(parameters.size()), parameters);

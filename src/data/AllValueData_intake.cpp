@@ -18,13 +18,15 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
+#include "util/TextTool.h"
 #include "util/Utf16.h"
 
 namespace farsail {
 namespace {
 
-constexpr std::string_view kBodyMark = "\xE2\x99\x82";  // U+2642 '♂'
-constexpr std::string_view kPairMark = "\xE2\x9C\x9F";  // U+271F '✟'
+constexpr std::string_view kBodyMark = sep::kBodyUtf8;
+constexpr std::string_view kPairMark = sep::kStreamUtf8;
 constexpr std::string_view kNull = "null";
 
 // The part of the stream that carries the pairs.
@@ -101,7 +103,10 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
         SceneMainData::PreHandle(key, value);
         FARSAIL_TRY(data.SetOneData(key, value));
         SceneMainData::AfterHandle(key, value);
-        if (keyText != "-2085777920") {
+        // The key is compared as the server wrote it.
+        static const std::string kActivityListKeyText =
+            Format(static_cast<std::int64_t>(AllValueData::kActivityDataListKey));
+        if (keyText != kActivityListKeyText) {
             SceneMainData::CheckSomeOneId = key;
             FARSAIL_TRY(CallScript("HotCenterCheckSomething"));
         }

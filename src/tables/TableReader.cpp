@@ -5,13 +5,14 @@
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kRowFlag = "\xE2\x8B\x9A";  // '⋚'
+constexpr std::string_view kRowFlag = sep::kRowUtf8;
 constexpr std::string_view kLineBreak = "\r\n";
 
 // Next '⋚' at or after `from`; npos when none. Every cell separator also starts

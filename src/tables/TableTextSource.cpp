@@ -64,6 +64,14 @@ void MemoryTableTextSource::Set(std::string path, std::string text) {
     m_texts[std::move(path)] = std::move(text);
 }
 
+void MemoryTableTextSource::Append(std::string_view path, std::string_view text) {
+    auto it = m_texts.find(path);
+    if (it == m_texts.end()) {
+        it = m_texts.emplace(std::string(path), std::string()).first;
+    }
+    it->second += text;
+}
+
 std::string MemoryTableTextSource::LoadTableText(std::string_view path) {
     m_requests.emplace_back(path);
     auto it = m_texts.find(path);

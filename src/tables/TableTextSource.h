@@ -45,6 +45,8 @@ private:
 class MemoryTableTextSource final : public TableTextSource {
 public:
     void Set(std::string path, std::string text);
+    // Adds `text` at the end of the path's text.
+    void Append(std::string_view path, std::string_view text);
     std::string LoadTableText(std::string_view path) override;
     const std::vector<std::string>& Requests() const { return m_requests; }
 

@@ -26,15 +26,6 @@
 
 namespace farsail::testing {
 
-class MemoryTableTexts final : public tables::TableTextSource {
-public:
-    std::string LoadTableText(std::string_view path) override {
-        auto it = texts.find(std::string(path));
-        return it == texts.end() ? std::string() : it->second;
-    }
-    std::map<std::string, std::string> texts;
-};
-
 // The world-scene fields the helpers read, put to their start values now and again
 // at the end.
 class SceneStateScope {
@@ -67,7 +58,7 @@ public:
 class LookupsScope {
 public:
     LookupsScope()
-        : m_tables(std::make_shared<MemoryTableTexts>()),
+        : m_tables(std::make_shared<tables::MemoryTableTextSource>()),
           root(std::make_shared<TreeData::Root>()),
           m_oldRoot(AllValueData::Instance().rootData) {
         PlatformService<tables::TableTextSource>::Install(m_tables);
@@ -86,7 +77,7 @@ public:
     // Adds row `id` to the table text of `asset`: `width` cells, "0" in every
     // cell that `cells` (by cell index) does not give.
     void AddRow(const std::string& asset, int width, int32_t id, const std::map<int, std::string>& cells) {
-        std::string& text = m_tables->texts[asset];
+        std::string text;
         for (int i = 0; i < width; ++i) {
             if (i > 0) {
                 text += "↕";
@@ -95,6 +86,7 @@ public:
             text += i == 0 ? std::to_string(id) : it == cells.end() ? "0" : it->second;
         }
         text += "⋚";
+        m_tables->Append(asset, text);
         TableCache::Instance().clear();
     }
 
@@ -143,7 +135,7 @@ public:
     TableMgr& Manager() { return TableMgr::Instance(); }
 
 private:
-    std::shared_ptr<MemoryTableTexts> m_tables;
+    std::shared_ptr<tables::MemoryTableTextSource> m_tables;
     SceneStateScope m_scene;
 
 public:

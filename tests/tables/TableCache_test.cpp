@@ -15,9 +15,9 @@
 namespace farsail::tables {
 namespace {
 
-// The fixture tables next to this file.
+// The fixture tables (tests/fixtures/tables).
 std::filesystem::path FixtureFolder() {
-    return std::filesystem::path(FARSAIL_SOURCE_DIR) / "tests" / "tables" / "data";
+    return std::filesystem::path(FARSAIL_TEST_DATA_DIR) / "tables";
 }
 
 // Counts what the cache asks of the fixture folder.

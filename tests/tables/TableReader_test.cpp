@@ -215,6 +215,7 @@ struct CountingRow final : ITable {
         static constexpr RowFormat kFormat{"CountingRow", kColumns, 1, KeyRule::IntCell0};
         return kFormat;
     }
+    static const RowOps& Ops() { return RowOpsOf<CountingRow>(); }
 };
 
 TEST(ReadTable, MissingAssetAndEditorReadGiveEmptyTablesWithoutRows) {

@@ -36,6 +36,7 @@
 #include "tables/rows/AwardData.h"
 #include "tables/rows/RowsFwd.gen.h"
 #include "util/OrderedMap.h"
+#include "util/Separators.h"
 
 namespace farsail::engine {
 class Transform;
@@ -106,9 +107,9 @@ public:
     // Separators of the table text form.
     static constexpr int32_t exclusiveInsMaxStar = 15;
     static constexpr char16_t RowFlagChar = u'\u2195';
-    static constexpr std::string_view RowFlag = "\xE2\x86\x95";
+    static constexpr std::string_view RowFlag = farsail::sep::kCellUtf8;
     static constexpr std::string_view ColumnsFlag = "\xE2\x8B\x9A\r\n";
-    static constexpr std::string_view ColumnsOne = "\xE2\x8B\x9A";
+    static constexpr std::string_view ColumnsOne = farsail::sep::kRowUtf8;
     static constexpr char16_t ColumnsChar = u'\u22DA';
 
     // Folder constants; the *Save* and script paths lie under the application data folder.

@@ -14,9 +14,10 @@
 #include "data/TreeData.h"
 #include "platform/base/PlatformService.h"
 #include "features/heroes/TableHelp.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "tables/LookupFixture.h"
+#include "tables/manager/LookupFixture.h"
 
 namespace farsail::heroes::testing {
 
