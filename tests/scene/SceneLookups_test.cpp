@@ -8,7 +8,7 @@
 #include "scene/SceneHigh.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRoleInitPos.h"
-#include "tables/LookupFixture.h"
+#include "tables/manager/LookupFixture.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::testing {
