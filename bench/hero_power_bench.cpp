@@ -23,7 +23,6 @@
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
 #include "features/heroes/TableHelp.h"
-#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"

@@ -14,7 +14,6 @@
 #include "data/TreeData.h"
 #include "platform/base/PlatformService.h"
 #include "features/heroes/TableHelp.h"
-#include "platform/base/PlatformService.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "tables/manager/LookupFixture.h"
