@@ -5,3 +5,5 @@
 std::string UIManager::OpenUIName;
 std::vector<std::string>& UIManager::OpenTipNames = SceneMainData::OpenTipNames;
 bool UIManager::isPC = false;
+farsail::engine::Ref<farsail::engine::ui::Camera> UIManager::UICamera;
+farsail::engine::Ref<farsail::engine::ui::Camera> UIManager::MainCamera;
