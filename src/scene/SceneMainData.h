@@ -98,6 +98,18 @@ public:
     // quality 1). Precondition: AllValueData holds a tree.
     static void SetDefaultLocalData();
 
+    // ---- task look-ups (SceneMainData_tasks.cpp)
+    // The condition text of a task: the side_mission row's for systemside, else the row of
+    // the type's task table; "" when there is no such row.
+    static std::string GetAssert(TaskType taskType, std::int32_t id);
+    // The award text of a task: "" without a row, when the row's `open` is neither empty nor
+    // "0#0#", or when its `scenebattleNpc` is set; otherwise the row's `awards`.
+    static std::string GetAwardStr(TaskType taskType, std::int32_t id);
+    // For a parsed kind-14 condition, the scene of monster arr[1]: its single Scenelink scene,
+    // else the MonsterScene entry of the last role level not above ours; 0 for any other kind
+    // or an unknown monster.
+    static std::int32_t GetMonsterSceneId(const std::vector<std::int64_t>& arr);
+
     // ---- rules and look-ups used here
     // The player's idle and run animation names of this scene.
     static void SetSeaAniName();

@@ -50,6 +50,8 @@ public:
         SceneMainData::CanvasScaler = 1.0f;
         SceneMainData::TipsTaskHand = false;
         SceneMainData::OurItemPos = std::make_shared<ItemPosData>();
+        SceneMainData::OurRoleLv = 0;
+        SceneMainData::isEditorTool = false;
         CrossAreaAccessor::Instance().clear();
         Msg::Clear();
     }
