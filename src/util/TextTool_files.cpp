@@ -8,19 +8,25 @@
 #include "boot/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
 #include "util/Compression.h"
 #include "util/FileUtil.h"
 #include "util/Redact.h"
 #include "util/StringTool.h"
-#include "scene/SceneMainData.h"
 #include "util/Utf16.h"
 #include "util/WebRequest.h"
 
 namespace farsail {
 namespace {
 
-// The iOS flag the scripts keep in the world-scene state.
-bool IsIosDevice() { return SceneMainData::isIos; }
+// The world scene's iOS flag, or an engine that runs on an iPhone.
+bool IsIosDevice() {
+    if (SceneMainData::isIos) {
+        return true;
+    }
+    engine::Engine* e = engine::Engine::Current();
+    return e != nullptr && e->App().platform == engine::Platform::IPhone;
+}
 std::string DataFolder() {
     engine::Engine* e = engine::Engine::Current();
     return e != nullptr ? e->App().dataPath : std::filesystem::current_path().string();

@@ -14,6 +14,8 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/CrossAreaAccessor.h"
+#include "features/GuideMgr.h"
+#include "features/TaskData.h"
 #include "platform/base/PlatformService.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
@@ -52,6 +54,8 @@ public:
         SceneMainData::OurItemPos = std::make_shared<ItemPosData>();
         SceneMainData::OurRoleLv = 0;
         SceneMainData::isEditorTool = false;
+        TaskData::Instance().clear();
+        GuideMgr::Instance().clear();
         CrossAreaAccessor::Instance().clear();
         Msg::Clear();
     }
