@@ -22,3 +22,21 @@ def write_if_changed(folder, files):
             pass
         with open(path, "wb") as f:
             f.write(data)
+
+
+def split_top(text, opener="(", closer=")"):
+    """Splits at commas outside the brackets `opener` ... `closer`; parts are stripped."""
+    parts, depth, cur = [], 0, ""
+    for ch in text:
+        if ch == opener:
+            depth += 1
+        elif ch == closer:
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append(cur.strip())
+            cur = ""
+        else:
+            cur += ch
+    if cur.strip():
+        parts.append(cur.strip())
+    return parts

@@ -10,7 +10,7 @@ set(farsail_delegate_out
 add_custom_command(
   OUTPUT ${farsail_delegate_out}
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/generate.py ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_BINARY_DIR}/generated
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/generate.py ${farsail_delegate_lists}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/generate.py ${CMAKE_SOURCE_DIR}/schema/genutil.py ${farsail_delegate_lists}
   COMMENT "Generating the delegate bridge registrations"
   VERBATIM)
 add_custom_target(farsail_delegates_gen DEPENDS ${farsail_delegate_out})

@@ -16,30 +16,13 @@ from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from genutil import banner as generated_banner  # noqa: E402
+from genutil import split_top  # noqa: E402
 
 ARROW = '\u2192'
 
 
 def fail(path, line_no, message):
     sys.exit('%s:%d: %s' % (path, line_no, message))
-
-
-def split_top(text):
-    """Splits at commas outside parentheses."""
-    parts, depth, cur = [], 0, ''
-    for ch in text:
-        if ch == '(':
-            depth += 1
-        elif ch == ')':
-            depth -= 1
-        if ch == ',' and depth == 0:
-            parts.append(cur.strip())
-            cur = ''
-        else:
-            cur += ch
-    if cur.strip():
-        parts.append(cur.strip())
-    return parts
 
 
 def parse_signature(text):

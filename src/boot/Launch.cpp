@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/script/MonoDomain.h"
 #include "resources/AssetLoadOld.h"
+#include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "script/ScriptBuild.gen.h"
 #include "tables/manager/TableMgr.h"
@@ -319,8 +320,8 @@ void Launch::CloseUI(const TransformRef& go, const std::string& name, const std:
         OnUIs.erase(name);
     }
     if (UIManager::OpenUIName == "UIMain" && UIManager::OpenTipNames.empty()) {
-        SceneMainData::TipsTaskHand = 0;
-        SceneMainData::OurItemPos.idleTaskIndex = 0;
+        SceneMainData::TipsTaskHand = false;
+        SceneMainData::OurItemPos->idleTaskIndex = 0;
     }
     if (farsail::engine::SceneObject* o = go.Get())
         farsail::engine::Engine::Get().Destroy(o);

@@ -232,7 +232,7 @@ void TaskData::RefreshTaskDataMain(const TreeMap<TreeData::HaveHeroDicone>* hero
 }
 
 void TaskData::SetHaveHeros(const TreeMap<TreeData::HaveHeroDicone>& heroData) {
-    if (SceneMainData::isEditorTool && SceneMainData::CurrentSceneName == "Battle") {
+    if (SceneMainData::isEditorTool && SceneMainData::CurrentSceneName() == "Battle") {
         return;
     }
     TaskDataMain& main = TaskDataMain::Instance();

@@ -1,20 +1,20 @@
 #pragma once
-// SceneMainData: the shared state of the world scene, all static.
+// SceneMainData: the blackboard of the world scene. Static members only; it is never
+// instantiated. The fields (scene identity, floors, the player's record, the per-floor
+// registry of scene objects, running routines, the server value hooks, the role cache
+// and the values other subsystems keep here) are generated from schema/scene/fields.txt
+// into SceneMainDataFields with their initial values; this class adds the operations.
 //
-// What is here so far is what the rest of the client reads or writes of it: the
-// per-key hooks the intake runs around every server value (filled by the script
-// assembly; native code never adds to them), the badge key, the blacklist and
-// block list, the profile cache of other players, the scene type and level
-// buckets the table lookups read, the canvas scale, the task hand, the local
-// default settings, and what the task data reads (the cached role level, the
-// editor-tool switch, the current scene's name and the task look-ups that join the
-// task tables, in SceneMainData_tasks.cpp). The world scene adds its floors, movers
-// and switches.
+// Order of a world scene: the scripts set the scene facts (sceneType, SceneId,
+// sceneData, GotoSceneName ...), call Init with the layout's floors, the route graph
+// is built (PathFinding::Init), the start-position rules call SetOnFloorData and place
+// the player, and objects register on their floors as they are built. Clear() is the
+// re-login reset. Collections are created once and only emptied or refilled, except
+// HideSomeOne and NoClickPortalPos (replaced by Init), HeroPubIds and HideSomeOne
+// (replaced by Clear) and sceneFindData (replaced by StopFindingBase).
 //
-// Order of the hooks for one pair of a server value stream (the intake calls them):
-// PreHandle, the value handler, AfterHandle; after the whole stream and the
-// caller's callback, AfterCallbackHandel. An action that throws ends the intake
-// for the rest of that stream. Main thread only.
+// A floor index outside the current floors logs one error and changes nothing.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,92 +23,84 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "platform/engine/Routine.h"
-#include "scene/ItemPosData.h"
-#include "util/GameMono.h"
-#include "util/OrderedMap.h"
+#include "scene/SceneMainData_fields.gen.h"
 
-class RoleInfoOne;
-enum class TaskType : std::int32_t;
+namespace TreeData {
+class ScenePosesone;
+}
+namespace farsail::engine {
+class SortingGroup;
+}
 
-class SceneMainData {
+class SceneMainData : public SceneMainDataFields {
 public:
-    // An action of the script assembly taking a value's JSON text.
+    using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
+    using Action = std::function<void()>;
+    // An action of the script assembly taking a value's JSON text, and the per-key tables of them.
     using ValueAction = std::function<void(std::string_view value)>;
     using ValueActions = farsail::OrderedMap<std::int32_t, ValueAction>;
 
-    // ---- server value hooks
-    static ValueActions dic;             // before the value handler
-    static ValueActions afterDic;        // after the value handler
-    static ValueActions afterCallbacks;  // after the stream and the caller's callback
+    SceneMainData() = delete;
 
-    // dic[key](value) when the key is hooked, the value logged first.
+    // ---- scene identity and life cycle
+    // The active engine scene's name; GotoSceneName while the loading scene "middle" is active.
+    static std::string CurrentSceneName();
+    // CurrentSceneName as a number; -1 when it is not a whole number.
+    static std::int32_t CurrentSceneNameInt();
+    static bool IsInMiddleScene();
+    // How many pop-up windows are open (the length of OpenTipNames).
+    static std::int32_t TipCount();
+    // "Battle" 999; a name containing "UILogin" or not a whole number 1000; else the number.
+    static std::int32_t ModifySceneNameInt(const std::string& sceneName);
+    // Prepares the state for a freshly set-up world scene with its floors.
+    static void Init(std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>> floorDatas);
+    // The re-login reset of the per-scene and per-session state.
+    static void Clear();
+
+    // ---- routines
+    static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
+    static void AddSceneCoRuning(farsail::engine::RoutineHandle co);
+
+    // ---- server value hooks
+    // Order for one pair of a server value stream (the intake calls them): PreHandle, the
+    // value handler, AfterHandle; after the whole stream and the caller's callback,
+    // AfterCallbackHandel. An action that throws ends the intake for the rest of that
+    // stream. Native code never adds to the tables; the script assembly fills them.
+    // Runs dic[hashKey] when registered; the line it logs has the value redacted.
     static void PreHandle(std::int32_t hashKey, std::string_view after);
-    // afterDic[key](value) when hooked; then, whatever the key, the script function
-    // "CheckSideTask" while the open window is "UIMain".
+    // Runs afterDic[hashKey] when registered, then, hooked or not, the script function
+    // "CheckSideTask" while the open full window is "UIMain" (a failed call throws).
     static void AfterHandle(std::int32_t hashKey, std::string_view after);
-    // afterCallbacks[key](value) when hooked.
     static void AfterCallbackHandel(std::int32_t hashKey, std::string_view after);
 
-    // The node key of the last value for which the badge call ran.
-    static std::int32_t CheckSomeOneId;
+    // ---- scene switch requests: the fields are stored before the script call
+    static void gotoSceneBase(const std::string& sceneId);
+    static void GotoScene(const std::string& sceneId);
+    static void GotoSceneBaseQuick(const std::string& sceneId, farsail::engine::Vec2 pos, Action callback);
+    // Ends a quick switch; its completion runs once and is cleared.
+    static void GotoSceneBaseQuickOver();
+    static void SetQuickGoto();
+    static void CheckVersion(const std::string& str, std::function<void(const std::string&)> callback);
 
-    // ---- players
-    static std::vector<std::int64_t> BlackRoleIds;  // the player's blacklist
-    static std::vector<std::int64_t> BlockRoleIds;  // role ids the player has blocked
-    static std::int64_t OurRoleId;                  // the player's own role id
-
-    // Profiles of other players by user id, each with an expiry.
-    static farsail::OrderedMap<std::string, std::shared_ptr<RoleInfoOne>> roleInfos;
-    // Lifetime of a cached profile in seconds.
-    static std::int32_t userInfoTime;
-    // Stores `one` under its Key (replacing) and sets its expiry userInfoTime ahead.
+    // ---- role cache
     static void SetRoleInfoOne(std::shared_ptr<RoleInfoOne> one);
-    // Drops the expired profiles.
-    static void ClearRoleInfo();
-    // Whether a profile is cached under `userId`, expired or not.
     static bool HasRoleInfo(const std::string& userId);
+    // The cached record, or a new blank one that is not cached.
+    static std::shared_ptr<RoleInfoOne> GetUser(const std::string& userId);
+    // Drops every record whose expiry has come.
+    static void ClearRoleInfo();
+    // The ids without a cached record, other than the player's own, in the given order,
+    // as decimal texts; always the same list object (noneUserId).
+    static const std::vector<std::string>& GetNoneUserIds(const std::vector<std::int64_t>& userIds);
+    static std::int32_t GetMyHeroFashion(std::int32_t heroId);
+    static void SetHeroFashion(std::int32_t heroId, std::int32_t fashionId);
 
-    // ---- scene facts
-    // tableMenu.scene_type of the current scene (Sea is 2).
-    static std::int32_t sceneType;
-    // Exploration enemy kind -> size of one difficulty bucket.
-    static farsail::OrderedMap<std::int32_t, std::int32_t> modifyNorLv;
-    // Scale factor of the interface canvas.
-    static float CanvasScaler;
-    // The client runs on iOS: reply bodies are taken as text, never gunzipped.
-    static inline bool isIos = false;
-    // The token of the side senders' "token" header; set by the scripts, empty until then.
-    static inline std::string Token;
+    // ---- settings
+    // Writes the default settings into the tree's Local.GameSetting (music 0.6, sound 0.4,
+    // quality 1). Precondition: AllValueData holds a tree.
+    static void SetDefaultLocalData();
 
-    // ---- interface hand-offs
-    static std::int32_t TipsTaskHand;
-    // The names of the open pop-up windows, oldest first (UIManager::OpenTipNames is this list).
-    static std::vector<std::string> OpenTipNames;
-    // The number of open pop-up windows.
-    static std::int32_t TipCount();
-    // A mount has expired since the last toast about it.
-    static bool ShowMountsOverdue;
-    // The player's role icon id.
-    static std::int32_t OurRoleIcon;
-
-    // ---- time-limited items (filled by the script assembly, emptied by Clear)
-    // Time-limited item id -> the id of the item it grants.
-    static farsail::OrderedMap<std::int32_t, std::int32_t> OverDueRealKey;
-    // Time-limited item id -> its duration in hours (below 1: permanent).
-    static farsail::OrderedMap<std::int32_t, std::int32_t> OverDueTime;
-    // Time-limited item id -> its end time.
-    static farsail::OrderedMap<std::int32_t, std::int64_t> OverDueEndTime;
-    static ItemPosData OurItemPos;
-
-    // ---- what the task data reads (SceneMainData_tasks.cpp)
-    // The role level as last cached from Our.Role.Lv.
-    static std::int32_t OurRoleLv;
-    // Set in the editor-tool mode.
-    static bool isEditorTool;
-    // The current scene (the scene being gone to while the loading scene "middle" is current).
-    static std::string CurrentSceneName;
-
+    // ---- task look-ups (SceneMainData_tasks.cpp)
     // The condition text of a task: the side_mission row's for systemside, else the row of
     // the type's task table; "" when there is no such row.
     static std::string GetAssert(TaskType taskType, std::int32_t id);
@@ -120,21 +112,69 @@ public:
     // or an unknown monster.
     static std::int32_t GetMonsterSceneId(const std::vector<std::int64_t>& arr);
 
-    // Writes the default settings into the tree's Local.GameSetting (music 0.6,
-    // sound 0.4, quality 1). Precondition: AllValueData holds a tree.
-    static void SetDefaultLocalData();
+    // ---- rules and look-ups used here
+    // The player's idle and run animation names of this scene.
+    static void SetSeaAniName();
+    // Sets the sorting order of a sorting group; a missing group is ignored.
+    static void SetSceneSortingGroup(farsail::engine::SortingGroup* sortingGroup, std::int32_t order);
+    // The scene a portal leads to; -1 for none.
+    static std::int32_t GetProtalSceneId(std::int32_t portalId);
 
-    // Empties the per-session state: the profile cache, the per-key hooks and the
-    // time-limited item maps. The
-    // other fields keep their values (the script assembly and the scene set them).
-    static void Clear();
+    // ---- floors
+    static std::int32_t FloorIndex();
+    static void FloorIndex(std::int32_t value);
+    // rotaAngle of OnFloorData (0 while there is none).
+    static float OneFloorRota();
+    static float TerrainRota() { return 0; }
+    // An angle above 300 less 360.
+    static float ModifyRota(float rota);
+    // The floor owning an angle (of the current scene, or of scene otherScene's layout).
+    static std::int32_t GetRealOnFloorIndex(float rotaY, std::int32_t otherScene);
+    // The first floor whose angle range (one degree wider at the top) holds the angle.
+    static std::int32_t GetOnFloorIndex(float rotaY);
+    static void SetOnFloorData(std::int32_t floorIndex);
+    static void AddFloor();
+    static void CutFloor();
+    static float GetFloorRota(bool isChangeToNext);
+    static float GetPlayerRota(bool isChangeToNext);
+    static void SetAllActive(bool isChangeToNext);
+    // Keeps a figure inside the player's floor.
+    static void SetInRangeFloor(const Node& tran, farsail::engine::Vec2& currentPos);
+    static void CheckGotoUpOrDown(farsail::engine::Vec2 pos, MoveDirY moveDirY, const std::function<void(bool)>& callback);
+    static bool IsInCamPos(farsail::engine::Vec2 pos);
+    static float ModifyCamPos(float posX);
+    static void SetPlayPos(float roleX, float roleY, std::int32_t dir);
+    static void SetStoryPos(farsail::engine::Vec3 worldPos, std::int32_t oldFloorIndex);
+    static farsail::engine::Vec3 GetBasePos(std::int32_t oneHave, std::int32_t index, std::int32_t floor,
+                                            const std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>>& floorDatas);
+    // The player's standing now; null without the start-position camera node.
+    static std::shared_ptr<TreeData::ScenePosesone> GetScenePosData();
+    // Where the player stands in toSceneName when arriving from beginSceneName.
+    static std::shared_ptr<TreeData::ScenePosesone> GetScenePosData(const std::string& beginSceneName,
+                                                                    const std::string& toSceneName);
 
-    // ---- battle replay
-    // Running story and skill routines with their optional completion actions.
-    static inline std::vector<RoutineAndCallBack> runingFun;
-    // Battle slot positions: 0 to 8 one side, 9 to 17 the other.
-    static inline std::vector<farsail::engine::Vec3> ItemPoses;
-    // Set by the script assembly: whether the end of a cast waits before returning.
-    static inline std::function<bool()> SkillBackInBattleSceneCallBack;
-    static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
+    // ---- registry of scene objects
+    static void AddOneSceneTran(std::int32_t floor, const Node& tran, bool isOtherPlayer, const std::string& SerId,
+                                std::int32_t Type);
+    static void RemoveOneSceneNpc(std::int32_t floor, const Node& tran, const std::string& SerId, std::int32_t Type);
+    static void AddSceneBuilding(std::int32_t floor, const Node& tran);
+    static void AddUIFloorActiveTran(std::int32_t floor, const Node& tran);
+    static void SetUIAllActive();
+    static void SetFloorActive(std::int32_t index, bool active);
+    static bool SetSceneActive(const SceneItemData& Item, bool active);
+    static bool GetSceneActive(std::int32_t type, const std::string& serId, bool active, bool isCanShowByStory);
+    static void AddAlphaTran(std::int32_t floor, const Node& fontItem, const Node& scaleItem, const Node& item);
+    static void ChangeAlpha(std::int32_t floor, float alpha);
+    static void RemoveFollowTran(const Node& tran);
+    static void SetGoToSceneAndCheckHero(const Node& gotoScene, const Node& checkHero);
+    // The UI event dispatcher: the scene object "EventSystem", found on first use.
+    static farsail::engine::ui::EventSystem* eventSystem();
+
+    // ---- ending a route walk
+    static void StopFinding();
+    static void StopFindingBase();
+
+private:
+    // Whether index names one of the current floors; logs the caller's error otherwise.
+    static bool CheckFloor(std::int32_t index, const char* caller);
 };

@@ -1,4 +1,4 @@
-// SceneMainData: what the task data reads of the world scene (see SceneMainData.h).
+// SceneMainData: the task look-ups that join the task tables.
 #include "scene/SceneMainData.h"
 
 #include <climits>
@@ -8,10 +8,6 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
-
-std::int32_t SceneMainData::OurRoleLv = 0;
-bool SceneMainData::isEditorTool = false;
-std::string SceneMainData::CurrentSceneName;
 
 std::string SceneMainData::GetAssert(TaskType taskType, std::int32_t id) {
     if (taskType == TaskType::systemside) {

@@ -19,7 +19,6 @@
 namespace farsail {
 namespace {
 
-// The iOS flag of the world-scene state, which is not built yet: the device platform.
 // The world scene's iOS flag, or an engine that runs on an iPhone.
 bool IsIosDevice() {
     if (SceneMainData::isIos) {

@@ -9,6 +9,7 @@
 #include "common/ScriptHostFixture.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
+#include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "ui/UIManager.h"
@@ -191,17 +192,17 @@ TEST_P(LaunchTest, ClosingOverTheMainWindowWithoutTipsDropsTheTaskHand) {
     for (const auto& c : cases) {
         UIManager::OpenUIName = c.openUI;
         UIManager::OpenTipNames = c.tips;
-        SceneMainData::TipsTaskHand = 3;
-        SceneMainData::OurItemPos.idleTaskIndex = 3;
+        SceneMainData::TipsTaskHand = true;
+        SceneMainData::OurItemPos->idleTaskIndex = 3;
         boot::TransformRef shop = Window("UIShop(Clone)");
         Launch::CloseUI(shop, "UIShop", "", false);
-        EXPECT_EQ(SceneMainData::TipsTaskHand, c.hand) << c.openUI;
-        EXPECT_EQ(SceneMainData::OurItemPos.idleTaskIndex, c.hand) << c.openUI;
+        EXPECT_EQ(SceneMainData::TipsTaskHand, c.hand != 0) << c.openUI;
+        EXPECT_EQ(SceneMainData::OurItemPos->idleTaskIndex, c.hand) << c.openUI;
     }
     UIManager::OpenUIName.clear();
     UIManager::OpenTipNames.clear();
-    SceneMainData::TipsTaskHand = 0;
-    SceneMainData::OurItemPos.idleTaskIndex = 0;
+    SceneMainData::TipsTaskHand = false;
+    SceneMainData::OurItemPos->idleTaskIndex = 0;
 }
 
 TEST_P(LaunchTest, PcRatioScalesTheWindowAndTheModeIgnoresTheName) {

@@ -17,6 +17,7 @@
 #include "features/GuideMgr.h"
 #include "features/TaskData.h"
 #include "platform/base/PlatformService.h"
+#include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "tables/RowFormat.h"
 #include "tables/TableTextSource.h"
@@ -39,22 +40,24 @@ public:
 
     static void Restore() {
         SceneMainData::Clear();
+        SceneMainData::dic.clear();
+        SceneMainData::afterDic.clear();
+        SceneMainData::afterCallbacks.clear();
         SceneMainData::CheckSomeOneId = 0;
         SceneMainData::BlackRoleIds.clear();
         SceneMainData::BlockRoleIds.clear();
         SceneMainData::OurRoleId = 0;
         SceneMainData::userInfoTime = 60;
-        SceneMainData::sceneType = 0;
+        SceneMainData::sceneType = {};
         SceneMainData::modifyNorLv = {{1, 50}, {4, 10}, {7, 10}, {10, 15}};
         SceneMainData::CanvasScaler = 1.0f;
-        SceneMainData::TipsTaskHand = 0;
-        SceneMainData::OurItemPos = ItemPosData{};
+        SceneMainData::TipsTaskHand = false;
+        SceneMainData::OurItemPos = std::make_shared<ItemPosData>();
         SceneMainData::OpenTipNames.clear();
         SceneMainData::ShowMountsOverdue = false;
         SceneMainData::OurRoleIcon = 0;
         SceneMainData::OurRoleLv = 0;
         SceneMainData::isEditorTool = false;
-        SceneMainData::CurrentSceneName.clear();
         TaskData::Instance().clear();
         GuideMgr::Instance().clear();
         CrossAreaAccessor::Instance().clear();

@@ -8,6 +8,7 @@
 #include "common/ScriptAssemblies.h"
 #include "platform/base/PlatformService.h"
 #include "platform/script/NativeRegistry.h"
+#include "scene/SceneMainData.h"
 #include "util/AssetSource.h"
 
 namespace farsail::testing {
@@ -39,6 +40,19 @@ bool RegisterNativeHotFix() {
     NativeClassBuilder<Statics>("MainCallFix")
         .Static("ReLoginSetData", [] { g_events.push_back("ReLoginSetData"); })
         .Static("Exit", [] { g_events.push_back("Exit"); })
+        // The world scene's requests: what the native side stored before the call.
+        .Static("GotoSceneBase", [] { g_events.push_back("GotoSceneBase:" + SceneMainData::willGotoSceneId); })
+        .Static("GotoScene",
+                [] {
+                    g_events.push_back("GotoScene:" + SceneMainData::willGotoSceneId +
+                                       (SceneMainData::isQuickGotoPos ? ":quick" : ""));
+                })
+        .Static("CheckVersion",
+                [] {
+                    g_events.push_back("CheckVersion:" + SceneMainData::CheckVersionStr +
+                                       (SceneMainData::CheckVersionCallBack ? ":callback" : ""));
+                })
+        .Static("CheckSideTask", [] { g_events.push_back("CheckSideTask"); })
         .Register("HotFix");
     NativeClassBuilder<NativeUILogin>("UILogin").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
     NativeClassBuilder<NativeUIShop>("UIShop").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "common/Toasts.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
+#include "util/Redact.h"
 
 namespace farsail::testing {
 namespace {
@@ -86,6 +88,18 @@ protected:
     std::vector<std::string> toasts() const { return WaitingToasts(); }
     std::vector<std::string> calls;
 };
+
+TEST_F(IntakeTest, AHookedCredentialKeyLeavesNoValueInTheLog) {
+    AddSensitiveName("424242");
+    Hook(424242);
+    Hook(77);
+    LogCapture log;
+    ASSERT_TRUE(data().SetDataByServerJson(Stream({"424242", "\"hunter2\"", "77", R"({"token":"abc"})"}), "r"));
+    EXPECT_FALSE(log.Contains("hunter2"));
+    EXPECT_FALSE(log.Contains("abc"));
+    EXPECT_TRUE(log.Contains("424242: ***"));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "pre:424242:"), calls.end()) << "the hook itself runs";
+}
 
 TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
     UIManager::OpenUIName = "UIMain";

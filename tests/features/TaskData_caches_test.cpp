@@ -6,6 +6,7 @@
 #include "features/tasks/TaskFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
+#include "platform/engine/Engine.h"
 
 namespace farsail::testing {
 namespace {
@@ -174,11 +175,18 @@ TEST_F(CacheTest, ValuesThatDoNotMapChangeNothing) {
 }
 
 TEST_F(CacheTest, EditorToolBattleKeepsTheHeroes) {
+    engine::Engine engine;
+    auto enter = [&](const std::string& name) {
+        engine.RegisterScene(name, [](engine::Engine&) {});
+        ASSERT_TRUE(engine.LoadSceneAsync(name).ok()) << name;
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+    };
     SceneMainData::isEditorTool = true;
-    SceneMainData::CurrentSceneName = "Battle";
+    enter("Battle");
     Apply({{keys::kHaveHeroDic, "{" + Hero(1001, {}) + "}"}});
     EXPECT_TRUE(heroes().haveHeros.empty());
-    SceneMainData::CurrentSceneName = "City";
+    enter("City");
     Apply({{keys::kHaveHeroDic, "{" + Hero(1001, {}) + "}"}});
     EXPECT_TRUE(heroes().haveHeros.contains("1001"));
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "util/TextTool.h"
+#include "scene/SceneMainData.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ using namespace farsail::engine::ui;
 
 class TextToolHeight : public farsail::testing::UiFixture {
 protected:
+    // The interface scale factor the scripts set (1: text heights as measured).
+    TextToolHeight() { SceneMainData::CanvasScaler = 1; }
+    ~TextToolHeight() override { SceneMainData::CanvasScaler = 0; }
     // A text 100 wide at font size 20 on a world canvas; the emoji is three sizes wide.
     Text& MakeText(const std::string& s) {
         auto* canvas = Make("canvas");

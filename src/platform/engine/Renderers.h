@@ -54,6 +54,13 @@ private:
 
 class MeshRenderer : public Copyable<MeshRenderer, Renderer> {};
 
+// Sorts the renderers of its object and its children as one unit, by its own order.
+class SortingGroup : public Copyable<SortingGroup> {
+public:
+    int sortingOrder = 0;
+    std::string sortingLayerName = "Default";
+};
+
 class SpriteRenderer : public Copyable<SpriteRenderer, Renderer> {
 public:
     Ref<Sprite> sprite;

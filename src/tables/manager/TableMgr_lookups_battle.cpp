@@ -8,6 +8,7 @@
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/TextSplit.h"
+#include "scene/SceneMainData.h"
 
 using namespace farsail::tables::lookups;
 

@@ -115,7 +115,7 @@ int32_t TableMgr::GetMonsterSkelId(int32_t monsterId, bool isRealScene) {
     if (!row) {
         return kFallbackMonsterSkel;
     }
-    if (isRealScene && SceneMainData::sceneType == kSeaScene && row->SeaModifyId != 0) {
+    if (isRealScene && static_cast<int32_t>(SceneMainData::sceneType) == kSeaScene && row->SeaModifyId != 0) {
         return row->SeaModifyId;
     }
     return row->ModifyId;

@@ -67,7 +67,6 @@ protected:
         MainStoyrMgr::Instance().clear();
         SceneMainData::OurRoleLv = 0;
         SceneMainData::isEditorTool = false;
-        SceneMainData::CurrentSceneName.clear();
         SceneMainData::Clear();
         SceneMainData::CheckSomeOneId = 0;
         tasks::ClearConditionCache();

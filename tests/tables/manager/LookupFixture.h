@@ -66,7 +66,7 @@ protected:
     }
     // What the lookups read of the world scene, the route finding and the window manager.
     static void ResetNeighbours() {
-        SceneMainData::sceneType = 0;
+        SceneMainData::sceneType = {};
         SceneMainData::modifyNorLv = {{1, 50}, {4, 10}, {7, 10}, {10, 15}};
         AllScenePathFind::Instance().clear();
         UIManager::isPC = false;

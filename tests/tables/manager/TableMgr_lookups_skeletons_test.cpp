@@ -72,14 +72,14 @@ TEST_F(SkeletonLookupsTest, MonsterAndLineUpSkeletons) {
         {11, true, 2, 600}, {12, true, 2, 110018},
     };
     for (const Case& c : cases) {
-        SceneMainData::sceneType = c.sceneType;
+        SceneMainData::sceneType = static_cast<tableMenu::scene_type>(c.sceneType);
         EXPECT_EQ(TableMgr::GetMonsterSkelId(c.monster, c.real), c.want)
             << c.monster << " " << c.real << " " << c.sceneType;
     }
 
     TableMgr& mgr = Mgr();
     mgr.Init();
-    SceneMainData::sceneType = 2;
+    SceneMainData::sceneType = tableMenu::scene_type::Sea;
     EXPECT_EQ(TableMgr::GetOutBattleSkelID(1, true), 501);
     EXPECT_EQ(TableMgr::GetOutBattleSkelID(2, true), 110018) << "a monster without a row";
     EXPECT_EQ(TableMgr::GetSkelByFirstBattlenpcInfo(1), 105) << "the first unit, redirected";

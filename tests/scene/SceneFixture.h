@@ -1,0 +1,98 @@
+#pragma once
+// Small layouts for the world-scene tests: floors by their bounds, bridges between
+// them, and the blackboard put back to its start state around every case.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/Config.h"
+#include "common/EngineFixture.h"
+#include "scene/ItemPosData.h"
+#include "scene/SceneData.h"
+#include "scene/SceneMainData.h"
+#include "scene/SceneRecords.h"
+
+namespace farsail::testing {
+
+struct Bounds {
+    float left, right, down, up;  // x range, angle range
+};
+
+inline std::shared_ptr<OneFloorData> MakeBounds(Bounds b) {
+    auto f = std::make_shared<OneFloorData>();
+    f->leftPos->x = b.left;
+    f->rightPos->x = b.right;
+    f->downPos->x = b.down;
+    f->upPos->x = b.up;
+    return f;
+}
+
+inline std::shared_ptr<SecneFloorData> MakeFloor(Bounds floor, float rotaAngle, std::vector<Bounds> bridges = {},
+                                                 float floorAngle = 0) {
+    auto f = std::make_shared<SecneFloorData>();
+    f->floor = MakeBounds(floor);
+    f->rotaAngle = rotaAngle;
+    f->floorAngle = floorAngle;
+    f->leftCamPos->x = floor.left + 5;
+    f->rigthCamPos->x = floor.right - 5;
+    if (!bridges.empty()) {
+        f->bridges = std::make_shared<std::vector<std::shared_ptr<OneFloorData>>>();
+        for (Bounds b : bridges) {
+            f->bridges->push_back(MakeBounds(b));
+        }
+    }
+    return f;
+}
+
+using Floors = std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>>;
+
+inline Floors MakeFloors(std::vector<std::shared_ptr<SecneFloorData>> floors) {
+    return std::make_shared<std::vector<std::shared_ptr<SecneFloorData>>>(std::move(floors));
+}
+
+// The blackboard fields the cases touch, back to their start values.
+inline void ResetScene() {
+    SceneMainData::floorDatas = nullptr;
+    SceneMainData::OnFloorData = nullptr;
+    SceneMainData::OurItemPos = std::make_shared<ItemPosData>();
+    SceneMainData::posEnmu = SceneMainData::PosEnmu::up;
+    SceneMainData::sceneType = {};
+    SceneMainData::isEditorTool = true;
+    SceneMainData::isInSceneStory = true;
+    SceneMainData::IsUseEditorTool = true;
+    SceneMainData::isPlayingStoryC = false;
+    SceneMainData::isGoToUnionWarIsland = false;
+    SceneMainData::ShowPeople = false;
+    SceneMainData::ShowMonster = false;
+    SceneMainData::CacheSceneDatas.clear();
+    SceneMainData::OnSceneTrans.clear();
+    SceneMainData::OnSceneTransHaveKey.clear();
+    SceneMainData::OnSceneScaleTrans.clear();
+    SceneMainData::otherScalePlayers.clear();
+    SceneMainData::FloorMats.clear();
+    SceneMainData::FloorSkes.clear();
+    SceneMainData::TranFloorMats.clear();
+    SceneMainData::TranFloorSkes.clear();
+    SceneMainData::HideSomeOne = std::make_shared<farsail::OrderedMap<std::int32_t, std::vector<std::string>>>();
+    SceneMainData::HeroPubIds = std::make_shared<farsail::OrderedMap<std::int32_t, std::int32_t>>();
+    SceneMainData::roleInfos.clear();
+    SceneMainData::OurRoleId = 0;
+    SceneMainData::userInfoTime = 60;
+    SceneMainData::dic.clear();
+    SceneMainData::isFinding = false;
+    SceneMainData::_eventSystem = nullptr;
+}
+
+class SceneTest : public EngineFixture {
+protected:
+    void SetUp() override { ResetScene(); }
+    void TearDown() override { ResetScene(); }
+    // Makes the engine scene `name` (empty) the active one.
+    void EnterScene(const std::string& name) {
+        engine.RegisterScene(name, [](engine::Engine&) {});
+        ASSERT_TRUE(engine.LoadSceneAsync(name).ok()) << name;
+        RunFrames(2);
+    }
+};
+
+}  // namespace farsail::testing
