@@ -70,7 +70,8 @@ private:
     std::map<std::string, Mat4, std::less<>> m_matrices;
 };
 
-// Triangles in 3D with texture coordinates; made by game code or by renderers.
+// Triangles in 3D with texture coordinates and vertex colours; made by game code, by
+// renderers and mesh filters (as assets), and by interface graphics (kept by value).
 class Mesh : public EngineObject {
 public:
     Mesh() = default;
@@ -80,11 +81,13 @@ public:
 
     std::vector<Vec3> vertices;
     std::vector<Vec2> uv;
-    std::vector<Color> colors;
+    std::vector<Vec2> uv2;
+    std::vector<Color32> colors;
     std::vector<int> triangles;  // three vertex indices each
 
     void Clear();
-    // Every index names a vertex and the count is a multiple of three.
+    // Every index names a vertex, the count is a multiple of three and every non-empty
+    // per-vertex list has one entry per vertex.
     bool Valid() const;
 
 private:

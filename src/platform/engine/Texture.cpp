@@ -298,7 +298,8 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 
 // ================================================================ sprites
 
-Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string name) {
+Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string name, Vec4 border,
+                       float pixelsPerUnit) {
     auto sprite = std::make_unique<Sprite>();
     sprite->m_texture = texture;
     if (texture != nullptr) {
@@ -309,8 +310,18 @@ Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string na
         rect.width = std::clamp(rect.width, 0.0f, tw - rect.x);
         rect.height = std::clamp(rect.height, 0.0f, th - rect.y);
     }
+    // Texture coordinates over the texture; without one (or an empty one) over the rectangle itself.
+    float tw = texture != nullptr && texture->Width() > 0 ? static_cast<float>(texture->Width()) : rect.width;
+    float th = texture != nullptr && texture->Height() > 0 ? static_cast<float>(texture->Height()) : rect.height;
+    if (tw > 0 && th > 0) {
+        sprite->m_outerUV = {rect.x / tw, rect.y / th, (rect.x + rect.width) / tw, (rect.y + rect.height) / th};
+        sprite->m_innerUV = {(rect.x + border.x) / tw, (rect.y + border.y) / th,
+                             (rect.x + rect.width - border.z) / tw, (rect.y + rect.height - border.w) / th};
+    }
     sprite->m_rect = rect;
     sprite->m_pivot = pivot;
+    sprite->m_border = border;
+    sprite->m_pixelsPerUnit = pixelsPerUnit;
     sprite->SetName(std::move(name));
     return Engine::Get().Adopt(std::move(sprite));
 }

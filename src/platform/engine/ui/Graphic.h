@@ -4,15 +4,15 @@
 // A graphic marked dirty (SetVerticesDirty / SetAllDirty) rebuilds in the render
 // phase of the frame (or at Canvas::ForceUpdateCanvases): OnPopulateMesh fills a
 // VertexHelper, then every active mesh effect on the same object, in component
-// order, rewrites it, and the result is kept as the graphic's Mesh for tests and
-// for the renderer. Quads are four vertices and the triangles (s, s+1, s+2),
-// (s+2, s+3, s); a triangle stream holds six vertices per quad in that order.
+// order, rewrites it, and the result is kept as the graphic's Mesh (an engine Mesh
+// held by value, not an asset) for tests and for the renderer. Quads are four vertices
+// and the triangles (s, s+1, s+2), (s+2, s+3, s); a triangle stream holds six vertices
+// per quad in that order.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -29,46 +29,9 @@ struct UIVertex {
     bool operator==(const UIVertex&) const = default;
 };
 
-struct Mesh {
-    std::string name;
-    std::vector<Vec3> vertices;
-    std::vector<Color32> colors;
-    std::vector<Vec2> uv;
-    std::vector<Vec2> uv2;
-    std::vector<int> triangles;
-    void Clear() {
-        vertices.clear();
-        colors.clear();
-        uv.clear();
-        uv2.clear();
-        triangles.clear();
-    }
-};
-
-struct Texture {
-    std::string name;
-    int width = 0;
-    int height = 0;
-    bool wrapRepeat = false;
-};
-
-// A material: a shader name and named properties, copied by value where assigned.
-struct Material {
-    std::string name;
-    std::string shader = "UI/Default";
-    std::unordered_map<std::string, float> floats;
-    std::unordered_map<std::string, Color> colors;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
-    bool HasProperty(const std::string& property) const {
-        return floats.count(property) != 0 || colors.count(property) != 0 || textures.count(property) != 0;
-    }
-    void CopyPropertiesFrom(const Material& other) {
-        floats = other.floats;
-        colors = other.colors;
-        textures = other.textures;
-    }
-    static const std::shared_ptr<Material>& Default();
-};
+// The current engine's default interface material (shader "UI/Default"), made on first
+// use; what a graphic without a material of its own draws with.
+Material* DefaultMaterial();
 
 class VertexHelper {
 public:
@@ -113,11 +76,12 @@ public:
 
     Color GetColor() const { return m_color; }
     void SetColor(Color c);
-    // The assigned material; null means the default material.
-    const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
-    void SetMaterial(std::shared_ptr<Material> material);
+    // The assigned material (an asset the graphic shares, never owns); null means the
+    // default material, and so does a material since destroyed.
+    Material* GetMaterial() const { return m_material.Get(); }
+    void SetMaterial(Material* material);
     // What draws: the assigned material or the default one.
-    const std::shared_ptr<Material>& MaterialForRendering() const;
+    Material* MaterialForRendering() const;
     bool raycastTarget = true;
 
     RectTransform& GetRectTransform() const;
@@ -153,7 +117,7 @@ protected:
 
 private:
     Color m_color{1, 1, 1, 1};
-    std::shared_ptr<Material> m_material;
+    Ref<Material> m_material;
     bool m_vertsDirty = true;
     bool m_materialDirty = true;
     Mesh m_mesh;

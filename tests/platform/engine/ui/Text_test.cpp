@@ -223,6 +223,7 @@ namespace farsail::testing {
 namespace {
 
 using engine::Vec3;
+using engine::Mesh;
 using namespace engine::ui;
 
 // Letter spacing written on the kit's vertex model: every character (spaces included)
