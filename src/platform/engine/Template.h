@@ -82,6 +82,8 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    // True for a read that succeeded; otherwise keeps its error.
+    bool Kept(Result<void> read) const;
     const rapidjson::Value& m_fields;
     const SceneObject& m_root;
     const Template* m_owner;
