@@ -17,7 +17,8 @@ std::string Config::AppVersion = Config::GetAppVersion();
 namespace {
 
 // Reads the profile members into `profile`; a failure names the first member of the wrong kind.
-farsail::Result<void> ReadProfileMembers(const rapidjson::Value& root, GameVersionSpace::UserProfile& profile) {
+farsail::Result<void> ReadProfileMembers(const rapidjson::Value& root,
+                                         GameVersionSpace::UserProfile& profile) {
     if (!root.IsObject()) {
         return farsail::Error{"not a JSON object"};
     }
@@ -78,7 +79,8 @@ void Config::LoadUserProfile() {
     }
     rapidjson::Document doc;
     GameVersionSpace::UserProfile profile;
-    farsail::Result<void> read = farsail::ParseJsonBounded(*text, doc, 8, farsail::limits::kMaxUserProfileBytes);
+    farsail::Result<void> read =
+        farsail::ParseJsonBounded(*text, doc, 8, farsail::limits::kMaxUserProfileBytes);
     if (read) {
         read = ReadProfileMembers(doc, profile);
     }

@@ -76,8 +76,9 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
         return Fail(parsed.error());
     }
     auto data = std::make_unique<SkeletonDataAsset>();
-    if (Result<void> read = json::All({json::Float(doc, "scale", data->scale), NameList(doc, "skins", data->skins),
-                                       AssetList(doc, "atlases", AssetKind::Atlas, lookup, data->atlases)});
+    if (Result<void> read =
+            json::All({json::Float(doc, "scale", data->scale), NameList(doc, "skins", data->skins),
+                       AssetList(doc, "atlases", AssetKind::Atlas, lookup, data->atlases)});
         !read) {
         return Fail(read.error());
     }
@@ -88,13 +89,14 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
         for (const auto& b : bones->GetArray()) {
             SkeletonBoneData bone;
             std::string parent;
-            Result<void> read = b.IsObject() ? json::All({json::String(b, "name", bone.name, kMaxAssetNameBytes),
-                                                          json::String(b, "parent", parent, kMaxAssetNameBytes),
-                                                          json::Float(b, "x", bone.x), json::Float(b, "y", bone.y),
-                                                          json::Float(b, "rotation", bone.rotation),
-                                                          json::Float(b, "scaleX", bone.scaleX),
-                                                          json::Float(b, "scaleY", bone.scaleY)})
-                                              : Result<void>(Error{"not an object"});
+            Result<void> read =
+                b.IsObject()
+                    ? json::All(
+                          {json::String(b, "name", bone.name, kMaxAssetNameBytes),
+                           json::String(b, "parent", parent, kMaxAssetNameBytes), json::Float(b, "x", bone.x),
+                           json::Float(b, "y", bone.y), json::Float(b, "rotation", bone.rotation),
+                           json::Float(b, "scaleX", bone.scaleX), json::Float(b, "scaleY", bone.scaleY)})
+                    : Result<void>(Error{"not an object"});
             if (!read) {
                 return Fail("bone " + std::to_string(data->bones.size()) + ": " + read.error());
             }
@@ -120,9 +122,10 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
         }
         for (const auto& a : anims->GetArray()) {
             SkeletonAnimationData anim;
-            Result<void> read = a.IsObject() ? json::All({json::String(a, "name", anim.name, kMaxAssetNameBytes),
-                                                          json::Float(a, "duration", anim.duration)})
-                                              : Result<void>(Error{"not an object"});
+            Result<void> read = a.IsObject()
+                                    ? json::All({json::String(a, "name", anim.name, kMaxAssetNameBytes),
+                                                 json::Float(a, "duration", anim.duration)})
+                                    : Result<void>(Error{"not an object"});
             if (!read) {
                 return Fail("animation " + std::to_string(data->animations.size()) + ": " + read.error());
             }
@@ -137,11 +140,12 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
                 for (const auto& e : events->GetArray()) {
                     SkeletonEventData ev;
                     Result<void> read =
-                        e.IsObject() ? json::All({json::String(e, "name", ev.name, kMaxAssetNameBytes),
-                                                  json::Float(e, "time", ev.time), json::Int(e, "int", ev.intValue),
-                                                  json::Float(e, "float", ev.floatValue),
-                                                  json::String(e, "string", ev.stringValue, kMaxAssetNameBytes)})
-                                     : Result<void>(Error{"not an object"});
+                        e.IsObject()
+                            ? json::All({json::String(e, "name", ev.name, kMaxAssetNameBytes),
+                                         json::Float(e, "time", ev.time), json::Int(e, "int", ev.intValue),
+                                         json::Float(e, "float", ev.floatValue),
+                                         json::String(e, "string", ev.stringValue, kMaxAssetNameBytes)})
+                            : Result<void>(Error{"not an object"});
                     if (!read) {
                         return Fail("animation \"" + anim.name + "\": event: " + read.error());
                     }
@@ -168,8 +172,9 @@ Result<Asset*> DecodeAtlas(const std::string& name, const std::string& payload, 
         return Fail(parsed.error());
     }
     auto atlas = std::make_unique<AtlasAsset>();
-    if (Result<void> read = json::All({AssetList(doc, "materials", AssetKind::Material, lookup, atlas->materials),
-                                       NameList(doc, "regions", atlas->regions)});
+    if (Result<void> read =
+            json::All({AssetList(doc, "materials", AssetKind::Material, lookup, atlas->materials),
+                       NameList(doc, "regions", atlas->regions)});
         !read) {
         return Fail(read.error());
     }
@@ -185,8 +190,8 @@ Result<Asset*> DecodeMaterial(const std::string& name, const std::string& payloa
     auto mat = std::make_unique<Material>();
     std::string shader = mat->Shader();
     int queue = -1;
-    if (Result<void> read =
-            json::All({json::String(doc, "shader", shader, kMaxAssetNameBytes), json::Int(doc, "renderQueue", queue)});
+    if (Result<void> read = json::All(
+            {json::String(doc, "shader", shader, kMaxAssetNameBytes), json::Int(doc, "renderQueue", queue)});
         !read) {
         return Fail(read.error());
     }
@@ -209,44 +214,41 @@ Result<Asset*> DecodeMaterial(const std::string& name, const std::string& payloa
         return Ok();
     };
     // In order, each group only once the one before it read.
-    Result<void> read = eachMember("floats",
-                         [&](const std::string& k, const json::Value& v) {
-                             if (!json::IsFinite(v))
-                                 return false;
-                             mat->SetFloat(k, static_cast<float>(v.GetDouble()));
-                             return true;
-                         });
+    Result<void> read = eachMember("floats", [&](const std::string& k, const json::Value& v) {
+        if (!json::IsFinite(v))
+            return false;
+        mat->SetFloat(k, static_cast<float>(v.GetDouble()));
+        return true;
+    });
     if (read) {
-        read = eachMember("colors",
-                         [&](const std::string& k, const json::Value& v) {
-                             float f[4];
-                             if (!json::Floats(v, f, 4))
-                                 return false;
-                             mat->SetColor(k, Color{f[0], f[1], f[2], f[3]});
-                             return true;
-                         });
+        read = eachMember("colors", [&](const std::string& k, const json::Value& v) {
+            float f[4];
+            if (!json::Floats(v, f, 4))
+                return false;
+            mat->SetColor(k, Color{f[0], f[1], f[2], f[3]});
+            return true;
+        });
     }
     if (read) {
-        read = eachMember("vectors",
-                         [&](const std::string& k, const json::Value& v) {
-                             float f[4];
-                             if (!json::Floats(v, f, 4))
-                                 return false;
-                             mat->SetVector(k, Vec4{f[0], f[1], f[2], f[3]});
-                             return true;
-                         });
+        read = eachMember("vectors", [&](const std::string& k, const json::Value& v) {
+            float f[4];
+            if (!json::Floats(v, f, 4))
+                return false;
+            mat->SetVector(k, Vec4{f[0], f[1], f[2], f[3]});
+            return true;
+        });
     }
     if (read) {
         read = eachMember("textures", [&](const std::string& k, const json::Value& v) {
-                  if (!v.IsString())
-                      return false;
-                  Asset* tex =
-                      lookup.Find(std::string_view(v.GetString(), v.GetStringLength()), AssetKind::Texture);
-                  if (tex == nullptr)
-                      return false;
-                  mat->SetTexture(k, static_cast<Texture2D*>(tex));
-                  return true;
-              });
+            if (!v.IsString())
+                return false;
+            Asset* tex =
+                lookup.Find(std::string_view(v.GetString(), v.GetStringLength()), AssetKind::Texture);
+            if (tex == nullptr)
+                return false;
+            mat->SetTexture(k, static_cast<Texture2D*>(tex));
+            return true;
+        });
     }
     if (!read) {
         return Fail(read.error());
@@ -270,7 +272,8 @@ Result<Asset*> DecodeSprite(const std::string& name, const std::string& payload,
     }
     Rect rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     Vec2 pivot{0.5f, 0.5f};
-    if (Result<void> read = json::All({json::RectOf(doc, "rect", rect), json::Vector2(doc, "pivot", pivot)}); !read) {
+    if (Result<void> read = json::All({json::RectOf(doc, "rect", rect), json::Vector2(doc, "pivot", pivot)});
+        !read) {
         return Fail(read.error());
     }
     return Result<Asset*>(Sprite::Create(texture, rect, pivot, name));

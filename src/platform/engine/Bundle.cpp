@@ -57,8 +57,8 @@ Result<void> ReadEntry(zip_t* archive, const char* name, int64_t cap, std::strin
         return Error{std::string("no entry \"") + name + "\""};
     }
     if (st.size > static_cast<zip_uint64_t>(cap)) {
-        return Error{std::string("entry \"") + name + "\" holds " + std::to_string(st.size) + " bytes, more than " +
-                     std::to_string(cap)};
+        return Error{std::string("entry \"") + name + "\" holds " + std::to_string(st.size) +
+                     " bytes, more than " + std::to_string(cap)};
     }
     zip_file_t* file = zip_fopen(archive, name, 0);
     if (file == nullptr) {
@@ -141,7 +141,8 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
     zip_error_fini(&zerr);
 
     std::string indexText;
-    if (Result<void> read = ReadEntry(zip.archive, kBundleIndexEntry, limits::kMaxBundleIndexBytes, indexText);
+    if (Result<void> read =
+            ReadEntry(zip.archive, kBundleIndexEntry, limits::kMaxBundleIndexBytes, indexText);
         !read) {
         return fail(read.error());
     }
@@ -154,8 +155,9 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
     std::string format;
     int version = 0;
     std::string name;
-    if (Result<void> read = json::All({json::String(index, "format", format), json::Int(index, "version", version),
-                                       json::String(index, "name", name, limits::kMaxBundleNameBytes)});
+    if (Result<void> read =
+            json::All({json::String(index, "format", format), json::Int(index, "version", version),
+                       json::String(index, "name", name, limits::kMaxBundleNameBytes)});
         !read) {
         return fail("index: " + read.error());
     }
@@ -188,9 +190,10 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
         Entry entry;
         std::string kind;
         int64_t size = -1;
-        Result<void> read = a.IsObject() ? json::All({json::String(a, "name", entry.name, limits::kMaxBundleNameBytes),
-                                                      json::String(a, "kind", kind, 64)})
-                                          : Result<void>(Error{"not an object"});
+        Result<void> read = a.IsObject()
+                                ? json::All({json::String(a, "name", entry.name, limits::kMaxBundleNameBytes),
+                                             json::String(a, "kind", kind, 64)})
+                                : Result<void>(Error{"not an object"});
         if (!read) {
             return fail(where + ": " + read.error());
         }
@@ -218,8 +221,8 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
             entry.meta.assign(buffer.GetString(), buffer.GetSize());
         }
         std::string entryName = "assets/" + std::to_string(i);
-        if (Result<void> payload = ReadEntry(zip.archive, entryName.c_str(), limits::kMaxBundlePayloadBytes,
-                                             entry.payload);
+        if (Result<void> payload =
+                ReadEntry(zip.archive, entryName.c_str(), limits::kMaxBundlePayloadBytes, entry.payload);
             !payload) {
             return fail(where + " \"" + entry.name + "\": " + payload.error());
         }

@@ -46,10 +46,11 @@ Result<void> ParseNode(const json::Value& v, TemplateNode& node, int depth, size
     bool hasEuler = json::Member(v, "rotation") != nullptr;
     Vec4 q{0, 0, 0, 1};
     bool hasQuat = json::Member(v, "quaternion") != nullptr;
-    Result<void> read = json::All({json::String(v, "name", node.name, 1024), json::Bool(v, "active", node.active),
-                                   json::Int(v, "layer", node.layer), json::Vector3(v, "position", node.position),
-                                   json::Vector3(v, "rotation", euler), json::Vector4(v, "quaternion", q),
-                                   json::Vector3(v, "scale", node.scale)});
+    Result<void> read =
+        json::All({json::String(v, "name", node.name, 1024), json::Bool(v, "active", node.active),
+                   json::Int(v, "layer", node.layer), json::Vector3(v, "position", node.position),
+                   json::Vector3(v, "rotation", euler), json::Vector4(v, "quaternion", q),
+                   json::Vector3(v, "scale", node.scale)});
     if (!read) {
         return Error{path + ": " + read.error()};
     }

@@ -314,9 +314,11 @@ Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string na
     }
     // Texture coordinates over the texture; without one (or an empty one) over the rectangle itself.
     float tw = texture != nullptr && texture->Width() > 0 ? static_cast<float>(texture->Width()) : rect.width;
-    float th = texture != nullptr && texture->Height() > 0 ? static_cast<float>(texture->Height()) : rect.height;
+    float th =
+        texture != nullptr && texture->Height() > 0 ? static_cast<float>(texture->Height()) : rect.height;
     if (tw > 0 && th > 0) {
-        sprite->m_outerUV = {rect.x / tw, rect.y / th, (rect.x + rect.width) / tw, (rect.y + rect.height) / th};
+        sprite->m_outerUV = {rect.x / tw, rect.y / th, (rect.x + rect.width) / tw,
+                             (rect.y + rect.height) / th};
         sprite->m_innerUV = {(rect.x + border.x) / tw, (rect.y + border.y) / th,
                              (rect.x + rect.width - border.z) / tw, (rect.y + rect.height - border.w) / th};
     }

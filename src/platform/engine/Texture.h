@@ -25,6 +25,7 @@ enum class TextureFormat { RGBA32, RGB24 };
 // How texture coordinates outside 0..1 read: clamped to the edge or repeating.
 enum class TextureWrapMode { Clamp, Repeat };
 
+// Pixels in memory (see the top of this file); bundle textures, built-in images and run-time ones alike.
 class Texture2D : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Texture;
@@ -42,6 +43,7 @@ public:
     // Replaces size, format and pixels with the decoded PNG (RGBA32) or JPEG (RGB24).
     // Bad bytes leave the texture as it was.
     Result<void> LoadImage(std::string_view bytes);
+    // PNG bytes of the pixels; empty for an empty texture.
     std::string EncodeToPNG() const;
     // quality 1..100
     std::string EncodeToJPG(int quality = 75) const;
@@ -49,6 +51,7 @@ public:
     // Coordinates outside the texture are clamped to its edge for reads and ignored for writes.
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 c);
+    // GetPixel32 / SetPixel32 in 0..1 components (written values rounded to bytes).
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Copies `source` of the frame (pixels, bottom-left origin, truncated to whole
@@ -93,7 +96,9 @@ public:
     Vec2 Pivot() const { return m_pivot; }
     // Left, bottom, right, top, pixels.
     Vec4 Border() const { return m_border; }
-    bool HasBorder() const { return m_border.x != 0 || m_border.y != 0 || m_border.z != 0 || m_border.w != 0; }
+    bool HasBorder() const {
+        return m_border.x != 0 || m_border.y != 0 || m_border.z != 0 || m_border.w != 0;
+    }
     // Left, bottom, right, top texture coordinates of the rectangle, and of its part inside the borders.
     Vec4 OuterUV() const { return m_outerUV; }
     Vec4 InnerUV() const { return m_innerUV; }
@@ -121,6 +126,7 @@ public:
     static int Height();
     // RGB24, bottom row first.
     static std::vector<uint8_t>& Pixels();
+    // Writes one pixel (its alpha dropped); outside the frame nothing.
     static void Paint(int x, int y, Color32 c);
 };
 

@@ -20,6 +20,7 @@ namespace farsail::engine::ui {
 
 class Canvas;
 
+// One vertex of an interface mesh; white unless a graphic colours it.
 struct UIVertex {
     Vec3 position;
     Vec3 normal{0, 0, -1};
@@ -33,6 +34,7 @@ struct UIVertex {
 // use; what a graphic without a material of its own draws with.
 Material* DefaultMaterial();
 
+// The vertices and triangles a graphic builds in OnPopulateMesh.
 class VertexHelper {
 public:
     void Clear() {
@@ -44,9 +46,11 @@ public:
 
     void AddVert(Vec3 position, Color32 color, Vec2 uv0, Vec2 uv1 = {});
     void AddVert(const UIVertex& v) { m_vertices.push_back(v); }
+    // Three indices into the vertices added so far.
     void AddTriangle(int a, int b, int c);
     // Four vertices as given and the two triangles of a quad.
     void AddUIVertexQuad(const UIVertex (&quad)[4]);
+    // Appends the vertices and their triangles; the indices count from the first of them.
     void AddUIVertexStream(const std::vector<UIVertex>& vertices, const std::vector<int>& indices);
     // Every three vertices become one triangle of their own.
     void AddUIVertexTriangleStream(const std::vector<UIVertex>& stream);
@@ -55,6 +59,7 @@ public:
     // Precondition: 0 <= i < CurrentVertCount().
     void PopulateUIVertex(UIVertex& v, int i) const { v = m_vertices.at(static_cast<size_t>(i)); }
     void SetUIVertex(const UIVertex& v, int i) { m_vertices.at(static_cast<size_t>(i)) = v; }
+    // Replaces the mesh's lists with these vertices (uv0 as uv, uv1 as uv2) and triangles.
     void FillMesh(Mesh& mesh) const;
 
     const std::vector<UIVertex>& Vertices() const { return m_vertices; }
@@ -69,22 +74,28 @@ private:
 // (max,min) with the matching corners of the uv rectangle.
 void AddQuad(VertexHelper& vh, Vec2 posMin, Vec2 posMax, Color32 color, Vec2 uvMin, Vec2 uvMax);
 
+// An interface element that draws a mesh of its own (see the top of this file).
 class Graphic : public Copyable<Graphic>, public RectChangeListener {
 public:
     Graphic() = default;
+    // A copy takes the colour, the material and raycastTarget; its mesh is rebuilt.
     Graphic(const Graphic& other);
 
     Color GetColor() const { return m_color; }
+    // A new colour marks the vertices dirty.
     void SetColor(Color c);
     // The assigned material (an asset the graphic shares, never owns); null means the
     // default material, and so does a material since destroyed.
     Material* GetMaterial() const { return m_material.Get(); }
+    // A new material marks the material dirty; null returns to the default material.
     void SetMaterial(Material* material);
     // What draws: the assigned material or the default one.
     Material* MaterialForRendering() const;
     bool raycastTarget = true;
 
+    // The element's rectangle, added to its object when missing.
     RectTransform& GetRectTransform() const;
+    // The nearest canvas at or above the element, or null.
     Canvas* GetCanvas() const;
     // The rectangle the mesh fills (the element's rectangle).
     Rect GetPixelAdjustedRect() const { return GetRectTransform().GetRect(); }
@@ -92,15 +103,20 @@ public:
     // canvas is pixel-perfect (screen canvases only); otherwise the point itself.
     Vec2 PixelAdjustPoint(Vec2 point) const;
 
+    // Queues a mesh rebuild for the render phase.
     void SetVerticesDirty();
+    // Notes that what draws changed; no rebuild of its own.
     void SetMaterialDirty();
+    // Asks the layout of the element's rectangle to run again.
     void SetLayoutDirty();
+    // Layout, vertices and material at once.
     void SetAllDirty();
     bool VerticesDirty() const { return m_vertsDirty; }
 
     // Rebuilds the mesh now when dirty (the render phase does it for every dirty graphic).
     void Rebuild();
     const Mesh& GetMesh() const { return m_mesh; }
+    // Meshes built since the graphic was made.
     int RebuildCount() const { return m_rebuildCount; }
 
     // Hit test refinement of a point already inside the rectangle; the default accepts it.
@@ -128,7 +144,9 @@ private:
 // letter spacing); active effects run in component order.
 class BaseMeshEffect : public Copyable<BaseMeshEffect> {
 public:
+    // Rewrites the populated mesh; the default leaves it.
     virtual void ModifyMesh(VertexHelper& vh) {}
+    // The graphic on the same object, or null.
     Graphic* GetGraphic() const;
 
 protected:

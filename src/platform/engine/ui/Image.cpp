@@ -183,7 +183,7 @@ void Image::GenerateTiled(VertexHelper& vh) const {
     }
     Vec2 o{r.x, r.y};
     bool repeatTexture = !s.HasBorder() && !s.packed && s.GetTexture() != nullptr &&
-                          s.GetTexture()->WrapMode() == TextureWrapMode::Repeat;
+                         s.GetTexture()->WrapMode() == TextureWrapMode::Repeat;
     if (repeatTexture) {
         if (m_fillCenter && tileW > 0 && tileH > 0) {
             Vec2 scale{(xMax - xMin) / tileW, (yMax - yMin) / tileH};

@@ -15,8 +15,10 @@ public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
+    // A new sprite marks the image all dirty (layout, vertices, material).
     Sprite* GetSprite() const { return m_sprite.Get(); }
     void SetSprite(Sprite* sprite);
+    // Shown instead of the sprite while set; the sprite itself stays.
     Sprite* OverrideSprite() const { return m_override.Get(); }
     void SetOverrideSprite(Sprite* sprite);
     // The override sprite when set (and alive), otherwise the sprite.
@@ -31,6 +33,7 @@ public:
     void SetPreserveAspect(bool v) { Change(m_preserveAspect, v); }
     bool FillCenter() const { return m_fillCenter; }
     void SetFillCenter(bool v) { Change(m_fillCenter, v); }
+    // How a filled image grows with FillAmount.
     FillMethod GetFillMethod() const { return m_fillMethod; }
     void SetFillMethod(FillMethod m) { Change(m_fillMethod, m); }
     float FillAmount() const { return m_fillAmount; }
@@ -38,6 +41,7 @@ public:
     void SetFillAmount(float v) { Change(m_fillAmount, math::Clamp01(v)); }
     bool FillClockwise() const { return m_fillClockwise; }
     void SetFillClockwise(bool v) { Change(m_fillClockwise, v); }
+    // The edge or corner a fill starts from, numbered per fill method (0 the left or the bottom one).
     int FillOrigin() const { return m_fillOrigin; }
     void SetFillOrigin(int v) { Change(m_fillOrigin, v); }
 
@@ -45,6 +49,7 @@ public:
     // Sizes the element to the active sprite at pixels per unit; anchors collapse to the minimum.
     virtual void SetNativeSize();
 
+    // The sprite's width in canvas units (its borders only for sliced and tiled images); 0 without one.
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
@@ -78,12 +83,16 @@ private:
     int m_fillOrigin = 0;
 };
 
+// A texture (or a part of it, UvRect) drawn over the element's rectangle.
 class RawImage : public Copyable<RawImage, Graphic> {
 public:
     Texture2D* GetTexture() const { return m_texture.Get(); }
+    // A new texture marks the image all dirty.
     void SetTexture(Texture2D* texture);
     Rect UvRect() const { return m_uvRect; }
+    // The part of the texture shown, in texture coordinates; (0, 0, 1, 1) the whole.
     void SetUvRect(Rect r);
+    // Sizes the element to the shown part of the texture in pixels; anchors collapse to the minimum.
     void SetNativeSize();
 
 protected:

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/UiFixture.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Texture.h"
-#include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 
@@ -144,9 +144,9 @@ TEST_F(GraphicTest, TiledImagesRepeatOnlyAnUnpackedRepeatingTextureTable) {
         Vec2 uvMax;  // of the first quad
     };
     const Case cases[] = {
-        {engine::TextureWrapMode::Clamp, false, 36u, {1, 1}},     // 3 x 3 tiles of 40 in 100
+        {engine::TextureWrapMode::Clamp, false, 36u, {1, 1}},        // 3 x 3 tiles of 40 in 100
         {engine::TextureWrapMode::Repeat, false, 4u, {2.5f, 2.5f}},  // one quad, coordinates run on
-        {engine::TextureWrapMode::Repeat, true, 36u, {1, 1}},     // an atlas part cannot repeat
+        {engine::TextureWrapMode::Repeat, true, 36u, {1, 1}},        // an atlas part cannot repeat
     };
     auto* canvas = Canvas();
     for (const Case& c : cases) {
@@ -263,8 +263,8 @@ TEST_F(GraphicTest, RadialFillsCoverTheSweptPartTable) {
     auto* o = Make("img", canvas);
     auto* img = o->AddComponent<Image>();
     RectTransform::Of(o)->SetSizeDelta({100, 100});
-    img->SetSprite(
-        engine::Sprite::Create(engine::NewAsset<engine::Texture2D>("t", 100, 100), {0, 0, 100, 100}, {0.5f, 0.5f}, "s"));
+    img->SetSprite(engine::Sprite::Create(engine::NewAsset<engine::Texture2D>("t", 100, 100),
+                                          {0, 0, 100, 100}, {0.5f, 0.5f}, "s"));
     img->SetType(Image::Type::Filled);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin * 10 + static_cast<int>(c.amount * 8));

@@ -222,8 +222,8 @@ TEST(ColorUtil, Gb2312ByteLengths) {
 namespace farsail::testing {
 namespace {
 
-using engine::Vec3;
 using engine::Mesh;
+using engine::Vec3;
 using namespace engine::ui;
 
 // Letter spacing written on the kit's vertex model: every character (spaces included)
