@@ -105,7 +105,7 @@ public:
 
     // Queues a mesh rebuild for the render phase.
     void SetVerticesDirty();
-    // Notes that what draws changed; no rebuild of its own.
+    // Queues the graphic for the render phase; the mesh is rebuilt only when its vertices are dirty too.
     void SetMaterialDirty();
     // Asks the layout of the element's rectangle to run again.
     void SetLayoutDirty();
