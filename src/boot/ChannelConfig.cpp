@@ -22,22 +22,19 @@ void DeleteCopy(const std::string& path) {
     fs::remove(path, ec);
 }
 
-// Parses the channel record; an empty `why` means success.
-GameVersionSpace::ChannelData ParseChannel(std::string_view text, std::string& why) {
+// Parses the channel record; a failure names what does not read.
+Result<GameVersionSpace::ChannelData> ParseChannel(std::string_view text) {
     GameVersionSpace::ChannelData data;
     rapidjson::Document doc;
     if (Result<void> parsed = ParseJsonBounded(text, doc, 8, limits::kMaxChannelFileBytes); !parsed) {
-        why = parsed.error();
-        return data;
+        return Error{parsed.error()};
     }
     if (!doc.IsObject()) {
-        why = "not a JSON object";
-        return data;
+        return Error{"not a JSON object"};
     }
     if (auto it = doc.FindMember("ChannelId"); it != doc.MemberEnd()) {
         if (!it->value.IsInt()) {
-            why = "ChannelId is not a 32-bit integer";
-            return data;
+            return Error{"ChannelId is not a 32-bit integer"};
         }
         data.ChannelId = it->value.GetInt();
     }
@@ -48,8 +45,7 @@ GameVersionSpace::ChannelData ParseChannel(std::string_view text, std::string& w
             continue;
         }
         if (!it->value.IsString()) {
-            why = std::string(name) + " is not a text";
-            return data;
+            return Error{std::string(name) + " is not a text"};
         }
         field->assign(it->value.GetString(), it->value.GetStringLength());
     }
@@ -105,16 +101,13 @@ void ReadChannelConfig(ChannelRead mode) {
         return;
     }
     Result<std::string> text = ReadFileBytes(copyPath);
-    std::string why = text ? std::string() : text.error();
-    GameVersionSpace::ChannelData data;
-    if (text) {
-        data = ParseChannel(*text, why);
-    }
-    if (!why.empty()) {
-        Log::Error("渠道配置无效, 保留当前设置: " + copyPath + ": " + why);
+    Result<GameVersionSpace::ChannelData> parsed = text ? ParseChannel(*text) : Error{text.error()};
+    if (!parsed) {
+        Log::Error("渠道配置无效, 保留当前设置: " + copyPath + ": " + parsed.error());
         DeleteCopy(copyPath);
         return;
     }
+    const GameVersionSpace::ChannelData& data = *parsed;
     // 4.
     Config::ServerChannel = data.ChannelId;
     // 5: must come before the meta-data read, which goes through the bridge class.

@@ -16,35 +16,31 @@ std::string Config::AppVersion = Config::GetAppVersion();
 
 namespace {
 
-// Reads the profile members into `profile`; false names the first member of the wrong kind.
-bool ReadProfileMembers(const rapidjson::Value& root, GameVersionSpace::UserProfile& profile,
-                        std::string& why) {
+// Reads the profile members into `profile`; a failure names the first member of the wrong kind.
+farsail::Result<void> ReadProfileMembers(const rapidjson::Value& root,
+                                         GameVersionSpace::UserProfile& profile) {
     if (!root.IsObject()) {
-        why = "not a JSON object";
-        return false;
+        return farsail::Error{"not a JSON object"};
     }
     if (auto it = root.FindMember("Language"); it != root.MemberEnd()) {
         if (!it->value.IsInt()) {
-            why = "Language is not a 32-bit integer";
-            return false;
+            return farsail::Error{"Language is not a 32-bit integer"};
         }
         profile.Language = it->value.GetInt();
     }
     if (auto it = root.FindMember("ReadPrivacy"); it != root.MemberEnd()) {
         if (!it->value.IsBool()) {
-            why = "ReadPrivacy is not true or false";
-            return false;
+            return farsail::Error{"ReadPrivacy is not true or false"};
         }
         profile.ReadPrivacy = it->value.GetBool();
     }
     if (auto it = root.FindMember("ReadUserPri"); it != root.MemberEnd()) {
         if (!it->value.IsBool()) {
-            why = "ReadUserPri is not true or false";
-            return false;
+            return farsail::Error{"ReadUserPri is not true or false"};
         }
         profile.ReadUserPri = it->value.GetBool();
     }
-    return true;
+    return farsail::Ok();
 }
 
 }  // namespace
@@ -83,16 +79,13 @@ void Config::LoadUserProfile() {
     }
     rapidjson::Document doc;
     GameVersionSpace::UserProfile profile;
-    std::string why;
-    if (farsail::Result<void> parsed =
-            farsail::ParseJsonBounded(*text, doc, 8, farsail::limits::kMaxUserProfileBytes);
-        !parsed) {
-        why = parsed.error();
-    } else {
-        ReadProfileMembers(doc, profile, why);
+    farsail::Result<void> read =
+        farsail::ParseJsonBounded(*text, doc, 8, farsail::limits::kMaxUserProfileBytes);
+    if (read) {
+        read = ReadProfileMembers(doc, profile);
     }
-    if (!why.empty()) {
-        Log::Error("用户配置无效, 保留当前设置: " + path + ": " + why);
+    if (!read) {
+        Log::Error("用户配置无效, 保留当前设置: " + path + ": " + read.error());
         return;
     }
     language = static_cast<Language>(profile.Language);

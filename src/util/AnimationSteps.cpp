@@ -560,24 +560,24 @@ Animation ChangeImageWhite(Graphic& image, float speed, Callback callback) {
 Animation ChaneGauss(Graphic& image, float target, float speed, Callback callback) {
     struct State {
         Ref<Graphic> image;
-        std::weak_ptr<engine::ui::Material> material;
+        Ref<engine::Material> material;
         float sum = 0;
     };
     auto s = std::make_shared<State>(State{&image, image.GetMaterial(), 0.0f});
     Animation a;
     a.step = [s, target, speed] {
-        auto m = s->material.lock();
+        engine::Material* m = s->material.Get();
         if (s->image.Get() == nullptr || m == nullptr) {
             return true;
         }
         s->sum += speed;
-        m->floats["_BlurSize"] = s->sum;
+        m->SetFloat("_BlurSize", s->sum);
         s->image->SetMaterialDirty();
         return !(s->sum < target);
     };
     // The blur calls back while its material exists, also when the image is gone.
     a.finish = [s, callback = std::move(callback)] {
-        if (!s->material.expired()) {
+        if (s->material != nullptr) {
             Call(callback);
         }
     };

@@ -30,10 +30,10 @@
 
 namespace farsail::engine {
 class SceneLoad;
+class Sprite;
+class Texture2D;
 namespace ui {
 class RectTransform;
-struct Sprite;
-struct Texture;
 }  // namespace ui
 }  // namespace farsail::engine
 
@@ -286,16 +286,16 @@ public:
                                                                 std::string_view myString);
 
     // ---- images
-    // A sprite over the whole texture.
-    static std::shared_ptr<farsail::engine::ui::Sprite> GetSprite(
-        std::shared_ptr<farsail::engine::ui::Texture> texture);
-    // A new width x height texture into which the encoded image (PNG or JPEG) is loaded:
-    // it takes the image's own size. Bytes that are no such image are logged and leave
-    // the texture at width x height. There is no Base64 step.
-    static std::shared_ptr<farsail::engine::ui::Texture> Base64ToTexture2d(std::string_view bytes,
-                                                                           int32_t width, int32_t height);
-    static std::shared_ptr<farsail::engine::ui::Sprite> GetSprite(std::string_view bytes, int32_t width,
-                                                                  int32_t height);
+    // A sprite of the current engine over the whole texture, named as the texture; none
+    // for no texture.
+    static farsail::engine::Sprite* GetSprite(farsail::engine::Texture2D* texture);
+    // A new width x height texture of the current engine into which the encoded image (PNG
+    // or JPEG) is decoded: it takes the image's own size and pixels. Bytes that do not
+    // decode are logged and leave the texture at width x height, transparent black (sides
+    // kept within the texture limits, platform/base/Limits.h). There is no Base64 step.
+    static farsail::engine::Texture2D* Base64ToTexture2d(std::string_view bytes, int32_t width,
+                                                         int32_t height);
+    static farsail::engine::Sprite* GetSprite(std::string_view bytes, int32_t width, int32_t height);
     // Base64 (standard alphabet, padded) of the whole file.
     [[nodiscard]] static farsail::Result<std::string> Texture2dToBase64(const std::string& texture2d_path);
 

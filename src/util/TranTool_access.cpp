@@ -84,25 +84,6 @@ ui::Text* GuardedText(Transform* item, std::string_view path) {
     return text;
 }
 
-// Interface copies of bundle images, until images take engine sprites and textures.
-std::shared_ptr<ui::Texture> ToInterface(const farsail::engine::Texture2D& texture) {
-    auto copy = std::make_shared<ui::Texture>();
-    copy->name = texture.Name();
-    copy->width = texture.Width();
-    copy->height = texture.Height();
-    return copy;
-}
-
-std::shared_ptr<ui::Sprite> ToInterface(const farsail::engine::Sprite& sprite) {
-    std::shared_ptr<ui::Texture> texture;
-    if (const farsail::engine::Texture2D* source = sprite.GetTexture()) {
-        texture = ToInterface(*source);
-    } else {
-        texture = std::make_shared<ui::Texture>();
-    }
-    return ui::Sprite::Create(sprite.Name(), std::move(texture), sprite.GetRect());
-}
-
 // Sprite completion of the image setters.
 void ApplySprite(ui::Image* image, const std::string& imageName, bool isAutoSize, float transparency,
                  farsail::engine::Sprite* sprite) {
@@ -113,7 +94,7 @@ void ApplySprite(ui::Image* image, const std::string& imageName, bool isAutoSize
     if (image == nullptr || !image->Alive()) {
         return;
     }
-    image->SetSprite(ToInterface(*sprite));
+    image->SetSprite(sprite);
     if (isAutoSize) {
         image->SetNativeSize();
     }
@@ -276,7 +257,7 @@ void TranTool::SetRawImage(ui::RawImage* rawimage, const std::string& imageName)
     farsail::engine::Ref<ui::RawImage> target(rawimage);
     AssetLoadOld::Instance().LoadRawImage(imageName, [&](farsail::engine::Texture2D* texture) {
         if (texture != nullptr && target != nullptr) {
-            target->SetTexture(ToInterface(*texture));
+            target->SetTexture(texture);
         }
     });
 }

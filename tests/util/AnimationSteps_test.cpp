@@ -390,12 +390,13 @@ TEST_F(AnimationSteps, ColourFamilies) {
     Start(farsail::anim::ChaneGauss(*image, 1.0f, 0.25f, Done()));
     EXPECT_EQ(steps, 1);
     EXPECT_FALSE(done);
-    auto material = std::make_shared<farsail::engine::ui::Material>();
+    auto* material = farsail::engine::NewAsset<farsail::engine::Material>("blur", "UI/Blur");
     image->SetMaterial(material);
     Start(farsail::anim::ChaneGauss(*image, 0.6f, 0.25f, Done()));
     RunToEnd();
     EXPECT_EQ(steps, 3);
-    EXPECT_EQ(material->floats.at("_BlurSize"), 0.75f);
+    ASSERT_TRUE(material->HasProperty("_BlurSize"));
+    EXPECT_EQ(material->GetFloat("_BlurSize"), 0.75f);
     EXPECT_TRUE(done);
 }
 

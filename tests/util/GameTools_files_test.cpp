@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/ConfigScope.h"
+#include "common/EngineFixture.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/Image.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Texture.h"
 #include "util/FileUtil.h"
 #include "util/GameTools.h"
 
@@ -84,38 +85,94 @@ TEST_F(GameToolsFiles, ReadingNeverCreatesAndNeverLeavesTheFolder) {
 
 namespace {
 
-std::string PngHeader(uint32_t w, uint32_t h) {
-    std::string b("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    for (uint32_t v : {w, h}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            b.push_back(static_cast<char>((v >> shift) & 0xFF));
+using farsail::engine::Color32;
+using farsail::engine::Texture2D;
+using farsail::engine::TextureFormat;
+
+class GameToolsImages : public farsail::testing::EngineFixture {
+protected:
+    // A w x h black image with a red 16 x 16 block at the origin (whole JPEG blocks),
+    // encoded as PNG or JPEG.
+    static std::string Encoded(int w, int h, TextureFormat format) {
+        Texture2D pixels(w, h, format);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                pixels.SetPixel32(x, y, {255, 0, 0, 255});
+            }
         }
+        return format == TextureFormat::RGBA32 ? pixels.EncodeToPNG() : pixels.EncodeToJPG(100);
     }
-    return b + std::string("\x08\x06\0\0\0", 5);
+};
+
+TEST_F(GameToolsImages, TexturesDecodeTheEncodedImageTable) {
+    struct Case {
+        std::string bytes;
+        int width, height;
+        TextureFormat format;
+    };
+    const Case cases[] = {
+        {Encoded(300, 120, TextureFormat::RGBA32), 300, 120, TextureFormat::RGBA32},
+        {Encoded(64, 48, TextureFormat::RGB24), 64, 48, TextureFormat::RGB24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        farsail::testing::LogCapture log;
+        Texture2D* texture = GameTools::Base64ToTexture2d(c.bytes, 2, 2);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Width(), c.width);
+        EXPECT_EQ(texture->Height(), c.height);
+        EXPECT_EQ(texture->Format(), c.format);
+        Color32 marked = texture->GetPixel32(4, 4);  // the pixels themselves, not only the size
+        EXPECT_GT(marked.r, 200);
+        EXPECT_LT(marked.g, 50);
+        EXPECT_LT(texture->GetPixel32(40, 40).r, 50);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    }
 }
 
-TEST(GameToolsImages, TexturesTakeTheEncodedImageSize) {
-    auto png = GameTools::Base64ToTexture2d(PngHeader(300, 120), 2, 2);
-    EXPECT_EQ(png->width, 300);
-    EXPECT_EQ(png->height, 120);
-    // JPEG: SOI, an APP0 segment, then a baseline frame header of 64 x 48.
-    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00\x30\x00\x40\x03", 18);
-    auto jpg = GameTools::Base64ToTexture2d(jpeg, 2, 2);
-    EXPECT_EQ(jpg->width, 64);
-    EXPECT_EQ(jpg->height, 48);
+TEST_F(GameToolsImages, BytesThatDoNotDecodeLeaveTheStartTexture) {
+    struct Case {
+        std::string bytes;
+        int32_t width, height;
+        int expectWidth, expectHeight;
+    };
+    std::string png = Encoded(30, 20, TextureFormat::RGBA32);
+    const Case cases[] = {
+        {"not an image", 5, 7, 5, 7},
+        {png.substr(0, 33), 5, 7, 5, 7},  // the header alone: a size, no pixels
+        {"", -3, 4, 0, 4},                // a side below zero starts empty
+        {"", 70000, 70000, 0, 0},         // beyond the texture limits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        farsail::testing::LogCapture log;
+        Texture2D* texture = GameTools::Base64ToTexture2d(c.bytes, c.width, c.height);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Width(), c.expectWidth);
+        EXPECT_EQ(texture->Height(), c.expectHeight);
+        EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Base64ToTexture2d"));
+    }
+}
 
-    farsail::testing::LogCapture log;
-    auto junk = GameTools::Base64ToTexture2d("not an image", 5, 7);
-    EXPECT_EQ(junk->width, 5);
-    EXPECT_EQ(junk->height, 7);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Base64ToTexture2d"));
-
-    auto sprite = GameTools::GetSprite(PngHeader(30, 20), 1, 1);
+TEST_F(GameToolsImages, SpritesCoverTheWholeDecodedTexture) {
+    farsail::engine::Sprite* sprite = GameTools::GetSprite(Encoded(30, 20, TextureFormat::RGBA32), 1, 1);
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->rect, (farsail::engine::Rect{0, 0, 30, 20}));
+    EXPECT_EQ(sprite->GetRect(), (farsail::engine::Rect{0, 0, 30, 20}));
+    ASSERT_NE(sprite->GetTexture(), nullptr);
+    EXPECT_EQ(sprite->GetTexture()->Width(), 30);
+    EXPECT_EQ(sprite->OuterUV(), (farsail::engine::Vec4{0, 0, 1, 1}));
+
+    auto* named = farsail::engine::NewAsset<Texture2D>("flag", 8, 4);
+    farsail::engine::Sprite* whole = GameTools::GetSprite(named);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Name(), "flag");
+    EXPECT_EQ(whole->GetTexture(), named);
+    EXPECT_EQ(whole->GetRect(), (farsail::engine::Rect{0, 0, 8, 4}));
+    EXPECT_EQ(GameTools::GetSprite(static_cast<Texture2D*>(nullptr)), nullptr);
 }
 
-TEST(GameToolsImages, Texture2dToBase64) {
+TEST_F(GameToolsImages, Texture2dToBase64) {
     farsail::testing::TempDir dir;
     ASSERT_TRUE(farsail::WriteFileAtomic(dir / "a.png", "foob").ok());
     auto text = GameTools::Texture2dToBase64((dir / "a.png").string());

@@ -7,6 +7,7 @@
 #include "common/UiFixture.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -39,9 +40,9 @@ protected:
     Transform* T(SceneObject* o) { return &o->GetTransform(); }
     // The bundle of the interface image `name` (below "Res/Image/ChangeImage/"): a
     // width x height sprite and texture, both named like the image.
-    void ImageBundle(const std::string& name, int width, int height) {
+    farsail::engine::AssetBundle* ImageBundle(const std::string& name, int width, int height) {
         std::string leaf = name.substr(name.rfind('/') + 1);
-        farsail::testing::OpenBundle("res/image/changeimage/" + name,
+        return farsail::testing::OpenBundle("res/image/changeimage/" + name,
                                      {farsail::testing::PngTexture(leaf, width, height),
                                       farsail::testing::SpriteAsset(leaf, leaf, width, height)});
     }
@@ -161,14 +162,15 @@ TEST_F(TranToolAccess, MeshTextAndUnguardedReports) {
 }
 
 TEST_F(TranToolAccess, ImageTakesSpriteNativeSizeAndTransparency) {
-    ImageBundle("icons/star", 40, 30);
+    farsail::engine::AssetBundle* icons = ImageBundle("icons/star", 40, 30);
     Image* image = a->AddComponent<Image>();
     image->SetColor({0.2f, 0.4f, 0.6f, 1});
     farsail::engine::ui::RectTransform* rt = farsail::engine::ui::RectTransform::Of(a);
 
     TranTool::SetImage(T(root), "icons/star", "a", true, 0.5f);
     ASSERT_NE(image->GetSprite(), nullptr);
-    EXPECT_EQ(image->GetSprite()->rect.width, 40);
+    EXPECT_EQ(image->GetSprite()->GetRect().width, 40);
+    EXPECT_EQ(image->GetSprite(), icons->LoadAsset<farsail::engine::Sprite>("star"));  // the bundle's own
     farsail::testing::ExpectNear(rt->Size(), {40, 30});
     Color c = image->GetColor();
     EXPECT_FLOAT_EQ(c.r, 0.2f);
@@ -201,7 +203,7 @@ TEST_F(TranToolAccess, ASpriteThatCannotBeLoadedLeavesTheImage) {
     farsail::testing::OpenBundle("res/image/flags/red", {farsail::testing::PngTexture("red", 4, 4),
                                                           farsail::testing::SpriteAsset("red", "red", 4, 4)});
     TranTool::SetImageFromOrigin(image, "flags/red");
-    EXPECT_EQ(image->GetSprite()->name, "red");
+    EXPECT_EQ(image->GetSprite()->Name(), "red");
     // A missing item is ignored without a report.
     log.Clear();
     TranTool::SetImage(static_cast<Transform*>(nullptr), "icons/star");
@@ -209,11 +211,12 @@ TEST_F(TranToolAccess, ASpriteThatCannotBeLoadedLeavesTheImage) {
 }
 
 TEST_F(TranToolAccess, TexturesAndMeshTexturesAreSilentWhenMissing) {
-    ImageBundle("bg/sea", 16, 8);
+    farsail::engine::AssetBundle* sea = ImageBundle("bg/sea", 16, 8);
     RawImage* raw = a->AddComponent<RawImage>();
     TranTool::SetRawImage(T(root), "bg/sea", "a");
     ASSERT_NE(raw->GetTexture(), nullptr);
-    EXPECT_EQ(raw->GetTexture()->width, 16);
+    EXPECT_EQ(raw->GetTexture()->Width(), 16);
+    EXPECT_EQ(raw->GetTexture(), sea->LoadAsset<farsail::engine::Texture2D>("sea"));  // the bundle's own
     auto kept = raw->GetTexture();
     TranTool::SetRawImage(raw, "bg/none");
     EXPECT_EQ(raw->GetTexture(), kept);

@@ -149,7 +149,7 @@ TEST_F(TranToolFades, ColourAndBlurRowsThatCallBackWhenTheirImageIsGone) {
     // ChaneGauss: callback while its material exists, not once it is gone too.
     callbacks = 0;
     SceneObject* kept = Make("kept");
-    auto material = std::make_shared<farsail::engine::ui::Material>();
+    auto* material = farsail::engine::NewAsset<farsail::engine::Material>("blur", "UI/Blur");
     kept->AddComponent<Image>()->SetMaterial(material);
     TranTool::ChaneGauss(&kept->GetTransform(), 8, 0.1f, Count());
     RunFrames(1);
@@ -160,10 +160,12 @@ TEST_F(TranToolFades, ColourAndBlurRowsThatCallBackWhenTheirImageIsGone) {
     callbacks = 0;
     SceneObject* dropped = Make("dropped");
     Image* blurred = dropped->AddComponent<Image>();
-    blurred->SetMaterial(std::make_shared<farsail::engine::ui::Material>());
+    auto* droppedMaterial = farsail::engine::NewAsset<farsail::engine::Material>("blur", "UI/Blur");
+    blurred->SetMaterial(droppedMaterial);
     TranTool::ChaneGauss(&dropped->GetTransform(), 8, 0.1f, Count());
     RunFrames(1);
-    blurred->SetMaterial(nullptr);  // its material is gone, the image is not
+    engine.DestroyImmediate(droppedMaterial);  // its material is gone, the image is not
+    ASSERT_EQ(blurred->GetMaterial(), nullptr);
     RunFrames(2);
     EXPECT_EQ(callbacks, 0);
 
@@ -189,11 +191,12 @@ TEST_F(TranToolFades, ColourStepsAndBlurStopWhereTheyCross) {
     EXPECT_EQ(image->GetColor(), (Color{1, 1, 1, 1}));
     EXPECT_EQ(callbacks, 2);
 
-    auto material = std::make_shared<farsail::engine::ui::Material>();
+    auto* material = farsail::engine::NewAsset<farsail::engine::Material>("blur", "UI/Blur");
     image->SetMaterial(material);
     TranTool::ChaneGauss(&image->GetTransform(), 1, 0.4f, Count());
     RunFrames(3);
-    EXPECT_FLOAT_EQ(material->floats.at("_BlurSize"), 1.2f);
+    ASSERT_TRUE(material->HasProperty("_BlurSize"));
+    EXPECT_FLOAT_EQ(material->GetFloat("_BlurSize"), 1.2f);
     EXPECT_EQ(callbacks, 3);
 }
 

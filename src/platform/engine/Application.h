@@ -15,7 +15,9 @@ enum class Reachability { NotReachable, CarrierDataNetwork, LocalAreaNetwork };
 constexpr int kSleepNever = -1;
 constexpr int kSleepSystemSetting = -2;
 
+// What the game reads of the application and the device; one per engine (Engine::App).
 struct AppFacts {
+    // Paths below the default root (see SetDataRoot), nothing created.
     AppFacts();
     // Points the three data folders below one root (<root>/persistent, <root>/streaming,
     // <root>/data) and creates them. The default root (paths set, folders not created) is
@@ -26,6 +28,7 @@ struct AppFacts {
     // The same paths without creating anything.
     void SetPaths(const std::string& root);
 
+    // The folder the three data paths lie below.
     std::string dataRoot;
     std::string persistentDataPath;
     std::string streamingAssetsPath;
@@ -39,7 +42,9 @@ struct AppFacts {
     Reachability reachability = Reachability::LocalAreaNetwork;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // Pixels of the screen free of notches and bars, bottom-left origin.
     Rect safeArea{0, 0, 1920, 1080};
+    // Seconds, or kSleepNever / kSleepSystemSetting.
     int sleepTimeout = kSleepSystemSetting;
     // A development build: diagnostic lines of the game's layers are written.
     bool isDevelopmentBuild = false;

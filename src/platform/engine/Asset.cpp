@@ -31,42 +31,39 @@ constexpr struct {
 using limits::kMaxAssetListEntries;
 using limits::kMaxAssetNameBytes;
 
-bool NameList(const json::Value& obj, const char* member, std::vector<std::string>& out, std::string& error) {
+Result<void> NameList(const json::Value& obj, const char* member, std::vector<std::string>& out) {
     const json::Value* v = json::Member(obj, member);
     if (v == nullptr) {
-        return true;
+        return Ok();
     }
     if (!v->IsArray() || v->Size() > kMaxAssetListEntries) {
-        error = std::string("\"") + member + "\" is not a list of names";
-        return false;
+        return json::Bad(member, "is not a list of names");
     }
     for (const auto& e : v->GetArray()) {
         if (!e.IsString() || e.GetStringLength() > kMaxAssetNameBytes) {
-            error = std::string("\"") + member + "\" holds something that is not a name";
-            return false;
+            return json::Bad(member, "holds something that is not a name");
         }
         out.emplace_back(e.GetString(), e.GetStringLength());
     }
-    return true;
+    return Ok();
 }
 
 template <class T>
-bool AssetList(const json::Value& obj, const char* member, AssetKind kind, AssetLookup& lookup,
-               std::vector<Ref<T>>& out, std::string& error) {
+Result<void> AssetList(const json::Value& obj, const char* member, AssetKind kind, AssetLookup& lookup,
+                       std::vector<Ref<T>>& out) {
     std::vector<std::string> names;
-    if (!NameList(obj, member, names, error)) {
-        return false;
+    if (Result<void> listed = NameList(obj, member, names); !listed) {
+        return listed;
     }
     for (const std::string& n : names) {
         Asset* a = lookup.Find(n, kind);
         if (a == nullptr) {
-            error = std::string("\"") + member + "\" names " + std::string(AssetKindName(kind)) + " \"" + n +
-                    "\", which the bundle does not hold";
-            return false;
+            return json::Bad(member, "names " + std::string(AssetKindName(kind)) + " \"" + n +
+                                         "\", which the bundle does not hold");
         }
         out.emplace_back(static_cast<T*>(a));
     }
-    return true;
+    return Ok();
 }
 
 Result<Asset*> Fail(std::string error) {
@@ -75,14 +72,15 @@ Result<Asset*> Fail(std::string error) {
 
 Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
-    std::string error;
-    if (!json::ParseObject(doc, payload, error)) {
-        return Fail(error);
+    if (Result<void> parsed = json::ParseObject(doc, payload); !parsed) {
+        return Fail(parsed.error());
     }
     auto data = std::make_unique<SkeletonDataAsset>();
-    if (!json::Float(doc, "scale", data->scale, error) || !NameList(doc, "skins", data->skins, error) ||
-        !AssetList(doc, "atlases", AssetKind::Atlas, lookup, data->atlases, error)) {
-        return Fail(error);
+    if (Result<void> read =
+            json::All({json::Float(doc, "scale", data->scale), NameList(doc, "skins", data->skins),
+                       AssetList(doc, "atlases", AssetKind::Atlas, lookup, data->atlases)});
+        !read) {
+        return Fail(read.error());
     }
     if (const json::Value* bones = json::Member(doc, "bones")) {
         if (!bones->IsArray() || bones->Size() > kMaxAssetListEntries) {
@@ -91,14 +89,16 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
         for (const auto& b : bones->GetArray()) {
             SkeletonBoneData bone;
             std::string parent;
-            if (!b.IsObject() || !json::String(b, "name", bone.name, error, kMaxAssetNameBytes) ||
-                !json::String(b, "parent", parent, error, kMaxAssetNameBytes) ||
-                !json::Float(b, "x", bone.x, error) || !json::Float(b, "y", bone.y, error) ||
-                !json::Float(b, "rotation", bone.rotation, error) ||
-                !json::Float(b, "scaleX", bone.scaleX, error) ||
-                !json::Float(b, "scaleY", bone.scaleY, error)) {
-                return Fail("bone " + std::to_string(data->bones.size()) + ": " +
-                            (error.empty() ? std::string("not an object") : error));
+            Result<void> read =
+                b.IsObject()
+                    ? json::All(
+                          {json::String(b, "name", bone.name, kMaxAssetNameBytes),
+                           json::String(b, "parent", parent, kMaxAssetNameBytes), json::Float(b, "x", bone.x),
+                           json::Float(b, "y", bone.y), json::Float(b, "rotation", bone.rotation),
+                           json::Float(b, "scaleX", bone.scaleX), json::Float(b, "scaleY", bone.scaleY)})
+                    : Result<void>(Error{"not an object"});
+            if (!read) {
+                return Fail("bone " + std::to_string(data->bones.size()) + ": " + read.error());
             }
             if (bone.name.empty()) {
                 return Fail("bone " + std::to_string(data->bones.size()) + " has no name");
@@ -122,10 +122,12 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
         }
         for (const auto& a : anims->GetArray()) {
             SkeletonAnimationData anim;
-            if (!a.IsObject() || !json::String(a, "name", anim.name, error, kMaxAssetNameBytes) ||
-                !json::Float(a, "duration", anim.duration, error)) {
-                return Fail("animation " + std::to_string(data->animations.size()) + ": " +
-                            (error.empty() ? std::string("not an object") : error));
+            Result<void> read = a.IsObject()
+                                    ? json::All({json::String(a, "name", anim.name, kMaxAssetNameBytes),
+                                                 json::Float(a, "duration", anim.duration)})
+                                    : Result<void>(Error{"not an object"});
+            if (!read) {
+                return Fail("animation " + std::to_string(data->animations.size()) + ": " + read.error());
             }
             if (anim.name.empty() || anim.duration < 0) {
                 return Fail("animation " + std::to_string(data->animations.size()) +
@@ -137,12 +139,15 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
                 }
                 for (const auto& e : events->GetArray()) {
                     SkeletonEventData ev;
-                    if (!e.IsObject() || !json::String(e, "name", ev.name, error, kMaxAssetNameBytes) ||
-                        !json::Float(e, "time", ev.time, error) || !json::Int(e, "int", ev.intValue, error) ||
-                        !json::Float(e, "float", ev.floatValue, error) ||
-                        !json::String(e, "string", ev.stringValue, error, kMaxAssetNameBytes)) {
-                        return Fail("animation \"" + anim.name +
-                                    "\": event: " + (error.empty() ? std::string("not an object") : error));
+                    Result<void> read =
+                        e.IsObject()
+                            ? json::All({json::String(e, "name", ev.name, kMaxAssetNameBytes),
+                                         json::Float(e, "time", ev.time), json::Int(e, "int", ev.intValue),
+                                         json::Float(e, "float", ev.floatValue),
+                                         json::String(e, "string", ev.stringValue, kMaxAssetNameBytes)})
+                            : Result<void>(Error{"not an object"});
+                    if (!read) {
+                        return Fail("animation \"" + anim.name + "\": event: " + read.error());
                     }
                     if (ev.time < 0 || ev.time > anim.duration) {
                         return Fail("animation \"" + anim.name + "\": event \"" + ev.name +
@@ -163,14 +168,15 @@ Result<Asset*> DecodeSkeleton(const std::string& name, const std::string& payloa
 
 Result<Asset*> DecodeAtlas(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
-    std::string error;
-    if (!json::ParseObject(doc, payload, error)) {
-        return Fail(error);
+    if (Result<void> parsed = json::ParseObject(doc, payload); !parsed) {
+        return Fail(parsed.error());
     }
     auto atlas = std::make_unique<AtlasAsset>();
-    if (!AssetList(doc, "materials", AssetKind::Material, lookup, atlas->materials, error) ||
-        !NameList(doc, "regions", atlas->regions, error)) {
-        return Fail(error);
+    if (Result<void> read =
+            json::All({AssetList(doc, "materials", AssetKind::Material, lookup, atlas->materials),
+                       NameList(doc, "regions", atlas->regions)});
+        !read) {
+        return Fail(read.error());
     }
     atlas->SetName(name);
     return Result<Asset*>(Engine::Get().Adopt(std::move(atlas)));
@@ -178,72 +184,74 @@ Result<Asset*> DecodeAtlas(const std::string& name, const std::string& payload, 
 
 Result<Asset*> DecodeMaterial(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
-    std::string error;
-    if (!json::ParseObject(doc, payload, error)) {
-        return Fail(error);
+    if (Result<void> parsed = json::ParseObject(doc, payload); !parsed) {
+        return Fail(parsed.error());
     }
     auto mat = std::make_unique<Material>();
     std::string shader = mat->Shader();
     int queue = -1;
-    if (!json::String(doc, "shader", shader, error, kMaxAssetNameBytes) ||
-        !json::Int(doc, "renderQueue", queue, error)) {
-        return Fail(error);
+    if (Result<void> read = json::All(
+            {json::String(doc, "shader", shader, kMaxAssetNameBytes), json::Int(doc, "renderQueue", queue)});
+        !read) {
+        return Fail(read.error());
     }
     mat->SetShader(shader);
     mat->SetRenderQueue(queue);
-    auto eachMember = [&](const char* group, auto&& take) -> bool {
+    auto eachMember = [&](const char* group, auto&& take) -> Result<void> {
         const json::Value* g = json::Member(doc, group);
         if (g == nullptr) {
-            return true;
+            return Ok();
         }
         if (!g->IsObject() || g->MemberCount() > kMaxAssetListEntries) {
-            error = std::string("\"") + group + "\" is not an object";
-            return false;
+            return json::Bad(group, "is not an object");
         }
         for (const auto& m : g->GetObject()) {
             std::string key(m.name.GetString(), m.name.GetStringLength());
             if (!take(key, m.value)) {
-                error = std::string("\"") + group + "\": \"" + key + "\" does not read";
-                return false;
+                return Error{std::string("\"") + group + "\": \"" + key + "\" does not read"};
             }
         }
-        return true;
+        return Ok();
     };
-    bool ok = eachMember("floats",
-                         [&](const std::string& k, const json::Value& v) {
-                             if (!json::IsFinite(v))
-                                 return false;
-                             mat->SetFloat(k, static_cast<float>(v.GetDouble()));
-                             return true;
-                         }) &&
-              eachMember("colors",
-                         [&](const std::string& k, const json::Value& v) {
-                             float f[4];
-                             if (!json::Floats(v, f, 4))
-                                 return false;
-                             mat->SetColor(k, Color{f[0], f[1], f[2], f[3]});
-                             return true;
-                         }) &&
-              eachMember("vectors",
-                         [&](const std::string& k, const json::Value& v) {
-                             float f[4];
-                             if (!json::Floats(v, f, 4))
-                                 return false;
-                             mat->SetVector(k, Vec4{f[0], f[1], f[2], f[3]});
-                             return true;
-                         }) &&
-              eachMember("textures", [&](const std::string& k, const json::Value& v) {
-                  if (!v.IsString())
-                      return false;
-                  Asset* tex =
-                      lookup.Find(std::string_view(v.GetString(), v.GetStringLength()), AssetKind::Texture);
-                  if (tex == nullptr)
-                      return false;
-                  mat->SetTexture(k, static_cast<Texture2D*>(tex));
-                  return true;
-              });
-    if (!ok) {
-        return Fail(error);
+    // In order, each group only once the one before it read.
+    Result<void> read = eachMember("floats", [&](const std::string& k, const json::Value& v) {
+        if (!json::IsFinite(v))
+            return false;
+        mat->SetFloat(k, static_cast<float>(v.GetDouble()));
+        return true;
+    });
+    if (read) {
+        read = eachMember("colors", [&](const std::string& k, const json::Value& v) {
+            float f[4];
+            if (!json::Floats(v, f, 4))
+                return false;
+            mat->SetColor(k, Color{f[0], f[1], f[2], f[3]});
+            return true;
+        });
+    }
+    if (read) {
+        read = eachMember("vectors", [&](const std::string& k, const json::Value& v) {
+            float f[4];
+            if (!json::Floats(v, f, 4))
+                return false;
+            mat->SetVector(k, Vec4{f[0], f[1], f[2], f[3]});
+            return true;
+        });
+    }
+    if (read) {
+        read = eachMember("textures", [&](const std::string& k, const json::Value& v) {
+            if (!v.IsString())
+                return false;
+            Asset* tex =
+                lookup.Find(std::string_view(v.GetString(), v.GetStringLength()), AssetKind::Texture);
+            if (tex == nullptr)
+                return false;
+            mat->SetTexture(k, static_cast<Texture2D*>(tex));
+            return true;
+        });
+    }
+    if (!read) {
+        return Fail(read.error());
     }
     mat->SetName(name);
     return Result<Asset*>(Engine::Get().Adopt(std::move(mat)));
@@ -251,13 +259,12 @@ Result<Asset*> DecodeMaterial(const std::string& name, const std::string& payloa
 
 Result<Asset*> DecodeSprite(const std::string& name, const std::string& payload, AssetLookup& lookup) {
     rapidjson::Document doc;
-    std::string error;
-    if (!json::ParseObject(doc, payload, error)) {
-        return Fail(error);
+    if (Result<void> parsed = json::ParseObject(doc, payload); !parsed) {
+        return Fail(parsed.error());
     }
     std::string textureName;
-    if (!json::String(doc, "texture", textureName, error, kMaxAssetNameBytes)) {
-        return Fail(error);
+    if (Result<void> read = json::String(doc, "texture", textureName, kMaxAssetNameBytes); !read) {
+        return Fail(read.error());
     }
     auto* texture = static_cast<Texture2D*>(lookup.Find(textureName, AssetKind::Texture));
     if (texture == nullptr) {
@@ -265,8 +272,9 @@ Result<Asset*> DecodeSprite(const std::string& name, const std::string& payload,
     }
     Rect rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     Vec2 pivot{0.5f, 0.5f};
-    if (!json::RectOf(doc, "rect", rect, error) || !json::Vector2(doc, "pivot", pivot, error)) {
-        return Fail(error);
+    if (Result<void> read = json::All({json::RectOf(doc, "rect", rect), json::Vector2(doc, "pivot", pivot)});
+        !read) {
+        return Fail(read.error());
     }
     return Result<Asset*>(Sprite::Create(texture, rect, pivot, name));
 }
@@ -359,9 +367,8 @@ std::optional<float> WaveLength(std::string_view bytes) {
 Result<Asset*> DecodeAsset(AssetKind kind, const std::string& name, std::string payload,
                            const std::string& meta, AssetLookup& lookup) {
     rapidjson::Document metaDoc;
-    std::string error;
-    if (!meta.empty() && !json::ParseObject(metaDoc, meta, error)) {
-        return Fail("meta: " + error);
+    if (Result<void> parsed = meta.empty() ? Ok() : json::ParseObject(metaDoc, meta); !parsed) {
+        return Fail("meta: " + parsed.error());
     }
     const json::Value empty(rapidjson::kObjectType);
     const json::Value& m = meta.empty() ? empty : static_cast<const json::Value&>(metaDoc);
@@ -372,8 +379,8 @@ Result<Asset*> DecodeAsset(AssetKind kind, const std::string& name, std::string 
             return Result<Asset*>(NewAsset<Font>(name, std::move(payload)));
         case AssetKind::AudioClip: {
             float length = -1;
-            if (!json::Float(m, "length", length, error)) {
-                return Fail("meta: " + error);
+            if (Result<void> read = json::Float(m, "length", length); !read) {
+                return Fail("meta: " + read.error());
             }
             if (length < 0) {
                 length = WaveLength(payload).value_or(0.0f);

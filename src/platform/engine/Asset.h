@@ -45,12 +45,15 @@ enum class AssetKind {
 
 // "text", "template", ... as written in bundle indexes.
 std::string_view AssetKindName(AssetKind kind);
+// The kind of a name as written in bundle indexes, or nothing.
 std::optional<AssetKind> ParseAssetKind(std::string_view name);
 
+// Base of every asset: a name and a kind.
 class Asset : public EngineObject {
 public:
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
+    // Fixed per class (each class's kKind).
     virtual AssetKind Kind() const = 0;
 
 private:
@@ -80,6 +83,7 @@ private:
     std::string m_bytes;
 };
 
+// A font file, kept as bytes.
 class Font : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Font;
@@ -153,9 +157,11 @@ public:
     static constexpr AssetKind kKind = AssetKind::SkeletonData;
     AssetKind Kind() const override { return kKind; }
 
+    // The animation of that exact name, or null.
     const SkeletonAnimationData* FindAnimation(std::string_view name) const;
     // Index of the bone, or -1.
     int FindBone(std::string_view name) const;
+    // Whether the skin list names it exactly.
     bool HasSkin(std::string_view name) const;
 
     float scale = 1;

@@ -11,6 +11,7 @@
 
 namespace farsail::engine {
 
+// A clip player on an object (see the top of this file).
 class AudioSource : public Copyable<AudioSource> {
 public:
     AudioClip* Clip() const { return m_clip.Get(); }
@@ -20,6 +21,7 @@ public:
     void SetLoop(bool loop) { m_loop = loop; }
     // 0..1
     float Volume() const { return m_volume; }
+    // Clamped to 0..1.
     void SetVolume(float volume);
     float Pitch() const { return m_pitch; }
     void SetPitch(float pitch) { m_pitch = pitch; }
@@ -31,14 +33,17 @@ public:
     // Starts the clip from its start; a paused source continues where it was paused.
     // Without a clip the source plays silence: it counts the play but is not playing.
     void Play();
+    // Holds the play position; nothing when not playing.
     void Pause();
     // Continues a paused source.
     void UnPause();
+    // Back to the start of the clip; not playing, not paused.
     void Stop();
     bool IsPlaying() const { return m_playing && !m_paused; }
     bool IsPaused() const { return m_paused; }
     // Seconds into the clip.
     float Time() const { return m_time; }
+    // Clamped to 0..the clip's length; 0 without a clip.
     void SetTime(float seconds);
     // Plays asked of this source since it was made.
     int PlayCount() const { return m_playCount; }

@@ -50,22 +50,19 @@ struct ZipArchive {
 
 // Reads one whole entry, checking its size against the cap and its CRC (libzip checks
 // the CRC when the entry is read to its end).
-bool ReadEntry(zip_t* archive, const char* name, int64_t cap, std::string& out, std::string& error) {
+Result<void> ReadEntry(zip_t* archive, const char* name, int64_t cap, std::string& out) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive, name, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
-        error = std::string("no entry \"") + name + "\"";
-        return false;
+        return Error{std::string("no entry \"") + name + "\""};
     }
     if (st.size > static_cast<zip_uint64_t>(cap)) {
-        error = std::string("entry \"") + name + "\" holds " + std::to_string(st.size) +
-                " bytes, more than " + std::to_string(cap);
-        return false;
+        return Error{std::string("entry \"") + name + "\" holds " + std::to_string(st.size) +
+                     " bytes, more than " + std::to_string(cap)};
     }
     zip_file_t* file = zip_fopen(archive, name, 0);
     if (file == nullptr) {
-        error = std::string("entry \"") + name + "\" does not open: " + zip_strerror(archive);
-        return false;
+        return Error{std::string("entry \"") + name + "\" does not open: " + zip_strerror(archive)};
     }
     out.assign(static_cast<size_t>(st.size), '\0');
     zip_int64_t got = st.size == 0 ? 0 : zip_fread(file, out.data(), st.size);
@@ -75,11 +72,12 @@ bool ReadEntry(zip_t* archive, const char* name, int64_t cap, std::string& out, 
         char extra;
         ok = zip_fread(file, &extra, 1) == 0;
     }
+    Result<void> read = Ok();
     if (!ok) {
-        error = std::string("entry \"") + name + "\" is damaged: " + zip_file_strerror(file);
+        read = Error{std::string("entry \"") + name + "\" is damaged: " + zip_file_strerror(file)};
     }
     zip_fclose(file);
-    return ok;
+    return read;
 }
 
 bool ValidName(const std::string& name) {
@@ -142,21 +140,26 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
     }
     zip_error_fini(&zerr);
 
-    std::string error;
     std::string indexText;
-    if (!ReadEntry(zip.archive, kBundleIndexEntry, limits::kMaxBundleIndexBytes, indexText, error)) {
-        return fail(error);
+    if (Result<void> read =
+            ReadEntry(zip.archive, kBundleIndexEntry, limits::kMaxBundleIndexBytes, indexText);
+        !read) {
+        return fail(read.error());
     }
     rapidjson::Document index;
-    if (!json::ParseObject(index, indexText, error, static_cast<size_t>(limits::kMaxBundleIndexBytes))) {
-        return fail("index: " + error);
+    if (Result<void> parsed =
+            json::ParseObject(index, indexText, static_cast<size_t>(limits::kMaxBundleIndexBytes));
+        !parsed) {
+        return fail("index: " + parsed.error());
     }
     std::string format;
     int version = 0;
     std::string name;
-    if (!json::String(index, "format", format, error) || !json::Int(index, "version", version, error) ||
-        !json::String(index, "name", name, error, limits::kMaxBundleNameBytes)) {
-        return fail("index: " + error);
+    if (Result<void> read =
+            json::All({json::String(index, "format", format), json::Int(index, "version", version),
+                       json::String(index, "name", name, limits::kMaxBundleNameBytes)});
+        !read) {
+        return fail("index: " + read.error());
     }
     if (format != kBundleFormat) {
         return fail("index: format is \"" + format + "\", not \"" + kBundleFormat + "\"");
@@ -187,9 +190,12 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
         Entry entry;
         std::string kind;
         int64_t size = -1;
-        if (!a.IsObject() || !json::String(a, "name", entry.name, error, limits::kMaxBundleNameBytes) ||
-            !json::String(a, "kind", kind, error, 64)) {
-            return fail(where + ": " + (error.empty() ? std::string("not an object") : error));
+        Result<void> read = a.IsObject()
+                                ? json::All({json::String(a, "name", entry.name, limits::kMaxBundleNameBytes),
+                                             json::String(a, "kind", kind, 64)})
+                                : Result<void>(Error{"not an object"});
+        if (!read) {
+            return fail(where + ": " + read.error());
         }
         if (!ValidName(entry.name)) {
             return fail(where + " has no name");
@@ -215,9 +221,10 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
             entry.meta.assign(buffer.GetString(), buffer.GetSize());
         }
         std::string entryName = "assets/" + std::to_string(i);
-        if (!ReadEntry(zip.archive, entryName.c_str(), limits::kMaxBundlePayloadBytes, entry.payload,
-                       error)) {
-            return fail(where + " \"" + entry.name + "\": " + error);
+        if (Result<void> payload =
+                ReadEntry(zip.archive, entryName.c_str(), limits::kMaxBundlePayloadBytes, entry.payload);
+            !payload) {
+            return fail(where + " \"" + entry.name + "\": " + payload.error());
         }
         if (static_cast<int64_t>(entry.payload.size()) != size) {
             return fail(where + " \"" + entry.name + "\" holds " + std::to_string(entry.payload.size()) +
@@ -448,10 +455,9 @@ std::string AssetBundleManifest::ToJson() const {
 }
 
 Result<std::unique_ptr<AssetBundleManifest>> AssetBundleManifest::FromJson(std::string_view text) {
-    std::string error;
     rapidjson::Document doc;
-    if (!json::ParseObject(doc, text, error)) {
-        return Error{error};
+    if (Result<void> parsed = json::ParseObject(doc, text); !parsed) {
+        return Error{parsed.error()};
     }
     const json::Value* bundles = json::Member(doc, "bundles");
     if (bundles == nullptr || !bundles->IsArray()) {
@@ -460,7 +466,7 @@ Result<std::unique_ptr<AssetBundleManifest>> AssetBundleManifest::FromJson(std::
     auto manifest = std::make_unique<AssetBundleManifest>();
     for (const auto& b : bundles->GetArray()) {
         Record r;
-        if (!b.IsObject() || !json::String(b, "name", r.name, error, limits::kMaxBundleNameBytes) ||
+        if (!b.IsObject() || !json::String(b, "name", r.name, limits::kMaxBundleNameBytes) ||
             r.name.empty()) {
             return Error{"bundle " + std::to_string(manifest->records.size()) + " has no name"};
         }
@@ -564,9 +570,8 @@ Result<void> IndexOf(const std::string& bundleName, const std::vector<BundleAsse
         w.Int64(static_cast<int64_t>(a.payload.size()));
         if (!a.meta.empty()) {
             rapidjson::Document meta;
-            std::string error;
-            if (!json::ParseObject(meta, a.meta, error)) {
-                return Error{"bundle " + bundleName + ": asset \"" + a.name + "\": meta: " + error};
+            if (Result<void> parsed = json::ParseObject(meta, a.meta); !parsed) {
+                return Error{"bundle " + bundleName + ": asset \"" + a.name + "\": meta: " + parsed.error()};
             }
             w.Key("meta");
             meta.Accept(w);

@@ -37,6 +37,7 @@ inline constexpr const char* kManifestAssetName = "AssetBundleManifest";
 
 class AssetBundle;
 
+// One loaded bundle file (see the top of this file); engine-owned.
 class AssetBundle : public EngineObject {
 public:
     // Loads a bundle file into the current engine. Errors name the file; a bundle whose
@@ -49,11 +50,14 @@ public:
 
     // Bundles of the current engine that are loaded, in load order.
     static std::vector<AssetBundle*> AllLoaded();
+    // Unload on every loaded bundle.
     static void UnloadAll(bool unloadAllLoadedObjects);
 
     const std::string& Name() const { return m_name; }
     size_t AssetCount() const { return m_entries.size(); }
+    // Asset names as stored, in bundle order.
     std::vector<std::string> AllAssetNames() const;
+    // Whether an asset has that name, ASCII case ignored.
     bool Contains(std::string_view name) const;
 
     // The first asset of that name (and kind), decoded on first use; null when there is
@@ -80,6 +84,7 @@ public:
     // from it, otherwise they stay alive on their own.
     void Unload(bool unloadAllLoadedObjects);
 
+    // One stored asset: its index entry, its payload and what it decoded to.
     struct Entry {
         std::string name;
         std::string lowerName;

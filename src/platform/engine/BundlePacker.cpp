@@ -88,8 +88,7 @@ struct Pending {
     std::vector<BundleAssetSource> assets;
 };
 
-bool AddFile(const fs::path& file, const std::string& rel, std::vector<BundleAssetSource>& assets,
-             std::string& error) {
+Result<void> AddFile(const fs::path& file, const std::string& rel, std::vector<BundleAssetSource>& assets) {
     std::string assetPath;
     AssetKind kind;
     Classify(rel, assetPath, kind);
@@ -97,22 +96,18 @@ bool AddFile(const fs::path& file, const std::string& rel, std::vector<BundleAss
     a.name = LastSegment(assetPath);
     a.kind = kind;
     if (!ReadFile(file, a.payload)) {
-        error = "cannot read " + file.string();
-        return false;
+        return Error{"cannot read " + file.string()};
     }
     fs::path sidecar = file;
     sidecar += kSidecar;
     std::error_code ec;
     if (fs::is_regular_file(sidecar, ec)) {
         if (!ReadFile(sidecar, a.meta)) {
-            error = "cannot read " + sidecar.string();
-            return false;
+            return Error{"cannot read " + sidecar.string()};
         }
         rapidjson::Document doc;
-        std::string why;
-        if (!json::ParseObject(doc, a.meta, why)) {
-            error = sidecar.string() + ": " + why;
-            return false;
+        if (Result<void> parsed = json::ParseObject(doc, a.meta); !parsed) {
+            return Error{sidecar.string() + ": " + parsed.error()};
         }
     }
     if (kind == AssetKind::Texture) {
@@ -132,7 +127,7 @@ bool AddFile(const fs::path& file, const std::string& rel, std::vector<BundleAss
     } else {
         assets.push_back(std::move(a));
     }
-    return true;
+    return Ok();
 }
 
 std::string RelativeOf(const fs::path& file, const fs::path& root) {
@@ -156,7 +151,6 @@ std::string Md5Hex(const std::string& bytes) {
 
 Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
     std::vector<std::string> written;
-    std::string error;
     std::error_code ec;
     fs::path root(options.source);
     if (!fs::is_directory(root, ec)) {
@@ -170,9 +164,11 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
     if (fs::is_regular_file(descriptionPath, ec)) {
         std::string text;
         rapidjson::Document doc;
-        std::string why;
-        if (!ReadFile(descriptionPath, text) || !json::ParseObject(doc, text, why)) {
-            return Error{descriptionPath.string() + ": " + (why.empty() ? "cannot be read" : why)};
+        if (!ReadFile(descriptionPath, text)) {
+            return Error{descriptionPath.string() + ": cannot be read"};
+        }
+        if (Result<void> parsed = json::ParseObject(doc, text); !parsed) {
+            return Error{descriptionPath.string() + ": " + parsed.error()};
         }
         if (const json::Value* f = json::Member(doc, "folders")) {
             if (!f->IsArray()) {
@@ -254,8 +250,8 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
             return Error{rel + ": another file already makes the bundle \"" + bundle + "\""};
         }
         p.bundle = bundle;
-        if (!AddFile(path, rel, p.assets, error)) {
-            return Error{error};
+        if (Result<void> added = AddFile(path, rel, p.assets); !added) {
+            return Error{added.error()};
         }
     }
 
@@ -283,32 +279,29 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
     fs::create_directories(out, ec);
     std::string version =
         "version," + std::to_string(options.versionId) + "\ntime," + options.versionTime + "\n";
-    auto write = [&](const Pending& p) -> bool {
+    auto write = [&](const Pending& p) -> Result<void> {
         std::string bytes;
-        Result<void> w = WriteBundleToMemory(bytes, p.bundle, p.assets);
-        if (!w) {
-            error = w.error();
-            return false;
+        if (Result<void> w = WriteBundleToMemory(bytes, p.bundle, p.assets); !w) {
+            return w;
         }
         fs::path target = out / fs::path(p.bundle);
         std::error_code wec;
         fs::create_directories(target.parent_path(), wec);
         std::ofstream file(target, std::ios::binary | std::ios::trunc);
         if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-            error = "cannot write bundle file " + target.string();
-            return false;
+            return Error{"cannot write bundle file " + target.string()};
         }
         version += p.bundle + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size()) + "\n";
         written.push_back(p.bundle);
-        return true;
+        return Ok();
     };
     for (const auto& [name, p] : bundles) {
-        if (!write(p)) {
-            return Error{error};
+        if (Result<void> w = write(p); !w) {
+            return Error{w.error()};
         }
     }
-    if (!write(manifestBundle)) {
-        return Error{error};
+    if (Result<void> w = write(manifestBundle); !w) {
+        return Error{w.error()};
     }
     std::ofstream v(out / "version.txt", std::ios::binary | std::ios::trunc);
     if (!v || !v.write(version.data(), static_cast<std::streamsize>(version.size()))) {

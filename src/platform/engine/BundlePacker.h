@@ -28,6 +28,7 @@
 
 namespace farsail::engine {
 
+// The source folder, the output folder and the version the version file records.
 struct PackOptions {
     std::string source;
     std::string output;

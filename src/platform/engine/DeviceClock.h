@@ -9,6 +9,7 @@
 
 namespace farsail::engine {
 
+// The installed wall clock (see the top of this file).
 class DeviceClock {
 public:
     virtual ~DeviceClock() = default;

@@ -41,6 +41,7 @@
 
 namespace farsail::engine {
 
+// The phases of one Step, in order (see the top of this file); Idle between steps.
 enum class FramePhase {
     Idle,
     SceneActivation,
@@ -56,6 +57,7 @@ enum class FramePhase {
     HandOff,
 };
 
+// The clocks of the current frame, set at the start of each Step.
 struct FrameTime {
     float deltaTime = 0;          // scaled seconds of the current frame
     float unscaledDeltaTime = 0;  // real seconds of the current frame
@@ -70,8 +72,10 @@ struct FrameTime {
 // -> 1 (activated, isDone).
 class SceneLoad {
 public:
+    // 0 until loaded, 0.9 while activation waits, 1 once active.
     float Progress() const { return m_progress; }
     bool IsDone() const { return m_done; }
+    // While false a loaded scene waits at 0.9; true by default.
     bool AllowActivation() const { return m_allow; }
     void SetAllowActivation(bool allow) { m_allow = allow; }
     const std::string& SceneName() const { return m_name; }
@@ -90,6 +94,7 @@ private:
 
 class Engine {
 public:
+    // Becomes the current engine. Precondition: no other engine exists.
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -97,22 +102,31 @@ public:
 
     // Precondition: an engine exists.
     static Engine& Get();
+    // The current engine, or null.
     static Engine* Current();
 
     // ---- frame loop
+    // Runs one frame of dt real seconds through every phase, in order.
     void Step(float dt);
+    // The phase running now; Idle outside Step.
     FramePhase Phase() const { return m_phase; }
     const FrameTime& Time() const { return m_time; }
+    // Scaled clocks advance by dt x scale; below 0 counts as 0.
     void SetTimeScale(float scale) { m_time.timeScale = scale < 0 ? 0 : scale; }
+    // Recorded for the host that drives Step; the engine itself never waits.
     void SetTargetFrameRate(int fps) { m_time.targetFrameRate = fps; }
     // Real seconds since the engine started, advanced by Step only (deterministic).
     double RealtimeSinceStartup() const { return m_realtime; }
 
+    // Runs the event in the input phase of the next Step, after those queued before it.
     void QueueInput(std::function<void()> event);
+    // Runs the hook every frame in that phase (Layout or Render only), in the order added; returns its id.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);  // Layout or Render
+    // Unknown ids are ignored.
     void RemoveFrameHook(int id);
 
     // ---- objects
+    // A new active object at the origin, a root or the parent's last child.
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Copy named "<name>(Clone)" with its children and copyable components. Without a
     // parent it is a root at the original's world placement; with one it keeps the
@@ -121,8 +135,12 @@ public:
     // Runs for every Clone once the copy is built, before its components are created:
     // (original root, copy root). Subsystems re-point references inside the copy here.
     int AddCloneHook(std::function<void(const SceneObject& original, SceneObject& copy)> hook);
+    // Unknown ids are ignored.
     void RemoveCloneHook(int id);
+    // Marks for the deferred-destroy phase of this frame (see the top); null, dead and dying targets are
+    // ignored.
     void Destroy(EngineObject* target);
+    // Takes it out now (see the top); null and already destroyed targets are ignored.
     void DestroyImmediate(EngineObject* target);
     // Takes an object that lives outside the scene (a bundle, an asset, a texture made at
     // run time). It lives until Destroy/DestroyImmediate; its handles read as missing then.
@@ -133,20 +151,25 @@ public:
         Register(std::move(object));
         return raw;
     }
+    // Objects without a parent, in creation order.
     const std::vector<SceneObject*>& Roots() const { return m_roots; }
     // First object active in the hierarchy with that name, roots first, depth first.
     SceneObject* FindActive(std::string_view name) const;
+    // Scene objects alive now (components and adopted assets not counted).
     size_t LiveObjectCount() const { return m_liveObjects; }
 
     // ---- routines
+    // False once the routine finished or was stopped, and for an empty handle.
     bool RoutineRunning(RoutineHandle handle) const;
 
     // ---- scenes
     using SceneBuilder = std::function<void(Engine&)>;
+    // The builder LoadSceneAsync runs for the name; a second one replaces the first.
     void RegisterScene(std::string name, SceneBuilder builder);
     // Single mode: on activation every object not kept across loads is destroyed and the
     // scene's builder runs. Unknown names start nothing and log an error.
     Result<std::shared_ptr<SceneLoad>> LoadSceneAsync(const std::string& name);
+    // The last scene activated; empty before the first.
     const std::string& ActiveSceneName() const { return m_activeScene; }
 
     // ---- application notices, delivered to active enabled behaviours
@@ -155,8 +178,11 @@ public:
     void SendAppQuit();
 
     // ---- services
+    // Application and device facts (Application.h).
     AppFacts& App() { return m_app; }
+    // The engine's random source (Random.h).
     RandomSource& Random() { return m_random; }
+    // Actions other threads post for the hand-off phase.
     MainThreadQueue& HandOff() { return m_handOff; }
 
     // Per-engine state of a platform subsystem (the interface kit, polled input), made on

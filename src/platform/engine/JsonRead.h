@@ -2,28 +2,44 @@
 // Small checked readers over RapidJSON for the engine's stored forms (bundle indexes,
 // templates, materials, skeleton data). Internal to the engine library.
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <rapidjson/document.h>
 #include "platform/base/Json.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 
 namespace farsail::engine::json {
 
 using Value = rapidjson::Value;
 
-// Parses `text` into `doc` under the engine's depth cap and `maxBytes`; false with
-// `error` set when it is not one JSON object.
-inline bool ParseObject(rapidjson::Document& doc, std::string_view text, std::string& error,
-                        size_t maxBytes = static_cast<size_t>(limits::kMaxBundlePayloadBytes)) {
+// Parses `text` into `doc` under the engine's depth cap and `maxBytes`; fails ("bad
+// JSON: ...") when it is not one JSON object.
+inline Result<void> ParseObject(rapidjson::Document& doc, std::string_view text,
+                                size_t maxBytes = static_cast<size_t>(limits::kMaxBundlePayloadBytes)) {
     Result<void> parsed = ParseJsonObject(text, doc, limits::kMaxEngineJsonDepth, maxBytes);
     if (!parsed) {
-        error = "bad JSON: " + parsed.error();
-        return false;
+        return Error{"bad JSON: " + parsed.error()};
     }
-    return true;
+    return Ok();
+}
+
+// The first failure among reads made in the order written (every read is made), else success.
+inline Result<void> All(std::initializer_list<Result<void>> reads) {
+    for (const Result<void>& read : reads) {
+        if (!read) {
+            return read;
+        }
+    }
+    return Ok();
+}
+
+// A failure naming the member: "\"<name>\" <what>".
+inline Result<void> Bad(const char* name, const std::string& what) {
+    return Error{std::string("\"") + name + "\" " + what};
 }
 
 inline const Value* Member(const Value& obj, const char* name) {
@@ -38,59 +54,53 @@ inline bool IsFinite(const Value& v) {
     return v.IsNumber() && std::isfinite(v.GetDouble());
 }
 
-// Number members that are absent read as `fallback`; present ones of the wrong type fail.
-inline bool Float(const Value& obj, const char* name, float& out, std::string& error) {
+// Members that are absent leave `out` as it is; present ones of the wrong type fail.
+inline Result<void> Float(const Value& obj, const char* name, float& out) {
     const Value* v = Member(obj, name);
     if (v == nullptr) {
-        return true;
+        return Ok();
     }
     if (!IsFinite(*v)) {
-        error = std::string("\"") + name + "\" is not a finite number";
-        return false;
+        return Bad(name, "is not a finite number");
     }
     out = static_cast<float>(v->GetDouble());
-    return true;
+    return Ok();
 }
 
-inline bool Int(const Value& obj, const char* name, int& out, std::string& error) {
+inline Result<void> Int(const Value& obj, const char* name, int& out) {
     const Value* v = Member(obj, name);
     if (v == nullptr) {
-        return true;
+        return Ok();
     }
     if (!v->IsInt()) {
-        error = std::string("\"") + name + "\" is not an integer";
-        return false;
+        return Bad(name, "is not an integer");
     }
     out = v->GetInt();
-    return true;
+    return Ok();
 }
 
-inline bool Bool(const Value& obj, const char* name, bool& out, std::string& error) {
+inline Result<void> Bool(const Value& obj, const char* name, bool& out) {
     const Value* v = Member(obj, name);
     if (v == nullptr) {
-        return true;
+        return Ok();
     }
     if (!v->IsBool()) {
-        error = std::string("\"") + name + "\" is not a boolean";
-        return false;
+        return Bad(name, "is not a boolean");
     }
     out = v->GetBool();
-    return true;
+    return Ok();
 }
 
-inline bool String(const Value& obj, const char* name, std::string& out, std::string& error,
-                   size_t maxBytes = 1 << 20) {
+inline Result<void> String(const Value& obj, const char* name, std::string& out, size_t maxBytes = 1 << 20) {
     const Value* v = Member(obj, name);
     if (v == nullptr) {
-        return true;
+        return Ok();
     }
     if (!v->IsString() || v->GetStringLength() > maxBytes) {
-        error =
-            std::string("\"") + name + "\" is not a string of at most " + std::to_string(maxBytes) + " bytes";
-        return false;
+        return Bad(name, "is not a string of at most " + std::to_string(maxBytes) + " bytes");
     }
     out.assign(v->GetString(), v->GetStringLength());
-    return true;
+    return Ok();
 }
 
 // An array of exactly n finite numbers.
@@ -108,15 +118,14 @@ inline bool Floats(const Value& v, float* out, size_t n) {
 }
 
 template <class T, size_t N>
-bool Fixed(const Value& obj, const char* name, T& out, std::string& error) {
+Result<void> Fixed(const Value& obj, const char* name, T& out) {
     const Value* v = Member(obj, name);
     if (v == nullptr) {
-        return true;
+        return Ok();
     }
     float f[N];
     if (!Floats(*v, f, N)) {
-        error = std::string("\"") + name + "\" is not an array of " + std::to_string(N) + " numbers";
-        return false;
+        return Bad(name, "is not an array of " + std::to_string(N) + " numbers");
     }
     if constexpr (N == 2) {
         out = T{f[0], f[1]};
@@ -125,23 +134,23 @@ bool Fixed(const Value& obj, const char* name, T& out, std::string& error) {
     } else {
         out = T{f[0], f[1], f[2], f[3]};
     }
-    return true;
+    return Ok();
 }
 
-inline bool Vector2(const Value& o, const char* n, Vec2& out, std::string& e) {
-    return Fixed<Vec2, 2>(o, n, out, e);
+inline Result<void> Vector2(const Value& o, const char* n, Vec2& out) {
+    return Fixed<Vec2, 2>(o, n, out);
 }
-inline bool Vector3(const Value& o, const char* n, Vec3& out, std::string& e) {
-    return Fixed<Vec3, 3>(o, n, out, e);
+inline Result<void> Vector3(const Value& o, const char* n, Vec3& out) {
+    return Fixed<Vec3, 3>(o, n, out);
 }
-inline bool Vector4(const Value& o, const char* n, Vec4& out, std::string& e) {
-    return Fixed<Vec4, 4>(o, n, out, e);
+inline Result<void> Vector4(const Value& o, const char* n, Vec4& out) {
+    return Fixed<Vec4, 4>(o, n, out);
 }
-inline bool ColorOf(const Value& o, const char* n, Color& out, std::string& e) {
-    return Fixed<Color, 4>(o, n, out, e);
+inline Result<void> ColorOf(const Value& o, const char* n, Color& out) {
+    return Fixed<Color, 4>(o, n, out);
 }
-inline bool RectOf(const Value& o, const char* n, Rect& out, std::string& e) {
-    return Fixed<Rect, 4>(o, n, out, e);
+inline Result<void> RectOf(const Value& o, const char* n, Rect& out) {
+    return Fixed<Rect, 4>(o, n, out);
 }
 
 }  // namespace farsail::engine::json

@@ -11,12 +11,15 @@ namespace farsail::engine {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
+// "Info", "Warning", "Error", "Exception".
 std::string_view LogLevelName(LogLevel level);
 
+// The one process log; static, safe from any thread.
 class Log {
 public:
     using Listener = std::function<void(LogLevel level, std::string_view message, std::string_view stack)>;
 
+    // Echoes (when on) and hands the message to every listener, unless logging is off.
     static void Write(LogLevel level, std::string_view message, std::string_view stack = {});
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }

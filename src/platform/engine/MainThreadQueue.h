@@ -10,9 +10,11 @@ namespace farsail::engine {
 
 class MainThreadQueue {
 public:
+    // Any thread; runs in the next drain.
     void Post(std::function<void()> action);
     // Main thread only. Returns how many actions ran.
     size_t Drain();
+    // Actions waiting for the next drain; any thread.
     size_t Pending() const;
 
 private:

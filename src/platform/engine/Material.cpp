@@ -56,6 +56,7 @@ void Material::CopyPropertiesFrom(const Material& other) {
 void Mesh::Clear() {
     vertices.clear();
     uv.clear();
+    uv2.clear();
     colors.clear();
     triangles.clear();
 }
@@ -69,7 +70,7 @@ bool Mesh::Valid() const {
             return false;
         }
     }
-    return (uv.empty() || uv.size() == vertices.size()) &&
+    return (uv.empty() || uv.size() == vertices.size()) && (uv2.empty() || uv2.size() == vertices.size()) &&
            (colors.empty() || colors.size() == vertices.size());
 }
 

@@ -22,11 +22,13 @@ class Texture2D;
 
 constexpr int kRenderQueueGeometry = 2000;
 
+// A shader, a render queue and named properties (see the top of this file).
 class Material : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Material;
     Material() = default;
     explicit Material(std::string shader) : m_shader(std::move(shader)) {}
+    // A copy takes the shader, the queue and every property.
     Material(const Material&) = default;
     AssetKind Kind() const override { return kKind; }
 
@@ -37,15 +39,18 @@ public:
     // -1 returns to the shader's queue.
     void SetRenderQueue(int queue) { m_renderQueue = queue < -1 ? -1 : queue; }
 
+    // Whether any property of that name was set.
     bool HasProperty(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value) { m_floats[std::string(name)] = value; }
+    // Integers are kept as floats; read back truncated.
     int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
     void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
     Color GetColor(std::string_view name) const;
     void SetColor(std::string_view name, Color value) { m_colors[std::string(name)] = value; }
     Vec4 GetVector(std::string_view name) const;
     void SetVector(std::string_view name, Vec4 value) { m_vectors[std::string(name)] = value; }
+    // Textures are shared, never owned: a destroyed one reads as none.
     Texture2D* GetTexture(std::string_view name) const;
     void SetTexture(std::string_view name, Texture2D* texture);
     Mat4 GetMatrix(std::string_view name) const;
@@ -70,7 +75,8 @@ private:
     std::map<std::string, Mat4, std::less<>> m_matrices;
 };
 
-// Triangles in 3D with texture coordinates; made by game code or by renderers.
+// Triangles in 3D with texture coordinates and vertex colours; made by game code, by
+// renderers and mesh filters (as assets), and by interface graphics (kept by value).
 class Mesh : public EngineObject {
 public:
     Mesh() = default;
@@ -80,11 +86,14 @@ public:
 
     std::vector<Vec3> vertices;
     std::vector<Vec2> uv;
-    std::vector<Color> colors;
+    std::vector<Vec2> uv2;
+    std::vector<Color32> colors;
     std::vector<int> triangles;  // three vertex indices each
 
+    // Empties every list; the name stays.
     void Clear();
-    // Every index names a vertex and the count is a multiple of three.
+    // Every index names a vertex, the count is a multiple of three and every non-empty
+    // per-vertex list has one entry per vertex.
     bool Valid() const;
 
 private:

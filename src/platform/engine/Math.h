@@ -13,6 +13,7 @@ constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 constexpr float kEpsilon = 1.17549435e-38f;
 
+// A 2D vector or point (interface positions, sizes, texture coordinates).
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -27,10 +28,13 @@ struct Vec2 {
     bool operator==(const Vec2&) const = default;
     float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+    // Unit length; the zero vector for lengths up to 1e-5.
     Vec2 Normalized() const;
     static float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Magnitude(); }
+    // t clamped to 0..1.
     static Vec2 Lerp(Vec2 a, Vec2 b, float t);
+    // At most maxDelta closer to target; target itself once within reach.
     static Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDelta);
     static Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
                            float maxSpeed = INFINITY);
@@ -40,6 +44,7 @@ struct Vec2 {
     static float SignedAngle(Vec2 from, Vec2 to);
 };
 
+// A 3D vector or point; y is up, z forward.
 struct Vec3 {
     float x = 0, y = 0, z = 0;
     constexpr Vec3() = default;
@@ -55,6 +60,7 @@ struct Vec3 {
     bool operator==(const Vec3&) const = default;
     float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+    // Unit length; the zero vector for lengths up to 1e-5.
     Vec3 Normalized() const;
     static Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -62,10 +68,13 @@ struct Vec3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }
+    // t clamped to 0..1.
     static Vec3 Lerp(Vec3 a, Vec3 b, float t);
+    // At most maxDelta closer to target; target itself once within reach.
     static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
     static Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                            float maxSpeed = INFINITY);
+    // Degrees between the directions, 0..180; 0 when either is zero.
     static float Angle(Vec3 from, Vec3 to);
     // Angle from `from` to `to`, its sign given by the side of `axis`.
     static float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
@@ -87,6 +96,7 @@ struct Vec4 {
     bool operator==(const Vec4&) const = default;
 };
 
+// A rotation; composed right to left (a * b rotates by b, then a).
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quat() = default;
@@ -98,15 +108,20 @@ struct Quat {
     // Degrees; rotation about z, then x, then y.
     static Quat Euler(Vec3 degrees);
     static Quat Euler(float x, float y, float z) { return Euler({x, y, z}); }
+    // Degrees about the axis (normalised first).
     static Quat AngleAxis(float degrees, Vec3 axis);
     // Rotation whose forward is `forward` and whose up is as close to `up` as it can be;
     // a zero forward gives the identity.
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    // The opposite rotation of a unit quaternion.
     static Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // Degrees between the two rotations, 0..180.
     static float Angle(Quat a, Quat b);
+    // Along the shorter arc; t clamped to 0..1.
     static Quat Slerp(Quat a, Quat b, float t);
     static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
+    // Unit length; the identity for a near-zero quaternion.
     Quat Normalized() const;
     // Degrees, each in 0..360.
     Vec3 EulerAngles() const;
@@ -116,9 +131,12 @@ struct Quat {
 struct Mat4 {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     static Mat4 Identity() { return {}; }
+    // Scale, then rotate, then translate.
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
     Mat4 operator*(const Mat4& o) const;
+    // The point transformed, translation included.
     Vec3 MultiplyPoint(Vec3 p) const;
+    // The direction transformed, translation left out.
     Vec3 MultiplyVector(Vec3 v) const;
     // General inverse; a singular matrix gives all zeros.
     Mat4 Inverse() const;
@@ -138,6 +156,7 @@ struct Color32 {
     static constexpr Color32 White() { return {255, 255, 255, 255}; }
     // Each channel clamped to 0..1 and rounded to the nearest of 0..255.
     static Color32 From(Color c);
+    // Each channel / 255.
     Color ToColor() const;
 };
 
@@ -152,9 +171,11 @@ float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped to 0..1
 float LerpUnclamped(float a, float b, float t);
+// Where v lies from a to b, clamped to 0..1; 0 when a == b.
 float InverseLerp(float a, float b, float v);
 // t wrapped into 0..length.
 float Repeat(float t, float length);
+// t bounced back and forth between 0 and length.
 float PingPong(float t, float length);
 // Moves towards target by at most maxDelta, landing on it when within reach.
 float MoveTowards(float current, float target, float maxDelta);
@@ -168,9 +189,11 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
                       float maxSpeed = INFINITY);
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float Round(float v);
+// To the nearest integer, halves to the even one.
 int RoundToInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
+// Equal within a relative 1e-6 (an absolute few epsilons near zero).
 bool Approximately(float a, float b);
 float Sign(float v);  // 1 for zero and positive
 // Hue, saturation and value in 0..1; alpha 1.

@@ -23,12 +23,14 @@ class SceneObject;
 class EngineObject {
 public:
     EngineObject() = default;
+    // A copy is a new object: it takes nothing of the original's identity and is not alive until adopted.
     EngineObject(const EngineObject&) {}
     EngineObject& operator=(const EngineObject&) = delete;
     virtual ~EngineObject() = default;
 
     // Unique per engine object in this engine; never reused.
     int32_t Id() const { return m_id; }
+    // Owned by an engine and not yet destroyed.
     bool Alive() const { return m_serial != 0; }
     // Inside its own destruction (its hooks are running).
     bool Dying() const { return m_dying; }
@@ -48,6 +50,7 @@ EngineObject* LookupObject(uint32_t slot, uint64_t serial);
 }
 
 template <class T>
+// A weak handle to an engine object (see the top of this file).
 class Ref {
 public:
     Ref() = default;
@@ -105,6 +108,7 @@ public:
     Component() = default;
     Component(const Component& other) : EngineObject(other) {}
 
+    // The object the component sits on; null before it is attached.
     SceneObject* Owner() const { return m_owner; }
     class Transform& GetTransform() const;
 
@@ -133,8 +137,11 @@ public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
 
+    // The component's own flag; its object may still be inactive.
     bool Enabled() const { return m_enabled; }
+    // Runs OnEnable / OnDisable when that changes whether it is active and enabled.
     void SetEnabled(bool enabled);
+    // Enabled and on an object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
     // Runs the routine's first step now and returns its handle; a routine that ends
@@ -143,7 +150,9 @@ public:
     RoutineHandle StartRoutine(Routine routine, std::string name = {});
     // Handles of other hosts and finished routines are ignored.
     void StopRoutine(RoutineHandle handle);
+    // Stops every routine of this host started under that name.
     void StopRoutine(std::string_view name);
+    // Stops every routine of this host.
     void StopAllRoutines();
 
 protected:
@@ -166,6 +175,7 @@ private:
 };
 
 template <class Self, class Base = Behaviour>
+// Gives Self a MakeCopy from its copy constructor, so clones carry it.
 class Copyable : public Base {
 public:
     using Base::Base;
@@ -183,6 +193,7 @@ public:
 
     // Hierarchy.
     Transform* Parent() const { return m_parent; }
+    // The topmost transform above it, or itself.
     Transform* Root();
     int ChildCount() const { return static_cast<int>(m_children.size()); }
     // Precondition: 0 <= index < ChildCount().
@@ -193,7 +204,9 @@ public:
     // keepWorld: keep the world placement (local values change); otherwise keep the
     // local values. The object becomes the new parent's last child.
     void SetParent(Transform* parent, bool keepWorld = true);
+    // Position among its parent's children (among the roots without a parent).
     int SiblingIndex() const;
+    // Moves it to that position, clamped to the list.
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -210,12 +223,17 @@ public:
 
     // World placement.
     Vec3 Position() const;
+    // World rotation.
     Quat Rotation() const;
+    // World scale: the product of the local scales up the hierarchy (rotation ignored).
     Vec3 LossyScale() const;
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    // Sets the local position that puts it at world point p.
     void SetPosition(Vec3 p);
+    // Sets the local rotation that gives world rotation q.
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    // Local space to world space, through every parent.
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
@@ -231,6 +249,7 @@ public:
     // Rotates by Euler degrees about its own axes (selfSpace) or the world's.
     void Rotate(Vec3 degrees, bool selfSpace = true);
     void Rotate(Vec3 axis, float degrees, bool selfSpace = true);
+    // Turns its forward axis to the world point, up as near to `up` as it can.
     void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
 private:
@@ -246,6 +265,7 @@ private:
 
 // ---------------------------------------------------------------- scene objects
 
+// An object of the scene: a name, a layer, a transform and components.
 class SceneObject : public EngineObject {
 public:
     const std::string& Name() const { return m_name; }
@@ -256,7 +276,9 @@ public:
     const Transform& GetTransform() const { return m_transform; }
 
     bool ActiveSelf() const { return m_activeSelf; }
+    // Active itself and every parent active.
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    // Runs OnEnable / OnDisable down the hierarchy for what that changes.
     void SetActive(bool active);
 
     // Survives scene loads; applies to the root of its hierarchy.
@@ -264,11 +286,13 @@ public:
     bool KeptAcrossLoads() const;
 
     template <class T, class... Args>
+    // A new component of type T; its OnCreate runs before this returns.
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     template <class T>
+    // The first component of type T in component order, or null.
     T* GetComponent() const {
         for (Component* c : m_components) {
             if (auto* t = dynamic_cast<T*>(c)) {
@@ -278,6 +302,7 @@ public:
         return nullptr;
     }
     template <class T>
+    // GetComponent, or a new component when there is none.
     T* GetOrAddComponent() {
         T* found = GetComponent<T>();
         return found != nullptr ? found : AddComponent<T>();
@@ -293,6 +318,7 @@ public:
         return true;
     }
     template <class T>
+    // Every component of type T, in component order.
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (Component* c : m_components) {
@@ -314,6 +340,7 @@ public:
         return found;
     }
     template <class T>
+    // Every component of type T of itself and its descendants, in the order of GetComponentInChildren.
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitSubtree(includeInactive, [&](const SceneObject& o) {
@@ -324,6 +351,7 @@ public:
         });
         return out;
     }
+    // Every component, in the order added.
     const std::vector<Component*>& Components() const { return m_components; }
 
 private:

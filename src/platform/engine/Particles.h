@@ -19,6 +19,7 @@ enum class ParticleStopAction { None, Disable, Destroy, Callback };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class TextureSheetAnimation { WholeSheet, SingleRow };
 
+// One live particle of a system.
 struct Particle {
     Vec3 position;  // in the system's local space
     Vec3 velocity;
@@ -62,7 +63,9 @@ public:
     // withChildren: every particle system below the object as well.
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    // Holds time and particles until Play.
     void Pause(bool withChildren = true);
+    // Removes every live particle; emission goes on.
     void Clear(bool withChildren = true);
     // Advances by t seconds now; with restart, from the start of a fresh play.
     void Simulate(float t, bool withChildren = true, bool restart = true);
@@ -78,6 +81,7 @@ public:
     const std::vector<Particle>& GetParticles() const { return m_particles; }
     // Runs when the stop action is Callback and the system stops.
     void SetStoppedCallback(std::function<void()> callback) { m_stopped = std::move(callback); }
+    // Plays started since the system was made.
     int PlayCount() const { return m_playCount; }
 
 protected:

@@ -8,7 +8,9 @@ namespace farsail::engine {
 
 class RandomSource {
 public:
+    // The same seed gives the same sequence on every platform.
     explicit RandomSource(uint64_t seed = 0x5eed) { Seed(seed); }
+    // Restarts the sequence of that seed.
     void Seed(uint64_t seed);
     // Integer in [min, max); min when max <= min.
     int Range(int min, int max);

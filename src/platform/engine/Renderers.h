@@ -28,12 +28,16 @@ public:
     // A copy shares the original's materials; the instances stay the original's.
     Renderer(const Renderer& other);
 
+    // The first slot's material, or null; never makes an instance.
     Material* SharedMaterial() const;
     void SetSharedMaterial(Material* material);
+    // Every slot in order; destroyed materials read as null.
     std::vector<Material*> SharedMaterials() const;
+    // Replaces every slot; instances the renderer owned are destroyed.
     void SetSharedMaterials(const std::vector<Material*>& materials);
     // The renderer's own instance of its first material (made on first use), or null.
     Material* GetMaterial();
+    // Its own instance of every slot (made on first use), in slot order.
     std::vector<Material*> GetMaterials();
     // Sets the first slot to a material the renderer does not own.
     void SetMaterial(Material* material) { SetSharedMaterial(material); }
@@ -61,6 +65,7 @@ public:
     std::string sortingLayerName = "Default";
 };
 
+// Draws a sprite in the world, tinted by color and mirrored by the flips.
 class SpriteRenderer : public Copyable<SpriteRenderer, Renderer> {
 public:
     Ref<Sprite> sprite;
@@ -71,6 +76,7 @@ public:
 
 class ParticleSystemRenderer : public Copyable<ParticleSystemRenderer, Renderer> {};
 
+// A line through its points, widths and colours interpolated from start to end.
 class LineRenderer : public Copyable<LineRenderer, Renderer> {
 public:
     int PositionCount() const { return static_cast<int>(m_positions.size()); }
@@ -79,6 +85,7 @@ public:
     // Indices outside the line are ignored (read as the origin).
     void SetPosition(int index, Vec3 position);
     Vec3 GetPosition(int index) const;
+    // Replaces every point (and so the count).
     void SetPositions(std::vector<Vec3> positions) { m_positions = std::move(positions); }
     const std::vector<Vec3>& Positions() const { return m_positions; }
 
@@ -108,9 +115,11 @@ public:
     TextAlignment alignment = TextAlignment::Left;
 };
 
+// The mesh a MeshRenderer on the same object draws.
 class MeshFilter : public Copyable<MeshFilter, Component> {
 public:
     MeshFilter() = default;
+    // A copy shows the same mesh (the original's own instance included) and owns none.
     MeshFilter(const MeshFilter& other);
     Mesh* SharedMesh() const { return m_mesh.Get(); }
     void SetSharedMesh(Mesh* mesh);

@@ -39,6 +39,7 @@ public:
     static void UnloadAll();
 };
 
+// Read-only files shipped with the package, below AppFacts::streamingAssetsPath.
 class StreamingAssets {
 public:
     static std::string Folder();

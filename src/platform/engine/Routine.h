@@ -23,8 +23,10 @@
 
 namespace farsail::engine {
 
+// What a suspended routine waits for (set by the awaiters below).
 enum class RoutineWait { None, NextFrame, EndOfFrame, Seconds, Until };
 
+// The coroutine type of a routine; owns its frame until a host takes it.
 class Routine {
 public:
     struct promise_type {
@@ -54,6 +56,7 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine() { Reset(); }
 
+    // Holds a coroutine not yet handed to a host.
     bool Valid() const { return static_cast<bool>(m_handle); }
     // Hands the coroutine over to the engine.
     Handle Release() { return std::exchange(m_handle, {}); }
@@ -78,9 +81,12 @@ struct SimpleWait {
 };
 }  // namespace detail
 
+// co_await: after the updates of the next frame.
 struct NextFrame : detail::SimpleWait<RoutineWait::NextFrame> {};
+// co_await: at the end of this frame.
 struct EndOfFrame : detail::SimpleWait<RoutineWait::EndOfFrame> {};
 
+// co_await: seconds of scaled game time.
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
@@ -91,6 +97,7 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+// co_await: the first frame on which the predicate is true.
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
@@ -109,6 +116,7 @@ public:
     explicit RoutineHandle(uint64_t id) : m_id(id) {}
     uint64_t Id() const { return m_id; }
     bool Empty() const { return m_id == 0; }
+    // Started and neither finished nor stopped, in the current engine.
     bool Running() const;
     bool operator==(const RoutineHandle&) const = default;
 

@@ -31,31 +31,28 @@ void EnsureEngineTypes() {
     std::call_once(once, [] { RegisterEngineComponentTypes(); });
 }
 
-bool ParseNode(const json::Value& v, TemplateNode& node, int depth, size_t& count, const std::string& path,
-               std::string& error) {
+Result<void> ParseNode(const json::Value& v, TemplateNode& node, int depth, size_t& count,
+                       const std::string& path) {
     if (depth > limits::kMaxTemplateDepth) {
-        error = path + ": nested deeper than " + std::to_string(limits::kMaxTemplateDepth);
-        return false;
+        return Error{path + ": nested deeper than " + std::to_string(limits::kMaxTemplateDepth)};
     }
     if (++count > limits::kMaxTemplateNodes) {
-        error = "more than " + std::to_string(limits::kMaxTemplateNodes) + " objects";
-        return false;
+        return Error{"more than " + std::to_string(limits::kMaxTemplateNodes) + " objects"};
     }
     if (!v.IsObject()) {
-        error = path + ": not an object";
-        return false;
+        return Error{path + ": not an object"};
     }
-    std::string e;
     Vec3 euler;
     bool hasEuler = json::Member(v, "rotation") != nullptr;
     Vec4 q{0, 0, 0, 1};
     bool hasQuat = json::Member(v, "quaternion") != nullptr;
-    if (!json::String(v, "name", node.name, e, 1024) || !json::Bool(v, "active", node.active, e) ||
-        !json::Int(v, "layer", node.layer, e) || !json::Vector3(v, "position", node.position, e) ||
-        !json::Vector3(v, "rotation", euler, e) || !json::Vector4(v, "quaternion", q, e) ||
-        !json::Vector3(v, "scale", node.scale, e)) {
-        error = path + ": " + e;
-        return false;
+    Result<void> read =
+        json::All({json::String(v, "name", node.name, 1024), json::Bool(v, "active", node.active),
+                   json::Int(v, "layer", node.layer), json::Vector3(v, "position", node.position),
+                   json::Vector3(v, "rotation", euler), json::Vector4(v, "quaternion", q),
+                   json::Vector3(v, "scale", node.scale)});
+    if (!read) {
+        return Error{path + ": " + read.error()};
     }
     if (hasQuat) {
         node.rotation = Quat(q.x, q.y, q.z, q.w).Normalized();
@@ -65,14 +62,12 @@ bool ParseNode(const json::Value& v, TemplateNode& node, int depth, size_t& coun
     std::string here = path.empty() ? node.name : path + "/" + node.name;
     if (const json::Value* comps = json::Member(v, "components")) {
         if (!comps->IsArray()) {
-            error = here + ": \"components\" is not a list";
-            return false;
+            return Error{here + ": \"components\" is not a list"};
         }
         for (const auto& c : comps->GetArray()) {
             TemplateNode::ComponentSpec spec;
-            if (!c.IsObject() || !json::String(c, "type", spec.type, e, 256) || spec.type.empty()) {
-                error = here + ": a component has no type";
-                return false;
+            if (!c.IsObject() || !json::String(c, "type", spec.type, 256) || spec.type.empty()) {
+                return Error{here + ": a component has no type"};
             }
             spec.fields = &c;
             node.components.push_back(std::move(spec));
@@ -80,18 +75,18 @@ bool ParseNode(const json::Value& v, TemplateNode& node, int depth, size_t& coun
     }
     if (const json::Value* children = json::Member(v, "children")) {
         if (!children->IsArray()) {
-            error = here + ": \"children\" is not a list";
-            return false;
+            return Error{here + ": \"children\" is not a list"};
         }
         for (const auto& c : children->GetArray()) {
             TemplateNode child;
-            if (!ParseNode(c, child, depth + 1, count, here, error)) {
-                return false;
+            Result<void> parsed = ParseNode(c, child, depth + 1, count, here);
+            if (!parsed) {
+                return parsed;
             }
             node.children.push_back(std::move(child));
         }
     }
-    return true;
+    return Ok();
 }
 
 SceneObject* Build(Engine& engine, const TemplateNode& node, Transform* parent) {
@@ -176,6 +171,14 @@ void WriteNode(rapidjson::Writer<rapidjson::StringBuffer>& w, const SceneObject&
 
 // ================================================================ fields
 
+bool TemplateFields::Kept(Result<void> read) const {
+    if (!read) {
+        m_error = read.error();
+        return false;
+    }
+    return true;
+}
+
 const rapidjson::Value* TemplateFields::Raw(const char* name) const {
     return json::Member(m_fields, name);
 }
@@ -183,31 +186,31 @@ bool TemplateFields::Has(const char* name) const {
     return Raw(name) != nullptr;
 }
 bool TemplateFields::Float(const char* name, float& out) const {
-    return json::Float(m_fields, name, out, m_error);
+    return Kept(json::Float(m_fields, name, out));
 }
 bool TemplateFields::Int(const char* name, int& out) const {
-    return json::Int(m_fields, name, out, m_error);
+    return Kept(json::Int(m_fields, name, out));
 }
 bool TemplateFields::Bool(const char* name, bool& out) const {
-    return json::Bool(m_fields, name, out, m_error);
+    return Kept(json::Bool(m_fields, name, out));
 }
 bool TemplateFields::String(const char* name, std::string& out) const {
-    return json::String(m_fields, name, out, m_error);
+    return Kept(json::String(m_fields, name, out));
 }
 bool TemplateFields::Vector2(const char* name, Vec2& out) const {
-    return json::Vector2(m_fields, name, out, m_error);
+    return Kept(json::Vector2(m_fields, name, out));
 }
 bool TemplateFields::Vector3(const char* name, Vec3& out) const {
-    return json::Vector3(m_fields, name, out, m_error);
+    return Kept(json::Vector3(m_fields, name, out));
 }
 bool TemplateFields::Vector4(const char* name, Vec4& out) const {
-    return json::Vector4(m_fields, name, out, m_error);
+    return Kept(json::Vector4(m_fields, name, out));
 }
 bool TemplateFields::ColorOf(const char* name, Color& out) const {
-    return json::ColorOf(m_fields, name, out, m_error);
+    return Kept(json::ColorOf(m_fields, name, out));
 }
 bool TemplateFields::RectOf(const char* name, Rect& out) const {
-    return json::RectOf(m_fields, name, out, m_error);
+    return Kept(json::RectOf(m_fields, name, out));
 }
 
 bool TemplateFields::Strings(const char* name, std::vector<std::string>& out) const {
@@ -369,14 +372,13 @@ const ComponentTypes::Factory* ComponentTypes::Find(std::string_view type) {
 
 Result<Template*> Template::FromJson(std::string name, std::string_view text) {
     auto doc = std::make_shared<rapidjson::Document>();
-    std::string error;
-    if (!json::ParseObject(*doc, text, error)) {
-        return Error{error};
+    if (Result<void> parsed = json::ParseObject(*doc, text); !parsed) {
+        return Error{parsed.error()};
     }
     auto t = std::make_unique<Template>();
     size_t count = 0;
-    if (!ParseNode(*doc, t->m_root, 0, count, "", error)) {
-        return Error{error};
+    if (Result<void> parsed = ParseNode(*doc, t->m_root, 0, count, ""); !parsed) {
+        return Error{parsed.error()};
     }
     if (t->m_root.name.empty()) {
         t->m_root.name = name;

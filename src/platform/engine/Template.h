@@ -31,6 +31,7 @@
 
 namespace farsail::engine {
 
+// One object of a stored hierarchy, as read: placement, components and children.
 struct TemplateNode {
     struct ComponentSpec {
         std::string type;
@@ -82,6 +83,8 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    // True for a read that succeeded; otherwise keeps its error.
+    bool Kept(Result<void> read) const;
     const rapidjson::Value& m_fields;
     const SceneObject& m_root;
     const Template* m_owner;
@@ -97,9 +100,11 @@ public:
     static void Register(std::string type, Factory factory);
     // The same, keeping a factory already registered for the type.
     static void RegisterDefault(std::string type, Factory factory);
+    // The factory of the type name, or null.
     static const Factory* Find(std::string_view type);
 };
 
+// A stored object hierarchy that instantiates into the scene.
 class Template : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Template;
@@ -108,6 +113,7 @@ public:
     // A template of the current engine (which owns it) from its stored form, or what is wrong with it.
     static Result<Template*> FromJson(std::string name, std::string_view json);
 
+    // The stored root object.
     const TemplateNode& Root() const { return m_root; }
     // A new instance named "<name>(Clone)", as the last child of `parent` keeping the
     // stored local placement, or a root at that placement.

@@ -37,7 +37,14 @@ void JpegErrorExit(j_common_ptr info) {
 
 void JpegSilent(j_common_ptr, int) {}
 
-bool DecodeJpeg(std::string_view bytes, int& w, int& h, std::vector<uint8_t>& rgb, std::string& error) {
+// RGB24 pixels, bottom row first.
+struct DecodedJpeg {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Result<DecodedJpeg> DecodeJpeg(std::string_view bytes) {
     jpeg_decompress_struct info;
     JpegError err;
     info.err = jpeg_std_error(&err.mgr);
@@ -45,23 +52,21 @@ bool DecodeJpeg(std::string_view bytes, int& w, int& h, std::vector<uint8_t>& rg
     err.mgr.emit_message = JpegSilent;
     std::vector<uint8_t> pixels;
     if (setjmp(err.jump)) {
-        error = std::string("JPEG does not decode: ") + err.message;
         jpeg_destroy_decompress(&info);
-        return false;
+        return Error{std::string("JPEG does not decode: ") + err.message};
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (!SizeAllowed(info.image_width, info.image_height)) {
-        error = SizeError(info.image_width, info.image_height);
         jpeg_destroy_decompress(&info);
-        return false;
+        return Error{SizeError(info.image_width, info.image_height)};
     }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    w = static_cast<int>(info.output_width);
-    h = static_cast<int>(info.output_height);
+    int w = static_cast<int>(info.output_width);
+    int h = static_cast<int>(info.output_height);
     size_t stride = static_cast<size_t>(w) * 3;
     pixels.resize(stride * h);
     while (info.output_scanline < info.output_height) {
@@ -71,8 +76,7 @@ bool DecodeJpeg(std::string_view bytes, int& w, int& h, std::vector<uint8_t>& rg
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    rgb = std::move(pixels);
-    return true;
+    return DecodedJpeg{w, h, std::move(pixels)};
 }
 
 std::string EncodeJpeg(const std::vector<uint8_t>& pixels, int w, int h, int bpp, int quality) {
@@ -200,16 +204,14 @@ Result<void> Texture2D::LoadImage(std::string_view bytes) {
         return Ok();
     }
     if (IsJpeg(bytes)) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgb;
-        std::string error;
-        if (!DecodeJpeg(bytes, w, h, rgb, error)) {
-            return Error{error};
+        Result<DecodedJpeg> jpeg = DecodeJpeg(bytes);
+        if (!jpeg) {
+            return Error{jpeg.error()};
         }
-        m_width = w;
-        m_height = h;
+        m_width = jpeg->width;
+        m_height = jpeg->height;
         m_format = TextureFormat::RGB24;
-        m_pixels = std::move(rgb);
+        m_pixels = std::move(jpeg->rgb);
         return Ok();
     }
     return Error{"the bytes are neither PNG nor JPEG"};
@@ -298,7 +300,8 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 
 // ================================================================ sprites
 
-Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string name) {
+Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string name, Vec4 border,
+                       float pixelsPerUnit) {
     auto sprite = std::make_unique<Sprite>();
     sprite->m_texture = texture;
     if (texture != nullptr) {
@@ -309,8 +312,20 @@ Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot, std::string na
         rect.width = std::clamp(rect.width, 0.0f, tw - rect.x);
         rect.height = std::clamp(rect.height, 0.0f, th - rect.y);
     }
+    // Texture coordinates over the texture; without one (or an empty one) over the rectangle itself.
+    float tw = texture != nullptr && texture->Width() > 0 ? static_cast<float>(texture->Width()) : rect.width;
+    float th =
+        texture != nullptr && texture->Height() > 0 ? static_cast<float>(texture->Height()) : rect.height;
+    if (tw > 0 && th > 0) {
+        sprite->m_outerUV = {rect.x / tw, rect.y / th, (rect.x + rect.width) / tw,
+                             (rect.y + rect.height) / th};
+        sprite->m_innerUV = {(rect.x + border.x) / tw, (rect.y + border.y) / th,
+                             (rect.x + rect.width - border.z) / tw, (rect.y + rect.height - border.w) / th};
+    }
     sprite->m_rect = rect;
     sprite->m_pivot = pivot;
+    sprite->m_border = border;
+    sprite->m_pixelsPerUnit = pixelsPerUnit;
     sprite->SetName(std::move(name));
     return Engine::Get().Adopt(std::move(sprite));
 }

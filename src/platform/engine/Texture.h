@@ -22,7 +22,10 @@
 namespace farsail::engine {
 
 enum class TextureFormat { RGBA32, RGB24 };
+// How texture coordinates outside 0..1 read: clamped to the edge or repeating.
+enum class TextureWrapMode { Clamp, Repeat };
 
+// Pixels in memory (see the top of this file); bundle textures, built-in images and run-time ones alike.
 class Texture2D : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Texture;
@@ -33,10 +36,14 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     TextureFormat Format() const { return m_format; }
+    // Clamp unless set; tiled images repeat a repeating texture instead of adding tiles.
+    TextureWrapMode WrapMode() const { return m_wrapMode; }
+    void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
 
     // Replaces size, format and pixels with the decoded PNG (RGBA32) or JPEG (RGB24).
     // Bad bytes leave the texture as it was.
     Result<void> LoadImage(std::string_view bytes);
+    // PNG bytes of the pixels; empty for an empty texture.
     std::string EncodeToPNG() const;
     // quality 1..100
     std::string EncodeToJPG(int quality = 75) const;
@@ -44,6 +51,7 @@ public:
     // Coordinates outside the texture are clamped to its edge for reads and ignored for writes.
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 c);
+    // GetPixel32 / SetPixel32 in 0..1 components (written values rounded to bytes).
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Copies `source` of the frame (pixels, bottom-left origin, truncated to whole
@@ -63,26 +71,52 @@ private:
     int m_width;
     int m_height;
     TextureFormat m_format;
+    TextureWrapMode m_wrapMode = TextureWrapMode::Clamp;
     std::vector<uint8_t> m_pixels;
     int m_applyCount = 0;
 };
 
-// A rectangle of a texture with a pivot (0..1 of the rectangle).
+// A rectangle of a texture in pixels with a pivot (0..1 of the rectangle), optional
+// borders (the nine-slice margins) and padding (transparent margins trimmed when packed
+// into an atlas). Its outer texture coordinates cover the whole rectangle, the inner
+// ones the part inside the borders. Bundle sprites, built-in sprites and the sprites
+// game code makes are all of this kind; interface images show them.
 class Sprite : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Sprite;
     AssetKind Kind() const override { return kKind; }
-    // A sprite of the current engine; the rectangle is clipped to the texture.
-    static Sprite* Create(Texture2D* texture, Rect rect, Vec2 pivot = {0.5f, 0.5f}, std::string name = {});
+    // A sprite of the current engine; the rectangle is clipped to the texture. border is
+    // left, bottom, right, top in pixels.
+    static Sprite* Create(Texture2D* texture, Rect rect, Vec2 pivot = {0.5f, 0.5f}, std::string name = {},
+                          Vec4 border = {}, float pixelsPerUnit = 100);
 
     Texture2D* GetTexture() const { return m_texture.Get(); }
+    // Pixels in the texture.
     Rect GetRect() const { return m_rect; }
     Vec2 Pivot() const { return m_pivot; }
+    // Left, bottom, right, top, pixels.
+    Vec4 Border() const { return m_border; }
+    bool HasBorder() const {
+        return m_border.x != 0 || m_border.y != 0 || m_border.z != 0 || m_border.w != 0;
+    }
+    // Left, bottom, right, top texture coordinates of the rectangle, and of its part inside the borders.
+    Vec4 OuterUV() const { return m_outerUV; }
+    Vec4 InnerUV() const { return m_innerUV; }
+    float PixelsPerUnit() const { return m_pixelsPerUnit; }
+
+    // Left, bottom, right, top pixels trimmed by an atlas packer; zero unless packed.
+    Vec4 padding;
+    // Part of an atlas (tiled images then add tiles instead of repeating the texture).
+    bool packed = false;
 
 private:
     Ref<Texture2D> m_texture;
     Rect m_rect;
     Vec2 m_pivot{0.5f, 0.5f};
+    Vec4 m_border;
+    Vec4 m_outerUV;
+    Vec4 m_innerUV;
+    float m_pixelsPerUnit = 100;
 };
 
 // The frame the screen shows; sized to the current engine's screen on each access.
@@ -92,6 +126,7 @@ public:
     static int Height();
     // RGB24, bottom row first.
     static std::vector<uint8_t>& Pixels();
+    // Writes one pixel (its alpha dropped); outside the frame nothing.
     static void Paint(int x, int y, Color32 c);
 };
 

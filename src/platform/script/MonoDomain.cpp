@@ -573,24 +573,22 @@ MonoObject* NativeCallEntry(MonoString* type, MonoString* method, MonoArray* arg
     return out;
 }
 
-MonoImage* OpenImage(std::span<const uint8_t> bytes, const char* name, std::string& error) {
+Result<MonoImage*> OpenImage(std::span<const uint8_t> bytes, const char* name) {
     if (bytes.empty()) {
-        error = "no bytes";
-        return nullptr;
+        return Error{"no bytes"};
     }
     MonoImageOpenStatus status = MONO_IMAGE_OK;
     MonoImage* image =
         mono_image_open_from_data_with_name(reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.data())),
                                             static_cast<uint32_t>(bytes.size()), 1, &status, 0, name);
     if (!image || status != MONO_IMAGE_OK) {
-        error = mono_image_strerror(status);
-        return nullptr;
+        return Error{mono_image_strerror(status)};
     }
     MonoAssembly* assembly = mono_assembly_load_from_full(image, name, &status, 0);
     if (!assembly || status != MONO_IMAGE_OK) {
-        error = mono_image_strerror(status);
+        std::string why = mono_image_strerror(status);
         mono_image_close(image);
-        return nullptr;
+        return Error{why};
     }
     mono_image_close(image);  // the assembly keeps its own reference
     return mono_assembly_get_image(assembly);
@@ -613,12 +611,12 @@ Result<std::shared_ptr<MonoScriptDomain>> MonoScriptDomain::Create(std::span<con
         return Result<std::shared_ptr<MonoScriptDomain>>::Fail("could not create a script domain");
     }
     DomainScope scope(state->domain);
-    std::string error;
-    state->binding = OpenImage(bindingAssembly, (state->name + "/Farsail.Binding.dll").c_str(), error);
-    if (!state->binding) {
-        kScriptLog.Error("the binding assembly did not load: " + error);
-        return Result<std::shared_ptr<MonoScriptDomain>>::Fail("binding assembly: " + error);
+    Result<MonoImage*> binding = OpenImage(bindingAssembly, (state->name + "/Farsail.Binding.dll").c_str());
+    if (!binding) {
+        kScriptLog.Error("the binding assembly did not load: " + binding.error());
+        return Result<std::shared_ptr<MonoScriptDomain>>::Fail("binding assembly: " + binding.error());
     }
+    state->binding = *binding;
     return std::shared_ptr<MonoScriptDomain>(new MonoScriptDomain(std::move(state)));
 }
 
@@ -636,13 +634,13 @@ Result<void> MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly,
         return Result<void>::Fail("a script assembly is already loaded in this domain");
     }
     DomainScope scope(m_state->domain);
-    std::string error;
-    MonoImage* image = OpenImage(assembly, (m_state->name + "/HotFix.dll").c_str(), error);
-    if (!image) {
+    Result<MonoImage*> opened = OpenImage(assembly, (m_state->name + "/HotFix.dll").c_str());
+    if (!opened) {
         kScriptLog.Error("refused the script assembly (" + std::to_string(assembly.size()) +
-                         " bytes): " + error);
-        return Result<void>::Fail("script assembly: " + error);
+                         " bytes): " + opened.error());
+        return Result<void>::Fail("script assembly: " + opened.error());
     }
+    MonoImage* image = *opened;
     m_state->script = image;
     if (!symbols.empty()) {
         mono_debug_open_image_from_memory(image, symbols.data(), static_cast<int>(symbols.size()));

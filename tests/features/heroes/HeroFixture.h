@@ -159,7 +159,7 @@ protected:
     static std::string IconAt(engine::Transform* row) {
         engine::Transform* t = row->Find("icon");
         auto* image = t ? t->Owner().GetComponent<engine::ui::Image>() : nullptr;
-        return image && image->GetSprite() ? image->GetSprite()->name : "";
+        return image && image->GetSprite() ? image->GetSprite()->Name() : "";
     }
     static bool ActiveAt(engine::Transform* row, std::string_view path = {}) {
         engine::Transform* t = path.empty() ? row : row->Find(path);

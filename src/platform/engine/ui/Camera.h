@@ -14,11 +14,13 @@ namespace farsail::engine::ui {
 
 class RectTransform;
 
+// A half-line in world space.
 struct Ray {
     Vec3 origin;
     Vec3 direction;  // unit length
 };
 
+// What a view looks through: its placement is its object's, its projection the fields below.
 class Camera : public Copyable<Camera> {
 public:
     // The enabled, active camera marked main (first added wins), or null.
@@ -26,7 +28,9 @@ public:
     // Every enabled camera on an active object, in the order they were added.
     static std::vector<Camera*> AllCameras();
 
+    // Its object's name.
     const std::string& Name() const;
+    // Marked as a main camera (see Main).
     bool IsMain() const { return m_main; }
     void SetMain(bool main) { m_main = main; }
 
@@ -44,10 +48,13 @@ public:
     Rect PixelRect() const;
     float Aspect() const;
 
+    // Pixels of the screen (bottom-left origin); z is the distance in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    // The same in viewport units (0..1 across the viewport).
     Vec3 WorldToViewportPoint(Vec3 world) const;
     // z of the screen point is the distance in front of the camera.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    // The ray from the camera through the screen point.
     Ray ScreenPointToRay(Vec2 screen) const;
 
 protected:
@@ -62,6 +69,7 @@ private:
 // Screen and rectangle mappings; `camera` null means screen space.
 namespace rect_util {
 
+// The world point on the screen; with no camera, its x and y.
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world);
 // Where the ray through the screen point meets the rectangle's plane, in world space.
 std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen,
@@ -69,6 +77,7 @@ std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect
 // The same point in the rectangle's own space (x, y).
 std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen,
                                                        const Camera* camera);
+// Whether the screen point falls inside the rectangle, edges included.
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen, const Camera* camera);
 
 }  // namespace rect_util

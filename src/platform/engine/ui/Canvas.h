@@ -47,7 +47,9 @@ public:
     float ScaleFactor() const;
     void SetScaleFactor(float f) { m_scaleFactor = f > 0 ? f : 1; }
 
+    // No canvas on its parent object.
     bool IsRootCanvas() const;
+    // The topmost active canvas at or above this one.
     Canvas* RootCanvas();
     // The canvas whose sorting applies to this one (itself when root or overriding).
     Canvas* SortingCanvas();
@@ -107,7 +109,9 @@ public:
 
     // Product of the alphas of the enabled groups at and above an object.
     static float InheritedAlpha(const SceneObject* object);
+    // Whether every enabled group at and above the object blocks raycasts (and so lets it be hit).
     static bool BlocksRaycasts(const SceneObject* object);
+    // Whether every enabled group at and above the object is interactable.
     static bool Interactable(const SceneObject* object);
 };
 

@@ -206,7 +206,9 @@ public:
 
     // Every hit at the point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vec2 screen) const;
+    // The pointer's state after the last input phase.
     const PointerEventData& Pointer() const { return m_pointer; }
+    // The pointer has entered an element a raycast hits.
     bool IsPointerOverGameObject() const { return m_pointer.pointerEnter != nullptr; }
     SceneObject* CurrentSelected() const { return m_selected.Get(); }
     void SetSelected(SceneObject* object) { m_selected = object; }
@@ -244,18 +246,22 @@ struct Touch {
 // Key names are lower-case ("escape" is the back key, "space", "a", "return", ...).
 namespace input {
 
+// Button 0 is the primary one; true while it is held.
 bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 MousePosition();
+// Fingers down this frame.
 int TouchCount();
 // Precondition: 0 <= index < TouchCount().
 Touch GetTouch(int index);
 bool GetKey(const std::string& name);
 bool GetKeyDown(const std::string& name);
 bool GetKeyUp(const std::string& name);
+// Any key or mouse button held this frame.
 bool AnyKey();
 
+// The change takes effect in the next input phase.
 void QueueMouseButton(int button, bool down);
 void QueueMousePosition(Vec2 screen);
 void QueueKey(const std::string& name, bool down);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/Asset.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -9,13 +11,18 @@ namespace farsail::engine::ui {
 
 // ---------------------------------------------------------------- colours and meshes
 
-const std::shared_ptr<Material>& Material::Default() {
-    static const std::shared_ptr<Material> kDefault = [] {
-        auto m = std::make_shared<Material>();
-        m->name = "Default UI Material";
-        return m;
-    }();
-    return kDefault;
+namespace {
+struct DefaultMaterialState {
+    Ref<Material> material;
+};
+}  // namespace
+
+Material* DefaultMaterial() {
+    DefaultMaterialState& state = Engine::Get().Extension<DefaultMaterialState>();
+    if (state.material == nullptr) {
+        state.material = NewAsset<Material>("Default UI Material", "UI/Default");
+    }
+    return state.material.Get();
 }
 
 void VertexHelper::AddVert(Vec3 position, Color32 color, Vec2 uv0, Vec2 uv1) {
@@ -136,15 +143,16 @@ void Graphic::SetColor(Color c) {
     }
 }
 
-void Graphic::SetMaterial(std::shared_ptr<Material> material) {
-    if (material != m_material) {
-        m_material = std::move(material);
+void Graphic::SetMaterial(Material* material) {
+    if (material != m_material.Get()) {
+        m_material = material;
         SetMaterialDirty();
     }
 }
 
-const std::shared_ptr<Material>& Graphic::MaterialForRendering() const {
-    return m_material != nullptr ? m_material : Material::Default();
+Material* Graphic::MaterialForRendering() const {
+    Material* own = m_material.Get();
+    return own != nullptr ? own : DefaultMaterial();
 }
 
 void Graphic::SetVerticesDirty() {

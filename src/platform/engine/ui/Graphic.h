@@ -4,15 +4,15 @@
 // A graphic marked dirty (SetVerticesDirty / SetAllDirty) rebuilds in the render
 // phase of the frame (or at Canvas::ForceUpdateCanvases): OnPopulateMesh fills a
 // VertexHelper, then every active mesh effect on the same object, in component
-// order, rewrites it, and the result is kept as the graphic's Mesh for tests and
-// for the renderer. Quads are four vertices and the triangles (s, s+1, s+2),
-// (s+2, s+3, s); a triangle stream holds six vertices per quad in that order.
+// order, rewrites it, and the result is kept as the graphic's Mesh (an engine Mesh
+// held by value, not an asset) for tests and for the renderer. Quads are four vertices
+// and the triangles (s, s+1, s+2), (s+2, s+3, s); a triangle stream holds six vertices
+// per quad in that order.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -20,6 +20,7 @@ namespace farsail::engine::ui {
 
 class Canvas;
 
+// One vertex of an interface mesh; white unless a graphic colours it.
 struct UIVertex {
     Vec3 position;
     Vec3 normal{0, 0, -1};
@@ -29,47 +30,11 @@ struct UIVertex {
     bool operator==(const UIVertex&) const = default;
 };
 
-struct Mesh {
-    std::string name;
-    std::vector<Vec3> vertices;
-    std::vector<Color32> colors;
-    std::vector<Vec2> uv;
-    std::vector<Vec2> uv2;
-    std::vector<int> triangles;
-    void Clear() {
-        vertices.clear();
-        colors.clear();
-        uv.clear();
-        uv2.clear();
-        triangles.clear();
-    }
-};
+// The current engine's default interface material (shader "UI/Default"), made on first
+// use; what a graphic without a material of its own draws with.
+Material* DefaultMaterial();
 
-struct Texture {
-    std::string name;
-    int width = 0;
-    int height = 0;
-    bool wrapRepeat = false;
-};
-
-// A material: a shader name and named properties, copied by value where assigned.
-struct Material {
-    std::string name;
-    std::string shader = "UI/Default";
-    std::unordered_map<std::string, float> floats;
-    std::unordered_map<std::string, Color> colors;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
-    bool HasProperty(const std::string& property) const {
-        return floats.count(property) != 0 || colors.count(property) != 0 || textures.count(property) != 0;
-    }
-    void CopyPropertiesFrom(const Material& other) {
-        floats = other.floats;
-        colors = other.colors;
-        textures = other.textures;
-    }
-    static const std::shared_ptr<Material>& Default();
-};
-
+// The vertices and triangles a graphic builds in OnPopulateMesh.
 class VertexHelper {
 public:
     void Clear() {
@@ -81,9 +46,11 @@ public:
 
     void AddVert(Vec3 position, Color32 color, Vec2 uv0, Vec2 uv1 = {});
     void AddVert(const UIVertex& v) { m_vertices.push_back(v); }
+    // Three indices into the vertices added so far.
     void AddTriangle(int a, int b, int c);
     // Four vertices as given and the two triangles of a quad.
     void AddUIVertexQuad(const UIVertex (&quad)[4]);
+    // Appends the vertices and their triangles; the indices count from the first of them.
     void AddUIVertexStream(const std::vector<UIVertex>& vertices, const std::vector<int>& indices);
     // Every three vertices become one triangle of their own.
     void AddUIVertexTriangleStream(const std::vector<UIVertex>& stream);
@@ -92,6 +59,7 @@ public:
     // Precondition: 0 <= i < CurrentVertCount().
     void PopulateUIVertex(UIVertex& v, int i) const { v = m_vertices.at(static_cast<size_t>(i)); }
     void SetUIVertex(const UIVertex& v, int i) { m_vertices.at(static_cast<size_t>(i)) = v; }
+    // Replaces the mesh's lists with these vertices (uv0 as uv, uv1 as uv2) and triangles.
     void FillMesh(Mesh& mesh) const;
 
     const std::vector<UIVertex>& Vertices() const { return m_vertices; }
@@ -106,21 +74,28 @@ private:
 // (max,min) with the matching corners of the uv rectangle.
 void AddQuad(VertexHelper& vh, Vec2 posMin, Vec2 posMax, Color32 color, Vec2 uvMin, Vec2 uvMax);
 
+// An interface element that draws a mesh of its own (see the top of this file).
 class Graphic : public Copyable<Graphic>, public RectChangeListener {
 public:
     Graphic() = default;
+    // A copy takes the colour, the material and raycastTarget; its mesh is rebuilt.
     Graphic(const Graphic& other);
 
     Color GetColor() const { return m_color; }
+    // A new colour marks the vertices dirty.
     void SetColor(Color c);
-    // The assigned material; null means the default material.
-    const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
-    void SetMaterial(std::shared_ptr<Material> material);
+    // The assigned material (an asset the graphic shares, never owns); null means the
+    // default material, and so does a material since destroyed.
+    Material* GetMaterial() const { return m_material.Get(); }
+    // A new material marks the material dirty; null returns to the default material.
+    void SetMaterial(Material* material);
     // What draws: the assigned material or the default one.
-    const std::shared_ptr<Material>& MaterialForRendering() const;
+    Material* MaterialForRendering() const;
     bool raycastTarget = true;
 
+    // The element's rectangle, added to its object when missing.
     RectTransform& GetRectTransform() const;
+    // The nearest canvas at or above the element, or null.
     Canvas* GetCanvas() const;
     // The rectangle the mesh fills (the element's rectangle).
     Rect GetPixelAdjustedRect() const { return GetRectTransform().GetRect(); }
@@ -128,15 +103,20 @@ public:
     // canvas is pixel-perfect (screen canvases only); otherwise the point itself.
     Vec2 PixelAdjustPoint(Vec2 point) const;
 
+    // Queues a mesh rebuild for the render phase.
     void SetVerticesDirty();
+    // Queues the graphic for the render phase; the mesh is rebuilt only when its vertices are dirty too.
     void SetMaterialDirty();
+    // Asks the layout of the element's rectangle to run again.
     void SetLayoutDirty();
+    // Layout, vertices and material at once.
     void SetAllDirty();
     bool VerticesDirty() const { return m_vertsDirty; }
 
     // Rebuilds the mesh now when dirty (the render phase does it for every dirty graphic).
     void Rebuild();
     const Mesh& GetMesh() const { return m_mesh; }
+    // Meshes built since the graphic was made.
     int RebuildCount() const { return m_rebuildCount; }
 
     // Hit test refinement of a point already inside the rectangle; the default accepts it.
@@ -153,7 +133,7 @@ protected:
 
 private:
     Color m_color{1, 1, 1, 1};
-    std::shared_ptr<Material> m_material;
+    Ref<Material> m_material;
     bool m_vertsDirty = true;
     bool m_materialDirty = true;
     Mesh m_mesh;
@@ -164,7 +144,9 @@ private:
 // letter spacing); active effects run in component order.
 class BaseMeshEffect : public Copyable<BaseMeshEffect> {
 public:
+    // Rewrites the populated mesh; the default leaves it.
     virtual void ModifyMesh(VertexHelper& vh) {}
+    // The graphic on the same object, or null.
     Graphic* GetGraphic() const;
 
 protected:

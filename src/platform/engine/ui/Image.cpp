@@ -9,85 +9,67 @@
 
 namespace farsail::engine::ui {
 
-std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture> texture, Rect rect,
-                                       Vec4 border, float pixelsPerUnit) {
-    auto s = std::make_shared<Sprite>();
-    s->name = std::move(name);
-    s->rect = rect;
-    s->border = border;
-    s->pixelsPerUnit = pixelsPerUnit;
-    float tw = texture != nullptr && texture->width > 0 ? static_cast<float>(texture->width) : rect.width;
-    float th = texture != nullptr && texture->height > 0 ? static_cast<float>(texture->height) : rect.height;
-    if (tw > 0 && th > 0) {
-        s->outerUV = {rect.x / tw, rect.y / th, (rect.x + rect.width) / tw, (rect.y + rect.height) / th};
-        s->innerUV = {(rect.x + border.x) / tw, (rect.y + border.y) / th,
-                      (rect.x + rect.width - border.z) / tw, (rect.y + rect.height - border.w) / th};
-    }
-    s->texture = std::move(texture);
-    return s;
-}
-
 // ---------------------------------------------------------------- image
 
-void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
-    if (sprite != m_sprite) {
-        m_sprite = std::move(sprite);
+void Image::SetSprite(Sprite* sprite) {
+    if (sprite != m_sprite.Get()) {
+        m_sprite = sprite;
         SetAllDirty();
     }
 }
 
-void Image::SetOverrideSprite(std::shared_ptr<Sprite> sprite) {
-    if (sprite != m_override) {
-        m_override = std::move(sprite);
+void Image::SetOverrideSprite(Sprite* sprite) {
+    if (sprite != m_override.Get()) {
+        m_override = sprite;
         SetAllDirty();
     }
 }
 
 float Image::PixelsPerUnit() const {
-    float spritePpu = ActiveSprite() != nullptr ? ActiveSprite()->pixelsPerUnit : 100.0f;
+    float spritePpu = ActiveSprite() != nullptr ? ActiveSprite()->PixelsPerUnit() : 100.0f;
     Canvas* canvas = GetCanvas();
     float reference = canvas != nullptr ? canvas->referencePixelsPerUnit : 100.0f;
     return reference != 0 ? spritePpu / reference : 1.0f;
 }
 
 void Image::SetNativeSize() {
-    const std::shared_ptr<Sprite>& sprite = ActiveSprite();
+    Sprite* sprite = ActiveSprite();
     if (sprite == nullptr) {
         return;
     }
     float ppu = PixelsPerUnit();
     RectTransform& rt = GetRectTransform();
     rt.SetAnchorMax(rt.AnchorMin());
-    rt.SetSizeDelta({sprite->rect.width / ppu, sprite->rect.height / ppu});
+    rt.SetSizeDelta({sprite->GetRect().width / ppu, sprite->GetRect().height / ppu});
     SetAllDirty();
 }
 
 float Image::PreferredWidth() const {
-    const std::shared_ptr<Sprite>& s = ActiveSprite();
+    const Sprite* s = ActiveSprite();
     if (s == nullptr) {
         return 0;
     }
     if (m_type == Type::Sliced || m_type == Type::Tiled) {
-        return (s->border.x + s->border.z) / PixelsPerUnit();
+        return (s->Border().x + s->Border().z) / PixelsPerUnit();
     }
-    return s->rect.width / PixelsPerUnit();
+    return s->GetRect().width / PixelsPerUnit();
 }
 
 float Image::PreferredHeight() const {
-    const std::shared_ptr<Sprite>& s = ActiveSprite();
+    const Sprite* s = ActiveSprite();
     if (s == nullptr) {
         return 0;
     }
     if (m_type == Type::Sliced || m_type == Type::Tiled) {
-        return (s->border.y + s->border.w) / PixelsPerUnit();
+        return (s->Border().y + s->Border().w) / PixelsPerUnit();
     }
-    return s->rect.height / PixelsPerUnit();
+    return s->GetRect().height / PixelsPerUnit();
 }
 
 Vec4 Image::GetDrawingDimensions(bool preserveAspect) const {
-    const std::shared_ptr<Sprite>& s = ActiveSprite();
+    const Sprite* s = ActiveSprite();
     Vec4 padding = s != nullptr ? s->padding : Vec4{};
-    Vec2 size = s != nullptr ? Vec2{s->rect.width, s->rect.height} : Vec2{};
+    Vec2 size = s != nullptr ? Vec2{s->GetRect().width, s->GetRect().height} : Vec2{};
     Rect r = GetPixelAdjustedRect();
     float w = std::round(size.x), h = std::round(size.y);
     Vec4 f = (w > 0 && h > 0) ? Vec4{padding.x / w, padding.y / h, (w - padding.z) / w, (h - padding.w) / h}
@@ -132,7 +114,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
 
 void Image::GenerateSimple(VertexHelper& vh) const {
     Vec4 d = GetDrawingDimensions(m_preserveAspect);
-    Vec4 uv = ActiveSprite()->outerUV;
+    Vec4 uv = ActiveSprite()->OuterUV();
     AddQuad(vh, {d.x, d.y}, {d.z, d.w}, Color32::From(GetColor()), {uv.x, uv.y}, {uv.z, uv.w});
 }
 
@@ -161,13 +143,13 @@ void Image::GenerateSliced(VertexHelper& vh) const {
     }
     float ppu = PixelsPerUnit();
     Rect r = GetPixelAdjustedRect();
-    Vec4 b = AdjustedBorders(s.border * (1 / ppu), r);
+    Vec4 b = AdjustedBorders(s.Border() * (1 / ppu), r);
     Vec4 p = s.padding * (1 / ppu);
     Vec2 pos[4] = {{p.x, p.y}, {b.x, b.y}, {r.width - b.z, r.height - b.w}, {r.width - p.z, r.height - p.w}};
-    Vec2 uv[4] = {{s.outerUV.x, s.outerUV.y},
-                  {s.innerUV.x, s.innerUV.y},
-                  {s.innerUV.z, s.innerUV.w},
-                  {s.outerUV.z, s.outerUV.w}};
+    Vec2 uv[4] = {{s.OuterUV().x, s.OuterUV().y},
+                  {s.InnerUV().x, s.InnerUV().y},
+                  {s.InnerUV().z, s.InnerUV().w},
+                  {s.OuterUV().z, s.OuterUV().w}};
     for (Vec2& v : pos) {
         v += Vec2{r.x, r.y};
     }
@@ -187,11 +169,11 @@ void Image::GenerateTiled(VertexHelper& vh) const {
     const Sprite& s = *ActiveSprite();
     float ppu = PixelsPerUnit();
     Rect r = GetPixelAdjustedRect();
-    Vec4 b = AdjustedBorders(s.border * (1 / ppu), r);
-    float tileW = (s.rect.width - s.border.x - s.border.z) / ppu;
-    float tileH = (s.rect.height - s.border.y - s.border.w) / ppu;
+    Vec4 b = AdjustedBorders(s.Border() * (1 / ppu), r);
+    float tileW = (s.GetRect().width - s.Border().x - s.Border().z) / ppu;
+    float tileH = (s.GetRect().height - s.Border().y - s.Border().w) / ppu;
     float xMin = b.x, xMax = r.width - b.z, yMin = b.y, yMax = r.height - b.w;
-    Vec2 uvMin{s.innerUV.x, s.innerUV.y}, uvMax{s.innerUV.z, s.innerUV.w};
+    Vec2 uvMin{s.InnerUV().x, s.InnerUV().y}, uvMax{s.InnerUV().z, s.InnerUV().w};
     Color32 c = Color32::From(GetColor());
     if (tileW <= 0) {
         tileW = xMax - xMin;
@@ -200,7 +182,8 @@ void Image::GenerateTiled(VertexHelper& vh) const {
         tileH = yMax - yMin;
     }
     Vec2 o{r.x, r.y};
-    bool repeatTexture = !s.HasBorder() && !s.packed && s.texture != nullptr && s.texture->wrapRepeat;
+    bool repeatTexture = !s.HasBorder() && !s.packed && s.GetTexture() != nullptr &&
+                         s.GetTexture()->WrapMode() == TextureWrapMode::Repeat;
     if (repeatTexture) {
         if (m_fillCenter && tileW > 0 && tileH > 0) {
             Vec2 scale{(xMax - xMin) / tileW, (yMax - yMin) / tileH};
@@ -245,7 +228,7 @@ void Image::GenerateTiled(VertexHelper& vh) const {
     if (!s.HasBorder()) {
         return;
     }
-    Vec4 ou = s.outerUV, iu = s.innerUV;
+    Vec4 ou = s.OuterUV(), iu = s.InnerUV();
     for (int j = 0; j < nH; ++j) {
         float y1, y2, cy;
         span(yMin, yMax, tileH, j, uvMin.y, uvMax.y, y1, y2, cy);
@@ -269,7 +252,7 @@ void Image::GenerateFilled(VertexHelper& vh) const {
         return;
     }
     Vec4 d = GetDrawingDimensions(m_preserveAspect);
-    Vec4 uv = ActiveSprite()->outerUV;
+    Vec4 uv = ActiveSprite()->OuterUV();
     if (m_fillMethod == FillMethod::Horizontal) {
         if (m_fillOrigin == 1) {
             d.x = d.z - (d.z - d.x) * m_fillAmount;
@@ -383,9 +366,9 @@ void Image::GenerateRadial(VertexHelper& vh, Vec4 d, Vec4 uv) const {
 
 // ---------------------------------------------------------------- raw image
 
-void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
-    if (texture != m_texture) {
-        m_texture = std::move(texture);
+void RawImage::SetTexture(Texture2D* texture) {
+    if (texture != m_texture.Get()) {
+        m_texture = texture;
         SetAllDirty();
     }
 }
@@ -398,12 +381,13 @@ void RawImage::SetUvRect(Rect r) {
 }
 
 void RawImage::SetNativeSize() {
-    if (m_texture == nullptr) {
+    Texture2D* texture = m_texture.Get();
+    if (texture == nullptr) {
         return;
     }
     RectTransform& rt = GetRectTransform();
     rt.SetAnchorMax(rt.AnchorMin());
-    rt.SetSizeDelta({m_texture->width * m_uvRect.width, m_texture->height * m_uvRect.height});
+    rt.SetSizeDelta({texture->Width() * m_uvRect.width, texture->Height() * m_uvRect.height});
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {

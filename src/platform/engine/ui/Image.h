@@ -1,47 +1,30 @@
 #pragma once
-// Image graphics: sprites (simple, sliced, tiled, filled) and raw textures.
-// A sprite is a rectangle of a texture in pixels with optional borders (the nine-slice
-// margins) and padding (transparent margins trimmed when packed into an atlas); its
-// outer texture rectangle covers the whole sprite, the inner one the part inside the
-// borders. An image's pixels per unit is the sprite's divided by the canvas's
-// reference pixels per unit (100 without a canvas).
-#include <memory>
-#include <string>
-
+// Image graphics: sprites (simple, sliced, tiled, filled) and raw textures. Both show
+// engine assets (Sprite and Texture2D, Texture.h: bundle, built-in or made by game
+// code), which they share and never own; a sprite or texture since destroyed reads as
+// none. An image's pixels per unit is the sprite's divided by the canvas's reference
+// pixels per unit (100 without a canvas).
+#include "platform/engine/Texture.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Layout.h"
 
 namespace farsail::engine::ui {
-
-struct Sprite {
-    std::string name;
-    std::shared_ptr<Texture> texture;
-    Rect rect;     // pixels in the texture
-    Vec4 border;   // left, bottom, right, top, pixels
-    Vec4 padding;  // left, bottom, right, top, pixels
-    Vec4 outerUV;  // left, bottom, right, top texture coordinates
-    Vec4 innerUV;
-    float pixelsPerUnit = 100;
-    bool packed = false;  // part of an atlas
-
-    // A sprite over `rect` of `texture`, texture coordinates derived from its size.
-    static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture> texture, Rect rect,
-                                          Vec4 border = {}, float pixelsPerUnit = 100);
-    bool HasBorder() const { return border.x != 0 || border.y != 0 || border.z != 0 || border.w != 0; }
-};
 
 class Image : public Copyable<Image, Graphic>, public LayoutElementSource {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-    const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
-    void SetSprite(std::shared_ptr<Sprite> sprite);
-    const std::shared_ptr<Sprite>& OverrideSprite() const { return m_override; }
-    void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
-    // The override sprite when set, otherwise the sprite.
-    const std::shared_ptr<Sprite>& ActiveSprite() const {
-        return m_override != nullptr ? m_override : m_sprite;
+    // A new sprite marks the image all dirty (layout, vertices, material).
+    Sprite* GetSprite() const { return m_sprite.Get(); }
+    void SetSprite(Sprite* sprite);
+    // Shown instead of the sprite while set; the sprite itself stays.
+    Sprite* OverrideSprite() const { return m_override.Get(); }
+    void SetOverrideSprite(Sprite* sprite);
+    // The override sprite when set (and alive), otherwise the sprite.
+    Sprite* ActiveSprite() const {
+        Sprite* over = m_override.Get();
+        return over != nullptr ? over : m_sprite.Get();
     }
 
     Type GetType() const { return m_type; }
@@ -50,6 +33,7 @@ public:
     void SetPreserveAspect(bool v) { Change(m_preserveAspect, v); }
     bool FillCenter() const { return m_fillCenter; }
     void SetFillCenter(bool v) { Change(m_fillCenter, v); }
+    // How a filled image grows with FillAmount.
     FillMethod GetFillMethod() const { return m_fillMethod; }
     void SetFillMethod(FillMethod m) { Change(m_fillMethod, m); }
     float FillAmount() const { return m_fillAmount; }
@@ -57,6 +41,7 @@ public:
     void SetFillAmount(float v) { Change(m_fillAmount, math::Clamp01(v)); }
     bool FillClockwise() const { return m_fillClockwise; }
     void SetFillClockwise(bool v) { Change(m_fillClockwise, v); }
+    // The edge or corner a fill starts from, numbered per fill method (0 the left or the bottom one).
     int FillOrigin() const { return m_fillOrigin; }
     void SetFillOrigin(int v) { Change(m_fillOrigin, v); }
 
@@ -64,6 +49,7 @@ public:
     // Sizes the element to the active sprite at pixels per unit; anchors collapse to the minimum.
     virtual void SetNativeSize();
 
+    // The sprite's width in canvas units (its borders only for sliced and tiled images); 0 without one.
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
@@ -86,8 +72,8 @@ private:
     void GenerateFilled(VertexHelper& vh) const;
     void GenerateRadial(VertexHelper& vh, Vec4 drawing, Vec4 uv) const;
 
-    std::shared_ptr<Sprite> m_sprite;
-    std::shared_ptr<Sprite> m_override;
+    Ref<Sprite> m_sprite;
+    Ref<Sprite> m_override;
     Type m_type = Type::Simple;
     bool m_preserveAspect = false;
     bool m_fillCenter = true;
@@ -97,19 +83,23 @@ private:
     int m_fillOrigin = 0;
 };
 
+// A texture (or a part of it, UvRect) drawn over the element's rectangle.
 class RawImage : public Copyable<RawImage, Graphic> {
 public:
-    const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
-    void SetTexture(std::shared_ptr<Texture> texture);
+    Texture2D* GetTexture() const { return m_texture.Get(); }
+    // A new texture marks the image all dirty.
+    void SetTexture(Texture2D* texture);
     Rect UvRect() const { return m_uvRect; }
+    // The part of the texture shown, in texture coordinates; (0, 0, 1, 1) the whole.
     void SetUvRect(Rect r);
+    // Sizes the element to the shown part of the texture in pixels; anchors collapse to the minimum.
     void SetNativeSize();
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
-    std::shared_ptr<Texture> m_texture;
+    Ref<Texture2D> m_texture;
     Rect m_uvRect{0, 0, 1, 1};
 };
 

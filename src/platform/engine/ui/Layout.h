@@ -18,6 +18,7 @@
 
 namespace farsail::engine::ui {
 
+// What an element offers the layout passes; a negative size means "no value".
 class LayoutElementSource {
 public:
     virtual ~LayoutElementSource() = default;
@@ -32,6 +33,7 @@ public:
     virtual int LayoutPriority() const { return 0; }
 };
 
+// What sets element sizes in the set passes (groups and fitters).
 class LayoutController {
 public:
     virtual ~LayoutController() = default;
@@ -42,6 +44,8 @@ public:
 };
 
 namespace layout_util {
+// The element's sizes on the axis (0 horizontal, 1 vertical) by the rule at the top of this file; 0 without a
+// value.
 float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);
@@ -90,6 +94,7 @@ private:
     int m_priority = 1;
 };
 
+// Padding of a group: pixels inside each edge of its rectangle.
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     int Horizontal() const { return left + right; }

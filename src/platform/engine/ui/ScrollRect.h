@@ -91,11 +91,15 @@ public:
     void SetHorizontalScrollbar(Scrollbar* bar);
     void SetVerticalScrollbar(Scrollbar* bar);
 
+    // Units per second the content moves by inertia.
     Vec2 Velocity() const { return m_velocity; }
     void SetVelocity(Vec2 v) { m_velocity = v; }
+    // Between the begin and the end of a drag.
     bool Dragging() const { return m_dragging; }
 
+    // Where the content stands, per axis 0..1 (see the top of this file).
     Vec2 NormalizedPosition();
+    // Moves the content to that position.
     void SetNormalizedPosition(Vec2 v);
     float HorizontalNormalizedPosition();
     float VerticalNormalizedPosition();
@@ -104,6 +108,7 @@ public:
     // Stops the motion.
     void StopMovement() { m_velocity = {}; }
 
+    // The viewport, or the view itself without one.
     RectTransform& ViewRect() const;
 
     void OnInitializePotentialDrag(PointerEventData& e) override;

@@ -117,6 +117,7 @@ private:
 class Text : public Copyable<Text, Graphic>, public LayoutElementSource {
 public:
     const std::string& GetText() const { return m_text; }
+    // A new text marks the mesh and the layout dirty.
     void SetText(const std::string& text);
     const std::shared_ptr<Font>& GetFont() const { return m_font; }
     void SetFont(std::shared_ptr<Font> font) { Change(m_font, std::move(font)); }
@@ -141,12 +142,14 @@ public:
 
     // The canvas's scale factor (1 without a canvas).
     float PixelsPerUnit() const;
+    // The element's settings for laying its text out in extents (canvas units).
     TextGenerationSettings GetGenerationSettings(Vec2 extents) const;
     // The generator of the last mesh build (mesh effects on the object read the layout
     // of the mesh they rewrite here), and the one the layout queries use.
     TextGenerator& CachedTextGenerator() { return m_generator; }
     TextGenerator& CachedTextGeneratorForLayout() { return m_layoutGenerator; }
 
+    // The laid-out text's size without wrapping, in canvas units.
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
@@ -184,6 +187,8 @@ struct CodePoint {
     int index;        // UTF-16 units before it
     size_t byte = 0;  // UTF-8 offset
 };
+// The code points of UTF-8 text with their UTF-16 index and byte offset; a byte that does not decode reads as
+// U+FFFD.
 std::vector<CodePoint> DecodeUtf8(const std::string& text);
 
 }  // namespace farsail::engine::ui

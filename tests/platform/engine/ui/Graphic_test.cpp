@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 
@@ -11,6 +13,7 @@ namespace {
 
 using engine::Color;
 using engine::Color32;
+using engine::Mesh;
 using engine::Rect;
 using engine::Vec2;
 using engine::Vec3;
@@ -94,7 +97,73 @@ TEST_F(GraphicTest, DirtyGraphicRebuildsInRenderPhaseThroughEffects) {
     RunFrames(1);
     EXPECT_EQ(g->RebuildCount(), 3);
     EXPECT_FLOAT_EQ(g->GetMesh().vertices[2].x, 20);
-    EXPECT_EQ(g->MaterialForRendering(), Material::Default());
+    EXPECT_EQ(g->MaterialForRendering(), DefaultMaterial());
+}
+
+TEST_F(GraphicTest, AssetsShownByImagesReadAsNoneOnceDestroyed) {
+    auto* canvas = Canvas();
+    auto* o = Make("img", canvas);
+    auto* img = o->AddComponent<Image>();
+    RectTransform::Of(o)->SetSizeDelta({100, 100});
+    EXPECT_EQ(DefaultMaterial()->Shader(), "UI/Default");
+    EXPECT_EQ(DefaultMaterial(), DefaultMaterial());
+
+    auto* blur = engine::NewAsset<engine::Material>("blur", "UI/Blur");
+    img->SetMaterial(blur);
+    EXPECT_EQ(img->MaterialForRendering(), blur);
+    engine.DestroyImmediate(blur);
+    EXPECT_EQ(img->GetMaterial(), nullptr);
+    EXPECT_EQ(img->MaterialForRendering(), DefaultMaterial());
+
+    // The sprite is the asset itself: its bundle unloading takes it from the image too.
+    auto* sheet = engine::NewAsset<engine::Texture2D>("sheet", 200, 100);
+    auto* half = engine::Sprite::Create(sheet, {100, 0, 100, 100}, {0.5f, 0.5f}, "half");
+    img->SetSprite(half);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(img->GetMesh().uv[0], (Vec2{0.5f, 0}));
+    engine.DestroyImmediate(half);
+    EXPECT_EQ(img->GetSprite(), nullptr);
+    img->SetAllDirty();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(img->GetMesh().uv[0], (Vec2{0, 0}));  // the plain quad of an image without sprite
+
+    auto* raw = Make("raw", canvas)->AddComponent<RawImage>();
+    raw->GetRectTransform().SetSizeDelta({30, 20});
+    raw->SetTexture(sheet);
+    engine.DestroyImmediate(sheet);
+    EXPECT_EQ(raw->GetTexture(), nullptr);
+    raw->SetNativeSize();  // nothing to size to
+    EXPECT_EQ(raw->GetRectTransform().Size(), (Vec2{30, 20}));
+}
+
+TEST_F(GraphicTest, TiledImagesRepeatOnlyAnUnpackedRepeatingTextureTable) {
+    struct Case {
+        engine::TextureWrapMode wrap;
+        bool packed;
+        size_t vertices;
+        Vec2 uvMax;  // of the first quad
+    };
+    const Case cases[] = {
+        {engine::TextureWrapMode::Clamp, false, 36u, {1, 1}},        // 3 x 3 tiles of 40 in 100
+        {engine::TextureWrapMode::Repeat, false, 4u, {2.5f, 2.5f}},  // one quad, coordinates run on
+        {engine::TextureWrapMode::Repeat, true, 36u, {1, 1}},        // an atlas part cannot repeat
+    };
+    auto* canvas = Canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.wrap) * 10 + (c.packed ? 1 : 0));
+        auto* o = Make("tiled", canvas);
+        auto* img = o->AddComponent<Image>();
+        RectTransform::Of(o)->SetSizeDelta({100, 100});
+        auto* tile = engine::NewAsset<engine::Texture2D>("tile", 40, 40);
+        tile->SetWrapMode(c.wrap);
+        engine::Sprite* sprite = engine::Sprite::Create(tile, {0, 0, 40, 40}, {0.5f, 0.5f}, "tile");
+        sprite->packed = c.packed;
+        img->SetSprite(sprite);
+        img->SetType(Image::Type::Tiled);
+        Canvas::ForceUpdateCanvases();
+        ASSERT_EQ(img->GetMesh().vertices.size(), c.vertices);
+        EXPECT_EQ(img->GetMesh().uv[2], c.uvMax);
+    }
 }
 
 TEST_F(GraphicTest, ShadowDrawsUnderAndOutlineIsAShadowInFourDirections) {
@@ -122,8 +191,8 @@ TEST_F(GraphicTest, ShadowDrawsUnderAndOutlineIsAShadowInFourDirections) {
 }
 
 TEST_F(GraphicTest, ImageSimpleSlicedFilledAndNativeSize) {
-    auto tex = std::make_shared<Texture>(Texture{"atlas", 256, 128});
-    auto sprite = Sprite::Create("frame", tex, {0, 0, 64, 32}, {8, 4, 8, 4});
+    auto* tex = engine::NewAsset<engine::Texture2D>("atlas", 256, 128);
+    auto* sprite = engine::Sprite::Create(tex, {0, 0, 64, 32}, {0.5f, 0.5f}, "frame", {8, 4, 8, 4});
     auto* canvas = Canvas();
     auto* o = Make("img", canvas);
     auto* img = o->AddComponent<Image>();
@@ -194,7 +263,8 @@ TEST_F(GraphicTest, RadialFillsCoverTheSweptPartTable) {
     auto* o = Make("img", canvas);
     auto* img = o->AddComponent<Image>();
     RectTransform::Of(o)->SetSizeDelta({100, 100});
-    img->SetSprite(Sprite::Create("s", std::make_shared<Texture>(Texture{"t", 100, 100}), {0, 0, 100, 100}));
+    img->SetSprite(engine::Sprite::Create(engine::NewAsset<engine::Texture2D>("t", 100, 100),
+                                          {0, 0, 100, 100}, {0.5f, 0.5f}, "s"));
     img->SetType(Image::Type::Filled);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin * 10 + static_cast<int>(c.amount * 8));
@@ -247,7 +317,7 @@ TEST_F(GraphicTest, ImageWithoutSpriteAndRawImageUvRect) {
     EXPECT_EQ(img->GetMesh().colors[0], (Color32{0, 255, 0, 255}));
 
     auto* r = Make("raw", canvas)->AddComponent<RawImage>();
-    r->SetTexture(std::make_shared<Texture>(Texture{"sheet", 128, 64}));
+    r->SetTexture(engine::NewAsset<engine::Texture2D>("sheet", 128, 64));
     r->SetUvRect({0.25f, 0.5f, 0.25f, 0.5f});
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(r->GetMesh().uv[0], (Vec2{0.25f, 0.5f}));

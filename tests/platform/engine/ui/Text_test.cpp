@@ -222,6 +222,7 @@ TEST(ColorUtil, Gb2312ByteLengths) {
 namespace farsail::testing {
 namespace {
 
+using engine::Mesh;
 using engine::Vec3;
 using namespace engine::ui;
 
