@@ -168,8 +168,11 @@ KEY_LIST = "keys[0]"
 
 
 def parse_routes(path, errors):
-    """The request records of the routes: a route line, then its member lines (indented)."""
+    """The request records of the routes: a route line, then its member lines (indented).
+    A schema without the file has no request records."""
     rows = []
+    if not os.path.exists(path):
+        return rows
     where = os.path.basename(path)
     for number, text in read_lines(path):
         words = text.split()
