@@ -6,7 +6,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(farsail_tree_schema ${CMAKE_SOURCE_DIR}/schema/tree)
 set(farsail_tree_out ${CMAKE_BINARY_DIR}/generated/data/generated)
 set(farsail_tree_inputs ${farsail_tree_schema}/generate_tree.py ${CMAKE_SOURCE_DIR}/schema/genutil.py ${farsail_tree_schema}/classes.txt
-    ${farsail_tree_schema}/nodes.txt ${farsail_tree_schema}/protocol.txt)
+    ${farsail_tree_schema}/nodes.txt ${farsail_tree_schema}/protocol.txt ${farsail_tree_schema}/routes.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${farsail_tree_inputs})
 execute_process(
   COMMAND ${Python3_EXECUTABLE} ${farsail_tree_schema}/generate_tree.py --schema ${farsail_tree_schema} --list

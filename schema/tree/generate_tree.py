@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Data tree generator: schema/tree/*.txt -> the TreeData record classes.
 
-Reads the three schema files (classes.txt, nodes.txt, protocol.txt), checks
+Reads the four schema files (classes.txt, nodes.txt, protocol.txt, routes.txt), checks
 them (see validate()), and only when they are sound writes:
 
   data/generated/TreeData.gen.h          every record class, declared in full
   data/generated/TreeData_<n>.gen.cpp    constructors and member tables, split in chunks
-  data/generated/TreeNodes.gen.h/.cpp    the value node table and the protocol key table
+  data/generated/TreeNodes.gen.h/.cpp    the value node table, the protocol key table and the
+                                         request records of the routes (members and sources)
   data/generated/AllValueData_*.gen.*    the node key accessors of AllValueData (switches over the
                                          constant keys) and the walkers from the root they use
   data/generated/ValueHandlers.gen.cpp   the value handler of every value node, by its rule, in tree order
@@ -160,6 +161,78 @@ def parse_protocol(path, errors):
         except ValueError:
             errors.append(f"{where}:{number}: protocol key '{words[0]}' is not a number")
     return rows, count
+
+
+ROUTE_TYPES = ("int", "long", "text", "node", "list", "map")
+KEY_LIST = "keys[0]"
+
+
+def parse_routes(path, errors):
+    """The request records of the routes: a route line, then its member lines (indented).
+    A schema without the file has no request records."""
+    rows = []
+    if not os.path.exists(path):
+        return rows
+    where = os.path.basename(path)
+    for number, text in read_lines(path):
+        words = text.split()
+        if not text[0].isspace():
+            if len(words) != 1:
+                errors.append(f"{where}:{number}: expected '<route>'")
+                continue
+            rows.append(dict(route=words[0], members=[], line=number))
+            continue
+        if not rows or len(words) != 3:
+            errors.append(f"{where}:{number}: expected '  <member> <type> <source>' below a route")
+            continue
+        rows[-1]["members"].append(dict(name=words[0], type=words[1], source=words[2], line=number))
+    return rows
+
+
+def validate_routes(routes, nodes, protocol):
+    """Every listed route is a route of protocol.txt, in builder order, once; every member's
+    source is a node of its type and class, or the key list for an int Key/ChooseKey."""
+    errors = []
+    order = {r["route"]: i for i, r in enumerate(protocol)}
+    by_path = {n["path"]: n for n in nodes}
+    last = -1
+    seen = set()
+    for r in routes:
+        where = f"routes.txt:{r['line']}: {r['route']}"
+        if r["route"] in seen:
+            errors.append(f"{where}: listed twice")
+            continue
+        seen.add(r["route"])
+        if r["route"] not in order:
+            errors.append(f"{where}: no such route in protocol.txt")
+            continue
+        if order[r["route"]] < last:
+            errors.append(f"{where}: out of builder order")
+        last = max(last, order[r["route"]])
+        names = set()
+        for m in r["members"]:
+            at = f"routes.txt:{m['line']}: {r['route']} member {m['name']}"
+            if m["name"] in names:
+                errors.append(f"{at}: named twice")
+            names.add(m["name"])
+            if m["type"] not in ROUTE_TYPES:
+                errors.append(f"{at}: unknown type '{m['type']}'")
+                continue
+            if m["source"] == KEY_LIST:
+                if m["type"] != "int" or m["name"] not in ("Key", "ChooseKey"):
+                    errors.append(f"{at}: only an int Key or ChooseKey takes {KEY_LIST}")
+                continue
+            node = by_path.get(m["source"])
+            if node is None:
+                errors.append(f"{at}: no node {m['source']}")
+                continue
+            if node["kind"] != m["type"]:
+                errors.append(f"{at}: node {m['source']} is {node['kind']}, not {m['type']}")
+            if m["type"] in ("node", "list", "map") and node["cls"] == "":
+                errors.append(f"{at}: node {m['source']} has no class")
+            m["key"] = node["key"]
+            m["cls"] = node["cls"]
+    return errors
 
 
 def check_key(key, what, errors):
@@ -526,7 +599,7 @@ def output_names(classes):
     return names
 
 
-def generate(classes, nodes, protocol):
+def generate(classes, nodes, protocol, routes):
     files = OrderedDict()
     groups = group_classes(classes)
     home = {k.cpp(): g for g, ks in groups.items() for k in ks}
@@ -621,7 +694,16 @@ def generate(classes, nodes, protocol):
          "    const char* rule;       // how a server value lands: scalar parse, replace, list or map merge\n"
          "    const char* className;  // node class or entry class; \"\" for scalars and the text map\n};\n\n",
          "struct ProtocolKeyRow {\n    std::int32_t key;\n    const char* route;\n};\n\n",
-         "std::span<const TreeNodeRow> TreeNodeRows();\nstd::span<const ProtocolKeyRow> ProtocolKeyRows();\n\n",
+         "// One member of a request record: its JSON name, its kind and where its value comes from.\n"
+         "struct RequestMemberRow {\n    const char* name;\n    TreeKind kind;\n"
+         "    bool fromKeys;          // the first element of the caller's key list\n"
+         "    std::int32_t nodeKey;   // else the node it is read from\n"
+         "    const TreeClassInfo& (*target)();  // record or entry class of a composite node; null else\n};\n\n",
+         "// The request record of a route, its members in record order.\n"
+         "struct RequestRouteRow {\n    std::int32_t key;  // the route's protocol key\n    const char* route;\n"
+         "    std::span<const RequestMemberRow> members;\n};\n\n",
+         "std::span<const TreeNodeRow> TreeNodeRows();\nstd::span<const ProtocolKeyRow> ProtocolKeyRows();\n"
+         "std::span<const RequestRouteRow> RequestRouteRows();\n\n",
          "}  // namespace farsail\n"]
     files["TreeNodes.gen.h"] = "".join(t)
     c = [BANNER, '#include "data/generated/TreeNodes.gen.h"\n#include "data/generated/TreeDataFwd.gen.h"\n\n',
@@ -631,9 +713,24 @@ def generate(classes, nodes, protocol):
     c.append("};\n\nconst ProtocolKeyRow kProtocol[] = {\n")
     for r in protocol:
         c.append(f'    {{{r["key"]}, "{r["route"]}"}},\n')
+    c.append("};\n\n")
+    keys = {r["route"]: r["key"] for r in protocol}
+    for i, r in enumerate(routes):
+        if r["members"]:
+            c.append(f"const RequestMemberRow kMembers{i}[] = {{\n")
+            for m in r["members"]:
+                from_keys = "true" if m["source"] == KEY_LIST else "false"
+                target = f"&TreeMeta::Info<TreeData::{m['cls']}>" if m.get("cls") else "nullptr"
+                c.append(f'    {{"{m["name"]}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
+            c.append("};\n")
+    c.append("\nconst RequestRouteRow kRoutes[] = {\n")
+    for i, r in enumerate(routes):
+        span = f"kMembers{i}" if r["members"] else "{}"
+        c.append(f'    {{{keys[r["route"]]}, "{r["route"]}", {span}}},\n')
     c.append("};\n\n}  // namespace\n\n")
     c.append("std::span<const TreeNodeRow> TreeNodeRows() { return kNodes; }\n")
-    c.append("std::span<const ProtocolKeyRow> ProtocolKeyRows() { return kProtocol; }\n\n")
+    c.append("std::span<const ProtocolKeyRow> ProtocolKeyRows() { return kProtocol; }\n")
+    c.append("std::span<const RequestRouteRow> RequestRouteRows() { return kRoutes; }\n\n")
     c.append("std::span<const TreeClassInfo* const> TreeMeta::AllClasses() {\n")
     c.append("    static const TreeClassInfo* const kAll[] = {\n")
     c += [f"        &Info<{k.cpp()}>(),\n" for k in records]
@@ -647,7 +744,7 @@ def generate(classes, nodes, protocol):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--schema", required=True, help="folder holding classes.txt, nodes.txt, protocol.txt")
+    parser.add_argument("--schema", required=True, help="folder holding classes.txt, nodes.txt, protocol.txt, routes.txt")
     parser.add_argument("--out", help="output folder (receives data/generated/...)")
     parser.add_argument("--check", action="store_true", help="validate only")
     parser.add_argument("--list", action="store_true", help="print the names of the files it writes")
@@ -656,8 +753,10 @@ def main():
     classes = parse_classes(os.path.join(args.schema, "classes.txt"), errors)
     nodes, counts = parse_nodes(os.path.join(args.schema, "nodes.txt"), errors)
     protocol, proto_count = parse_protocol(os.path.join(args.schema, "protocol.txt"), errors)
+    routes = parse_routes(os.path.join(args.schema, "routes.txt"), errors)
     if not errors:
         errors = validate(classes, nodes, counts, protocol, proto_count)
+        errors += validate_routes(routes, nodes, protocol)
     if errors:
         for e in errors:
             print(f"schema error: {e}", file=sys.stderr)
@@ -667,7 +766,7 @@ def main():
         return 0
     if args.check or not args.out:
         return 0
-    write_if_changed(os.path.join(args.out, "data", "generated"), generate(classes, nodes, protocol))
+    write_if_changed(os.path.join(args.out, "data", "generated"), generate(classes, nodes, protocol, routes))
     return 0
 
 

@@ -52,7 +52,7 @@ void CacheData::Request(const std::vector<std::string>& ids, std::function<void(
     Root().Our()->Temp()->StrIds(list);
     // The request builder's body: Our.Temp.StrIds as it stands now.
     std::string body = "{\"StrIds\":";
-    TreeJson::WriteList(*list, TreeMeta::Info<TreeData::StrIdsone>(), body);
+    TreeJson::WriteList(*list, TreeMeta::Info<TreeData::StrIdsone>(), body, JsonForm::Request);
     body += '}';
     GameServerNetwork::CallServer("Common/GetUsers", body, [continuation = std::move(continuation)](const std::string&) {
         const auto& root = AllValueData::Instance().rootData;

@@ -688,9 +688,40 @@ std::optional<std::string> TreeJson::ReadStringLiteral(std::string_view json) {
 // [SECTION] writer
 // =============================================================================================
 
-void TreeJson::WriteString(std::string_view text, std::string& out) {
+namespace {
+
+// The short escape of a byte, or 0 when it has none.
+char ShortEscape(unsigned char c) {
+    switch (c) {
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '\n':
+            return 'n';
+        case '\r':
+            return 'r';
+        case '\t':
+            return 't';
+        case '\b':
+            return 'b';
+        case '\f':
+            return 'f';
+        default:
+            return 0;
+    }
+}
+
+void AppendUnitEscape(char16_t unit, const char* hex, std::string& out) {
+    out.append("\\u");
+    out.push_back(hex[(unit >> 12) & 15]);
+    out.push_back(hex[(unit >> 8) & 15]);
+    out.push_back(hex[(unit >> 4) & 15]);
+    out.push_back(hex[unit & 15]);
+}
+
+void WriteStoreString(std::string_view text, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
     std::size_t run = 0;  // start of the stretch that needs no escape
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -699,50 +730,81 @@ void TreeJson::WriteString(std::string_view text, std::string& out) {
         }
         out.append(text.substr(run, i - run));
         run = i + 1;
-        out.push_back('\\');
-        switch (c) {
-            case '"':
-                out.push_back('"');
-                break;
-            case '\\':
-                out.push_back('\\');
-                break;
-            case '\n':
-                out.push_back('n');
-                break;
-            case '\r':
-                out.push_back('r');
-                break;
-            case '\t':
-                out.push_back('t');
-                break;
-            case '\b':
-                out.push_back('b');
-                break;
-            case '\f':
-                out.push_back('f');
-                break;
-            default:
-                out.append("u00");
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 15]);
+        if (char e = ShortEscape(c)) {
+            out.push_back('\\');
+            out.push_back(e);
+        } else {
+            AppendUnitEscape(c, kHex, out);
         }
     }
     out.append(text.substr(run));
-    out.push_back('"');
 }
 
-namespace {
-
-void WriteFloat(float value, std::string& out) {
-    // JSON has no NaN or infinity; the readers never store them, so only a direct
-    // write can bring one here, and it is written as 0 to keep the text readable.
-    out.append(std::isfinite(value) ? Format(value, "R") : std::string("0"));
+void WriteRequestString(std::string_view text, std::string& out) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t run = 0;  // start of the stretch of plain ASCII
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c <= 0x7E && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        out.append(text.substr(run, i - run));
+        if (c < 0x80) {
+            ++i;
+            if (char e = ShortEscape(c)) {
+                out.push_back('\\');
+                out.push_back(e);
+            } else {
+                AppendUnitEscape(c, kHex, out);
+            }
+        } else {
+            char32_t cp = utf16::DecodeUtf8(text, i);
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                AppendUnitEscape(static_cast<char16_t>(0xD800 + (cp >> 10)), kHex, out);
+                AppendUnitEscape(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)), kHex, out);
+            } else {
+                AppendUnitEscape(static_cast<char16_t>(cp), kHex, out);
+            }
+        }
+        run = i;
+    }
+    out.append(text.substr(run));
 }
 
 }  // namespace
 
-void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out) {
+void TreeJson::WriteString(std::string_view text, std::string& out, JsonForm form) {
+    out.push_back('"');
+    if (form == JsonForm::Request) {
+        WriteRequestString(text, out);
+    } else {
+        WriteStoreString(text, out);
+    }
+    out.push_back('"');
+}
+
+void TreeJson::WriteFloat(float value, std::string& out, JsonForm form) {
+    // JSON has no NaN or infinity; the readers never store them, so only a direct
+    // write can bring one here, and it is written as 0 to keep the text readable.
+    if (!std::isfinite(value)) {
+        out.append(form == JsonForm::Request ? "0.0" : "0");
+        return;
+    }
+    if (form == JsonForm::Store) {
+        out.append(Format(value, "R"));
+        return;
+    }
+    std::string text = Format(static_cast<double>(value));
+    out.append(text);
+    if (text.find_first_of(".E") == std::string::npos) {
+        out.append(".0");
+    }
+}
+
+void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out, JsonForm form) {
     if (!record) {
         out.append("null");
         return;
@@ -766,31 +828,31 @@ void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::st
                 out.append(Format(*reinterpret_cast<const std::int64_t*>(field)));
                 break;
             case TreeKind::Float:
-                WriteFloat(*reinterpret_cast<const float*>(field), out);
+                WriteFloat(*reinterpret_cast<const float*>(field), out, form);
                 break;
             case TreeKind::Text:
-                WriteString(*reinterpret_cast<const std::string*>(field), out);
+                WriteString(*reinterpret_cast<const std::string*>(field), out, form);
                 break;
             case TreeKind::Node:
-                WriteRecord(m.target().slotGet(field), m.target(), out);
+                WriteRecord(m.target().slotGet(field), m.target(), out, form);
                 break;
             case TreeKind::List:
                 if (const TreeListBase* list = m.target().listOf(field)) {
-                    WriteList(*list, m.target(), out);
+                    WriteList(*list, m.target(), out, form);
                 } else {
                     out.append("null");
                 }
                 break;
             case TreeKind::Map:
                 if (const TreeMapBase* map = m.target().mapOf(field)) {
-                    WriteMap(*map, m.target(), out);
+                    WriteMap(*map, m.target(), out, form);
                 } else {
                     out.append("null");
                 }
                 break;
             case TreeKind::TextMap:
                 if (const auto& map = *reinterpret_cast<const std::shared_ptr<TreeTextMap>*>(field)) {
-                    WriteTextMap(*map, out);
+                    WriteTextMap(*map, out, form);
                 } else {
                     out.append("null");
                 }
@@ -800,31 +862,31 @@ void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::st
     out.push_back('}');
 }
 
-void TreeJson::WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out) {
+void TreeJson::WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out, JsonForm form) {
     out.push_back('[');
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i) {
             out.push_back(',');
         }
-        WriteRecord(list.RawAt(i).get(), entry, out);
+        WriteRecord(list.RawAt(i).get(), entry, out, form);
     }
     out.push_back(']');
 }
 
-void TreeJson::WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out) {
+void TreeJson::WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out, JsonForm form) {
     out.push_back('{');
     for (std::size_t i = 0; i < map.size(); ++i) {
         if (i) {
             out.push_back(',');
         }
-        WriteString(map.KeyAt(i), out);
+        WriteString(map.KeyAt(i), out, form);
         out.push_back(':');
-        WriteRecord(map.RawAt(i).get(), entry, out);
+        WriteRecord(map.RawAt(i).get(), entry, out, form);
     }
     out.push_back('}');
 }
 
-void TreeJson::WriteTextMap(const TreeTextMap& map, std::string& out) {
+void TreeJson::WriteTextMap(const TreeTextMap& map, std::string& out, JsonForm form) {
     out.push_back('{');
     bool first = true;
     for (const auto& [key, value] : map) {
@@ -832,9 +894,9 @@ void TreeJson::WriteTextMap(const TreeTextMap& map, std::string& out) {
             out.push_back(',');
         }
         first = false;
-        WriteString(key, out);
+        WriteString(key, out, form);
         out.push_back(':');
-        WriteString(value, out);
+        WriteString(value, out, form);
     }
     out.push_back('}');
 }

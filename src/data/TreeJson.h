@@ -31,10 +31,19 @@
 //     cut to 80 UTF-16 units;
 //   - string bytes are taken as sent (not checked as UTF-8: the UTF-16 helpers
 //     read a stray byte as U+FFFD).
-// Writing: compact, members in declaration order, numbers through NumberFormat
-// (floats in their round-trip form), text escaped as JSON requires.
+// Writing, in one of two forms:
+//   - store form (local files): compact, members in declaration order, numbers
+//     through NumberFormat (floats in their round-trip form), text escaped as JSON
+//     requires ('"', '\', controls), everything else as is;
+//   - request form (bodies of game requests): the same walk and order, but text
+//     keeps only 0x20..0x7E as is: '"' and '\' get a '\', \b \t \n \f \r their
+//     short escapes, every other UTF-16 unit (DEL, line tabulation, all non-ASCII
+//     text) \u with four upper-case hex digits; floats are widened to double and
+//     written in the general format, with ".0" when the text holds neither '.'
+//     nor 'E'.
 //
 // All functions are pure: they read the text or the record and touch nothing else.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +53,9 @@
 #include "platform/base/Result.h"
 
 namespace farsail {
+
+// The two forms of the writer (see above).
+enum class JsonForm : std::uint8_t { Store, Request };
 
 struct TreeJson {
     // A fresh record of `cls` from a JSON object. The empty text, white space only
@@ -70,17 +82,22 @@ struct TreeJson {
     static std::optional<std::string> ReadStringLiteral(std::string_view json);
 
     // Appends the JSON text of the record (null writes null).
-    static void WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out);
-    static void WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out);
-    static void WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out);
-    static void WriteTextMap(const TreeTextMap& map, std::string& out);
+    static void WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out,
+                            JsonForm form = JsonForm::Store);
+    static void WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out,
+                          JsonForm form = JsonForm::Store);
+    static void WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out,
+                         JsonForm form = JsonForm::Store);
+    static void WriteTextMap(const TreeTextMap& map, std::string& out, JsonForm form = JsonForm::Store);
     // A JSON string literal of the text.
-    static void WriteString(std::string_view text, std::string& out);
+    static void WriteString(std::string_view text, std::string& out, JsonForm form = JsonForm::Store);
+    // A float as the given form writes it.
+    static void WriteFloat(float value, std::string& out, JsonForm form = JsonForm::Store);
 
     template <typename T>
-    static std::string Write(const T& record) {
+    static std::string Write(const T& record, JsonForm form = JsonForm::Store) {
         std::string out;
-        WriteRecord(&record, TreeMeta::Info<T>(), out);
+        WriteRecord(&record, TreeMeta::Info<T>(), out, form);
         return out;
     }
 

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "data/generated/TreeData.gen.h"
+#include "util/NumberFormat.h"
 
 using farsail::TreeJson;
+using farsail::JsonForm;
+using farsail::TreeMeta;
 using TreeData::Local;
 
 namespace {
@@ -335,4 +338,106 @@ TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
     for (const auto& c : cases) {
         EXPECT_EQ(TreeJson::ReadStringLiteral(c.text), c.decoded) << c.text;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// request form
+// ---------------------------------------------------------------------------------------------
+
+TEST(TreeJson, RequestFormEscapesEverythingOutsidePrintableAscii) {
+    struct Case {
+        std::string text;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"plain ~ text 09", R"("plain ~ text 09")"},
+        {"q\"b\\", R"("q\"b\\")"},
+        {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+        {std::string("\x00\x01\x1F", 3), R"("\u0000\u0001\u001F")"},
+        {"\x0B", R"("\u000B")"},   // line tabulation has no short form
+        {"a\x7F" "b", R"("a\u007Fb")"},  // DEL
+        {"\xE8\x88\xB9\xE9\x95\xBF", R"("\u8239\u957F")"},  // 船长
+        {"\xC3\xA9", R"("\u00E9")"},
+        {"x\xF0\x9F\x98\x80y", R"("x\uD83D\uDE00y")"},  // one code point, two units
+        {"\\u0041", R"("\\u0041")"},  // a player's literal escape stays literal
+        {"\xFF", R"("\uFFFD")"},      // a stray byte reads as the replacement character
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        TreeJson::WriteString(c.text, out, JsonForm::Request);
+        EXPECT_EQ(out, c.json) << c.json;
+    }
+    // The store form keeps non-ASCII text and DEL as they are.
+    std::string store;
+    TreeJson::WriteString("\x7F\xE8\x88\xB9\x0B", store);
+    EXPECT_EQ(store, "\"\x7F\xE8\x88\xB9\\u000b\"");
+}
+
+TEST(TreeJson, RequestFormWritesFloatsWidenedInGeneralFormat) {
+    struct Case {
+        float value;
+        const char* json;
+    };
+    const Case cases[] = {
+        {1.0f, "1.0"},
+        {-3.0f, "-3.0"},
+        {0.0f, "0.0"},
+        {0.5f, "0.5"},
+        {0.1f, "0.100000001490116"},
+        {1e20f, "1.00000002004088E+20"},
+        {1e-5f, "9.99999974737875E-06"},
+        {123456.0f, "123456.0"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        TreeJson::WriteFloat(c.value, out, JsonForm::Request);
+        EXPECT_EQ(out, c.json) << c.json;
+        std::string store;
+        TreeJson::WriteFloat(c.value, store);
+        EXPECT_EQ(store, farsail::Format(c.value, "R"));
+    }
+}
+
+TEST(TreeJson, RequestFormWalksRecordsListsAndMapsInOrder) {
+    TreeData::LogData log;
+    log.DeviceId("d\xE9v");
+    log.Channel(-2);
+    log.OsTypeStr("Android");
+    log.IphoneType("");
+    log.OsType(1);
+    log.ABVersion(7);
+    log.Arg("a\"b");
+    log.GlobalUserId("G");
+    log.Version("1.2");
+    log.Language(3);
+    EXPECT_EQ(TreeJson::Write(log, JsonForm::Request),
+              R"({"DeviceId":"d\uFFFDv","Channel":-2,"OsTypeStr":"Android","IphoneType":"",)"
+              R"("OsType":1,"ABVersion":7,"Arg":"a\"b","GlobalUserId":"G","Version":"1.2","Language":3})");
+
+    TreeData::MtDicone mt;
+    mt.Key(4);
+    EXPECT_EQ(TreeJson::Write(mt, JsonForm::Request), R"({"Key":4,"PosDic":{}})");
+    auto pos = std::make_shared<TreeData::PosDicone>();
+    pos->Key(9);
+    pos->HeroId(1005);
+    mt.PosDic()->Put("9", pos);
+    auto second = std::make_shared<TreeData::PosDicone>();
+    second->Key(2);
+    mt.PosDic()->Put("\xE4\xB8\x80", second);  // map keys are text and escaped alike
+    EXPECT_EQ(TreeJson::Write(mt, JsonForm::Request),
+              R"({"Key":4,"PosDic":{"9":{"Key":9,"HeroId":1005},"\u4E00":{"Key":2,"HeroId":0}}})");
+
+    TreeData::Temp temp;
+    std::string out;
+    TreeJson::WriteList(*temp.StrIds(), TreeMeta::Info<TreeData::StrIdsone>(), out, JsonForm::Request);
+    EXPECT_EQ(out, "[]");
+    for (const char* key : {"11", "\xE8\x88\xB9"}) {
+        auto e = std::make_shared<TreeData::StrIdsone>();
+        e->Key(key);
+        temp.StrIds()->push_back(e);
+    }
+    out.clear();
+    TreeJson::WriteList(*temp.StrIds(), TreeMeta::Info<TreeData::StrIdsone>(), out, JsonForm::Request);
+    EXPECT_EQ(out, R"([{"Key":"11"},{"Key":"\u8239"}])");
 }
