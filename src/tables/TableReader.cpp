@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/Limits.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
 #include "util/Utf16.h"
@@ -104,7 +105,12 @@ void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& o
 }
 
 std::string LoadTableText(std::string_view path) {
-    return CurrentTableTextSource()->LoadTableText(path);
+    std::string text = CurrentTableTextSource()->LoadTableText(path);
+    if (text.size() > limits::kMaxTableTextBytes) {
+        engine::Log::Error(TooLargeLine(path, text.size()));
+        return std::string();
+    }
+    return text;
 }
 
 }  // namespace farsail::tables
