@@ -7,26 +7,26 @@
 
 #include "boot/Config.h"
 #include "boot/Launch.h"
-#include "boot/ScriptHostServices.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
+#include "util/AssetSource.h"
 
 namespace {
 
-std::vector<uint8_t> Read(const char* path) {
+std::string Read(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The test assembly served as the bundle assets of the script host.
 void ScriptMode() {
-    auto& services = farsail::boot::ScriptHostServices::Current();
     Config::IsUseScriptRunTime = true;
-    services.loadBytes = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        if (path == "Res/hotscript/HotFixDll")
-            return Read(farsail::script::build::kHotFixTestAssemblyPath);
-        return Read(farsail::script::build::kHotFixTestSymbolsPath);
-    };
+    auto assets = std::make_shared<farsail::MemoryAssetSource>();
+    assets->assets["Res/hotscript/HotFixDll"] = Read(farsail::script::build::kHotFixTestAssemblyPath);
+    assets->assets["Res/hotscript/HotfixPdb"] = Read(farsail::script::build::kHotFixTestSymbolsPath);
+    farsail::PlatformService<farsail::AssetSource>::Install(assets);
 }
 
 void BM_FramePassOverScriptWindows(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Serialised asset storage and key-value files: the byte tables, story and skill
 // graphs and point files are decoded through here while scenes and battles load.
 #include <benchmark/benchmark.h>
+#include "platform/base/PlatformService.h"
 
 #include <memory>
 
@@ -81,13 +82,13 @@ void BM_ReadKeyValueFile(benchmark::State& state) {
         text += (i ? "|" : "") + farsail::Format(i) + "↕1_" + farsail::Format(i * 3) + ".5#12.25#2";
     }
     source->tables["monsterPoint1001"] = text;
-    farsail::SetAssetSource(source);
+    farsail::PlatformService<farsail::AssetSource>::Install(source);
     for (auto _ : state) {
         source->requests.clear();
         benchmark::DoNotOptimize(PathTool::ReadToDicStr("monsterPoint1001"));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    farsail::SetAssetSource(nullptr);
+    farsail::PlatformService<farsail::AssetSource>::Reset();
 }
 BENCHMARK(BM_ReadKeyValueFile)->Unit(benchmark::kMillisecond);
 

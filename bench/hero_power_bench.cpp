@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
+#include "platform/base/PlatformService.h"
 
 #include <charconv>
 #include <chrono>
@@ -112,7 +113,7 @@ void World() {
             Row<Table::hero>({{"id", std::to_string(100000 + h)}, {"race", std::to_string(h % 3)}}));
     }
     texts->Set("hero", Rows(heroes));
-    farsail::tables::SetTableTextSource(texts);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(texts);
     TableCache::Instance().clear();
     TableMgr::Instance().clear();
 

@@ -2,6 +2,7 @@
 // deltas, null values, a few keys without a node), and a save and a load of a full
 // local store. The intake reports pairs and bytes per second; the values land through
 // the handler registry (SetOneData); the badge call into the scripts is a no-op here.
+#include "platform/base/PlatformService.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,7 +12,8 @@
 #include "boot/ConfigHost.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
-#include "data/IntakeHooks.h"
+#include "boot/Launch.h"
+#include "platform/script/NativeRegistry.h"
 #include "data/LocalStore.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
@@ -54,12 +56,23 @@ const Stream& MixedStream() {
     return stream;
 }
 
+// The scripts' badge and side-task calls, answered by empty native functions.
+struct MainCallFix {};
+bool RegisterScripts() {
+    farsail::script::NativeClassBuilder<MainCallFix>("MainCallFix")
+        .Static("CheckSideTask", [] {})
+        .Static("HotCenterCheckSomething", [] {})
+        .Register("HotFix");
+    return true;
+}
+
 void BM_IntakeMixedStream(benchmark::State& state) {
     const Stream& stream = MixedStream();
     AllValueData& data = AllValueData::Instance();
     data.rootData = std::make_shared<TreeData::Root>();
-    farsail::IntakeHooks& hooks = farsail::IntakeHooks::Current();
-    hooks.callScript = [](const std::string&) { return farsail::Ok(); };
+    static bool scripts = RegisterScripts();
+    (void)scripts;
+    Launch::ResetStatics();
     data.AddItemChangeEvent(5, AllValueData::MakeItemListener([](std::int64_t n) { benchmark::DoNotOptimize(n); }));
     for (auto _ : state) {
         auto items = data.SetDataByServerJson(stream.text, "push");
@@ -73,7 +86,7 @@ void BM_IntakeMixedStream(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(stream.pairs), benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(stream.text.size()));
-    farsail::IntakeHooks::Reset();
+    Launch::ResetStatics();
     data.ItemChangeEvent.clear();
 }
 BENCHMARK(BM_IntakeMixedStream)->Unit(benchmark::kMillisecond);
@@ -84,8 +97,8 @@ class StoreFixture {
 public:
     StoreFixture() : m_root(std::filesystem::temp_directory_path() / "farsail_intake_bench") {
         std::filesystem::remove_all(m_root);
-        farsail::boot::SetConfigHost(std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
-        farsail::SetCredentialStore(
+        farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
+        farsail::PlatformService<farsail::CredentialStore>::Install(
             std::make_shared<farsail::FileCredentialStore>(farsail::FileCredentialStore::DefaultPath()));
         auto root = std::make_shared<TreeData::Root>();
         for (int i = 0; i < 300; ++i) {
@@ -109,8 +122,8 @@ public:
         AllValueData::Instance().rootData = root;
     }
     ~StoreFixture() {
-        farsail::SetCredentialStore(nullptr);
-        farsail::boot::SetConfigHost(nullptr);
+        farsail::PlatformService<farsail::CredentialStore>::Reset();
+        farsail::PlatformService<farsail::boot::ConfigHost>::Reset();
         std::filesystem::remove_all(m_root);
     }
 

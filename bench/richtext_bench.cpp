@@ -1,6 +1,7 @@
 // Rich-text rewriting of one description, one talk bubble and one chat line,
 // the per-label work of skill windows and the chat list.
 #include <benchmark/benchmark.h>
+#include "platform/base/PlatformService.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ public:
 
 void InstallTables() {
     static bool done = [] {
-        farsail::tables::SetTableTextSource(std::make_shared<BenchTables>());
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(std::make_shared<BenchTables>());
         TableCache::Instance().clear();
         return true;
     }();

@@ -4,6 +4,7 @@
 // (the others), all served from memory. Init runs for English, the language
 // with the most entries; ReadAllTab reads the 320 tables whole.
 #include <benchmark/benchmark.h>
+#include "platform/base/PlatformService.h"
 
 #include <map>
 #include <memory>
@@ -102,7 +103,7 @@ std::shared_ptr<farsail::tables::MemoryTableTextSource> Fixtures() {
 }
 
 void BM_TableMgrInit(benchmark::State& state) {
-    farsail::tables::SetTableTextSource(Fixtures());
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(Fixtures());
     const Language language = Config::language;
     Config::language = Language::English;
     size_t entries = 0;
@@ -118,18 +119,18 @@ void BM_TableMgrInit(benchmark::State& state) {
     Config::language = language;
     TableMgr::Instance().clear();
     TableCache::Instance().clear();
-    farsail::tables::SetTableTextSource(nullptr);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
 }
 BENCHMARK(BM_TableMgrInit)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAllTab(benchmark::State& state) {
-    farsail::tables::SetTableTextSource(Fixtures());
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(Fixtures());
     for (auto _ : state) {
         TableCache::Instance().ReadAllTab();
     }
     state.counters["tables"] = farsail::tables::kTableNameCount;
     TableCache::Instance().clear();
-    farsail::tables::SetTableTextSource(nullptr);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
 }
 BENCHMARK(BM_ReadAllTab)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,11 @@
 import os
 
 
+def banner(generator, sources):
+    """The first line of every generated file: what wrote it, from what, and not to edit it."""
+    return f"// generated, do not edit: written by {generator} from {sources}\n"
+
+
 def write_if_changed(folder, files):
     """Writes each name -> text of `files` under `folder` as UTF-8, leaving a file whose
     bytes are already the same untouched so the build does not recompile it."""

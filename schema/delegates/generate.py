@@ -9,9 +9,13 @@ match its entries, every convertor target belongs to a known family, and the pla
 every convertor wraps is registered as an action or function signature in one of the lists
 (the parameterless action needs no registration).
 """
+import os
 import re
 import sys
 from pathlib import Path
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from genutil import banner as generated_banner  # noqa: E402
 
 ARROW = '\u2192'
 
@@ -167,7 +171,7 @@ def main():
             if t not in (actions if result is None else functions):
                 fail(path, no, 'convertor %s wraps %s, which no list registers' % (payload[0], t))
 
-    banner = '// generated, do not edit: schema/delegates/generate.py from schema/delegates/*.txt\n'
+    banner = generated_banner('schema/delegates/generate.py', 'schema/delegates/*.txt')
     header = [banner, '#pragma once\n', '#include <cstddef>\n\n',
               'namespace farsail::script {\nclass ScriptDomain;\n}\n\n',
               'namespace farsail::boot {\n\n',

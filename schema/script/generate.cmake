@@ -1,7 +1,7 @@
 # C# assemblies of the script runtime, compiled with mcs:
 #   Farsail.Binding.dll  our declarations of the native base classes scripts derive from
 #                        (src/platform/script/binding, src/boot/binding); loaded into every domain.
-#   HotFixTest.dll(.mdb) the small script assembly the tests load from bytes (tests/boot/data).
+#   HotFixTest.dll(.mdb) the small script assembly the tests load from bytes (tests/fixtures/scripts).
 # farsail::script links the runtime; the core learns the binding path from script/ScriptBuild.gen.h.
 find_program(FARSAIL_MCS mcs REQUIRED)
 farsail_platform_link(script PkgConfig::MONO farsail::engine)
@@ -18,7 +18,7 @@ add_custom_command(
   COMMENT "mcs Farsail.Binding.dll"
   VERBATIM)
 
-file(GLOB farsail_hotfix_test_cs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/boot/data/*.cs)
+file(GLOB farsail_hotfix_test_cs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/*.cs)
 list(SORT farsail_hotfix_test_cs)
 add_custom_command(
   OUTPUT ${farsail_script_out}/HotFixTest.dll ${farsail_script_out}/HotFixTest.dll.mdb

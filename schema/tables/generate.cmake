@@ -29,7 +29,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(farsail_gen_tables DEPENDS ${farsail_tables_outputs})
 farsail_add_generated(farsail_gen_tables ${farsail_tables_sources})
-
-# The whole-table byte export, for builds and developers.
-add_executable(farsail-tableexport ${CMAKE_SOURCE_DIR}/src/tools/offline/TableExportMain.cpp)
-target_link_libraries(farsail-tableexport PRIVATE farsail::core farsail_warnings CLI11::CLI11)

@@ -34,7 +34,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(farsail_gen_tree DEPENDS ${farsail_tree_out}/tree.stamp)
 farsail_add_generated(farsail_gen_tree ${farsail_tree_sources})
-
-# The developer tools' run over the same schema (validation, generation walk, key index).
-add_executable(farsail-treetool ${CMAKE_SOURCE_DIR}/src/tools/offline/TreeToolMain.cpp)
-target_link_libraries(farsail-treetool PRIVATE farsail::core farsail_warnings CLI11::CLI11)

@@ -21,7 +21,7 @@ import sys
 from collections import OrderedDict
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from genutil import write_if_changed  # noqa: E402
+from genutil import banner, write_if_changed  # noqa: E402
 
 SCALARS = {"int": "std::int32_t", "long": "std::int64_t", "float": "float", "text": "std::string"}
 COMPOSITES = ("node", "list", "map")
@@ -32,7 +32,7 @@ RULES = ("int", "long", "float", "string", "replace", "list-int", "list-long", "
          "map-int", "map-long", "map-string")
 TAGS = ("free", "global", "display")
 CHUNKS = 8
-BANNER = "// generated, do not edit: written by schema/tree/generate_tree.py from schema/tree/*.txt\n"
+BANNER = banner("schema/tree/generate_tree.py", "schema/tree/*.txt")
 
 
 class SchemaError(Exception):
@@ -475,7 +475,7 @@ def generate_keys(nodes):
 
 
 HANDLER_FILES = ["ValueHandlers.gen.cpp"]
-HANDLER_APPLY = {"int": "ApplyInt", "long": "ApplyLong", "float": "ApplyFloat", "text": "ApplyText"}
+HANDLER_PARSE = {"int": "ParseIntValue", "long": "ParseLongValue", "float": "ParseFloatValue", "text": "CutTextValue"}
 
 
 def generate_handlers(nodes):
@@ -491,8 +491,8 @@ def generate_handlers(nodes):
         parent, name = parent_of(r["path"])
         key, path, kind = r["key"], r["path"], r["kind"]
         c.append(f"Result<void> H{i}(TreeData::Root* r, std::string_view json) {{  // {path}\n    return ")
-        if kind in HANDLER_APPLY:
-            c.append(f'{HANDLER_APPLY[kind]}({key}, "{path}", treewalk::{parent}(r), json,\n'
+        if kind in HANDLER_PARSE:
+            c.append(f'ApplyScalar({key}, "{path}", treewalk::{parent}(r), json, &{HANDLER_PARSE[kind]},\n'
                      f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
         elif kind == "node":
             c.append(f'ApplyReplace<TreeData::{r["cls"]}>({key}, "{path}", treewalk::{parent}(r), json,\n'

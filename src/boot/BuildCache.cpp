@@ -3,6 +3,7 @@
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
 
@@ -61,7 +62,8 @@ std::shared_ptr<BuildCache> BuildCache::ReadData() {
 }
 
 farsail::Result<void> BuildCache::WriteData() const {
-    return Save(farsail::boot::Host().DataPath() + "/Resources/BuildSet.bytes");
+    return Save(farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() +
+                "/Resources/BuildSet.bytes");
 }
 
 void BuildCache::PackAsset(farsail::asset::Writer& w) const {

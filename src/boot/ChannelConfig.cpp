@@ -6,6 +6,7 @@
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "platform/base/Json.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "sdk/AndroidClassName.h"
 #include "util/FileUtil.h"
@@ -88,7 +89,7 @@ bool IsValidBridgeName(std::string_view path) {
 }
 
 void ReadChannelConfig(ChannelRead mode) {
-    ConfigHost& host = Host();
+    ConfigHost& host = farsail::PlatformService<farsail::boot::ConfigHost>::Get();
     const std::string copyPath = Config::ConfigJsonLoadPath();
 
     // 1-2: a fresh copy of the packaged file.

@@ -6,6 +6,7 @@
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
 #include "platform/base/Json.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
 
@@ -66,7 +67,7 @@ std::string Config::GetHttpAddress() {
 }
 
 std::string Config::GetAppVersion() {
-    return "tv" + farsail::boot::Host().AppVersion() + "/";
+    return "tv" + farsail::PlatformService<farsail::boot::ConfigHost>::Get().AppVersion() + "/";
 }
 
 void Config::LoadUserProfile() {
@@ -101,7 +102,7 @@ void Config::LoadUserProfile() {
 
 std::shared_ptr<void> Config::EngineContext() {
     if (!_engineContext) {
-        _engineContext = farsail::boot::Host().CurrentActivity();
+        _engineContext = farsail::PlatformService<farsail::boot::ConfigHost>::Get().CurrentActivity();
     }
     return _engineContext;
 }
@@ -113,50 +114,56 @@ void Config::JumpToStore() {
 }
 
 void Config::JumpToGoogle() {
-    JumpMarketShop(farsail::boot::Host().AppIdentifier(), std::string(farsail::build::kAndroidMarketPackage));
+    JumpMarketShop(farsail::PlatformService<farsail::boot::ConfigHost>::Get().AppIdentifier(),
+                   std::string(farsail::build::kAndroidMarketPackage));
 }
 
 void Config::JumpMarketShop(const std::string& appPackage, const std::string& marketPackage) {
-    farsail::boot::Host().StartViewIntent("market://details?id=" + appPackage, marketPackage);
+    farsail::PlatformService<farsail::boot::ConfigHost>::Get().StartViewIntent(
+        "market://details?id=" + appPackage, marketPackage);
 }
 
 void Config::JumptoAppleStore() {
-    farsail::boot::Host().OpenUrl("itms-apps://itunes.apple.com/app/id" +
-                                  std::string(farsail::build::kAppleStoreId));
+    farsail::PlatformService<farsail::boot::ConfigHost>::Get().OpenUrl(
+        "itms-apps://itunes.apple.com/app/id" + std::string(farsail::build::kAppleStoreId));
 }
 
 void Config::QuitGame() {
-    farsail::boot::Host().Quit();
+    farsail::PlatformService<farsail::boot::ConfigHost>::Get().Quit();
 }
 
 // ---- run-time resource names ----------------------------------------------------------------
 
 std::string Config::UserProfileLoadPath() {
-    return farsail::boot::Host().PersistentDataPath() + "/UserProfile";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath() + "/UserProfile";
 }
 
 std::string Config::ConfigJsonPath() {
-    return farsail::boot::Host().StreamingAssetsPath() + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().StreamingAssetsPath() +
+           "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
 }
 
 std::string Config::ConfigJsonLoadPath() {
-    return farsail::boot::Host().PersistentDataPath() + "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath() +
+           "/5f77312b66acaa37bd9de3836daa5d4bc91cb22e";
 }
 
 std::string Config::DeviceModelAdapterPath() {
-    return farsail::boot::Host().StreamingAssetsPath() + "/DeviceAdapter";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().StreamingAssetsPath() +
+           "/DeviceAdapter";
 }
 
 std::string Config::DeviceModelAdapterLoadPath() {
-    return farsail::boot::Host().PersistentDataPath() + "/DeviceAdapter";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath() + "/DeviceAdapter";
 }
 
 std::string Config::ScreenShotPath() {
-    return farsail::boot::Host().PersistentDataPath() + "/Screenshot";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath() + "/Screenshot";
 }
 
 std::string Config::DataCenterJsonPath() {
-    return farsail::boot::Host().PersistentDataPath() + "/DataCenter/CenterJson.txt";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath() +
+           "/DataCenter/CenterJson.txt";
 }
 
 std::string Config::TablePath() {

@@ -23,11 +23,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return std::move(bytes).value();
 }
 
-std::shared_ptr<ConfigHost>& Installed() {
-    static std::shared_ptr<ConfigHost> host;
-    return host;
-}
-
 }  // namespace
 
 // ---- EngineConfigHost -------------------------------------------------------------------------
@@ -87,18 +82,10 @@ void HeadlessConfigHost::StartViewIntent(const std::string& uri, const std::stri
     viewIntents.push_back({uri, package});
 }
 
-// ---- installed host ---------------------------------------------------------------------------
+// ---- default host ---------------------------------------------------------------------------
 
-ConfigHost& Host() {
-    std::shared_ptr<ConfigHost>& host = Installed();
-    if (!host) {
-        host = std::make_shared<EngineConfigHost>();
-    }
-    return *host;
-}
-
-void SetConfigHost(std::shared_ptr<ConfigHost> host) {
-    Installed() = std::move(host);
+std::shared_ptr<ConfigHost> ConfigHost::MakeDefault() {
+    return std::make_shared<EngineConfigHost>();
 }
 
 }  // namespace farsail::boot

@@ -7,7 +7,7 @@
 // engine and records the Android requests it cannot serve (no Android layer
 // yet). The headless host answers from its own fields and records every request,
 // so tests read what the settings asked for. The Android layer installs its own
-// host with SetConfigHost once it exists.
+// host as the platform service once it exists.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +19,8 @@ namespace farsail::boot {
 class ConfigHost {
 public:
     virtual ~ConfigHost() = default;
+    // The default service (platform/base/PlatformService.h): an EngineConfigHost.
+    static std::shared_ptr<ConfigHost> MakeDefault();
 
     virtual std::string PersistentDataPath() = 0;
     virtual std::string StreamingAssetsPath() = 0;
@@ -96,10 +98,5 @@ public:
     std::vector<std::string> openedUrls;
     int quitRequests = 0;
 };
-
-// The installed host; an EngineConfigHost until one is set.
-ConfigHost& Host();
-// Installs `host` (null restores the default host).
-void SetConfigHost(std::shared_ptr<ConfigHost> host);
 
 }  // namespace farsail::boot

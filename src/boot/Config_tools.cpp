@@ -1,6 +1,7 @@
 // Config: files and folders of the development checkout that the editor tooling
 // reads and writes. The running game does not use them, except that the script
 // assembly reads ClientPath and DataCenterPath.
+#include "platform/base/PlatformService.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::string DataFolder() {
-    return farsail::boot::Host().DataPath();
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath();
 }
 
 // Under the data folder, through the table rename.

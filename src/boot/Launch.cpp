@@ -9,20 +9,22 @@
 #include "boot/InterfaceIUIAdaptor.h"
 #include "boot/LaunchDelegates.gen.h"
 #include "boot/LaunchRegister.h"
-#include "boot/ScriptHostServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/script/MonoDomain.h"
+#include "resources/AssetLoadOld.h"
+#include "scene/SceneMainData.h"
 #include "script/ScriptBuild.gen.h"
+#include "tables/manager/TableMgr.h"
+#include "ui/UIManager.h"
 
 using farsail::boot::NameOf;
-using farsail::boot::ScriptHostServices;
 using farsail::boot::TransformRef;
 using farsail::engine::Log;
 namespace script = farsail::script;
 
 // ---------------------------------------------------------------------------
-// [SECTION] Services of the neighbours
+// [SECTION] File helpers
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -34,16 +36,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const char* path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-ScriptHostServices DefaultServices() {
-    ScriptHostServices s;
-    s.loadBytes = [](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-        Log::Error("找不到:" + path);
-        return std::nullopt;
-    };
-    s.bindingAssembly = [] { return ReadFile(script::build::kBindingAssemblyPath); };
-    return s;
-}
-
 std::string WithoutClone(std::string name) {
     static const std::string kClone = "(Clone)";
     for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone)) {
@@ -53,19 +45,6 @@ std::string WithoutClone(std::string name) {
 }
 
 }  // namespace
-
-namespace farsail::boot {
-
-ScriptHostServices& ScriptHostServices::Current() {
-    static ScriptHostServices services = DefaultServices();
-    return services;
-}
-
-void ScriptHostServices::Reset() {
-    Current() = DefaultServices();
-}
-
-}  // namespace farsail::boot
 
 // ---------------------------------------------------------------------------
 // [SECTION] State
@@ -111,16 +90,20 @@ void Launch::Init() {
 }
 
 void Launch::LoadDll() {
-    ScriptHostServices& services = ScriptHostServices::Current();
-    std::optional<std::vector<uint8_t>> dll = services.loadBytes("Res/hotscript/HotFixDll");
+    std::optional<std::vector<uint8_t>> dll;
+    AssetLoadOld::Instance().LoadBytes("Res/hotscript/HotFixDll",
+                            [&dll](std::vector<uint8_t> bytes) { dll = std::move(bytes); });
     if (!dll)
         return;
-    std::optional<std::vector<uint8_t>> pdb = services.loadBytes("Res/hotscript/HotfixPdb");
+    std::optional<std::vector<uint8_t>> pdb;
+    AssetLoadOld::Instance().LoadBytes("Res/hotscript/HotfixPdb",
+                            [&pdb](std::vector<uint8_t> bytes) { pdb = std::move(bytes); });
     if (!pdb)
         return;
-    std::optional<std::vector<uint8_t>> binding = services.bindingAssembly();
+    std::optional<std::vector<uint8_t>> binding = ReadFile(script::build::kBindingAssemblyPath);
     if (!binding) {
-        Log::Error("script: the binding assembly is missing; the script assembly is not loaded");
+        farsail::script::kScriptLog.Error(
+            "the binding assembly is missing; the script assembly is not loaded");
         return;
     }
     auto created = script::MonoScriptDomain::Create(*binding);
@@ -191,7 +174,7 @@ bool Launch::LoadHotFixAssembly() {
     if (!hotFixAssembly) {
         auto domain = std::make_shared<script::NativeScriptDomain>();
         if (!domain->LoadLinked("HotFix")) {
-            Log::Error("script: no classes are linked under the assembly HotFix");
+            farsail::script::kScriptLog.Error("no classes are linked under the assembly HotFix");
         }
         hotFixAssembly = domain;
     }
@@ -210,9 +193,14 @@ void Launch::SetPcUIRatio(const TransformRef& tran) {
     farsail::engine::SceneObject* o = tran.Get();
     if (!o)
         return;
-    std::optional<float> ratio = ScriptHostServices::Current().pcUIRatio(o->Name());
-    if (ratio)
-        o->GetTransform().SetLocalScale(farsail::engine::Vec3{*ratio, *ratio, *ratio});
+    if (!TableMgr::Exists())
+        return;
+    const auto& ratios = TableMgr::Instance().pcUIRatio;
+    auto it = ratios.find(o->Name());
+    if (it != ratios.end()) {
+        const float ratio = it->second;
+        o->GetTransform().SetLocalScale(farsail::engine::Vec3{ratio, ratio, ratio});
+    }
 }
 
 std::shared_ptr<BaseBehaviour> Launch::InitUI(const TransformRef& tran, std::string tranName,
@@ -328,7 +316,10 @@ void Launch::CloseUI(const TransformRef& go, const std::string& name, const std:
             ui->Destory();
         OnUIs.erase(name);
     }
-    ScriptHostServices::Current().afterCloseUI();
+    if (UIManager::OpenUIName == "UIMain" && UIManager::OpenTipNames.empty()) {
+        SceneMainData::TipsTaskHand = 0;
+        SceneMainData::OurItemPos.idleTaskIndex = 0;
+    }
     if (farsail::engine::SceneObject* o = go.Get())
         farsail::engine::Engine::Get().Destroy(o);
 }
@@ -357,14 +348,15 @@ farsail::Result<void> Launch::CallHotFixFun(const std::string& fun, const std::s
     script::Result<script::Value> r = script::Result<script::Value>::Fail("");
     if (Config::IsUseScriptRunTime) {
         if (!scriptDomain || !scriptDomain->Loaded()) {
-            Log::Warning("script: " + className + "." + fun + " called before the script assembly is loaded");
+            farsail::script::kScriptLog.Warning(className + "." + fun +
+                                                " called before the script assembly is loaded");
             return farsail::Ok();
         }
         r = scriptDomain->InvokeStatic(className, fun, 0, parameters);
     } else {
         if (!LoadHotFixAssembly()) {
-            Log::Warning("script: " + className + "." + fun +
-                         " called but no classes are linked under HotFix");
+            farsail::script::kScriptLog.Warning(className + "." + fun +
+                                                " called but no classes are linked under HotFix");
             return farsail::Ok();
         }
         r = hotFixAssembly->InvokeStatic(className, fun, static_cast<int>(parameters.size()), parameters);

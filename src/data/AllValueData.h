@@ -33,16 +33,18 @@
 // '♂' only the text between the first and the second '♂' (or the end) counts; that
 // text splits on '✟' into key, value, key, value, ... (empty items kept), each key a
 // node key in decimal and each value the JSON text of the node or the word null.
-// Each pair whose value is not null runs, in this order: the task cache refresh, the
-// world scene's pre-hook, the value handler (ApplyPair), the world scene's after-hook
-// (and "CheckSideTask" while "UIMain" is open), then, for every key but the activity
-// data list (-2085777920), CheckSomeOneId = key and the script call
-// "HotCenterCheckSomething". Whatever the value, the item list key (1631601920)
+// Each pair whose value is not null runs, in this order: the task cache refresh
+// (TaskData::RefreshTaskDataMain), the world scene's pre-hook (SceneMainData::PreHandle),
+// the value handler (SetOneData), the world scene's after-hook (SceneMainData::AfterHandle,
+// which also runs "CheckSideTask" while "UIMain" is open), then, for every key but the
+// activity data list (-2085777920), SceneMainData::CheckSomeOneId = key and the script
+// call "HotCenterCheckSomething". Whatever the value, the item list key (1631601920)
 // then tells every item-count listener its item's count. The first failure of a
 // pair (an unpaired key, a key that is no 32-bit number, a failing step) is one
 // error line and ends the intake: earlier pairs stay, no toast, no result. A stream
 // that completes shows the reply's error (TryShowMessage) and returns its items.
-// The neighbours are reached through IntakeHooks (data/IntakeHooks.h).
+// A hook that throws or a script call that fails is a failing step. The reply's
+// toast goes to Msg::Show.
 //
 // Item-count listeners are told from a copy of the registration as it stood when
 // the notice began, so a listener may add or remove listeners; an id nobody
@@ -129,9 +131,6 @@ public:
     // and resets Id to 0 and Message to "". `back` is not read: the node is taken from
     // the root afresh. No tree: nothing.
     void TryShowMessage(const TreeData::SerBack* back = nullptr);
-    // The value handler of one pair (SetOneData, unless IntakeHooks names another); a key
-    // without a handler changes nothing.
-    farsail::Result<void> ApplyPair(std::int32_t key, std::string_view value);
 
     // ---- item-count listeners ------------------------------------------------------------------
 

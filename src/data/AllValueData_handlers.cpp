@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "data/ProtoCenter.h"
 #include "data/ProtocolKeys.h"
 #include "data/ValueHandlers.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -30,6 +31,6 @@ farsail::Result<void> AllValueData::SetOneData(std::int32_t hashcode, std::strin
 void AllValueData::CallServerByKey(std::int32_t key, std::function<void()> callback,
                                    std::vector<std::int32_t> keys) {
     if (const farsail::ProtocolKeyRow* row = farsail::FindProtocolKey(key)) {
-        farsail::CallRequestBuilder(*row, std::move(callback), std::move(keys));
+        ProtoCenter::CallByKey(*row, std::move(callback), std::move(keys));
     }
 }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "data/AllValueData.h"
-#include "data/IntakeHooks.h"
+#include "boot/Launch.h"
+#include "features/TaskData.h"
+#include "scene/SceneMainData.h"
+#include "ui/Msg.h"
 #include "util/TextTool.h"
 #include "data/ReplyStatus.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -16,13 +19,15 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
+#include "util/TextTool.h"
 #include "util/Utf16.h"
 
 namespace farsail {
 namespace {
 
-constexpr std::string_view kBodyMark = "\xE2\x99\x82";  // U+2642 '♂'
-constexpr std::string_view kPairMark = "\xE2\x9C\x9F";  // U+271F '✟'
+constexpr std::string_view kBodyMark = sep::kBodyUtf8;
+constexpr std::string_view kPairMark = sep::kStreamUtf8;
 constexpr std::string_view kNull = "null";
 
 // The part of the stream that carries the pairs.
@@ -73,9 +78,13 @@ Result<std::int32_t> ParseKey(std::string_view text, std::size_t item) {
     return key.value;
 }
 
-// Runs a hook slot; an empty slot is skipped.
-Result<void> Run(const IntakeHooks::PairHook& hook, std::int32_t key, std::string_view value) {
-    return hook ? hook(key, value) : Ok();
+// Calls a function of the scripts' "MainCallFix" with no arguments.
+Result<void> CallScript(const std::string& function) {
+    Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
+    if (!status) {
+        return Error{"MainCallFix." + function + ": " + status.error()};
+    }
+    return Ok();
 }
 
 #define FARSAIL_TRY(expr)              \
@@ -100,20 +109,17 @@ static Result<void> IntakePair(AllValueData& data, std::string_view keyText, std
         return Error{parsed.error()};
     }
     std::int32_t key = parsed.value();
-    IntakeHooks& hooks = IntakeHooks::Current();
     if (value != kNull) {
-        FARSAIL_TRY(Run(hooks.refreshTaskDataMain, key, value));
-        FARSAIL_TRY(Run(hooks.preHandle, key, value));
-        FARSAIL_TRY(data.ApplyPair(key, value));
-        FARSAIL_TRY(Run(hooks.afterHandle, key, value));
-        if (hooks.openUIName && hooks.openUIName() == "UIMain" && hooks.callScript) {
-            FARSAIL_TRY(hooks.callScript("CheckSideTask"));
-        }
-        if (keyText != "-2085777920") {
-            hooks.checkSomeOneId = key;
-            if (hooks.callScript) {
-                FARSAIL_TRY(hooks.callScript("HotCenterCheckSomething"));
-            }
+        TaskData::RefreshTaskDataMain(key, value);
+        SceneMainData::PreHandle(key, value);
+        FARSAIL_TRY(data.SetOneData(key, value));
+        SceneMainData::AfterHandle(key, value);
+        // The key is compared as the server wrote it.
+        static const std::string kActivityListKeyText =
+            Format(static_cast<std::int64_t>(AllValueData::kActivityDataListKey));
+        if (keyText != kActivityListKeyText) {
+            SceneMainData::CheckSomeOneId = key;
+            FARSAIL_TRY(CallScript("HotCenterCheckSomething"));
         }
     }
     if (key == AllValueData::kItemListKey) {
@@ -177,15 +183,18 @@ std::optional<std::vector<std::string>> AllValueData::SetDataByServerJson(std::s
 }
 
 void AllValueData::SetCallbackAfterHandel(const std::vector<std::string>& items) {
-    IntakeHooks& hooks = IntakeHooks::Current();
     for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        if (items[i + 1] == kNull || !hooks.afterCallbackHandle) {
+        if (items[i + 1] == kNull) {
             continue;
         }
         Result<void> done = Ok();
         try {
             Result<std::int32_t> key = ParseKey(items[i], i);
-            done = key ? hooks.afterCallbackHandle(key.value(), items[i + 1]) : Result<void>(Error{key.error()});
+            if (key) {
+                SceneMainData::AfterCallbackHandel(key.value(), items[i + 1]);
+            } else {
+                done = Error{key.error()};
+            }
         } catch (const std::exception& e) {
             done = Error{e.what()};
         } catch (...) {
@@ -205,7 +214,6 @@ void AllValueData::TryShowMessage(const TreeData::SerBack*) {
     TreeData::SerBack& back = *rootData->SerBack();
     std::string message = back.Message();
     ReplyNotice notice = TakeReplyNotice(back);
-    IntakeHooks& hooks = IntakeHooks::Current();
     std::string shown;
     if (notice.errorId != 0) {
         if (auto row = TableCache::Instance().err_messageTable()->Get(notice.errorId)) {
@@ -217,14 +225,9 @@ void AllValueData::TryShowMessage(const TreeData::SerBack*) {
     } else {
         shown = notice.message;
     }
-    if (!shown.empty() && hooks.showMessage) {
-        hooks.showMessage(shown);
+    if (!shown.empty()) {
+        Msg::Show(shown);
     }
-}
-
-Result<void> AllValueData::ApplyPair(std::int32_t key, std::string_view value) {
-    const IntakeHooks::PairHook& handler = IntakeHooks::Current().valueHandler;
-    return handler ? handler(key, value) : SetOneData(key, value);
 }
 
 void AllValueData::AddItemChangeEvent(std::int64_t id, ItemListener listener) {

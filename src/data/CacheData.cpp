@@ -7,6 +7,8 @@
 #include "data/AllValueData.h"
 #include "data/ReplyStatus.h"
 #include "data/TreeJson.h"
+#include "net/GameServerNetwork.h"
+#include "scene/SceneMainData.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
@@ -14,13 +16,8 @@
 namespace farsail {
 namespace {
 
-GetUsersSender& Sender() {
-    static GetUsersSender sender;
-    return sender;
-}
-
 std::string OwnId() {
-    return Format(SceneProfiles::OurRoleId);
+    return Format(SceneMainData::OurRoleId);
 }
 
 TreeData::Root& Root() {
@@ -31,35 +28,6 @@ TreeData::Root& Root() {
 }
 
 }  // namespace
-
-OrderedMap<std::string, std::shared_ptr<RoleInfoOne>> SceneProfiles::roleInfos;
-std::int32_t SceneProfiles::userInfoTime = 60;
-std::int64_t SceneProfiles::OurRoleId = 0;
-
-void SceneProfiles::SetRoleInfoOne(std::shared_ptr<RoleInfoOne> entry) {
-    entry->SetExpireTime(userInfoTime);
-    roleInfos[entry->Key] = std::move(entry);
-}
-
-void SceneProfiles::ClearRoleInfo() {
-    for (auto it = roleInfos.begin(); it != roleInfos.end();) {
-        it = it->second->IsExpire() ? roleInfos.erase(it) : std::next(it);
-    }
-}
-
-bool SceneProfiles::HasRoleInfo(const std::string& userId) {
-    return roleInfos.find(userId) != roleInfos.end();
-}
-
-void SceneProfiles::Reset() {
-    roleInfos.clear();
-    userInfoTime = 60;
-    OurRoleId = 0;
-}
-
-void SetGetUsersSender(GetUsersSender sender) {
-    Sender() = std::move(sender);
-}
 
 bool HaveRankOverDue(const std::string& userId, std::int64_t itemId) {
     const auto& root = AllValueData::Instance().rootData;
@@ -86,11 +54,7 @@ void CacheData::Request(const std::vector<std::string>& ids, std::function<void(
     std::string body = "{\"StrIds\":";
     TreeJson::WriteList(*list, TreeMeta::Info<TreeData::StrIdsone>(), body);
     body += '}';
-    if (!Sender()) {
-        engine::Log::Warning("Common/GetUsers: no request queue to send it");
-        return;
-    }
-    Sender()("Common/GetUsers", body, [continuation = std::move(continuation)] {
+    GameServerNetwork::CallServer("Common/GetUsers", body, [continuation = std::move(continuation)](const std::string&) {
         const auto& root = AllValueData::Instance().rootData;
         if (root && ReplyOutcomeOf(root->SerBack()->State()) == ReplyOutcome::Success) {
             continuation();
@@ -102,7 +66,7 @@ void CacheData::InitUsers(const std::vector<std::string>& userIds, std::function
     const std::string own = OwnId();
     std::vector<std::string> ids;
     for (const std::string& id : userIds) {
-        if (id.empty() || id == own || SceneProfiles::HasRoleInfo(id) ||
+        if (id.empty() || id == own || SceneMainData::HasRoleInfo(id) ||
             std::find(ids.begin(), ids.end(), id) != ids.end()) {
             continue;
         }
@@ -124,7 +88,7 @@ void CacheData::InitUsers(const std::vector<std::string>& userIds, std::function
                 }
                 items->emplace(k, std::make_shared<OverTimeone>(t->Key(), t->FTime()));
             }
-            SceneProfiles::SetRoleInfoOne(std::make_shared<RoleInfoOne>(
+            SceneMainData::SetRoleInfoOne(std::make_shared<RoleInfoOne>(
                 e->Key(), e->Name(), e->IconId(), e->IconBoxId(), e->FashionId(), e->Power(), e->Lv(),
                 e->VipLv(), e->Title(), e->LastTime(), std::move(items), e->Ship(), e->ShipSpeed(),
                 e->SerId() % 10000, e->FollowPet(), e->RideMount()));
@@ -205,8 +169,8 @@ std::shared_ptr<TreeData::RoleInfoListone> CacheData::GetUser(const std::string&
         out->OverTime(items);
         return out;
     }
-    auto found = SceneProfiles::roleInfos.find(userId);
-    if (found != SceneProfiles::roleInfos.end()) {
+    auto found = SceneMainData::roleInfos.find(userId);
+    if (found != SceneMainData::roleInfos.end()) {
         const RoleInfoOne& r = *found->second;
         for (const auto& [k, t] : *r.OverTime) {
             if (HaveRankOverDue(userId, t->Key())) {

@@ -3,7 +3,7 @@
 //
 // CacheData fetches profiles in batches through "Common/GetUsers" and hands them out
 // as TreeData::RoleInfoListone records. Fetched profiles live in the world scene's
-// profile cache (SceneProfiles below, keyed by user id, each with an expiry); the
+// profile cache (SceneMainData::roleInfos, keyed by user id, each with an expiry); the
 // player's own profile is answered from Our.Role and Our.Item without a request.
 //
 //   - InitUsers(ids, callback): the ids that are neither empty, the player's own id,
@@ -17,8 +17,9 @@
 //     tree records themselves in its own map.
 //   - GetUser(id): always a new record: the player's own, the cached one, or a
 //     placeholder with only Key set.
-// Neither InitUsers nor GetUser looks at expiry; SceneProfiles::ClearRoleInfo drops
-// the expired entries. Main thread only.
+// Neither InitUsers nor GetUser looks at expiry; SceneMainData::ClearRoleInfo drops
+// the expired entries. Requests go to the request queue (GameServerNetwork). Main
+// thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,32 +85,6 @@ public:
 };
 
 namespace farsail {
-
-// The world scene's profile cache and the facts CacheData takes from the world
-// scene (SceneMainData's roleInfos, userInfoTime and OurRoleId, which take these
-// over once the world scene exists).
-struct SceneProfiles {
-    static OrderedMap<std::string, std::shared_ptr<RoleInfoOne>> roleInfos;
-    // Lifetime of a cached profile in seconds.
-    static std::int32_t userInfoTime;
-    // The player's own role id.
-    static std::int64_t OurRoleId;
-
-    // Adds or replaces the entry under its Key and sets its expiry.
-    static void SetRoleInfoOne(std::shared_ptr<RoleInfoOne> entry);
-    // Drops the expired entries.
-    static void ClearRoleInfo();
-    static bool HasRoleInfo(const std::string& userId);
-    // Empties the cache and restores userInfoTime 60 and OurRoleId 0.
-    static void Reset();
-};
-
-// Sends "Common/GetUsers" with `body`; `applied` runs after the reply has gone into
-// the tree (the request queue installs this; until then the request is logged and
-// dropped).
-using GetUsersSender =
-    std::function<void(const std::string& route, const std::string& body, std::function<void()> applied)>;
-void SetGetUsersSender(GetUsersSender sender);
 
 // Whether All.RankOverDue lists item `itemId` of user `userId` as over.
 bool HaveRankOverDue(const std::string& userId, std::int64_t itemId);

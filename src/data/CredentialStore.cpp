@@ -10,6 +10,7 @@
 
 #include "boot/ConfigHost.h"
 #include "platform/base/Json.h"
+#include "platform/base/PlatformService.h"
 #include "util/FileUtil.h"
 #include "util/OrderedMap.h"
 
@@ -66,15 +67,12 @@ Result<void> WriteEntries(const std::filesystem::path& file, const Kept& entries
     return WriteFileAtomic(file, std::string_view(buffer.GetString(), buffer.GetSize()), 0600);
 }
 
-std::shared_ptr<CredentialStore>& Installed() {
-    static std::shared_ptr<CredentialStore> store;
-    return store;
-}
-
 }  // namespace
 
 std::filesystem::path FileCredentialStore::DefaultPath() {
-    return std::filesystem::path(boot::Host().PersistentDataPath()) / "Credentials" / "credentials.json";
+    return std::filesystem::path(
+               farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath()) /
+           "Credentials" / "credentials.json";
 }
 
 Result<std::optional<std::string>> FileCredentialStore::Load(std::string_view name) {
@@ -115,16 +113,8 @@ Result<void> FileCredentialStore::StoreAll(const CredentialStore::Entries& chang
     return changed ? WriteEntries(m_file, *entries) : Ok();
 }
 
-CredentialStore& Credentials() {
-    auto& store = Installed();
-    if (!store) {
-        store = std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath());
-    }
-    return *store;
-}
-
-void SetCredentialStore(std::shared_ptr<CredentialStore> store) {
-    Installed() = std::move(store);
+std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {
+    return std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath());
 }
 
 }  // namespace farsail

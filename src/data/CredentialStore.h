@@ -9,7 +9,7 @@
 // change; temporaries a killed save left behind are removed before the store is
 // read or written. Platforms
 // with a protected credential service install their own backend with
-// SetCredentialStore. Values never reach a log. Main thread only.
+// the platform service holder. Values never reach a log. Main thread only.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +25,9 @@ namespace farsail {
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
+    // The default service (platform/base/PlatformService.h): a FileCredentialStore at
+    // FileCredentialStore::DefaultPath(), the path taken when it is built.
+    static std::shared_ptr<CredentialStore> MakeDefault();
     // The secret under `name`; nothing when none is kept. A store that cannot be read
     // is an error.
     [[nodiscard]] virtual Result<std::optional<std::string>> Load(std::string_view name) = 0;
@@ -50,10 +53,5 @@ public:
 private:
     std::filesystem::path m_file;
 };
-
-// The installed store; a FileCredentialStore at DefaultPath() until one is set.
-CredentialStore& Credentials();
-// Installs `store` (null restores the default one, taking the path afresh).
-void SetCredentialStore(std::shared_ptr<CredentialStore> store);
 
 }  // namespace farsail

@@ -4,12 +4,14 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/base/PlatformService.h"
 #include "boot/Config.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
+#include "scene/SceneMainData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
@@ -47,7 +49,7 @@ std::string_view Trim(std::string_view text) {
 // be rewritten.
 bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
     TreeData::Account& account = *held;
-    CredentialStore& store = Credentials();
+    CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
     if (!account.Password().empty() || !account.Token().empty()) {
         CredentialStore::Entries moved;
         if (!account.Password().empty()) {
@@ -85,19 +87,12 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
 // is its own truth, so the kept credentials go back into the fresh account.
 void LoadDefaults() {
     auto root = std::make_shared<TreeData::Root>();
-    LocalStore::SetDefaultLocalData(*root);
+    AllValueData::Instance().rootData = root;
+    SceneMainData::SetDefaultLocalData();
     SettleCredentials(root->Our()->Account());
-    AllValueData::Instance().rootData = std::move(root);
 }
 
 }  // namespace
-
-void LocalStore::SetDefaultLocalData(TreeData::Root& root) {
-    TreeData::GameSetting& setting = *root.Local()->GameSetting();
-    setting.Bgvolue(0.6f);
-    setting.Soundvolue(0.4f);
-    setting.QualityLevel(1);
-}
 
 void LocalStore::SetWriter(Writer writer) {
     InstalledWriter() = std::move(writer);
@@ -154,7 +149,7 @@ Result<std::string> LocalStore::Save() {
     // neither removes the kept ones only when it held them before (a logout).
     const bool holds = !account->Password().empty() || !account->Token().empty();
     if (holds || HoldingAccount().lock() == account) {
-        Result<void> kept = Credentials().StoreAll({{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
+        Result<void> kept = farsail::PlatformService<farsail::CredentialStore>::Get().StoreAll({{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
         if (!kept) {
             return Error{kept.error()};
         }

@@ -9,7 +9,7 @@
 //
 // Load sets AllValueData.rootData:
 //   - no file: an information line "路径不存在:<path>", then a fresh tree with the
-//     default settings (SetDefaultLocalData) and the kept credentials;
+//     default settings (SceneMainData::SetDefaultLocalData) and the kept credentials;
 //   - an empty file, or a text that is no root: one warning line and the same fresh
 //     tree with defaults and the kept credentials;
 //   - a root: that tree, the credentials put back from the credential store; a file
@@ -44,9 +44,6 @@ struct LocalStore {
     [[nodiscard]] static Result<std::string> Load();
     // Writes the store from the live tree; the text written ("" when there is no tree).
     [[nodiscard]] static Result<std::string> Save();
-
-    // The default settings of a first start: volumes 0.6 and 0.4, quality level 1.
-    static void SetDefaultLocalData(TreeData::Root& root);
 
     // Writes the file's text into the replace's stream; false aborts the replace.
     // Tests install one that fails part way; empty restores the plain writer.

@@ -1,7 +1,7 @@
 #include "data/ProtocolKeys.h"
 
 #include <algorithm>
-#include <utility>
+#include <vector>
 
 namespace farsail {
 
@@ -17,16 +17,6 @@ const ProtocolKeyRow* FindProtocolKey(std::int32_t key) {
     auto it = std::lower_bound(kSorted.begin(), kSorted.end(), key,
                                [](auto* row, std::int32_t k) { return row->key < k; });
     return it != kSorted.end() && (*it)->key == key ? *it : nullptr;
-}
-
-void CallRequestBuilder(const ProtocolKeyRow& row, std::function<void()> callback,
-                        std::vector<std::int32_t> keys) {
-    RecordedProtocolRequests().push_back({row.key, row.route, std::move(callback), std::move(keys)});
-}
-
-std::vector<ProtocolRequest>& RecordedProtocolRequests() {
-    static std::vector<ProtocolRequest> recorded;
-    return recorded;
 }
 
 }  // namespace farsail

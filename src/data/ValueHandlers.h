@@ -25,9 +25,9 @@
 #include <string_view>
 #include <utility>
 
+#include "data/TreeJson.h"
 #include "data/TreeMeta.h"
 #include "data/ValueHandlerMap.h"
-#include "data/ValueRecordReader.h"
 #include "platform/base/Result.h"
 
 namespace farsail {
@@ -78,55 +78,15 @@ Result<void> MergeMapEntries(TreeMapBase* map, const TreeMapBase& incoming, cons
 Error ValueError(std::int32_t key, const char* path, std::string_view what);
 Error MissingNode(std::int32_t key, const char* path);
 
-template <typename Parent, typename Store>
-Result<void> ApplyInt(std::int32_t key, const char* path, Parent* parent, std::string_view json,
-                      Store store) {
+// A number or text node: `parse` reads the value (ParseIntValue, ParseLongValue,
+// ParseFloatValue or CutTextValue), `store` sets it on the parent.
+template <typename Parent, typename T, typename Store>
+Result<void> ApplyScalar(std::int32_t key, const char* path, Parent* parent, std::string_view json,
+                         Result<T> (*parse)(std::string_view), Store store) {
     if (!parent) {
         return MissingNode(key, path);
     }
-    auto value = ParseIntValue(json);
-    if (!value) {
-        return ValueError(key, path, value.error());
-    }
-    store(*parent, *value);
-    return Ok();
-}
-
-template <typename Parent, typename Store>
-Result<void> ApplyLong(std::int32_t key, const char* path, Parent* parent, std::string_view json,
-                       Store store) {
-    if (!parent) {
-        return MissingNode(key, path);
-    }
-    auto value = ParseLongValue(json);
-    if (!value) {
-        return ValueError(key, path, value.error());
-    }
-    store(*parent, *value);
-    return Ok();
-}
-
-template <typename Parent, typename Store>
-Result<void> ApplyFloat(std::int32_t key, const char* path, Parent* parent, std::string_view json,
-                        Store store) {
-    if (!parent) {
-        return MissingNode(key, path);
-    }
-    auto value = ParseFloatValue(json);
-    if (!value) {
-        return ValueError(key, path, value.error());
-    }
-    store(*parent, *value);
-    return Ok();
-}
-
-template <typename Parent, typename Store>
-Result<void> ApplyText(std::int32_t key, const char* path, Parent* parent, std::string_view json,
-                       Store store) {
-    if (!parent) {
-        return MissingNode(key, path);
-    }
-    auto value = CutTextValue(json);
+    Result<T> value = parse(json);
     if (!value) {
         return ValueError(key, path, value.error());
     }
@@ -140,7 +100,7 @@ Result<void> ApplyReplace(std::int32_t key, const char* path, Parent* parent, st
     if (!parent) {
         return MissingNode(key, path);
     }
-    auto record = ReadRecord(json, TreeMeta::Info<Node>());
+    auto record = TreeJson::ReadRecord(json, TreeMeta::Info<Node>());
     if (!record) {
         return ValueError(key, path, record.error());
     }
@@ -154,7 +114,7 @@ Result<void> ApplyTextMap(std::int32_t key, const char* path, Parent* parent, st
     if (!parent) {
         return MissingNode(key, path);
     }
-    auto map = ReadTextMap(json);
+    auto map = TreeJson::ReadTextMap(json);
     if (!map) {
         return ValueError(key, path, map.error());
     }
@@ -166,7 +126,7 @@ Result<void> ApplyTextMap(std::int32_t key, const char* path, Parent* parent, st
 // collection itself, is missing); it runs only after the value has been read.
 template <typename Entry, typename Locate>
 Result<void> ApplyList(std::int32_t key, const char* path, std::string_view json, Locate locate) {
-    auto incoming = ReadRecordList(json, TreeMeta::Info<Entry>());
+    auto incoming = TreeJson::ReadList(json, TreeMeta::Info<Entry>());
     if (!incoming) {
         return ValueError(key, path, incoming.error());
     }
@@ -179,7 +139,7 @@ Result<void> ApplyList(std::int32_t key, const char* path, std::string_view json
 
 template <typename Entry, typename Locate>
 Result<void> ApplyMap(std::int32_t key, const char* path, std::string_view json, Locate locate) {
-    auto incoming = ReadRecordMap(json, TreeMeta::Info<Entry>());
+    auto incoming = TreeJson::ReadMap(json, TreeMeta::Info<Entry>());
     if (!incoming) {
         return ValueError(key, path, incoming.error());
     }

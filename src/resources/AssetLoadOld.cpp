@@ -1,12 +1,16 @@
 #include "resources/AssetLoadOld.h"
 
+#include <optional>
 #include <string>
 
 #include "boot/Config.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Bundle.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Texture.h"
+#include "util/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/TextSplit.h"
 
@@ -92,4 +96,15 @@ void AssetLoadOld::LoadTriggerPrefab(std::string_view path, const PrefabFinish& 
 
 void AssetLoadOld::LoadSkele(std::string_view path, const SkeleFinish& finish) {
     Hand(PickByName<farsail::engine::SkeletonDataAsset>(path), finish);
+}
+
+void AssetLoadOld::LoadBytes(const std::string& path, const std::function<void(std::vector<uint8_t>)>& finish) {
+    std::optional<std::string> bytes = farsail::PlatformService<farsail::AssetSource>::Get().LoadAsset(path, "");
+    if (!bytes) {
+        farsail::engine::Log::Error("找不到:" + path);
+        return;
+    }
+    if (finish) {
+        finish(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+    }
 }

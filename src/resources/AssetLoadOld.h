@@ -7,11 +7,15 @@
 // sprite or texture named like the bundle's last segment, the first template of the
 // bundle. The load completes inside the call: `finish` has run when the call returns,
 // with the asset or with null when the bundle or the asset is missing. Callers rely
-// on that (a grid's template is in place when LoadPrefab returns).
+// on that (a grid's template is in place when LoadPrefab returns). LoadBytes reads
+// text assets from the asset source platform service (util/AssetSource.h) until the
+// bundle store serves text assets.
 // Main thread only; a process-wide singleton.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "boot/Single2.h"
 
@@ -44,4 +48,7 @@ public:
     void LoadTriggerPrefab(std::string_view path, const PrefabFinish& finish);
     // The skeleton data asset at the full asset path `path`.
     void LoadSkele(std::string_view path, const SkeleFinish& finish);
+    // Hands the bytes of the text asset at `path` to `finish`; a missing asset is
+    // logged as "找不到:" and the path, and `finish` is not called.
+    void LoadBytes(const std::string& path, const std::function<void(std::vector<uint8_t>)>& finish);
 };

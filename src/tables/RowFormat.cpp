@@ -7,12 +7,13 @@
 #include "platform/engine/Log.h"
 #include "tables/CellParse.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
 namespace {
 
-constexpr std::string_view kCellFlag = "\xE2\x86\x95";  // '↕'
+constexpr std::string_view kCellFlag = sep::kCellUtf8;
 
 std::string RowPlace(std::string_view table, size_t rowIndex) {
     std::string text = "读表: ";

@@ -16,12 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Result.h"
 #include "tables/RowFormat.h"
 #include "tables/TableDict.h"
+#include "tables/TableReader.h"
 #include "util/AssetCodec.h"
-#include "util/NumberFormat.h"
-#include "util/ReadAndSaveTool1.h"
 
 namespace farsail::tables {
 
@@ -34,6 +33,21 @@ void PackRow(asset::Writer& writer, const ITable& row, const RowFormat& format);
 // Throws asset::DecodeError when the value does not fit the format.
 void UnpackRow(const asset::Node& node, ITable& row, const RowFormat& format);
 
+// The whole byte form over a class's row operations; `table` is the class's TableDict.
+void PackTable(asset::Writer& writer, const RowOps& ops, const void* table);
+// Throws asset::DecodeError when the bytes were not written for the class.
+void UnpackTable(const asset::Node& node, const RowOps& ops, void* table);
+// The byte form in its envelope (tag = the class name), and back into an empty table.
+std::string EncodeTable(const RowOps& ops, const void* table);
+Result<void> DecodeTable(std::string_view bytes, const RowOps& ops, void* table);
+
+// Fills `table` from the byte asset of `member`; nothing when the asset is missing,
+// an error (logged with the path) when it is refused.
+Result<void> ReadTableBytes(std::string_view member, const RowOps& ops, void* table);
+// The checked save of `table` as the byte file of `member`; false, logged, when
+// nothing was written.
+bool SaveTableBytes(const RowOps& ops, const void* table, std::string_view member);
+
 }  // namespace farsail::tables
 
 namespace farsail {
@@ -43,35 +57,11 @@ struct AssetCodec<tables::TableDict<R>> {
     static_assert(R::kSerializable, "this row class has no byte form");
 
     static std::string_view Tag() { return R::Format().className; }
-
     static void Pack(asset::Writer& writer, const tables::TableDict<R>& table) {
-        const tables::RowFormat& format = R::Format();
-        writer.Array(2);
-        writer.Int(static_cast<int64_t>(format.columns.size()));
-        writer.Map(table.size());
-        for (const auto& [key, row] : table) {
-            writer.Int(key);
-            tables::PackRow(writer, *row, format);
-        }
+        tables::PackTable(writer, R::Ops(), &table);
     }
-
     static void Unpack(const asset::Node& node, tables::TableDict<R>& table) {
-        const tables::RowFormat& format = R::Format();
-        node.ExpectFields(2);
-        if (node.Field(0, "columns").Int64() != static_cast<int64_t>(format.columns.size())) {
-            throw asset::DecodeError(node.Context() + ": written with another column list");
-        }
-        asset::Node rows = node.Field(1, "rows");
-        size_t count = rows.MapSize();
-        table.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            int32_t key = rows.Key(i).Int32();
-            auto row = std::make_shared<R>();
-            tables::UnpackRow(rows.Value(i), *row, format);
-            if (!table.TryAdd(key, std::move(row))) {
-                throw asset::DecodeError(rows.Context() + ": repeated key " + Format(key));
-            }
-        }
+        tables::UnpackTable(node, R::Ops(), &table);
     }
 };
 
@@ -83,23 +73,20 @@ namespace farsail::tables {
 // missing or refused (a refusal is logged with the path).
 template <typename R>
 TablePtr<R> ReadTableByte(std::string_view member) {
-    const std::string path = TableByteReadPath() + std::string(member);
-    const DelegateCenter::NewT<TableDict<R>> empty = [] { return std::make_shared<TableDict<R>>(); };
-    Result<std::shared_ptr<TableDict<R>>> read = ReadAndSaveToolSomeOne::Read<TableDict<R>>(path, empty);
-    return read ? *read : empty();
+    static_assert(R::kSerializable, "this row class has no byte form");
+    auto table = std::make_shared<TableDict<R>>();
+    if (!ReadTableBytes(member, R::Ops(), table.get())) {
+        return std::make_shared<TableDict<R>>();
+    }
+    return table;
 }
 
 // Writes `table` as the byte file of `member` (the checked save: nothing is
 // written when it does not read back). False, logged, when nothing was written.
 template <typename R>
 bool SaveTableByte(const TableDict<R>& table, std::string_view member) {
-    const std::string path = TableByteSavePath() + std::string(member) + ".bytes";
-    Result<void> saved = ReadAndSaveToolSomeOne::Save(table, path);
-    if (!saved) {
-        engine::Log::Error("byte table not written: " + path + ": " + saved.error());
-        return false;
-    }
-    return true;
+    static_assert(R::kSerializable, "this row class has no byte form");
+    return SaveTableBytes(R::Ops(), &table, member);
 }
 
 }  // namespace farsail::tables

@@ -3,15 +3,17 @@
 #include <cstring>
 
 #include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
+#include "util/Separators.h"
 #include "util/Utf16.h"
 
 namespace farsail::tables {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kRowFlag = "\xE2\x8B\x9A";  // '⋚'
+constexpr std::string_view kRowFlag = sep::kRowUtf8;
 constexpr std::string_view kLineBreak = "\r\n";
 
 // Next '⋚' at or after `from`; npos when none. Every cell separator also starts
@@ -105,7 +107,7 @@ void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& o
 }
 
 std::string LoadTableText(std::string_view path) {
-    std::string text = CurrentTableTextSource()->LoadTableText(path);
+    std::string text = farsail::PlatformService<farsail::tables::TableTextSource>::Get().LoadTableText(path);
     if (text.size() > limits::kMaxTableTextBytes) {
         engine::Log::Error(TooLargeLine(path, text.size()));
         return std::string();

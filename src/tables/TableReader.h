@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/ITable.h"
@@ -37,17 +38,26 @@ struct ReadOptions {
 // Text of `path` from the current table text source.
 std::string LoadTableText(std::string_view path);
 
-// The per-class steps of a read; the loop itself is shared by every class.
+// The per-class steps of a table: the reader, the byte form and the checks over
+// every class share one loop each; a row class contributes only these (its
+// generated Ops() returns RowOpsOf<itself>()).
 struct RowOps {
     const RowFormat& format;
     std::shared_ptr<ITable> (*make)();
     // Adds the row under the key; false when the key is already there.
     bool (*insert)(void* table, int32_t key, std::shared_ptr<ITable>&& row);
     void (*reserve)(void* table, size_t rows);
+    // The number of rows, and row `index` (in table order) with its key.
+    size_t (*size)(const void* table);
+    std::pair<int32_t, const ITable*> (*row)(const void* table, size_t index);
+    // A new empty table of the class.
+    std::shared_ptr<void> (*makeTable)();
 };
 
 // Splits, fills and inserts every row of `text` (see the rules above).
 void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& ops, void* table);
+
+namespace detail {
 
 template <typename R>
 std::shared_ptr<ITable> MakeRow() {
@@ -64,12 +74,38 @@ void ReserveRows(void* table, size_t rows) {
     static_cast<TableDict<R>*>(table)->reserve(rows);
 }
 
-// Generated row classes instantiate this once, next to their class (RowsRead.gen.h
-// declares those instantiations).
+template <typename R>
+size_t RowCount(const void* table) {
+    return static_cast<const TableDict<R>*>(table)->size();
+}
+
+template <typename R>
+std::pair<int32_t, const ITable*> RowAt(const void* table, size_t index) {
+    const auto& entry =
+        *(static_cast<const TableDict<R>*>(table)->begin() + static_cast<std::ptrdiff_t>(index));
+    return {entry.first, entry.second.get()};
+}
+
+template <typename R>
+std::shared_ptr<void> MakeTable() {
+    return std::make_shared<TableDict<R>>();
+}
+
+}  // namespace detail
+
+// The row operations of R; instantiated once per class, by its generated Ops().
+template <typename R>
+const RowOps& RowOpsOf() {
+    static const RowOps ops{
+        R::Format(),          &detail::MakeRow<R>, &detail::InsertRow<R>, &detail::ReserveRows<R>,
+        &detail::RowCount<R>, &detail::RowAt<R>,   &detail::MakeTable<R>};
+    return ops;
+}
+
 template <typename R>
 TablePtr<R> ReadTableText(std::string_view text, const ReadOptions& options) {
     auto table = std::make_shared<TableDict<R>>();
-    ReadRows(text, options, RowOps{R::Format(), &MakeRow<R>, &InsertRow<R>, &ReserveRows<R>}, table.get());
+    ReadRows(text, options, R::Ops(), table.get());
     return table;
 }
 

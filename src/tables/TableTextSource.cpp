@@ -7,16 +7,12 @@
 #include <utility>
 
 #include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
 
 namespace farsail::tables {
 namespace {
-
-std::shared_ptr<TableTextSource>& Current() {
-    static std::shared_ptr<TableTextSource> source;
-    return source;
-}
 
 bool IsSafeRelative(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\' ||
@@ -46,17 +42,14 @@ std::string TooLargeLine(std::string_view path, std::uintmax_t size) {
            std::to_string(limits::kMaxTableTextBytes) + ": not read";
 }
 
-void SetTableTextSource(std::shared_ptr<TableTextSource> source) {
-    Current() = std::move(source);
-}
-
-std::shared_ptr<TableTextSource> CurrentTableTextSource() {
-    static const std::shared_ptr<TableTextSource> assets = std::make_shared<AssetTableTextSource>();
-    return Current() ? Current() : assets;
+std::shared_ptr<TableTextSource> TableTextSource::MakeDefault() {
+    return std::make_shared<AssetTableTextSource>();
 }
 
 std::string AssetTableTextSource::LoadTableText(std::string_view path) {
-    return Assets().LoadText(std::string(path)).value_or(std::string());
+    return farsail::PlatformService<farsail::AssetSource>::Get()
+        .LoadText(std::string(path))
+        .value_or(std::string());
 }
 
 FolderTableTextSource::FolderTableTextSource(std::filesystem::path folder) : m_folder(std::move(folder)) {}
@@ -83,6 +76,14 @@ std::string FolderTableTextSource::LoadTableText(std::string_view path) {
 
 void MemoryTableTextSource::Set(std::string path, std::string text) {
     m_texts[std::move(path)] = std::move(text);
+}
+
+void MemoryTableTextSource::Append(std::string_view path, std::string_view text) {
+    auto it = m_texts.find(path);
+    if (it == m_texts.end()) {
+        it = m_texts.emplace(std::string(path), std::string()).first;
+    }
+    it->second += text;
 }
 
 std::string MemoryTableTextSource::LoadTableText(std::string_view path) {

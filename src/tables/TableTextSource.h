@@ -1,7 +1,7 @@
 #pragma once
 // Where table texts come from.
 //
-// The reader asks one process-wide source for the text of a table asset by its
+// The reader asks one platform service for the text of a table asset by its
 // path below the table folder, exactly as the caller spells it ("Mounts",
 // "battle/b_1"). By default that is the program's asset source (the table folder
 // texts of the asset loader); tests and tools install a folder of table files or
@@ -22,6 +22,8 @@ namespace farsail::tables {
 class TableTextSource {
 public:
     virtual ~TableTextSource() = default;
+    // The default service (platform/base/PlatformService.h): the asset source's table texts.
+    static std::shared_ptr<TableTextSource> MakeDefault();
     // The asset's text decoded as UTF-8 as it stands, or "" when there is no such asset.
     virtual std::string LoadTableText(std::string_view path) = 0;
 };
@@ -29,11 +31,7 @@ public:
 // The error line of a table text over the cap.
 std::string TooLargeLine(std::string_view path, std::uintmax_t size);
 
-// Installs the source every table read uses (null: back to the asset source).
-void SetTableTextSource(std::shared_ptr<TableTextSource> source);
-std::shared_ptr<TableTextSource> CurrentTableTextSource();
-
-// The table folder texts of the program's asset source (farsail::Assets()).
+// The table folder texts of the program's asset source.
 class AssetTableTextSource final : public TableTextSource {
 public:
     std::string LoadTableText(std::string_view path) override;
@@ -53,6 +51,8 @@ private:
 class MemoryTableTextSource final : public TableTextSource {
 public:
     void Set(std::string path, std::string text);
+    // Adds `text` at the end of the path's text.
+    void Append(std::string_view path, std::string_view text);
     std::string LoadTableText(std::string_view path) override;
     const std::vector<std::string>& Requests() const { return m_requests; }
 

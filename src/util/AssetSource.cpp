@@ -11,11 +11,6 @@ std::optional<std::string> Find(const std::map<std::string, std::string>& from, 
     return it->second;
 }
 
-std::shared_ptr<AssetSource>& Installed() {
-    static std::shared_ptr<AssetSource> source;
-    return source;
-}
-
 }  // namespace
 
 std::optional<std::string> MemoryAssetSource::LoadAsset(const std::string& assetPath,
@@ -44,16 +39,8 @@ std::optional<std::string> MemoryAssetSource::LoadTableJson(const std::string& p
     return Find(tabjson, path);
 }
 
-AssetSource& Assets() {
-    std::shared_ptr<AssetSource>& source = Installed();
-    if (!source) {
-        source = std::make_shared<MemoryAssetSource>();
-    }
-    return *source;
-}
-
-void SetAssetSource(std::shared_ptr<AssetSource> source) {
-    Installed() = std::move(source);
+std::shared_ptr<AssetSource> AssetSource::MakeDefault() {
+    return std::make_shared<MemoryAssetSource>();
 }
 
 }  // namespace farsail

@@ -1,7 +1,7 @@
 #pragma once
 // How the storage helpers and the key-value readers reach assets: the bundle
 // loader, the package's built-in resources and the table folder. The resource
-// layer installs its loader here; until then, and in tests, a MemoryAssetSource
+// layer installs its loader as the platform service; until then, and in tests, a MemoryAssetSource
 // serves assets from maps and records what was asked for.
 #include <map>
 #include <memory>
@@ -14,6 +14,8 @@ namespace farsail {
 class AssetSource {
 public:
     virtual ~AssetSource() = default;
+    // The default service (platform/base/PlatformService.h): an empty MemoryAssetSource.
+    static std::shared_ptr<AssetSource> MakeDefault();
     // Bytes of the text asset at `assetPath` (serialised assets pass ".bytes"); nothing when missing.
     virtual std::optional<std::string> LoadAsset(const std::string& assetPath,
                                                  const std::string& extension) = 0;
@@ -43,10 +45,5 @@ public:
     std::map<std::string, std::string> tabjson;   // by path below the table JSON folder
     std::vector<std::string> requests;            // every path asked for, in order
 };
-
-// The installed source; an empty MemoryAssetSource until one is set.
-AssetSource& Assets();
-// Installs `source` (null restores an empty MemoryAssetSource).
-void SetAssetSource(std::shared_ptr<AssetSource> source);
 
 }  // namespace farsail

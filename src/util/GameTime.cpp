@@ -2,10 +2,12 @@
 
 #include <cassert>
 
+#include "data/AllValueData.h"
+#include "data/generated/TreeData_All.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/DeviceClock.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TimeSeams.h"
 #include "util/TimeTool.h"
 
 using farsail::DateTime;
@@ -16,6 +18,22 @@ namespace {
 
 constexpr int32_t kZoneUnknown = 25;
 int32_t g_tzong = kZoneUnknown;
+
+// The server's next daily reset and time zone, read from the data tree now; both 0
+// without a tree, as before the server has sent them.
+struct ServerCalendar {
+    int64_t refreshTime = 0;  // Unix second of the next daily reset
+    int32_t serTimeZone = 0;  // server's UTC offset in whole hours
+};
+
+ServerCalendar ReadServerCalendar() {
+    const std::shared_ptr<TreeData::Root>& root = AllValueData::Instance().rootData;
+    if (root == nullptr || root->All() == nullptr || root->All()->Global() == nullptr) {
+        return {};
+    }
+    const auto& global = root->All()->Global();
+    return {global->RefreshTime(), global->SerTimeZone()};
+}
 
 DateTime Epoch() {
     return DateTime{farsail::kUnixEpochTicks};
@@ -28,7 +46,7 @@ int32_t ToUnix32(DateTime x) {
 
 // Wall clock of the next daily reset in the server's zone, minus one day: a moment
 // of the current game day.
-DateTime CurrentGameDayInServerZone(const farsail::timeseam::ServerCalendar& cal) {
+DateTime CurrentGameDayInServerZone(const ServerCalendar& cal) {
     return Epoch().AddSeconds(cal.refreshTime).AddHours(cal.serTimeZone).AddDays(-1);
 }
 
@@ -50,7 +68,7 @@ void GameTime::ForgetDeviceZone() {
 }
 
 int32_t GameTime::SerTzong() {
-    return farsail::timeseam::ReadServerCalendar().serTimeZone;
+    return ReadServerCalendar().serTimeZone;
 }
 
 uint64_t GameTime::ConvertDateTimeToLong(DateTime time) {
@@ -131,7 +149,7 @@ std::string GameTime::GetStampStringCutOnLine(int64_t timeStamp) {
 }
 
 int32_t GameTime::GetWeekCutTime() {
-    auto cal = farsail::timeseam::ReadServerCalendar();
+    auto cal = ReadServerCalendar();
     DateTime x = CurrentGameDayInServerZone(cal);
     int sinceMonday = (x.DayOfWeek() + 6) % 7;
     x = x.AddDays(7 - sinceMonday);
@@ -139,14 +157,14 @@ int32_t GameTime::GetWeekCutTime() {
 }
 
 int32_t GameTime::GetMonthCutTime() {
-    auto cal = farsail::timeseam::ReadServerCalendar();
+    auto cal = ReadServerCalendar();
     DateTime x = CurrentGameDayInServerZone(cal);
     x = x.AddDays(1 - x.Day()).AddMonths(1);
     return ToUnix32(x.AddHours(-cal.serTimeZone));
 }
 
 int64_t GameTime::GetDayBeginTime(int64_t dt) {
-    const int64_t r = farsail::timeseam::ReadServerCalendar().refreshTime;
+    const int64_t r = ReadServerCalendar().refreshTime;
     const int64_t d = OneDayLong;
     assert(d > 0 && "GameTime::OneDayLong must be positive");
     if (d <= 0) {
@@ -157,5 +175,5 @@ int64_t GameTime::GetDayBeginTime(int64_t dt) {
 }
 
 int64_t GameTime::GetTodayBeginTime() {
-    return farsail::timeseam::ReadServerCalendar().refreshTime - OneDayLong;
+    return ReadServerCalendar().refreshTime - OneDayLong;
 }

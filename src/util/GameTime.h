@@ -7,8 +7,8 @@
 //   the day holding t begins at R + D * floor((t - R) / D), a floor also before R;
 //   the current game day began at R - D. Weekly and monthly resets fall on the next
 //   Monday and the first of the next month at the reset's clock time in the server's
-//   zone Z (`All.Global.SerTimeZone`). R and Z are read anew at every call (through
-//   util/TimeSeams.h until the data tree lands), so a new reset applies at once.
+//   zone Z (`All.Global.SerTimeZone`). R and Z are read anew at every call from
+//   `AllValueData.rootData`, so a new reset applies at once.
 // - Date texts show the device's local time: the device offset in whole hours is
 //   read once (`Tzong`) and kept for the run.
 // Static, main thread only. The class sits on the component singleton base like the

@@ -2,6 +2,7 @@
 // with SafeJoin; reading never creates anything.
 #include <fstream>
 #include <sstream>
+#include "platform/base/PlatformService.h"
 
 #include "boot/ConfigHost.h"
 #include "platform/engine/Log.h"
@@ -75,7 +76,7 @@ std::string GameTools::FormatKey(uint32_t key) {
 }
 
 std::string GameTools::CachePlayerDataPath() {
-    return farsail::boot::Host().PersistentDataPath();
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().PersistentDataPath();
 }
 
 std::string GameTools::LoadDataByFile(std::string_view path) {

@@ -4,6 +4,7 @@
 // A grid is an element whose direct children are cells of one kind; child 0 is the
 // template new cells are cloned from, and cells are named by their index. A grid call
 // with a cell count below 0 or above kMaxGridCells logs an error and changes nothing.
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -329,7 +330,9 @@ void GameTools::AddSkelPos() {
         return;
     }
     skelPos = std::make_shared<farsail::OrderedMap<int32_t, SkelHeights>>();
-    std::string text = farsail::Assets().LoadText("spineposcache").value_or(std::string());
+    std::string text = farsail::PlatformService<farsail::AssetSource>::Get()
+                           .LoadText("spineposcache")
+                           .value_or(std::string());
     farsail::Result<void> read = ParseSkelPos(text);
     if (!read) {
         farsail::engine::Log::Error("spineposcache: " + read.error());

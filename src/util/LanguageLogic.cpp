@@ -1,6 +1,7 @@
 #include "util/LanguageLogic.h"
 
 #include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ std::shared_ptr<LanguageLogic> LanguageLogic::Read() {
 }
 
 farsail::Result<void> LanguageLogic::SaveToFile() const {
-    return Save(farsail::boot::Host().DataPath() + "/" + std::string(readPath) + std::string(name) +
-                ".bytes");
+    return Save(farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/" +
+                std::string(readPath) + std::string(name) + ".bytes");
 }
 
 void LanguageLogic::PackAsset(farsail::asset::Writer& w) const {

@@ -1,8 +1,7 @@
 #pragma once
 // Number <-> text, the one formatter and the strict parsers of the whole program.
 //
-// Texts follow the classic runtime the server and the tables were written
-// against, digit for digit:
+// The texts are fixed digit for digit (the server and the tables compare them):
 //   - A float is first turned into 7 significant decimal digits, a double into
 //     15 (correctly rounded from the binary value); every further rounding of a
 //     format ("F2", "N0", "E3", "G4") rounds that digit string half away from

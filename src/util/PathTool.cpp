@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
 #include "util/FileUtil.h"
@@ -117,7 +118,7 @@ std::string RemoveAll(std::string text, std::string_view part) {
 
 PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
     StrMap out;
-    std::optional<std::string> text = farsail::Assets().LoadText(path);
+    std::optional<std::string> text = farsail::PlatformService<farsail::AssetSource>::Get().LoadText(path);
     if (!text) {
         return out;
     }
@@ -182,7 +183,7 @@ farsail::Result<void> PathTool::WriteByDic(const std::string& path, const IntMap
 
 farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std::string& path) {
     IntListMap out;
-    std::optional<std::string> text = farsail::Assets().LoadText(path);
+    std::optional<std::string> text = farsail::PlatformService<farsail::AssetSource>::Get().LoadText(path);
     if (!text || text->empty()) {
         return out;
     }
@@ -197,7 +198,7 @@ farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std
 }
 
 std::string PathTool::GuideRecord(const std::string& path) {
-    return farsail::Assets().LoadGuideText(path).value_or(std::string());
+    return farsail::PlatformService<farsail::AssetSource>::Get().LoadGuideText(path).value_or(std::string());
 }
 
 // ---- folders and paths ----------------------------------------------------------------------

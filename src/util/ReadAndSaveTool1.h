@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include "platform/base/PlatformService.h"
 
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
@@ -43,14 +44,16 @@ public:
     // The asset readPath (".bytes" through the bundle loader), or newT() when there is none.
     static farsail::Result<std::shared_ptr<T>> Read(const std::string& readPath,
                                                     const DelegateCenter::NewT<T>& newT) {
-        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadAsset(readPath, ".bytes"),
-                                               newT);
+        return farsail::detail::DecodeAsset<T>(
+            readPath, farsail::PlatformService<farsail::AssetSource>::Get().LoadAsset(readPath, ".bytes"),
+            newT);
     }
 
     // The same, from the package's built-in resources.
     static farsail::Result<std::shared_ptr<T>> ReadByResources(const std::string& readPath,
                                                                const DelegateCenter::NewT<T>& newT) {
-        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadBuiltinText(readPath), newT);
+        return farsail::detail::DecodeAsset<T>(
+            readPath, farsail::PlatformService<farsail::AssetSource>::Get().LoadBuiltinText(readPath), newT);
     }
 
     // The checked save of this object to savePath.
@@ -77,8 +80,9 @@ public:
     template <typename T>
     static farsail::Result<std::shared_ptr<T>> Read(const std::string& readPath,
                                                     const DelegateCenter::NewT<T>& newT) {
-        return farsail::detail::DecodeAsset<T>(readPath, farsail::Assets().LoadAsset(readPath, ".bytes"),
-                                               newT);
+        return farsail::detail::DecodeAsset<T>(
+            readPath, farsail::PlatformService<farsail::AssetSource>::Get().LoadAsset(readPath, ".bytes"),
+            newT);
     }
 
     template <typename T>

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "util/Separators.h"
+
 namespace farsail {
 namespace {
 
@@ -42,7 +44,8 @@ bool MatchAt(std::string_view text, size_t at, std::string_view name) {
     return startOk && endOk;
 }
 
-constexpr std::string_view kStreamSeparator = "\u271F";  // between keys and values of a server value stream
+constexpr std::string_view kStreamSeparator =
+    sep::kStreamUtf8;  // between keys and values of a server value stream
 
 // From just after a name: optional closing quote, blanks, then ':' or '=' (or the stream
 // separator, for node keys). Returns the position of the value's first character, or npos

@@ -5,8 +5,9 @@
 // pattern with catastrophic backtracking fails with an error instead of
 // hanging the main thread. Subjects are UTF-8; invalid bytes never match and
 // never make a search fail. Offsets are byte offsets into the subject.
-// Global searches follow the classic runtime: after an empty match the next
-// search starts one character further on.
+// A global search goes on after each match; after an empty match the next search
+// starts one character (one UTF-8 sequence) further on, so it never matches the
+// same empty place twice.
 //
 // Text that is to be matched literally inside a pattern (a marker, a name)
 // always goes through RegexEscape first.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot/Config.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
 #include "util/Utf16.h"
@@ -109,7 +110,8 @@ void SensitiveMgr::InitSensitive() {
     SensitiveRoot = std::make_shared<FilterNope>();
     hasAddStr.clear();  // a rebuilt trie must take every word again
     const std::string path = Config::SensitiveFilterPath();
-    std::optional<std::string> text = farsail::Assets().LoadTableJson(path);
+    std::optional<std::string> text =
+        farsail::PlatformService<farsail::AssetSource>::Get().LoadTableJson(path);
     if (!text || text->empty()) {
         Log::Warning("SensitiveMgr: word list \"" + Config::TableJsonPath() + path +
                      "\" is missing or empty; no words are filtered");

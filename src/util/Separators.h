@@ -1,5 +1,8 @@
 #pragma once
-// The separator characters of the game's texts, as UTF-16 code units.
+// The separator characters of the game's texts, as UTF-16 code units; the ones that
+// are no ASCII also as their UTF-8 bytes, for code that scans the bytes directly.
+#include <string_view>
+
 namespace farsail::sep {
 
 inline constexpr char16_t kItem = u'|';         // items of a list, points of a point list
@@ -14,5 +17,10 @@ inline constexpr char16_t kCell = u'\u2195';    // '↕' between table cells
 inline constexpr char16_t kRow = u'\u22DA';     // '⋚' between table rows
 inline constexpr char16_t kStream = u'\u271F';  // '✟' between keys and values of a server value stream
 inline constexpr char16_t kBody = u'\u2642';    // '♂' around a server body
+
+inline constexpr std::string_view kCellUtf8 = "\xE2\x86\x95";    // '↕'
+inline constexpr std::string_view kRowUtf8 = "\xE2\x8B\x9A";     // '⋚'
+inline constexpr std::string_view kStreamUtf8 = "\xE2\x9C\x9F";  // '✟'
+inline constexpr std::string_view kBodyUtf8 = "\xE2\x99\x82";    // '♂'
 
 }  // namespace farsail::sep

@@ -7,6 +7,7 @@
 
 #include "boot/ConfigHost.h"
 #include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
 #include "util/FileUtil.h"
 #include "util/NumberFormat.h"
 
@@ -39,7 +40,7 @@ farsail::Result<void> StreamHelper1::WriteMemoryStream(const std::string& path, 
 }
 
 std::string SerializeHelper1::CachePath() {
-    return farsail::boot::Host().DataPath() + "/Test/cache.bin";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/Test/cache.bin";
 }
 
 std::string SerializeHelper1::XmlName(const std::string& name) {
@@ -85,4 +86,46 @@ farsail::Result<void> SerializeHelper1::LoadXml(pugi::xml_document& doc, const s
         return farsail::Error{path + ": " + parsed.description() + " at offset " + CountText(parsed.offset)};
     }
     return farsail::Ok();
+}
+
+farsail::Result<void> SerializeHelper1::SaveChecked(
+    const std::string& path, const std::function<std::string()>& encode,
+    const std::function<farsail::Result<std::string>(std::string_view)>& reencode) {
+    farsail::engine::Log::Error(path);
+    std::string bytes;
+    try {
+        bytes = encode();
+    } catch (const std::exception& e) {
+        return farsail::Error{"cannot serialise for " + path + ": " + e.what()};
+    }
+    if (farsail::Result<void> check = CheckRoundTrip(bytes, reencode); !check) {
+        return farsail::Error{"系列化失败:" + check.error()};
+    }
+    return StreamHelper1::WriteMemoryStream(path, bytes);
+}
+
+farsail::Result<void> SerializeHelper1::CheckRoundTrip(
+    std::string_view bytes, const std::function<farsail::Result<std::string>(std::string_view)>& reencode) {
+    farsail::Result<void> result = [&]() -> farsail::Result<void> {
+        const std::string cache = CachePath();
+        if (farsail::Result<void> w = StreamHelper1::WriteMemoryStream(cache, bytes); !w) {
+            return w;
+        }
+        farsail::Result<std::string> read = ReadAssetFile(cache);
+        if (!read) {
+            return farsail::Error{read.error()};
+        }
+        farsail::Result<std::string> again = reencode(*read);
+        if (!again) {
+            return farsail::Error{cache + ": " + again.error()};
+        }
+        if (*again != bytes) {
+            return farsail::Error{"the object does not read back as it was written"};
+        }
+        return farsail::Ok();
+    }();
+    if (!result) {
+        farsail::engine::Log::Info("系列化失败:" + result.error());
+    }
+    return result;
 }

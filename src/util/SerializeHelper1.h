@@ -89,18 +89,15 @@ public:
     // The checked save (see the top of this file).
     template <typename T>
     static farsail::Result<void> InstaceToFile(const T& obj, const std::string& path) {
-        farsail::engine::Log::Error(path);
-        std::string bytes;
-        try {
-            bytes = FormatInstanceToMemory(obj);
-        } catch (const std::exception& e) {
-            return farsail::Error{"cannot serialise for " + path + ": " + e.what()};
-        }
-        if (farsail::Result<void> check = CheckRoundTrip<T>(bytes); !check) {
-            return farsail::Error{"系列化失败:" + check.error()};
-        }
-        return StreamHelper1::WriteMemoryStream(path, bytes);
+        return SaveChecked(
+            path, [&] { return FormatInstanceToMemory(obj); }, &Reencode<T>);
     }
+
+    // The checked save of the bytes `encode` makes; `reencode` reads bytes back and
+    // encodes them again (the round trip must give the same bytes).
+    static farsail::Result<void> SaveChecked(
+        const std::string& path, const std::function<std::string()>& encode,
+        const std::function<farsail::Result<std::string>(std::string_view)>& reencode);
 
     // Whether `bytes` read back as T and encode to the same bytes again; a failure is
     // logged as "系列化失败:" and the reason.
@@ -150,24 +147,21 @@ public:
 private:
     template <typename T>
     static farsail::Result<void> CheckRoundTrip(std::string_view bytes) {
-        farsail::Result<void> result = [&]() -> farsail::Result<void> {
-            const std::string cache = CachePath();
-            if (farsail::Result<void> w = StreamHelper1::WriteMemoryStream(cache, bytes); !w) {
-                return w;
-            }
-            farsail::Result<std::shared_ptr<T>> back = FileToInstance<T>(cache);
-            if (!back) {
-                return farsail::Error{back.error()};
-            }
-            if (FormatInstanceToMemory(**back) != bytes) {
-                return farsail::Error{"the object does not read back as it was written"};
-            }
-            return farsail::Ok();
-        }();
-        if (!result) {
-            farsail::engine::Log::Info("系列化失败:" + result.error());
+        return CheckRoundTrip(bytes, &Reencode<T>);
+    }
+    // The same through any re-encoder.
+    static farsail::Result<void> CheckRoundTrip(
+        std::string_view bytes,
+        const std::function<farsail::Result<std::string>(std::string_view)>& reencode);
+
+    // Bytes written for T, decoded and encoded again.
+    template <typename T>
+    static farsail::Result<std::string> Reencode(std::string_view bytes) {
+        farsail::Result<std::shared_ptr<T>> back = MemoryToInstance<T>(bytes);
+        if (!back) {
+            return farsail::Error{back.error()};
         }
-        return result;
+        return FormatInstanceToMemory(**back);
     }
 
     static farsail::Result<std::string> ReadAssetFile(const std::string& path);

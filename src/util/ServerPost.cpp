@@ -1,5 +1,6 @@
 #include "util/ServerPost.h"
 
+#include "net/CryptionTool.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
 #include "util/DateTime.h"
@@ -8,34 +9,6 @@
 #include "util/TimeTool.h"
 
 namespace farsail {
-namespace postseam {
-namespace {
-
-std::function<std::string(const std::string&, const std::string&, int32_t)>& Signer() {
-    static std::function<std::string(const std::string&, const std::string&, int32_t)> signer;
-    return signer;
-}
-std::function<std::string()>& LoginTime() {
-    static std::function<std::string()> source;
-    return source;
-}
-
-}  // namespace
-
-std::string GetMonoToken(const std::string& a, const std::string& b, int32_t t) {
-    return Signer() ? Signer()(a, b, t) : std::string();
-}
-std::string GetA() {
-    return LoginTime() ? LoginTime()() : std::string();
-}
-void SetTokenSigner(std::function<std::string(const std::string&, const std::string&, int32_t)> signer) {
-    Signer() = std::move(signer);
-}
-void SetLoginTimeText(std::function<std::string()> source) {
-    LoginTime() = std::move(source);
-}
-
-}  // namespace postseam
 
 namespace {
 
@@ -73,9 +46,9 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
     request->SetRequestHeader("Accept-Encoding", "gzip");
     const int32_t t = TimeTool::SerNowUtcTimeInt();
     if (!token.empty()) {
-        request->SetRequestHeader("token", postseam::GetMonoToken(token, url, t));
+        request->SetRequestHeader("token", CryptionTool::GetMonoToken(token, url, t));
     }
-    request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? postseam::GetA() : Format(t));
+    request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? CryptionTool::GetA() : Format(t));
     request->SetRequestHeader("time", Format(DeviceLocalTicks()));
     return request;
 }

@@ -5,44 +5,47 @@
 
 #include "boot/Config.h"
 #include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
 #include "util/NumberFormat.h"
 #include "util/TextSplit.h"
-#include "util/TranslationSource.h"
 
 namespace farsail {
 
 namespace {
 
-TranslationSourceProvider& Provider() {
-    static TranslationSourceProvider provider;
-    return provider;
-}
-
 constexpr std::string_view kGameTitle = "远帆纪事";
 constexpr std::string_view kSecondTitle = "潮声谣";
 
-std::string LookUp(TranslationDictionary dictionary, NullableText str) {
+}  // namespace
+
+// One dictionary of the live table manager; null when there is no manager or the
+// dictionary is not built yet (which is different from built but empty). Asked at
+// every call, so a manager dropped and rebuilt is seen at once.
+const tables::TextMap* Dictionary(std::optional<tables::TextMap> TableMgr::*dictionary) {
+    if (!TableMgr::Exists()) {
+        return nullptr;
+    }
+    const std::optional<tables::TextMap>& map = TableMgr::Instance().*dictionary;
+    return map ? &*map : nullptr;
+}
+
+// The value of `key` in the dictionary, or null.
+const std::string* FindIn(const tables::TextMap* map, std::string_view key) {
+    if (map == nullptr) {
+        return nullptr;
+    }
+    auto it = map->find(key);
+    return it == map->end() ? nullptr : &it->second;
+}
+
+std::string LookUp(std::optional<tables::TextMap> TableMgr::*dictionary, NullableText str) {
     if (!str) {
         return {};
     }
-    const TranslationSource* source = CurrentTranslationSource();
-    if (source != nullptr) {
-        if (const std::string* found = source->Find(dictionary, *str)) {
-            return *found;
-        }
+    if (const std::string* found = FindIn(Dictionary(dictionary), *str)) {
+        return *found;
     }
     return std::string(*str);
-}
-
-}  // namespace
-
-void SetTranslationSourceProvider(TranslationSourceProvider provider) {
-    Provider() = std::move(provider);
-}
-
-const TranslationSource* CurrentTranslationSource() {
-    const TranslationSourceProvider& provider = Provider();
-    return provider ? provider() : nullptr;
 }
 
 std::string FormatArg::Decimal(int64_t value) {
@@ -104,14 +107,13 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
 }  // namespace farsail
 
 using farsail::NullableText;
-using farsail::TranslationDictionary;
 
 std::string StringTool::ChangeTextStr(NullableText str) {
     if (!str) {
         return {};
     }
     if (Config::language != Language::chinese) {
-        return farsail::LookUp(TranslationDictionary::Game, str);
+        return farsail::LookUp(&TableMgr::gameMscs, str);
     }
     int channel = Config::ServerChannel;
     if (channel == 9 || channel == 10) {
@@ -138,31 +140,31 @@ std::string StringTool::ChangeConfigStr(NullableText str, std::string_view trans
     if (!str || str->empty()) {
         return {};
     }
-    const farsail::TranslationSource* source = farsail::CurrentTranslationSource();
-    if (source == nullptr || !source->Built(TranslationDictionary::RepeatIds)) {
+    const farsail::tables::TextMap* repeatIds = farsail::Dictionary(&TableMgr::RepeatIds);
+    if (repeatIds == nullptr) {
         return std::string(*str);
     }
     if (str->find("pub") != std::string_view::npos) {
         farsail::engine::Log::Error("dd");
     }
     std::string id(translateId);
-    if (const std::string* redirected = source->Find(TranslationDictionary::RepeatIds, id)) {
+    if (const std::string* redirected = farsail::FindIn(repeatIds, id)) {
         id = *redirected;
     }
-    if (const std::string* found = source->Find(TranslationDictionary::Config, id)) {
+    if (const std::string* found = farsail::FindIn(farsail::Dictionary(&TableMgr::configMscs), id)) {
         return *found;
     }
     return std::string(*str);
 }
 
 std::string StringTool::ChangePrefabStr(NullableText str) {
-    return farsail::LookUp(TranslationDictionary::Prefab, str);
+    return farsail::LookUp(&TableMgr::prefabMscs, str);
 }
 
 std::string StringTool::ChangeGuideStr(NullableText str) {
-    return farsail::LookUp(TranslationDictionary::Guide, str);
+    return farsail::LookUp(&TableMgr::guideMscs, str);
 }
 
 std::string StringTool::ChangeActiveStr(NullableText str) {
-    return farsail::LookUp(TranslationDictionary::Active, str);
+    return farsail::LookUp(&TableMgr::activeConfigMscs, str);
 }

@@ -8,8 +8,9 @@
 //   (table name, row id and column joined by '_'), redirected once through
 //   RepeatIds; ChangePrefabStr, ChangeGuideStr and ChangeActiveStr serve the
 //   interface-template, guide and activity texts. The dictionaries belong to
-//   the table manager and are read through util/TranslationSource.h at every
-//   call; nothing is cached here. A missing translation gives the text given,
+//   the table manager (TableMgr) and are read from the live manager at every
+//   call; nothing is cached here. Before the manager has built a dictionary,
+//   nothing is translated with it. A missing translation gives the text given,
 //   a null text gives the empty text.
 // - String and path helpers: cutting and splitting at one separator (empty
 //   pieces kept), file names and asset paths, character classes, white space
@@ -22,8 +23,8 @@
 // - Rich text: colour and size wrappers, quality colours, tag removal and
 //   line wrapping that does not count colour tags.
 // Every length, index and character test counts UTF-16 code units
-// (util/Utf16.h). Tables, the data tree and toasts are reached through
-// util/GameLookups.h. Main thread only; no state.
+// (util/Utf16.h). Tables, the data tree, the world scene and toasts are called
+// directly (TableMgr, AllValueData, SceneMainData, Msg). Main thread only; no state.
 //
 // Sections: [translation] StringTool.cpp, [text and paths] StringTool_text.cpp,
 // [numbers] StringTool_numbers.cpp, [ids] StringTool_ids.cpp, [rich text]

@@ -1,22 +1,24 @@
 // [ids] Game ids, level labels and unlock texts of StringTool.
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
 #include "boot/Config.h"
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "features/TaskData.h"
+#include "scene/SceneMainData.h"
+#include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/GameLookups.h"
+#include "ui/Msg.h"
 #include "util/NumberFormat.h"
 #include "util/Separators.h"
 #include "util/StringTool.h"
 #include "util/TextSplit.h"
-#include "util/TimeSeams.h"
 
 namespace {
-
-namespace lookups = farsail::lookups;
 
 constexpr int32_t kShipSkinFallback = 139999;
 constexpr int32_t kFirstLevelId = 2;
@@ -36,20 +38,16 @@ std::vector<std::string> SplitConditions(std::string_view cell) {
 }
 
 std::string LockTitle(std::string_view condition) {
-    const auto& fn = lookups::TasksOf().GetLockTitle;
-    return fn ? fn(condition) : std::string();
+    return TaskData::GetLockTitle(condition);
 }
 
 std::shared_ptr<TreeData::Our> Our() {
-    std::shared_ptr<TreeData::Root> tree = farsail::timeseam::CurrentTreeRoot();
+    const std::shared_ptr<TreeData::Root>& tree = AllValueData::Instance().rootData;
     return tree ? tree->Our() : nullptr;
 }
 
-void Toast(const std::string& text) {
-    const auto& fn = lookups::PresentationOf().ShowToast;
-    if (fn) {
-        fn(text);
-    }
+void Toast(std::string text) {
+    Msg::Queue(std::move(text));
 }
 
 }  // namespace
@@ -59,15 +57,16 @@ int32_t StringTool::ModifyHeroId(int32_t heroId, int32_t fashionId) {
 }
 
 int32_t StringTool::GetNewHeroId(int32_t tabId) {
-    const lookups::TableManager& tables = lookups::TableManagerOf();
-    if (tables.ModifyHeroId) {
-        if (auto id = tables.ModifyHeroId(tabId)) {
-            return *id;
-        }
+    if (!TableMgr::Exists()) {
+        return tabId;
     }
-    if (tables.ModifyNpcId) {
-        if (auto id = tables.ModifyNpcId(tabId)) {
-            return *id;
+    const TableMgr& tables = TableMgr::Instance();
+    for (const auto* ids : {&tables.ModifyHeroId, &tables.ModifyNpcId}) {
+        if (*ids) {
+            auto it = (*ids)->find(tabId);
+            if (it != (*ids)->end()) {
+                return it->second;
+            }
         }
     }
     return tabId;
@@ -159,13 +158,13 @@ std::string StringTool::ModifySkillPath(std::string_view str) {
 }
 
 bool StringTool::InBlackLis(int64_t userId) {
-    const auto& fn = lookups::WorldOf().InBlackRoleIds;
-    return fn && fn(userId);
+    const auto& ids = SceneMainData::BlackRoleIds;
+    return std::find(ids.begin(), ids.end(), userId) != ids.end();
 }
 
 bool StringTool::InBlockLis(int64_t userId) {
-    const auto& fn = lookups::WorldOf().InBlockRoleIds;
-    return fn && fn(userId);
+    const auto& ids = SceneMainData::BlockRoleIds;
+    return std::find(ids.begin(), ids.end(), userId) != ids.end();
 }
 
 bool StringTool::IsFriend(std::string_view userId) {

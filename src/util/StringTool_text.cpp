@@ -1,6 +1,7 @@
 // [text and paths] Cutting, splitting, file names, asset paths, character
 // classes, white space, marker substrings, MD5 and the tooling file helpers.
 
+#include "platform/base/PlatformService.h"
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
@@ -320,7 +321,7 @@ std::string StringTool::GetEngineAssetPathLow(std::string_view path) {
 }
 
 std::string StringTool::GetFullPathByEnginePath(std::string_view path) {
-    return ReplaceAll(CanLoadPath(path), "Assets", farsail::boot::Host().DataPath());
+    return ReplaceAll(CanLoadPath(path), "Assets", farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath());
 }
 
 // ---- tooling file operations ----

@@ -28,8 +28,8 @@
 //   progress against the next step, awards by score or step, prices by use.
 // - Item counts and game look-ups: owned counts with their back_prop copies,
 //   id ranges, role asset paths, ship speed, social animations, scene kinds.
-// Table rows come from TableCache; the table manager's lookups, the data tree
-// and item names are reached through util/GameLookups.h.
+// Table rows come from TableCache; the table manager's lookups from TableMgr, the
+// data tree from AllValueData and item names from UIToolMain, all called directly.
 // Every length and index counts UTF-16 code units. Static, stateless, main thread.
 //
 // Sections: [separators] TextTool.cpp, [counters] TextTool_counters.cpp,
@@ -46,7 +46,7 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "util/GameLookups.h"
+#include "ui/widgets/LoopScroll.h"
 #include "util/OrderedMap.h"
 #include "util/StringTool.h"
 #include "util/TextTool_files.h"
@@ -240,14 +240,14 @@ public:
 // ---- award grids ----
 
 namespace farsail::detail {
-lookups::RecyclingList* AwardGridList(engine::Transform& awardgrid);
+LoopScroll* AwardGridList(engine::Transform& awardgrid);
 void NameAfterIndex(engine::Transform& item, int32_t index);
 }  // namespace farsail::detail
 
 template <typename T, typename Action>
 void TextTool::InitItems(farsail::engine::Transform& awardgrid, const std::vector<T>& dayAwardList,
                          Action action) {
-    farsail::lookups::RecyclingList* list = farsail::detail::AwardGridList(awardgrid);
+    LoopScroll* list = farsail::detail::AwardGridList(awardgrid);
     if (list == nullptr) {
         return;
     }
@@ -258,14 +258,14 @@ void TextTool::InitItems(farsail::engine::Transform& awardgrid, const std::vecto
                 farsail::detail::NameAfterIndex(item, index);
                 action(item, items[static_cast<size_t>(index)], index);
             }
-            return list->ItemDefaultSize();
+            return list->ItemDefaultSize;
         });
 }
 
 template <typename T, typename Action>
 void TextTool::InitItems(farsail::engine::Transform& awardgrid, const farsail::OrderedMap<int32_t, T>& dic,
                          Action action) {
-    farsail::lookups::RecyclingList* list = farsail::detail::AwardGridList(awardgrid);
+    LoopScroll* list = farsail::detail::AwardGridList(awardgrid);
     if (list == nullptr) {
         return;
     }
@@ -283,7 +283,7 @@ void TextTool::InitItems(farsail::engine::Transform& awardgrid, const farsail::O
             farsail::detail::NameAfterIndex(item, index);
             action(item, items[static_cast<size_t>(index)], index);
         }
-        return list->ItemDefaultSize();
+        return list->ItemDefaultSize;
     });
 }
 

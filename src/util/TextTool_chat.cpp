@@ -14,24 +14,26 @@
 // the names and values they carry are stripped the same way.
 #include <utility>
 
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "features/CrossAreaAccessor.h"
 #include "platform/base/Json.h"
 #include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-#include "util/GameLookups.h"
 #include "util/NumberFormat.h"
 #include "util/Separators.h"
 #include "util/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/TimeSeams.h"
+#include "util/TranTool.h"
 #include "util/Utf16.h"
 
 namespace {
 
-namespace lookups = farsail::lookups;
 using farsail::Error;
 using ChatRecord = TextTool::ChatRecord;
 
@@ -128,13 +130,22 @@ auto Row(const Table& table, const char* name, int32_t id) {
     return row;
 }
 
-// A row of a table the table manager loads on demand.
-std::string ManagedRow(const lookups::RowText& fn, const char* table, int32_t id) {
-    std::optional<std::string> text = fn ? fn(id) : std::nullopt;
-    if (!text) {
-        NoRow(table, id);
+// The name of a battle line-up, from the split table the table manager loads on demand.
+std::string BattleArrayName(int32_t id) {
+    auto row = TableMgr::Exists() ? TableMgr::Instance().GetNewBATable(id) : nullptr;
+    if (!row) {
+        NoRow("battle_array", id);
     }
-    return std::move(*text);
+    return row->name();
+}
+
+// The name of an exploration pirate, from its split table.
+std::string ExplorePirateName(int32_t id) {
+    auto row = TableMgr::Exists() ? TableMgr::Instance().GetNewEPTable(id) : nullptr;
+    if (!row) {
+        NoRow("explore_pirate", id);
+    }
+    return row->name();
 }
 
 std::string SceneName(int32_t id) {
@@ -193,21 +204,16 @@ std::string Fill(std::string_view text, const std::vector<std::pair<std::string_
     return out;
 }
 
-std::string IconName(const lookups::AwardView& award) {
-    const auto& fn = lookups::PresentationOf().GetIconName;
-    return fn ? fn(award.id, award.showTime ? award.realTime : -3) : std::string();
+std::string IconName(const AwardData& award) {
+    return UIToolMain::GetIconName(award.id, award.showTime ? award.realTime : -3);
 }
 
-lookups::AwardView OneAward(std::string_view text) {
-    const auto& fn = lookups::PresentationOf().ToOneAward;
-    if (!fn) {
-        Fail("no award reader");
-    }
-    std::optional<lookups::AwardView> award = Must(fn(text, true));
+std::shared_ptr<AwardData> OneAward(std::string_view text) {
+    std::shared_ptr<AwardData> award = Must(TranTool::ToOneAward(text, true));
     if (!award) {
         Fail("empty award \"" + std::string(text) + "\"");
     }
-    return *award;
+    return award;
 }
 
 std::string WithoutFirstUnit(const std::string& text) {
@@ -217,7 +223,7 @@ std::string WithoutFirstUnit(const std::string& text) {
 std::string SocialSentence(const ChatRecord& record) {
     int32_t id = Number(record, "id");
     auto row = Row(TableCache::Instance().action_sentenceTable(), "action_sentence", id);
-    std::shared_ptr<TreeData::Root> root = farsail::timeseam::CurrentTreeRoot();
+    const std::shared_ptr<TreeData::Root>& root = AllValueData::Instance().rootData;
     if (!root) {
         Fail("no data tree");
     }
@@ -228,8 +234,7 @@ std::string SocialSentence(const ChatRecord& record) {
     bool acted = Field(record, "from") == myName && Field(record, "fromser") == myServer;
     std::string other = Player(record, acted ? "to" : "from");
     std::string server = Player(record, acted ? "toser" : "fromser");
-    const auto& cross = lookups::WorldOf().SceneSyncIsCross;
-    if (cross && cross()) {
+    if (CrossAreaAccessor::Instance().SceneSyncIsCross()) {
         other += StringTool::ChangeTextStr1("[{0}区]", server);
     }
     return Fill(acted ? row->act() : row->acted(), {{"[name]", other}});
@@ -247,11 +252,7 @@ std::string LandAndAward(int32_t kind, const ChatRecord& record) {
         pieces.resize(pieces.size() - 2);
         return farsail::text::Join(pieces, ",") + "。";
     }
-    const auto& names = lookups::PresentationOf().AwardNamesText;
-    if (!names) {
-        Fail("no award reader");
-    }
-    return Fill(text, {{"[award]", Yellow(Must(names(award)))}});
+    return Fill(text, {{"[award]", Yellow(TranTool::ToAwardStrs(Must(TranTool::ToAward(award))))}});
 }
 
 std::string ChatLine(int32_t Channel, int32_t CType, std::string_view Message, ChatRecord& record) {
@@ -327,9 +328,7 @@ std::string ChatLine(int32_t Channel, int32_t CType, std::string_view Message, C
         case 21:
         case 22: {
             int32_t id = Number(record, "name");
-            return Fill(Template(CType),
-                        {{"[name]", Yellow(ManagedRow(lookups::TableManagerOf().BattleArrayName,
-                                                      "battle_array", id))}});
+            return Fill(Template(CType), {{"[name]", Yellow(BattleArrayName(id))}});
         }
         default:
             if (Channel == 6) {
@@ -368,11 +367,9 @@ std::string Broadcast8(const ChatRecord& record) {
     if (sections.size() < 4) {
         Fail("broadcast content 8 has fewer than four sections");
     }
-    std::string text =
-        Fill(sections[0], {{"[area]", SceneName(Number(record, "area"))},
-                           {"[level]", Red(Player(record, "level"))},
-                           {"[boss]", Red(ManagedRow(lookups::TableManagerOf().ExplorePirateName,
-                                                     "explore_pirate", Number(record, "boss")))}});
+    std::string text = Fill(sections[0], {{"[area]", SceneName(Number(record, "area"))},
+                                          {"[level]", Red(Player(record, "level"))},
+                                          {"[boss]", Red(ExplorePirateName(Number(record, "boss")))}});
     if (const std::string* name = NonEmpty(record, "name")) {
         text += Fill(sections[1], {{"[name]", Yellow(farsail::StripRichTextTags(*name))}});
     }
@@ -393,8 +390,7 @@ std::string BroadcastText(const ChatRecord& record) {
         case 2:
         case 5: {
             int32_t ins = Number(record, "ins");
-            const auto& msc = lookups::PresentationOf().GetIconMsc;
-            std::string description = msc ? msc(ins, -3, -3) : std::string();
+            std::string description = UIToolMain::GetIconMsc(ins, -3, -3);
             return FormatComposite(
                 Content(type), {Yellow(C(name())), Red(Bracket(description)), Red(Player(record, "star"))});
         }
@@ -408,8 +404,8 @@ std::string BroadcastText(const ChatRecord& record) {
         case 14: {
             static const char* const kFields[] = {"heroskin", "fashion",  "title",
                                                   "iconbg",   "shipskin", "cabinskin"};
-            lookups::AwardView award = OneAward(Field(record, kFields[type - 9]));
-            return FormatComposite(Content(type), {Yellow(C(name())), Green(Bracket(IconName(award)))});
+            std::shared_ptr<AwardData> award = OneAward(Field(record, kFields[type - 9]));
+            return FormatComposite(Content(type), {Yellow(C(name())), Green(Bracket(IconName(*award)))});
         }
         case 15:
         case 18:
@@ -484,20 +480,16 @@ TextTool::Parsed<std::string> TextTool::GetSystemChatStr(std::string_view Messag
 }
 
 TextTool::Parsed<std::string> TextTool::ToProps(std::string_view str) {
-    const auto& read = lookups::PresentationOf().ToOneAward;
-    if (!read) {
-        return Error{"ToProps: no award reader"};
-    }
     std::string out;
     for (std::string_view item : farsail::text::Split(str, farsail::sep::kItem)) {
-        auto award = read(item, true);
+        auto award = TranTool::ToOneAward(item, true);
         if (!award) {
             return Error{"ToProps: " + award.error()};
         }
-        if (!award->has_value()) {
+        if (!*award) {
             return Error{"ToProps: empty item in \"" + std::string(str) + "\""};
         }
-        const lookups::AwardView& a = **award;
+        const AwardData& a = **award;
         out += "  【" + IconName(a) + "*" + farsail::Format(a.num) + "】";
     }
     return out;
@@ -511,7 +503,6 @@ TextTool::Parsed<std::string> TextTool::StrArrToPropName(farsail::NullableText s
     if (!items) {
         return Error{items.error()};
     }
-    const auto& name = lookups::PresentationOf().GetIconName;
     std::string out;
     for (size_t i = 0; i < items->size(); ++i) {
         if ((*items)[i].empty()) {
@@ -520,7 +511,7 @@ TextTool::Parsed<std::string> TextTool::StrArrToPropName(farsail::NullableText s
         if (i > 0) {
             out += ",";
         }
-        out += name ? name((*items)[i][0], -3) : std::string();
+        out += UIToolMain::GetIconName((*items)[i][0], -3);
     }
     return out;
 }

@@ -4,7 +4,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/GameLookups.h"
+#include "scene/SceneMainData.h"
 #include "util/RegexTool.h"
 #include "util/TextTool.h"
 
@@ -25,6 +25,5 @@ float TextTool::GetHeight(const farsail::engine::Ref<farsail::engine::ui::Text>&
     float width = item->GetRectTransform().GetRect().width;
     float height = item->CachedTextGeneratorForLayout().GetPreferredHeight(
         text, item->GetGenerationSettings({width, 1000.0f}));
-    const auto& scaler = farsail::lookups::WorldOf().CanvasScaler;
-    return height * (scaler ? scaler() : 1.0f);
+    return height * SceneMainData::CanvasScaler;
 }

@@ -2,26 +2,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "tables/rows/TableMenu.gen.h"
-#include "util/GameLookups.h"
+#include "ui/widgets/LoopScroll.h"
 #include "util/NumberFormat.h"
 #include "util/TextTool.h"
-#include "util/TimeSeams.h"
 #include "util/TimeTool.h"
 
 namespace {
 
-namespace lookups = farsail::lookups;
 using farsail::Error;
 
 // The player's Our.Item.Itemlist entry of the item, or null.
 std::shared_ptr<TreeData::Itemlistone> OwnedEntry(int64_t id) {
-    std::shared_ptr<TreeData::Root> root = farsail::timeseam::CurrentTreeRoot();
+    const std::shared_ptr<TreeData::Root>& root = AllValueData::Instance().rootData;
     if (!root) {
         return nullptr;
     }
@@ -29,8 +29,15 @@ std::shared_ptr<TreeData::Itemlistone> OwnedEntry(int64_t id) {
 }
 
 std::optional<int32_t> BackPropFor(int64_t id) {
-    const auto& fn = lookups::TableManagerOf().BackPropId;
-    return fn ? fn(farsail::Format(id)) : std::nullopt;
+    if (!TableMgr::Exists()) {
+        return std::nullopt;
+    }
+    const auto& backProp = TableMgr::Instance().BackProp;
+    auto it = backProp.find(farsail::Format(id));
+    if (it == backProp.end() || !it->second) {
+        return std::nullopt;
+    }
+    return it->second->id;
 }
 
 int64_t ItemNum32(int64_t id, std::vector<int64_t>& chain);
@@ -188,21 +195,23 @@ tableMenu::scene_type TextTool::GetSceneType(farsail::NullableText sceneId) {
 }
 
 int32_t TextTool::GetMonsterTypeLock(int32_t SceneId, int32_t MonsType) {
-    const auto& fn = lookups::TableManagerOf().MoblvLock;
-    if (!fn) {
+    if (!TableMgr::Exists() || !TableMgr::Instance().MoblvLock) {
         return 0;
     }
-    return fn(farsail::Format(SceneId) + farsail::Format(MonsType)).value_or(0);
+    const auto& locks = *TableMgr::Instance().MoblvLock;
+    auto it = locks.find(farsail::Format(SceneId) + farsail::Format(MonsType));
+    return it == locks.end() ? 0 : it->second;
 }
 
 std::string TextTool::ChangeStoryTextStr(farsail::NullableText str) {
     if (!str || str->empty()) {
         return {};
     }
-    const auto& fn = lookups::TableManagerOf().StoryChinese;
-    if (fn) {
-        if (auto text = fn(*str)) {
-            return *text;
+    if (TableMgr::Exists() && TableMgr::Instance().StoryChinese) {
+        const auto& texts = *TableMgr::Instance().StoryChinese;
+        auto it = texts.find(*str);
+        if (it != texts.end()) {
+            return it->second;
         }
     }
     return std::string(*str);
@@ -210,15 +219,14 @@ std::string TextTool::ChangeStoryTextStr(farsail::NullableText str) {
 
 namespace farsail::detail {
 
-lookups::RecyclingList* AwardGridList(engine::Transform& awardgrid) {
-    const auto& of = lookups::WidgetsOf().LoopScrollOf;
-    lookups::RecyclingList* list = of ? of(awardgrid) : nullptr;
+LoopScroll* AwardGridList(engine::Transform& awardgrid) {
+    LoopScroll* list = awardgrid.Owner().GetComponent<LoopScroll>();
     if (list == nullptr) {
         engine::Log::Error("InitItems: the award grid \"" + awardgrid.Owner().Name() +
                            "\" has no recycling list");
         return nullptr;
     }
-    list->SetSpace({24.8f, 5.9f});
+    list->space = {24.8f, 5.9f};
     return list;
 }
 

@@ -4,7 +4,6 @@
 #include "util/GameTime.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TimeSeams.h"
 
 using farsail::DateTime;
 using farsail::Format;

@@ -22,10 +22,19 @@
 // Sections: [access] TranTool_access.cpp: visibility, texts, images, skeletons, event
 // keys, group alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle
 // tests, screen placement; [children] TranTool_children.cpp: grids, layout, clones,
-// reparenting, clearing, hierarchy walks.
+// reparenting, clearing, hierarchy walks; [awards] TranTool_awards.cpp: the reader of
+// award strings and their display text.
+//
+// Award strings: items of '_'-separated decimal fields, joined by '|' or another
+// separator. Item fields: 0 id, 1 count (negative: a row of effective_time_type, see
+// ToOneAward), 2 odds, 3 auction flag, 4 time flag and random-property id, 5 real
+// time, 6 end time, 7 double flag, 8 special flag; later fields are ignored.
+// Malformed data (a field that is not a number, fewer than two fields, a time kind
+// without its row) is an error naming the text.
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +42,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "tables/rows/AwardData.h"
 #include "util/AnimationSteps.h"
+#include "platform/base/Result.h"
 #include "util/StringTool.h"
 
 namespace farsail::engine {
@@ -264,6 +275,24 @@ public:
     // callback(target, path), then each child with path + "/" + name (a leading '/' dropped).
     static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
                           const std::string& path = {});
+
+
+    // ---- awards
+    using Awards = std::vector<std::shared_ptr<AwardData>>;
+    // The record of the first item of `str` (the text before its first '|'); null for an
+    // empty text. With CheckRank, a field 4 naming a rand_prop row whose Modify is not 0
+    // turns the award into that row's item with count 1.
+    [[nodiscard]] static farsail::Result<std::shared_ptr<AwardData>> ToOneAward(std::string_view str,
+                                                                                bool CheckRank = true);
+    // The records of every non-empty item of `str` separated by `split`, in text order,
+    // with the bonus `perStr` ("id_percent" items joined by '|') applied.
+    [[nodiscard]] static farsail::Result<Awards> ToAward(std::string_view str, std::string_view perStr = {},
+                                                         char split = '|', bool CheckRank = true);
+    // Raises the count of each record whose id has a bonus by its percent (summed per id),
+    // truncated toward zero; returns the same records.
+    [[nodiscard]] static farsail::Result<Awards> ToAward(Awards awards, std::string_view perStr = {});
+    // Per record the plain item name, "*" and the count, joined by ",".
+    static std::string ToAwardStrs(const Awards& awards);
 
 private:
     static void SetTextShown(Transform* item, uint64_t str, bool active);

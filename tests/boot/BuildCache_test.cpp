@@ -7,6 +7,7 @@
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 
 namespace {
@@ -16,8 +17,8 @@ using farsail::testing::LogCapture;
 
 class BuildCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { farsail::SetAssetSource(source); }
-    void TearDown() override { farsail::SetAssetSource(nullptr); }
+    void SetUp() override { farsail::PlatformService<farsail::AssetSource>::Install(source); }
+    void TearDown() override { farsail::PlatformService<farsail::AssetSource>::Reset(); }
 
     ConfigScope scope;
     std::shared_ptr<farsail::MemoryAssetSource> source = std::make_shared<farsail::MemoryAssetSource>();

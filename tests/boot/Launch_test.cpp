@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "boot/LaunchDelegates.gen.h"
-#include "boot/ScriptHostServices.h"
 #include "common/LogCapture.h"
 #include "common/ScriptHostFixture.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
+#include "scene/SceneMainData.h"
+#include "tables/manager/TableMgr.h"
+#include "ui/UIManager.h"
+#include "util/AssetSource.h"
 
 namespace farsail::testing {
 namespace {
@@ -171,26 +175,47 @@ TEST_P(LaunchTest, CloseRunsTheCloseCallbackWhenAsked) {
     auto ui = Launch::InitUI(login, "", "", nullptr);
     ASSERT_TRUE(ui);
     std::string closedWith;
-    int followUps = 0;
     ui->_CallBack = [&](const std::string& s) { closedWith = s; };
-    boot::ScriptHostServices::Current().afterCloseUI = [&] { ++followUps; };
     Launch::CloseUI(login, "UILogin", "ok", true);
     EXPECT_EQ(closedWith, "ok");
-    EXPECT_EQ(followUps, 1);
     Frame();
     EXPECT_TRUE(login == nullptr);
 }
 
+TEST_P(LaunchTest, ClosingOverTheMainWindowWithoutTipsDropsTheTaskHand) {
+    struct {
+        const char* openUI;
+        std::vector<std::string> tips;
+        int hand;  // the task hand after the close
+    } cases[] = {{"UIMain", {}, 0}, {"UIMain", {"UIWarnTip"}, 3}, {"UIBag", {}, 3}};
+    for (const auto& c : cases) {
+        UIManager::OpenUIName = c.openUI;
+        UIManager::OpenTipNames = c.tips;
+        SceneMainData::TipsTaskHand = 3;
+        SceneMainData::OurItemPos.idleTaskIndex = 3;
+        boot::TransformRef shop = Window("UIShop(Clone)");
+        Launch::CloseUI(shop, "UIShop", "", false);
+        EXPECT_EQ(SceneMainData::TipsTaskHand, c.hand) << c.openUI;
+        EXPECT_EQ(SceneMainData::OurItemPos.idleTaskIndex, c.hand) << c.openUI;
+    }
+    UIManager::OpenUIName.clear();
+    UIManager::OpenTipNames.clear();
+    SceneMainData::TipsTaskHand = 0;
+    SceneMainData::OurItemPos.idleTaskIndex = 0;
+}
+
 TEST_P(LaunchTest, PcRatioScalesTheWindowAndTheModeIgnoresTheName) {
-    boot::ScriptHostServices::Current().pcUIRatio = [](const std::string& name) {
-        return name == "UILogin(Clone)" ? std::optional<float>(0.75f) : std::nullopt;
-    };
+    TableMgr::Instance().pcUIRatio["UILogin(Clone)"] = 0.75f;
     boot::TransformRef login = Window("UILogin(Clone)");
+    boot::TransformRef shop = Window("UIShop(Clone)");
     ASSERT_TRUE(Launch::InitUI(login, "", "", nullptr));
+    Launch::InitUI(shop, "", "", nullptr);
+    TableMgr::Instance().clear();
     engine::Vec3 scale = login->GetTransform().LocalScale();
     EXPECT_EQ(scale.x, 0.75f);
     EXPECT_EQ(scale.y, 0.75f);
     EXPECT_EQ(scale.z, 0.75f);
+    EXPECT_EQ(shop->GetTransform().LocalScale().x, 1.0f) << "a window without a ratio keeps its scale";
     bool mode = GetParam().backend == HostBackend::Managed;
     for (const char* name : {"", "UILogin", "anything"}) EXPECT_EQ(Launch::IsUseHotFix(name), mode);
 }
@@ -317,10 +342,7 @@ TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
 }
 
 TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
-    boot::ScriptHostServices::Current().loadBytes = [](const std::string& path) {
-        engine::Log::Error("找不到:" + path);
-        return std::optional<std::vector<uint8_t>>();
-    };
+    PlatformService<AssetSource>::Install(std::make_shared<MemoryAssetSource>());  // no bundle assets
     LogCapture log;
     launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "找不到:Res/hotscript/HotFixDll"));
@@ -334,10 +356,10 @@ TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
 }
 
 TEST_F(ScriptModeTest, AssemblyThatFailsToLoadIsRefusedAndTheTypeTableStaysEmpty) {
-    boot::ScriptHostServices::Current().loadBytes = [](const std::string&) {
-        return std::optional<std::vector<uint8_t>>(
-            std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 's', 's'});
-    };
+    auto assets = std::make_shared<MemoryAssetSource>();
+    assets->assets["Res/hotscript/HotFixDll"] = "not an ass";
+    assets->assets["Res/hotscript/HotfixPdb"] = "not an ass";
+    PlatformService<AssetSource>::Install(assets);
     LogCapture log;
     launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused the script assembly"));

@@ -3,6 +3,7 @@
 // folder, and the settings the start-up readers change put back afterwards.
 #include <filesystem>
 #include <memory>
+#include "platform/base/PlatformService.h"
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
@@ -27,12 +28,12 @@ public:
                     Tarvo::Android::AndroidClassName::CallbackClassName,
                     Tarvo::Android::AndroidClassName::OrderInfoClassName,
                     Tarvo::Android::AndroidClassName::UserInfoClassName} {
-        boot::SetConfigHost(host);
+        farsail::PlatformService<farsail::boot::ConfigHost>::Install(host);
         std::filesystem::create_directories(host->PersistentDataPath());
         std::filesystem::create_directories(host->StreamingAssetsPath());
     }
     ~ConfigScope() {
-        boot::SetConfigHost(nullptr);
+        farsail::PlatformService<farsail::boot::ConfigHost>::Reset();
         Config::language = m_language;
         Config::ReadPrivacy = m_readPrivacy;
         Config::ReadUserPri = m_readUserPri;

@@ -1,55 +1,48 @@
 #pragma once
-// Translation dictionaries for tests: install one, fill the dictionaries it
-// should have built, and the StringTool front-ends read them. Config's language
-// and server channel are set for the lifetime of the object and restored after.
-#include <map>
+// Translation dictionaries for tests: the dictionaries a test builds are those of
+// the live table manager, as TableMgr::Init would build them, and the StringTool
+// front-ends read them. Config's language and server channel are set for the
+// lifetime of the object and restored after; the dictionaries are dropped again.
 #include <optional>
 #include <string>
 
 #include "boot/Config.h"
-#include "util/TranslationSource.h"
+#include "tables/manager/TableMgr.h"
 
 namespace farsail::testing {
 
-class FakeTranslations : public TranslationSource {
+class FakeTranslations {
 public:
+    using Dictionary = std::optional<tables::TextMap> TableMgr::*;
+
     explicit FakeTranslations(Language language = Language::chinese, int channel = 1)
         : m_oldLanguage(Config::language), m_oldChannel(Config::ServerChannel) {
         Config::language = language;
         Config::ServerChannel = channel;
-        SetTranslationSourceProvider([this] { return this; });
     }
-    ~FakeTranslations() override {
-        SetTranslationSourceProvider({});
+    ~FakeTranslations() {
+        if (TableMgr::Exists()) {
+            for (Dictionary d : {&TableMgr::gameMscs, &TableMgr::configMscs, &TableMgr::RepeatIds,
+                                 &TableMgr::prefabMscs, &TableMgr::guideMscs, &TableMgr::activeConfigMscs}) {
+                (TableMgr::Instance().*d).reset();
+            }
+        }
         Config::language = m_oldLanguage;
         Config::ServerChannel = m_oldChannel;
     }
     FakeTranslations(const FakeTranslations&) = delete;
     FakeTranslations& operator=(const FakeTranslations&) = delete;
 
-    // Builds the dictionary (empty) and returns it for filling.
-    std::map<std::string, std::string, std::less<>>& Build(TranslationDictionary dictionary) {
-        auto& slot = m_dictionaries[static_cast<int>(dictionary)];
+    // Builds the dictionary of the live manager (empty) and returns it for filling.
+    tables::TextMap& Build(Dictionary dictionary) {
+        std::optional<tables::TextMap>& slot = TableMgr::Instance().*dictionary;
         if (!slot) {
             slot.emplace();
         }
         return *slot;
     }
 
-    bool Built(TranslationDictionary dictionary) const override {
-        return m_dictionaries[static_cast<int>(dictionary)].has_value();
-    }
-    const std::string* Find(TranslationDictionary dictionary, std::string_view key) const override {
-        const auto& slot = m_dictionaries[static_cast<int>(dictionary)];
-        if (!slot) {
-            return nullptr;
-        }
-        auto it = slot->find(key);
-        return it == slot->end() ? nullptr : &it->second;
-    }
-
 private:
-    std::optional<std::map<std::string, std::string, std::less<>>> m_dictionaries[6];
     Language m_oldLanguage;
     int m_oldChannel;
 };

@@ -1,46 +1,71 @@
 #pragma once
 // For the life of the object: table texts held in memory (the test adds the rows
-// it needs), a fresh data tree handed out as the live root (util/TimeSeams.h;
-// NoTree() takes it away), and empty game
-// look-up tables (util/GameLookups.h) for the test to fill. Everything is put
-// back afterwards.
+// it needs), a fresh data tree installed as AllValueData's root (NoTree() takes it
+// away), the table manager dropped at the end, an empty toast queue and the world-scene state
+// the text helpers read at its start values. Everything is put back afterwards.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "features/CrossAreaAccessor.h"
+#include "platform/base/PlatformService.h"
+#include "scene/SceneMainData.h"
+#include "tables/RowFormat.h"
 #include "tables/TableTextSource.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/GameLookups.h"
-#include "util/TimeSeams.h"
+#include "ui/Msg.h"
 
 namespace farsail::testing {
 
-class MemoryTableTexts final : public tables::TableTextSource {
+// The world-scene fields the helpers read, put to their start values now and again
+// at the end.
+class SceneStateScope {
 public:
-    std::string LoadTableText(std::string_view path) override {
-        auto it = texts.find(std::string(path));
-        return it == texts.end() ? std::string() : it->second;
+    SceneStateScope() { Restore(); }
+    ~SceneStateScope() { Restore(); }
+    SceneStateScope(const SceneStateScope&) = delete;
+    SceneStateScope& operator=(const SceneStateScope&) = delete;
+
+    static void Restore() {
+        SceneMainData::Clear();
+        SceneMainData::CheckSomeOneId = 0;
+        SceneMainData::BlackRoleIds.clear();
+        SceneMainData::BlockRoleIds.clear();
+        SceneMainData::OurRoleId = 0;
+        SceneMainData::userInfoTime = 60;
+        SceneMainData::sceneType = 0;
+        SceneMainData::modifyNorLv = {{1, 50}, {4, 10}, {7, 10}, {10, 15}};
+        SceneMainData::CanvasScaler = 1.0f;
+        SceneMainData::TipsTaskHand = 0;
+        SceneMainData::OurItemPos = ItemPosData{};
+        CrossAreaAccessor::Instance().clear();
+        Msg::Clear();
     }
-    std::map<std::string, std::string> texts;
 };
 
 class LookupsScope {
 public:
     LookupsScope()
-        : m_tables(std::make_shared<MemoryTableTexts>()), root(std::make_shared<TreeData::Root>()) {
-        lookups::ResetAll();
-        tables::SetTableTextSource(m_tables);
+        : m_tables(std::make_shared<tables::MemoryTableTextSource>()),
+          root(std::make_shared<TreeData::Root>()),
+          m_oldRoot(AllValueData::Instance().rootData) {
+        PlatformService<tables::TableTextSource>::Install(m_tables);
         TableCache::Instance().clear();
-        timeseam::SetTreeRootSource([this] { return root; });
+        AllValueData::Instance().rootData = root;
     }
     ~LookupsScope() {
-        timeseam::SetTreeRootSource({});
-        lookups::ResetAll();
+        AllValueData::Instance().rootData = m_oldRoot;
+        TableMgr::Instance().clear();
         TableCache::Instance().clear();
-        tables::SetTableTextSource(nullptr);
+        PlatformService<tables::TableTextSource>::Reset();
     }
     LookupsScope(const LookupsScope&) = delete;
     LookupsScope& operator=(const LookupsScope&) = delete;
@@ -48,7 +73,7 @@ public:
     // Adds row `id` to the table text of `asset`: `width` cells, "0" in every
     // cell that `cells` (by cell index) does not give.
     void AddRow(const std::string& asset, int width, int32_t id, const std::map<int, std::string>& cells) {
-        std::string& text = m_tables->texts[asset];
+        std::string text;
         for (int i = 0; i < width; ++i) {
             if (i > 0) {
                 text += "↕";
@@ -57,13 +82,30 @@ public:
             text += i == 0 ? std::to_string(id) : it == cells.end() ? "0" : it->second;
         }
         text += "⋚";
+        m_tables->Append(asset, text);
         TableCache::Instance().clear();
     }
 
-    // No data tree, as before the server value intake holds one.
-    void NoTree() {
-        timeseam::SetTreeRootSource([] { return std::shared_ptr<TreeData::Root>(); });
+    // Adds row `id` to the table of R: the named columns set, "0" in every other cell.
+    template <typename R>
+    void AddRowOf(int32_t id, const std::map<std::string_view, std::string>& columns) {
+        const tables::RowFormat& format = R::Format();
+        std::map<int, std::string> cells;
+        for (const auto& [name, value] : columns) {
+            bool found = false;
+            for (const tables::Column& column : format.columns) {
+                if (column.name == name) {
+                    cells[column.cell] = value;
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << format.className << " has no column " << name;
+        }
+        AddRow(std::string(format.className), format.cellCount, id, cells);
     }
+
+    // No data tree, as before the local store has loaded one.
+    void NoTree() { AllValueData::Instance().rootData = nullptr; }
 
     // basecolor rows 1..10 with the codes "c1".."c10".
     void FillBaseColors() {
@@ -72,11 +114,8 @@ public:
         }
     }
 
-    // Toasts shown, in order.
-    std::vector<std::string>& CaptureToasts() {
-        presentation.ShowToast = [this](const std::string& text) { toasts.push_back(text); };
-        return toasts;
-    }
+    // Toasts queued, in order.
+    const std::vector<std::string>& Toasts() const { return Msg::waiting; }
 
     // An Our.Item.Itemlist entry.
     void Own(int32_t id, int64_t num, int64_t add = 0, int64_t reduce = 0) {
@@ -88,29 +127,18 @@ public:
         root->Our()->Item()->Itemlist()->Put(std::to_string(id), entry);
     }
 
+    // The live table manager, fresh for this scope.
+    TableMgr& Manager() { return TableMgr::Instance(); }
+
 private:
-    std::shared_ptr<MemoryTableTexts> m_tables;
+    std::shared_ptr<tables::MemoryTableTextSource> m_tables;
+    SceneStateScope m_scene;
 
 public:
     std::shared_ptr<TreeData::Root> root;
-    lookups::TableManager& manager = lookups::TableManagerOf();
-    lookups::Presentation& presentation = lookups::PresentationOf();
-    lookups::Tasks& tasks = lookups::TasksOf();
-    lookups::World& world = lookups::WorldOf();
-    lookups::Widgets& widgets = lookups::WidgetsOf();
-    std::vector<std::string> toasts;
-};
 
-// A row function over a fixed map.
-template <typename Value>
-auto RowsOf(std::map<int32_t, Value> rows) {
-    return [rows = std::move(rows)](int32_t id) -> std::optional<Value> {
-        auto it = rows.find(id);
-        if (it == rows.end()) {
-            return std::nullopt;
-        }
-        return it->second;
-    };
-}
+private:
+    std::shared_ptr<TreeData::Root> m_oldRoot;
+};
 
 }  // namespace farsail::testing

@@ -44,7 +44,7 @@ inline engine::BundleAssetSource TemplateAsset(const std::string& name, const st
     return {name, engine::AssetKind::Template, json, ""};
 }
 
-// A file of the shared test fixtures below tests/data.
+// A file of the shared test fixtures below tests/fixtures.
 inline std::string FixtureText(const std::string& relativePath) {
     std::ifstream in(std::string(FARSAIL_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

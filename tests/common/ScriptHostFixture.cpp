@@ -5,9 +5,10 @@
 
 #include "boot/Config.h"
 #include "boot/Launch.h"
-#include "boot/ScriptHostServices.h"
 #include "common/ScriptAssemblies.h"
+#include "platform/base/PlatformService.h"
 #include "platform/script/NativeRegistry.h"
+#include "util/AssetSource.h"
 
 namespace farsail::testing {
 
@@ -48,7 +49,7 @@ bool RegisterNativeHotFix() {
 
 void ResetScriptHost() {
     Launch::ResetStatics();
-    boot::ScriptHostServices::Reset();
+    PlatformService<AssetSource>::Reset();
     Config::IsUseScriptRunTime = false;
     g_events.clear();
 }
@@ -57,19 +58,15 @@ void PrepareScriptHost(HostBackend backend) {
     static bool registered = RegisterNativeHotFix();
     (void)registered;
     ResetScriptHost();
-    auto& services = boot::ScriptHostServices::Current();
     bool managed = backend == HostBackend::Managed;
     Config::IsUseScriptRunTime = managed;
     if (managed) {
-        auto dll = std::make_shared<std::vector<uint8_t>>(HotFixTestAssemblyBytes());
-        auto pdb = std::make_shared<std::vector<uint8_t>>(HotFixTestSymbolBytes());
-        services.loadBytes = [dll, pdb](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            if (path == "Res/hotscript/HotFixDll")
-                return *dll;
-            if (path == "Res/hotscript/HotfixPdb")
-                return *pdb;
-            return std::nullopt;
-        };
+        auto assets = std::make_shared<MemoryAssetSource>();
+        const std::vector<uint8_t> dll = HotFixTestAssemblyBytes();
+        const std::vector<uint8_t> pdb = HotFixTestSymbolBytes();
+        assets->assets["Res/hotscript/HotFixDll"].assign(dll.begin(), dll.end());
+        assets->assets["Res/hotscript/HotfixPdb"].assign(pdb.begin(), pdb.end());
+        PlatformService<AssetSource>::Install(assets);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Script host tests on both backends. The managed backend runs the C# test assembly
-// (tests/boot/data/HotFixTest.cs); the native backend runs its C++ twin, linked into the test
+// (tests/fixtures/scripts/HotFixTest.cs); the native backend runs its C++ twin, linked into the test
 // program under "HotFix". Both record their effects as ';'-joined events read by Take().
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/AllValueData.h"
+#include "data/ProtoCenter.h"
 #include "data/ProtocolKeys.h"
 #include "data/TreeData.h"
 
@@ -20,9 +21,9 @@ struct AllValueDataHandlers : ::testing::Test {
     AllValueData data;
     void SetUp() override {
         data.rootData = std::make_shared<TreeData::Root>();
-        farsail::RecordedProtocolRequests().clear();
+        ProtoCenter::requests.clear();
     }
-    void TearDown() override { farsail::RecordedProtocolRequests().clear(); }
+    void TearDown() override { ProtoCenter::requests.clear(); }
 };
 
 }  // namespace
@@ -87,8 +88,8 @@ TEST_F(AllValueDataHandlers, NoRootFailsAndKeysOfNoNodeDoNothing) {
 TEST_F(AllValueDataHandlers, ProtocolKeysReachTheirBuilderWithTheSameArguments) {
     int ran = 0;
     data.CallServerByKey(kLogin, [&] { ++ran; }, {4, 5});
-    ASSERT_EQ(farsail::RecordedProtocolRequests().size(), 1u);
-    const auto& call = farsail::RecordedProtocolRequests()[0];
+    ASSERT_EQ(ProtoCenter::requests.size(), 1u);
+    const auto& call = ProtoCenter::requests[0];
     EXPECT_EQ(call.key, kLogin);
     EXPECT_EQ(call.route, "Account/Login");
     EXPECT_EQ(call.keys, (std::vector<std::int32_t>{4, 5}));
@@ -110,6 +111,6 @@ TEST_F(AllValueDataHandlers, NodeKeysAndUnknownKeysStartNoRequest) {
     for (std::int32_t key : {kItemlist, kTempNum, 0, 128}) {
         data.CallServerByKey(key, [&] { ran = true; }, {});
     }
-    EXPECT_TRUE(farsail::RecordedProtocolRequests().empty());
+    EXPECT_TRUE(ProtoCenter::requests.empty());
     EXPECT_FALSE(ran);
 }

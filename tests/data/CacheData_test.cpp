@@ -13,24 +13,14 @@
 namespace farsail::testing {
 namespace {
 
-struct SentRequest {
-    std::string route;
-    std::string body;
-    std::function<void()> applied;
-};
-
 class CacheDataTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
         CacheData::Instance().clear();
-        SetGetUsersSender([this](const std::string& route, const std::string& body, std::function<void()> applied) {
-            sent.push_back({route, body, std::move(applied)});
-        });
-        SceneProfiles::OurRoleId = 1000;
+        SceneMainData::OurRoleId = 1000;
     }
     void TearDown() override {
-        SetGetUsersSender(nullptr);
         CacheData::Instance().clear();
         DataTest::TearDown();
     }
@@ -42,7 +32,7 @@ protected:
         }
         root().All()->RoleList()->RoleInfoList(list);
         root().SerBack()->State(state);
-        sent.at(request).applied();
+        sent().at(request).callback("");
     }
     static std::shared_ptr<TreeData::RoleInfoListone> Role(std::string key, std::int32_t serId = 0) {
         auto r = std::make_shared<TreeData::RoleInfoListone>();
@@ -51,23 +41,24 @@ protected:
         r->SerId(serId);
         return r;
     }
-    std::vector<SentRequest> sent;
+    // The requests handed to the request queue ("Common/GetUsers" always queues in its list).
+    static std::vector<CallServerData>& sent() { return GameServerNetwork::lstCallServerDatas; }
 };
 
 TEST_F(CacheDataTest, SkipRulesGiveOneRequestOrAnImmediateCallback) {
     auto cached = std::make_shared<RoleInfoOne>();
     cached->Key = "7";
-    SceneProfiles::SetRoleInfoOne(cached);
+    SceneMainData::SetRoleInfoOne(cached);
 
     int calls = 0;
     CacheData::Instance().InitUsers({"", "1000", "7"}, [&] { ++calls; });
     EXPECT_EQ(calls, 1) << "nothing to fetch: the callback runs before returning";
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent().empty());
 
     CacheData::Instance().InitUsers({"8", "7", "", "9", "8", "1000"}, [&] { ++calls; });
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].route, "Common/GetUsers");
-    EXPECT_EQ(sent[0].body, R"({"StrIds":[{"Key":"8"},{"Key":"9"}]})");
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].messageName, "Common/GetUsers");
+    EXPECT_EQ(sent()[0].data, R"({"StrIds":[{"Key":"8"},{"Key":"9"}]})");
     EXPECT_EQ(root().Our()->Temp()->StrIds()->size(), 2u);
     EXPECT_EQ(calls, 1);
 }
@@ -86,9 +77,9 @@ TEST_F(CacheDataTest, SuccessfulReplyFillsTheCacheAndRunsTheCallback) {
 
     Reply(0, 7, {role, Role("12")});
     EXPECT_EQ(calls, 1);
-    ASSERT_TRUE(SceneProfiles::HasRoleInfo("8"));
-    EXPECT_TRUE(SceneProfiles::HasRoleInfo("12")) << "every returned entry is cached";
-    const RoleInfoOne& cached = *SceneProfiles::roleInfos.at("8");
+    ASSERT_TRUE(SceneMainData::HasRoleInfo("8"));
+    EXPECT_TRUE(SceneMainData::HasRoleInfo("12")) << "every returned entry is cached";
+    const RoleInfoOne& cached = *SceneMainData::roleInfos.at("8");
     EXPECT_EQ(cached.SerId, 3);
     EXPECT_EQ(cached.Name, "n8");
     EXPECT_EQ(cached.OverTime->at("501")->FTime(), 0);
@@ -102,35 +93,35 @@ TEST_F(CacheDataTest, SuccessfulReplyFillsTheCacheAndRunsTheCallback) {
 
 TEST_F(CacheDataTest, FailedStatusRunsNoCallback) {
     for (std::int32_t state : {0, 2, 8, 9}) {
-        sent.clear();
+        GameServerNetwork::Init();
         int calls = 0;
         CacheData::Instance().InitUsers({"8"}, [&] { ++calls; });
         CacheData::Instance().InitNewUsers({"8"}, [&] { ++calls; });
-        ASSERT_EQ(sent.size(), 2u);
+        ASSERT_EQ(sent().size(), 2u);
         Reply(0, state, {Role("8")});
         Reply(1, state, {Role("8")});
         EXPECT_EQ(calls, 0) << state;
-        EXPECT_FALSE(SceneProfiles::HasRoleInfo("8")) << state;
+        EXPECT_FALSE(SceneMainData::HasRoleInfo("8")) << state;
     }
 }
 
 TEST_F(CacheDataTest, EntriesExpireButStillCountAsCached) {
     FakeClock clock(1'700'000'000'000LL, 0);
-    SceneProfiles::userInfoTime = 30;
+    SceneMainData::userInfoTime = 30;
     auto entry = std::make_shared<RoleInfoOne>();
     entry->Key = "8";
-    SceneProfiles::SetRoleInfoOne(entry);
+    SceneMainData::SetRoleInfoOne(entry);
     EXPECT_EQ(entry->ExpireTime, TimeTool::SerNowTimeInt() + 30);
 
     clock.AdvanceMs(29'000);
-    SceneProfiles::ClearRoleInfo();
-    EXPECT_TRUE(SceneProfiles::HasRoleInfo("8"));
+    SceneMainData::ClearRoleInfo();
+    EXPECT_TRUE(SceneMainData::HasRoleInfo("8"));
     clock.AdvanceMs(1'000);
     int calls = 0;
     CacheData::Instance().InitUsers({"8"}, [&] { ++calls; });
     EXPECT_EQ(calls, 1) << "an expired entry still keeps its user from being fetched";
-    SceneProfiles::ClearRoleInfo();
-    EXPECT_FALSE(SceneProfiles::HasRoleInfo("8"));
+    SceneMainData::ClearRoleInfo();
+    EXPECT_FALSE(SceneMainData::HasRoleInfo("8"));
 }
 
 TEST_F(CacheDataTest, GetUserOwnCachedOrPlaceholder) {
@@ -150,7 +141,7 @@ TEST_F(CacheDataTest, GetUserOwnCachedOrPlaceholder) {
     EXPECT_EQ(own->SerId(), 5);
     EXPECT_EQ(own->FashionId(), 4);
     EXPECT_EQ(own->OverTime()->at("77")->FTime(), 500);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent().empty());
 
     auto none = CacheData::Instance().GetUser("55");
     EXPECT_EQ(none->Key(), "55");
@@ -164,7 +155,7 @@ TEST_F(CacheDataTest, InitNewUsersSkipsWhatItFetchedBefore) {
     int calls = 0;
     CacheData::Instance().InitNewUsers({"8"}, [&] { ++calls; });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent().size(), 1u);
 }
 
 }  // namespace

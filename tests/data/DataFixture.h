@@ -1,7 +1,8 @@
 #pragma once
-// Shared set-up of the data tests: a fresh tree, default intake hooks, tables
+// Shared set-up of the data tests: a fresh tree, empty world-scene hooks and queues, tables
 // served from memory (rows built from sparse cells) and a clean profile cache.
 #include <gtest/gtest.h>
+#include "platform/base/PlatformService.h"
 
 #include <initializer_list>
 #include <map>
@@ -11,10 +12,13 @@
 
 #include "data/AllValueData.h"
 #include "data/CacheData.h"
-#include "data/IntakeHooks.h"
 #include "data/generated/TreeData.gen.h"
+#include "features/TaskData.h"
+#include "net/GameServerNetwork.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/TableCache.gen.h"
+#include "ui/Msg.h"
 
 namespace farsail::testing {
 
@@ -48,19 +52,27 @@ class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tables = std::make_shared<tables::MemoryTableTextSource>();
-        tables::SetTableTextSource(tables);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(tables);
         TableCache::Instance().clear();
         AllValueData::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
-        IntakeHooks::Reset();
-        SceneProfiles::Reset();
+        ResetNeighbours();
     }
     void TearDown() override {
-        IntakeHooks::Reset();
-        SceneProfiles::Reset();
+        ResetNeighbours();
         AllValueData::Instance().clear();
         TableCache::Instance().clear();
-        tables::SetTableTextSource(nullptr);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
+    }
+    // The state the intake and the profile cache leave in their neighbours.
+    static void ResetNeighbours() {
+        SceneMainData::Clear();
+        SceneMainData::CheckSomeOneId = 0;
+        SceneMainData::OurRoleId = 0;
+        SceneMainData::userInfoTime = 60;
+        TaskData::refreshedKeys.clear();
+        GameServerNetwork::Init();
+        Msg::Clear();
     }
     TreeData::Root& root() { return *AllValueData::Instance().rootData; }
     AllValueData& data() { return AllValueData::Instance(); }

@@ -7,7 +7,14 @@
 #include "DataFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
-#include "util/GameLookups.h"
+#include "boot/Launch.h"
+#include "features/TaskData.h"
+#include "platform/script/NativeRegistry.h"
+#include "scene/SceneMainData.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
+#include "ui/Msg.h"
+#include "ui/UIManager.h"
 
 namespace farsail::testing {
 namespace {
@@ -26,51 +33,83 @@ std::string Stream(std::initializer_list<std::string> items) {
     return out;
 }
 
+// What the scripts' "MainCallFix" was called with, and the badge key at the time.
+std::vector<std::string>* g_scriptCalls = nullptr;
+
+void Record(const char* function) {
+    if (g_scriptCalls != nullptr) {
+        g_scriptCalls->push_back(std::string("script:") + function + ":" +
+                                 std::to_string(SceneMainData::CheckSomeOneId));
+    }
+}
+
+struct MainCallFix {};
+
+bool RegisterScripts() {
+    script::NativeClassBuilder<MainCallFix>("MainCallFix")
+        .Static("CheckSideTask", [] { Record("CheckSideTask"); })
+        .Static("HotCenterCheckSomething", [] { Record("HotCenterCheckSomething"); })
+        .Register("HotFix");
+    return true;
+}
+
 class IntakeTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        IntakeHooks& h = IntakeHooks::Current();
-        auto record = [this](std::string step) {
-            return [this, step](std::int32_t key, std::string_view) -> Result<void> {
-                calls.push_back(step + ":" + std::to_string(key));
-                return Ok();
-            };
-        };
-        h.refreshTaskDataMain = record("task");
-        h.preHandle = record("pre");
-        h.afterHandle = record("after");
-        h.afterCallbackHandle = record("callback");
-        // The registry's handler, recorded.
-        h.valueHandler = [this](std::int32_t key, std::string_view value) -> Result<void> {
-            calls.push_back("handler:" + std::to_string(key));
-            return AllValueData::Instance().SetOneData(key, value);
-        };
-        h.callScript = [this](const std::string& fun) -> Result<void> {
-            calls.push_back("script:" + fun + ":" + std::to_string(IntakeHooks::Current().checkSomeOneId));
-            return Ok();
-        };
-        h.showMessage = [this](const std::string& text) { toasts.push_back(text); };
+        static bool registered = RegisterScripts();
+        (void)registered;
+        Launch::ResetStatics();
+        g_scriptCalls = &calls;
         tables->Set("err_message", Table({Row(5, {{0, "104"}, {1, "密码错误"}})}));
     }
+    void TearDown() override {
+        g_scriptCalls = nullptr;
+        Launch::ResetStatics();
+        UIManager::OpenUIName.clear();
+        DataTest::TearDown();
+    }
+    // Hooks `key` in the three hook tables; each records its step, the key and the
+    // player's name as the tree holds it then. The pre-hook also records the task
+    // refresh that ran before it.
+    void Hook(std::int32_t key) {
+        auto step = [this, key](std::string name) {
+            return [this, key, name](std::string_view) {
+                if (name == "pre") {
+                    const auto& refreshed = TaskData::refreshedKeys;
+                    calls.push_back(!refreshed.empty() && refreshed.back() == key ? "task:" + std::to_string(key)
+                                                                                 : "no task refresh");
+                }
+                calls.push_back(name + ":" + std::to_string(key) + ":" + root().Our()->Role()->Name());
+            };
+        };
+        SceneMainData::dic[key] = step("pre");
+        SceneMainData::afterDic[key] = step("after");
+        SceneMainData::afterCallbacks[key] = step("callback");
+    }
+    const std::vector<std::string>& toasts() const { return Msg::waiting; }
     std::vector<std::string> calls;
-    std::vector<std::string> toasts;
 };
 
 TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
-    IntakeHooks::Current().openUIName = [] { return std::string("UIMain"); };
+    UIManager::OpenUIName = "UIMain";
+    Hook(214198656);
+    Hook(77);
     auto items = data().SetDataByServerJson(Stream({"214198656", "\"Ann\"", "77", "5"}), "Role/Get");
     ASSERT_TRUE(items);
     EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
+    // The handler runs between the two hooks: the pre-hook sees no name, the after-hook "Ann".
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "task:214198656", "pre:214198656", "handler:214198656", "after:214198656",
+                         "task:214198656", "pre:214198656:", "after:214198656:Ann",
                          "script:CheckSideTask:0", "script:HotCenterCheckSomething:214198656",
-                         "task:77", "pre:77", "handler:77", "after:77", "script:CheckSideTask:214198656",
+                         "task:77", "pre:77:Ann", "after:77:Ann", "script:CheckSideTask:214198656",
                          "script:HotCenterCheckSomething:77"}));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
 }
 
 TEST_F(IntakeTest, NullValueRunsOnlyTheItemCheckAndThePassSkipsIt) {
+    Hook(1631601920);
+    Hook(214198656);
     std::vector<std::int64_t> told;
     data().AddItemChangeEvent(9, AllValueData::MakeItemListener([&](std::int64_t n) { told.push_back(n); }));
     auto items = data().SetDataByServerJson(Stream({"1631601920", "null", "214198656", "null"}), "push");
@@ -83,11 +122,13 @@ TEST_F(IntakeTest, NullValueRunsOnlyTheItemCheckAndThePassSkipsIt) {
 }
 
 TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
+    Hook(77);
+    Hook(-2085777920);
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"77", "1", "-2085777920", "[]"}), "push"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77", "handler:77", "after:77",
+    EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77:", "after:77:",
                                                "script:HotCenterCheckSomething:77", "task:-2085777920",
-                                               "pre:-2085777920", "handler:-2085777920", "after:-2085777920"}));
-    EXPECT_EQ(IntakeHooks::Current().checkSomeOneId, 77);
+                                               "pre:-2085777920:", "after:-2085777920:"}));
+    EXPECT_EQ(SceneMainData::CheckSomeOneId, 77);
 }
 
 TEST_F(IntakeTest, StreamCutAndSplit) {
@@ -141,59 +182,52 @@ TEST_F(IntakeTest, ErrorLinesNameABadKeyByPositionAndLengthOnly) {
 }
 
 TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
-    IntakeHooks::Current().afterHandle = [this](std::int32_t key, std::string_view) -> Result<void> {
-        calls.push_back("after:" + std::to_string(key));
-        if (key == 99) {
-            return Error{"boom"};
-        }
-        return Ok();
+    SceneMainData::afterDic[99] = [this](std::string_view) {
+        calls.push_back("after:99");
+        throw std::runtime_error("boom");
     };
     LogCapture log;
     std::string text = Stream({"214198656", "\"Ann\"", "-2121917184", "\"bad\"", "99", "1", "214198656", "\"Bob\""});
     EXPECT_FALSE(data().SetDataByServerJson(text, "r"));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
     EXPECT_EQ(root().SerBack()->Message(), "bad") << "no toast step: the message waits";
-    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(toasts().empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
     EXPECT_EQ(calls.back(), "after:99") << "the badge call of the failed pair does not run";
 
-    // A thrown error ends the intake the same way.
-    IntakeHooks::Current().preHandle = [](std::int32_t, std::string_view) -> Result<void> {
-        throw std::runtime_error("thrown");
-    };
+    // A hook on another key ends the intake the same way, before the value lands.
+    SceneMainData::dic[1] = [](std::string_view) { throw std::runtime_error("thrown"); };
     LogCapture again;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_TRUE(again.Contains(engine::LogLevel::Error, "thrown"));
 
-    IntakeHooks::Current().preHandle = [](std::int32_t, std::string_view) -> Result<void> { throw 42; };
+    SceneMainData::dic[1] = [](std::string_view) { throw 42; };
     LogCapture odd;
     EXPECT_FALSE(data().SetDataByServerJson(Stream({"1", "2"}), "r"));
     EXPECT_EQ(odd.Count(engine::LogLevel::Error), 1u);
 }
 
 TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
-    IntakeHooks::Current().valueHandler = nullptr;
+    Hook(12345);
     const std::string before = TreeJson::Write(root());
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"12345", "\"Ann\""}), "r"));
     EXPECT_EQ(TreeJson::Write(root()), before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345", "after:12345",
+    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345:", "after:12345:",
                                                "script:HotCenterCheckSomething:12345"}));
 }
 
 TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
-    IntakeHooks& h = IntakeHooks::Current();
-    h.valueHandler = nullptr;  // the handler registry itself
     auto names = [this](std::string step) {
-        return [this, step](std::int32_t, std::string_view) -> Result<void> {
+        return [this, step](std::string_view) {
             calls.push_back(step + ":" + root().Our()->Role()->Name() + ":" +
                             std::to_string(root().Our()->Item()->Itemlist()->size()));
-            return Ok();
         };
     };
-    h.preHandle = names("pre");
-    h.afterHandle = names("after");
-    h.refreshTaskDataMain = nullptr;
-    h.callScript = [](const std::string&) { return Ok(); };
+    g_scriptCalls = nullptr;
+    for (std::int32_t key : {214198656, 1631601920}) {
+        SceneMainData::dic[key] = names("pre");
+        SceneMainData::afterDic[key] = names("after");
+    }
     auto gone = std::make_shared<TreeData::Itemlistone>();
     gone->Key(4);
     root().Our()->Item()->Itemlist()->Put("4", gone);
@@ -218,9 +252,9 @@ TEST_F(IntakeTest, ErrorTextAfterACompletedStream) {
         {"0", "\"\"", {}},
     };
     for (const Case& c : cases) {
-        toasts.clear();
+        Msg::Clear();
         ASSERT_TRUE(data().SetDataByServerJson(Stream({"1746023040", c.id, "-2121917184", c.message}), "r"));
-        EXPECT_EQ(toasts, c.toasts) << c.id << " " << c.message;
+        EXPECT_EQ(toasts(), c.toasts) << c.id << " " << c.message;
         EXPECT_EQ(root().SerBack()->Id(), 0);
         EXPECT_EQ(root().SerBack()->Message(), "");
     }
@@ -236,11 +270,11 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
     bound->Key(6);
     bound->Num(3);
     root().Our()->Item()->Itemlist()->Put("6", bound);
-    lookups::TableManagerOf().BackPropId = [](std::string_view id) -> std::optional<std::int32_t> {
-        return id == "5" ? std::optional<std::int32_t>(6) : std::nullopt;
-    };
+    auto copy = std::make_shared<Table::back_prop>();
+    copy->id = 6;
+    TableMgr::Instance().BackProp["5"] = copy;
     struct Restore {
-        ~Restore() { lookups::TableManagerOf().BackPropId = nullptr; }
+        ~Restore() { TableMgr::Instance().clear(); }
     } restore;
 
     std::vector<std::string> told;
@@ -276,13 +310,17 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
 }
 
 TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
-    IntakeHooks::Current().afterCallbackHandle = [this](std::int32_t key, std::string_view) -> Result<void> {
-        calls.push_back("callback:" + std::to_string(key));
-        return key == 1 ? Result<void>(Error{"bad hook"}) : Ok();
-    };
+    for (std::int32_t key : {1, 2, 3, 4}) {
+        SceneMainData::afterCallbacks[key] = [this, key](std::string_view value) {
+            calls.push_back("callback:" + std::to_string(key) + ":" + std::string(value));
+            if (key == 1) {
+                throw std::runtime_error("bad hook");
+            }
+        };
+    }
     LogCapture log;
-    data().SetCallbackAfterHandel({"1", "x", "2", "null", "3", "y"});
-    EXPECT_EQ(calls, (std::vector<std::string>{"callback:1", "callback:3"}));
+    data().SetCallbackAfterHandel({"1", "x", "2", "null", "3", "y", "5", "z"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"callback:1:x", "callback:3:y"})) << "5 has no hook";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad hook"));
 }
 
@@ -292,14 +330,13 @@ TEST_F(IntakeTest, CallbackPassSkipsNullAndGoesOnAfterAFailure) {
 namespace farsail::testing {
 namespace {
 
-TEST_F(DataTest, DefaultToastGoesThroughTheProgramsToastSeam) {
-    std::vector<std::string> shown;
-    lookups::PresentationOf().ShowToast = [&](const std::string& text) { shown.push_back(text); };
-    IntakeHooks::Current().callScript = [](const std::string&) { return Ok(); };
+TEST_F(DataTest, TheReplyErrorIsQueuedAsAToast) {
     root().SerBack()->Message("hello");  // left by a stream that failed
     ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
-    lookups::PresentationOf().ShowToast = nullptr;
-    EXPECT_EQ(shown, (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(Msg::waiting, (std::vector<std::string>{"hello"}));
+    root().SerBack()->Message("hello");
+    ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
+    EXPECT_EQ(Msg::waiting, (std::vector<std::string>{"hello"})) << "the same text waits once";
     EXPECT_EQ(root().SerBack()->Message(), "");
 }
 

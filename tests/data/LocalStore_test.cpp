@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/PlatformService.h"
 #include "DataFixture.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "data/CredentialStore.h"
-#include "platform/base/PlatformService.h"
 #include "tools/TreeAssetData.h"
 #include "util/FileUtil.h"
 
@@ -27,14 +27,14 @@ class LocalStoreTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        boot::SetConfigHost(std::make_shared<boot::HeadlessConfigHost>(dir.path()));
-        SetCredentialStore(std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
+        farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<boot::HeadlessConfigHost>(dir.path()));
+        farsail::PlatformService<farsail::CredentialStore>::Install(std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
         AllValueData::Instance().rootData.reset();
     }
     void TearDown() override {
         LocalStore::SetWriter(nullptr);
-        SetCredentialStore(nullptr);
-        boot::SetConfigHost(nullptr);
+        farsail::PlatformService<farsail::CredentialStore>::Reset();
+        farsail::PlatformService<farsail::boot::ConfigHost>::Reset();
         DataTest::TearDown();
     }
     std::string StoreText() { return ReadFileBytes(Config::DataCenterJsonPath()).value_or("<none>"); }
@@ -125,7 +125,7 @@ TEST_F(LocalStoreTest, ClearCredentialsInTheFileMoveOutAtOnce) {
     EXPECT_EQ(text.find("old-pw"), std::string::npos) << text;
     EXPECT_EQ(text.find("old-tok"), std::string::npos);
     EXPECT_NE(text.find("\"Username\":\"ann\""), std::string::npos);
-    auto kept = Credentials().Load(LocalStore::kPasswordName);
+    auto kept = farsail::PlatformService<farsail::CredentialStore>::Get().Load(LocalStore::kPasswordName);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->value_or(""), "old-pw");
 }
@@ -200,7 +200,7 @@ TEST_F(LocalStoreTest, BadStoreKeepsTheCredentialsThroughTheNextSave) {
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
         ASSERT_TRUE(LocalStore::Save()) << c.name;
         for (auto name : {LocalStore::kPasswordName, LocalStore::kTokenName}) {
-            auto kept = Credentials().Load(name);
+            auto kept = PlatformService<CredentialStore>::Get().Load(name);
             ASSERT_TRUE(kept) << c.name;
             EXPECT_TRUE(kept->has_value()) << c.name << " " << name;
         }
@@ -235,15 +235,15 @@ TEST_F(LocalStoreTest, PasswordAndTokenChangeInOneReplace) {
         EXPECT_EQ(calls->renames, 1) << "nothing more is written after the credentials fail";
     }
     // Neither changed: no new password beside the old token.
-    EXPECT_EQ(Credentials().Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
-    EXPECT_EQ(Credentials().Load(LocalStore::kTokenName)->value_or(""), "tok-secret-2");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-secret-2");
     {
         auto calls = PlatformServiceScope<FileSystemCalls, CountingCalls>::Make();
         ASSERT_TRUE(LocalStore::Save());
         EXPECT_EQ(calls->renames, 2) << "one replace for the credential record, one for the store";
     }
-    EXPECT_EQ(Credentials().Load(LocalStore::kPasswordName)->value_or(""), "pw-new");
-    EXPECT_EQ(Credentials().Load(LocalStore::kTokenName)->value_or(""), "tok-new");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""), "pw-new");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-new");
 }
 
 TEST_F(LocalStoreTest, CredentialTemporariesLeftByAKillAreRemovedBeforeUse) {
@@ -254,7 +254,7 @@ TEST_F(LocalStoreTest, CredentialTemporariesLeftByAKillAreRemovedBeforeUse) {
     // that no save is writing any more.
     const auto left = cred.parent_path() / (".credentials.json.tmp-" + std::to_string(::getpid()) + "-424242");
     ASSERT_TRUE(WriteFileAtomic(left, "{\"account.password\":\"pw-secret-1\"}"));
-    ASSERT_TRUE(Credentials().Load(LocalStore::kPasswordName));
+    ASSERT_TRUE(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName));
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cred.parent_path()), {}), 1);
 }

@@ -6,46 +6,25 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "tables/manager/TableMgr.h"
 #include "tables/rows/RowChecks.gen.h"
-#include "util/TranslationSource.h"
 
 namespace farsail::tables {
 namespace {
 
-// Translation dictionaries as the table manager would build them: every table
-// cell id translates to "T(<id>)"; `redirects` sends ids to others.
-class FakeTranslations final : public TranslationSource {
-public:
-    bool Built(TranslationDictionary dictionary) const override {
-        return dictionary == TranslationDictionary::Config || dictionary == TranslationDictionary::RepeatIds;
-    }
-    const std::string* Find(TranslationDictionary dictionary, std::string_view key) const override {
-        if (dictionary == TranslationDictionary::RepeatIds) {
-            auto it = redirects.find(std::string(key));
-            return it == redirects.end() ? nullptr : &it->second;
-        }
-        if (dictionary != TranslationDictionary::Config) {
-            return nullptr;
-        }
-        asked.emplace_back(key);
-        if (!translateAll && !texts.count(std::string(key))) {
-            return nullptr;
-        }
-        return &texts.try_emplace(std::string(key), "T(" + std::string(key) + ")").first->second;
-    }
-    bool translateAll = true;
-    std::map<std::string, std::string> redirects;
-    mutable std::map<std::string, std::string> texts;
-    mutable std::vector<std::string> asked;
-};
-
+// The table manager's cell dictionaries, built (empty) for every case: the test puts
+// in the translations it wants, "T(<id>)" by convention.
 class RowFormatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetTranslationSourceProvider([this] { return &translations; });
+        TableMgr::Instance().clear();
+        TableMgr::Instance().RepeatIds.emplace();
+        TableMgr::Instance().configMscs.emplace();
     }
-    void TearDown() override { SetTranslationSourceProvider(nullptr); }
-    FakeTranslations translations;
+    void TearDown() override { TableMgr::Instance().clear(); }
+    static void Translate(const std::string& id) { (*TableMgr::Instance().configMscs)[id] = "T(" + id + ")"; }
+    static TableMgr::TextMap& Redirects() { return *TableMgr::Instance().RepeatIds; }
+    static TableMgr::TextMap& Texts() { return *TableMgr::Instance().configMscs; }
 };
 
 // Every row class reads its fixture row (made from the table schema) into the
@@ -53,6 +32,18 @@ protected:
 TEST_F(RowFormatsTest, EveryColumnLandsInItsField) {
     testing::LogCapture log;
     EXPECT_EQ(std::size(checks::kRowChecks), 351u);
+    // First the ids the translated properties name, then every one of them translated.
+    std::vector<std::string> ids;
+    for (const checks::RowCheck& check : checks::kRowChecks) {
+        std::vector<checks::TranslatedProbe> probes;
+        (void)check.run(check.rowText, probes);
+        for (const checks::TranslatedProbe& probe : probes) {
+            ids.push_back(probe.expectId);
+        }
+    }
+    for (const std::string& id : ids) {
+        Translate(id);
+    }
     size_t translated = 0;
     for (const checks::RowCheck& check : checks::kRowChecks) {
         std::vector<checks::TranslatedProbe> probes;
@@ -64,33 +55,33 @@ TEST_F(RowFormatsTest, EveryColumnLandsInItsField) {
         translated += probes.size();
     }
     EXPECT_EQ(translated, 239u);
-    EXPECT_EQ(translations.asked.size(), 239u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(RowFormatsTest, TranslatedPropertiesFallBackToTheStoredText) {
-    translations.translateAll = false;
-    translations.texts["Mounts_12_desc"] = "Desc";
+    Texts()["Mounts_12_desc"] = "Desc";
+    Texts()["Mounts_13_config_name"] = "never";
     Table::Mounts row;
     row.id = 12;
     row._desc = "描述";
     EXPECT_EQ(row.desc(), "Desc");
     row.id = 13;
     EXPECT_EQ(row.desc(), "描述") << "no translation: the stored text";
-    translations.redirects["Mounts_13_desc"] = "Mounts_12_desc";
+    Redirects()["Mounts_13_desc"] = "Mounts_12_desc";
     EXPECT_EQ(row.desc(), "Desc") << "one redirect";
     row.desc("新");
     EXPECT_EQ(row._desc, "新");
-    size_t asked = translations.asked.size();
     row._config_name = "";
-    EXPECT_EQ(row.config_name(), "");
-    EXPECT_EQ(translations.asked.size(), asked) << "an empty text is not looked up";
+    EXPECT_EQ(row.config_name(), "") << "an empty text is not looked up";
 
-    SetTranslationSourceProvider(nullptr);
+    TableMgr::Instance().clear();
     EXPECT_EQ(row.desc(), "新") << "no dictionaries: the stored text";
 }
 
 TEST_F(RowFormatsTest, TaskRowsTakeTheirPrefixFromTheirOwnTableNameCell) {
+    for (const char* id : {"side_5_title", "_5_title", "pub_9_title", "pub_talk_3_msc", "other_9_title"}) {
+        Translate(id);
+    }
     Table::main task;
     task.id = 5;
     task._title = "标题";

@@ -11,7 +11,7 @@
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
 #include "platform/base/Limits.h"
-#include "tables/TableMgrFixture.h"
+#include "tables/manager/TableMgrFixture.h"
 #include "tables/rows/RowChecks.gen.h"
 #include "tables/rows/RowList.gen.h"
 #include "util/SerializeHelper1.h"
@@ -46,20 +46,27 @@ std::string RowDifference(const ITable& a, const ITable& b, const RowFormat& for
     return std::string();
 }
 
-template <typename R>
-std::string TableDifference(const TableDict<R>& a, const TableDict<R>& b) {
-    if (a.size() != b.size()) {
+// Row-by-row difference of two tables of one class; "" when equal.
+std::string TableDifference(const RowOps& ops, const void* a, const void* b) {
+    if (ops.size(a) != ops.size(b)) {
         return "row count";
     }
-    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-        if (ia->first != ib->first) {
+    for (size_t i = 0; i < ops.size(a); ++i) {
+        auto [keyA, rowA] = ops.row(a, i);
+        auto [keyB, rowB] = ops.row(b, i);
+        if (keyA != keyB) {
             return "key order";
         }
-        if (std::string field = RowDifference(*ia->second, *ib->second, R::Format()); !field.empty()) {
+        if (std::string field = RowDifference(*rowA, *rowB, ops.format); !field.empty()) {
             return "field " + field;
         }
     }
     return std::string();
+}
+
+template <typename R>
+std::string TableDifference(const TableDict<R>& a, const TableDict<R>& b) {
+    return TableDifference(R::Ops(), &a, &b);
 }
 
 // Two rows of the class's fixture row: key 7, then the same cells under key 3.
@@ -75,19 +82,30 @@ std::string FixtureText(std::string_view className) {
 
 TEST(TableBytes, EveryRowClassRoundTripsToItsTextLoad) {
     int checked = 0;
-    ForEachRowClass([&]<typename R>() {
-        if constexpr (R::kSerializable) {
-            const std::string_view name = R::Format().className;
-            TablePtr<R> text = ReadTableText<R>(FixtureText(name), {name});
-            ASSERT_EQ(text->size(), 2u) << name;
-            std::string bytes = SerializeHelper1::FormatInstanceToMemory(*text);
-            auto back = SerializeHelper1::MemoryToInstance<TableDict<R>>(bytes);
-            ASSERT_TRUE(back) << name << ": " << back.error();
-            EXPECT_EQ(TableDifference(*text, **back), "") << name;
-            ++checked;
+    for (const checks::RowCheck& check : checks::kRowChecks) {
+        if (!check.serializable) {
+            continue;
         }
-    });
+        const std::string_view name = check.className;
+        const RowOps& ops = check.ops();
+        ASSERT_EQ(ops.format.className, name);
+        std::shared_ptr<void> text = ops.makeTable();
+        ReadRows(FixtureText(name), {name}, ops, text.get());
+        ASSERT_EQ(ops.size(text.get()), 2u) << name;
+        std::string bytes = EncodeTable(ops, text.get());
+        std::shared_ptr<void> back = ops.makeTable();
+        Result<void> decoded = DecodeTable(bytes, ops, back.get());
+        ASSERT_TRUE(decoded) << name << ": " << decoded.error();
+        EXPECT_EQ(TableDifference(ops, text.get(), back.get()), "") << name;
+        ++checked;
+    }
     EXPECT_EQ(checked, kRowClassCount - 1) << "every class but StoryExcel has a byte form";
+}
+
+// The byte form the codec writes for a class is the one the row operations write.
+TEST(TableBytes, TheClassCodecWritesTheSharedByteForm) {
+    TablePtr<Table::Mounts> text = ReadTableText<Table::Mounts>(FixtureText("Mounts"), {"Mounts"});
+    EXPECT_EQ(SerializeHelper1::FormatInstanceToMemory(*text), EncodeTable(Table::Mounts::Ops(), text.get()));
 }
 
 class TableBytesRefusal : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "platform/base/PlatformService.h"
 #include "tables/rows/TableCache.gen.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@
 namespace farsail::tables {
 namespace {
 
-// The fixture tables next to this file.
+// The fixture tables (tests/fixtures/tables).
 std::filesystem::path FixtureFolder() {
-    return std::filesystem::path(FARSAIL_SOURCE_DIR) / "tests" / "tables" / "data";
+    return std::filesystem::path(FARSAIL_TEST_DATA_DIR) / "tables";
 }
 
 // Counts what the cache asks of the fixture folder.
@@ -40,12 +41,12 @@ class TableCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         source = std::make_shared<CountingSource>(FixtureFolder());
-        SetTableTextSource(source);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(source);
         TableCache::Instance().clear();
     }
     void TearDown() override {
         TableCache::Instance().clear();
-        SetTableTextSource(nullptr);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
     }
     std::shared_ptr<CountingSource> source;
 };

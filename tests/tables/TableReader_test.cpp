@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "platform/base/PlatformService.h"
 #include "tables/CellParse.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/Rows.gen.h"
@@ -214,12 +215,13 @@ struct CountingRow final : ITable {
         static constexpr RowFormat kFormat{"CountingRow", kColumns, 1, KeyRule::IntCell0};
         return kFormat;
     }
+    static const RowOps& Ops() { return RowOpsOf<CountingRow>(); }
 };
 
 TEST(ReadTable, MissingAssetAndEditorReadGiveEmptyTablesWithoutRows) {
     auto source = std::make_shared<MemoryTableTextSource>();
     source->Set("empty", "");
-    SetTableTextSource(source);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(source);
     LogCapture log;
     CountingRow::made = 0;
     EXPECT_TRUE(ReadTable<CountingRow>("nothing", false)->empty());
@@ -229,19 +231,19 @@ TEST(ReadTable, MissingAssetAndEditorReadGiveEmptyTablesWithoutRows) {
     EXPECT_EQ(CountingRow::made, 0);
     EXPECT_EQ(source->Requests(), (std::vector<std::string>{"nothing", "empty"}))
         << "the editor read asks nothing";
-    SetTableTextSource(nullptr);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
 }
 
 TEST(ReadTable, WithoutASourceTablesComeFromTheAssetSource) {
     auto assets = std::make_shared<MemoryAssetSource>();
     assets->tables["clientPath"] = Row({"1", "Res/x", "d"});
-    SetAssetSource(assets);
+    farsail::PlatformService<farsail::AssetSource>::Install(assets);
     auto table = ReadTable<Table::clientPath>("clientPath", false);
     ASSERT_EQ(table->size(), 1u);
     EXPECT_EQ(table->at(1)->path, "Res/x");
     EXPECT_TRUE(ReadTable<Table::clientPath>("hero", false)->empty());
     EXPECT_EQ(assets->requests, (std::vector<std::string>{"clientPath", "hero"}));
-    SetAssetSource(nullptr);
+    farsail::PlatformService<farsail::AssetSource>::Reset();
 }
 
 TEST(ReadTable, TableStoredInAnotherFormatReadsMismatchedCellsAsZero) {
@@ -253,7 +255,7 @@ TEST(ReadTable, TableStoredInAnotherFormatReadsMismatchedCellsAsZero) {
     cells[27] = "side";
     auto source = std::make_shared<MemoryTableTextSource>();
     source->Set("side", Row(cells));
-    SetTableTextSource(source);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(source);
     {
         LogCapture log;
         auto side = ReadTable<Table::main>(TableName::side);
@@ -270,7 +272,7 @@ TEST(ReadTable, TableStoredInAnotherFormatReadsMismatchedCellsAsZero) {
         EXPECT_TRUE(strict->empty());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "列 11 (timelimit): 不是数字"));
     }
-    SetTableTextSource(nullptr);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
 }
 
 TEST(RowKeys, StoryExcelAndTextIds) {

@@ -21,7 +21,7 @@ using farsail::testing::TempDir;
 
 namespace {
 
-const fs::path kSourceRoot = fs::path(FARSAIL_TEST_DATA_DIR) / ".." / "..";
+const fs::path kSourceRoot = fs::path(FARSAIL_SOURCE_DIR);
 const fs::path kSchemaDir = kSourceRoot / "schema" / "tree";
 
 const char* kClasses =

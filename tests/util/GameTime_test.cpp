@@ -6,7 +6,6 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "util/TimeSeams.h"
 #include "util/TimeTool.h"
 
 using farsail::DateTime;
@@ -21,7 +20,7 @@ protected:
         TimeTool::DiffToSer = 0;
     }
     void TearDown() override {
-        farsail::timeseam::SetTreeRootSource({});
+        AllValueData::Instance().rootData = nullptr;
         GameTime::ForgetDeviceZone();
         GameTime::OneDayLong = 86400;
     }
@@ -29,7 +28,7 @@ protected:
     void Server(int64_t refreshTime, int32_t zone) {
         root->All()->Global()->RefreshTime(refreshTime);
         root->All()->Global()->SerTimeZone(zone);
-        farsail::timeseam::SetTreeRootSource([this] { return root; });
+        AllValueData::Instance().rootData = root;
     }
     std::shared_ptr<TreeData::Root> root = std::make_shared<TreeData::Root>();
 };
@@ -65,8 +64,10 @@ TEST_F(GameTimeTest, ByDefaultTheCalendarReadsTheIntakesRoot) {
     owned->All()->Global()->RefreshTime(1700000000);
     AllValueData::Instance().rootData = owned;
     EXPECT_EQ(GameTime::GetDayBeginTime(1700000000 + 90000), 1700000000 + 86400);
+    owned->All()->Global()->RefreshTime(1600000000);
+    EXPECT_EQ(GameTime::GetTodayBeginTime(), 1600000000 - 86400) << "read anew at every call";
     AllValueData::Instance().rootData = nullptr;
-    EXPECT_EQ(farsail::timeseam::CurrentTreeRoot(), nullptr);
+    EXPECT_EQ(GameTime::GetTodayBeginTime(), -86400) << "no tree: the reset reads 0";
 }
 
 TEST_F(GameTimeTest, WeekAndMonthCutsFollowTheServerZone) {

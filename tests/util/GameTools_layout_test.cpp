@@ -1,4 +1,5 @@
 #include <memory>
+#include "platform/base/PlatformService.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
         GameTools::skelPos.reset();
         GameTools::allobjs.clear();
         GameTools::Root = nullptr;
-        farsail::SetAssetSource(nullptr);
+        farsail::PlatformService<farsail::AssetSource>::Reset();
     }
 };
 
@@ -130,7 +131,7 @@ TEST_F(GameToolsLayout, ButtonStates) {
 TEST_F(GameToolsLayout, SkeletonAnchorsFromTheCachedTable) {
     auto source = std::make_shared<farsail::MemoryAssetSource>();
     source->tables["spineposcache"] = "7:120:60:0|8:1.5:2:-3|oops|9:1:1:1";
-    farsail::SetAssetSource(source);
+    farsail::PlatformService<farsail::AssetSource>::Install(source);
     SceneObject* item = Make("skel");
     SceneObject* top = Make("top", item);
     SceneObject* middle = Make("middle", item);

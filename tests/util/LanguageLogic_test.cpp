@@ -7,14 +7,15 @@
 
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 
 namespace {
 
 class LanguageLogicTest : public ::testing::Test {
 protected:
-    void SetUp() override { farsail::SetAssetSource(source); }
-    void TearDown() override { farsail::SetAssetSource(nullptr); }
+    void SetUp() override { farsail::PlatformService<farsail::AssetSource>::Install(source); }
+    void TearDown() override { farsail::PlatformService<farsail::AssetSource>::Reset(); }
 
     std::shared_ptr<farsail::MemoryAssetSource> source = std::make_shared<farsail::MemoryAssetSource>();
 };

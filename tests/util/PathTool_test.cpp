@@ -7,6 +7,7 @@
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 #include "util/FileUtil.h"
 
@@ -19,8 +20,8 @@ using farsail::testing::TempDir;
 
 class KeyValue : public ::testing::Test {
 protected:
-    void SetUp() override { farsail::SetAssetSource(source); }
-    void TearDown() override { farsail::SetAssetSource(nullptr); }
+    void SetUp() override { farsail::PlatformService<farsail::AssetSource>::Install(source); }
+    void TearDown() override { farsail::PlatformService<farsail::AssetSource>::Reset(); }
 
     std::shared_ptr<farsail::MemoryAssetSource> source = std::make_shared<farsail::MemoryAssetSource>();
     TempDir dir;

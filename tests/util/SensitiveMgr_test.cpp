@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 
 using farsail::engine::LogLevel;
@@ -12,8 +13,8 @@ namespace {
 // A fresh engine and an in-memory asset source holding the word list.
 class SensitiveMgrTest : public farsail::testing::EngineFixture {
 protected:
-    void SetUp() override { farsail::SetAssetSource(assets); }
-    void TearDown() override { farsail::SetAssetSource(nullptr); }
+    void SetUp() override { farsail::PlatformService<farsail::AssetSource>::Install(assets); }
+    void TearDown() override { farsail::PlatformService<farsail::AssetSource>::Reset(); }
 
     SensitiveMgr& FilterWith(const std::string& list) {
         assets->tabjson["SensitiveFilter"] = list;

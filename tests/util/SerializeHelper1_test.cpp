@@ -10,6 +10,7 @@
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
 #include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
 #include "util/FileUtil.h"
 #include "util/ReadAndSaveTool1.h"
@@ -106,8 +107,8 @@ std::string FileText(const std::string& path) {
 
 class Storage : public ::testing::Test {
 protected:
-    void SetUp() override { farsail::SetAssetSource(source); }
-    void TearDown() override { farsail::SetAssetSource(nullptr); }
+    void SetUp() override { farsail::PlatformService<farsail::AssetSource>::Install(source); }
+    void TearDown() override { farsail::PlatformService<farsail::AssetSource>::Reset(); }
 
     std::string DataFile(const std::string& name) const { return scope.host->DataPath() + "/" + name; }
 

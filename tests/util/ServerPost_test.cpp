@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <future>
+#include <vector>
 
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
+#include "net/CryptionTool.h"
 #include "platform/engine/Engine.h"
 #include "util/Compression.h"
 #include "util/DateTime.h"
@@ -28,20 +33,41 @@ constexpr auto kCompletion = 20s;
 constexpr int64_t kNowMs = 1700000000250;
 constexpr int32_t kOffset = 8 * 3600;
 const std::string kToken = "session-7f3a9c";
+const std::string kServiceKey = "k3y-of-16-bytes!";
+
+// The plain text of a "token" header: Base64, then AES-128-CBC with the key as key and vector.
+std::string OpenToken(const std::string& header) {
+    std::vector<unsigned char> cipher(header.size());
+    int length = EVP_DecodeBlock(cipher.data(), reinterpret_cast<const unsigned char*>(header.data()),
+                                 static_cast<int>(header.size()));
+    if (length < 0) {
+        return "<not base64>";
+    }
+    length -=
+        static_cast<int>(std::count(header.end() - std::min<size_t>(2, header.size()), header.end(), '='));
+    const auto* key = reinterpret_cast<const unsigned char*>(kServiceKey.data());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::vector<unsigned char> plain(static_cast<size_t>(length) + 16);
+    int written = 0;
+    int last = 0;
+    bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, key, key) == 1 &&
+              EVP_DecryptUpdate(ctx, plain.data(), &written, cipher.data(), length) == 1 &&
+              EVP_DecryptFinal_ex(ctx, plain.data() + written, &last) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok ? std::string(plain.begin(), plain.begin() + written + last) : "<does not decrypt>";
+}
 
 class ServerPostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TimeTool::DiffToSer = 12;
-        farsail::postseam::SetTokenSigner([](const std::string& a, const std::string& b, int32_t t) {
-            return "signed(" + a + "," + b + "," + std::to_string(t) + ")";
-        });
+        CryptionTool::ServiceKey = kServiceKey;
         WebRequest::SetDefaultCaFile(server.CaFile());
     }
     void TearDown() override {
         TimeTool::DiffToSer = 0;
-        farsail::postseam::SetTokenSigner({});
-        farsail::postseam::SetLoginTimeText({});
+        CryptionTool::ServiceKey.clear();
+        CryptionTool::Reset();
         WebRequest::SetDefaultCaFile({});
         for (const auto& line : log.Lines()) {
             EXPECT_EQ(line.message.find(kToken), std::string::npos)
@@ -93,7 +119,7 @@ TEST_F(ServerPostTest, SendsBodyAndHeadersInOrder) {
     const int32_t t = 1700000000 + 12;
     EXPECT_EQ(r.Header("Content-Type"), "application/json;charset=utf-8");
     EXPECT_EQ(r.Header("Accept-Encoding"), "gzip");
-    EXPECT_EQ(r.Header("token"), "signed(" + kToken + "," + url + "," + std::to_string(t) + ")");
+    EXPECT_EQ(OpenToken(r.Header("token")), kToken + "|" + url + "|" + std::to_string(t));
     EXPECT_EQ(r.Header("apitime"), std::to_string(t));
     // Local clock, no server offset, in ticks from the year 1.
     EXPECT_EQ(r.Header("time"),
@@ -114,7 +140,7 @@ TEST_F(ServerPostTest, EmptyTokenAndEmptyBody) {
 TEST_F(ServerPostTest, LoginSendsTheLoginTimeTextAsApitime) {
     auto first = Post(server.Url("/Account/Login"), "{}", kToken);
     ASSERT_EQ(first->Result(), WebRequestResult::Success) << first->Error();
-    farsail::postseam::SetLoginTimeText([] { return "1699999990"; });
+    CryptionTool::LoginTimeStr = "1699999990";
     auto second = Post(server.Url("/Account/Login"), "{}", kToken);
     ASSERT_EQ(second->Result(), WebRequestResult::Success) << second->Error();
     auto received = server.Requests();

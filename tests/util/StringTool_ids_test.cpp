@@ -6,10 +6,8 @@
 #include "common/LookupsScope.h"
 #include "util/StringTool.h"
 
-using farsail::TranslationDictionary;
 using farsail::testing::FakeTranslations;
 using farsail::testing::LookupsScope;
-using farsail::testing::RowsOf;
 
 TEST(StringToolIds, HeroSkeletonRangesAndScale) {
     for (int id : {100000, 109998, 350000, 359999}) {
@@ -24,8 +22,11 @@ TEST(StringToolIds, HeroSkeletonRangesAndScale) {
 
 TEST(StringToolIds, HeroIdFollowsHeroThenNpcTableThenItself) {
     LookupsScope scope;
-    scope.manager.ModifyHeroId = RowsOf<int32_t>({{1, 100001}});
-    scope.manager.ModifyNpcId = RowsOf<int32_t>({{1, 7}, {2, 350002}});
+    scope.Manager().ModifyHeroId.emplace();
+    scope.Manager().ModifyHeroId->emplace(1, 100001);
+    scope.Manager().ModifyNpcId.emplace();
+    scope.Manager().ModifyNpcId->emplace(1, 7);
+    scope.Manager().ModifyNpcId->emplace(2, 350002);
     EXPECT_EQ(StringTool::ModifyHeroId(1, 0), 100001);
     EXPECT_EQ(StringTool::ModifyHeroId(2, 0), 350002);
     EXPECT_EQ(StringTool::ModifyHeroId(3, 0), 3);
@@ -115,8 +116,8 @@ TEST(StringToolIds, BlackBlockAndFriendLists) {
     LookupsScope scope;
     EXPECT_FALSE(StringTool::InBlackLis(5));
     EXPECT_FALSE(StringTool::IsFriend("5"));
-    scope.world.InBlackRoleIds = [](int64_t id) { return id == 5; };
-    scope.world.InBlockRoleIds = [](int64_t id) { return id == 6; };
+    SceneMainData::BlackRoleIds = {5};
+    SceneMainData::BlockRoleIds = {6};
     for (const char* key : {"70", "7"}) {
         auto entry = std::make_shared<TreeData::FriendListone>();
         entry->Key(key);
@@ -135,8 +136,11 @@ protected:
         scope.AddRow("unlock", 11, 1, {{5, "A|B"}, {6, "C"}});
         scope.AddRow("unlock", 11, 2, {{5, ""}, {6, "C"}});
         scope.AddRow("unlock", 11, 3, {{5, ""}, {6, ""}});
-        scope.tasks.GetLockTitle = [](std::string_view c) { return "<" + std::string(c) + ">"; };
-        scope.CaptureToasts();
+        int32_t id = 1;
+        for (const char* condition : {"A", "B", "C", "X"}) {
+            scope.AddRowOf<Table::active_task_type>(
+                id++, {{"Demo", condition}, {"DemoShow", std::string("<") + condition + ">"}});
+        }
     }
     FakeTranslations fake;
     LookupsScope scope;
@@ -159,18 +163,18 @@ TEST_F(StringToolUnlock, DescriptionReturnedOrShown) {
     EXPECT_EQ(StringTool::LockDesc(2, true), "<C>解锁");
     EXPECT_EQ(StringTool::LockDesc(3, true), "");
     EXPECT_EQ(StringTool::LockDesc(9, true), "");
-    EXPECT_TRUE(scope.toasts.empty());
+    EXPECT_TRUE(scope.Toasts().empty());
 
     EXPECT_EQ(StringTool::LockDesc(1, false), "");
     EXPECT_EQ(StringTool::LockDesc(3, false), "");
-    EXPECT_EQ(scope.toasts, (std::vector<std::string>{"<A>且<B>或<C>解锁"}));
+    EXPECT_EQ(scope.Toasts(), (std::vector<std::string>{"<A>且<B>或<C>解锁"}));
 }
 
 TEST_F(StringToolUnlock, TranslatedJoinWords) {
     FakeTranslations english(Language::English);
-    english.Build(TranslationDictionary::Game)["且"] = " and ";
-    english.Build(TranslationDictionary::Game)["或"] = " or ";
-    english.Build(TranslationDictionary::Game)["{0}解锁"] = "Unlock: {0}";
+    english.Build(&TableMgr::gameMscs)["且"] = " and ";
+    english.Build(&TableMgr::gameMscs)["或"] = " or ";
+    english.Build(&TableMgr::gameMscs)["{0}解锁"] = "Unlock: {0}";
     EXPECT_EQ(StringTool::LockDesc(1, true), "Unlock: <A> and <B> or <C>");
 }
 
@@ -182,10 +186,10 @@ TEST_F(StringToolUnlock, ExplorationGate) {
     } cases[] = {{5, "", "达成探险5级解锁"}, {5, "X", "达成探险5级或<X>解锁"}, {0, "X", "<X>解锁"}};
     for (auto c : cases) {
         EXPECT_EQ(StringTool::LockConditionDesc(c.lv, c.condition, true), c.text);
-        EXPECT_TRUE(scope.toasts.empty());
+        EXPECT_TRUE(scope.Toasts().empty());
         EXPECT_EQ(StringTool::LockConditionDesc(c.lv, c.condition, false), "");
-        ASSERT_EQ(scope.toasts.size(), 1u);
-        EXPECT_EQ(scope.toasts[0], c.text);
-        scope.toasts.clear();
+        ASSERT_EQ(scope.Toasts().size(), 1u);
+        EXPECT_EQ(scope.Toasts()[0], c.text);
+        Msg::Clear();
     }
 }

@@ -10,7 +10,6 @@
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 
-using farsail::TranslationDictionary;
 using farsail::engine::LogLevel;
 using farsail::testing::FakeTranslations;
 using farsail::testing::LogCapture;
@@ -26,7 +25,7 @@ TEST(StringToolTranslation, TitleReplacedInSimplifiedChineseExceptChannels9And10
         {1, "欢迎来到潮声谣，潮声谣等你"}, {9, text}, {10, text}, {11, "欢迎来到潮声谣，潮声谣等你"}};
     for (const auto& c : cases) {
         FakeTranslations fake(Language::chinese, c.channel);
-        fake.Build(TranslationDictionary::Game)[text] = "dictionary is not read in simplified Chinese";
+        fake.Build(&TableMgr::gameMscs)[text] = "dictionary is not read in simplified Chinese";
         EXPECT_EQ(StringTool::ChangeTextStr(text), c.expected) << c.channel;
     }
 }
@@ -35,8 +34,8 @@ TEST(StringToolTranslation, OtherLanguagesUseGameDictionaryAndKeepTitle) {
     for (Language language : {Language::FChinese, Language::English}) {
         FakeTranslations fake(language, 1);
         EXPECT_EQ(StringTool::ChangeTextStr("远帆纪事"), "远帆纪事") << "no dictionary yet";
-        fake.Build(TranslationDictionary::Game)["确定"] = "OK";
-        fake.Build(TranslationDictionary::Game)["空"] = "";
+        fake.Build(&TableMgr::gameMscs)["确定"] = "OK";
+        fake.Build(&TableMgr::gameMscs)["空"] = "";
         EXPECT_EQ(StringTool::ChangeTextStr("确定"), "OK");
         EXPECT_EQ(StringTool::ChangeTextStr("空"), "") << "an empty translation is shown as empty";
         EXPECT_EQ(StringTool::ChangeTextStr("远帆纪事"), "远帆纪事");
@@ -46,7 +45,7 @@ TEST(StringToolTranslation, OtherLanguagesUseGameDictionaryAndKeepTitle) {
 TEST(StringToolTranslation, NullGivesEmptyEverywhere) {
     for (Language language : {Language::chinese, Language::FChinese, Language::English}) {
         FakeTranslations fake(language, 1);
-        fake.Build(TranslationDictionary::RepeatIds);
+        fake.Build(&TableMgr::RepeatIds);
         EXPECT_EQ(StringTool::ChangeTextStr(std::nullopt), "");
         EXPECT_EQ(StringTool::ChangeConfigStr(std::nullopt, "a_1_name"), "");
         EXPECT_EQ(StringTool::ChangeConfigStr("", "a_1_name"), "");
@@ -58,10 +57,10 @@ TEST(StringToolTranslation, NullGivesEmptyEverywhere) {
 
 TEST(StringToolTranslation, ConfigRedirectsOnceThroughRepeatIds) {
     FakeTranslations fake(Language::English);
-    auto& repeat = fake.Build(TranslationDictionary::RepeatIds);
+    auto& repeat = fake.Build(&TableMgr::RepeatIds);
     repeat["hero_1_name"] = "hero_2_name";
     repeat["hero_2_name"] = "hero_3_name";
-    auto& config = fake.Build(TranslationDictionary::Config);
+    auto& config = fake.Build(&TableMgr::configMscs);
     config["hero_2_name"] = "Second";
     config["hero_3_name"] = "Third";
     EXPECT_EQ(StringTool::ChangeConfigStr("英雄", "hero_1_name"), "Second");
@@ -73,10 +72,10 @@ TEST(StringToolTranslation, ConfigBeforeTablesReturnsTextAndLogsNothing) {
     LogCapture log;
     {
         FakeTranslations fake(Language::English);
-        fake.Build(TranslationDictionary::Config)["a_1_b"] = "never";
+        fake.Build(&TableMgr::configMscs)["a_1_b"] = "never";
         EXPECT_EQ(StringTool::ChangeConfigStr("pub text", "a_1_b"), "pub text");
         EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-        fake.Build(TranslationDictionary::RepeatIds);
+        fake.Build(&TableMgr::RepeatIds);
         EXPECT_EQ(StringTool::ChangeConfigStr("pub text", "a_1_b"), "never");
         EXPECT_EQ(StringTool::ChangeConfigStr("pub", "x"), "pub");
     }
@@ -87,9 +86,9 @@ TEST(StringToolTranslation, ConfigBeforeTablesReturnsTextAndLogsNothing) {
 TEST(StringToolTranslation, PrefabGuideActiveUseTheirOwnDictionary) {
     FakeTranslations fake(Language::chinese);
     EXPECT_EQ(StringTool::ChangePrefabStr("背包"), "背包");
-    fake.Build(TranslationDictionary::Prefab)["背包"] = "Bag";
-    fake.Build(TranslationDictionary::Guide)["点击"] = "Tap";
-    fake.Build(TranslationDictionary::Active)["活动"] = "Event";
+    fake.Build(&TableMgr::prefabMscs)["背包"] = "Bag";
+    fake.Build(&TableMgr::guideMscs)["点击"] = "Tap";
+    fake.Build(&TableMgr::activeConfigMscs)["活动"] = "Event";
     EXPECT_EQ(StringTool::ChangePrefabStr("背包"), "Bag");
     EXPECT_EQ(StringTool::ChangeGuideStr("点击"), "Tap");
     EXPECT_EQ(StringTool::ChangeActiveStr("活动"), "Event");
@@ -100,7 +99,7 @@ TEST(StringToolTranslation, PrefabGuideActiveUseTheirOwnDictionary) {
 TEST(StringToolTranslation, FormattingFillsAfterTranslation) {
     FakeTranslations fake(Language::English);
     EXPECT_EQ(StringTool::ChangeTextStr1("{0}解锁", 5), "5解锁");
-    fake.Build(TranslationDictionary::Game)["{0}级{1}"] = "Lv {0} {1} {{ok}}";
+    fake.Build(&TableMgr::gameMscs)["{0}级{1}"] = "Lv {0} {1} {{ok}}";
     EXPECT_EQ(StringTool::ChangeTextStr2("{0}级{1}", -12, "x"), "Lv -12 x {ok}");
     EXPECT_EQ(StringTool::ChangeTextStr3("{2}{1}{0}{1}", "a", 2LL, true), "True2a2");
 }

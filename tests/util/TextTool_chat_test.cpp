@@ -3,13 +3,12 @@
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
+#include "data/generated/TreeData_All.gen.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 
-using farsail::lookups::AwardView;
 using farsail::testing::FakeTranslations;
 using farsail::testing::LookupsScope;
-using farsail::testing::RowsOf;
 
 namespace {
 
@@ -21,32 +20,6 @@ std::string Yellow(const std::string& s) {
 }
 std::string Green(const std::string& s) {
     return "<color=#c7>" + s + "</color>";
-}
-
-// Award items 'id_count' or 'id_count_time' (the time makes it a timed award).
-farsail::Result<std::optional<AwardView>> ReadAward(std::string_view text, bool) {
-    if (text.empty()) {
-        return std::optional<AwardView>();
-    }
-    std::vector<int64_t> fields;
-    std::string field;
-    for (char c : std::string(text) + "_") {
-        if (c == '_') {
-            if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) {
-                return farsail::Error{"bad award \"" + std::string(text) + "\""};
-            }
-            fields.push_back(std::stoll(field));
-            field.clear();
-        } else {
-            field.push_back(c);
-        }
-    }
-    AwardView award;
-    award.id = static_cast<int32_t>(fields[0]);
-    award.num = fields.size() > 1 ? fields[1] : 0;
-    award.showTime = fields.size() > 2;
-    award.realTime = fields.size() > 2 ? static_cast<int32_t>(fields[2]) : 0;
-    return std::optional<AwardView>(award);
 }
 
 }  // namespace
@@ -89,16 +62,16 @@ protected:
         scope.AddRow("activity_type", 11, 4, {{1, "冲榜"}});
         scope.AddRow("growth_rank", 14, 2, {{1, "成长榜"}});
         scope.AddRow("action_sentence", 5, 1, {{2, "你亲吻了[name]"}, {3, "[name]亲吻了你"}});
-        scope.manager.BattleArrayName = RowsOf<std::string>({{501, "海怪"}});
-        scope.manager.ExplorePirateName = RowsOf<std::string>({{88, "黑胡子"}});
-        scope.presentation.GetIconName = [](int32_t id, int32_t time) {
-            return "N" + std::to_string(id) + (time == -3 ? "" : "(" + std::to_string(time) + ")");
-        };
-        scope.presentation.GetIconMsc = [](int32_t id, int32_t, int32_t) { return "D" + std::to_string(id); };
-        scope.presentation.ToOneAward = ReadAward;
-        scope.presentation.AwardNamesText = [](std::string_view award) -> farsail::Result<std::string> {
-            return "names(" + std::string(award) + ")";
-        };
+        auto lineUp = std::make_shared<Table::battle_array>();
+        lineUp->_name = "海怪";
+        scope.Manager().NewBattleArrayTab.emplace(501, lineUp);
+        auto pirate = std::make_shared<Table::explore_pirate>();
+        pirate->_name = "黑胡子";
+        scope.Manager().NewExplorePirateTab.emplace(88, pirate);
+        for (int32_t id : {7, 1001, 1002, 2001}) {
+            scope.AddRowOf<Table::prop>(
+                id, {{"name", "N" + std::to_string(id)}, {"Desc", "D" + std::to_string(id)}});
+        }
         scope.root->Our()->Role()->Name("ab");
         scope.root->Our()->Role()->SerId(12);
     }
@@ -130,7 +103,7 @@ TEST_F(TextToolChat, KindsFillTheirTemplates) {
          "竞技场:" + Red("甲") + "对" + Red("守护者") + Green(" 点击查看")},
         {14, R"({})", "十四"},
         {15, R"({"land":"1012","award":"1001_2"})",
-         "在" + Yellow("金沙岛") + "发现宝藏,获得," + Yellow("names(1001_2)")},
+         "在" + Yellow("金沙岛") + "发现宝藏,获得," + Yellow("N1001*2")},
         {15, R"({"land":"1012","award":""})", "在" + Yellow("金沙岛") + "发现宝藏。"},
         {17, R"({"size":"30"})", "容量30"},
         {18, "not a record", "活动开始" + Green("前往参加") + "吧，" + Green("前往参加")},
@@ -193,7 +166,10 @@ TEST_F(TextToolChat, SocialActionKnowsWhoActed) {
     EXPECT_EQ(Chat(1, 11, mine), "你亲吻了丙");
     EXPECT_EQ(Chat(1, 11, theirs), "丁亲吻了你");
     EXPECT_EQ(Chat(1, 11, lookalike), "a亲吻了你");
-    scope.world.SceneSyncIsCross = [] { return true; };
+    auto area = std::make_shared<TreeData::CrossAreaone>();
+    area->Key(4);
+    area->AreaIds("10001_10003");
+    scope.root->All()->Global()->CrossArea()->Put("4", area);
     EXPECT_EQ(Chat(1, 11, theirs), "丁[5区]亲吻了你");
 }
 
@@ -212,8 +188,8 @@ TEST_F(TextToolChat, Broadcasts) {
         {R"({"type":"7","message":"m"})", "m"},
         {R"({"type":"2","name":"王","ins":"1001","star":"5"})",
          Yellow("王") + "获得" + Red("【D1001】") + Red("5") + "星"},
-        {R"({"type":"9","name":"王","heroskin":"2001_1_48"})",
-         Yellow("王") + "获得皮肤" + Green("【N2001(48)】")},
+        {R"({"type":"9","name":"王","heroskin":"2001_1_0_0_1_48_0"})",
+         Yellow("王") + "获得皮肤" + Green("【N2001(2天)】")},
         {R"({"type":"15","name":"王"})", Yellow("王") + "上线"},
         {R"({"type":"16","name":"王","activity":"4","rank":"1","award":"1001_2"})",
          Yellow("王") + "在" + Red("【冲榜】") + "获得第" + Red("1") + "名" + Green(" 【N1001*2】")},
@@ -268,7 +244,7 @@ TEST_F(TextToolChat, Broadcast8Sections) {
 
 TEST_F(TextToolChat, AwardListTexts) {
     EXPECT_EQ(*TextTool::ToProps("1001_2|1002_5"), "  【N1001*2】  【N1002*5】");
-    EXPECT_EQ(*TextTool::ToProps("1001_2_24"), "  【N1001(24)*2】");
+    EXPECT_EQ(*TextTool::ToProps("1001_2_0_0_1_24_0"), "  【N1001(1天)*2】");
     EXPECT_FALSE(TextTool::ToProps("1001_x").ok());
     EXPECT_FALSE(TextTool::ToProps("1001_2|").ok());
     EXPECT_EQ(*TextTool::StrArrToPropName(std::string_view("1001_2|1002_5")), "N1001,N1002");

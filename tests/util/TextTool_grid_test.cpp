@@ -2,6 +2,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
+#include "ui/widgets/LoopScroll.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -9,39 +10,24 @@ namespace {
 using farsail::engine::Transform;
 using farsail::engine::Vec2;
 
-// Keeps what the grid was started with; item views are shown on request, as scrolling would.
-class RecordingList final : public farsail::lookups::RecyclingList {
-public:
-    void SetSpace(Vec2 value) override { space = value; }
-    Vec2 ItemDefaultSize() const override { return {80, 90}; }
-    void InitItems(int32_t value, ShowItem show) override {
-        count = value;
-        showItem = std::move(show);
-    }
-    Vec2 space;
-    int32_t count = -1;
-    ShowItem showItem;
-};
-
 class TextToolGrid : public farsail::testing::EngineFixture {
 protected:
     TextToolGrid() {
-        scope.widgets.LoopScrollOf = [this](Transform& grid) -> farsail::lookups::RecyclingList* {
-            return &grid.Owner() == gridObject ? &list : nullptr;
-        };
         gridObject = Make("grid");
+        list = gridObject->AddComponent<LoopScroll>();
+        list->ItemDefaultSize = {80, 90};
     }
     // Shows item view `index` in a fresh object and returns what the action was given.
     std::string Show(int32_t index, bool onlySize = false) {
         farsail::engine::SceneObject* view = Make("view");
         filled.clear();
-        Vec2 size = list.showItem(view->GetTransform(), index, onlySize);
+        Vec2 size = list->showItems(view->GetTransform(), index, onlySize);
         EXPECT_FLOAT_EQ(size.x, 80);
         EXPECT_FLOAT_EQ(size.y, 90);
         return view->Name() + ":" + filled;
     }
     farsail::testing::LookupsScope scope;
-    RecordingList list;
+    LoopScroll* list = nullptr;
     farsail::engine::SceneObject* gridObject = nullptr;
     std::string filled;
 };
@@ -53,9 +39,9 @@ TEST_F(TextToolGrid, ListItemsAreShownByIndexAfterTheCall) {
             gridObject->GetTransform(), awards,
             [this](Transform&, const std::string& item, int32_t i) { filled = item + std::to_string(i); });
     }  // the caller's list is gone; the grid still fills its views
-    EXPECT_FLOAT_EQ(list.space.x, 24.8f);
-    EXPECT_FLOAT_EQ(list.space.y, 5.9f);
-    EXPECT_EQ(list.count, 3);
+    EXPECT_FLOAT_EQ(list->space.x, 24.8f);
+    EXPECT_FLOAT_EQ(list->space.y, 5.9f);
+    EXPECT_EQ(list->maxlen, 3);
     EXPECT_EQ(Show(2), "2:c2");
     EXPECT_EQ(Show(0), "0:a0");
     EXPECT_EQ(Show(1, true), "view:") << "measuring neither names nor fills";
@@ -68,18 +54,18 @@ TEST_F(TextToolGrid, MapItemsFollowTheMapOrder) {
     TextTool::InitItems(
         gridObject->GetTransform(), dic,
         [this](Transform&, int value, int32_t i) { filled = std::to_string(value + i); }, Vec2{1, 2});
-    EXPECT_EQ(list.count, 2);
+    EXPECT_EQ(list->maxlen, 2);
     EXPECT_EQ(Show(0), "0:300");
     EXPECT_EQ(Show(1), "1:101");
 }
 
 TEST_F(TextToolGrid, EmptyListsAndGridsWithoutList) {
     TextTool::InitItems(gridObject->GetTransform(), std::vector<int>{}, [](Transform&, int, int32_t) {});
-    EXPECT_EQ(list.count, 0);
-    list.count = -1;
+    EXPECT_EQ(list->maxlen, 0);
+    list->maxlen = -1;
     farsail::engine::SceneObject* other = Make("other");
     TextTool::InitItems(other->GetTransform(), std::vector<int>{1}, [](Transform&, int, int32_t) {});
-    EXPECT_EQ(list.count, -1);
+    EXPECT_EQ(list->maxlen, -1);
 }
 
 }  // namespace

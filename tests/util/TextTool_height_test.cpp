@@ -35,7 +35,7 @@ TEST_F(TextToolHeight, LinesAtTheRectangleWidthTimesTheCanvasScale) {
     EXPECT_FLOAT_EQ(TextTool::GetHeight(&oneLine, false), 20);
     Text& twoLines = MakeText("aaaaaa bbbbbb");
     EXPECT_FLOAT_EQ(TextTool::GetHeight(&twoLines, false), 40);
-    scope.world.CanvasScaler = [] { return 0.5f; };
+    SceneMainData::CanvasScaler = 0.5f;
     EXPECT_FLOAT_EQ(TextTool::GetHeight(&twoLines, false), 20);
 }
 

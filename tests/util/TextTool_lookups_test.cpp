@@ -10,28 +10,24 @@
 
 using farsail::testing::LogCapture;
 using farsail::testing::LookupsScope;
-using farsail::testing::RowsOf;
 
 class TextToolItems : public ::testing::Test {
 protected:
-    TextToolItems() {
-        scope.manager.BackPropId = [this](std::string_view id) -> std::optional<int32_t> {
-            auto it = backProps.find(std::string(id));
-            if (it == backProps.end()) {
-                return std::nullopt;
-            }
-            return it->second;
-        };
+    TextToolItems() {}
+    // The back_prop row `copy` bound to item `itemId` (TableMgr.BackProp: BindProp -> row).
+    void BindCopy(const std::string& itemId, int32_t copy) {
+        auto row = std::make_shared<Table::back_prop>();
+        row->id = copy;
+        scope.Manager().BackProp[itemId] = row;
     }
     LookupsScope scope;
-    std::map<std::string, int32_t> backProps;  // BindProp -> back_prop row id
 };
 
 TEST_F(TextToolItems, CountsIncludeTheBackPropCopy) {
     scope.Own(1001, 5, 3, 1);
     scope.Own(9001, 2);
-    backProps["1001"] = 9001;
-    backProps["1002"] = 9001;
+    BindCopy("1001", 9001);
+    BindCopy("1002", 9001);
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1001}), 7);
     EXPECT_EQ(TextTool::GetItemNum(int64_t{1001}), 7);
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1002}), 2) << "not owned, copy owned";
@@ -50,16 +46,16 @@ TEST_F(TextToolItems, ChainsAreFollowedAndCyclesStop) {
     scope.Own(1, 1);
     scope.Own(2, 10);
     scope.Own(3, 100);
-    backProps["1"] = 2;
-    backProps["2"] = 3;
+    BindCopy("1", 2);
+    BindCopy("2", 3);
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1}), 111);
 
-    backProps["3"] = 1;  // 1 -> 2 -> 3 -> 1
+    BindCopy("3", 1);  // 1 -> 2 -> 3 -> 1
     LogCapture log;
     EXPECT_EQ(TextTool::GetItemNum(int32_t{1}), 111);
     EXPECT_EQ(TextTool::GetBackItemNum(2), 101);
     EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, "cycle"));
-    backProps["4"] = 4;
+    BindCopy("4", 4);
     EXPECT_EQ(TextTool::GetItemNum(int32_t{4}), 0);
 }
 
@@ -119,9 +115,8 @@ TEST(TextToolLookups, ShipSpeedAndAnimations) {
 TEST(TextToolLookups, SceneTypeMonsterLockAndStoryText) {
     LookupsScope scope;
     scope.AddRow("scene", 15, 1012, {{5, "1"}});
-    scope.manager.MoblvLock = [](std::string_view key) -> std::optional<int32_t> {
-        return key == "10123" ? std::optional<int32_t>(40) : std::nullopt;
-    };
+    scope.Manager().MoblvLock.emplace();
+    scope.Manager().MoblvLock->emplace("10123", 40);
     using tableMenu::scene_type;
     EXPECT_EQ(TextTool::GetSceneType(std::string_view("Battle")), scene_type::Battle);
     EXPECT_EQ(TextTool::GetSceneType(std::string_view("abc")), scene_type::Other);
@@ -134,9 +129,8 @@ TEST(TextToolLookups, SceneTypeMonsterLockAndStoryText) {
     EXPECT_EQ(TextTool::GetMonsterTypeLock(1012, 4), 0);
 
     EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("你好")), "你好") << "no story map";
-    scope.manager.StoryChinese = [](std::string_view text) -> std::optional<std::string> {
-        return text == "你好" ? std::optional<std::string>("Hello") : std::nullopt;
-    };
+    scope.Manager().StoryChinese.emplace();
+    scope.Manager().StoryChinese->emplace("你好", "Hello");
     EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("你好")), "Hello");
     EXPECT_EQ(TextTool::ChangeStoryTextStr(std::string_view("再见")), "再见");
     EXPECT_EQ(TextTool::ChangeStoryTextStr(std::nullopt), "");

@@ -279,7 +279,7 @@ TEST(TextToolCounters, HourAndMinuteTexts) {
         EXPECT_EQ(TextTool::MinTurnToHour(59), "59分钟");
     }
     FakeTranslations english(Language::English);
-    auto& game = english.Build(farsail::TranslationDictionary::Game);
+    auto& game = english.Build(&TableMgr::gameMscs);
     game["天"] = "d";
     game["小时"] = "h";
     game["分钟"] = "min";

@@ -65,8 +65,8 @@ void Align(Transform* row, std::string_view path, bool middle) {
         return;
     }
     if (auto* text = t->Owner().GetComponent<farsail::engine::ui::Text>()) {
-        text->SetAlignment(middle ? farsail::engine::ui::TextAnchor::MiddleCenter
-                                  : farsail::engine::ui::TextAnchor::MiddleLeft);
+        text->SetAlignment(middle ? farsail::engine::TextAnchor::MiddleCenter
+                                  : farsail::engine::TextAnchor::MiddleLeft);
     }
 }
 

@@ -398,14 +398,15 @@ Result<Asset*> DecodeAsset(AssetKind kind, const std::string& name, std::string 
         case AssetKind::SkeletonData:
             return DecodeSkeleton(name, payload, lookup);
         case AssetKind::Template: {
-            Template* t = Template::FromJson(name, payload, error);
-            return t != nullptr ? Result<Asset*>(t) : Fail(error);
+            Result<Template*> t = Template::FromJson(name, payload);
+            return t ? Result<Asset*>(*t) : Fail(t.error());
         }
         case AssetKind::Manifest: {
-            std::unique_ptr<AssetBundleManifest> manifest = AssetBundleManifest::FromJson(payload, error);
-            if (!manifest) {
-                return Fail(error);
+            Result<std::unique_ptr<AssetBundleManifest>> read = AssetBundleManifest::FromJson(payload);
+            if (!read) {
+                return Fail(read.error());
             }
+            std::unique_ptr<AssetBundleManifest> manifest = std::move(read).value();
             manifest->SetName(name);
             return Result<Asset*>(Engine::Get().Adopt(std::move(manifest)));
         }

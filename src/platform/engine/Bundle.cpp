@@ -279,7 +279,7 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
     Result<AssetBundle*> result = Open(path);
     if (!result.ok()) {
-        Log::Error("engine: " + result.error());
+        kEngineLog.Error(result.error());
         return nullptr;
     }
     return *result;
@@ -323,7 +323,7 @@ Asset* AssetBundle::Decode(Entry& entry) {
     }
     // Payloads name other assets of the bundle; a loop of names ends here.
     if (m_decodeDepth > 16) {
-        Log::Error("engine: bundle " + m_name + ": asset \"" + entry.name + "\" names assets too deeply");
+        kEngineLog.Error("bundle " + m_name + ": asset \"" + entry.name + "\" names assets too deeply");
         return nullptr;
     }
     ++m_decodeDepth;
@@ -332,8 +332,8 @@ Asset* AssetBundle::Decode(Entry& entry) {
     --m_decodeDepth;
     if (!result.ok()) {
         entry.failed = true;
-        Log::Error("engine: bundle " + m_name + ": " + std::string(AssetKindName(entry.kind)) + " \"" +
-                   entry.name + "\" does not decode: " + result.error());
+        kEngineLog.Error("bundle " + m_name + ": " + std::string(AssetKindName(entry.kind)) + " \"" +
+                         entry.name + "\" does not decode: " + result.error());
         return nullptr;
     }
     entry.loaded = *result;
@@ -481,24 +481,22 @@ std::string AssetBundleManifest::ToJson() const {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view text,
-                                                                   std::string& error) {
+Result<std::unique_ptr<AssetBundleManifest>> AssetBundleManifest::FromJson(std::string_view text) {
+    std::string error;
     rapidjson::Document doc;
     if (!json::ParseObject(doc, text, error)) {
-        return nullptr;
+        return Error{error};
     }
     const json::Value* bundles = json::Member(doc, "bundles");
     if (bundles == nullptr || !bundles->IsArray()) {
-        error = "\"bundles\" is not a list";
-        return nullptr;
+        return Error{"\"bundles\" is not a list"};
     }
     auto manifest = std::make_unique<AssetBundleManifest>();
     for (const auto& b : bundles->GetArray()) {
         Record r;
         if (!b.IsObject() || !json::String(b, "name", r.name, error, limits::kMaxBundleNameBytes) ||
             r.name.empty()) {
-            error = "bundle " + std::to_string(manifest->records.size()) + " has no name";
-            return nullptr;
+            return Error{"bundle " + std::to_string(manifest->records.size()) + " has no name"};
         }
         for (auto [key, list] : {std::pair{"direct", &r.direct}, std::pair{"all", &r.all}}) {
             const json::Value* v = json::Member(b, key);
@@ -506,14 +504,12 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_v
                 continue;
             }
             if (!v->IsArray()) {
-                error = "bundle \"" + r.name + "\": \"" + key + "\" is not a list";
-                return nullptr;
+                return Error{"bundle \"" + r.name + "\": \"" + key + "\" is not a list"};
             }
             for (const auto& d : v->GetArray()) {
                 if (!d.IsString() || d.GetStringLength() > limits::kMaxBundleNameBytes) {
-                    error = "bundle \"" + r.name + "\": \"" + key +
-                            "\" holds something that is not a bundle name";
-                    return nullptr;
+                    return Error{"bundle \"" + r.name + "\": \"" + key +
+                                 "\" holds something that is not a bundle name"};
                 }
                 list->emplace_back(d.GetString(), d.GetStringLength());
             }

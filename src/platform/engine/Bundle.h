@@ -132,8 +132,8 @@ public:
 
     // JSON of the stored form.
     std::string ToJson() const;
-    // The stored form; errors name what is wrong.
-    static std::unique_ptr<AssetBundleManifest> FromJson(std::string_view json, std::string& error);
+    // The stored form, or what is wrong with it.
+    static Result<std::unique_ptr<AssetBundleManifest>> FromJson(std::string_view json);
     // Fills "all" from "direct" for every record: depth first, each bundle once, never itself.
     void ResolveAll();
 };

@@ -1,23 +1,38 @@
 #pragma once
-// The device's wall clock and time zone. Tests pin both; the game reads time only here.
+// The device's wall clock and time zone, a platform service (platform/base/PlatformService.h).
+// The game reads time only through the static readers below, which ask the installed
+// clock; the default is the system clock, and tests install a pinned one.
 #include <cstdint>
-#include <optional>
+#include <memory>
+
+#include "platform/base/PlatformService.h"
 
 namespace farsail::engine {
 
 class DeviceClock {
 public:
+    virtual ~DeviceClock() = default;
     // Milliseconds since the Unix epoch, UTC.
-    static int64_t NowUnixMs();
-    static int64_t NowUnixSeconds() { return NowUnixMs() / 1000; }
-
+    virtual int64_t UnixMs() = 0;
     // Offset of local time from UTC, in seconds, at the given UTC instant.
-    static int32_t LocalOffsetSeconds(int64_t unixSeconds);
+    virtual int32_t OffsetSeconds(int64_t unixSeconds) = 0;
 
-    // Test seams: a pinned clock and a fixed time zone; nullopt returns to the real ones.
-    static void SetFakeNowMs(std::optional<int64_t> nowMs);
-    static void AdvanceFakeMs(int64_t deltaMs);
-    static void SetFakeLocalOffset(std::optional<int32_t> offsetSeconds);
+    // The default service: the system clock and the system's time zone.
+    static std::shared_ptr<DeviceClock> MakeDefault();
+
+    // The installed clock, read now.
+    static int64_t NowUnixMs() { return PlatformService<DeviceClock>::Get().UnixMs(); }
+    static int64_t NowUnixSeconds() { return NowUnixMs() / 1000; }
+    static int32_t LocalOffsetSeconds(int64_t unixSeconds) {
+        return PlatformService<DeviceClock>::Get().OffsetSeconds(unixSeconds);
+    }
+};
+
+// The system clock and time zone.
+class SystemClock final : public DeviceClock {
+public:
+    int64_t UnixMs() override;
+    int32_t OffsetSeconds(int64_t unixSeconds) override;
 };
 
 }  // namespace farsail::engine

@@ -428,7 +428,8 @@ RoutineHandle Engine::StartRoutine(Behaviour& host, Routine routine, std::string
         return {};
     }
     if (!host.IsActiveAndEnabled() || !host.m_live) {
-        Log::Error("engine: cannot start routine \"" + name + "\": its host on " + Describe(host) + " is inactive");
+        kEngineLog.Error("cannot start routine \"" + name + "\": its host on " + Describe(host) +
+                         " is inactive");
         return {};
     }
     auto record = std::make_unique<RoutineRecord>();
@@ -459,8 +460,9 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
         } catch (...) {
         }
         promise.error = nullptr;
-        Log::Exception("engine: routine \"" + record.name + "\" on " +
-                       (record.host != nullptr ? Describe(*record.host) : std::string("(gone)")) + " failed: " + what);
+        kEngineLog.Exception("routine \"" + record.name + "\" on " +
+                             (record.host != nullptr ? Describe(*record.host) : std::string("(gone)")) +
+                             " failed: " + what);
         EndRoutine(record);
         return;
     }
@@ -555,7 +557,7 @@ void Engine::RunRoutinePhase(bool endOfFrame) {
             try {
                 ready = !record.until || record.until();
             } catch (const std::exception& e) {
-                Log::Exception("engine: routine \"" + record.name + "\" wait condition failed: " + e.what());
+                kEngineLog.Exception("routine \"" + record.name + "\" wait condition failed: " + e.what());
                 EndRoutine(record);
                 continue;
             }
@@ -692,7 +694,7 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[st
 
 Result<std::shared_ptr<SceneLoad>> Engine::LoadSceneAsync(const std::string& name) {
     if (m_scenes.find(name) == m_scenes.end()) {
-        Log::Error("engine: scene \"" + name + "\" is not registered; nothing loaded");
+        kEngineLog.Error("scene \"" + name + "\" is not registered; nothing loaded");
         return Error{"unknown scene \"" + name + "\""};
     }
     auto load = std::make_shared<SceneLoad>();

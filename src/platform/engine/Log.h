@@ -37,4 +37,29 @@ public:
     static void SetEcho(bool echo);
 };
 
+// The messages of one library, each behind the library's prefix; every library
+// logs through its one domain (kEngineLog here, the others beside their code).
+class LogDomain {
+public:
+    explicit constexpr LogDomain(std::string_view prefix) : m_prefix(prefix) {}
+    // The message behind the prefix, at the level of the call.
+    void Info(std::string_view message) const { Log::Info(Prefixed(message)); }
+    void Warning(std::string_view message) const { Log::Warning(Prefixed(message)); }
+    void Error(std::string_view message) const { Log::Error(Prefixed(message)); }
+    void Exception(std::string_view message, std::string_view stack = {}) const {
+        Log::Exception(Prefixed(message), stack);
+    }
+
+private:
+    std::string Prefixed(std::string_view message) const {
+        std::string out(m_prefix);
+        out.append(message);
+        return out;
+    }
+    std::string_view m_prefix;
+};
+
+// The engine stand-in's messages: "engine: ...".
+inline constexpr LogDomain kEngineLog{"engine: "};
+
 }  // namespace farsail::engine

@@ -24,7 +24,7 @@ size_t MainThreadQueue::Drain() {
         } catch (const std::exception& e) {
             Log::Exception(std::string("engine: hand-off action failed: ") + e.what());
         } catch (...) {
-            Log::Exception("engine: hand-off action failed with a non-standard exception");
+            kEngineLog.Exception("hand-off action failed with a non-standard exception");
         }
     }
     return batch.size();

@@ -130,6 +130,17 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// A colour of 8-bit channels (pixels, vertex colours); opaque black unless set.
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color32&) const = default;
+    // Opaque white, the colour of a vertex nobody tinted.
+    static constexpr Color32 White() { return {255, 255, 255, 255}; }
+    // Each channel clamped to 0..1 and rounded to the nearest of 0..255.
+    static Color32 From(Color c);
+    Color ToColor() const;
+};
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool operator==(const Rect&) const = default;
@@ -166,4 +177,18 @@ float Sign(float v);  // 1 for zero and positive
 Color HSVToRGB(float h, float s, float v);
 
 }  // namespace math
+// Where a text (or a layout group's children) sits in its box; shared by the world
+// text renderer and the interface kit.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
 }  // namespace farsail::engine

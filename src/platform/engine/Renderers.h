@@ -86,17 +86,6 @@ private:
     std::vector<Vec3> m_positions;
 };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 enum class TextAlignment { Left, Center, Right };
 
 // Text drawn as a mesh in the world (name plates); sits beside a MeshRenderer.

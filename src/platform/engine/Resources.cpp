@@ -135,14 +135,14 @@ public:
 Asset* LoadFile(const fs::path& file, const std::string& name, AssetKind kind) {
     std::string bytes;
     if (!ReadFile(file, bytes)) {
-        Log::Error("engine: resource " + file.string() + " cannot be read");
+        kEngineLog.Error("resource " + file.string() + " cannot be read");
         return nullptr;
     }
     NoLookup none;
     AssetKind decodeAs = kind == AssetKind::Sprite ? AssetKind::Texture : kind;
     Result<Asset*> r = DecodeAsset(decodeAs, name, std::move(bytes), "", none);
     if (!r.ok()) {
-        Log::Error("engine: resource " + file.string() + " does not decode: " + r.error());
+        kEngineLog.Error("resource " + file.string() + " does not decode: " + r.error());
         return nullptr;
     }
     if (kind == AssetKind::Sprite) {

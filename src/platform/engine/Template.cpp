@@ -118,15 +118,15 @@ void AddComponents(const Template& owner, const std::string& templateName, const
     for (const TemplateNode::ComponentSpec& spec : node.components) {
         const ComponentTypes::Factory* factory = ComponentTypes::Find(spec.type);
         if (factory == nullptr) {
-            Log::Warning("engine: template " + templateName + ": object \"" + path +
-                         "\": unknown component type \"" + spec.type + "\"");
+            kEngineLog.Warning("template " + templateName + ": object \"" + path +
+                               "\": unknown component type \"" + spec.type + "\"");
             continue;
         }
         size_t before = object.Components().size();
         TemplateFields fields(*spec.fields, root, &owner);
         if (!(*factory)(object, fields)) {
-            Log::Warning("engine: template " + templateName + ": object \"" + path + "\": component \"" +
-                         spec.type + "\": " + fields.Error());
+            kEngineLog.Warning("template " + templateName + ": object \"" + path + "\": component \"" +
+                               spec.type + "\": " + fields.Error());
             while (object.Components().size() > before) {
                 Engine::Get().DestroyImmediate(object.Components().back());
             }
@@ -367,15 +367,16 @@ const ComponentTypes::Factory* ComponentTypes::Find(std::string_view type) {
 
 // ================================================================ templates
 
-Template* Template::FromJson(std::string name, std::string_view text, std::string& error) {
+Result<Template*> Template::FromJson(std::string name, std::string_view text) {
     auto doc = std::make_shared<rapidjson::Document>();
+    std::string error;
     if (!json::ParseObject(*doc, text, error)) {
-        return nullptr;
+        return Error{error};
     }
     auto t = std::make_unique<Template>();
     size_t count = 0;
     if (!ParseNode(*doc, t->m_root, 0, count, "", error)) {
-        return nullptr;
+        return Error{error};
     }
     if (t->m_root.name.empty()) {
         t->m_root.name = name;

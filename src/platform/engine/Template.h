@@ -105,8 +105,8 @@ public:
     static constexpr AssetKind kKind = AssetKind::Template;
     AssetKind Kind() const override { return kKind; }
 
-    // A template of the current engine from its stored form; null with `error` set.
-    static Template* FromJson(std::string name, std::string_view json, std::string& error);
+    // A template of the current engine (which owns it) from its stored form, or what is wrong with it.
+    static Result<Template*> FromJson(std::string name, std::string_view json);
 
     const TemplateNode& Root() const { return m_root; }
     // A new instance named "<name>(Clone)", as the last child of `parent` keeping the

@@ -23,11 +23,6 @@ namespace farsail::engine {
 
 enum class TextureFormat { RGBA32, RGB24 };
 
-struct Color32 {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-    bool operator==(const Color32&) const = default;
-};
-
 class Texture2D : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Texture;

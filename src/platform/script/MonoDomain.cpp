@@ -616,7 +616,7 @@ Result<std::shared_ptr<MonoScriptDomain>> MonoScriptDomain::Create(std::span<con
     std::string error;
     state->binding = OpenImage(bindingAssembly, (state->name + "/Farsail.Binding.dll").c_str(), error);
     if (!state->binding) {
-        engine::Log::Error("script: the binding assembly did not load: " + error);
+        kScriptLog.Error("the binding assembly did not load: " + error);
         return Result<std::shared_ptr<MonoScriptDomain>>::Fail("binding assembly: " + error);
     }
     return std::shared_ptr<MonoScriptDomain>(new MonoScriptDomain(std::move(state)));
@@ -639,8 +639,8 @@ Result<void> MonoScriptDomain::LoadAssembly(std::span<const uint8_t> assembly,
     std::string error;
     MonoImage* image = OpenImage(assembly, (m_state->name + "/HotFix.dll").c_str(), error);
     if (!image) {
-        engine::Log::Error("script: refused the script assembly (" + std::to_string(assembly.size()) +
-                           " bytes): " + error);
+        kScriptLog.Error("refused the script assembly (" + std::to_string(assembly.size()) +
+                         " bytes): " + error);
         return Result<void>::Fail("script assembly: " + error);
     }
     m_state->script = image;

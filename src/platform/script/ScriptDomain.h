@@ -23,10 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/script/DelegateRegistry.h"
 #include "platform/script/Value.h"
 
 namespace farsail::script {
+
+// The script runtime's messages: "script: ...".
+inline constexpr engine::LogDomain kScriptLog{"script: "};
 
 class ScriptDomain;
 

@@ -4,7 +4,7 @@
 
 namespace farsail::skeleton {
 
-using engine::ui::Color32;
+using engine::Color32;
 
 SkeletonGraphic::SkeletonGraphic(const SkeletonGraphic& other)
     : engine::Copyable<SkeletonGraphic, engine::ui::Graphic>(other),

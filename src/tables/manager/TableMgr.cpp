@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Punctuation.gen.h"
@@ -64,11 +65,11 @@ std::string TableMgr::TableByteSavePath() {
 }
 
 std::string TableMgr::tablePath() {
-    return farsail::boot::Host().DataPath() + "/Script/table/tabscr/";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/Script/table/tabscr/";
 }
 
 std::string TableMgr::tableScritPath() {
-    return farsail::boot::Host().DataPath() + "/Script/table/";
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/Script/table/";
 }
 
 // ------------------------------------------------------------ [init]
@@ -156,12 +157,6 @@ void TableMgr::Init() {
         return;
     }
     isInited = true;
-    // The front-ends read this manager's dictionaries from now on (whichever
-    // manager is the live one when they ask).
-    farsail::SetTranslationSourceProvider([]() -> const farsail::TranslationSource* {
-        return TableMgr::Exists() ? &TableMgr::Instance() : nullptr;
-    });
-    FillGameLookups();
     for (const InitStep& step : Steps()) {
         try {
             if (const auto& observer = farsail::tables::Observer()) {

@@ -19,7 +19,7 @@
 //
 // Sections: [state] [init] [reader] [menu] [translation] [split tables]
 // [lookups: battle] [lookups: hero] [lookups: items] [lookups: ships] [lookups: scenes]
-// [lookups: stories] [lookups: skeletons] [lookups: explore] [lookups: npc] [lookups: game seams]
+// [lookups: stories] [lookups: skeletons] [lookups: explore] [lookups: npc] [lookups: awards]
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +36,7 @@
 #include "tables/rows/AwardData.h"
 #include "tables/rows/RowsFwd.gen.h"
 #include "util/OrderedMap.h"
-#include "util/TranslationSource.h"
+#include "util/Separators.h"
 
 namespace farsail::engine {
 class Transform;
@@ -73,7 +73,7 @@ bool IsSafeTablePath(std::string_view path, std::string_view folder);
 
 }  // namespace farsail::tables
 
-class TableMgr : public Single2<TableMgr>, public farsail::TranslationSource {
+class TableMgr : public Single2<TableMgr> {
 public:
     // ------------------------------------------------------------ [state]
     struct idandpath {
@@ -107,9 +107,9 @@ public:
     // Separators of the table text form.
     static constexpr int32_t exclusiveInsMaxStar = 15;
     static constexpr char16_t RowFlagChar = u'\u2195';
-    static constexpr std::string_view RowFlag = "\xE2\x86\x95";
+    static constexpr std::string_view RowFlag = farsail::sep::kCellUtf8;
     static constexpr std::string_view ColumnsFlag = "\xE2\x8B\x9A\r\n";
-    static constexpr std::string_view ColumnsOne = "\xE2\x8B\x9A";
+    static constexpr std::string_view ColumnsOne = farsail::sep::kRowUtf8;
     static constexpr char16_t ColumnsChar = u'\u22DA';
 
     // Folder constants; the *Save* and script paths lie under the application data folder.
@@ -238,7 +238,7 @@ public:
     std::optional<TextKeyMap<int32_t>> NameAndSkel;
 
     TableMgr() = default;
-    ~TableMgr() override = default;
+    ~TableMgr() = default;
 
     // ------------------------------------------------------------ [init]
     // Builds the derived data in its 57 steps, once per manager.
@@ -283,9 +283,6 @@ public:
     void InitPrefabMscs();
     void InitGuideMscs();
     void InitStoryMscs();
-
-    bool Built(farsail::TranslationDictionary dictionary) const override;
-    const std::string* Find(farsail::TranslationDictionary dictionary, std::string_view key) const override;
 
     // ------------------------------------------------------------ [split tables]
     void InitBattleId();
@@ -422,10 +419,13 @@ public:
     // Story NPC placements of the main talk; needs the NPC scenes of the route finding.
     void InitStoryMainNpcPos();
 
-    // ------------------------------------------------------------ [lookups: game seams]
-    // Fills the table-manager functions of the game-text helpers (util/GameLookups.h)
-    // from whichever manager is live when they ask.
-    static void FillGameLookups();
+    // ------------------------------------------------------------ [lookups: awards]
+    // The awards of `str` ('|'-separated, no bonus) through TranTool::ToAward; a text
+    // that does not read is logged with `what` and gives no awards.
+    static std::vector<std::shared_ptr<AwardData>> AwardsOf(std::string_view str, bool checkRank,
+                                                            std::string_view what);
+    // The award of the text before the first '|'; null when there is none.
+    static std::shared_ptr<AwardData> OneAwardOf(std::string_view str, bool checkRank, std::string_view what);
 
 private:
     struct InitStep;

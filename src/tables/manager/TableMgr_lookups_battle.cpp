@@ -4,8 +4,8 @@
 // the first request for any of its battles, and every battle of it is then
 // answered from memory. Callers get copies of the cached records, so a bonus
 // applied to them leaves the cache as it was; the first entry of an id wins.
+#include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/TextSplit.h"
 
@@ -101,7 +101,7 @@ std::vector<std::shared_ptr<AwardData>> TableMgr::GetBattleAward(int32_t id) {
             std::string_view awards = entry.substr(colon + 1);
             awards = awards.substr(0, awards.find(':'));
             if (!allAward.contains(key.value)) {
-                allAward.emplace(key.value, farsail::tables::ToAward(WithoutCr(awards), true));
+                allAward.emplace(key.value, AwardsOf(WithoutCr(awards), true, "AllAward"));
             }
         }
     }
@@ -111,7 +111,7 @@ std::vector<std::shared_ptr<AwardData>> TableMgr::GetBattleAward(int32_t id) {
 
 std::string TableMgr::TypeExploreData(int32_t type, std::string_view order, std::string_view diff) {
     std::string level(diff);
-    const auto& buckets = farsail::tables::LookupSeamsOf().modifyNorLv;
+    const auto& buckets = SceneMainData::modifyNorLv;
     if (auto bucket = buckets.find(type); bucket != buckets.end() && !diff.empty()) {
         farsail::ParseResult<int32_t> a = farsail::ParseInt32(diff);
         if (!a.has_value()) {

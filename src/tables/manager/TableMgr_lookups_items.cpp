@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "tables/manager/TableMgrRecords.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/StringTool.h"
 
@@ -80,7 +79,7 @@ void TableMgr::InitMergeItemDatas() {
         if (row->usepiece.empty()) {
             continue;
         }
-        std::shared_ptr<AwardData> a = farsail::tables::ToOneAward(row->usepiece, true);
+        std::shared_ptr<AwardData> a = OneAwardOf(row->usepiece, true, "prop usepiece");
         if (!a) {
             continue;
         }

@@ -4,8 +4,8 @@
 // task of a talk row is its id / 10. Only adds to maps the constructor made.
 #include <algorithm>
 
+#include "scene/AllScenePathFind.h"
 #include "tables/manager/TableMgrRecords.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/TextTool.h"
 
@@ -98,7 +98,19 @@ void TableMgr::InitStoryMainNpcPos() {
             handIn[IntOr(row->overplace)].push_back(key);
         }
     }
-    const auto& npcScene = farsail::tables::LookupSeamsOf().NpcScene;
+    // AllScenePathFind.AllScenePos[0]: NPC id -> scene id, when the route finding has built it.
+    auto npcScene = [](int32_t npcId) -> std::optional<int32_t> {
+        if (!AllScenePathFind::Exists()) {
+            return std::nullopt;
+        }
+        const auto& all = AllScenePathFind::Instance().AllScenePos;
+        auto npcs = all.find(0);
+        if (npcs == all.end()) {
+            return std::nullopt;
+        }
+        auto it = npcs->second.find(npcId);
+        return it == npcs->second.end() ? std::nullopt : std::optional<int32_t>(it->second);
+    };
 
     auto noteOver = [this](int32_t m, int32_t npcId, int32_t saveTo) {
         std::vector<int32_t>& over = mainStoryOverNpcMoveOur[saveTo];
@@ -144,8 +156,7 @@ void TableMgr::InitStoryMainNpcPos() {
                         return;
                     }
                     if (!mainRow->overplace.empty()) {
-                        std::optional<int32_t> scene =
-                            npcScene ? npcScene(IntOr(mainRow->overplace)) : std::nullopt;
+                        std::optional<int32_t> scene = npcScene(IntOr(mainRow->overplace));
                         s = scene.value_or(0);
                     } else if (!mainRow->open.empty()) {
                         s = IntOr(Before(mainRow->open, '#'));

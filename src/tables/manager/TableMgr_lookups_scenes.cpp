@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "boot/Config.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
+#include "ui/UIManager.h"
 #include "util/PathTool.h"
 #include "util/TextTool.h"
 
@@ -101,9 +101,7 @@ void TableMgr::InitSceneMainSea() {
 void TableMgr::InitPcUI() {
     if (auto channel = Cache().channelTable()->Get(Config::ServerChannel)) {
         const bool isPC = channel->OsType == "3";
-        if (const auto& set = farsail::tables::LookupSeamsOf().SetIsPC) {
-            set(isPC);
-        }
+        UIManager::isPC = isPC;
         if (!isPC) {
             return;
         }

@@ -3,8 +3,8 @@
 // skeleton ("spineEffect"), and which skeleton a monster or line-up shows.
 #include "boot/Config.h"
 #include "platform/engine/Object.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"
@@ -115,8 +115,7 @@ int32_t TableMgr::GetMonsterSkelId(int32_t monsterId, bool isRealScene) {
     if (!row) {
         return kFallbackMonsterSkel;
     }
-    const auto& sceneType = farsail::tables::LookupSeamsOf().SceneType;
-    if (isRealScene && sceneType && sceneType() == kSeaScene && row->SeaModifyId != 0) {
+    if (isRealScene && SceneMainData::sceneType == kSeaScene && row->SeaModifyId != 0) {
         return row->SeaModifyId;
     }
     return row->ModifyId;

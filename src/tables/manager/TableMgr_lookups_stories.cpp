@@ -2,7 +2,6 @@
 // missions by type, the first and last rows of each side story line, the next
 // main task, the task rows that award or collect an item, and the last task of
 // each story line. The story line of a task key is key / 10000.
-#include "tables/manager/TableMgrSeams.h"
 #include "tables/manager/TableMgr_lookups.h"
 
 using namespace farsail::tables::lookups;
@@ -111,7 +110,7 @@ void TableMgr::InitTaskNearData() {
         IntMap<std::vector<int32_t>>& near = (*TaskItemNearDatas)[type];
         for (const auto& [key, row] : *table) {
             if (!row->taskAwards.empty()) {
-                for (const auto& award : farsail::tables::ToAward(row->taskAwards, true)) {
+                for (const auto& award : AwardsOf(row->taskAwards, true, "task awards")) {
                     near[award->id].push_back(key);
                 }
             }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include "platform/base/PlatformService.h"
 
 #include "boot/ConfigHost.h"
 #include "tables/TableTextSource.h"
@@ -29,8 +30,9 @@ int main(int argc, char** argv) {
 
     auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(std::filesystem::path(data));
     host->dataPath = data;
-    farsail::boot::SetConfigHost(host);
-    farsail::tables::SetTableTextSource(std::make_shared<farsail::tables::FolderTableTextSource>(tables));
+    farsail::PlatformService<farsail::boot::ConfigHost>::Install(host);
+    farsail::PlatformService<farsail::tables::TableTextSource>::Install(
+        std::make_shared<farsail::tables::FolderTableTextSource>(tables));
 
     const int written = TableCache::Instance().WriteAllTabToBytes();
     std::printf("wrote %d of %d byte tables to %s\n", written, farsail::tables::kTableNameCount,

@@ -12,10 +12,11 @@
 #include "common/MemoryBundles.h"
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
+#include "platform/base/PlatformService.h"
 #include "features/heroes/TableHelp.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
-#include "tables/LookupFixture.h"
+#include "tables/manager/LookupFixture.h"
 
 namespace farsail::heroes::testing {
 
@@ -33,8 +34,8 @@ protected:
     void SetUp() override {
         texts = std::make_shared<farsail::tables::MemoryTableTextSource>();
         assets = std::make_shared<MemoryAssetSource>();
-        farsail::tables::SetTableTextSource(texts);
-        SetAssetSource(assets);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Install(texts);
+        farsail::PlatformService<farsail::AssetSource>::Install(assets);
         TableCache::Instance().clear();
         TableMgr::Instance().clear();
         m_root = AllValueData::Instance().rootData;
@@ -78,8 +79,8 @@ protected:
         AllValueData::Instance().rootData = m_root;
         TableMgr::Instance().clear();
         TableCache::Instance().clear();
-        farsail::tables::SetTableTextSource(nullptr);
-        SetAssetSource(nullptr);
+        farsail::PlatformService<farsail::tables::TableTextSource>::Reset();
+        farsail::PlatformService<farsail::AssetSource>::Reset();
     }
 
     void Table(const std::string& name, const std::vector<std::string>& rows) {

@@ -6,7 +6,7 @@
 namespace farsail::heroes::testing {
 namespace {
 
-using engine::ui::TextAnchor;
+using engine::TextAnchor;
 
 class PanelsTest : public HeroFixture {
 protected:

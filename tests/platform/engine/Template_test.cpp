@@ -39,10 +39,9 @@ protected:
         });
     }
     Template* Parse(const std::string& json) {
-        std::string error;
-        Template* t = Template::FromJson("T", json, error);
-        EXPECT_NE(t, nullptr) << error;
-        return t;
+        Result<Template*> t = Template::FromJson("T", json);
+        EXPECT_TRUE(t.ok()) << (t.ok() ? "" : t.error());
+        return t.ok() ? *t : nullptr;
     }
 };
 
@@ -159,9 +158,9 @@ TEST_F(TemplateTest, MalformedTemplatesAreRejected) {
     };
     for (const char* json : cases) {
         SCOPED_TRACE(json);
-        std::string error;
-        EXPECT_EQ(Template::FromJson("bad", json, error), nullptr);
-        EXPECT_FALSE(error.empty());
+        Result<Template*> t = Template::FromJson("bad", json);
+        ASSERT_FALSE(t.ok());
+        EXPECT_FALSE(t.error().empty());
     }
     std::string deep = R"({"name": "x")";
     for (int i = 0; i < limits::kMaxTemplateDepth + 1; ++i) {
@@ -171,9 +170,9 @@ TEST_F(TemplateTest, MalformedTemplatesAreRejected) {
         deep += "}]";
     }
     deep += "}";
-    std::string error;
-    EXPECT_EQ(Template::FromJson("deep", deep, error), nullptr);
-    EXPECT_NE(error.find("deeper"), std::string::npos);
+    Result<Template*> tooDeep = Template::FromJson("deep", deep);
+    ASSERT_FALSE(tooDeep.ok());
+    EXPECT_NE(tooDeep.error().find("deeper"), std::string::npos);
 }
 
 // A million nested lists (2 MB, well inside the bundle caps) is refused with an error
@@ -189,9 +188,9 @@ TEST_F(TemplateTest, HostileNestingIsRefusedAndTheDeepestAllowedTemplateReads) {
     };
     for (const std::string& text : hostile) {
         SCOPED_TRACE(text.substr(0, 40));
-        std::string error;
-        EXPECT_EQ(Template::FromJson("hostile", text, error), nullptr);
-        EXPECT_NE(error.find("nesting deeper than"), std::string::npos) << error;
+        Result<Template*> t = Template::FromJson("hostile", text);
+        ASSERT_FALSE(t.ok());
+        EXPECT_NE(t.error().find("nesting deeper than"), std::string::npos) << t.error();
     }
     std::string deepest = R"({"name": "x")";
     for (int i = 0; i < limits::kMaxTemplateDepth; ++i) {
@@ -201,8 +200,8 @@ TEST_F(TemplateTest, HostileNestingIsRefusedAndTheDeepestAllowedTemplateReads) {
         deepest += "}]";
     }
     deepest += "}";
-    std::string error;
-    EXPECT_NE(Template::FromJson("deepest", deepest, error), nullptr) << error;
+    Result<Template*> read = Template::FromJson("deepest", deepest);
+    EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error());
 }
 
 TEST_F(TemplateTest, StoredFormOfALiveHierarchyInstantiatesTheSame) {

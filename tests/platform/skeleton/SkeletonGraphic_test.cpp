@@ -62,14 +62,14 @@ TEST_F(SkeletonGraphicTest, PlaysOnTheFrameClockAndDrawsOverItsRectangle) {
 
 TEST_F(SkeletonGraphicTest, TemplateRectTransformsAndGraphicsKeepTheirFields) {
     RegisterComponentTypes();
-    std::string error;
-    engine::Template* t = engine::Template::FromJson("UIHero", R"({"name": "UIHero", "components": [
+    farsail::Result<engine::Template*> read =
+        engine::Template::FromJson("UIHero", R"({"name": "UIHero", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
           "children": [{"name": "spine", "components": [
             {"type": "RectTransform", "sizeDelta": [300, 400], "anchoredPosition": [10, -20]},
-            {"type": "SkeletonGraphic", "startingAnimation": "show", "color": [1, 1, 1, 0.25], "raycastTarget": false}]}]})",
-                                                     error);
-    ASSERT_NE(t, nullptr) << error;
+            {"type": "SkeletonGraphic", "startingAnimation": "show", "color": [1, 1, 1, 0.25], "raycastTarget": false}]}]})");
+    ASSERT_TRUE(read.ok()) << read.error();
+    engine::Template* t = *read;
     SceneObject* ui = t->Instantiate(&canvas->GetTransform());
     SceneObject& spine = ui->GetTransform().Find("spine")->Owner();
     EXPECT_EQ(spine.GetComponents<engine::ui::RectTransform>().size(), 1u);

@@ -213,15 +213,14 @@ TEST_F(SkeletonTest, BoneHierarchyFollowsItsBones) {
 
 TEST_F(SkeletonTest, TemplateSkeletonsInitialiseWhenTheirDataIsSet) {
     RegisterComponentTypes();
-    std::string error;
-    engine::Template* t =
+    farsail::Result<engine::Template*> read =
         engine::Template::FromJson("npc",
                                    R"({"name": "npc", "children": [{"name": "spine", "components": [
             {"type": "SkeletonAnimation", "animationName": "idle", "loop": true, "timeScale": 2},
             {"type": "SkeletonUtility"}]},
-           {"name": "hat", "components": [{"type": "BoneFollower", "skeleton": "spine", "boneName": "body"}]}]})",
-                                   error);
-    ASSERT_NE(t, nullptr) << error;
+           {"name": "hat", "components": [{"type": "BoneFollower", "skeleton": "spine", "boneName": "body"}]}]})");
+    ASSERT_TRUE(read.ok()) << read.error();
+    engine::Template* t = *read;
     SceneObject* npc = t->Instantiate();
     auto* a = npc->GetTransform().Find("spine")->Owner().GetComponent<SkeletonAnimation>();
     ASSERT_NE(a, nullptr);

@@ -143,7 +143,7 @@ std::string ToHtmlStringRGBA(Color color) {
 size_t Gb2312ByteLength(std::string_view utf8) {
     iconv_t cd = iconv_open("GB2312", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        Log::Error("engine: GB2312 encoder is not available; counting UTF-8 bytes");
+        kEngineLog.Error("GB2312 encoder is not available; counting UTF-8 bytes");
         return utf8.size();
     }
     size_t total = 0;

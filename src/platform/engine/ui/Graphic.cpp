@@ -9,15 +9,6 @@ namespace farsail::engine::ui {
 
 // ---------------------------------------------------------------- colours and meshes
 
-Color32 Color32::From(Color c) {
-    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
-Color Color32::ToColor() const {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-}
-
 const std::shared_ptr<Material>& Material::Default() {
     static const std::shared_ptr<Material> kDefault = [] {
         auto m = std::make_shared<Material>();

@@ -20,19 +20,11 @@ namespace farsail::engine::ui {
 
 class Canvas;
 
-struct Color32 {
-    uint8_t r = 255, g = 255, b = 255, a = 255;
-    bool operator==(const Color32&) const = default;
-    // Each channel clamped to 0..1 and rounded to the nearest of 0..255.
-    static Color32 From(Color c);
-    Color ToColor() const;
-};
-
 struct UIVertex {
     Vec3 position;
     Vec3 normal{0, 0, -1};
     Vec4 tangent{1, 0, 0, -1};
-    Color32 color;
+    Color32 color = Color32::White();
     Vec2 uv0, uv1, uv2, uv3;
     bool operator==(const UIVertex&) const = default;
 };

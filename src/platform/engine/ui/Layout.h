@@ -96,18 +96,6 @@ struct RectOffset {
     int Vertical() const { return top + bottom; }
 };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-
 class LayoutGroup : public Copyable<LayoutGroup>,
                     public LayoutElementSource,
                     public LayoutController,

@@ -77,7 +77,7 @@ struct Glyph {
     int index;
     bool tag;    // part of a rich-text tag: no space, no vertices
     float size;  // pixels
-    Color32 color;
+    Color32 color = Color32::White();
     float advance = 0;
 };
 

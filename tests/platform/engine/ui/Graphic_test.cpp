@@ -10,6 +10,7 @@ namespace farsail::testing {
 namespace {
 
 using engine::Color;
+using engine::Color32;
 using engine::Rect;
 using engine::Vec2;
 using engine::Vec3;

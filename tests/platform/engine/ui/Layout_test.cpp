@@ -10,6 +10,7 @@
 namespace farsail::testing {
 namespace {
 
+using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec3;
 using namespace engine::ui;

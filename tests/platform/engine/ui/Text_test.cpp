@@ -10,6 +10,8 @@ namespace farsail::testing {
 namespace {
 
 using engine::Color;
+using engine::Color32;
+using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec3;
 using namespace engine::ui;

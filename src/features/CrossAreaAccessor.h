@@ -1,0 +1,19 @@
+#pragma once
+// CrossAreaAccessor: which systems join the players of several game servers. The
+// server names, per cross-system kind (1 Rank, 2 CrossChat, 4 SceneSync), the
+// servers of the area in All.Global.CrossArea. So far only the cross test is here;
+// the server id lists come with the features. A process-wide singleton dropped at
+// re-login. Main thread only.
+#include <cstdint>
+
+#include "boot/Single2.h"
+
+class CrossAreaAccessor : public Single2<CrossAreaAccessor> {
+public:
+    // Kind `typ` is cross-server: its entry exists and its area text is at least as
+    // long as the decimal text of the player's own server id (a length test, as the
+    // server means it). False without a data tree.
+    bool IsCross(std::int32_t typ) const;
+    // IsCross(4): the scene synchronisation runs across servers.
+    bool SceneSyncIsCross() const { return IsCross(4); }
+};

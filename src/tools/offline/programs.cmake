@@ -1,0 +1,26 @@
+# Every program of the build, each on the libraries it needs; included from the top level
+# once the core exists.
+
+# farsail-client: the headless client, loading and saving the local store around its frames.
+add_executable(farsail-client ${CMAKE_SOURCE_DIR}/src/tools/offline/ClientMain.cpp)
+target_link_libraries(farsail-client PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+
+# farsail-tableexport: the whole-table byte export, for builds and developers.
+add_executable(farsail-tableexport ${CMAKE_SOURCE_DIR}/src/tools/offline/TableExportMain.cpp)
+target_link_libraries(farsail-tableexport PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+
+# farsail-treetool: the developer tools' run over the tree schema (validation, generation
+# walk, key index).
+add_executable(farsail-treetool ${CMAKE_SOURCE_DIR}/src/tools/offline/TreeToolMain.cpp)
+target_link_libraries(farsail-treetool PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+
+# farsail-bundle-pack <source folder> <output folder>: builds a bundle set (BundlePacker.h).
+add_executable(farsail-bundle-pack ${CMAKE_SOURCE_DIR}/src/tools/offline/BundlePack.cpp)
+target_link_libraries(farsail-bundle-pack PRIVATE farsail::engine farsail_warnings CLI11::CLI11)
+if(FARSAIL_TESTS)
+  # The program end to end on the test fixture folder.
+  add_test(NAME tools/bundle_pack
+    COMMAND farsail-bundle-pack ${CMAKE_SOURCE_DIR}/tests/fixtures/bundles/source
+            ${CMAKE_BINARY_DIR}/bundle-pack-check --version-id 1)
+  set_tests_properties(tools/bundle_pack PROPERTIES PASS_REGULAR_EXPRESSION "^8 bundles written to ")
+endif()
