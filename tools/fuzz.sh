@@ -22,10 +22,14 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang
 fi
 
+# Sanitizers and coverage for libFuzzer on every object. clang 14 cannot assemble the function-type check of
+# the undefined-behaviour sanitizer together with coverage ("Cannot represent a difference
+# across sections"), so that one check is left out.
+sanitize="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-omit-frame-pointer"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DFARSAIL_SANITIZE=address,undefined \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+    -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 fi
 if [ -x /work/bin/fbuild ]; then
   /work/bin/fbuild "$build" --target "farsail_fuzz_$target"
