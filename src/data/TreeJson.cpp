@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/Json.h"
 #include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
 #include "util/Redact.h"
@@ -605,23 +606,10 @@ private:
 // False when there is none.
 bool BlankHugeNumbers(std::string_view json, std::string& text, std::map<std::size_t, std::string>& huge) {
     text.assign(json);
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    ForEachOutsideStrings(text, [&](std::size_t i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
         if (c != '-' && (c < '0' || c > '9')) {
-            continue;
+            return i;
         }
         std::size_t end = i;
         std::size_t exponentDigits = 0;
@@ -640,8 +628,8 @@ bool BlankHugeNumbers(std::string_view json, std::string& text, std::map<std::si
             text[i] = '0';
             std::fill(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
         }
-        i = end - 1;
-    }
+        return end - 1;
+    });
     return !huge.empty();
 }
 
