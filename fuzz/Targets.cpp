@@ -32,9 +32,11 @@ bool WellFormed(std::string_view text) {
 
 // No encoded surrogate (ED A0..BF xx): what the JSON readers must never hand on.
 bool NoSurrogate(std::string_view text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0 &&
-            static_cast<unsigned char>(text[i + 1]) <= 0xBF) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if (static_cast<unsigned char>(text[i]) == 0xED && second >= 0xA0 && second <= 0xBF && third >= 0x80 &&
+            third <= 0xBF) {
             return false;
         }
     }
@@ -174,8 +176,8 @@ void ZipCheck(std::string_view bytes) {
     (void)zip.UnZipFile(stream, folder.string(), nullptr);
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-        const auto relative = std::filesystem::relative(entry.path(), folder, ec).generic_string();
-        if (relative.rfind("..", 0) == 0) {
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder, ec);
+        if (!relative.empty() && *relative.begin() == "..") {
             Broken("zip_check", "an entry left the output folder");
         }
     }

@@ -37,10 +37,10 @@ else
   cmake --build "$build" --target "farsail_fuzz_$target"
 fi
 
-mkdir -p "$build/corpus/$target"
+mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 # RapidJSON 1.1.0 offsets a null pointer inside its own internal::Stack on every parse
 # (fixed after 1.1.0): that one frame is suppressed, everything else halts the run.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/fuzz/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"
