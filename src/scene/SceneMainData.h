@@ -5,8 +5,11 @@
 // per-key hooks the intake runs around every server value (filled by the script
 // assembly; native code never adds to them), the badge key, the blacklist and
 // block list, the profile cache of other players, the scene type and level
-// buckets the table lookups read, the canvas scale, the task hand and the local
-// default settings. The world scene adds its floors, movers and switches.
+// buckets the table lookups read, the canvas scale, the task hand, the local
+// default settings, and what the task data reads (the cached role level, the
+// editor-tool switch, the current scene's name and the task look-ups that join the
+// task tables, in SceneMainData_tasks.cpp). The world scene adds its floors, movers
+// and switches.
 //
 // Order of the hooks for one pair of a server value stream (the intake calls them):
 // PreHandle, the value handler, AfterHandle; after the whole stream and the
@@ -19,10 +22,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "scene/ItemPosData.h"
+#include "util/GameMono.h"
 #include "util/OrderedMap.h"
 
 class RoleInfoOne;
+enum class TaskType : std::int32_t;
 
 class SceneMainData {
 public:
@@ -74,6 +81,25 @@ public:
     static std::int32_t TipsTaskHand;
     static ItemPosData OurItemPos;
 
+    // ---- what the task data reads (SceneMainData_tasks.cpp)
+    // The role level as last cached from Our.Role.Lv.
+    static std::int32_t OurRoleLv;
+    // Set in the editor-tool mode.
+    static bool isEditorTool;
+    // The current scene (the scene being gone to while the loading scene "middle" is current).
+    static std::string CurrentSceneName;
+
+    // The condition text of a task: the side_mission row's for systemside, else the row of
+    // the type's task table; "" when there is no such row.
+    static std::string GetAssert(TaskType taskType, std::int32_t id);
+    // The award text of a task: "" without a row, when the row's `open` is neither empty nor
+    // "0#0#", or when its `scenebattleNpc` is set; otherwise the row's `awards`.
+    static std::string GetAwardStr(TaskType taskType, std::int32_t id);
+    // For a parsed kind-14 condition, the scene of monster arr[1]: its single Scenelink scene,
+    // else the MonsterScene entry of the last role level not above ours; 0 for any other kind
+    // or an unknown monster.
+    static std::int32_t GetMonsterSceneId(const std::vector<std::int64_t>& arr);
+
     // Writes the default settings into the tree's Local.GameSetting (music 0.6,
     // sound 0.4, quality 1). Precondition: AllValueData holds a tree.
     static void SetDefaultLocalData();
@@ -81,4 +107,13 @@ public:
     // Empties the per-session state: the profile cache and the per-key hooks. The
     // other fields keep their values (the script assembly and the scene set them).
     static void Clear();
+
+    // ---- battle replay
+    // Running story and skill routines with their optional completion actions.
+    static inline std::vector<RoutineAndCallBack> runingFun;
+    // Battle slot positions: 0 to 8 one side, 9 to 17 the other.
+    static inline std::vector<farsail::engine::Vec3> ItemPoses;
+    // Set by the script assembly: whether the end of a cast waits before returning.
+    static inline std::function<bool()> SkillBackInBattleSceneCallBack;
+    static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
 };
