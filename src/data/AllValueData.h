@@ -52,8 +52,11 @@
 // registered has no listeners.
 //
 // Credentials: the values under the keys of Our, Our.Account (Password, Token) and
-// All.SDK (Token) never reach a log; the constructor registers those keys with the
-// redaction of every log line, and error texts here never quote their values.
+// All.SDK (Token) never reach a log. The constructor registers those keys as
+// sensitive names of the one redaction (util/Redact.h), and error texts here never
+// quote a value or a key's text. The engine log itself redacts nothing: the callers
+// that log outside text pass it through Redact first (the game-server post's refused
+// address, reply errors of the text files, the SDK bridge's log lines and replies).
 // Main thread only.
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 // AllValueData: the server value intake, the error toast, the post-callback pass and
 // the item-count listeners (see AllValueData.h).
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,29 +41,39 @@ std::string_view Body(std::string_view text) {
     return second == std::string_view::npos ? rest : rest.substr(0, second);
 }
 
-std::vector<std::string> SplitItems(std::string_view body) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = body.find(kPairMark, start);
-        if (at == std::string_view::npos) {
-            items.emplace_back(body.substr(start));
-            return items;
-        }
-        items.emplace_back(body.substr(start, at - start));
-        start = at + kPairMark.size();
+// Cuts the next item off `rest` at the pair separator; false when `rest` held the last one.
+bool CutItem(std::string_view& rest, std::string_view& item) {
+    std::size_t at = rest.find(kPairMark);
+    if (at == std::string_view::npos) {
+        item = rest;
+        rest = {};
+        return false;
     }
+    item = rest.substr(0, at);
+    rest.remove_prefix(at + kPairMark.size());
+    return true;
 }
 
-// A key as quoted in an error line: at most 40 UTF-16 units.
-std::string Quoted(std::string_view key) {
-    return utf16::Substring(key, 0, 40);
+std::size_t CountItems(std::string_view body) {
+    std::size_t count = 1;
+    for (std::size_t at = body.find(kPairMark); at != std::string_view::npos;
+         at = body.find(kPairMark, at + kPairMark.size())) {
+        ++count;
+    }
+    return count;
 }
 
-Result<std::int32_t> ParseKey(std::string_view text) {
+// A bad key as named in an error line: by its item position and its length in UTF-16
+// units, never its text (a credential holding the pair separator can land in a key's place).
+std::string Described(std::string_view key, std::size_t item) {
+    return "the key at item " + Format(static_cast<std::int64_t>(item)) + " (" +
+           Format(static_cast<std::int64_t>(utf16::Length(key))) + " units)";
+}
+
+Result<std::int32_t> ParseKey(std::string_view text, std::size_t item) {
     ParseResult<std::int32_t> key = ParseInt32(text, NumberFormat::Current());
     if (!key) {
-        return Error{"the key '" + Quoted(text) + "' is not a 32-bit decimal number"};
+        return Error{Described(text, item) + " is not a 32-bit decimal number"};
     }
     return key.value;
 }
@@ -87,13 +98,13 @@ Result<void> CallScript(const std::string& function) {
 }  // namespace
 
 // One pair, in the fixed order; the first failing step ends it.
-static Result<void> IntakePair(AllValueData& data, const std::vector<std::string>& items, std::size_t i) {
-    if (i + 1 >= items.size()) {
-        return Error{"the key '" + Quoted(items[i]) + "' has no value"};
+static Result<void> IntakePair(AllValueData& data, std::string_view keyText, std::optional<std::string_view> paired,
+                               std::size_t i) {
+    if (!paired) {
+        return Error{Described(keyText, i) + " has no value"};
     }
-    const std::string& keyText = items[i];
-    const std::string& value = items[i + 1];
-    Result<std::int32_t> parsed = ParseKey(keyText);
+    const std::string_view value = *paired;
+    Result<std::int32_t> parsed = ParseKey(keyText, i);
     if (!parsed) {
         return Error{parsed.error()};
     }
@@ -136,11 +147,23 @@ std::optional<std::vector<std::string>> AllValueData::SetDataByServerJson(std::s
         engine::Log::Info("服务器返回为空!");
         return std::nullopt;
     }
-    std::vector<std::string> items = SplitItems(Body(text));
-    for (std::size_t i = 0; i < items.size(); i += 2) {
+    // Cut and applied pair by pair: a failing pair ends the intake before the rest is cut.
+    std::string_view rest = Body(text);
+    std::vector<std::string> items;
+    items.reserve(CountItems(rest));
+    for (std::size_t i = 0;; i += 2) {
+        std::string_view key;
+        std::string_view value;
+        std::optional<std::string_view> paired;
+        const bool more = CutItem(rest, key);
+        bool after = false;
+        if (more) {
+            after = CutItem(rest, value);
+            paired = value;
+        }
         Result<void> done = Ok();
         try {
-            done = IntakePair(*this, items, i);
+            done = IntakePair(*this, key, paired, i);
         } catch (const std::exception& e) {
             done = Error{e.what()};
         } catch (...) {
@@ -150,6 +173,11 @@ std::optional<std::vector<std::string>> AllValueData::SetDataByServerJson(std::s
             engine::Log::Error("SetDataByServerJson: pair " + Format(static_cast<std::int64_t>(i / 2)) +
                                ": " + done.error());
             return std::nullopt;
+        }
+        items.emplace_back(key);
+        items.emplace_back(value);
+        if (!after) {
+            break;
         }
     }
     TryShowMessage();
@@ -163,7 +191,7 @@ void AllValueData::SetCallbackAfterHandel(const std::vector<std::string>& items)
         }
         Result<void> done = Ok();
         try {
-            Result<std::int32_t> key = ParseKey(items[i]);
+            Result<std::int32_t> key = ParseKey(items[i], i);
             if (key) {
                 SceneMainData::AfterCallbackHandel(key.value(), items[i + 1]);
             } else {

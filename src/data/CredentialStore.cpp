@@ -17,10 +17,12 @@
 namespace farsail {
 namespace {
 
-using Entries = OrderedMap<std::string, std::string>;
+using Kept = OrderedMap<std::string, std::string>;
 
-Result<Entries> ReadEntries(const std::filesystem::path& file) {
-    Entries entries;
+Result<Kept> ReadEntries(const std::filesystem::path& file) {
+    Kept entries;
+    // A killed save may have left a temporary holding the secrets: it goes first.
+    RemoveStaleTemporaries(file);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         return entries;
@@ -44,7 +46,7 @@ Result<Entries> ReadEntries(const std::filesystem::path& file) {
     return entries;
 }
 
-Result<void> WriteEntries(const std::filesystem::path& file, const Entries& entries) {
+Result<void> WriteEntries(const std::filesystem::path& file, const Kept& entries) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -61,14 +63,8 @@ Result<void> WriteEntries(const std::filesystem::path& file, const Entries& entr
     if (ec || ::chmod(folder.c_str(), 0700) != 0) {
         return Error{"credential store " + folder.string() + ": cannot make an owner-only folder"};
     }
-    Result<void> written = WriteFileAtomic(file, std::string_view(buffer.GetString(), buffer.GetSize()));
-    if (!written) {
-        return written;
-    }
-    if (::chmod(file.c_str(), 0600) != 0) {
-        return Error{"credential store " + file.string() + ": cannot make the file owner-only"};
-    }
-    return Ok();
+    // The temporary is owner-only from its creation on, so the replaced file is too.
+    return WriteFileAtomic(file, std::string_view(buffer.GetString(), buffer.GetSize()), 0600);
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ std::filesystem::path FileCredentialStore::DefaultPath() {
 }
 
 Result<std::optional<std::string>> FileCredentialStore::Load(std::string_view name) {
-    Result<Entries> entries = ReadEntries(m_file);
+    Result<Kept> entries = ReadEntries(m_file);
     if (!entries) {
         return Error{entries.error()};
     }
@@ -92,24 +88,29 @@ Result<std::optional<std::string>> FileCredentialStore::Load(std::string_view na
 }
 
 Result<void> FileCredentialStore::Store(std::string_view name, std::string_view value) {
-    Result<Entries> entries = ReadEntries(m_file);
+    return StoreAll({{name, value}});
+}
+
+Result<void> FileCredentialStore::StoreAll(const CredentialStore::Entries& changes) {
+    Result<Kept> entries = ReadEntries(m_file);
     if (!entries) {
         return Error{entries.error()};
     }
-    std::string key(name);
-    auto found = entries->find(key);
-    if (value.empty()) {
-        if (found == entries->end()) {
-            return Ok();
+    bool changed = false;
+    for (const auto& [name, value] : changes) {
+        std::string key(name);
+        auto found = entries->find(key);
+        if (value.empty()) {
+            if (found != entries->end()) {
+                entries->erase(found);
+                changed = true;
+            }
+        } else if (found == entries->end() || found->second != value) {
+            (*entries)[key] = std::string(value);
+            changed = true;
         }
-        entries->erase(found);
-    } else {
-        if (found != entries->end() && found->second == value) {
-            return Ok();
-        }
-        (*entries)[key] = std::string(value);
     }
-    return WriteEntries(m_file, *entries);
+    return changed ? WriteEntries(m_file, *entries) : Ok();
 }
 
 std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {

@@ -5,7 +5,9 @@
 //
 // The backend on desktops and in tests is an owner-only file: the folder
 // "Credentials" beside (not inside) the store folder, mode 0700, holding
-// "credentials.json", mode 0600, replaced atomically on every change. Platforms
+// "credentials.json", created with mode 0600 and replaced atomically on every
+// change; temporaries a killed save left behind are removed before the store is
+// read or written. Platforms
 // with a protected credential service install their own backend with
 // the platform service holder. Values never reach a log. Main thread only.
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Result.h"
 
@@ -29,6 +33,10 @@ public:
     [[nodiscard]] virtual Result<std::optional<std::string>> Load(std::string_view name) = 0;
     // Keeps `value` under `name`; the empty value removes the entry.
     [[nodiscard]] virtual Result<void> Store(std::string_view name, std::string_view value) = 0;
+    // Keeps every entry of `entries` in one change: after a crash the store holds all of
+    // them or none (an empty value removes its entry).
+    using Entries = std::vector<std::pair<std::string_view, std::string_view>>;
+    [[nodiscard]] virtual Result<void> StoreAll(const Entries& entries) = 0;
 };
 
 class FileCredentialStore final : public CredentialStore {
@@ -39,6 +47,7 @@ public:
 
     Result<std::optional<std::string>> Load(std::string_view name) override;
     Result<void> Store(std::string_view name, std::string_view value) override;
+    Result<void> StoreAll(const Entries& entries) override;
     const std::filesystem::path& path() const { return m_file; }
 
 private:

@@ -20,6 +20,14 @@
 namespace farsail {
 namespace {
 
+// The account that last held the kept credentials (put back by a load or written by a
+// save). Only that account, blanked, removes them: a logout. A fresh account that never
+// held them (defaults, a new tree) leaves the credential store alone.
+std::weak_ptr<TreeData::Account>& HoldingAccount() {
+    static std::weak_ptr<TreeData::Account> account;
+    return account;
+}
+
 LocalStore::Writer& InstalledWriter() {
     static LocalStore::Writer writer;
     return writer;
@@ -35,24 +43,28 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-void LoadDefaults() {
-    AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
-    SceneMainData::SetDefaultLocalData();
-}
 
 // Puts the kept credentials back into the loaded account, or, when the file still
 // held them in clear, moves them into the credential store. True when the file must
 // be rewritten.
-bool SettleCredentials(TreeData::Account& account) {
+bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
+    TreeData::Account& account = *held;
     CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
     if (!account.Password().empty() || !account.Token().empty()) {
-        Result<void> password = account.Password().empty() ? Ok() : store.Store(LocalStore::kPasswordName, account.Password());
-        Result<void> token = account.Token().empty() ? Ok() : store.Store(LocalStore::kTokenName, account.Token());
-        if (!password || !token) {
+        CredentialStore::Entries moved;
+        if (!account.Password().empty()) {
+            moved.emplace_back(LocalStore::kPasswordName, account.Password());
+        }
+        if (!account.Token().empty()) {
+            moved.emplace_back(LocalStore::kTokenName, account.Token());
+        }
+        Result<void> kept = store.StoreAll(moved);
+        if (!kept) {
             engine::Log::Warning("CenterJson.txt holds credentials in clear and the credential store refused them: " +
-                                 (password ? token.error() : password.error()));
+                                 kept.error());
             return false;
         }
+        HoldingAccount() = held;
         return true;
     }
     auto put = [&](std::string_view name, auto set) {
@@ -65,7 +77,19 @@ bool SettleCredentials(TreeData::Account& account) {
     };
     put(LocalStore::kPasswordName, [&](const std::string& v) { account.Password(v); });
     put(LocalStore::kTokenName, [&](const std::string& v) { account.Token(v); });
+    if (!account.Password().empty() || !account.Token().empty()) {
+        HoldingAccount() = held;
+    }
     return false;
+}
+
+// A missing or unusable file gives a fresh tree with the defaults; the credential store
+// is its own truth, so the kept credentials go back into the fresh account.
+void LoadDefaults() {
+    auto root = std::make_shared<TreeData::Root>();
+    AllValueData::Instance().rootData = root;
+    SceneMainData::SetDefaultLocalData();
+    SettleCredentials(root->Our()->Account());
 }
 
 }  // namespace
@@ -106,7 +130,7 @@ Result<std::string> LocalStore::Load() {
         return text;
     }
     AllValueData::Instance().rootData = *root;
-    if (SettleCredentials(*(*root)->Our()->Account())) {
+    if (SettleCredentials((*root)->Our()->Account())) {
         Result<std::string> saved = Save();
         if (!saved) {
             engine::Log::Warning("local store: rewriting " + path + " without credentials failed: " + saved.error());
@@ -121,14 +145,15 @@ Result<std::string> LocalStore::Save() {
         return std::string();
     }
     const std::shared_ptr<TreeData::Account>& account = live->Our()->Account();
-    CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
-    Result<void> password = store.Store(kPasswordName, account->Password());
-    if (!password) {
-        return Error{password.error()};
-    }
-    Result<void> token = store.Store(kTokenName, account->Token());
-    if (!token) {
-        return Error{token.error()};
+    // Password and token are one record, written in one change. An account that holds
+    // neither removes the kept ones only when it held them before (a logout).
+    const bool holds = !account->Password().empty() || !account->Token().empty();
+    if (holds || HoldingAccount().lock() == account) {
+        Result<void> kept = farsail::PlatformService<farsail::CredentialStore>::Get().StoreAll({{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
+        if (!kept) {
+            return Error{kept.error()};
+        }
+        HoldingAccount() = holds ? account : std::shared_ptr<TreeData::Account>();
     }
 
     TreeData::Root fresh;

@@ -9,16 +9,18 @@
 //
 // Load sets AllValueData.rootData:
 //   - no file: an information line "路径不存在:<path>", then a fresh tree with the
-//     default settings (SceneMainData::SetDefaultLocalData);
+//     default settings (SceneMainData::SetDefaultLocalData) and the kept credentials;
 //   - an empty file, or a text that is no root: one warning line and the same fresh
-//     tree with defaults;
+//     tree with defaults and the kept credentials;
 //   - a root: that tree, the credentials put back from the credential store; a file
 //     that still holds a password or token in clear has them moved into the
 //     credential store and is rewritten at once without them;
 //   - a file that exists but cannot be read: the error, and rootData stays as it was.
 // Save writes the live Local, Our.Account (a copy with the credentials blanked; the
 // live account keeps them) and Our.Role into a fresh root, stores the credentials
-// first (a failure there writes nothing) and replaces the file atomically: a failed
+// first as one record (a failure there writes nothing): when the account holds a
+// password or a token, or when it is the account that held them and has been blanked
+// (a logout); a fresh account that never held them leaves them kept, and replaces the file atomically: a failed
 // write leaves the old file whole. No tree: nothing is written.
 // Main thread only; both block until the file is read or written.
 #include <functional>

@@ -3,10 +3,14 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/Json.h"
 #include "platform/base/Limits.h"
 #include "util/NumberFormat.h"
 #include "util/Redact.h"
@@ -160,6 +164,10 @@ public:
     TreeTextMap rootTextMap;
     bool rootDone = false;
     std::string error;
+    // Set by Run: the start of the text being parsed and, on a second pass, the numbers
+    // beyond the double range blanked out of it (by their offset).
+    const char* base = nullptr;
+    const std::map<std::size_t, std::string>* huge = nullptr;
 
     // ---- SAX events --------------------------------------------------------------------------
 
@@ -192,14 +200,22 @@ public:
     bool Bool(bool b) { return Scalar(b ? "true" : "false", "boolean", false); }
 
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+        if (huge != nullptr && base != nullptr) {
+            if (auto it = huge->find(static_cast<std::size_t>(str - base)); it != huge->end()) {
+                return Scalar(it->second, "number", true);
+            }
+        }
         return Scalar(std::string_view(str, length), "number", true);
     }
 
     bool String(const char* str, rapidjson::SizeType length, bool) {
-        std::string_view text(str, length);
         if (m_skip) {
             return true;
         }
+        // The string was decoded in place in our own copy of the text: a lone surrogate
+        // escape is mended to U+FFFD where it stands.
+        utf16::MendSurrogates(const_cast<char*>(str), length);
+        std::string_view text(str, length);
         if (!m_frames.empty()) {
             Frame& f = m_frames.back();
             if (f.want == Want::Record && f.member && f.member->kind == TreeKind::Text) {
@@ -218,6 +234,7 @@ public:
             return true;
         }
         Frame& f = m_frames.back();
+        utf16::MendSurrogates(const_cast<char*>(str), length);
         std::string_view name(str, length);
         if (f.want == Want::Record) {
             f.member = FindMember(f, name);
@@ -583,15 +600,52 @@ private:
 // Runs the reader over the whole text; the error of the handler, or of the grammar.
 // The text is parsed in place in a copy of its own (strings are decoded where they
 // stand), which costs one copy and saves one per string.
-Result<void> Run(std::string_view json, Mapper& mapper) {
+// The numbers of `json` the grammar refuses as beyond the double range (a long digit run or a
+// long exponent; generous: a blanked number still reaches a read member as its own text),
+// blanked in `text` as "0" and spaces of the same length, their own text kept by offset.
+// False when there is none.
+bool BlankHugeNumbers(std::string_view json, std::string& text, std::map<std::size_t, std::string>& huge) {
+    text.assign(json);
+    ForEachOutsideStrings(text, [&](std::size_t i) {
+        const char c = text[i];
+        if (c != '-' && (c < '0' || c > '9')) {
+            return i;
+        }
+        std::size_t end = i;
+        std::size_t exponentDigits = 0;
+        bool inExponent = false;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
+                                     text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E')) {
+            if (text[end] == 'e' || text[end] == 'E') {
+                inExponent = true;
+            } else if (inExponent && std::isdigit(static_cast<unsigned char>(text[end]))) {
+                ++exponentDigits;
+            }
+            ++end;
+        }
+        if (end - i > 300 || exponentDigits >= 3) {
+            huge.emplace(i, text.substr(i, end - i));
+            text[i] = '0';
+            std::fill(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+        }
+        return end - 1;
+    });
+    return !huge.empty();
+}
+
+Result<void> Run(std::string_view json, Mapper& mapper, bool* numberTooBig = nullptr) {
     // Text is taken as sent, byte for byte (the UTF-16 helpers read a stray byte as U+FFFD).
     constexpr unsigned kFlags =
         rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
     std::string buffer(json);
     rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;
+    mapper.base = buffer.data();
     rapidjson::ParseResult result = reader.Parse<kFlags>(stream, mapper);
     if (!result) {
+        if (numberTooBig != nullptr) {
+            *numberTooBig = mapper.error.empty() && result.Code() == rapidjson::kParseErrorNumberTooBig;
+        }
         if (!mapper.error.empty()) {
             return Error{mapper.error};
         }
@@ -619,41 +673,80 @@ bool BlankOnly(std::string_view json) {
 // [SECTION] reader: entry points
 // =============================================================================================
 
+namespace {
+
+// Runs `read` over the text; when the grammar refused a number beyond the double range,
+// once more over a copy with such numbers blanked: a skipped member may hold any number,
+// and a read member still judges the number's own text.
+template <class T, class Read>
+Result<T> ReadWithHugeNumbers(std::string_view json, Read read) {
+    bool numberTooBig = false;
+    Result<T> first = read(json, nullptr, &numberTooBig);
+    std::string text;
+    std::map<std::size_t, std::string> huge;
+    if (first || !numberTooBig || !BlankHugeNumbers(json, text, huge)) {
+        return first;
+    }
+    return read(text, &huge, nullptr);
+}
+
+}  // namespace
+
 Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const TreeClassInfo& cls) {
-    std::shared_ptr<void> record = cls.create();
     if (BlankOnly(json)) {
-        return record;
+        return cls.create();
     }
-    Mapper mapper(Want::Record, &cls);
-    mapper.rootRecord = record.get();
-    if (auto r = Run(json, mapper); !r) {
-        return Error{r.error()};
-    }
-    return record;
+    return ReadWithHugeNumbers<std::shared_ptr<void>>(
+        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+                  bool* tooBig) -> Result<std::shared_ptr<void>> {
+            std::shared_ptr<void> record = cls.create();
+            Mapper mapper(Want::Record, &cls);
+            mapper.rootRecord = record.get();
+            mapper.huge = huge;
+            if (auto r = Run(text, mapper, tooBig); !r) {
+                return Error{r.error()};
+            }
+            return record;
+        });
 }
 
 Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassInfo& entry) {
-    Mapper mapper(Want::List, &entry);
-    if (auto r = Run(json, mapper); !r) {
-        return Error{r.error()};
-    }
-    return std::move(mapper.rootList);
+    return ReadWithHugeNumbers<TreeListBase>(
+        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+                  bool* tooBig) -> Result<TreeListBase> {
+            Mapper mapper(Want::List, &entry);
+            mapper.huge = huge;
+            if (auto r = Run(text, mapper, tooBig); !r) {
+                return Error{r.error()};
+            }
+            return std::move(mapper.rootList);
+        });
 }
 
 Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo& entry) {
-    Mapper mapper(Want::Map, &entry);
-    if (auto r = Run(json, mapper); !r) {
-        return Error{r.error()};
-    }
-    return std::move(mapper.rootMap);
+    return ReadWithHugeNumbers<TreeMapBase>(
+        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+                  bool* tooBig) -> Result<TreeMapBase> {
+            Mapper mapper(Want::Map, &entry);
+            mapper.huge = huge;
+            if (auto r = Run(text, mapper, tooBig); !r) {
+                return Error{r.error()};
+            }
+            return std::move(mapper.rootMap);
+        });
 }
 
 Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
-    Mapper mapper(Want::TextMap, nullptr);
-    if (auto r = Run(json, mapper); !r) {
-        return Error{r.error()};
-    }
-    return std::move(mapper.rootTextMap);
+    return ReadWithHugeNumbers<TreeTextMap>(
+        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+                  bool* tooBig) -> Result<TreeTextMap> {
+            Mapper mapper(Want::TextMap, nullptr);
+            mapper.huge = huge;
+            if (auto r = Run(text, mapper, tooBig); !r) {
+                return Error{r.error()};
+            }
+            return std::move(mapper.rootTextMap);
+        });
 }
 
 namespace {
@@ -663,6 +756,7 @@ struct LiteralHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LiteralH
     bool Default() { return false; }
     bool String(const char* str, rapidjson::SizeType length, bool) {
         text.emplace(str, length);
+        utf16::MendSurrogates(*text);
         return true;
     }
 };

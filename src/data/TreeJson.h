@@ -30,7 +30,8 @@
 //     (passwords, tokens, the account and SDK records) are shown as "***", others
 //     cut to 80 UTF-16 units;
 //   - string bytes are taken as sent (not checked as UTF-8: the UTF-16 helpers
-//     read a stray byte as U+FFFD).
+//     read a stray byte as U+FFFD); a lone surrogate escape ("\uDC00") decodes
+//     as U+FFFD, so no ill-formed UTF-8 reaches a record or is written back.
 // Writing, in one of two forms:
 //   - store form (local files): compact, members in declaration order, numbers
 //     through NumberFormat (floats in their round-trip form), text escaped as JSON

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/NumberFormat.h"
@@ -106,7 +107,12 @@ void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& o
 }
 
 std::string LoadTableText(std::string_view path) {
-    return farsail::PlatformService<farsail::tables::TableTextSource>::Get().LoadTableText(path);
+    std::string text = farsail::PlatformService<farsail::tables::TableTextSource>::Get().LoadTableText(path);
+    if (text.size() > limits::kMaxTableTextBytes) {
+        engine::Log::Error(TooLargeLine(path, text.size()));
+        return std::string();
+    }
+    return text;
 }
 
 }  // namespace farsail::tables

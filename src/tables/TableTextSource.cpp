@@ -1,9 +1,12 @@
 #include "tables/TableTextSource.h"
 
+#include <cstdint>
 #include <fstream>
+#include <system_error>
 #include <iterator>
 #include <utility>
 
+#include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "util/AssetSource.h"
@@ -34,6 +37,11 @@ bool IsSafeRelative(std::string_view path) {
 
 }  // namespace
 
+std::string TooLargeLine(std::string_view path, std::uintmax_t size) {
+    return "table text " + std::string(path) + " holds " + std::to_string(size) + " bytes, more than the cap of " +
+           std::to_string(limits::kMaxTableTextBytes) + ": not read";
+}
+
 std::shared_ptr<TableTextSource> TableTextSource::MakeDefault() {
     return std::make_shared<AssetTableTextSource>();
 }
@@ -52,6 +60,12 @@ std::string FolderTableTextSource::LoadTableText(std::string_view path) {
         return std::string();
     }
     std::filesystem::path file = m_folder / (std::string(path) + ".txt");
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > limits::kMaxTableTextBytes) {
+        engine::Log::Error(TooLargeLine(path, size));
+        return std::string();
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         engine::Log::Error("找不到:" + file.generic_string());

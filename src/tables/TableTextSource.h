@@ -6,7 +6,10 @@
 // "battle/b_1"). By default that is the program's asset source (the table folder
 // texts of the asset loader); tests and tools install a folder of table files or
 // texts held in memory. A missing asset gives the empty text, and the source
-// logs it.
+// logs it. A text larger than limits::kMaxTableTextBytes is not read: one error
+// line and the empty text (a folder source refuses it by its file size, before
+// reading).
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +27,9 @@ public:
     // The asset's text decoded as UTF-8 as it stands, or "" when there is no such asset.
     virtual std::string LoadTableText(std::string_view path) = 0;
 };
+
+// The error line of a table text over the cap.
+std::string TooLargeLine(std::string_view path, std::uintmax_t size);
 
 // The table folder texts of the program's asset source.
 class AssetTableTextSource final : public TableTextSource {

@@ -3,6 +3,7 @@
 // from 0001-01-01 00:00 in the proleptic Gregorian calendar, with no time zone
 // attached (whoever builds one decides whether it is UTC or a wall clock).
 // Differences are TimeSpan values in ticks. Plain values, any thread.
+#include <compare>
 #include <cstdint>
 
 namespace farsail {

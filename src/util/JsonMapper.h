@@ -3,6 +3,7 @@
 // through it. The written form is compact, members in table order under their
 // declared keys, null for no object. Reading ignores unknown keys and JSON nulls
 // (the member keeps its default) and parses with the program's depth and size caps.
+// A lone surrogate escape in a text ("\uDC00") reads as U+FFFD.
 //
 //   struct Reply {
 //       int32_t Code = 0;
@@ -209,6 +210,7 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
         if (!j.IsString())
             return Error{Expected(path, "a string")};
         out.assign(j.GetString(), j.GetStringLength());
+        utf16::MendSurrogates(out);  // a lone surrogate escape reads as U+FFFD
     } else if constexpr (IsShared<T>::value) {
         auto made = std::make_shared<typename T::element_type>();
         auto r = ReadValue(j, *made, path);
@@ -240,6 +242,7 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
         out.clear();
         for (auto it = j.MemberBegin(); it != j.MemberEnd(); ++it) {
             std::string key(it->name.GetString(), it->name.GetStringLength());
+            utf16::MendSurrogates(key);
             typename T::mapped_type v{};
             JsonPath at{&path, key};
             auto r = ReadValue(it->value, v, at);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/base/Limits.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "util/FileUtil.h"
@@ -363,6 +364,118 @@ bool IsSymlinkEntry(zip_t* archive, zip_uint64_t index) {
     return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// Little-endian fields of the raw archive.
+uint64_t Field(const std::string& bytes, size_t at, size_t width) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < width && at + i < bytes.size(); ++i) {
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+bool ReadAt(std::istream& in, std::streamoff base, uint64_t offset, size_t length, std::string& out) {
+    out.assign(length, '\0');
+    in.clear();
+    in.seekg(base + static_cast<std::streamoff>(offset));
+    return length == 0 || static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(length)));
+}
+
+// Refuses an archive whose entries share bytes: each entry's local header and data must lie
+// apart from every other's, or a small archive could unpack the same deflated bytes again
+// and again. Reads the central directory of the `size` bytes of `in` from `base` (zip64
+// fields included); the archive has already opened in libzip, so a directory that cannot
+// be walked here is refused as damaged.
+Result<void> CheckDataRanges(std::istream& in, std::streamoff base, uint64_t size) {
+    constexpr size_t kEndRecord = 22;
+    if (size < kEndRecord) {
+        return Error{"archive too short"};
+    }
+    const size_t tail = static_cast<size_t>(std::min<uint64_t>(size, kEndRecord + 0xFFFF));
+    std::string end;
+    if (!ReadAt(in, base, size - tail, tail, end)) {
+        return Error{"archive cannot be read"};
+    }
+    size_t at = end.rfind(std::string("PK\x05\x06", 4));
+    if (at == std::string::npos || at + kEndRecord > end.size()) {
+        return Error{"archive has no end record"};
+    }
+    uint64_t entries = Field(end, at + 10, 2);
+    uint64_t dirSize = Field(end, at + 12, 4);
+    uint64_t dirOffset = Field(end, at + 16, 4);
+    if (entries == 0xFFFF || dirSize == 0xFFFFFFFF || dirOffset == 0xFFFFFFFF) {
+        // The zip64 end record, named by the locator just before the end record.
+        if (at < 20 || Field(end, at - 20, 4) != 0x07064b50) {
+            return Error{"archive has no zip64 end record locator"};
+        }
+        std::string record;
+        if (!ReadAt(in, base, Field(end, at - 12, 8), 56, record) || Field(record, 0, 4) != 0x06064b50) {
+            return Error{"archive has no zip64 end record"};
+        }
+        entries = Field(record, 32, 8);
+        dirSize = Field(record, 40, 8);
+        dirOffset = Field(record, 48, 8);
+    }
+    if (dirOffset > size || dirSize > size - dirOffset || dirSize > farsail::limits::kMaxDownloadBytes) {
+        return Error{"archive directory lies outside the archive"};
+    }
+    std::string dir;
+    if (!ReadAt(in, base, dirOffset, static_cast<size_t>(dirSize), dir)) {
+        return Error{"archive directory cannot be read"};
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    size_t pos = 0;
+    for (uint64_t i = 0; i < entries; ++i) {
+        if (pos + 46 > dir.size() || Field(dir, pos, 4) != 0x02014b50) {
+            return Error{"archive directory entry " + Text(i) + " is damaged"};
+        }
+        uint64_t compressed = Field(dir, pos + 20, 4);
+        uint64_t uncompressed = Field(dir, pos + 24, 4);
+        const size_t nameLength = static_cast<size_t>(Field(dir, pos + 28, 2));
+        const size_t extraLength = static_cast<size_t>(Field(dir, pos + 30, 2));
+        const size_t commentLength = static_cast<size_t>(Field(dir, pos + 32, 2));
+        uint64_t offset = Field(dir, pos + 42, 4);
+        const size_t next = pos + 46 + nameLength + extraLength + commentLength;
+        if (next > dir.size()) {
+            return Error{"archive directory entry " + Text(i) + " is damaged"};
+        }
+        // Zip64 extra field: the 8-byte forms of the fields that read all ones, in this order.
+        for (size_t e = pos + 46 + nameLength; e + 4 <= pos + 46 + nameLength + extraLength;) {
+            const uint64_t tag = Field(dir, e, 2);
+            const size_t length = static_cast<size_t>(Field(dir, e + 2, 2));
+            if (tag == 0x0001) {
+                size_t f = e + 4;
+                for (uint64_t* value : {&uncompressed, &compressed, &offset}) {
+                    if (*value == 0xFFFFFFFF && f + 8 <= e + 4 + length) {
+                        *value = Field(dir, f, 8);
+                        f += 8;
+                    }
+                }
+            }
+            e += 4 + length;
+        }
+        std::string local;
+        if (offset > size || !ReadAt(in, base, offset, 30, local) || Field(local, 0, 4) != 0x04034b50) {
+            return Error{"entry " + Text(i) + " has no local header"};
+        }
+        const uint64_t dataStart = offset + 30 + Field(local, 26, 2) + Field(local, 28, 2);
+        if (dataStart > size || compressed > size - dataStart) {
+            return Error{"entry " + Text(i) + " lies outside the archive"};
+        }
+        ranges.emplace_back(offset, dataStart + compressed);
+        pos = next;
+    }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].first < ranges[i - 1].second) {
+            return Error{"entries share bytes of the archive (overlapping entries)"};
+        }
+    }
+    if (!ranges.empty() && ranges.back().second > dirOffset) {
+        return Error{"an entry runs into the archive directory"};
+    }
+    return Ok();
+}
+
 // Seekable libzip source over a caller's stream, from its current position to its end.
 struct StreamSource {
     std::istream* in = nullptr;
@@ -579,7 +692,14 @@ void MyZip::UnZipFile(const std::string& zipPath, const std::string& outFolder, 
         if (archive == nullptr) {
             outcome = Error{"cannot open: " + OpenError(openError)};
         } else {
-            outcome = Extract(archive, outFolder, true, false);
+            std::ifstream raw(zipPath, std::ios::binary);
+            std::error_code sizeError;
+            const uint64_t size = fs::file_size(zipPath, sizeError);
+            outcome = sizeError ? Result<void>(Error{"cannot read: " + sizeError.message()})
+                                : CheckDataRanges(raw, 0, size);
+            if (outcome) {
+                outcome = Extract(archive, outFolder, true, false);
+            }
             zip_discard(archive);
         }
         if (!outcome) {
@@ -631,7 +751,10 @@ Result<void> MyZip::UnZipFile(std::istream& stream, const std::string& outFolder
                 zip_source_free(zipSource);
             }
         } else {
-            outcome = Extract(archive, outFolder, false, true);
+            outcome = CheckDataRanges(stream, source.base, source.size);
+            if (outcome) {
+                outcome = Extract(archive, outFolder, false, true);
+            }
             zip_discard(archive);
         }
         zip_error_fini(&error);

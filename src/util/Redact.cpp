@@ -72,6 +72,34 @@ size_t ValueStart(std::string_view text, size_t pos, bool& stream) {
     return pos;
 }
 
+// Query parameters (after '?' or '&') whose name holds one of these, in any case, carry a secret.
+constexpr std::string_view kSensitiveQueryParts[] = {"token", "pwd", "password", "sign", "key"};
+
+bool IsQueryNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '%' ||
+           c == '[' || c == ']';
+}
+
+// At `pos` just after '?' or '&': the length of "name=" when name is a sensitive query
+// parameter, else 0.
+size_t SensitiveQueryName(std::string_view text, size_t pos) {
+    size_t end = pos;
+    while (end < text.size() && IsQueryNameChar(text[end])) {
+        ++end;
+    }
+    if (end == pos || end >= text.size() || text[end] != '=') {
+        return 0;
+    }
+    std::string lower(text.substr(pos, end - pos));
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    for (std::string_view part : kSensitiveQueryParts) {
+        if (lower.find(part) != std::string::npos) {
+            return end + 1 - pos;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 void AddSensitiveName(std::string_view name) {
@@ -103,6 +131,18 @@ std::string Redact(std::string_view text) {
     out.reserve(text.size());
     size_t pos = 0;
     while (pos < text.size()) {
+        if (pos > 0 && (text[pos - 1] == '?' || text[pos - 1] == '&')) {
+            if (size_t query = SensitiveQueryName(text, pos); query != 0) {
+                out.append(text.substr(pos, query));
+                out.append(kRedacted);
+                pos += query;
+                while (pos < text.size() &&
+                       std::string_view("&#;,}] \t\r\n\"'").find(text[pos]) == std::string_view::npos) {
+                    ++pos;
+                }
+                continue;
+            }
+        }
         size_t matched = 0;
         for (const std::string& name : names) {
             if (MatchAt(text, pos, name)) {

@@ -4,7 +4,10 @@
 // A secret is the value that follows a sensitive name: a JSON member
 // ("token":"abc" -> "token":"***"), a form or query pair (pwd=abc&x -> pwd=***&x)
 // or a header line (token: abc). Names match case-insensitively and as whole
-// words. The built-in names cover passwords and session tokens; subsystems add
+// words. In addresses, besides, the value of every query parameter whose name
+// contains token, pwd, password, sign or key, in any case, is hidden
+// (?sdk_token=abc&appKey=k -> ?sdk_token=***&appKey=***); every logged address
+// passes through here. The built-in names cover passwords and session tokens; subsystems add
 // the member names or node keys of their own secrets once at start-up.
 #include <string>
 #include <string_view>

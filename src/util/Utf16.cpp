@@ -154,4 +154,21 @@ std::string UnitToUtf8(char16_t unit) {
     return out;
 }
 
+size_t MendSurrogates(char* text, size_t size) {
+    size_t mended = 0;
+    for (size_t i = 0; i + 2 < size; ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if (lead == 0xED && second >= 0xA0 && second <= 0xBF && third >= 0x80 && third <= 0xBF) {
+            text[i] = static_cast<char>(0xEF);
+            text[i + 1] = static_cast<char>(0xBF);
+            text[i + 2] = static_cast<char>(0xBD);
+            ++mended;
+            i += 2;
+        }
+    }
+    return mended;
+}
+
 }  // namespace farsail::utf16

@@ -46,6 +46,13 @@ void ForEachUnit(std::string_view text, Fn&& fn) {
 // One code unit as UTF-8 (a lone surrogate gives U+FFFD).
 std::string UnitToUtf8(char16_t unit);
 
+// Replaces in place every encoded surrogate (bytes ED A0..BF xx, which a JSON escape
+// of a lone surrogate decodes to) by U+FFFD, the same three bytes long. The count replaced.
+size_t MendSurrogates(char* text, size_t size);
+inline size_t MendSurrogates(std::string& text) {
+    return MendSurrogates(text.data(), text.size());
+}
+
 // Decodes one code point at byte offset `pos`, advancing pos; U+FFFD on bad input.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 void AppendUtf8(std::string& out, char32_t codePoint);

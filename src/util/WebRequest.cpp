@@ -197,7 +197,9 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
 
     self->responseCode = status;
     if (code == CURLE_OK) {
-        self->Complete(status >= 400 ? WebRequestResult::ProtocolError : WebRequestResult::Success, {});
+        // Only a 2xx reply is a success; a redirect (not followed) is a protocol error too.
+        const bool success = status >= 200 && status < 300;
+        self->Complete(success ? WebRequestResult::Success : WebRequestResult::ProtocolError, {});
     } else if (self->tooLarge) {
         self->Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {

@@ -9,6 +9,8 @@
 // - Only https is spoken: the peer's certificate chain and host name are always
 //   checked, against the system's trust store or the CA file set with
 //   SetCaFile (process-wide default: SetDefaultCaFile). Redirects are not followed.
+// - A transfer completes as Success only with a 2xx status; any other status
+//   (a redirect included) completes as ProtocolError, its status and body kept.
 // - No automatic decompression: the body is kept as it arrived, up to
 //   limits::kMaxDownloadBytes; whoever reads it decodes "Content-Encoding".
 // - Dispose() aborts a transfer in flight; the request then completes as Aborted.

@@ -195,6 +195,28 @@ TEST_F(IntakeTest, StreamCutAndSplit) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "服务器返回为空!"));
 }
 
+TEST_F(IntakeTest, ErrorLinesNameABadKeyByPositionAndLengthOnly) {
+    // A password holding the pair separator splits the stream: its tail lands in a key's place.
+    struct Case {
+        std::string text;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {Stream({"214198656", "\"pw-start", "hunter2-tail\""}), "pair 1: the key at item 2 (13 units) has no value"},
+        {Stream({"214198656", "\"pw-start", "hunter2-tail\"", "1"}),
+         "pair 1: the key at item 2 (13 units) is not a 32-bit decimal number"},
+        {Stream({"密码hunter2"}), "pair 0: the key at item 0 (9 units) has no value"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(data().SetDataByServerJson(c.text, "r"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.said)) << c.said;
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.message.find("hunter2"), std::string::npos) << line.message;
+        }
+    }
+}
+
 TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
     SceneMainData::afterDic[99] = [this](std::string_view) {
         calls.push_back("after:99");

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -171,6 +174,89 @@ TEST_F(LocalStoreTest, FailedWriteKeepsTheOldFile) {
     LocalStore::SetWriter(nullptr);
     ASSERT_TRUE(LocalStore::Save());
     EXPECT_NE(StoreText().find("Changed"), std::string::npos);
+}
+
+TEST_F(LocalStoreTest, BadStoreKeepsTheCredentialsThroughTheNextSave) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [] { std::filesystem::remove(Config::DataCenterJsonPath()); }},
+        {"empty", [this] { WriteStore(""); }},
+        {"damaged", [this] { WriteStore("{\"Our\":{\"Account\":"); }},
+        {"no root", [this] { WriteStore("[1]"); }},
+    };
+    for (const Case& c : cases) {
+        FillLiveTree();
+        ASSERT_TRUE(LocalStore::Save()) << c.name;
+        c.spoil();
+        ASSERT_TRUE(LocalStore::Load()) << c.name;
+        // The player stays logged in: the fresh account gets the kept credentials back.
+        EXPECT_EQ(AllValueData::Instance().rootData->Our()->Account()->Password(), "pw-secret-1") << c.name;
+        EXPECT_EQ(AllValueData::Instance().rootData->Our()->Account()->Token(), "tok-secret-2") << c.name;
+        ASSERT_TRUE(LocalStore::Save()) << c.name;
+        // A tree that never held them (a fresh root) saves without blanking them either.
+        AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
+        ASSERT_TRUE(LocalStore::Save()) << c.name;
+        for (auto name : {LocalStore::kPasswordName, LocalStore::kTokenName}) {
+            auto kept = PlatformService<CredentialStore>::Get().Load(name);
+            ASSERT_TRUE(kept) << c.name;
+            EXPECT_TRUE(kept->has_value()) << c.name << " " << name;
+        }
+        ASSERT_TRUE(LocalStore::Load()) << c.name;
+        EXPECT_EQ(AllValueData::Instance().rootData->Our()->Account()->Token(), "tok-secret-2") << c.name;
+    }
+}
+
+// Counts the renames and fails the chosen one (1-based; 0 fails none).
+class CountingCalls : public FileSystemCalls {
+public:
+    int renames = 0;
+    int failRename = 0;
+    int Rename(const char* from, const char* to) override {
+        if (++renames == failRename) {
+            errno = EIO;
+            return -1;
+        }
+        return FileSystemCalls::Rename(from, to);
+    }
+};
+
+TEST_F(LocalStoreTest, PasswordAndTokenChangeInOneReplace) {
+    FillLiveTree();
+    ASSERT_TRUE(LocalStore::Save());
+    root_->Our()->Account()->Password("pw-new");
+    root_->Our()->Account()->Token("tok-new");
+    {
+        auto calls = PlatformServiceScope<FileSystemCalls, CountingCalls>::Make();
+        calls->failRename = 1;  // the credential record's replace fails
+        EXPECT_FALSE(LocalStore::Save());
+        EXPECT_EQ(calls->renames, 1) << "nothing more is written after the credentials fail";
+    }
+    // Neither changed: no new password beside the old token.
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-secret-2");
+    {
+        auto calls = PlatformServiceScope<FileSystemCalls, CountingCalls>::Make();
+        ASSERT_TRUE(LocalStore::Save());
+        EXPECT_EQ(calls->renames, 2) << "one replace for the credential record, one for the store";
+    }
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""), "pw-new");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-new");
+}
+
+TEST_F(LocalStoreTest, CredentialTemporariesLeftByAKillAreRemovedBeforeUse) {
+    FillLiveTree();
+    ASSERT_TRUE(LocalStore::Save());
+    const auto cred = FileCredentialStore::DefaultPath();
+    // What a save killed between writing and renaming leaves: a temporary of this process
+    // that no save is writing any more.
+    const auto left = cred.parent_path() / (".credentials.json.tmp-" + std::to_string(::getpid()) + "-424242");
+    ASSERT_TRUE(WriteFileAtomic(left, "{\"account.password\":\"pw-secret-1\"}"));
+    ASSERT_TRUE(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cred.parent_path()), {}), 1);
 }
 
 TEST_F(LocalStoreTest, SavingWithoutATreeWritesNothing) {

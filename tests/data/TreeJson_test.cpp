@@ -164,6 +164,32 @@ TEST(TreeJson, UnknownMembersOfAnyShapeAreSkipped) {
     EXPECT_EQ(l->GameSetting()->Bgvolue(), 0.25f);
 }
 
+TEST(TreeJson, LoneLowSurrogatesInTextsAndKeysReadAsReplacementCharacters) {
+    auto root = TreeJson::Read<TreeData::Root>(R"({"Our":{"Role":{"Name":"Ann\udc00"}}})");
+    ASSERT_TRUE(root.ok()) << root.error();
+    EXPECT_EQ((*root)->Our()->Role()->Name(), "Ann\xEF\xBF\xBD");
+    // Nothing ill-formed is written back out.
+    const std::string written = TreeJson::Write(**root);
+    EXPECT_EQ(written.find('\xED'), std::string::npos);
+    EXPECT_NE(written.find("Ann\xEF\xBF\xBD"), std::string::npos);
+}
+
+TEST(TreeJson, NumbersBeyondTheDoubleRangeAreSkippedInSkippedMembersAndRefusedInReadOnes) {
+    const std::string digits400(400, '7');
+    auto l = ReadLocal(R"({"N1":1e309,"N2":[-)" + digits400 + R"(,{"x":2.5E-99999}],"ResVersion":8,)"
+                       R"("T":"1e309 in a string","GameSetting":{"Extra":-1e400,"Bgvolue":0.25}})");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->ResVersion(), 8);
+    EXPECT_EQ(l->GameSetting()->Bgvolue(), 0.25f);
+    // A read member keeps its error, naming the number as written.
+    EXPECT_EQ(ErrorOf(R"({"ResVersion":1e309})"), "Can't assign value '1e309' (type number) to type int");
+    EXPECT_EQ(ErrorOf(R"({"N":1,"GameSetting":{"Bgvolue":-1e309}})"),
+              "Can't assign value '-1e309' (type number) to type float");
+    EXPECT_NE(ErrorOf(R"({"ResVersion":)" + digits400 + "}").find("to type int"), std::string::npos);
+    // Text that is no JSON stays an error.
+    EXPECT_NE(ErrorOf(R"({"N1":1e309,)").find("Invalid JSON"), std::string::npos);
+}
+
 TEST(TreeJson, TopLevelShapes) {
     for (const char* blank : {"", "  \n", "null", " null "}) {
         auto r = TreeJson::Read<Local>(blank);
@@ -325,7 +351,9 @@ TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
         {R"("")", ""},
         {R"("a\"b\\c\/\n")", "a\"b\\c/\n"},
         {R"("\u00e9\ud83d\ude00")", "\xC3\xA9\xF0\x9F\x98\x80"},
-        {R"("\ud83d")", std::nullopt},  // a lone surrogate
+        {R"("\ud83d")", std::nullopt},  // a lone high surrogate
+        {R"("\udc00")", "\xEF\xBF\xBD"},  // a lone low surrogate reads as U+FFFD
+        {R"("a\udfffb\udc00\udc01")", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
         {R"("\q")", std::nullopt},
         {R"("a"b")", std::nullopt},
         {R"( "abc")", std::nullopt},

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "platform/base/Limits.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"
 
@@ -127,6 +130,24 @@ TEST(FolderTableTextSource, RefusesPathsOutsideItsFolder) {
         EXPECT_EQ(folder.LoadTableText(path), "") << path;
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
+}
+
+TEST(FolderTableTextSource, TextOverTheCapIsRefusedBeforeReading) {
+    farsail::testing::TempDir dir;
+    // A sparse file: its size is over the cap, yet the test writes (and the refusal reads) nothing.
+    {
+        std::ofstream(dir / "Huge.txt") << "1\u2195a";
+    }
+    std::filesystem::resize_file(dir / "Huge.txt", limits::kMaxTableTextBytes + 1);
+    {
+        std::ofstream(dir / "Small.txt") << "1";
+    }
+    FolderTableTextSource folder(dir.path());
+    testing::LogCapture log;
+    EXPECT_EQ(folder.LoadTableText("Huge"), "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "more than the cap"));
+    EXPECT_EQ(folder.LoadTableText("Small"), "1");
 }
 
 }  // namespace

@@ -2,13 +2,96 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/TempDir.h"
+#include "platform/base/PlatformService.h"
 
 using farsail::ReadFileBytes;
 using farsail::SafeJoin;
 using farsail::WriteFileAtomic;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Fails the chosen call with the chosen errno; records the mode of the temporary when
+// its first bytes are written.
+enum class Fail { None, Write, Fsync, Close, Rename, SyncFolder };
+
+class FailingCalls : public farsail::FileSystemCalls {
+public:
+    Fail fail = Fail::None;
+    int error = EIO;
+    mode_t modeAtFirstWrite = 0;
+    int closes = 0;
+
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        if (modeAtFirstWrite == 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) {
+                modeAtFirstWrite = st.st_mode & 07777;
+            }
+        }
+        if (fail == Fail::Write) {
+            errno = error;
+            return -1;
+        }
+        return FileSystemCalls::Write(fd, data, size);
+    }
+    int Fsync(int fd) override { return Refuse(Fail::Fsync) ? -1 : FileSystemCalls::Fsync(fd); }
+    int Close(int fd) override {
+        ++closes;
+        int closed = FileSystemCalls::Close(fd);
+        return Refuse(Fail::Close) ? -1 : closed;
+    }
+    int Rename(const char* from, const char* to) override {
+        return Refuse(Fail::Rename) ? -1 : FileSystemCalls::Rename(from, to);
+    }
+    int SyncFolder(const char* folder) override {
+        return Refuse(Fail::SyncFolder) ? -1 : FileSystemCalls::SyncFolder(folder);
+    }
+
+private:
+    bool Refuse(Fail which) {
+        if (fail != which) {
+            return false;
+        }
+        errno = error;
+        return true;
+    }
+};
+
+using CallsScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, FailingCalls>;
+
+// A process id that no process holds: a child that has exited and been reaped.
+pid_t DeadPid() {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
 
 TEST(FileUtil, AtomicReplaceWritesAndCreatesFolders) {
     farsail::testing::TempDir dir;
@@ -64,4 +147,118 @@ TEST(FileUtil, SafeJoinRefusesTraversal) {
             EXPECT_NE(joined.error().find("refused"), std::string::npos);
         }
     }
+}
+
+TEST(FileUtil, EveryFailedCallFailsTheSaveAndKeepsTheOldFile) {
+    struct Case {
+        Fail fail;
+        int error;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Fail::Write, ENOSPC, "No space left"},
+        {Fail::Fsync, EIO, "cannot sync"},
+        {Fail::Close, EDQUOT, "cannot close"},
+        {Fail::Rename, EACCES, "cannot replace"},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        auto path = dir / "DataCenter/CenterJson.txt";
+        ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+        auto calls = CallsScope::Make();
+        calls->fail = c.fail;
+        calls->error = c.error;
+        // Big enough that the write goes out in more than one block.
+        auto saved = WriteFileAtomic(path, std::string(200000, 'n'));
+        ASSERT_FALSE(saved.ok()) << static_cast<int>(c.fail);
+        EXPECT_NE(saved.error().find(c.said), std::string::npos) << saved.error();
+        EXPECT_EQ(*ReadFileBytes(path), "old");
+        EXPECT_EQ(Names(path.parent_path()), std::vector<std::string>{"CenterJson.txt"});
+        EXPECT_EQ(calls->closes, 1) << "the temporary is closed exactly once";
+    }
+}
+
+TEST(FileUtil, FailedFolderSyncAfterTheRenameIsReported) {
+    farsail::testing::TempDir dir;
+    auto path = dir / "store.txt";
+    ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+    auto calls = CallsScope::Make();
+    calls->fail = Fail::SyncFolder;
+    auto saved = WriteFileAtomic(path, "new");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("cannot sync its folder"), std::string::npos) << saved.error();
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"store.txt"});
+}
+
+TEST(FileUtil, ModeIsSetOnTheTemporaryWhateverTheUmask) {
+    for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+        farsail::testing::TempDir dir;
+        auto path = dir / "credentials.json";
+        // An older file of a wider mode is replaced by one of the asked mode.
+        ASSERT_TRUE(WriteFileAtomic(path, "old", 0644).ok());
+        mode_t previous = ::umask(mask);
+        auto calls = CallsScope::Make();
+        auto saved = WriteFileAtomic(path, "secret", 0600);
+        ::umask(previous);
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(calls->modeAtFirstWrite, 0600u) << "umask " << mask;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << "umask " << mask;
+    }
+}
+
+TEST(FileUtil, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {
+    farsail::testing::TempDir dir;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".store.txt.tmp-" + dead + "-0", ".store.txt.tmp-" + dead + "-17",
+                                            ".store.txt.tmp-" + self + "-999999"};
+    const std::vector<std::string> kept = {
+        ".other.txt.tmp-" + dead + "-0",          // another target
+        ".store.txt.tmp-1-0",                     // a live process may still be writing it
+        ".store.txt.tmp-" + dead + "-0.bak",      // not the pattern
+        ".store.txt.tmp-" + dead,                 // not the pattern
+        ".store.txt.tmp--3",                      // not the pattern
+        "store.txt.tmp-" + dead + "-0",           // not hidden: not ours
+        ".store.txt.tmp-x-1",
+    };
+    for (const auto& name : stale) {
+        ASSERT_TRUE(farsail::WriteFileAtomic(dir / "seed", "password and token").ok());
+        fs::rename(dir / "seed", dir / name);
+    }
+    for (const auto& name : kept) {
+        ASSERT_TRUE(farsail::WriteFileAtomic(dir / "seed", "x").ok());
+        fs::rename(dir / "seed", dir / name);
+    }
+    EXPECT_EQ(farsail::RemoveStaleTemporaries(dir / "store.txt"), stale.size());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+
+    // The next save of the target clears them too.
+    for (const auto& name : stale) {
+        ASSERT_TRUE(farsail::WriteFileAtomic(dir / name, "left by a killed save").ok());
+    }
+    ASSERT_TRUE(WriteFileAtomic(dir / "store.txt", "new").ok());
+    expected.push_back("store.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+}
+
+TEST(FileUtil, TemporaryBeingWrittenIsNotStale) {
+    farsail::testing::TempDir dir;
+    auto path = dir / "store.txt";
+    size_t removedDuringWrite = 99;
+    std::vector<std::string> seen;
+    ASSERT_TRUE(WriteFileAtomic(path, [&](std::ostream& out) {
+                    seen = Names(dir.path());
+                    removedDuringWrite = farsail::RemoveStaleTemporaries(path);
+                    out << "body";
+                    return true;
+                }).ok());
+    EXPECT_EQ(removedDuringWrite, 0u);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind(".store.txt.tmp-" + std::to_string(::getpid()) + "-", 0), 0u) << seen[0];
+    EXPECT_EQ(*ReadFileBytes(path), "body");
 }

@@ -88,6 +88,7 @@ TEST(JsonMapper, ReadingRules) {
         {R"({"mark":"ab"})", false, ""},
         {R"({"paid":1})", false, ""},
         {R"([1,2])", false, ""},
+        {R"({"items":[{"name":"x\udc00y"}]})", true, "0|x\xEF\xBF\xBDy"},  // a lone low surrogate
         {"{", false, ""},
         {std::string(5000, '[') + std::string(5000, ']'), false, ""},
     };

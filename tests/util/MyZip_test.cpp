@@ -1,6 +1,8 @@
 #include "util/MyZip.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -254,6 +256,36 @@ TEST(MyZip, EntryLargerThanItDeclaresEndsTheJobWithoutTornFile) {
     // The files before it stay, with progress counted over the four entries; no partial or temporary file.
     EXPECT_FLOAT_EQ(zip.progressOverall, 0.5f);
     EXPECT_EQ(FilesBelow(dir / "out"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(MyZip, EntriesSharingBytesAreRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    const std::string body(100000, 'x');
+    MakeZip(dir / "shared.zip", {{"a", body}, {"b", body}, {"c", body}});
+    // Point the directory entries of "b" and "c" at the local header of "a": three names, one range.
+    std::string bytes = farsail::ReadFileBytes(dir / "shared.zip").value();
+    for (size_t at = bytes.find("PK\x01\x02", 0, 4); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4, 4)) {
+        if (bytes[at + 46] != 'a') {
+            std::memset(&bytes[at + 42], 0, 4);
+        }
+    }
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "shared.zip", bytes).ok());
+
+    {
+        MyZip zip;
+        zip.UnZipFile((dir / "shared.zip").string(), (dir / "out").string(), nullptr);
+        zip.Wait();
+        EXPECT_TRUE(zip.failed);
+        EXPECT_NE(zip.LastError().find("overlapping entries"), std::string::npos) << zip.LastError();
+    }
+    {
+        MyZip zip;
+        std::istringstream stream(bytes);
+        auto outcome = zip.UnZipFile(stream, (dir / "out").string(), nullptr);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error().find("overlapping entries"), std::string::npos) << outcome.error();
+    }
+    EXPECT_FALSE(fs::exists(dir / "out")) << "refused before the output folder is made";
 }
 
 TEST(MyZip, LinkInsideOutputFolderCannotLeadOutside) {

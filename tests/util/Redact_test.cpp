@@ -16,6 +16,14 @@ TEST(Redact, RemovesSecretsInEveryForm) {
         {"tokens are fine, TokenCount=3", "tokens are fine, TokenCount=3"},
         {"no secrets here", "no secrets here"},
         {"token", "token"},
+        // Query parameters whose name holds token, pwd, password, sign or key, in any case.
+        {"http://h/x/Y?sdk_token=abc&uid=1", "http://h/x/Y?sdk_token=***&uid=1"},
+        {"https://h/p?a=1&appKey=k1&SIGN=ff00#top", "https://h/p?a=1&appKey=***&SIGN=***#top"},
+        {"refused: https://h/p?userPassword=x y", "refused: https://h/p?userPassword=*** y"},
+        {"https://h/p?my_pwd_2=&next=1", "https://h/p?my_pwd_2=***&next=1"},
+        {"https://h/p?monkey=x&signal=y", "https://h/p?monkey=***&signal=***"},
+        {"https://h/p?uid=7&lang=en", "https://h/p?uid=7&lang=en"},
+        {"https://h/key=1", "https://h/key=1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(farsail::Redact(c.input), c.expected) << c.input;

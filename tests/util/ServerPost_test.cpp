@@ -209,6 +209,29 @@ TEST_F(ServerPostTest, ErrorStatusReachesTheCallerAsProtocolError) {
     EXPECT_EQ(request->Data(), "busy");
 }
 
+TEST_F(ServerPostTest, OnlyA2xxReplyIsASuccess) {
+    struct Case {
+        int status;
+        WebRequestResult result;
+    };
+    const Case cases[] = {
+        {200, WebRequestResult::Success},       {204, WebRequestResult::Success},
+        {299, WebRequestResult::Success},       {301, WebRequestResult::ProtocolError},
+        {302, WebRequestResult::ProtocolError}, {304, WebRequestResult::ProtocolError},
+        {404, WebRequestResult::ProtocolError},
+    };
+    for (const Case& c : cases) {
+        reply = [&](const ReceivedRequest&) {
+            return CannedReply{c.status, {{"Location", "https://elsewhere.invalid/"}}, c.status == 204 || c.status == 304 ? "" : "body"};
+        };
+        const size_t before = server.Requests().size();
+        auto request = Post(server.Url("/x"), "{}", "");
+        EXPECT_EQ(request->Result(), c.result) << c.status;
+        EXPECT_EQ(request->ResponseCode(), c.status);
+        EXPECT_EQ(server.Requests().size(), before + 1) << "a redirect is not followed";
+    }
+}
+
 TEST_F(ServerPostTest, UntrustedCertificateIsRefused) {
     auto request = farsail::BuildServerPost(server.Url("/x"), "{}", kToken);
     request->SetCaFile(server.OtherCaFile());
@@ -217,6 +240,22 @@ TEST_F(ServerPostTest, UntrustedCertificateIsRefused) {
     EXPECT_EQ(request->Result(), WebRequestResult::ConnectionError);
     EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
     EXPECT_TRUE(server.Requests().empty());  // nothing was sent past the handshake
+}
+
+TEST_F(ServerPostTest, RefusedAddressesLogNoSecretQueryValue) {
+    const std::string names[] = {"sdk_token", "Token", "pwd", "userPassword", "sign", "SIGNATURE", "appKey", "key"};
+    for (const std::string& name : names) {
+        const std::string secret = "s3cr3t-" + name;
+        const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/x/Login?uid=7&" + name +
+                                "=" + secret + "&v=2";
+        auto request = Post(url, "{}", "");
+        EXPECT_EQ(request->Result(), WebRequestResult::Refused);
+        ASSERT_TRUE(log.Contains(farsail::engine::LogLevel::Warning, "/x/Login?uid=7&")) << name;
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.message.find(secret), std::string::npos) << line.message;
+        }
+        EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Warning, name + "=***&v=2")) << name;
+    }
 }
 
 TEST_F(ServerPostTest, PlainHttpIsRefusedWithoutSending) {

@@ -10,25 +10,15 @@ namespace farsail {
 size_t JsonDepth(std::string_view text) {
     size_t depth = 0;
     size_t deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+    ForEachOutsideStrings(text, [&](size_t i) {
+        const char c = text[i];
+        if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
-    }
+        return i;
+    });
     return deepest;
 }
 

@@ -14,6 +14,29 @@ namespace farsail {
 // Deepest array/object nesting of the text (strings are skipped correctly).
 size_t JsonDepth(std::string_view text);
 
+// Calls visit(i) for each byte i of `text` outside JSON strings (quotes and escapes are
+// string bytes); visit returns the index of the last byte it took (i, or further on).
+template <class Visit>
+void ForEachOutsideStrings(std::string_view text, Visit visit) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        i = visit(i);
+    }
+}
+
 // Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes.
 Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc,
                               size_t maxDepth = limits::kMaxJsonDepth,

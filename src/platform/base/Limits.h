@@ -31,6 +31,9 @@ inline constexpr unsigned kRegexMatchLimit = 1'000'000;
 inline constexpr unsigned kRegexDepthLimit = 10'000;
 inline constexpr size_t kMaxRegexPatternBytes = 64u * 1024;
 
+// Largest text of one configuration table (one file of a split table counts alone).
+inline constexpr size_t kMaxTableTextBytes = 128u * 1024 * 1024;
+
 // Small local JSON files read at start: the user profile, the channel file, the credential store.
 inline constexpr size_t kMaxUserProfileBytes = 64 * 1024;
 inline constexpr size_t kMaxChannelFileBytes = 64 * 1024;
@@ -41,6 +44,9 @@ inline constexpr int64_t kMaxBundleFileBytes = 1LL << 30;
 inline constexpr int64_t kMaxBundleIndexBytes = 4LL << 20;
 inline constexpr int64_t kMaxBundlePayloadBytes = 256LL << 20;
 inline constexpr size_t kMaxBundleAssets = 65536;
+// Inflated payloads held in memory: the sum of one bundle, and the sum over every loaded bundle.
+inline constexpr int64_t kMaxBundleInflatedBytes = 512LL << 20;
+inline constexpr int64_t kMaxLoadedBundlesInflatedBytes = 2LL << 30;
 inline constexpr size_t kMaxBundleNameBytes = 1024;
 // Stored templates: deepest object nesting, most objects in one template.
 inline constexpr int kMaxTemplateDepth = 64;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <set>
 
 #include <rapidjson/stringbuffer.h>
@@ -64,16 +65,27 @@ Result<void> ReadEntry(zip_t* archive, const char* name, int64_t cap, std::strin
     if (file == nullptr) {
         return Error{std::string("entry \"") + name + "\" does not open: " + zip_strerror(archive)};
     }
-    out.assign(static_cast<size_t>(st.size), '\0');
+    try {
+        out.assign(static_cast<size_t>(st.size), '\0');
+    } catch (const std::bad_alloc&) {
+        zip_fclose(file);
+        return Error{std::string("entry \"") + name + "\": not enough memory for its " + std::to_string(st.size) +
+                     " bytes"};
+    }
+    Result<void> read = Ok();
     zip_int64_t got = st.size == 0 ? 0 : zip_fread(file, out.data(), st.size);
     bool ok = got == static_cast<zip_int64_t>(st.size);
     if (ok) {
         // Reading past the end makes libzip finish its CRC check.
         char extra;
-        ok = zip_fread(file, &extra, 1) == 0;
+        zip_int64_t more = zip_fread(file, &extra, 1);
+        ok = more == 0;
+        if (more > 0) {
+            read = Error{std::string("entry \"") + name + "\" holds more bytes than it declares (" +
+                         std::to_string(st.size) + ")"};
+        }
     }
-    Result<void> read = Ok();
-    if (!ok) {
+    if (!ok && read.ok()) {
         read = Error{std::string("entry \"") + name + "\" is damaged: " + zip_file_strerror(file)};
     }
     zip_fclose(file);
@@ -97,7 +109,7 @@ private:
     AssetBundle& m_bundle;
 };
 
-Result<AssetBundle*> AssetBundle::Open(const std::string& path) {
+Result<AssetBundle*> AssetBundle::Open(const std::string& path, const BundleCaps& caps) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -108,14 +120,19 @@ Result<AssetBundle*> AssetBundle::Open(const std::string& path) {
                      std::to_string(limits::kMaxBundleFileBytes) + " bytes"};
     }
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<size_t>(size), '\0');
+    std::string bytes;
+    try {
+        bytes.assign(static_cast<size_t>(size), '\0');
+    } catch (const std::bad_alloc&) {
+        return Error{"bundle file " + path + ": not enough memory to read it"};
+    }
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         return Error{"bundle file " + path + " cannot be read"};
     }
-    return OpenMemory(std::move(bytes), path);
+    return OpenMemory(std::move(bytes), path, caps);
 }
 
-Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::string& label) {
+Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::string& label, const BundleCaps& caps) {
     auto fail = [&](const std::string& what) {
         return Result<AssetBundle*>(Error{"bundle " + label + ": " + what});
     };
@@ -182,6 +199,12 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
                     std::to_string(assets->Size() + 1));
     }
 
+    PruneLoaded();
+    int64_t loadedBytes = 0;
+    for (const Ref<AssetBundle>& other : Loaded()) {
+        loadedBytes += other->m_heldBytes;
+    }
+    int64_t heldBytes = 0;
     std::vector<Entry> entries;
     entries.reserve(assets->Size());
     for (rapidjson::SizeType i = 0; i < assets->Size(); ++i) {
@@ -220,21 +243,29 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
             m->Accept(writer);
             entry.meta.assign(buffer.GetString(), buffer.GetSize());
         }
+        // The caps are checked on the declared sizes before anything is inflated; the entry
+        // itself may then inflate to no more than it declares.
+        if (size > caps.bundleBytes - heldBytes) {
+            return fail(where + " \"" + entry.name + "\": the payloads pass the cap of " +
+                        std::to_string(caps.bundleBytes) + " inflated bytes per bundle");
+        }
+        if (size > caps.loadedBytes - loadedBytes - heldBytes) {
+            return fail(where + " \"" + entry.name + "\": the payloads pass the cap of " +
+                        std::to_string(caps.loadedBytes) + " inflated bytes of all loaded bundles");
+        }
         std::string entryName = "assets/" + std::to_string(i);
-        if (Result<void> payload =
-                ReadEntry(zip.archive, entryName.c_str(), limits::kMaxBundlePayloadBytes, entry.payload);
-            !payload) {
+        if (Result<void> payload = ReadEntry(zip.archive, entryName.c_str(), size, entry.payload); !payload) {
             return fail(where + " \"" + entry.name + "\": " + payload.error());
         }
         if (static_cast<int64_t>(entry.payload.size()) != size) {
             return fail(where + " \"" + entry.name + "\" holds " + std::to_string(entry.payload.size()) +
                         " bytes, the index says " + std::to_string(size));
         }
+        heldBytes += size;
         entry.lowerName = Lower(entry.name);
         entries.push_back(std::move(entry));
     }
 
-    PruneLoaded();
     for (const Ref<AssetBundle>& other : Loaded()) {
         if (other->m_name == name) {
             return fail("another bundle named \"" + name + "\" is already loaded");
@@ -244,6 +275,7 @@ Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::strin
     bundle->m_name = std::move(name);
     bundle->m_source = label;
     bundle->m_entries = std::move(entries);
+    bundle->m_heldBytes = heldBytes;
     AssetBundle* raw = Engine::Get().Adopt(std::move(bundle));
     Loaded().emplace_back(raw);
     return raw;

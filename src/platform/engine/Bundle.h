@@ -37,14 +37,24 @@ inline constexpr const char* kManifestAssetName = "AssetBundleManifest";
 
 class AssetBundle;
 
+// Caps on the inflated payloads a load may hold: the sum of the bundle, and that sum
+// together with every bundle already loaded. A load over either is refused before its
+// payload is inflated. Tests pass smaller ones.
+struct BundleCaps {
+    int64_t bundleBytes = limits::kMaxBundleInflatedBytes;
+    int64_t loadedBytes = limits::kMaxLoadedBundlesInflatedBytes;
+};
+
 // One loaded bundle file (see the top of this file); engine-owned.
 class AssetBundle : public EngineObject {
 public:
     // Loads a bundle file into the current engine. Errors name the file; a bundle whose
-    // name is already loaded is refused.
-    static Result<AssetBundle*> Open(const std::string& path);
+    // name is already loaded is refused, and so is one whose payloads would pass `caps`;
+    // running out of memory is a load error too.
+    static Result<AssetBundle*> Open(const std::string& path, const BundleCaps& caps = {});
     // The same from bytes in memory; `label` names them in errors.
-    static Result<AssetBundle*> OpenMemory(std::string bytes, const std::string& label);
+    static Result<AssetBundle*> OpenMemory(std::string bytes, const std::string& label,
+                                           const BundleCaps& caps = {});
     // Open that logs the error and hands back null.
     static AssetBundle* LoadFromFile(const std::string& path);
 
@@ -102,6 +112,7 @@ private:
     std::string m_name;
     std::string m_source;
     std::vector<Entry> m_entries;
+    int64_t m_heldBytes = 0;  // sum of the payloads
     int m_decodeDepth = 0;
 };
 

@@ -307,6 +307,58 @@ TEST_F(BundleTest, IndexThatDoesNotMatchTheArchiveIsRejected) {
     }
 }
 
+// An index of `count` text assets of `size` bytes each, named "<name>"-0, -1, ...
+std::string TextIndex(const std::string& name, size_t count, size_t size) {
+    std::string index = R"({"format":"farsail-bundle","version":1,"name":")" + name + R"(","assets":[)";
+    for (size_t i = 0; i < count; ++i) {
+        index += (i ? "," : "") + std::string(R"({"name":"a)") + std::to_string(i) + R"(","kind":"text","size":)" +
+                 std::to_string(size) + "}";
+    }
+    return index + "]}";
+}
+
+TEST_F(BundleTest, InflatedPayloadsPastTheCapsAreALoadError) {
+    const std::vector<std::string> four(4, std::string(100, 'z'));
+    // One bundle: 400 bytes against a cap of 399, then 400.
+    Result<AssetBundle*> over = Result<AssetBundle*>(Error{""});
+    EXPECT_NO_THROW(over = AssetBundle::OpenMemory(RawBundle(TextIndex("big", 4, 100), four), "mem", {399, 1000}));
+    ASSERT_FALSE(over.ok());
+    EXPECT_NE(over.error().find("asset 3 \"a3\": the payloads pass the cap of 399 inflated bytes per bundle"),
+              std::string::npos)
+        << over.error();
+    EXPECT_TRUE(AssetBundle::AllLoaded().empty());
+    ASSERT_TRUE(AssetBundle::OpenMemory(RawBundle(TextIndex("big", 4, 100), four), "mem", {400, 1000}).ok());
+
+    // Across loaded bundles: 400 held, 300 more against 650 is refused until the first goes.
+    const std::vector<std::string> three(3, std::string(100, 'y'));
+    auto second = AssetBundle::OpenMemory(RawBundle(TextIndex("more", 3, 100), three), "mem2", {1000, 650});
+    ASSERT_FALSE(second.ok());
+    EXPECT_NE(second.error().find("inflated bytes of all loaded bundles"), std::string::npos) << second.error();
+    AssetBundle::UnloadAll(true);
+    EXPECT_TRUE(AssetBundle::OpenMemory(RawBundle(TextIndex("more", 3, 100), three), "mem2", {1000, 650}).ok());
+}
+
+TEST_F(BundleTest, EntryLongerThanItDeclaresSaysSo) {
+    // A deflated payload of 1000 bytes whose zip headers declare 10 (the index agrees).
+    std::string bytes = RawBundle(TextIndex("lie", 1, 10), {std::string(1000, 'a')});
+    auto patch = [&](const std::string& signature, size_t sizeOffset) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            const size_t nameLength = static_cast<unsigned char>(bytes[at + (signature[2] == 1 ? 28 : 26)]);
+            const size_t nameAt = at + (signature[2] == 1 ? 46 : 30);
+            if (bytes.compare(nameAt, nameLength, "assets/0") == 0) {
+                bytes[at + sizeOffset] = 10;
+                bytes[at + sizeOffset + 1] = bytes[at + sizeOffset + 2] = bytes[at + sizeOffset + 3] = 0;
+            }
+        }
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    auto r = AssetBundle::OpenMemory(bytes, "mem");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("holds more bytes than it declares (10)"), std::string::npos) << r.error();
+    EXPECT_EQ(r.error().find("No error"), std::string::npos) << r.error();
+}
+
 TEST_F(BundleTest, HostileNestingInTheIndexIsRefused) {
     const std::string million(1'000'000, '[');
     const std::string closing(1'000'000, ']');

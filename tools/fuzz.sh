@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs one fuzz target (fuzz/FuzzTargets.h) under clang's libFuzzer with the address and
+# undefined-behaviour sanitizers: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
+# Builds in build-fuzz/ (bounded by /work/bin/fbuild when present), starts from the
+# committed corpus and keeps new inputs in build-fuzz/corpus/TARGET (merge the ones worth
+# keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most).
+set -euo pipefail
+if [ $# -lt 2 ]; then
+  echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-fuzz
+
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-dev ||
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang
+fi
+
+# Sanitizers and coverage for libFuzzer on every object. clang 14 cannot assemble the function-type check of
+# the undefined-behaviour sanitizer together with coverage ("Cannot represent a difference
+# across sections"), so that one check is left out.
+sanitize="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-omit-frame-pointer"
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+fi
+if [ -x /work/bin/fbuild ]; then
+  /work/bin/fbuild "$build" --target "farsail_fuzz_$target"
+else
+  cmake --build "$build" --target "farsail_fuzz_$target"
+fi
+
+mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
+# RapidJSON 1.1.0 offsets a null pointer inside its own internal::Stack on every parse
+# (fixed after 1.1.0): that one frame is suppressed, everything else halts the run.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/fuzz/ubsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"
