@@ -17,7 +17,7 @@
 // - Grids: a container whose direct children are its items, child 0 the template new
 //   items are cloned from; items are named by their index in decimal. Only the
 //   yielding laid-out build lives beyond its call, as a routine on GameMono.
-// - TranTool keeps no state. Main thread only.
+// - TranTool keeps no state but the marquee state of [marquee]. Main thread only.
 //
 // Sections: [access] TranTool_access.cpp: visibility, texts, images, skeletons, event
 // keys, group alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle
@@ -25,7 +25,7 @@
 // reparenting, clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens
 // and the movers forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour,
 // blur and fill tweens; [awards] TranTool_awards.cpp: the reader of award strings
-// and their display text.
+// and their display text; [marquee] TranTool_marquee.cpp: marquees, waiting dots.
 // - Tweens run on GameMono or MonoTool with their first step inside the call and one
 //   step per frame; speeds are amounts per step. A tween stopped through its handle
 //   leaves its element as the last step left it and never calls back. A missing
@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@
 #include "platform/engine/Routine.h"
 #include "tables/rows/AwardData.h"
 #include "util/AnimationSteps.h"
+#include "util/ArrayLoop.h"
 #include "platform/base/Result.h"
 #include "util/StringTool.h"
 
@@ -410,6 +412,48 @@ public:
                             Action callback = {});
     // Asks a running DisSomeOneByAlpha of item to end at its next step without callback.
     static void StopRoutine(Transform* item);
+
+    // ================================================================ [marquee]
+    // TranTool_marquee.cpp. Announcement marquees on a text graphic whose parent is the
+    // bar, the waiting dots and the lighting of children. The horizontal and the vertical
+    // marquee share isHorseLamping and the queue: a message for either waits while either
+    // runs, and whichever finishes serves the queue with the settings (speed, loop,
+    // callback) of the message that started the chain; queued entries keep their text
+    // only. The city marquee runs on its own. Speeds are distances per frame.
+    static inline bool isHorseLamping = false;
+    static inline ArrayLoop<std::string> horsesLampLst{50};
+    static inline bool isHorseLamping1 = false;
+    static inline Vec2 oldHorseUpSize{0, 0};
+    static inline float oldy = 0;
+    static inline std::vector<std::string> elides{"", ".", "..", "..."};
+    static inline std::optional<std::string> cityMessage;  // kept for window logic
+    static inline bool isAlwaysUp = false;                 // kept for window logic
+
+    using Text = farsail::engine::ui::Text;
+    // Queues str while a marquee runs, otherwise ShowOneHorseLamp.
+    static void HorseLamp(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
+                          Action callback = {});
+    // One horizontal message: scrolls left until it has passed its own width. A text that
+    // is gone or inactive at a step drops the queue silently.
+    static void ShowOneHorseLamp(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
+                                 Action callback = {});
+    // Sets str at once; starts the city scroll unless it runs (the running one carries it).
+    static void HorseLampCity(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
+                              Action callback = {});
+    static void ShowOneHorseLampCity(Text* text, float speed = 2, bool isLoop = false, Action callback = {});
+    // Vertical marquee: measures the box on first use (width of its size, _oldwith), then
+    // queues or starts ShowOneHorseUpLamp.
+    static void HorseUpLamp(Text* text, const std::string& str, float _oldwith, float speed = 2,
+                            Action callback = {});
+    // Logs str, waits one second of real time, pushes the old content up out of the box
+    // and the new one in (box height doubled for 31 characters or more).
+    static void ShowOneHorseUpLamp(Text* text, const std::string& str, float speed = 2, Action callback = {});
+    // str followed by each of elides in turn, every waitTime game seconds, while text lives.
+    static void ElideText(Text* text, const std::string& str, float waitTime = 0.25f);
+    // Lights father's children one by one every speed game seconds, while father lives.
+    static void ElideEffect(Transform* father, float speed = 0.3f);
+    // Clears GameMono, empties the queue and the marquee state; elides and stop flags stay.
+    static void Clear();
 
     // ---- awards
     using Awards = std::vector<std::shared_ptr<AwardData>>;

@@ -41,6 +41,8 @@ struct AppFacts {
     int screenHeight = 1080;
     Rect safeArea{0, 0, 1920, 1080};
     int sleepTimeout = kSleepSystemSetting;
+    // The player keeps running while the application is in the background.
+    bool runInBackground = true;
     // A development build: diagnostic lines of the game's layers are written.
     bool isDevelopmentBuild = false;
 
