@@ -5,3 +5,4 @@ std::vector<std::string> UIManager::OpenTipNames;
 bool UIManager::isPC = false;
 farsail::engine::Ref<farsail::engine::ui::Camera> UIManager::UICamera;
 farsail::engine::Ref<farsail::engine::ui::Camera> UIManager::MainCamera;
+farsail::engine::Ref<farsail::engine::SceneObject> UIManager::Root;

@@ -21,4 +21,7 @@ public:
     static farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
     // The world camera. Missing until the interface has started.
     static farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
+    // The root interface object; its rectangle spans the interface. Missing until the
+    // interface has started.
+    static farsail::engine::Ref<farsail::engine::SceneObject> Root;
 };

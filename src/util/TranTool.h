@@ -53,6 +53,7 @@
 #include "tables/rows/AwardData.h"
 #include "util/AnimationSteps.h"
 #include "util/ArrayLoop.h"
+#include "util/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "util/StringTool.h"
 
@@ -73,6 +74,16 @@ class Text;
 }  // namespace farsail::engine
 
 class SkillTriggerNode;
+class TriggerTen;
+class AbstractStoryAndAITrigger;
+class BaseBehaviour;
+enum class TaskType : std::int32_t;
+namespace farsail::engine {
+class Behaviour;
+}
+namespace farsail::engine::ui {
+class Slider;
+}
 
 class TranTool {
 public:
@@ -295,9 +306,6 @@ public:
     static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
                           const std::string& path = {});
 
-    // ---- trigger graphs
-    // True for a step root of a story: kind "场景准备" whose parameter "useType" has the text "画布".
-    static bool IsRootTrigger(const SkillTriggerNode& node);
 
     // ================================================================ [tweens]
     using Action = std::function<void()>;
@@ -454,6 +462,61 @@ public:
     static void ElideEffect(Transform* father, float speed = 0.3f);
     // Clears GameMono, empties the queue and the marquee state; elides and stop flags stay.
     static void Clear();
+    // ---- trigger graphs (TranTool_triggers.cpp)
+    // True for a step root of a story: kind "场景准备" whose parameter "useType" has the
+    // text "画布". A scene-preparation node without a "useType" value is an error of the
+    // asset: one error line naming the node, and the answer no.
+    static bool IsRootTrigger(const SkillTriggerNode& node);
+    // The same test on a story trigger: type name "场景准备" and a SceneReadyTrigger
+    // whose useType is "画布".
+    static bool IsRootTriggerbstract(const AbstractStoryAndAITrigger* trigger);
+    // Depth first over childs: a child that is a root is skipped with its subtree, every
+    // other child gets rootIndex := rootId and is walked in turn.
+    static void SetChildRootTrigger(const std::shared_ptr<SkillTriggerNode>& node, int32_t rootId);
+    // Each parent in list order: a root parent goes to callback and ends the look at this
+    // node's parents; another parent is searched upward first. Without parents nothing happens.
+    static void GetFatherTrigger(
+        const std::shared_ptr<SkillTriggerNode>& node,
+        const std::function<void(const std::shared_ptr<SkillTriggerNode>&)>& callback);
+    // A new map with the same keys and independent copies of the values.
+    static farsail::OrderedMap<std::string, std::shared_ptr<TriggerTen>> CopyValues(
+        const farsail::OrderedMap<std::string, std::shared_ptr<TriggerTen>>& values);
+
+    // ================================================================ [hud]
+    // TranTool_hud.cpp. Placement over world objects, depth and layer helpers, lengths and
+    // small tests.
+    // Interface mode (isUI): hud goes under follow (SetParentOverride); with a follow its
+    // anchored 3D position gets modify and the result is follow's world position + modify
+    // (2D); without one it is left unparented at zero and the result (0, 0).
+    // World mode: follow's local position + modify through follow's own transform
+    // (SetBattleHUDWorld: its world position + modify), projected by UIManager::MainCamera,
+    // into UIManager::Root's rectangle as UIManager::UICamera sees it; hud's local position
+    // becomes (x, y, 0) and the point is returned. Missing cameras log "相机未初始化!" and
+    // give (0, 0) with nothing moved; a missing follow gives (0, 0).
+    static Vec2 SetBattleHUD(Transform* hud, Transform* follow, Vec3 modify, bool isUI = false);
+    static Vec2 SetBattleHUDWorld(Transform* hud, Transform* follow, Vec3 modify, bool isUI = false);
+    // UIDepth (added when missing) SetDepth.
+    static void SetDepth(Transform* tran, int32_t depth);
+    // SetDepth, then every UIDepth of tran and its active descendants at depth.
+    static void SetAllDepth(Transform* tran, int32_t depth);
+    // Every canvas and renderer below tran onto the sorting layer "msg".
+    static void SetDepthTop(Transform* tran);
+    // tran and all its descendants, inactive ones included, on layer.
+    static void SetTranLayer(Transform* tran, int32_t layer);
+    // Bytes of str in GB2312 (characters outside it count one byte each).
+    static int32_t GetStringLength(std::string_view str);
+    static bool StringOutLength(std::string_view str, int32_t length);
+    // Yes means usable: present with a live transform.
+    static bool IsNull(const BaseBehaviour* behaviour);
+    static bool IsNull(const farsail::engine::Behaviour* behaviour);
+    // The member name of the task type ("" for a value without one).
+    static std::string GetTaskTypeName(TaskType type);
+    // A run-time listener on the value-changed event that runs callback without the value.
+    static void SliderAddListener(farsail::engine::ui::Slider* slider, Action callback);
+    // Removes every listener added at run time.
+    static void SliderRemoveAllListener(farsail::engine::ui::Slider* slider);
+    // The local rotation's Euler angles (there is no editor to ask for its display).
+    static Vec3 GetInspectorRotationValueMethod(Transform* tran);
 
     // ---- awards
     using Awards = std::vector<std::shared_ptr<AwardData>>;
