@@ -235,6 +235,8 @@ private:
     // "Canvas": "" for that one, else parent's path + "/" + name. Without such an
     // ancestor the path runs from the root ("/Root/Panel").
     static std::string GetTargePath(Transform* myTran);
+    // A typing step's end test: StopTalk runs callback and shows whole; a gone text ends quietly.
+    bool TypingEnds(const farsail::engine::Ref<Text>& text, const std::string& whole, const Action& callback) const;
     Routine TypeRaw(farsail::engine::Ref<Text> text, std::string str, float disTime, Action callback);
     Routine TypeSkippingTags(farsail::engine::Ref<Text> text, std::string str, float disTime, Action callback,
                              bool isNeedInsert);

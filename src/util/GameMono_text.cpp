@@ -38,6 +38,19 @@ std::string Head(const std::u16string& s, size_t count) {
 
 }  // namespace
 
+bool GameMono::TypingEnds(const Ref<Text>& text, const std::string& whole, const Action& callback) const {
+    if (StopTalk) {
+        if (callback) {
+            callback();
+        }
+        if (text) {
+            text->SetText(whole);
+        }
+        return true;
+    }
+    return !text;
+}
+
 std::string GameMono::BreakLines(const std::string& str) const {
     std::u16string s = farsail::utf16::FromUtf8(str);
     const size_t step = OnelineHaveLen > 0 ? static_cast<size_t>(OnelineHaveLen) : 1;
@@ -81,16 +94,7 @@ GameMono::Routine GameMono::TypeRaw(Ref<Text> text, std::string str, float disTi
     const std::u16string units = farsail::utf16::FromUtf8(whole);
     size_t count = 0;
     for (;;) {
-        if (StopTalk) {
-            if (callback) {
-                callback();
-            }
-            if (text) {
-                text->SetText(whole);
-            }
-            co_return;
-        }
-        if (!text) {
+        if (TypingEnds(text, whole, callback)) {
             co_return;
         }
         text->SetText(Head(units, count));
@@ -114,16 +118,7 @@ GameMono::Routine GameMono::TypeSkippingTags(Ref<Text> text, std::string str, fl
     size_t count = 0;
     bool inColour = false;
     for (;;) {
-        if (StopTalk) {
-            if (callback) {
-                callback();
-            }
-            if (text) {
-                text->SetText(whole);
-            }
-            co_return;
-        }
-        if (!text) {
+        if (TypingEnds(text, whole, callback)) {
             co_return;
         }
         ++count;

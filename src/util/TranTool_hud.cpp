@@ -64,30 +64,33 @@ bool CamerasReady() {
 
 }  // namespace
 
-TranTool::Vec2 TranTool::SetBattleHUD(Transform* hud, Transform* follow, Vec3 modify, bool isUI) {
-    if (IsMissing(hud)) {
+namespace {
+
+// Both forms; `worldPoint` gives the world point of a live follow.
+template <class WorldPoint>
+TranTool::Vec2 PlaceHud(TranTool::Transform* hud, TranTool::Transform* follow, TranTool::Vec3 modify, bool isUI,
+                        WorldPoint worldPoint) {
+    if (TranTool::IsMissing(hud)) {
         return {0, 0};
     }
     if (isUI) {
         return PlaceOnInterface(hud, follow, modify);
     }
-    if (!CamerasReady() || IsMissing(follow)) {
+    if (!CamerasReady() || TranTool::IsMissing(follow)) {
         return {0, 0};
     }
-    return PlaceOverWorld(hud, follow->TransformPoint(follow->LocalPosition() + modify));
+    return PlaceOverWorld(hud, worldPoint());
+}
+
+}  // namespace
+
+TranTool::Vec2 TranTool::SetBattleHUD(Transform* hud, Transform* follow, Vec3 modify, bool isUI) {
+    return PlaceHud(hud, follow, modify, isUI,
+                    [&] { return follow->TransformPoint(follow->LocalPosition() + modify); });
 }
 
 TranTool::Vec2 TranTool::SetBattleHUDWorld(Transform* hud, Transform* follow, Vec3 modify, bool isUI) {
-    if (IsMissing(hud)) {
-        return {0, 0};
-    }
-    if (isUI) {
-        return PlaceOnInterface(hud, follow, modify);
-    }
-    if (!CamerasReady() || IsMissing(follow)) {
-        return {0, 0};
-    }
-    return PlaceOverWorld(hud, follow->Position() + modify);
+    return PlaceHud(hud, follow, modify, isUI, [&] { return follow->Position() + modify; });
 }
 
 void TranTool::SetDepth(Transform* tran, int32_t depth) {

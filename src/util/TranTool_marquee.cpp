@@ -50,6 +50,15 @@ void SetHome(const Ref<Text>& text, TranTool::Vec2 home) {
     }
 }
 
+// Moves the text left by speed; true once its anchored x is below endX.
+bool StepLeft(const Ref<Text>& text, float speed, float endX) {
+    RectTransform* rect = RectOf(text);
+    TranTool::Vec2 p = rect->AnchoredPosition();
+    p.x -= speed;
+    rect->SetAnchoredPosition(p);
+    return p.x < endX;
+}
+
 }  // namespace
 
 void TranTool::HorseLamp(Text* text, const std::string& str, float speed, bool isLoop, Action callback) {
@@ -92,11 +101,7 @@ void TranTool::ShowOneHorseLamp(Text* textIn, const std::string& str, float spee
                 horsesLampLst.Clear();
                 return true;
             }
-            RectTransform* rect = RectOf(text);
-            Vec2 p = rect->AnchoredPosition();
-            p.x -= speed;
-            rect->SetAnchoredPosition(p);
-            if (p.x >= endX) {
+            if (!StepLeft(text, speed, endX)) {
                 return false;
             }
             if (!horsesLampLst.isEmpty()) {
@@ -150,11 +155,7 @@ void TranTool::ShowOneHorseLampCity(Text* textIn, float speed, bool isLoop, Acti
                 isHorseLamping1 = false;
                 return true;
             }
-            RectTransform* rect = RectOf(text);
-            Vec2 p = rect->AnchoredPosition();
-            p.x -= speed;
-            rect->SetAnchoredPosition(p);
-            if (p.x >= endX) {
+            if (!StepLeft(text, speed, endX)) {
                 return false;
             }
             isHorseLamping1 = false;
