@@ -2,6 +2,7 @@
 // Values fixed when the package is built: addresses, store ids and package names.
 // Every built-in address of the client lives here, each with its meaning; code
 // never repeats one of these literals.
+#include <array>
 #include <string_view>
 
 namespace farsail::build {
@@ -14,5 +15,20 @@ inline constexpr std::string_view kAppleStoreId = "0000000000";
 inline constexpr std::string_view kGoogleProbeAddress = "https://www.google.com/";
 // Package of the Android market app.
 inline constexpr std::string_view kAndroidMarketPackage = "com.android.vending";
+
+// Cipher settings shared with the game server (example values of this build).
+// Key of the temporary login password: 16 ASCII characters (AES-128).
+inline constexpr std::string_view kPwdKey = "Yf3kT9qLm2Wx7Bn4";
+// Key of the "token" request header: 16 ASCII characters (AES-128).
+inline constexpr std::string_view kServiceKey = "Vr8sJc1Hd6Qp5Zt0";
+// Orders in which the three parts of a signed text are joined: each row names the
+// part (0, 1, 2 as the signer lists them) that goes first, second and third. The
+// time t picks row (t / kPartOrderStep) mod the number of rows.
+using PartOrders = std::array<std::array<int, 3>, 3>;
+// "token" header: parts session token 0, request url 1, time 2.
+inline constexpr PartOrders kTokenPartOrders = {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}};
+// Temporary login password: parts a 0, b 1, time 2.
+inline constexpr PartOrders kTmpPwdPartOrders = {{{2, 1, 0}, {0, 2, 1}, {1, 0, 2}}};
+inline constexpr int kPartOrderStep = 1;
 
 }  // namespace farsail::build

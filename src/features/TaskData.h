@@ -25,12 +25,14 @@
 //   TaskData_conditions.cpp         condition strings and their evaluation, first kills
 //   TaskData_caches.cpp             the cache refresh and the side-task list
 //   TaskData_progress.cpp           progress dictionaries, display records, task lists, tabs
-//   TaskData_texts.cpp              the player-facing texts of conditions
+//   TaskData_texts.cpp              texts and goto targets of conditions
 //   tasks/TaskDataMain.cpp          the hero-cache kinds and the hero badge checks
 // The task family's other classes (TaskDataMain, TaskType, EnmuTool, the NPC records)
 // and the parse cache live in features/tasks/.
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,12 +144,44 @@ public:
     // with "0101" appended does not fit 32 bits.
     std::int32_t GetOnTaskTabId(TaskType taskType, std::int32_t Id);
 
-    // ---- texts (TaskData_texts.cpp) -------------------------------------------------------------
+    // ---- texts and goto targets (TaskData_texts.cpp) ---------------------------------------------
+    // Texts come from the `active_task_type` patterns (a `Demo` whose whole-number parts must
+    // match the condition's fields and whose other words are placeholders), else a fixed text
+    // per kind. Program texts are translated at display time. A row named by a condition that
+    // is missing reads as the empty text for that name (logged once per table and id).
 
-    // Player-facing text of one condition: the `active_task_type` row whose `Demo` pattern is the
-    // condition itself, its DemoShow with the progress "0/1" in place of "xxx" and "yyy" removed;
-    // "" when no row has this pattern.
+    // Pattern key (the `Demo` with every part that is no whole number written '*') -> row id.
+    std::optional<farsail::OrderedMap<std::string, std::int32_t>> activeTaskTypeCache;
+    // (Re)builds activeTaskTypeCache; a later row with the same key replaces the earlier one.
+    void InitActiveTaskTypeCache();
+
+    // Text of a condition with its progress "(cur/max)" (in `color` when one is given); a
+    // system task with cur >= max shows it green and marked done. `isServer` is not used.
+    std::string GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr, std::int64_t cur, std::int64_t max,
+                                      std::string_view color, bool isServer, bool isSystemTask, bool showprocess);
+    // The fallback text of a condition by its kind, `process` appended where the kind shows it;
+    // "开发中" (translated) with the fields for a kind without one.
+    std::string GetTitle(const std::vector<std::int64_t>& arr, std::string_view process);
+    // The name that stands for the placeholder at field `i`, or the empty text.
+    std::string GetReplace(const std::vector<std::int64_t>& arr, std::size_t i);
+    // The text of a locked system: the condition at progress 0 of 1.
     std::string GetLockTitle(std::string_view condition);
+    // The side-task text in the colour "#EC4242"; empty for an empty condition.
+    std::string GetSideDesc(std::string_view condition, std::int64_t cur, std::int64_t max, bool showprocess);
+    // The activity-task text (activity pattern texts, no progress).
+    std::string GetActiveDesc(std::string_view condition, std::int64_t cur, std::int64_t max);
+    // The title of a task of the task tables.
+    std::string GetTitle(TaskType taskType, std::int32_t id);
+    // The goto target of a condition in decimal, or ""; sets GuideMgr's param on the way.
+    std::string GetGotoId(std::string_view condition);
+    // The id of the first `active_task_type` row whose `Demo` starts with the condition's
+    // leading fields (one for the kinds 3 and 5, else two); 0 when none does.
+    std::int32_t GetTplId(const std::vector<std::int64_t>& list);
+    std::int32_t GetTempId(const std::vector<std::int64_t>& list, std::int64_t target) {
+        (void)list;
+        (void)target;
+        return 0;
+    }
 
     void Init() {}
 };

@@ -1,33 +1,57 @@
 #pragma once
-// CryptionTool: the cipher helpers of the transport. So far only what the senders
-// call is here: the "token" header and the login time text. The temporary login
-// password, decryption and the user profile rewrite come with the transport.
+// CryptionTool: the "token" request header, the temporary login password, AES text
+// encryption and the user profile file.
 //
-// The header key ServiceKey is a setting of the build shared with the game server
-// (16 ASCII characters); it is empty until the build configures it, and while it
-// is empty no token can be signed and GetMonoToken gives the empty text. The key
-// never reaches a log. All static; main thread only.
+// Encrypt: AES in CBC mode with PKCS#7 padding; the key and the initialisation
+// vector are both the UTF-8 bytes of the key text (16 bytes give AES-128; 24 and 32
+// give AES-192 and AES-256; other lengths are refused). Plain text in, Base64 out.
+//
+// The token and the temporary password join three parts with a separator in one of
+// several part orders, picked by the time t: row (t / OrderStep) mod the row count.
+// Keys, orders and step are settings of the build (boot/BuildSettings.h) shared with
+// the game server; tests set their own here.
+// Main thread only: GetTmpPwd and GetA share LoginTimeStr.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/Result.h"
 
 class CryptionTool {
 public:
-    // Key of the "token" header (AES-128: 16 ASCII characters).
-    static std::string ServiceKey;
-    // The time text of the last temporary login password; empty at start and after Reset.
-    static std::string LoginTimeStr;
+    using PartOrder = std::array<int, 3>;
 
-    // AES-128-CBC with PKCS#7 padding, key and vector both the bytes of `key`; the
-    // Base64 text of the cipher bytes. A key that is not 16 bytes is an error.
-    [[nodiscard]] static farsail::Result<std::string> Encrypt(const std::string& encryptStr,
-                                                              const std::string& key);
-    // The "token" header value of session token `a`, request address `b` and time `t`:
-    // "a|b|t" encrypted under ServiceKey; "" while no key is configured.
+    static std::string PwdKey;
+    static std::string ServiceKey;
+    static std::vector<PartOrder> TokenOrders;
+    static std::vector<PartOrder> TmpPwdOrders;
+    static int OrderStep;
+    // The time text of the last temporary password; "" until one is made, and after Reset.
+    static inline std::string LoginTimeStr;
+
+    [[nodiscard]] static farsail::Result<std::string> Encrypt(std::string_view encryptStr, std::string_view key);
+    // Fails for text that is not Base64, a wrong key or wrong padding.
+    [[nodiscard]] static farsail::Result<std::string> Decrypt(std::string_view decryptStr, std::string_view key);
+
+    // The "token" header value of session token a, request url b and Unix second t
+    // (a may be empty). "" with an error line when the settings cannot encrypt.
     static std::string GetMonoToken(const std::string& a, const std::string& b, int32_t t);
-    // LoginTimeStr.
+    // The temporary login password of a and b at the device's UTC second, which is
+    // kept in LoginTimeStr; "" with an error line when the settings cannot encrypt.
+    static std::string GetTmpPwd(const std::string& a, const std::string& b);
     static std::string GetA() { return LoginTimeStr; }
-    // Empties LoginTimeStr.
     static void Reset() { LoginTimeStr.clear(); }
+
+    // Sets Config::language and replaces the user profile file with it and the two
+    // privacy flags, atomically: a failed write keeps the old file and is reported.
+    [[nodiscard]] static farsail::Result<void> SaveUserProfile(int language);
+
+    // Back to the build's settings (keys, orders, step) and an empty LoginTimeStr.
+    static void RestoreSettings();
+
+private:
+    static std::string Join(const std::vector<PartOrder>& orders, int32_t t, const std::array<std::string, 3>& parts,
+                            std::string_view separator);
 };

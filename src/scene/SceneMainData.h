@@ -76,6 +76,10 @@ public:
     static farsail::OrderedMap<std::int32_t, std::int32_t> modifyNorLv;
     // Scale factor of the interface canvas.
     static float CanvasScaler;
+    // The client runs on iOS: reply bodies are taken as text, never gunzipped.
+    static inline bool isIos = false;
+    // The token of the side senders' "token" header; set by the scripts, empty until then.
+    static inline std::string Token;
 
     // ---- interface hand-offs
     static std::int32_t TipsTaskHand;

@@ -1,7 +1,16 @@
 #pragma once
-// UIManager: the window manager. Only the static fields the rest of the client
-// reads so far are here; opening and closing windows, the back stack and the
-// sorting layers come with the window manager itself. Main thread only.
+// UIManager: the window manager's static state and short-cuts.
+//
+// So far it holds what the rest of the client uses: the interface root, the name of
+// the window being gone to, the open window and pop-ups, the PC layout flag, the two
+// cameras, the waiting indicator and the confirmation dialog "UIWarnTip". The window
+// table and the pop-up layer come with the window layer; until then a dialog opens
+// only when the interface root exists, no window change runs and the quick-game
+// window is not current, and an opened dialog is kept in `openTips` with its close
+// callback, which whoever stands for the pop-up's logic (the tests) runs with the
+// close result. Main thread only.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,18 +19,59 @@
 
 class UIManager {
 public:
+    using GameObject = farsail::engine::SceneObject;
+    using CloseCallback = std::function<void(const std::string& result)>;
+
+    // The interface root; the retry notice and the start-up object are its children.
+    static inline farsail::engine::Ref<GameObject> Root;
+    // The window being gone to; "" when none.
+    static inline std::string GoingToName;
     // The template name of the open full window ("" before the first one opens).
-    static std::string OpenUIName;
+    static inline std::string OpenUIName;
     // The names of the open pop-up windows, oldest first.
-    static std::vector<std::string> OpenTipNames;
+    static inline std::vector<std::string> OpenTipNames;
     // The channel runs the PC layout (set from the channel row by the table manager).
-    static bool isPC;
+    static inline bool isPC = false;
     // The camera of the interface canvas "UICanvas"; turns screen points into points of
     // interface rectangles. Missing until the interface has started.
-    static farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
+    static inline farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
     // The world camera. Missing until the interface has started.
-    static farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
-    // The root interface object; its rectangle spans the interface. Missing until the
-    // interface has started.
-    static farsail::engine::Ref<farsail::engine::SceneObject> Root;
+    static inline farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
+    // The waiting indicator ("CanvasWarn/wait"); may be missing.
+    static inline farsail::engine::Ref<GameObject> wait;
+
+    // Shows or hides the waiting indicator. Clears EventTriggerListener::IsCallingServer
+    // in every case; with an indicator object, when hiding a reply of `messageName`
+    // (not empty) slower than GameTools::ShowWaitMilliSeconds, records the slow
+    // request with the slow-request report (its failures are ignored).
+    static void Wait(bool bWait, const std::string& messageName = "", int32_t Milliseconds = 0);
+
+    // The dialog "UIWarnTip" with one button ("false_" + msc) or with two captions
+    // ("false_" + msc + "_" + left + "_" + right). msc goes to the error log first, also
+    // when the dialog cannot open. True when the dialog opened; `callback` runs only
+    // then, with the close result ("1" on confirmation).
+    static bool ShowSureWarn(const std::string& msc, CloseCallback callback);
+    static bool ShowSureWarn(const std::string& msc, const std::string& leftBtnName,
+                             const std::string& rightBtnName, CloseCallback callback);
+
+    // ---- what was asked, in order
+    struct WaitCall {
+        bool show = false;
+        std::string messageName;
+        int32_t milliseconds = 0;
+    };
+    static inline std::vector<WaitCall> waitCalls;
+    struct OpenedTip {
+        std::string name;   // "UIWarnTip"
+        std::string param;  // the parameter text
+        CloseCallback callback;
+    };
+    static inline std::vector<OpenedTip> openTips;
+
+    // Forgets the recorded calls and resets the senders' state above (Root, GoingToName,
+    // OpenUIName, wait); OpenTipNames and isPC stay.
+    static void Clear();
+
+private:
+    static bool OpenTip(const std::string& name, const std::string& param, CloseCallback callback);
 };

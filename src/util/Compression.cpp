@@ -47,9 +47,12 @@ Result<std::string> Inflate(std::string_view compressed, size_t maxBytes, Inflat
     return out;
 }
 
-std::string GzipCompress(std::string_view bytes) {
+namespace {
+
+// One deflate pass over all of `bytes`; windowBits picks the wrapper (15 zlib, 15 + 16 gzip).
+std::string Deflate(std::string_view bytes, int level, int windowBits) {
     z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     std::string out;
@@ -63,6 +66,16 @@ std::string GzipCompress(std::string_view bytes) {
     } while (rc == Z_OK);
     deflateEnd(&stream);
     return out;
+}
+
+}  // namespace
+
+std::string GzipCompress(std::string_view bytes) {
+    return Deflate(bytes, Z_DEFAULT_COMPRESSION, 15 + 16);
+}
+
+std::string ZlibCompress(std::string_view bytes) {
+    return Deflate(bytes, Z_DEFAULT_COMPRESSION, 15);
 }
 
 }  // namespace farsail

@@ -1,9 +1,9 @@
 // [files] Sprite and texture helpers.
-#include <openssl/evp.h>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
+#include "util/Base64.h"
 #include "util/FileUtil.h"
 #include "util/GameTools.h"
 #include "util/NumberFormat.h"
@@ -113,10 +113,5 @@ farsail::Result<std::string> GameTools::Texture2dToBase64(const std::string& tex
     if (!bytes) {
         return farsail::Error{"Texture2dToBase64: " + bytes.error()};
     }
-    std::string out(4 * ((bytes->size() + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes->data()),
-                                  static_cast<int>(bytes->size()));
-    out.resize(static_cast<size_t>(written));
-    return out;
+    return farsail::Base64Encode(*bytes);
 }

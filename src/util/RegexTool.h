@@ -92,4 +92,9 @@ public:
     // Every escape of regutf8 replaced by the one UTF-16 unit it names; an
     // escaped surrogate pair becomes the character, a lone surrogate U+FFFD.
     static std::string ToUTF8(std::string_view str);
+    // The same rewrite for a JSON text, keeping it valid and equal in meaning: only an
+    // escape that is one (its backslash not itself escaped, a lower-case 'u') is
+    // decoded; escapes of control characters, of '"' and '\\', and lone surrogates
+    // stay as written; an escaped surrogate pair becomes its character.
+    static std::string ToUTF8Json(std::string_view str);
 };

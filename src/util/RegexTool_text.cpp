@@ -153,3 +153,66 @@ std::string RegexTool::ToUTF8(std::string_view str) {
     units += farsail::utf16::FromUtf8(str.substr(from));
     return farsail::utf16::ToUtf8(units);
 }
+
+namespace {
+
+// The UTF-16 unit of the four hexadecimal digits at `at`, when there are four.
+bool HexUnit(std::string_view str, size_t at, char16_t& unit) {
+    if (at + 4 > str.size()) {
+        return false;
+    }
+    unsigned value = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+        const char d = str[i];
+        unsigned digit = 0;
+        if (d >= '0' && d <= '9') {
+            digit = static_cast<unsigned>(d - '0');
+        } else if ((d | 0x20) >= 'a' && (d | 0x20) <= 'f') {
+            digit = static_cast<unsigned>((d | 0x20) - 'a' + 10);
+        } else {
+            return false;
+        }
+        value = value * 16 + digit;
+    }
+    unit = static_cast<char16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+std::string RegexTool::ToUTF8Json(std::string_view str) {
+    std::string out;
+    out.reserve(str.size());
+    size_t i = 0;
+    while (i < str.size()) {
+        if (str[i] != '\\' || i + 1 >= str.size()) {
+            out.push_back(str[i++]);
+            continue;
+        }
+        char16_t unit = 0;
+        if (str[i + 1] != 'u' || !HexUnit(str, i + 2, unit)) {
+            // Any other escape (\\ \" \n ...) is copied whole, so its second
+            // character never starts an escape of its own.
+            out.append(str.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            char16_t low = 0;
+            if (i + 12 <= str.size() && str[i + 6] == '\\' && str[i + 7] == 'u' && HexUnit(str, i + 8, low) &&
+                low >= 0xDC00 && low <= 0xDFFF) {
+                farsail::utf16::AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (low - 0xDC00));
+                i += 12;
+                continue;
+            }
+        }
+        const bool keep = unit < 0x20 || unit == '"' || unit == '\\' || (unit >= 0xD800 && unit <= 0xDFFF);
+        if (keep) {
+            out.append(str.substr(i, 6));
+        } else {
+            farsail::utf16::AppendUtf8(out, unit);
+        }
+        i += 6;
+    }
+    return out;
+}

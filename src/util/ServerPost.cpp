@@ -31,10 +31,8 @@ int64_t DeviceLocalTicks() {
     return DateTime::FromUnixMs(ms + int64_t{DeviceClock::LocalOffsetSeconds(ms / 1000)} * 1000).ticks;
 }
 
-}  // namespace
-
-std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
-                                            const std::string& token) {
+// The request with its body and the "Content-Type" header, the address checked.
+std::shared_ptr<WebRequest> NewPost(const std::string& url, const std::string& data) {
     auto request = std::make_shared<WebRequest>(url, "POST");
     if (!StartsWithHttps(url)) {
         engine::Log::Warning("game-server post refused, the address is not https: " + Redact(url));
@@ -43,6 +41,14 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
         request->SetBody(data);
     }
     request->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
+    return request;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
+                                            const std::string& token) {
+    auto request = NewPost(url, data);
     request->SetRequestHeader("Accept-Encoding", "gzip");
     const int32_t t = TimeTool::SerNowUtcTimeInt();
     if (!token.empty()) {
@@ -50,6 +56,18 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
     }
     request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? CryptionTool::GetA() : Format(t));
     request->SetRequestHeader("time", Format(DeviceLocalTicks()));
+    return request;
+}
+
+std::shared_ptr<WebRequest> BuildSidePost(const std::string& url, const std::string& tokenUrl,
+                                          const std::string& data, const std::string& token, bool acceptGzip) {
+    auto request = NewPost(url, data);
+    if (acceptGzip) {
+        request->SetRequestHeader("Accept-Encoding", "gzip");
+    }
+    const int32_t t = TimeTool::GetUtcTimeInt();
+    request->SetRequestHeader("token", CryptionTool::GetMonoToken(token, tokenUrl, t));
+    request->SetRequestHeader("apitime", Format(t));
     return request;
 }
 

@@ -1,17 +1,25 @@
 #pragma once
-// The game-server post: one POST with a JSON body and the game's request headers,
-// in this order:
+// The game-server post: one POST with a JSON body and one of two header schemes.
+//
+// The main sender's headers, in this order:
 //   "Content-Type"     "application/json;charset=utf-8"
 //   "Accept-Encoding"  "gzip" (the reply is kept compressed; TextTool::GzipToString decodes it)
-//   "token"            the signed session token, only when the token is not empty
-//   "apitime"          the server-clock second T, or for "…Account/Login" the login time text
+//   "token"            CryptionTool::GetMonoToken(token, url, T), only when the token is not empty
+//   "apitime"          T, or for "…Account/Login" the login time text (CryptionTool::GetA)
 //   "time"             the device's local clock in ticks from the year 1
-// T is read once per post. Only https urls are sent: the token and apitime headers
-// never travel in the clear; any other url is refused (logged with its secrets
-// removed) and the request completes at once as Refused. Header values are never logged.
+// where T is the server-clock second, read once per post.
 //
-// The token header and the login time text come from the transport's cipher helpers
-// (CryptionTool::GetMonoToken, CryptionTool::GetA).
+// The side senders' headers, in this order:
+//   "Content-Type"     "application/json;charset=utf-8"
+//   "Accept-Encoding"  "gzip", only when asked for
+//   "token"            CryptionTool::GetMonoToken(token, tokenUrl, T), also for an empty token
+//   "apitime"          T
+// where T is the device's own UTC second (no server correction) and tokenUrl is the
+// address the token signs (the base address and the route, without the version part).
+//
+// Only https urls are sent: the token and apitime headers never travel in the clear;
+// any other url is refused (logged with its secrets removed) and the request
+// completes at once as Refused. Header values are never logged.
 #include <memory>
 #include <string>
 
@@ -22,5 +30,7 @@ namespace farsail {
 // Built and configured, not yet sent.
 std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
                                             const std::string& token);
+std::shared_ptr<WebRequest> BuildSidePost(const std::string& url, const std::string& tokenUrl,
+                                          const std::string& data, const std::string& token, bool acceptGzip);
 
 }  // namespace farsail

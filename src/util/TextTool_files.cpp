@@ -8,6 +8,7 @@
 #include "boot/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
 #include "util/Compression.h"
 #include "util/FileUtil.h"
 #include "util/Redact.h"
@@ -19,7 +20,11 @@ namespace farsail {
 namespace {
 
 // The iOS flag of the world-scene state, which is not built yet: the device platform.
+// The world scene's iOS flag, or an engine that runs on an iPhone.
 bool IsIosDevice() {
+    if (SceneMainData::isIos) {
+        return true;
+    }
     engine::Engine* e = engine::Engine::Current();
     return e != nullptr && e->App().platform == engine::Platform::IPhone;
 }

@@ -93,7 +93,7 @@ TEST_F(CacheDataTest, SuccessfulReplyFillsTheCacheAndRunsTheCallback) {
 
 TEST_F(CacheDataTest, FailedStatusRunsNoCallback) {
     for (std::int32_t state : {0, 2, 8, 9}) {
-        GameServerNetwork::Init();
+        HoldRequests();
         int calls = 0;
         CacheData::Instance().InitUsers({"8"}, [&] { ++calls; });
         CacheData::Instance().InitNewUsers({"8"}, [&] { ++calls; });

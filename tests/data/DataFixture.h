@@ -73,8 +73,14 @@ protected:
         SceneMainData::userInfoTime = 60;
         TaskData::Instance().clear();
         TaskDataMain::Instance().clear();
-        GameServerNetwork::Init();
+        HoldRequests();
         Msg::Clear();
+    }
+    // The request queue emptied and stopped: requests handed to it wait in its
+    // collections, where the tests read them, and nothing is sent.
+    static void HoldRequests() {
+        GameServerNetwork::Init();
+        GameServerNetwork::isCalling = true;
     }
     TreeData::Root& root() { return *AllValueData::Instance().rootData; }
     AllValueData& data() { return AllValueData::Instance(); }

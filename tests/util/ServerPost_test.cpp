@@ -13,6 +13,7 @@
 #include "common/LoopbackHttpsServer.h"
 #include "net/CryptionTool.h"
 #include "platform/engine/Engine.h"
+#include "scene/SceneMainData.h"
 #include "util/Compression.h"
 #include "util/DateTime.h"
 #include "util/TextTool.h"
@@ -62,12 +63,12 @@ protected:
     void SetUp() override {
         TimeTool::DiffToSer = 12;
         CryptionTool::ServiceKey = kServiceKey;
+        CryptionTool::TokenOrders = {{0, 1, 2}};
         WebRequest::SetDefaultCaFile(server.CaFile());
     }
     void TearDown() override {
         TimeTool::DiffToSer = 0;
-        CryptionTool::ServiceKey.clear();
-        CryptionTool::Reset();
+        CryptionTool::RestoreSettings();
         WebRequest::SetDefaultCaFile({});
         for (const auto& line : log.Lines()) {
             EXPECT_EQ(line.message.find(kToken), std::string::npos)
@@ -185,6 +186,18 @@ TEST_F(ServerPostTest, OnIosTheBodyIsTakenAsItArrived) {
     ASSERT_TRUE(onIos.ok());
     EXPECT_NE(*onIos, "text");
     engine.App().platform = farsail::engine::Platform::Android;
+    EXPECT_EQ(TextTool::GzipToString(*gz).value_or("?"), "text");
+}
+
+TEST_F(ServerPostTest, TheWorldSceneIosFlagAlsoKeepsTheBodyAsItArrived) {
+    const std::string body = farsail::GzipCompress("text");
+    reply = [&](const ReceivedRequest&) { return CannedReply{200, {{"Content-Encoding", "gzip"}}, body}; };
+    auto gz = Post(server.Url("/x"), "{}", "");
+    SceneMainData::isIos = true;
+    auto onIos = TextTool::GzipToString(*gz);
+    SceneMainData::isIos = false;
+    ASSERT_TRUE(onIos.ok());
+    EXPECT_NE(*onIos, "text") << "not inflated";
     EXPECT_EQ(TextTool::GzipToString(*gz).value_or("?"), "text");
 }
 

@@ -1,0 +1,347 @@
+#include "net/ServerMono.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "boot/Config.h"
+#include "boot/GameProcess.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData.gen.h"
+#include "net/GameServerNetwork.h"
+#include "platform/engine/DeviceClock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "ui/EventTriggerListener.h"
+#include "ui/UIManager.h"
+#include "util/GameTools.h"
+#include "util/MonoTool.h"
+#include "util/NumberFormat.h"
+#include "util/Redact.h"
+#include "util/RegexTool.h"
+#include "util/StringTool.h"
+#include "util/TextTool.h"
+#include "util/TimeTool.h"
+
+using farsail::engine::Log;
+
+namespace {
+
+constexpr std::int32_t kOrderSignKey = -320891520;  // All.SDK.OrderSign
+constexpr const char* kLostConnection = "网络连接中断,请重新登录!";
+constexpr const char* kHtmlMark = "<!DOCTYPE html>";
+
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Routes whose request and reply lines are written in the short form.
+bool IsQuietRoute(const std::string& route) {
+    return Contains(route, "Sence/") || Contains(route, "Common/SyncPos") || Contains(route, "Chat/");
+}
+
+std::string SessionToken() {
+    AllValueData& values = AllValueData::Instance();
+    if (!values.rootData || !values.rootData->Our() || !values.rootData->Our()->Account()) {
+        return std::string();
+    }
+    return values.rootData->Our()->Account()->Token();
+}
+
+std::string RoleId() {
+    AllValueData& values = AllValueData::Instance();
+    if (!values.rootData || !values.rootData->Our() || !values.rootData->Our()->Role()) {
+        return "0";
+    }
+    return farsail::Format(values.rootData->Our()->Role()->Id());
+}
+
+// Redact, and besides the session token itself wherever it stands (an error page may echo it).
+std::string Clean(const std::string& text) {
+    std::string out = farsail::Redact(text);
+    const std::string token = SessionToken();
+    if (token.empty()) {
+        return out;
+    }
+    for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at)) {
+        out.replace(at, token.size(), farsail::kRedacted);
+        at += farsail::kRedacted.size();
+    }
+    return out;
+}
+
+void ReleaseLocks() {
+    EventTriggerListener::IsLock = false;
+    EventTriggerListener::IsCallingServer = false;
+    EventTriggerListener::IsUIChanging = false;
+}
+
+}  // namespace
+
+ServerMono::ServerMono() {
+    RegisterSecrets();
+}
+
+void ServerMono::RegisterSecrets() {
+    // The node keys of the account's token and password register with the tree's owner.
+    AllValueData::Instance();
+    farsail::AddSensitiveName("UserToken");
+    farsail::AddSensitiveName("OrderSign");
+    farsail::AddSensitiveName(farsail::Format(kOrderSignKey));
+}
+
+// ---------------------------------------------------------------- shared helpers
+
+std::string ServerMono::ComposeUrl(const std::string& route) {
+    return Config::HttoAddress + (Config::usingSDK == 1 ? Config::AppVersion : std::string()) + route;
+}
+
+bool ServerMono::CheckSwitchFails(const std::string& route) {
+    if (!Config::isCheckReLogin || Config::CheckIndex < 0 ||
+        static_cast<size_t>(Config::CheckIndex) >= Config::CheckingSerNames.size()) {
+        return false;
+    }
+    return Contains(route, Config::CheckingSerNames[static_cast<size_t>(Config::CheckIndex)]);
+}
+
+std::string ServerMono::CleanForLog(const std::string& text) {
+    return Clean(text);
+}
+
+void ServerMono::LogBadReply(const farsail::WebRequest& request) {
+    // The body alone through Redact: a stream value runs to the end of the text it is in.
+    Log::Error("状态码: " + farsail::Format(request.ResponseCode()) + " 服务器连接异常, 请重启游戏! 返回内容: " +
+               Clean(request.Data()));
+}
+
+std::chrono::sys_time<std::chrono::milliseconds> ServerMono::Now() {
+    return std::chrono::sys_time<std::chrono::milliseconds>(
+        std::chrono::milliseconds(farsail::engine::DeviceClock::NowUnixMs()));
+}
+
+int64_t ServerMono::ElapsedMs(TimePoint start) {
+    return ElapsedMs(GameTools::BeginTime, start);
+}
+
+int64_t ServerMono::ElapsedMs(TimePoint base, TimePoint start) {
+    return (Now() - std::max(base, start)).count();
+}
+
+bool ServerMono::HasNetwork() {
+    farsail::engine::Engine* engine = farsail::engine::Engine::Current();
+    return engine == nullptr || engine->App().reachability != farsail::engine::Reachability::NotReachable;
+}
+
+void ServerMono::RunContained(const std::string& route, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception("请求回调失败 " + route + ": " + e.what());
+    } catch (...) {
+        Log::Exception("请求回调失败 " + route);
+    }
+}
+
+int32_t ServerMono::ClampMs(int64_t ms) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
+}
+
+// ---------------------------------------------------------------- posting
+
+bool ServerMono::isLoading() const {
+    return std::any_of(m_posts.begin(), m_posts.end(), [](const PostRef& p) { return p->loading; });
+}
+
+void ServerMono::set_isLoading(bool value) {
+    if (!value) {
+        for (const PostRef& post : m_posts) {
+            post->loading = false;
+        }
+    }
+}
+
+void ServerMono::Mirror(const PostRef& post) {
+    if (!m_posts.empty() && m_posts.back() != post) {
+        return;  // the flags describe the most recent post only
+    }
+    isWaiting = post->waiting;
+    isServerTimeOut = post->timedOut;
+    sum = post->sum;
+}
+
+void ServerMono::Forget(const PostRef& post) {
+    std::erase(m_posts, post);
+}
+
+void ServerMono::CallServerMessage(const std::string& messageName, const std::string& data, Callback callback) {
+    MonoTool& mono = MonoTool::Instance();
+    if (!UpdateIE.Running()) {
+        std::weak_ptr<ServerMono> self = Shared();
+        UpdateIE = mono.UpdateCall([self] {
+            if (auto sender = self.lock()) {
+                sender->Update();
+            }
+        });
+    }
+    auto post = std::make_shared<Post>();
+    post->route = messageName;
+    post->body = RegexTool::ToUTF8Json(data);
+    post->callback = std::move(callback);
+    post->start = Now();
+    m_posts.push_back(post);
+    Mirror(post);
+
+    if (!IsQuietRoute(messageName)) {
+        Log::Info(Clean(RoleId() + "上传消息:" + Config::HttoAddress + messageName + "|" + post->body));
+    }
+    if (!HasNetwork()) {
+        ShowOutTime(post, StringTool::ChangeTextStr(kLostConnection));
+        Forget(post);
+        return;
+    }
+    std::weak_ptr<ServerMono> self = Shared();
+    CallIE = mono.CallServer(ComposeUrl(messageName), post->body, SessionToken(),
+                             [self, post](std::shared_ptr<farsail::WebRequest> request) {
+                                 if (auto sender = self.lock()) {
+                                     sender->OnReply(post, request);
+                                 }
+                             });
+    post->call = CallIE;
+}
+
+void ServerMono::Update() {
+    const std::vector<PostRef> posts = m_posts;  // the failure path may change the list
+    for (const PostRef& post : posts) {
+        if (!post->loading) {
+            continue;
+        }
+        ++post->sum;
+        Mirror(post);
+        if (post->sum >= kTimeOutFrames) {
+            ShowOutTime(post, StringTool::ChangeTextStr(kLostConnection));
+            continue;
+        }
+        if (!post->waiting && ElapsedMs(post->start) > GameTools::ShowWaitMilliSeconds) {
+            UIManager::Wait(true, "", 0);
+            post->waiting = true;
+            Mirror(post);
+        }
+    }
+}
+
+void ServerMono::ShowWaitEnd(const PostRef& post) {
+    post->waiting = false;
+    post->loading = false;
+    Mirror(post);
+    UIManager::Wait(false, post->route, ClampMs(ElapsedMs(post->start)));
+}
+
+void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::WebRequest>& request) {
+    if (shouldWaitEnd) {
+        ShowWaitEnd(post);
+    }
+    post->loading = false;
+    const std::string& route = post->route;
+    if (logEvent) {
+        logEvent->Log(Clean(route + "/" + post->body), 1);
+    }
+    if (GameTools::isOpenLog) {
+        const double ms = static_cast<double>(ElapsedMs(post->start));
+        if (ms > 700) {
+            Log::Error("请求时间过长" + farsail::Format(ms));
+        }
+        if (!Contains(route, "Sence/")) {
+            Log::Info("请求花费时间: " + farsail::Format(ms));
+        }
+    }
+    Log::Info("返回成功！");
+    post->sum = 0;
+    Mirror(post);
+    Forget(post);
+
+    const std::string lost = StringTool::ChangeTextStr(kLostConnection);
+    if (post->timedOut || CheckSwitchFails(route)) {
+        ShowOutTime(post, lost);
+        return;
+    }
+    // Ended without an HTTP reply: refused, reset, aborted, or the certificate check failed.
+    const farsail::WebRequestResult result = request->Result();
+    if (request->ResponseCode() == 0 || result == farsail::WebRequestResult::ConnectionError ||
+        result == farsail::WebRequestResult::Aborted || result == farsail::WebRequestResult::Refused) {
+        Log::Error(Clean("请求未得到回复 " + route + ": " + request->Error()));
+        ShowOutTime(post, lost);
+        return;
+    }
+    farsail::Result<std::string> decoded = TextTool::GzipToString(*request);
+    if (!decoded) {
+        Log::Error(Clean("返回内容无法解压 " + route + ": " + decoded.error()));
+        ShowOutTime(post, lost);
+        return;
+    }
+    const std::string& text = *decoded;
+    const bool html = Contains(text, kHtmlMark);
+    if (html || request->ResponseCode() != 200) {
+        LogBadReply(*request);
+    }
+    if (html) {
+        ShowOutTime(post, lost);
+        return;
+    }
+    if (IsQuietRoute(route)) {
+        Log::Info(Clean(RoleId() + "上传消息:" + route + "|" + post->body));
+    } else {
+        Log::Info(Clean(route + "Back:" + text));
+    }
+    auto deliver = [&] {
+        if (post->callback) {
+            RunContained(route, [&] { post->callback(text); });
+        }
+    };
+    if (Contains(route, "Sence/")) {
+        deliver();
+        return;
+    }
+    auto pairs = AllValueData::Instance().SetDataByServerJson(text, route);
+    deliver();
+    if (pairs) {
+        AllValueData::Instance().SetCallbackAfterHandel(*pairs);
+    }
+}
+
+void ServerMono::ShowOutTime(const PostRef& post, const std::string& str) {
+    post->loading = false;
+    post->timedOut = true;
+    Mirror(post);
+    if (!EventTriggerListener::isBuyLock) {
+        UIManager::Wait(false, "", 0);
+    }
+    if (MonoTool* mono = MonoTool::Find()) {
+        if (std::shared_ptr<farsail::WebRequest> own = mono->RequestOf(post->call)) {
+            own->Dispose();
+        }
+    }
+    ReleaseLocks();
+    RoteReLogin(str, nullptr, true);
+}
+
+void ServerMono::RoteReLogin(const std::string& str, const Callback& callback, bool ShowWarn) {
+    if (GameTools::IsReLogin) {
+        return;
+    }
+    UIManager::GoingToName.clear();
+    GameTools::IsReLogin = true;
+    if (ShowWarn) {
+        const bool opened = UIManager::ShowSureWarn(str, [](const std::string&) {
+            GameServerNetwork::Init();
+            GameProcess::ReLogin();
+        });
+        if (opened) {
+            return;
+        }
+        Log::Warning("重新登录提示未能打开, 直接重新登录: " + str);
+    }
+    ReleaseLocks();
+    GameServerNetwork::Init();
+    GameProcess::ReLogin();
+}
