@@ -200,10 +200,46 @@ public:
     // Timed message box; a msc ending in "..." cycles its dots every 0.4 game seconds.
     void ShowMscAsync(float time, const std::string& msc, Action callback = {});
 
+    // ================================================================ typewriter, scene load, quit timer
+    // GameMono_text.cpp. Character counts and indexes are UTF-16 units. Colour markup:
+    // an opening tag "<color...>" (up to the next '>') and the closing "</color>"; an
+    // opening tag without its '>' is plain text.
+    // The line breaking of both typewriters: a newline before every OnelineHaveLen-th
+    // visible character, never at the end; at most one opening and then one closing tag
+    // at a scan position are passed over (not counted).
+    std::string BreakLines(const std::string& str) const;
+    // Types str (broken into lines) into text one character per step, disTime game seconds
+    // apart, tags typed like text; the first step (inside the call) shows "". At the end
+    // sets StopTalk and runs callback. isNeedInsert has no effect. StopTalk set from
+    // outside: callback, then the whole text. A text gone ends it without callback.
+    void ShowTextRes(Text* text, const std::string& str, float disTime, int32_t onelinenum = 11,
+                     Action callback = {}, bool isNeedInsert = true);
+    // The same passing over colour tags whole and closing an open colour with
+    // "</color>"; breaks lines only with isNeedInsert; does not set StopTalk at the end.
+    void ShowTextResNoHaveBg(Text* text, const std::string& str, float disTime, int32_t onelinenum = 11,
+                             Action callback = {}, bool isNeedInsert = true);
+    // Loads sceneName asynchronously in single mode (isAdd has no effect); an unknown
+    // name ends after the engine's refusal.
+    void GotoScene(const std::string& sceneName, bool isAdd = false);
+    static Routine GotoSceneIE(std::string sceneName, bool isAdd = false);
+    // Unstarted: logs 0, 1, ... once a game second; after 100 sets isOutTime, turns the
+    // application's run-in-background off and logs "over".
+    Routine WaitToQuitGame();
+
 protected:
     void OnCreate() override { RecordInstance(this); }
 
 private:
+    friend class GameMonoTextProbe;
+    // The path of myTran below its nearest ancestor (or itself) whose name contains
+    // "Canvas": "" for that one, else parent's path + "/" + name. Without such an
+    // ancestor the path runs from the root ("/Root/Panel").
+    static std::string GetTargePath(Transform* myTran);
+    // A typing step's end test: StopTalk runs callback and shows whole; a gone text ends quietly.
+    bool TypingEnds(const farsail::engine::Ref<Text>& text, const std::string& whole, const Action& callback) const;
+    Routine TypeRaw(farsail::engine::Ref<Text> text, std::string str, float disTime, Action callback);
+    Routine TypeSkippingTags(farsail::engine::Ref<Text> text, std::string str, float disTime, Action callback,
+                             bool isNeedInsert);
     Routine Alpha(Image* image);
     static Routine MoveTip(Transform* tip);
     void LookAt(Vec2 oriPos, Vec2 targetPos);

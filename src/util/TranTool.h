@@ -17,7 +17,7 @@
 // - Grids: a container whose direct children are its items, child 0 the template new
 //   items are cloned from; items are named by their index in decimal. Only the
 //   yielding laid-out build lives beyond its call, as a routine on GameMono.
-// - TranTool keeps no state. Main thread only.
+// - TranTool keeps no state but the marquee state of [marquee]. Main thread only.
 //
 // Sections: [access] TranTool_access.cpp: visibility, texts, images, skeletons, event
 // keys, group alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle
@@ -25,7 +25,7 @@
 // reparenting, clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens
 // and the movers forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour,
 // blur and fill tweens; [awards] TranTool_awards.cpp: the reader of award strings
-// and their display text.
+// and their display text; [marquee] TranTool_marquee.cpp: marquees, waiting dots.
 // - Tweens run on GameMono or MonoTool with their first step inside the call and one
 //   step per frame; speeds are amounts per step. A tween stopped through its handle
 //   leaves its element as the last step left it and never calls back. A missing
@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@
 #include "platform/engine/Routine.h"
 #include "tables/rows/AwardData.h"
 #include "util/AnimationSteps.h"
+#include "util/ArrayLoop.h"
+#include "util/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "util/StringTool.h"
 
@@ -71,6 +74,16 @@ class Text;
 }  // namespace farsail::engine
 
 class SkillTriggerNode;
+class TriggerTen;
+class AbstractStoryAndAITrigger;
+class BaseBehaviour;
+enum class TaskType : std::int32_t;
+namespace farsail::engine {
+class Behaviour;
+}
+namespace farsail::engine::ui {
+class Slider;
+}
 
 class TranTool {
 public:
@@ -293,9 +306,6 @@ public:
     static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
                           const std::string& path = {});
 
-    // ---- trigger graphs
-    // True for a step root of a story: kind "场景准备" whose parameter "useType" has the text "画布".
-    static bool IsRootTrigger(const SkillTriggerNode& node);
 
     // ================================================================ [tweens]
     using Action = std::function<void()>;
@@ -410,6 +420,103 @@ public:
                             Action callback = {});
     // Asks a running DisSomeOneByAlpha of item to end at its next step without callback.
     static void StopRoutine(Transform* item);
+
+    // ================================================================ [marquee]
+    // TranTool_marquee.cpp. Announcement marquees on a text graphic whose parent is the
+    // bar, the waiting dots and the lighting of children. The horizontal and the vertical
+    // marquee share isHorseLamping and the queue: a message for either waits while either
+    // runs, and whichever finishes serves the queue with the settings (speed, loop,
+    // callback) of the message that started the chain; queued entries keep their text
+    // only. The city marquee runs on its own. Speeds are distances per frame.
+    static inline bool isHorseLamping = false;
+    static inline ArrayLoop<std::string> horsesLampLst{50};
+    static inline bool isHorseLamping1 = false;
+    static inline Vec2 oldHorseUpSize{0, 0};
+    static inline float oldy = 0;
+    static inline std::vector<std::string> elides{"", ".", "..", "..."};
+    static inline std::optional<std::string> cityMessage;  // kept for window logic
+    static inline bool isAlwaysUp = false;                 // kept for window logic
+
+    using Text = farsail::engine::ui::Text;
+    // Queues str while a marquee runs, otherwise ShowOneHorseLamp.
+    static void HorseLamp(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
+                          Action callback = {});
+    // One horizontal message: scrolls left until it has passed its own width. A text that
+    // is gone or inactive at a step drops the queue silently.
+    static void ShowOneHorseLamp(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
+                                 Action callback = {});
+    // Sets str at once; starts the city scroll unless it runs (the running one carries it).
+    static void HorseLampCity(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
+                              Action callback = {});
+    static void ShowOneHorseLampCity(Text* text, float speed = 2, bool isLoop = false, Action callback = {});
+    // Vertical marquee: measures the box on first use (width of its size, _oldwith), then
+    // queues or starts ShowOneHorseUpLamp.
+    static void HorseUpLamp(Text* text, const std::string& str, float _oldwith, float speed = 2,
+                            Action callback = {});
+    // Logs str, waits one second of real time, pushes the old content up out of the box
+    // and the new one in (box height doubled for 31 characters or more).
+    static void ShowOneHorseUpLamp(Text* text, const std::string& str, float speed = 2, Action callback = {});
+    // str followed by each of elides in turn, every waitTime game seconds, while text lives.
+    static void ElideText(Text* text, const std::string& str, float waitTime = 0.25f);
+    // Lights father's children one by one every speed game seconds, while father lives.
+    static void ElideEffect(Transform* father, float speed = 0.3f);
+    // Clears GameMono, empties the queue and the marquee state; elides and stop flags stay.
+    static void Clear();
+    // ---- trigger graphs (TranTool_triggers.cpp)
+    // True for a step root of a story: kind "场景准备" whose parameter "useType" has the
+    // text "画布". A scene-preparation node without a "useType" value is an error of the
+    // asset: one error line naming the node, and the answer no.
+    static bool IsRootTrigger(const SkillTriggerNode& node);
+    // The same test on a story trigger: type name "场景准备" and a SceneReadyTrigger
+    // whose useType is "画布".
+    static bool IsRootTriggerbstract(const AbstractStoryAndAITrigger* trigger);
+    // Depth first over childs: a child that is a root is skipped with its subtree, every
+    // other child gets rootIndex := rootId and is walked in turn.
+    static void SetChildRootTrigger(const std::shared_ptr<SkillTriggerNode>& node, int32_t rootId);
+    // Each parent in list order: a root parent goes to callback and ends the look at this
+    // node's parents; another parent is searched upward first. Without parents nothing happens.
+    static void GetFatherTrigger(
+        const std::shared_ptr<SkillTriggerNode>& node,
+        const std::function<void(const std::shared_ptr<SkillTriggerNode>&)>& callback);
+    // A new map with the same keys and independent copies of the values.
+    static farsail::OrderedMap<std::string, std::shared_ptr<TriggerTen>> CopyValues(
+        const farsail::OrderedMap<std::string, std::shared_ptr<TriggerTen>>& values);
+
+    // ================================================================ [hud]
+    // TranTool_hud.cpp. Placement over world objects, depth and layer helpers, lengths and
+    // small tests.
+    // Interface mode (isUI): hud goes under follow (SetParentOverride); with a follow its
+    // anchored 3D position gets modify and the result is follow's world position + modify
+    // (2D); without one it is left unparented at zero and the result (0, 0).
+    // World mode: follow's local position + modify through follow's own transform
+    // (SetBattleHUDWorld: its world position + modify), projected by UIManager::MainCamera,
+    // into UIManager::Root's rectangle as UIManager::UICamera sees it; hud's local position
+    // becomes (x, y, 0) and the point is returned. Missing cameras log "相机未初始化!" and
+    // give (0, 0) with nothing moved; a missing follow gives (0, 0).
+    static Vec2 SetBattleHUD(Transform* hud, Transform* follow, Vec3 modify, bool isUI = false);
+    static Vec2 SetBattleHUDWorld(Transform* hud, Transform* follow, Vec3 modify, bool isUI = false);
+    // UIDepth (added when missing) SetDepth.
+    static void SetDepth(Transform* tran, int32_t depth);
+    // SetDepth, then every UIDepth of tran and its active descendants at depth.
+    static void SetAllDepth(Transform* tran, int32_t depth);
+    // Every canvas and renderer below tran onto the sorting layer "msg".
+    static void SetDepthTop(Transform* tran);
+    // tran and all its descendants, inactive ones included, on layer.
+    static void SetTranLayer(Transform* tran, int32_t layer);
+    // Bytes of str in GB2312 (characters outside it count one byte each).
+    static int32_t GetStringLength(std::string_view str);
+    static bool StringOutLength(std::string_view str, int32_t length);
+    // Yes means usable: present with a live transform.
+    static bool IsNull(const BaseBehaviour* behaviour);
+    static bool IsNull(const farsail::engine::Behaviour* behaviour);
+    // The member name of the task type ("" for a value without one).
+    static std::string GetTaskTypeName(TaskType type);
+    // A run-time listener on the value-changed event that runs callback without the value.
+    static void SliderAddListener(farsail::engine::ui::Slider* slider, Action callback);
+    // Removes every listener added at run time.
+    static void SliderRemoveAllListener(farsail::engine::ui::Slider* slider);
+    // The local rotation's Euler angles (there is no editor to ask for its display).
+    static Vec3 GetInspectorRotationValueMethod(Transform* tran);
 
     // ---- awards
     using Awards = std::vector<std::shared_ptr<AwardData>>;

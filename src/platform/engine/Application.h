@@ -46,6 +46,8 @@ struct AppFacts {
     Rect safeArea{0, 0, 1920, 1080};
     // Seconds, or kSleepNever / kSleepSystemSetting.
     int sleepTimeout = kSleepSystemSetting;
+    // The player keeps running while the application is in the background.
+    bool runInBackground = true;
     // A development build: diagnostic lines of the game's layers are written.
     bool isDevelopmentBuild = false;
 

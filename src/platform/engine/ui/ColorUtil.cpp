@@ -140,16 +140,31 @@ std::string ToHtmlStringRGBA(Color color) {
     return buf;
 }
 
-size_t Gb2312ByteLength(std::string_view utf8) {
+namespace {
+
+// One encoder per thread, opened on first use (opening costs far more than a name).
+struct Gb2312Encoder {
     iconv_t cd = iconv_open("GB2312", "UTF-8");
+    ~Gb2312Encoder() {
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(cd);
+        }
+    }
+};
+
+}  // namespace
+
+size_t Gb2312ByteLength(std::string_view utf8) {
+    thread_local Gb2312Encoder encoder;
+    iconv_t cd = encoder.cd;
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         kEngineLog.Error("GB2312 encoder is not available; counting UTF-8 bytes");
         return utf8.size();
     }
     size_t total = 0;
-    std::string input(utf8);
-    char* in = input.data();
-    size_t inLeft = input.size();
+    // iconv takes a non-const input pointer but only reads through it.
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
     char buffer[256];
     while (inLeft > 0) {
         char* out = buffer;
@@ -184,9 +199,8 @@ size_t Gb2312ByteLength(std::string_view utf8) {
     }
     char* out = buffer;
     size_t outLeft = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &out, &outLeft);
+    iconv(cd, nullptr, nullptr, &out, &outLeft);  // flushes and resets the shift state
     total += sizeof buffer - outLeft;
-    iconv_close(cd);
     return total;
 }
 
