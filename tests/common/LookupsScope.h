@@ -14,6 +14,8 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/CrossAreaAccessor.h"
+#include "features/GuideMgr.h"
+#include "features/TaskData.h"
 #include "platform/base/PlatformService.h"
 #include "scene/SceneMainData.h"
 #include "tables/RowFormat.h"
@@ -46,6 +48,11 @@ public:
         SceneMainData::CanvasScaler = 1.0f;
         SceneMainData::TipsTaskHand = 0;
         SceneMainData::OurItemPos = ItemPosData{};
+        SceneMainData::OurRoleLv = 0;
+        SceneMainData::isEditorTool = false;
+        SceneMainData::CurrentSceneName.clear();
+        TaskData::Instance().clear();
+        GuideMgr::Instance().clear();
         CrossAreaAccessor::Instance().clear();
         Msg::Clear();
     }

@@ -132,14 +132,17 @@ TEST(StringToolIds, BlackBlockAndFriendLists) {
 
 class StringToolUnlock : public ::testing::Test {
 protected:
+    // The condition text standing for a name: "A" -> "9_1", "B" -> "9_2", ...
+    static std::string Condition(const char* name) { return "9_" + std::to_string(name[0] - 'A' + 1); }
     StringToolUnlock() {
-        scope.AddRow("unlock", 11, 1, {{5, "A|B"}, {6, "C"}});
-        scope.AddRow("unlock", 11, 2, {{5, ""}, {6, "C"}});
+        scope.AddRow("unlock", 11, 1, {{5, Condition("A") + "|" + Condition("B")}, {6, Condition("C")}});
+        scope.AddRow("unlock", 11, 2, {{5, ""}, {6, Condition("C")}});
         scope.AddRow("unlock", 11, 3, {{5, ""}, {6, ""}});
         int32_t id = 1;
-        for (const char* condition : {"A", "B", "C", "X"}) {
+        for (const char* name : {"A", "B", "C", "X"}) {
             scope.AddRowOf<Table::active_task_type>(
-                id++, {{"Demo", condition}, {"DemoShow", std::string("<") + condition + ">"}});
+                id, {{"Demo", Condition(name)}, {"DemoShow", std::string("<") + name + ">"}});
+            ++id;
         }
     }
     FakeTranslations fake;
@@ -150,11 +153,11 @@ TEST_F(StringToolUnlock, ConditionGroups) {
     auto groups = StringTool::GetLockCondition(1);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups.begin()->first, 1);
-    EXPECT_EQ(groups.at(1), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(groups.at(2), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(groups.at(1), (std::vector<std::string>{Condition("A"), Condition("B")}));
+    EXPECT_EQ(groups.at(2), (std::vector<std::string>{Condition("C")}));
     EXPECT_TRUE(StringTool::GetLockCondition(2).at(1).empty());
     EXPECT_TRUE(StringTool::GetLockCondition(9).empty());
-    EXPECT_EQ(StringTool::GetLockConditionList(1), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(StringTool::GetLockConditionList(1), (std::vector<std::string>{Condition("A"), Condition("B"), Condition("C")}));
     EXPECT_TRUE(StringTool::GetLockConditionList(9).empty());
 }
 
@@ -183,7 +186,7 @@ TEST_F(StringToolUnlock, ExplorationGate) {
         int lv;
         const char* condition;
         const char* text;
-    } cases[] = {{5, "", "达成探险5级解锁"}, {5, "X", "达成探险5级或<X>解锁"}, {0, "X", "<X>解锁"}};
+    } cases[] = {{5, "", "达成探险5级解锁"}, {5, "9_24", "达成探险5级或<X>解锁"}, {0, "9_24", "<X>解锁"}};
     for (auto c : cases) {
         EXPECT_EQ(StringTool::LockConditionDesc(c.lv, c.condition, true), c.text);
         EXPECT_TRUE(scope.Toasts().empty());

@@ -15,6 +15,8 @@ inline constexpr uint64_t kMaxUnzipTotalBytes = 4ull * 1024 * 1024 * 1024;
 inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
 // Deepest nesting of arrays and objects accepted in one JSON text.
 inline constexpr size_t kMaxJsonDepth = 128;
+// Largest configuration text of one activity.
+inline constexpr size_t kMaxActivityConfigBytes = 8u * 1024 * 1024;
 // Largest serialised build-time asset (story and skill graphs, scene caches, byte tables).
 inline constexpr size_t kMaxAssetBytes = 64u * 1024 * 1024;
 // Deepest nesting of arrays and maps accepted in one serialised asset.

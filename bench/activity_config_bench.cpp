@@ -1,0 +1,100 @@
+// Activity configurations mapped into their classes: 40 configurations of 2-40 KB
+// (task kinds with up to 200 tasks, sale-gift and reward-list kinds), beside
+// RapidJSON's plain DOM parse of the same texts in the same process, alternating.
+//   BM_MapBesideDomParse: "MBps" is our mapping throughput, "us_per_activity" our time
+//     per configuration, "ratio" the DOM parse time over ours.
+#include <benchmark/benchmark.h>
+
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "features/activity/ActivityConfigs.gen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Task(int id) {
+    return "\"" + std::to_string(id) + "\":{\"SType\":" + std::to_string(id % 3) + ",\"Title\":\"任务" +
+           std::to_string(id) + "\",\"Type\":" + std::to_string(id % 7) + ",\"TypeName\":\"成长之路\",\"Condition\":[17," +
+           std::to_string(3000 + id % 90) + "," + std::to_string(id * 10) + "],\"Score\":" + std::to_string(id * 5) +
+           ",\"Awards\":\"1_100_" + std::to_string(id) + "|2_5_1\",\"Id\":" + std::to_string(id) +
+           ",\"Level\":" + std::to_string(id % 10) + ",\"IsSerial\":0,\"Group\":" + std::to_string(id % 4) + "}";
+}
+
+std::string TaskConfig(int tasks) {
+    std::string out = "{\"TitleMap\":{\"1\":{\"No\":1,\"Name\":\"第一页\",\"Start\":0}},\"Tasks\":{";
+    for (int i = 1; i <= tasks; ++i) {
+        out += (i > 1 ? "," : "") + Task(i);
+    }
+    out += "},\"ValueNoMap\":{\"a\":{\"1\":2,\"3\":4}}}";
+    return out;
+}
+
+std::string GiftConfig(int gifts) {
+    std::string out = "{\"Items\":[";
+    for (int i = 1; i <= gifts; ++i) {
+        out += std::string(i > 1 ? "," : "") + "{\"Id\":" + std::to_string(i) + ",\"RechargeId\":" +
+               std::to_string(100 + i) + ",\"Awards\":[[1,100,5],[2,3,1]],\"BuyLimit\":3,\"GiftType\":1,\"GiftClass\":2}";
+    }
+    return out + "]}";
+}
+
+struct Corpus {
+    std::vector<std::string> tasks;  // Activity::ActiveTask
+    std::vector<std::string> gifts;  // Activity::ActiveGift
+    std::size_t bytes = 0;
+    Corpus() {
+        for (int i = 0; i < 30; ++i) {
+            tasks.push_back(TaskConfig(10 + i * 190 / 29));
+        }
+        for (int i = 0; i < 10; ++i) {
+            gifts.push_back(GiftConfig(15 + i * 25));
+        }
+        for (const auto& t : tasks) bytes += t.size();
+        for (const auto& g : gifts) bytes += g.size();
+    }
+};
+
+void BM_MapBesideDomParse(benchmark::State& state) {
+    static const Corpus corpus;
+    double ours = 0;
+    double peer = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (const auto& t : corpus.tasks) {
+            auto read = farsail::activity::ReadConfig<Activity::ActiveTask>(t);
+            benchmark::DoNotOptimize(read);
+        }
+        for (const auto& g : corpus.gifts) {
+            auto read = farsail::activity::ReadConfig<Activity::ActiveGift>(g);
+            benchmark::DoNotOptimize(read);
+        }
+        auto mid = Clock::now();
+        for (const auto& t : corpus.tasks) {
+            rapidjson::Document doc;
+            doc.Parse(t.data(), t.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        for (const auto& g : corpus.gifts) {
+            rapidjson::Document doc;
+            doc.Parse(g.data(), g.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        auto end = Clock::now();
+        ours += std::chrono::duration<double>(mid - start).count();
+        peer += std::chrono::duration<double>(end - mid).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double activities = static_cast<double>(corpus.tasks.size() + corpus.gifts.size());
+    state.counters["MBps"] = ours > 0 ? static_cast<double>(corpus.bytes) * n / ours / 1e6 : 0;
+    state.counters["us_per_activity"] = n > 0 ? ours / n / activities * 1e6 : 0;
+    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    state.counters["KB_total"] = static_cast<double>(corpus.bytes) / 1024.0;
+}
+BENCHMARK(BM_MapBesideDomParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
