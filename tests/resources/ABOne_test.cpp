@@ -4,6 +4,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "util/FileUtil.h"
+
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
@@ -16,11 +18,6 @@ namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
 
 namespace {
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class ABOneTest : public ::testing::Test {
 protected:
@@ -151,7 +148,7 @@ TEST_F(ABOneTest, PackagedAndDownloadedReads) {
     ABOne packaged;
     packaged.isIn = true;
     packaged.basePath("version.txt");
-    WriteFile(packaged.inPath, "version,4\n");
+    ASSERT_TRUE(farsail::WriteFileAtomic(packaged.inPath, "version,4\n"));
     packaged.DownLoadLocal(nullptr, true);
     EXPECT_EQ(packaged.versionId, 4);
 
@@ -180,7 +177,7 @@ TEST_F(ABOneTest, DownloadedBundleIsSavedOnlyWhenSizeAndDigestMatch) {
     for (const auto& c : cases) {
         ABOne record;
         record.basePath(std::string("res/") + c.name);
-        WriteFile(record.outPath, "old");
+        ASSERT_TRUE(farsail::WriteFileAtomic(record.outPath, "old"));
         record.size = c.size;
         record.md5 = c.md5;
         record.isNeedUrlDownLoad = true;

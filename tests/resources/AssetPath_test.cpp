@@ -4,6 +4,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "util/FileUtil.h"
+
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
@@ -14,11 +16,6 @@ namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
 
 namespace {
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct TextCase {
     const char* name;
@@ -75,9 +72,9 @@ TEST(AssetPathTest, LoadFilePathPrefersTheDownloadedCopy) {
     farsail::testing::ConfigScope scope;
     const auto saved = GameTools::DiffectAssets;
     GameTools::DiffectAssets.reset();
-    WriteFile(fs::path(AssetPath::AssetBundlePath()) / "res/both", "d");
-    WriteFile(fs::path(AssetPath::PackagedBundlePath()) / "res/both", "p");
-    WriteFile(fs::path(AssetPath::PackagedBundlePath()) / "res/packed", "p");
+    ASSERT_TRUE(farsail::WriteFileAtomic(fs::path(AssetPath::AssetBundlePath()) / "res/both", "d"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(fs::path(AssetPath::PackagedBundlePath()) / "res/both", "p"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(fs::path(AssetPath::PackagedBundlePath()) / "res/packed", "p"));
 
     EXPECT_EQ(AssetPath::GetLoadFilePath("Res/Both"), AssetPath::AssetBundlePath() + "res/both");
     EXPECT_EQ(AssetPath::GetLoadFilePath("Res/Packed"), AssetPath::PackagedBundlePath() + "res/packed");
@@ -110,10 +107,10 @@ TEST(AssetPathTest, DownloadAddressWithVersionZeroIsLoggedAndComposed) {
 TEST(AssetPathTest, DelFileSparesTheManifest) {
     farsail::testing::ConfigScope scope;
     const fs::path root = scope.root() / "tree";
-    WriteFile(root / "a.bak", "1");
-    WriteFile(root / "sub/b.bak", "1");
-    WriteFile(root / "sub/asset.manifest.bak", "1");
-    WriteFile(root / "sub/c.keep", "1");
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "a.bak", "1"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "sub/b.bak", "1"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "sub/asset.manifest.bak", "1"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "sub/c.keep", "1"));
 
     AssetPath::DelFile(root.string(), ".bak");
 
@@ -126,10 +123,10 @@ TEST(AssetPathTest, DelFileSparesTheManifest) {
 TEST(AssetPathTest, FileListingOrderAndSkips) {
     farsail::testing::ConfigScope scope;
     const fs::path root = scope.root() / "tree";
-    WriteFile(root / "z.txt", "1");
-    WriteFile(root / "a.txt.meta", "1");
-    WriteFile(root / "d/x.txt", "1");
-    WriteFile(root / ".svn/y.txt", "1");
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "z.txt", "1"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "a.txt.meta", "1"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / "d/x.txt", "1"));
+    ASSERT_TRUE(farsail::WriteFileAtomic(root / ".svn/y.txt", "1"));
 
     std::vector<std::string> listed;
     AssetPath::GetAllFileName(root.string(), [&](const std::string& f) { listed.push_back(f); });
@@ -165,7 +162,7 @@ TEST(AssetPathTest, Md5TextOfBytesAndFile) {
     farsail::testing::ConfigScope scope;
     EXPECT_EQ(AssetPath::GetMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     const fs::path file = scope.root() / "m.bin";
-    WriteFile(file, "abc");
+    ASSERT_TRUE(farsail::WriteFileAtomic(file, "abc"));
     EXPECT_EQ(AssetPath::GetMD5File(file.string()), "900150983cd24fb0d6963f7d28e17f72");
 }
 
