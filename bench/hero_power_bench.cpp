@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
+#include "TableRow.h"
 #include "platform/base/PlatformService.h"
 
 #include <charconv>
@@ -42,24 +43,7 @@ void PerItem(benchmark::State& state, const Pair& pair, double itemsPerIteration
         pair.ours * 1e9 / (itemsPerIteration * static_cast<double>(state.iterations()));
 }
 
-// One table row with the named cells set.
-template <typename R>
-std::string Row(std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    const farsail::tables::RowFormat& format = R::Format();
-    std::vector<std::string> cells(static_cast<size_t>(format.cellCount));
-    for (const auto& [name, value] : values) {
-        for (const auto& column : format.columns) {
-            if (column.name == name) {
-                cells[static_cast<size_t>(column.cell)] = value;
-            }
-        }
-    }
-    std::string out;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        out += (i ? "\xE2\x86\x95" : "") + cells[i];
-    }
-    return out;
-}
+using farsail::bench::Row;
 std::string Rows(const std::vector<std::string>& rows) {
     std::string out;
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "scene/SceneMainData.h"
 #include "script/ScriptBuild.gen.h"
 #include "tables/manager/TableMgr.h"
+#include "ui/UIComponentTypes.h"
 #include "ui/UIManager.h"
 
 using farsail::boot::NameOf;
@@ -81,6 +82,7 @@ void Launch::ResetStatics() {
 void Launch::Init() {
     if (isInited)
         return;
+    farsail::ui::RegisterUIComponentTypes();
     hotAllTypes = {};
     OnUIs = {};
     if (Config::IsUseScriptRunTime) {

@@ -39,6 +39,16 @@ farsail::OrderedMap<std::int32_t, std::int32_t> SceneMainData::modifyNorLv = kMo
 float SceneMainData::CanvasScaler = 1.0f;
 std::int32_t SceneMainData::TipsTaskHand = 0;
 ItemPosData SceneMainData::OurItemPos;
+std::vector<std::string> SceneMainData::OpenTipNames;
+bool SceneMainData::ShowMountsOverdue = false;
+std::int32_t SceneMainData::OurRoleIcon = 0;
+farsail::OrderedMap<std::int32_t, std::int32_t> SceneMainData::OverDueRealKey;
+farsail::OrderedMap<std::int32_t, std::int32_t> SceneMainData::OverDueTime;
+farsail::OrderedMap<std::int32_t, std::int64_t> SceneMainData::OverDueEndTime;
+
+std::int32_t SceneMainData::TipCount() {
+    return static_cast<std::int32_t>(OpenTipNames.size());
+}
 
 void SceneMainData::PreHandle(std::int32_t hashKey, std::string_view after) {
     auto it = dic.find(hashKey);
@@ -92,6 +102,9 @@ void SceneMainData::Clear() {
     afterDic.clear();
     afterCallbacks.clear();
     roleInfos.clear();
+    OverDueRealKey.clear();
+    OverDueTime.clear();
+    OverDueEndTime.clear();
 }
 
 void SceneMainData::AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback) {

@@ -83,6 +83,22 @@ public:
 
     // ---- interface hand-offs
     static std::int32_t TipsTaskHand;
+    // The names of the open pop-up windows, oldest first (UIManager::OpenTipNames is this list).
+    static std::vector<std::string> OpenTipNames;
+    // The number of open pop-up windows.
+    static std::int32_t TipCount();
+    // A mount has expired since the last toast about it.
+    static bool ShowMountsOverdue;
+    // The player's role icon id.
+    static std::int32_t OurRoleIcon;
+
+    // ---- time-limited items (filled by the script assembly, emptied by Clear)
+    // Time-limited item id -> the id of the item it grants.
+    static farsail::OrderedMap<std::int32_t, std::int32_t> OverDueRealKey;
+    // Time-limited item id -> its duration in hours (below 1: permanent).
+    static farsail::OrderedMap<std::int32_t, std::int32_t> OverDueTime;
+    // Time-limited item id -> its end time.
+    static farsail::OrderedMap<std::int32_t, std::int64_t> OverDueEndTime;
     static ItemPosData OurItemPos;
 
     // ---- what the task data reads (SceneMainData_tasks.cpp)
@@ -108,7 +124,8 @@ public:
     // sound 0.4, quality 1). Precondition: AllValueData holds a tree.
     static void SetDefaultLocalData();
 
-    // Empties the per-session state: the profile cache and the per-key hooks. The
+    // Empties the per-session state: the profile cache, the per-key hooks and the
+    // time-limited item maps. The
     // other fields keep their values (the script assembly and the scene set them).
     static void Clear();
 

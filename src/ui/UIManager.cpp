@@ -4,10 +4,13 @@
 
 #include "net/CheckNetWorkLog.h"
 #include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
 
 using farsail::engine::Log;
+
+std::vector<std::string>& UIManager::OpenTipNames = SceneMainData::OpenTipNames;
 
 namespace {
 constexpr const char* kQuickGameWindow = "UIActiveEyeQuickGame";

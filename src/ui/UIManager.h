@@ -28,8 +28,9 @@ public:
     static inline std::string GoingToName;
     // The template name of the open full window ("" before the first one opens).
     static inline std::string OpenUIName;
-    // The names of the open pop-up windows, oldest first.
-    static inline std::vector<std::string> OpenTipNames;
+    // The names of the open pop-up windows, oldest first; the world scene's
+    // SceneMainData::OpenTipNames itself (one list).
+    static std::vector<std::string>& OpenTipNames;
     // The channel runs the PC layout (set from the channel row by the table manager).
     static inline bool isPC = false;
     // The camera of the interface canvas "UICanvas"; turns screen points into points of

@@ -1,25 +1,100 @@
 #pragma once
-// UIToolMain: item presentation, the names and descriptions of item ids.
+// UIToolMain: item presentation. Every item the game shows is named by one 32-bit id
+// whose category follows from fixed id ranges; these functions turn an id into its
+// name, description, category name, source text and sprites.
 //
-// So far only the last row of the category table is here: every id reads its
-// name and description from the `prop` table (an id without a row reads as the
-// empty text). The id ranges of heroes, equipment, skins and the other kinds, the
-// timed-copy redirection and the category names come with the item presentation.
-// Main thread only.
+// Theory of operation
+// - Classification (UIToolMain_kinds.cpp): a `rand_prop` row wins, then ids up to
+//   99999 are task items, then heroes, then the ranges in a fixed order; everything
+//   else reads the `prop` table. Names, descriptions, category names, sources and
+//   sprites differ at a few range edges (100000, 110001..119999, 570000..589999,
+//   479999, 410000/419999, 510000); UIToolMain_items.h gives each column its ranges.
+// - Time-limited items: category names and sprites first follow
+//   SceneMainData::OverDueRealKey to the granted item; names and descriptions do so
+//   only in their plain form and say the duration. Every id chain (this redirect, the
+//   `rand_prop` Modify icon, the piece icon) is followed at most 16 steps: a longer
+//   one is a cycle in the data and stops with one error line naming the id, using the
+//   last id reached.
+// - A missing table row gives the empty text (the empty sprite name, so nothing is
+//   loaded) with one error line naming the table and the id; the task-item name logs
+//   "找不到任务道具:" and the id.
+// - Nothing is cached: tables reloaded after a re-login are read afresh.
+// Sections: names and descriptions UIToolMain.cpp; classification, categories, spans,
+// sources and hero readers UIToolMain_kinds.cpp; sprites UIToolMain_sprites.cpp;
+// attribute icons UIToolMain_attributes.cpp. Main thread only.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Result.h"
 
 class UIToolMain {
 public:
+    // ---- names and descriptions
+    // Display name: time -3 the plain name, -2 "(限时)", -1 "(永久)", otherwise the
+    // duration in hours (TextTool::HourTurnToDays) in parentheses, each translated.
+    static std::string GetIconName(int32_t iconId, int32_t time);
+    // Display description; endTime -3 gives the plain description, other values add
+    // the sentence of the time-limited use.
+    static std::string GetIconMsc(int32_t iconId, int32_t realTime, int32_t endTime);
+
+    // ---- categories
+    // Category name, translated; GetCheckIconTypeName gives the untranslated one for
+    // comparisons ("主角皮肤", "英雄皮肤", ...).
+    static std::string GetIconTypeName(int32_t iconId);
+    static std::string GetCheckIconTypeName(int32_t iconId);
+    // Category by the span tables: ids up to 9999 "任务道具"; otherwise the first row
+    // of `all_type` (GetItemType, stored name) or `prop_type` (GetPropType translated,
+    // CheckGetPropType stored) with minId <= id < maxIdId, else "".
+    static std::string GetItemType(int32_t id);
+    static std::string GetPropType(int32_t id);
+    static std::string CheckGetPropType(int32_t id);
+    // "equip" for "装备", "ins" for "铭文", else "item".
+    static std::string GetItemTypeItemName(int32_t id);
+
+    // ---- sources
+    // The text of the row's source column; an id no range or table holds gives "6" up
+    // to 999 and "" above.
+    static std::string GetPropFrom(int32_t iconId);
+    // The text of one source kind: 3 the achievements and 4 the honour levels whose
+    // awards hold the item; otherwise the prop_from_type row (Mark for 7..29, else the
+    // translated Title).
+    static std::string GetPropFrom(int32_t Id, int32_t propFromType);
+
+    // ---- heroes and small readers
+    // StringTool::ModifyHeroId of the decimal text heroId (0 when it does not read).
+    static int32_t ModifyHeroId(std::string_view heroId, int32_t fashion);
+    static int32_t ModifySkillId(int32_t skillId, int32_t lv);
+    // The hero row's race, profession, hero_quality and star (0 without a row).
+    static int32_t GetHeroRace(int32_t heroId);
+    static int32_t GetHeroProfession(int32_t heroId);
+    static int32_t GetHeroBaseQuality(int32_t heroId);
+    static int32_t GetHeroBaseStar(int32_t heroId);
+    // The icon_bg row's name, or the translated "默认头像框".
+    static std::string GetRoleIconBgName(int32_t iconBgId);
+    // "5100" for every monster.
+    static std::string GetVotexSceneId(int32_t monsterId);
+    // The player holds the time-limited item and it has not ended.
+    static bool HaveOverDue(int32_t id);
+    // The user holds the ranking item.
+    static bool HaveRankOverDue(const std::string& UserId, int32_t propId);
+
+    // ---- sprites (folder, '/', decimal number)
+    static std::string GetIconPath(int32_t iconId);
+    static std::string GetIconQuaBg(int32_t iconId);
+    static std::string GetIconStarQuaBg(int32_t iconId);
+    // The mapped id of the table manager's map of the same name, or the id itself.
+    static int32_t ModifyPieceId(int32_t pieceId);
+    static int32_t ModifyPropId(int32_t propId);
+    static int32_t ModifyEquipId(int32_t insId);
+    static int32_t ModifyInsId(int32_t insId);
+    // The icon number of a fashion for the player's role: 1300001 + 10 x the row's
+    // skeleton number, plus 1 unless the role icon is 1, 2 or 3.
+    static int32_t ModifyFashionId(int32_t iconId);
     // The sprite path of an attribute type's icon (without mask): "heroAttributesNoMask/"
     // and the hero_value row's PicId; a type without a row fails.
     static farsail::Result<std::string> GetheroAttriNoMaskPath(int32_t addType);
-    // Display name of item `iconId`: with time -3 the plain name; otherwise the plain
-    // name followed by "(限时)" for -2, "(永久)" for -1, else the duration in days and
-    // hours (TextTool::HourTurnToDays), each translated.
-    static std::string GetIconName(int32_t iconId, int32_t time);
-    // Display description of item `iconId`; with -3 and -3 the plain description.
-    static std::string GetIconMsc(int32_t iconId, int32_t realTime, int32_t endTime);
+    // Index 0: name; "race/" + index for the translated "种族" or "鉴定",
+    // "profession/" + index for the translated "职业"; otherwise name.
+    static std::string GetFilterIconPath(const std::string& name, int32_t index);
 };

@@ -23,6 +23,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "common/Toasts.h"
 #include "ui/Msg.h"
 
 namespace farsail::testing {
@@ -48,6 +49,9 @@ public:
         SceneMainData::CanvasScaler = 1.0f;
         SceneMainData::TipsTaskHand = 0;
         SceneMainData::OurItemPos = ItemPosData{};
+        SceneMainData::OpenTipNames.clear();
+        SceneMainData::ShowMountsOverdue = false;
+        SceneMainData::OurRoleIcon = 0;
         SceneMainData::OurRoleLv = 0;
         SceneMainData::isEditorTool = false;
         SceneMainData::CurrentSceneName.clear();
@@ -122,7 +126,7 @@ public:
     }
 
     // Toasts queued, in order.
-    const std::vector<std::string>& Toasts() const { return Msg::waiting; }
+    std::vector<std::string> Toasts() const { return WaitingToasts(); }
 
     // An Our.Item.Itemlist entry.
     void Own(int32_t id, int64_t num, int64_t add = 0, int64_t reduce = 0) {

@@ -14,6 +14,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
+#include "common/Toasts.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 
@@ -82,7 +83,7 @@ protected:
         SceneMainData::afterDic[key] = step("after");
         SceneMainData::afterCallbacks[key] = step("callback");
     }
-    const std::vector<std::string>& toasts() const { return Msg::waiting; }
+    std::vector<std::string> toasts() const { return WaitingToasts(); }
     std::vector<std::string> calls;
 };
 
@@ -332,10 +333,10 @@ namespace {
 TEST_F(DataTest, TheReplyErrorIsQueuedAsAToast) {
     root().SerBack()->Message("hello");  // left by a stream that failed
     ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
-    EXPECT_EQ(Msg::waiting, (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(WaitingToasts(), (std::vector<std::string>{"hello"}));
     root().SerBack()->Message("hello");
     ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
-    EXPECT_EQ(Msg::waiting, (std::vector<std::string>{"hello"})) << "the same text waits once";
+    EXPECT_EQ(WaitingToasts(), (std::vector<std::string>{"hello"})) << "the same text waits once";
     EXPECT_EQ(root().SerBack()->Message(), "");
 }
 

@@ -43,6 +43,8 @@ protected:
         texts->Set("hero", Rows({RowOf<Table::hero>({{"id", "1001"}, {"name", "安妮"}})}));
         texts->Set("hero_quality", Rows({RowOf<Table::hero_quality>({{"id", "4"}, {"name", "紫色"}})}));
         texts->Set("prop", Rows({RowOf<Table::prop>({{"id", "101"}, {"name", "金币"}})}));
+        // Ids up to 99999 are task items where item names are read by id range.
+        texts->Set("taskitem", Rows({RowOf<Table::taskitem>({{"id", "101"}, {"name", "金币"}})}));
         texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "3000"}, {"name", "海蛇"}})}));
         texts->Set("level", Rows({RowOf<Table::level>({{"id", "301"}, {"chapter", "3"}, {"section", "2"}, {"gate", "1"}})}));
         texts->Set("side_mission", Rows({RowOf<Table::side_mission>({{"id", "7"}, {"title", "寻宝"}})}));

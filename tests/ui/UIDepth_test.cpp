@@ -5,6 +5,7 @@
 #include "common/UiFixture.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Canvas.h"
+#include "scene/SceneMainData.h"
 
 namespace {
 
@@ -16,7 +17,11 @@ using farsail::engine::ui::GraphicRaycaster;
 class UIDepthTest : public farsail::testing::UiFixture {
 protected:
     SceneObject* root = nullptr;
-    void SetUp() override { root = ScreenCanvas(); }
+    void SetUp() override {
+        root = ScreenCanvas();
+        SceneMainData::OpenTipNames.clear();
+    }
+    void TearDown() override { SceneMainData::OpenTipNames.clear(); }
 };
 
 TEST_F(UIDepthTest, SetDepthGivesAnOverridingCanvasThatStillTakesPresses) {
@@ -58,6 +63,101 @@ TEST_F(UIDepthTest, SetDepthLayoutPutsTheSubtreeOnOneLayer) {
         EXPECT_EQ(renderer->sortingLayerName, c.layer);
     }
     EXPECT_EQ(root->GetComponent<Canvas>()->SortingLayerName(), "Default");
+}
+
+TEST_F(UIDepthTest, RendererModeSortsEveryRendererOnTheTipLayer) {
+    SceneObject* o = Make("o", root);
+    UIDepth* depth = o->AddComponent<UIDepth>();
+    ASSERT_NE(o->GetComponent<Canvas>(), nullptr) << "canvas mode applied on enable";
+    SceneObject* hidden = Make("hidden", o);
+    Renderer* inner = hidden->AddComponent<Renderer>();
+    hidden->SetActive(false);
+    Renderer* own = o->AddComponent<Renderer>();
+
+    depth->isUI = false;
+    struct Case {
+        int32_t order, tips;
+        const char* layer;
+    } cases[] = {{5, 0, "Default"}, {7, 2, "Tip3"}, {9, 1, "Tip2"}};
+    for (const Case& c : cases) {
+        depth->SetDepth(c.order, c.tips);
+        for (Renderer* r : {inner, own}) {
+            EXPECT_EQ(r->sortingOrder, c.order);
+            EXPECT_EQ(r->sortingLayerName, c.layer);
+        }
+        EXPECT_EQ(o->GetComponent<Canvas>(), nullptr) << "the canvas is removed";
+        EXPECT_EQ(o->GetComponent<GraphicRaycaster>(), nullptr) << "and its raycaster";
+    }
+    // Without a count the open pop-ups count.
+    SceneMainData::OpenTipNames = {"UIBag", "UIShop"};
+    depth->SetDepth(11);
+    EXPECT_EQ(own->sortingLayerName, "Tip3");
+    depth->AddSetDepth(4);
+    EXPECT_EQ(depth->order, 15);
+    EXPECT_EQ(inner->sortingOrder, 15);
+    depth->SetDepthByTipCount(0);
+    EXPECT_EQ(own->sortingLayerName, "Default");
+    EXPECT_EQ(own->sortingOrder, 15);
+}
+
+TEST_F(UIDepthTest, SetAddDepthKeepsTheRemainderOfTheOldOrder) {
+    struct Case {
+        int32_t old, depth, expected;
+    } cases[] = {{1105, 2000, 2105}, {37, 2000, 2037}, {-1105, 2000, 1895}, {0, 3000, 3000}};
+    SceneObject* o = Make("o", root);
+    UIDepth* depth = o->AddComponent<UIDepth>();
+    for (const Case& c : cases) {
+        depth->SetDepth(c.old);
+        depth->SetAddDepth(c.depth);
+        EXPECT_EQ(depth->order, c.expected) << c.old;
+        EXPECT_EQ(o->GetComponent<Canvas>()->SortingOrder(), c.expected) << c.old;
+    }
+}
+
+TEST_F(UIDepthTest, EnableReappliesAndAnUpdateFlagAppliesOnce) {
+    SceneObject* o = Make("o", root);
+    UIDepth* depth = o->AddComponent<UIDepth>();
+    depth->SetDepth(30);
+    Canvas* canvas = o->GetComponent<Canvas>();
+    canvas->SetSortingOrder(1);
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(canvas->SortingOrder(), 30) << "re-applied on enable";
+
+    depth->isEnableSet = false;
+    canvas->SetSortingOrder(1);
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(canvas->SortingOrder(), 1) << "not without isEnableSet";
+
+    depth->order = 40;
+    depth->isUpData = true;
+    RunFrames(1);
+    EXPECT_EQ(canvas->SortingOrder(), 40);
+    EXPECT_FALSE(depth->isUpData);
+    canvas->SetSortingOrder(1);
+    RunFrames(2);
+    EXPECT_EQ(canvas->SortingOrder(), 1) << "applied once only";
+}
+
+TEST_F(UIDepthTest, SortingLayerAndEffectDepthReachEveryCanvasAndRenderer) {
+    SceneObject* o = Make("o", root);
+    UIDepth* depth = o->AddComponent<UIDepth>();
+    SceneObject* inner = Make("inner", o);
+    Canvas* innerCanvas = inner->AddComponent<Canvas>();
+    innerCanvas->SetSortingOrder(3);
+    Renderer* effect = Make("effect", inner)->AddComponent<Renderer>();
+    depth->SetUIAndEffectDepth(120);
+    EXPECT_EQ(o->GetComponent<Canvas>()->SortingOrder(), 120);
+    EXPECT_EQ(effect->sortingOrder, 120);
+    EXPECT_EQ(effect->sortingLayerName, "Default");
+    EXPECT_EQ(innerCanvas->SortingOrder(), 3);
+    depth->SetSortingLayer("Tip2");
+    EXPECT_EQ(innerCanvas->SortingLayerName(), "Tip2");
+    EXPECT_TRUE(innerCanvas->OverrideSorting());
+    EXPECT_EQ(innerCanvas->SortingOrder(), 3) << "canvas orders unchanged";
+    EXPECT_EQ(effect->sortingLayerName, "Tip2");
+    EXPECT_EQ(effect->sortingOrder, 120);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
         pirate->_name = "黑胡子";
         scope.Manager().NewExplorePirateTab.emplace(88, pirate);
         for (int32_t id : {7, 1001, 1002, 2001}) {
-            scope.AddRowOf<Table::prop>(
+            scope.AddRowOf<Table::taskitem>(
                 id, {{"name", "N" + std::to_string(id)}, {"Desc", "D" + std::to_string(id)}});
         }
         scope.root->Our()->Role()->Name("ab");

@@ -15,8 +15,8 @@ protected:
         scope.AddRowOf<Table::effective_time_type>(4, {{"RealTime", "-1"}, {"IsTicket", "0"}});
         scope.AddRowOf<Table::rand_prop>(900, {{"Modify", "1"}});
         scope.AddRowOf<Table::rand_prop>(901, {{"Modify", "0"}});
-        scope.AddRowOf<Table::prop>(5, {{"name", "金币"}});
-        scope.AddRowOf<Table::prop>(6, {{"name", "木材"}});
+        scope.AddRowOf<Table::taskitem>(5, {{"name", "金币"}});
+        scope.AddRowOf<Table::taskitem>(6, {{"name", "木材"}});
     }
     LookupsScope scope;
 };
