@@ -31,4 +31,10 @@ inline constexpr PartOrders kTokenPartOrders = {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}
 inline constexpr PartOrders kTmpPwdPartOrders = {{{2, 1, 0}, {0, 2, 1}, {1, 0, 2}}};
 inline constexpr int kPartOrderStep = 1;
 
+// Base address of the resource server that serves bundles and version files;
+// https, no trailing '/'.
+inline constexpr std::string_view kResourceServerAddress = "https://res.yuanfan.example";
+// Picture-upload endpoint of the administrator tool on the developers' local network.
+inline constexpr std::string_view kPictureUploadAddress = "http://192.168.1.10:8080/upload";
+
 }  // namespace farsail::build
