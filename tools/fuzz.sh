@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target (fuzz/FuzzTargets.h) under clang's libFuzzer with the address and
 # undefined-behaviour sanitizers: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# Builds in build-fuzz/ (bounded by /work/bin/fbuild when present), starts from the
+# Builds in build-fuzz/ (jobs bounded by free memory, as tools/build.sh), starts from the
 # committed corpus and keeps new inputs in build-fuzz/corpus/TARGET (merge the ones worth
 # keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most).
 set -euo pipefail
@@ -31,11 +31,11 @@ if [ ! -f "$build/build.ninja" ]; then
     -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 fi
-if [ -x /work/bin/fbuild ]; then
-  /work/bin/fbuild "$build" --target "farsail_fuzz_$target"
-else
-  cmake --build "$build" --target "farsail_fuzz_$target"
-fi
+mem_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo)"
+jobs=$(( mem_kb / (2 * 1024 * 1024) ))
+[ "$jobs" -gt "$(nproc)" ] && jobs="$(nproc)"
+[ "$jobs" -lt 1 ] && jobs=1
+cmake --build "$build" --parallel "$jobs" --target "farsail_fuzz_$target"
 
 mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 # RapidJSON 1.1.0 offsets a null pointer inside its own internal::Stack on every parse
