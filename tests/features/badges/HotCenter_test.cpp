@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/Launch.h"
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
+#include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
+#include "platform/script/NativeRegistry.h"
 #include "scene/SceneMainData.h"
 #include "ui/UIManager.h"
 
@@ -19,6 +22,18 @@ struct Counter {
     void Run() { ++runs; }
     void Other() { ++runs; }
 };
+
+// The script side as the client's script assembly plays it: the intake's badge call
+// hands the changed key to the registry.
+struct MainCallFix {};
+bool RegisterScripts() {
+    farsail::script::NativeClassBuilder<MainCallFix>("MainCallFix")
+        .Static("CheckSideTask", [] {})
+        .Static("HotCenterCheckSomething",
+                [] { HotCenter::Instance().CheckSomething(SceneMainData::CheckSomeOneId); })
+        .Register("HotFix");
+    return true;
+}
 
 class HotCenterTest : public ::testing::Test {
 protected:
@@ -169,6 +184,21 @@ TEST_F(HotCenterTest, ReLoginResetDropsTheOldLoginsChecks) {
     EXPECT_EQ(counter.runs, 0);
     EXPECT_TRUE(center().AddCheckFunc(5, HotCheck::Bound<&Counter::Run>(&counter)));
     EXPECT_EQ(center().trrigerUpStarHeros, (std::vector<int32_t>{1})) << "the up-star lists keep their own reset";
+}
+
+TEST_F(HotCenterTest, ServerValuesReachTheirChecksThroughTheIntake) {
+    static bool registered = RegisterScripts();
+    (void)registered;
+    Launch::ResetStatics();
+    constexpr int32_t kRoleLv = 237124224;  // an int node of the tree
+    std::vector<int32_t> seen;
+    center().AddCheckFunc(kRoleLv, HotCheck::PerRow([&] { seen.push_back(SceneMainData::CheckSomeOneId); }));
+    const std::string mark = "\xE2\x99\x82";
+    const std::string pair = "\xE2\x9C\x9F";
+    auto items = AllValueData::Instance().SetDataByServerJson(
+        mark + std::to_string(kRoleLv) + pair + "5" + pair + "214198656" + pair + "\"x\"" + mark, "push");
+    ASSERT_TRUE(items.has_value());
+    EXPECT_EQ(seen, (std::vector<int32_t>{kRoleLv})) << "only the key's own checks run";
 }
 
 }  // namespace
