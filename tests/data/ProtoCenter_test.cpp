@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,31 @@ constexpr std::int32_t kTempRollName = -2079008000;  // Our.Temp.RollName
 
 class ProtoCenterTest : public DataTest {
 protected:
-    // The text queued under the route (the queue is busy in these tests, so it waits).
-    static std::string Queued(const std::string& route) {
-        EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.ContainsKey(route)) << route;
-        if (!GameServerNetwork::dicCallServerDatas.ContainsKey(route)) {
-            return {};
+    // The request waiting under the route (the queue is busy in these tests, so it waits:
+    // the always-queued routes in the pending list, the others in the pending map).
+    static CallServerData* Waiting(const std::string& route) {
+        if (GameServerNetwork::dicCallServerDatas.ContainsKey(route)) {
+            return const_cast<CallServerData*>(&GameServerNetwork::dicCallServerDatas.at(route));
         }
-        return GameServerNetwork::dicCallServerDatas.at(route).data;
+        for (CallServerData& call : GameServerNetwork::lstCallServerDatas) {
+            if (call.messageName == route) {
+                return &call;
+            }
+        }
+        return nullptr;
+    }
+    static std::string Queued(const std::string& route) {
+        const CallServerData* call = Waiting(route);
+        EXPECT_NE(call, nullptr) << route;
+        return call ? call->data : std::string();
+    }
+    // Runs the waiting request's continuation, then drops the request.
+    static void Finish(const std::string& route) {
+        CallServerData* call = Waiting(route);
+        ASSERT_NE(call, nullptr) << route;
+        call->callback("");
+        GameServerNetwork::dicCallServerDatas.Remove(route);
+        std::erase_if(GameServerNetwork::lstCallServerDatas, [&](const CallServerData& c) { return c.messageName == route; });
     }
     static const RequestRouteRow& Route(const std::string& route) {
         const RequestRouteRow* row = ProtoCenter::FindRoute(route);
@@ -96,9 +115,8 @@ TEST_F(ProtoCenterTest, EveryRouteSendsItsMembersInOrderWithTheirTypes) {
             ++it;
         }
         // The continuation runs the caller's callback.
-        GameServerNetwork::dicCallServerDatas.at(row.route).callback("");
+        Finish(row.route);
         EXPECT_EQ(ran, 1);
-        GameServerNetwork::dicCallServerDatas.Remove(row.route);
     }
 }
 
@@ -182,6 +200,73 @@ TEST_F(ProtoCenterTest, AKeyRouteWithoutKeysLogsAndSendsNothing) {
     // A route without a key member ignores the missing list.
     ProtoCenter::Build(Route("Hero/Enter"), {}, nullptr);
     EXPECT_EQ(Queued("Hero/Enter"), "{}");
+}
+
+// Errors logged while the listener lives.
+struct ErrorLog {
+    std::vector<std::string> lines;
+    int id;
+    ErrorLog() {
+        id = engine::Log::AddListener([this](engine::LogLevel level, std::string_view message, std::string_view) {
+            if (level == engine::LogLevel::Error) {
+                lines.emplace_back(message);
+            }
+        });
+    }
+    ~ErrorLog() { engine::Log::RemoveListener(id); }
+};
+
+TEST_F(ProtoCenterTest, EveryProtocolKeyReachesTheBuilderOfItsRoute) {
+    for (const RequestRouteRow& row : RequestRouteRows()) {
+        for (const RequestMemberRow& m : row.members) {
+            if (!m.fromKeys && !m.target) {
+                Set(m.nodeKey, FixtureOf(m.kind));
+            }
+        }
+    }
+    const std::vector<std::int32_t> keys{77, 3};
+    for (const ProtocolKeyRow& key : ProtocolKeyRows()) {
+        SCOPED_TRACE(key.route);
+        const RequestRouteRow* row = ProtoCenter::FindRoute(key.route);
+        ErrorLog log;
+        int ran = 0;
+        data().CallServerByKey(key.key, [&] { ++ran; }, keys);
+        if (!row) {
+            // No record in the route data yet: one error naming the route, nothing queued.
+            EXPECT_EQ(Waiting(key.route), nullptr);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(key.route), std::string::npos) << log.lines[0];
+            continue;
+        }
+        EXPECT_EQ(row->key, key.key);
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_EQ(Queued(key.route), ProtoCenter::RequestText(*row, &keys).value());
+        Finish(key.route);
+        EXPECT_EQ(ran, 1);
+    }
+    // A node key is no protocol key: nothing is built.
+    ErrorLog log;
+    data().CallServerByKey(kTempNum, [] { FAIL() << "a node key starts nothing"; }, keys);
+    EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.empty());
+    EXPECT_TRUE(GameServerNetwork::lstCallServerDatas.empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ProtoCenterTest, TheStaticsBuildTheirRoute) {
+    Set(kTempNum, "12");
+    int ran = 0;
+    ProtoCenter::Hero_LvUp([&] { ++ran; }, {31});
+    ProtoCenter::Hero_Enter();
+    EXPECT_EQ(Queued("Hero/LvUp"), R"({"Key":31,"Num":12})");
+    EXPECT_EQ(Queued("Hero/Enter"), "{}");
+    Finish("Hero/LvUp");
+    EXPECT_EQ(ran, 1);
+    // Called without a key list, a key route sends nothing.
+    ErrorLog log;
+    ProtoCenter::Hero_ClassUp([] { FAIL() << "nothing sent, no callback"; });
+    EXPECT_FALSE(GameServerNetwork::dicCallServerDatas.ContainsKey("Hero/ClassUp"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Hero/ClassUp"), std::string::npos);
 }
 
 }  // namespace
