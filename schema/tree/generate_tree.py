@@ -591,6 +591,17 @@ def generate_handlers(nodes):
 PROTO_FILES = ["ProtoCenter_routes.gen.h", "ProtoCenter_routes.gen.cpp", "AllValueData_CallServerByKey.gen.cpp"]
 
 
+def member_names(members):
+    """The JSON names of a record's members: as the route data names them, unless two members read
+    nodes whose paths end in the same segment; then every member read from a node is named by its
+    path with '.' replaced by '_' and a leading "Root" (Our.Temp.Id -> Root_Our_Temp_Id)."""
+    ends = [m["source"].rsplit(".", 1)[-1] for m in members if m["source"] != KEY_LIST and "key" in m]
+    if len(ends) == len(set(ends)):
+        return [m["name"] for m in members]
+    return [m["name"] if m["source"] == KEY_LIST or "key" not in m else "Root_" + m["source"].replace(".", "_")
+            for m in members]
+
+
 def builder_name(route):
     """The request builder of a route: the route with every '/' replaced by '_' ("Hero/LvUp" -> Hero_LvUp)."""
     return route.replace("/", "_")
@@ -761,10 +772,10 @@ def generate(classes, nodes, protocol, routes):
     for i, r in enumerate(routes):
         if r["members"]:
             c.append(f"const RequestMemberRow kMembers{i}[] = {{\n")
-            for m in r["members"]:
+            for m, name in zip(r["members"], member_names(r["members"])):
                 from_keys = "true" if m["source"] == KEY_LIST else "false"
                 target = f"&TreeMeta::Info<TreeData::{m['cls']}>" if m.get("cls") else "nullptr"
-                c.append(f'    {{"{m["name"]}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
+                c.append(f'    {{"{name}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
             c.append("};\n")
     c.append("\nconst RequestRouteRow kRoutes[] = {\n")
     for i, r in enumerate(routes):
