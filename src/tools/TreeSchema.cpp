@@ -222,6 +222,9 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
         }
         for (const auto& [number, text] : *requestLines) {
             auto w = Words(text);
+            if (w[0] == "@counts") {
+                continue;  // the stated counts are the build generator's check
+            }
             if (text[0] != ' ' && text[0] != '\t') {
                 if (w.size() != 1) {
                     return fail("routes.txt", number, "expected '<route>'");
@@ -229,8 +232,8 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
                 schema.requests.push_back(TreeSchemaRequest{w[0], {}, number});
                 continue;
             }
-            if (schema.requests.empty() || w.size() != 3) {
-                return fail("routes.txt", number, "expected '  <member> <type> <source>' below a route");
+            if (schema.requests.empty() || (w.size() != 3 && w.size() != 4)) {
+                return fail("routes.txt", number, "expected '  <member> <type> <source> [<class>]' below a route");
             }
             TreeSchemaRequestMember m{w[0], w[1], w[2], false, 0, number};
             if (m.source == "keys[0]") {

@@ -557,26 +557,33 @@ TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
                        "128 Our node replace Our\n256 Our.Temp node replace Temp\n384 Our.Temp.Id int int\n"
                        "512 Our.Hero node replace Hero\n640 Our.Hero.Id int int\n");
     write("protocol.txt", "@count 2\n1024 Bag/Open\n1152 Bag/Shut\n");
-    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\n");
+    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\nBag/Shut\n");
     const fs::path generator = fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree" / "generate_tree.py";
     const std::string command = "python3 \"" + generator.string() + "\" --schema \"" + schemaDir.path().string() +
                                 "\" --out \"" + out.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path gen = out / "data" / "generated";
+    const auto statics = [&] { return Read(gen / "ProtoCenter_routes.gen.cpp"); };
     const std::string rows = Read(gen / "TreeNodes.gen.cpp");
     EXPECT_NE(rows.find("{\"Root_Our_Temp_Id\", TreeKind::Int, false, 384, nullptr},\n"
                         "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n"
                         "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},"),
               std::string::npos)
         << rows;
-    const std::string statics = Read(gen / "ProtoCenter_routes.gen.cpp");
-    EXPECT_NE(statics.find("void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
-                           "keys) {\n    Build(farsail::RequestRouteRows()[0], std::move(callback), &keys);\n}"),
+    EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
+                             "keys) {\n    Build(farsail::RequestRouteRows()[0], std::move(callback), &keys);\n}"),
               std::string::npos)
-        << statics;
-    // A route the data holds no record for yet logs and sends nothing.
-    EXPECT_NE(statics.find("NoRecord(\"Bag/Shut\");"), std::string::npos) << statics;
+        << statics();
+    EXPECT_NE(statics().find("Build(farsail::RequestRouteRows()[1], std::move(callback), &keys);"), std::string::npos);
     const std::string branch = Read(gen / "AllValueData_CallServerByKey.gen.cpp");
     EXPECT_NE(branch.find("case 1024:\n            ProtoCenter::Bag_Open(std::move(callback), keys);"), std::string::npos);
     EXPECT_NE(branch.find("case 1152:\n            ProtoCenter::Bag_Shut(std::move(callback), keys);"), std::string::npos);
+    // A schema without request records: every builder logs and sends nothing.
+    fs::remove(schemaDir / "routes.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()>, const std::vector<std::int32_t>&) {\n"
+                             "    NoRecord(\"Bag/Open\");\n}"),
+              std::string::npos)
+        << statics();
+    EXPECT_NE(statics().find("NoRecord(\"Bag/Shut\");"), std::string::npos);
 }
