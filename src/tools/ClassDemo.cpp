@@ -1,5 +1,7 @@
 #include "tools/ClassDemo.h"
 
+#include "util/TextSplit.h"
+
 namespace {
 
 // The property template; its placeholders are replaced in this order.
@@ -16,13 +18,6 @@ constexpr const char* kProperty =
     "            }\r\n"
     "\t    private:";
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 }  // namespace
 
 const std::string ClassDemo::GoStr =
@@ -38,10 +33,10 @@ std::string ClassDemo::GetSetFun(const std::string& fieldName, const std::string
 std::string ClassDemo::GetSetFunStr(const std::string& fieldName, const std::string& typeName, int,
                                     const std::string&, const std::string& defauleValue, const std::string& msc,
                                     bool) {
-    std::string text = ReplaceAll(kProperty, "FIELDNAME", fieldName);
-    text = ReplaceAll(text, "TYPENAME", typeName);
-    text = ReplaceAll(text, "DEFAULTVALUE", defauleValue);
-    return ReplaceAll(text, "MSCTEXT", msc);
+    std::string text = farsail::text::ReplaceAll(kProperty, "FIELDNAME", fieldName);
+    text = farsail::text::ReplaceAll(text, "TYPENAME", typeName);
+    text = farsail::text::ReplaceAll(text, "DEFAULTVALUE", defauleValue);
+    return farsail::text::ReplaceAll(text, "MSCTEXT", msc);
 }
 
 std::string ClassDemo::GetSwitchFun(const std::string& inSwitch,

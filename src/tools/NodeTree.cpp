@@ -211,10 +211,20 @@ FieldTree::FieldTree(std::string name) : NodeTree(std::move(name)) {
     Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
 }
 
-std::string FieldTree::ClassStr() const {
-    std::string type = TypeText(*this);
+namespace {
+// The class and proto3 member texts of a scalar field (plain or math).
+std::string ScalarClassText(const UIFrame::NodeTree& node) {
+    std::string type = TypeText(node);
     std::string init = type == "string" ? "" : " = 0";
-    return CppType(type) + " _" + MemberName() + init + ";  //" + Comment(*this);
+    return CppType(type) + " _" + node.MemberName() + init + ";  //" + Comment(node);
+}
+std::string ScalarProtoText(const UIFrame::NodeTree& node) {
+    return ProtoType(AfterColon(TypeText(node))) + " " + node.MemberName() + " ";
+}
+}  // namespace
+
+std::string FieldTree::ClassStr() const {
+    return ScalarClassText(*this);
 }
 
 std::string FieldTree::GoStr() const {
@@ -223,7 +233,7 @@ std::string FieldTree::GoStr() const {
 }
 
 std::string FieldTree::ProtoStr() const {
-    return ProtoType(AfterColon(TypeText(*this))) + " " + MemberName() + " ";
+    return ScalarProtoText(*this);
 }
 
 MathFieldTree::MathFieldTree(std::string name) : NodeTree(std::move(name)) {
@@ -237,9 +247,7 @@ MathFieldTree::MathFieldTree(std::string name) : NodeTree(std::move(name)) {
 }
 
 std::string MathFieldTree::ClassStr() const {
-    std::string type = TypeText(*this);
-    std::string init = type == "string" ? "" : " = 0";
-    return CppType(type) + " _" + MemberName() + init + ";  //" + Comment(*this);
+    return ScalarClassText(*this);
 }
 
 std::string MathFieldTree::GoStr() const {
@@ -248,7 +256,7 @@ std::string MathFieldTree::GoStr() const {
 }
 
 std::string MathFieldTree::ProtoStr() const {
-    return ProtoType(AfterColon(TypeText(*this))) + " " + MemberName() + " ";
+    return ScalarProtoText(*this);
 }
 
 ProtoEventTree::ProtoEventTree(std::string name) : NodeTree(std::move(name)) {

@@ -105,9 +105,8 @@ public:
     }
 };
 
-// The parameters part of a protocol event (and the unread parameters part of a math field):
-// texts whose second '_'-separated field is a node key.
-class InComponent : public TreeComponnet {
+// A part holding a list of texts whose second '_'-separated field is a node key.
+class HashCodeListComponent : public TreeComponnet {
 public:
     std::vector<std::string> hashCodes;
     void Init(NodeTree* node, const std::string& caption, float width, float height) {
@@ -116,15 +115,10 @@ public:
     }
 };
 
-// The returns part of a protocol event, in the same form.
-class HashCodeShowComponent : public TreeComponnet {
-public:
-    std::vector<std::string> hashCodes;
-    void Init(NodeTree* node, const std::string& caption, float width, float height) {
-        Bind(node, width, height);
-        currentName = caption;
-    }
-};
+// The parameters part of a protocol event (and the unread parameters part of a math field).
+class InComponent : public HashCodeListComponent {};
+// The returns part of a protocol event.
+class HashCodeShowComponent : public HashCodeListComponent {};
 
 // Shows the node's live value; live values are reached through the node key accessors.
 class ValueComponent : public TreeComponnet {

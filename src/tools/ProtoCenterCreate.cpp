@@ -6,17 +6,11 @@
 #include "tools/ProtoCenterGo.h"
 #include "tools/ProtoCreateTestApi.h"
 #include "util/NumberFormat.h"
+#include "util/TextTool.h"
 
 using farsail::engine::Log;
 
 namespace {
-
-std::string UpperFirst(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    }
-    return text;
-}
 
 // The second '_'-separated field of a parameter or return text.
 std::string KeyField(const std::string& text) {
@@ -94,7 +88,7 @@ farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree&
                 return farsail::Error{"protocol event " + tree.Name + ": node " + key + " is returned twice"};
             }
         }
-        record.funName = dirName + UpperFirst(tree.Name);
+        record.funName = dirName + TextTool::SetFirstToUpper(tree.Name);
         if (sharedName) {
             Log::Warning("Request " + record.funName +
                          ": two parameters end in the same name; its members are named by their full paths");
@@ -103,7 +97,7 @@ farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree&
         record.Name = tree.ComponentText(3);
         ProtoCenterGo::GoKeyValue.push_back(std::move(record));
     }
-    const std::string prefix = tree.Name == "Proto" ? dirName : dirName + UpperFirst(tree.Name) + "/";
+    const std::string prefix = tree.Name == "Proto" ? dirName : dirName + TextTool::SetFirstToUpper(tree.Name) + "/";
     for (const auto& child : tree.tran().childs) {
         if (auto walked = LoopProtoEvent(*child, prefix); !walked) {
             return walked;

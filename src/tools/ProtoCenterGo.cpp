@@ -6,6 +6,7 @@
 #include "data/TreeJson.h"
 #include "tools/ProtoCenterCreate.h"
 #include "util/NumberFormat.h"
+#include "util/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -32,20 +33,13 @@ std::string LastSegment(const std::string& path) {
     return dot == std::string::npos ? path : path.substr(dot + 1);
 }
 
-std::string UpperFirst(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    }
-    return text;
-}
-
 std::string Underscored(std::string path) {
     for (char& c : path) {
         if (c == '.') {
             c = '_';
         }
     }
-    return UpperFirst(path);
+    return TextTool::SetFirstToUpper(path);
 }
 
 // The entries with their member names: the last path segment, or, when two entries of the
@@ -150,9 +144,7 @@ std::string ProtoCenterGo::ReplaceFormat(std::string str, const farsail::Ordered
         if (from.empty()) {
             continue;
         }
-        for (size_t at = str.find(from); at != std::string::npos; at = str.find(from, at + to.size())) {
-            str.replace(at, from.size(), to);
-        }
+        str = farsail::text::ReplaceAll(str, from, to);
     }
     return str;
 }

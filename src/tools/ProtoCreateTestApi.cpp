@@ -4,6 +4,7 @@
 
 #include "tools/ProtoCenterCreate.h"
 #include "tools/ProtoCenterGo.h"
+#include "util/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -35,13 +36,6 @@ constexpr const char* kFile =
     "#include \"util/JsonMapper.h\"\n#include \"util/StringTool.h\"\n\n"
     "class ProtoEditorApi {\npublic:\n协议};\n";
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string ProtoCreateTestApi::Text(const std::vector<GoProtoData>& protoList) {
@@ -66,13 +60,13 @@ std::string ProtoCreateTestApi::Text(const std::vector<GoProtoData>& protoList) 
                           f.Hash + "\");\n";
             }
         });
-        std::string text = ReplaceAll(kEvent, "服务", service);
-        text = ReplaceAll(text, "接口", action);
-        text = ReplaceAll(text, "入参列表", in);
-        text = ReplaceAll(text, "返回值列表", out);
-        events += ReplaceAll(text, "返回值赋值列表", assign);
+        std::string text = farsail::text::ReplaceAll(kEvent, "服务", service);
+        text = farsail::text::ReplaceAll(text, "接口", action);
+        text = farsail::text::ReplaceAll(text, "入参列表", in);
+        text = farsail::text::ReplaceAll(text, "返回值列表", out);
+        events += farsail::text::ReplaceAll(text, "返回值赋值列表", assign);
     }
-    return ReplaceAll(kFile, "协议", events);
+    return farsail::text::ReplaceAll(kFile, "协议", events);
 }
 
 farsail::Result<void> ProtoCreateTestApi::Build(const std::vector<GoProtoData>& protoList) {
