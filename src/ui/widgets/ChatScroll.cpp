@@ -59,17 +59,23 @@ void ChatItem::CheckEdges() {
     }
     rectCorners = rect->GetWorldCorners();
     if (IsFirst()) {
+        bool raised = false;
         if (rectCorners[0].y - viewStart > 0.1f) {
             OnAddFirst.Invoke();
+            raised = true;
         }
         if (rectCorners[1].y < viewStart) {
             OnRemoveFirst.Invoke();
+            raised = true;
+        }
+        if (raised) {
+            // The list may have moved or hidden this object.
+            if (!Owner()->ActiveInHierarchy() || !rect) {
+                return;
+            }
+            rectCorners = rect->GetWorldCorners();
         }
     }
-    if (!Owner()->ActiveInHierarchy() || !rect) {
-        return;
-    }
-    rectCorners = rect->GetWorldCorners();
     if (IsLast()) {
         if (rectCorners[1].y < viewEnd) {
             OnAddLast.Invoke();

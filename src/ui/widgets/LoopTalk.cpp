@@ -189,8 +189,14 @@ void LoopTalk::BuildLayout(int32_t num, ClickAction click) {
     itemHeights.reserve(static_cast<size_t>(std::max(num, 0)));
     float total = 0;
     float heights = 0;
+    std::vector<RectTransform*> objects;
+    objects.reserve(Items.size());
+    for (const Ref<RectTransform>& item : Items) {
+        objects.push_back(item.Get());
+    }
     for (int32_t k = 0; k < num; ++k) {
-        int32_t h = Items[static_cast<size_t>(k % ItemLen)] ? Measure(*Items[static_cast<size_t>(k % ItemLen)], k, false) : 0;
+        RectTransform* object = objects[static_cast<size_t>(k % ItemLen)];
+        int32_t h = object != nullptr ? Measure(*object, k, false) : 0;
         itemH = static_cast<float>(h);
         oldAdd = h;
         itemHeights.push_back(-total);
