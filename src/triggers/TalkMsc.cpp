@@ -58,7 +58,9 @@ farsail::engine::Routine TalkMsc::Type(std::shared_ptr<TalkMsc> self, float disT
                 }
             }
         }
-        if (p < len && len - p > 2 && units[p] == kOpenBracket && units[p + 2] == kCloseBracket) {
+        // "【x】" appears in one step: when the character this step reveals (the last of
+        // the first p) opens such a group, the step reveals the whole group.
+        if (p >= 1 && p + 1 < len && units[p - 1] == kOpenBracket && units[p + 1] == kCloseBracket) {
             p += 2;
         }
         shown = p < len ? p : len;
