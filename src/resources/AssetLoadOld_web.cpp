@@ -5,6 +5,7 @@
 // (util/WebRequest.h, https only), polled once per frame; the request belongs to the
 // routine and is aborted with it. Every callback runs on the main thread. The routine
 // bodies are free functions holding copies of their arguments, never the loader.
+// Every logged address passes through Redact.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
+#include "util/Redact.h"
 #include "util/WebRequest.h"
 
 using farsail::WebRequest;
@@ -111,7 +113,7 @@ Routine LoadStreamAssetTextIE(std::string path, AssetLoadOld::TextFinish callbac
     co_await done;
     Fetched got = request ? Outcome(*request) : ReadFile(path);
     if (!got.ok) {
-        Log::Error("path" + path);
+        Log::Error("path" + farsail::Redact(path));
     }
     if (callback) {
         callback(got.body);
@@ -119,14 +121,14 @@ Routine LoadStreamAssetTextIE(std::string path, AssetLoadOld::TextFinish callbac
 }
 
 Routine DownLoadStreamAssetIE(std::string url, AssetLoadOld::BytesFinish finishFun) {
-    Log::Info("加载文件:" + url);
+    Log::Info("加载文件:" + farsail::Redact(url));
     std::shared_ptr<WebRequest> request = StartRequest(url);
     co_await NextFrame{};
     WaitUntil done{[request] { return request == nullptr || request->IsDone(); }};
     co_await done;
     Fetched got = request ? Outcome(*request) : ReadFile(url);
     if (!got.ok) {
-        Log::Error("加载错误:" + got.error);
+        Log::Error("加载错误:" + farsail::Redact(got.error));
         if (finishFun) {
             finishFun(std::nullopt);
         }
@@ -153,8 +155,8 @@ Routine DownLoadWWWIE(std::string url, AssetLoadOld::BundleFinish finishFun) {
         }
     }
     if (bundle == nullptr) {
-        Log::Error(url + ": " + got.error);
-        Log::Error("加载错误:" + url);
+        Log::Error(farsail::Redact(url + ": " + got.error));
+        Log::Error("加载错误:" + farsail::Redact(url));
     }
     if (finishFun) {
         finishFun(bundle);
@@ -176,7 +178,7 @@ Routine DownLoadFromUrlTextIE(std::string path, AssetLoadOld::UrlTextFinish fini
             co_return;
         }
         const std::string error = ErrorTextOf(*request);
-        Log::Error(path + ": " + error);
+        Log::Error(farsail::Redact(path + ": " + error));
         if (Engine::Get().App().reachability != farsail::engine::Reachability::NotReachable) {
             co_return;
         }
@@ -211,7 +213,7 @@ Routine LoadFromFileAsyncIE(std::string path, AssetLoadOld::BundleFinish callbac
         if (opened) {
             bundle = opened.value();
         } else {
-            Log::Error("加载错误:" + path);
+            Log::Error("加载错误:" + farsail::Redact(path));
         }
     }
     if (callback) {

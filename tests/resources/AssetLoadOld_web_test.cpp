@@ -107,6 +107,14 @@ TEST_F(WebLoadTest, StreamTextOfFilesAndAddressesComesInALaterFrame) {
         EXPECT_EQ(*got, c.text) << c.path;
         EXPECT_EQ(log.Contains(LogLevel::Error, "path" + c.path), c.logged) << c.path;
     }
+    // A logged address keeps its secrets out of the log.
+    log.Clear();
+    bool done = false;
+    const std::string secretPath = (config.root() / "gone.txt").string() + "?token=s3cret";
+    loader.LoadStreamAssetText(secretPath, [&](const std::string&) { done = true; });
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "path" + (config.root() / "gone.txt?token=").string()));
+    EXPECT_FALSE(log.Contains("s3cret"));
 }
 
 TEST_F(WebLoadTest, DeferredBundleFileLoad) {
