@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -103,64 +104,61 @@ std::shared_ptr<WebRequest> StartRequest(const std::string& path,
     return request;
 }
 
-// The routine bodies below all fetch the same way: start, wait a frame, then wait for
-// the request (a file is read once that frame has come).
-
-Routine LoadStreamAssetTextIE(std::string path, AssetLoadOld::TextFinish callback) {
+// One fetch of a file or an address: `startLine` (if any) goes to the log at the start,
+// the request is sent, and `then` gets the outcome once a later frame has come and the
+// request is done (a file is read then).
+Routine FetchIE(std::string path, std::string startLine, std::function<void(Fetched)> then) {
+    if (!startLine.empty()) {
+        Log::Info(startLine);
+    }
     std::shared_ptr<WebRequest> request = StartRequest(path);
     co_await NextFrame{};
     WaitUntil done{[request] { return request == nullptr || request->IsDone(); }};
     co_await done;
-    Fetched got = request ? Outcome(*request) : ReadFile(path);
-    if (!got.ok) {
-        Log::Error("path" + farsail::Redact(path));
-    }
-    if (callback) {
-        callback(got.body);
-    }
+    then(request ? Outcome(*request) : ReadFile(path));
+}
+
+Routine LoadStreamAssetTextIE(std::string path, AssetLoadOld::TextFinish callback) {
+    return FetchIE(path, {}, [path, callback = std::move(callback)](Fetched got) {
+        if (!got.ok) {
+            Log::Error("path" + farsail::Redact(path));
+        }
+        if (callback) {
+            callback(got.body);
+        }
+    });
 }
 
 Routine DownLoadStreamAssetIE(std::string url, AssetLoadOld::BytesFinish finishFun) {
-    Log::Info("加载文件:" + farsail::Redact(url));
-    std::shared_ptr<WebRequest> request = StartRequest(url);
-    co_await NextFrame{};
-    WaitUntil done{[request] { return request == nullptr || request->IsDone(); }};
-    co_await done;
-    Fetched got = request ? Outcome(*request) : ReadFile(url);
-    if (!got.ok) {
-        Log::Error("加载错误:" + farsail::Redact(got.error));
-        if (finishFun) {
-            finishFun(std::nullopt);
+    return FetchIE(url, "加载文件:" + farsail::Redact(url), [finishFun = std::move(finishFun)](Fetched got) {
+        if (!got.ok) {
+            Log::Error("加载错误:" + farsail::Redact(got.error));
         }
-        co_return;
-    }
-    if (finishFun) {
-        finishFun(std::move(got.body));
-    }
+        if (finishFun) {
+            finishFun(got.ok ? std::optional<std::string>(std::move(got.body)) : std::nullopt);
+        }
+    });
 }
 
 Routine DownLoadWWWIE(std::string url, AssetLoadOld::BundleFinish finishFun) {
-    std::shared_ptr<WebRequest> request = StartRequest(url);
-    co_await NextFrame{};
-    WaitUntil done{[request] { return request == nullptr || request->IsDone(); }};
-    co_await done;
-    Fetched got = request ? Outcome(*request) : ReadFile(url);
-    AssetBundle* bundle = nullptr;
-    if (got.ok) {
-        farsail::Result<AssetBundle*> opened = AssetBundle::OpenMemory(std::move(got.body), url);
-        if (opened) {
-            bundle = opened.value();
-        } else {
-            got.error = opened.error();
+    return FetchIE(url, {}, [url, finishFun = std::move(finishFun)](Fetched got) {
+        AssetBundle* bundle = nullptr;
+        if (got.ok) {
+            farsail::Result<AssetBundle*> opened = AssetBundle::OpenMemory(std::move(got.body), url);
+            if (opened) {
+                bundle = opened.value();
+            } else {
+                got.error = opened.error();
+            }
         }
-    }
-    if (bundle == nullptr) {
-        Log::Error(farsail::Redact(url + ": " + got.error));
-        Log::Error("加载错误:" + farsail::Redact(url));
-    }
-    if (finishFun) {
-        finishFun(bundle);
-    }
+        if (bundle == nullptr) {
+            Log::Error(farsail::Redact(url + ": " + got.error));
+            Log::Error("加载错误:" + farsail::Redact(url));
+        }
+        if (finishFun) {
+            finishFun(bundle);
+        }
+    });
 }
 
 Routine DownLoadFromUrlTextIE(std::string path, AssetLoadOld::UrlTextFinish finish) {

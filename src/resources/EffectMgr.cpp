@@ -58,6 +58,17 @@ void RemoveLater(Transform& effect, float seconds) {
     });
 }
 
+// A copy under the anchor at the world position, at the anchor's depth; removed after
+// `life` seconds unless `life` is 0.
+void PlaceAt(const Template& effect, Transform& item, Vec3 pos, float life) {
+    Transform& copy = CopyUnder(effect, item);
+    ReapplyDepth(item);
+    copy.SetPosition(pos);
+    if (life > 0) {
+        RemoveLater(copy, life);
+    }
+}
+
 void PlayPortraitEffect(Transform* item, const std::string& folder, std::string_view name, int32_t tipCount,
                         int32_t order) {
     if (!Live(item)) {
@@ -132,12 +143,7 @@ void EffectMgr::PlayerEffect(Transform* item, std::string_view name, Vec3 pos, b
         if (effect == nullptr) {
             return;
         }
-        Transform& copy = CopyUnder(*effect, *item);
-        ReapplyDepth(*item);
-        copy.SetPosition(pos);
-        if (!isLoop) {
-            RemoveLater(copy, kEffectOnceLife);
-        }
+        PlaceAt(*effect, *item, pos, isLoop ? 0.0f : kEffectOnceLife);
     });
 }
 
@@ -149,10 +155,7 @@ void EffectMgr::PlayerEffectOnce(Transform* item, std::string_view name, Vec3 po
         if (effect == nullptr) {
             return;
         }
-        Transform& copy = CopyUnder(*effect, *item);
-        ReapplyDepth(*item);
-        copy.SetPosition(pos);
-        RemoveLater(copy, kFreshOnceLife);
+        PlaceAt(*effect, *item, pos, kFreshOnceLife);
     });
 }
 

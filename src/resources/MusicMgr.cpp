@@ -249,34 +249,23 @@ void MusicMgr::PlayVoice(int32_t heroId, int32_t channel, VoiceLoader load) {
     data->Stop();
     data->isLoop = false;
     data->pitch = 1;
-    load(heroId, [data](AudioClip* clip) {
+    (AssetLoadOld::Instance().*load)(farsail::Format(heroId), [data](AudioClip* clip) {
         data->clip = clip;
         data->Play();
     });
 }
 
 void MusicMgr::PlayHero(int32_t heroId, int32_t channel) {
-    PlayVoice(heroId, channel, [](int32_t id, const std::function<void(AudioClip*)>& finish) {
-        AssetLoadOld::Instance().LoadMinMusic(farsail::Format(id), finish);
-    });
+    PlayVoice(heroId, channel, &AssetLoadOld::LoadMinMusic);
 }
-
 void MusicMgr::PlayLiHuiHero(int32_t heroId, int32_t channel) {
-    PlayVoice(heroId, channel, [](int32_t id, const std::function<void(AudioClip*)>& finish) {
-        AssetLoadOld::Instance().LoadMinLiHuiOnMusic(farsail::Format(id), finish);
-    });
+    PlayVoice(heroId, channel, &AssetLoadOld::LoadMinLiHuiOnMusic);
 }
-
 void MusicMgr::PlayGetHero(int32_t heroId, int32_t channel) {
-    PlayVoice(heroId, channel, [](int32_t id, const std::function<void(AudioClip*)>& finish) {
-        AssetLoadOld::Instance().LoadMinGetHeroOnMusic(farsail::Format(id), finish);
-    });
+    PlayVoice(heroId, channel, &AssetLoadOld::LoadMinGetHeroOnMusic);
 }
-
 void MusicMgr::PlayOnHero(int32_t heroId, int32_t channel) {
-    PlayVoice(heroId, channel, [](int32_t id, const std::function<void(AudioClip*)>& finish) {
-        AssetLoadOld::Instance().LoadMinOnMusic(farsail::Format(id), finish);
-    });
+    PlayVoice(heroId, channel, &AssetLoadOld::LoadMinOnMusic);
 }
 
 void MusicMgr::PlaySkill(AudioClip* clip, const std::string& volumeType, bool, float volume, float playTime,

@@ -38,6 +38,8 @@
 #include "tables/rows/RowsFwd.gen.h"
 #include "util/OrderedMap.h"
 
+class AssetLoadOld;
+
 class MusicMgr : public SingleMono2<MusicMgr> {
 public:
     enum class MusicType { bgm = 0, sound = 1 };
@@ -134,7 +136,8 @@ private:
     void PlayTableSound(int32_t mid, std::optional<int32_t> channel);
     // The source of a channel, made on first use.
     Channel ChannelOf(int32_t channel);
-    using VoiceLoader = void (*)(int32_t heroId, const std::function<void(farsail::engine::AudioClip*)>& finish);
+    using VoiceLoader = void (AssetLoadOld::*)(std::string_view path,
+                                               const std::function<void(farsail::engine::AudioClip*)>& finish);
     void PlayVoice(int32_t heroId, int32_t channel, VoiceLoader load);
 };
 

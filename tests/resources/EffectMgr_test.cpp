@@ -22,12 +22,8 @@ using farsail::engine::SceneObject;
 using farsail::engine::Transform;
 using farsail::engine::Vec3;
 
-// An effect template: a particle system with its renderer on the root.
 void EffectBundle(const std::string& assetPath, const std::string& name) {
-    farsail::testing::OpenBundle(
-        GameTools::GetBundlePath(assetPath),
-        {farsail::testing::TemplateAsset(
-            name, R"({"name": ")" + name + R"(", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}]})")});
+    farsail::testing::OpenBundle(GameTools::GetBundlePath(assetPath), {farsail::testing::EffectTemplateAsset(name)});
 }
 
 class EffectMgrTest : public farsail::testing::EngineFixture {

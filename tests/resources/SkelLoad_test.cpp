@@ -47,13 +47,8 @@ void Figure(const std::string& kind, const std::string& id) {
 }
 
 void Effect(const std::string& assetPath) {
-    const std::string name = GameTools::GetLastPathName(assetPath);
-    farsail::testing::OpenBundle(
-        GameTools::GetBundlePath(assetPath),
-        {farsail::testing::TemplateAsset(
-            name, R"({"name": ")" + name +
-                      R"(", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}],
-                          "children": [{"name": ")" + name + R"(_part"}]})")});
+    farsail::testing::OpenBundle(GameTools::GetBundlePath(assetPath),
+                                 {farsail::testing::EffectTemplateAsset(GameTools::GetLastPathName(assetPath))});
 }
 
 class SkelLoadTest : public farsail::testing::EngineFixture {
