@@ -504,6 +504,9 @@ public:
     static void SetDepthTop(Transform* tran);
     // tran and all its descendants, inactive ones included, on layer.
     static void SetTranLayer(Transform* tran, int32_t layer);
+    // The large figure "big/<heroId>" bound to tran at scale 0.01875; two frames later, when
+    // tran still exists, its renderer's material draws in render queue 3001.
+    static void HeroUseBig(Transform* tran, int32_t heroId);
     // Bytes of str in GB2312 (characters outside it count one byte each).
     static int32_t GetStringLength(std::string_view str);
     static bool StringOutLength(std::string_view str, int32_t length);

@@ -5,10 +5,12 @@
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
 #include "features/CrossAreaAccessor.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/TableMenu.gen.h"
 #include "ui/UIToolMain.h"
+#include "util/MonoTool.h"
 #include "util/TranTool.h"
 
 namespace {
@@ -223,6 +225,33 @@ TEST_F(TranToolPlates, UnionNameOnScene2003ArrivesLaterAndLaysOutAgain) {
     engine.DestroyImmediate(gone->Owner());
     UIToolMain::unionNameAsks[1].callback("Sharks");
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class TranToolBigHero : public farsail::testing::EngineFixture {};
+
+TEST_F(TranToolBigHero, ScaledAtOnceAndDrawnLateTwoFramesLater) {
+    MonoTool::Instance();
+    SceneObject* figure = Make("hero");
+    auto* shared = engine.Adopt(std::make_unique<farsail::engine::Material>("spine"));
+    figure->AddComponent<farsail::engine::MeshRenderer>()->SetSharedMaterial(shared);
+    TranTool::HeroUseBig(&figure->GetTransform(), 100001);
+    EXPECT_FLOAT_EQ(figure->GetTransform().LocalScale().x, 0.01875f);
+    EXPECT_FLOAT_EQ(figure->GetTransform().LocalScale().z, 0.01875f);
+    auto* renderer = figure->GetComponent<farsail::engine::MeshRenderer>();
+    RunFrames(1);
+    EXPECT_NE(renderer->GetMaterial()->RenderQueue(), 3001);
+    RunFrames(2);
+    EXPECT_EQ(renderer->GetMaterial()->RenderQueue(), 3001);
+    EXPECT_EQ(shared->RenderQueue(), farsail::engine::kRenderQueueGeometry) << "the renderer's own material";
+
+    SceneObject* gone = Make("gone");
+    TranTool::HeroUseBig(&gone->GetTransform(), 100001);
+    engine.DestroyImmediate(gone);
+    RunFrames(3);  // nothing left to change, nothing fails
 }
 
 }  // namespace
