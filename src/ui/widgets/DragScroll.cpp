@@ -97,7 +97,8 @@ void DragScroll::OnDragEnd() {
     isDraging = false;
     end = AxisCoordinate();
     float t = GameClock() - beginTime;
-    float v = (end - begin) / t;
+    // A drag that begins and ends within one frame has no speed of its own.
+    float v = t > 0 ? (end - begin) / t : 0;
     if (t < SmoothNeedTime) {
         // The x component on both axes, as the glide has always been tuned.
         SmoothSpeed = DragVelocity.x + v;

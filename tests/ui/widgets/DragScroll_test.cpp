@@ -1,5 +1,7 @@
 #include "ui/widgets/DragScroll.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
@@ -111,6 +113,18 @@ TEST_F(DragScrollTest, QuickFlickStartsAGlideThatDecaysAndStops) {
     RunFrames(600);
     EXPECT_LT(w.Target->AnchoredPosition().x, released);
     EXPECT_LE(std::fabs(w.SmoothSpeed), 24);
+}
+
+TEST_F(DragScrollTest, ADragEndingInItsFirstFrameStartsNoRunawayGlide) {
+    DragScroll& w = Widget();
+    w._maxLeft = -1e6f;
+    w.isCanUpdate = true;
+    w.OnDragStart();
+    w.Target->SetAnchoredPosition({-40, 0});  // moved within the same frame
+    w.OnDragEnd();
+    EXPECT_TRUE(std::isfinite(w.SmoothSpeed));
+    RunFrames(2);
+    EXPECT_NEAR(w.Target->AnchoredPosition().x, -40, 1e-3f);
 }
 
 TEST_F(DragScrollTest, MoveToEndVDuringARunningMoveRedirectsItAndDropsTheNewCallback) {
