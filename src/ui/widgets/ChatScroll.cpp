@@ -207,14 +207,7 @@ void ChatScroll::RemoveOne(float height) {
     RemoveFirstItem(height);
 }
 
-void ChatScroll::RemoveFirstItem(float) {
-    if (chatData->RemoveHeadData()) {
-        if (Transform* first = FirstActive()) {
-            first->Owner().SetActive(false);
-            Changed();
-        }
-    }
-}
+void ChatScroll::RemoveFirstItem(float) { RemoveFist(); }
 
 void ChatScroll::RefreshAllNode(float h) {
     if (!content) {

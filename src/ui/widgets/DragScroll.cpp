@@ -64,32 +64,21 @@ void DragScroll::OnDrag(Vec2 delta) {
     if (isAuto) {
         return;
     }
-    if (movement == Movement::Horizontal) {
-        if (delta.x != 0) {
-            isForward = delta.x < 0;
-        }
-        if (TargetPos.x >= MaxRight && delta.x > 0) {
-            DragVelocity = {};
-            TargetPos.x = MaxRight;
-        } else if (TargetPos.x <= _maxLeft && delta.x < 0) {
-            DragVelocity = {};
-            TargetPos.x = _maxLeft;
-        } else {
-            TargetPos += Vec2{delta.x, 0};
-        }
-        return;
+    const bool horizontal = movement == Movement::Horizontal;
+    const float d = horizontal ? delta.x : delta.y;
+    if (d != 0) {
+        // Toward later content: left on the horizontal axis, up on the vertical one.
+        isForward = horizontal ? d < 0 : d > 0;
     }
-    if (delta.y != 0) {
-        isForward = delta.y > 0;
-    }
-    if (TargetPos.y >= MaxRight && delta.y > 0) {
+    float& target = horizontal ? TargetPos.x : TargetPos.y;
+    if (target >= MaxRight && d > 0) {
         DragVelocity = {};
-        TargetPos.y = MaxRight;
-    } else if (TargetPos.y <= _maxLeft && delta.y < 0) {
+        target = MaxRight;
+    } else if (target <= _maxLeft && d < 0) {
         DragVelocity = {};
-        TargetPos.y = _maxLeft;
+        target = _maxLeft;
     } else {
-        TargetPos += Vec2{0, delta.y};
+        target += d;
     }
 }
 

@@ -56,6 +56,28 @@ TEST_F(DragScrollTest, DefaultLimitsPinTheDragAndTheLateStepHoldsTheContentThere
     EXPECT_FALSE(SceneMainData::isDragScroll);
 }
 
+TEST_F(DragScrollTest, DragsPinAtTheLimitsOnBothAxesWithTheirOwnForwardSense) {
+    struct Step {
+        float delta;
+        float target;
+        bool forward;
+    };
+    const Step steps[] = {{30, 0, true}, {-20000, -20000, false}, {-1, -10000, false}, {5, -9995, true}};
+    for (auto movement : {DragScroll::Movement::Horizontal, DragScroll::Movement::Vertical}) {
+        const bool horizontal = movement == DragScroll::Movement::Horizontal;
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        DragScroll& w = Widget(movement);
+        w.OnDragStart();
+        for (const Step& s : steps) {
+            // A positive delta is forward on the vertical axis, backward on the horizontal one.
+            w.OnDrag(horizontal ? Vec2{s.delta, 0} : Vec2{0, s.delta});
+            EXPECT_FLOAT_EQ(horizontal ? w.TargetPos.x : w.TargetPos.y, s.target);
+            EXPECT_FLOAT_EQ(horizontal ? w.TargetPos.y : w.TargetPos.x, 0);
+            EXPECT_EQ(w.isForward, horizontal ? !s.forward : s.forward);
+        }
+    }
+}
+
 TEST_F(DragScrollTest, MoveToNextAtAnEqualLimitEndsInTheFirstFrame) {
     DragScroll& w = Widget();
     int ends = 0;
