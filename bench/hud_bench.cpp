@@ -30,9 +30,8 @@ using namespace farsail::engine;
 
 using farsail::bench::Pair;
 
-void BM_HudPlacements(benchmark::State& state) {
-    Log::SetEcho(false);
-    Engine engine;
+// The world camera, the interface camera and the interface root; returns the root.
+SceneObject* Cameras(Engine& engine) {
     SceneObject* main = engine.CreateObject("main");
     main->GetTransform().SetPosition({0, 0, -10});
     UIManager::MainCamera = main->AddComponent<ui::Camera>();
@@ -43,6 +42,19 @@ void BM_HudPlacements(benchmark::State& state) {
     ui::AddRect(*root).SetSizeDelta({40, 40});
     root->GetTransform().SetPosition({100, 0, 0});
     UIManager::Root = root;
+    return root;
+}
+
+void NoCameras() {
+    UIManager::MainCamera = nullptr;
+    UIManager::UICamera = nullptr;
+    UIManager::Root = nullptr;
+}
+
+void BM_HudPlacements(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    SceneObject* root = Cameras(engine);
     constexpr int kPlates = 200;
     std::vector<Transform*> follows, huds;
     for (int i = 0; i < kPlates; ++i) {
@@ -71,25 +83,14 @@ void BM_HudPlacements(benchmark::State& state) {
         });
     }
     pair.Report(state, kPlates);
-    UIManager::MainCamera = nullptr;
-    UIManager::UICamera = nullptr;
-    UIManager::Root = nullptr;
+    NoCameras();
 }
 BENCHMARK(BM_HudPlacements)->Unit(benchmark::kMicrosecond);
 
 void BM_TalkFollows(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
-    SceneObject* main = engine.CreateObject("main");
-    main->GetTransform().SetPosition({0, 0, -10});
-    UIManager::MainCamera = main->AddComponent<ui::Camera>();
-    SceneObject* uiCam = engine.CreateObject("ui");
-    uiCam->GetTransform().SetPosition({100, 0, -10});
-    UIManager::UICamera = uiCam->AddComponent<ui::Camera>();
-    SceneObject* root = engine.CreateObject("Root");
-    ui::AddRect(*root).SetSizeDelta({40, 40});
-    root->GetTransform().SetPosition({100, 0, 0});
-    UIManager::Root = root;
+    SceneObject* root = Cameras(engine);
     MonoTool::Instance();
     constexpr int kBubbles = 50;
     std::vector<Transform*> follows, bubbles;
@@ -115,9 +116,7 @@ void BM_TalkFollows(benchmark::State& state) {
         });
     }
     pair.Report(state, kBubbles);
-    UIManager::MainCamera = nullptr;
-    UIManager::UICamera = nullptr;
-    UIManager::Root = nullptr;
+    NoCameras();
 }
 BENCHMARK(BM_TalkFollows)->Unit(benchmark::kMicrosecond);
 

@@ -5,7 +5,7 @@
 
 #include "common/LookupsScope.h"
 #include "common/MemoryBundles.h"
-#include "common/UiFixture.h"
+#include "common/HudFixture.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
@@ -26,12 +26,11 @@ namespace {
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;
 using farsail::engine::Vec2;
-using farsail::engine::ui::Camera;
 using farsail::engine::ui::RectTransform;
 using farsail::testing::ExpectNear;
 namespace kit = farsail::engine::ui;
 
-class TranToolTalk : public farsail::testing::UiFixture {
+class TranToolTalk : public farsail::testing::HudFixture {
 protected:
     void SetUp() override {
         farsail::ui::RegisterUIComponentTypes();
@@ -55,34 +54,16 @@ protected:
                 {"name": "num", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                 {"name": "image", "components": [{"type": "RectTransform"}]}]})")});
         Cameras();
+        // A world-space interface canvas: bubbles' own canvases nest in it.
+        root->AddComponent<kit::Canvas>()->renderMode = kit::RenderMode::WorldSpace;
         SceneObject* layer = Obj(Element("talk", root));
         UIManager::SceneTalkParent = RectTransform::Of(layer);
         speaker = Make("npc");
     }
     void TearDown() override {
-        UIManager::MainCamera = nullptr;
-        UIManager::UICamera = nullptr;
-        UIManager::Root = nullptr;
+        HudFixture::TearDown();
         UIManager::SceneTalkParent = nullptr;
         MainStoyrMgr::Instance().NowTalkMsc = nullptr;
-    }
-    // The world camera looks at the origin; the interface root spans the interface camera.
-    void Cameras() {
-        engine.App().screenWidth = 800;
-        engine.App().screenHeight = 600;
-        SceneObject* main = Make("main");
-        main->GetTransform().SetPosition({0, 0, -10});
-        UIManager::MainCamera = main->AddComponent<Camera>();
-        SceneObject* ui = Make("ui");
-        ui->GetTransform().SetPosition({100, 0, -10});
-        Camera* uiCamera = ui->AddComponent<Camera>();
-        uiCamera->orthographicSize = 10;
-        UIManager::UICamera = uiCamera;
-        root = Obj(Element("Root", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}));
-        root->GetTransform().SetPosition({100, 0, 0});
-        // A world-space interface canvas: bubbles' own canvases nest in it.
-        root->AddComponent<kit::Canvas>()->renderMode = kit::RenderMode::WorldSpace;
-        UIManager::Root = root;
     }
     // The one bubble under `parent` (null when there is none).
     static SceneObject* BubbleUnder(SceneObject* parent, const std::string& name) {
@@ -96,7 +77,6 @@ protected:
 
     farsail::testing::SceneStateScope scene;
     farsail::testing::LookupsScope lookups;
-    SceneObject* root = nullptr;
     SceneObject* speaker = nullptr;
     farsail::engine::AssetBundle* npcTemplate = nullptr;
 };
