@@ -114,7 +114,6 @@ void NewText::OnPopulateMesh(VertexHelper& vh) {
     if (GetFont() == nullptr) {
         return;
     }
-    GetFont()->RequestCharactersInTexture(GetText(), FontSize());
     FitPass();
     const std::vector<UIVertex>& verts = CachedTextGenerator().Verts();
     if (verts.empty()) {
