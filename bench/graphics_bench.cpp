@@ -51,6 +51,22 @@ void Report(benchmark::State& state, Pair& pair) {
     state.counters["peer us"] = pair.peer / static_cast<double>(state.iterations()) * 1e6;
 }
 
+// Times a forced mesh rebuild of each graphic, alternating.
+void RebuildBoth(benchmark::State& state, Graphic& ours, Graphic& peer) {
+    Pair pair;
+    for (auto _ : state) {
+        pair.ours += Pair::Time([&] {
+            ours.SetVerticesDirty();
+            ours.Rebuild();
+        });
+        pair.peer += Pair::Time([&] {
+            peer.SetVerticesDirty();
+            peer.Rebuild();
+        });
+    }
+    Report(state, pair);
+}
+
 void BM_TiledHalfImageNearBudget(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
@@ -64,19 +80,8 @@ void BM_TiledHalfImageNearBudget(benchmark::State& state) {
     peer->SetSprite(sprite);
     peer->SetType(Image::Type::Tiled);
     engine.Step(1.0f / 60);
-    Pair pair;
-    for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            ours->SetVerticesDirty();
-            ours->Rebuild();
-        });
-        pair.peer += Pair::Time([&] {
-            peer->SetVerticesDirty();
-            peer->Rebuild();
-        });
-    }
+    RebuildBoth(state, *ours, *peer);
     state.counters["vertices"] = static_cast<double>(ours->GetMesh().vertices.size());
-    Report(state, pair);
 }
 BENCHMARK(BM_TiledHalfImageNearBudget)->Unit(benchmark::kMicrosecond);
 
@@ -155,19 +160,8 @@ void BM_NewTextBestFit500(benchmark::State& state) {
     auto* peer = Element(engine, canvas, {400, 70})->AddComponent<Text>();
     setUp(*peer);
     engine.Step(1.0f / 60);
-    Pair pair;
-    for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            ours->SetVerticesDirty();
-            ours->Rebuild();
-        });
-        pair.peer += Pair::Time([&] {
-            peer->SetVerticesDirty();
-            peer->Rebuild();
-        });
-    }
+    RebuildBoth(state, *ours, *peer);
     state.counters["size used"] = ours->textDebugFontSize;
-    Report(state, pair);
     Config::language = Language::chinese;
 }
 BENCHMARK(BM_NewTextBestFit500)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "resources/AssetLoadOld.h"
+#include "ui/widgets/ColourMemory.h"
 #include "util/NumberFormat.h"
 
 using farsail::engine::Log;
@@ -25,20 +26,13 @@ using farsail::engine::ui::RectTransform;
 
 // ---------------------------------------------------------------- NewImage
 
-void NewImage::CaptureOldColor() {
-    if (!isSetOldColor) {
-        oldColor = GetColor();
-        isSetOldColor = true;
-    }
-}
-
 farsail::engine::Color NewImage::Color() {
-    CaptureOldColor();
+    CaptureOldColor(*this);
     return GetColor();
 }
 
 void NewImage::Color(farsail::engine::Color color) {
-    CaptureOldColor();
+    CaptureOldColor(*this);
     SetColor(color);
 }
 

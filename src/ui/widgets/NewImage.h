@@ -51,9 +51,6 @@ public:
     void SetImage(std::string_view path);
     // The same, only when index is keyIndex.
     void SetImage(std::string_view path, int32_t index);
-
-private:
-    void CaptureOldColor();
 };
 
 class ChangeImg : public farsail::engine::Copyable<ChangeImg> {

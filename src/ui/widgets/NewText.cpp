@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "ui/widgets/ColourMemory.h"
 #include "util/NumberFormat.h"
 
 using farsail::engine::Color32;
@@ -31,20 +32,13 @@ const Color32 kMarkerGreen{0, 255, 0, 255};
 
 // ---------------------------------------------------------------- NewText
 
-void NewText::CaptureOldColor() {
-    if (!isSetOldColor) {
-        oldColor = GetColor();
-        isSetOldColor = true;
-    }
-}
-
 farsail::engine::Color NewText::Color() {
-    CaptureOldColor();
+    CaptureOldColor(*this);
     return GetColor();
 }
 
 void NewText::Color(farsail::engine::Color color) {
-    CaptureOldColor();
+    CaptureOldColor(*this);
     SetColor(color);
 }
 

@@ -62,7 +62,6 @@ protected:
     void OnPopulateMesh(farsail::engine::ui::VertexHelper& vh) override;
 
 private:
-    void CaptureOldColor();
     void FitPass();
     bool Fits(farsail::engine::Vec2 offsetUnit) const;
     farsail::engine::Vec2 RoundingOffset() const;

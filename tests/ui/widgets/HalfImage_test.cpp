@@ -11,25 +11,17 @@ namespace {
 using farsail::engine::Engine;
 using farsail::engine::LogLevel;
 using farsail::engine::Mesh;
-using farsail::engine::NewAsset;
 using farsail::engine::Rect;
 using farsail::engine::SceneObject;
 using farsail::engine::Sprite;
-using farsail::engine::Texture2D;
 using farsail::engine::Vec2;
 using farsail::engine::Vec3;
-using farsail::engine::Vec4;
 using farsail::engine::ui::Image;
 using farsail::engine::ui::RectTransform;
 using Mirror = HalfImage::MirrorType;
 
 class MeshImageTest : public farsail::testing::WidgetFixture {
 protected:
-    // A sprite over `rect` of a texture of the given size; border left, bottom, right, top.
-    static Sprite* MakeSprite(int texW, int texH, Rect rect, Vec4 border = {}) {
-        Texture2D* t = NewAsset<Texture2D>("tex", texW, texH);
-        return Sprite::Create(t, rect, {0.5f, 0.5f}, "s", border, 100);
-    }
     // An element with pivot (0, 0) at the canvas centre, so the mesh starts at (0, 0).
     template <class T>
     T* At(Vec2 size) {

@@ -18,7 +18,6 @@ using farsail::engine::NewAsset;
 using farsail::engine::Rect;
 using farsail::engine::SceneObject;
 using farsail::engine::Sprite;
-using farsail::engine::Texture2D;
 using farsail::engine::Vec2;
 using farsail::engine::Vec3;
 using farsail::engine::ui::Image;
@@ -33,10 +32,6 @@ protected:
         farsail::testing::OpenBundle("res/image/changeimage/" + name,
                                      {farsail::testing::PngTexture(leaf, width, height),
                                       farsail::testing::SpriteAsset(leaf, leaf, width, height)});
-    }
-    static Sprite* MakeSprite(int w, int h) {
-        Texture2D* t = NewAsset<Texture2D>("tex", w, h);
-        return Sprite::Create(t, {0, 0, static_cast<float>(w), static_cast<float>(h)});
     }
 };
 

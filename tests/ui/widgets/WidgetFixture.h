@@ -6,6 +6,8 @@
 
 #include "boot/Config.h"
 #include "common/UiFixture.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Texture.h"
 
 namespace farsail::testing {
 
@@ -22,6 +24,16 @@ protected:
         return o;
     }
     static void Activate(engine::SceneObject* o) { o->SetActive(true); }
+
+    // A sprite over `rect` of a new texture of the given size (100 pixels per unit, as the
+    // canvas: one pixel per unit); border left, bottom, right, top in pixels.
+    static engine::Sprite* MakeSprite(int texW, int texH, engine::Rect rect, engine::Vec4 border = {}) {
+        engine::Texture2D* t = engine::NewAsset<engine::Texture2D>("tex", texW, texH);
+        return engine::Sprite::Create(t, rect, {0.5f, 0.5f}, "s", border, 100);
+    }
+    static engine::Sprite* MakeSprite(int w, int h) {
+        return MakeSprite(w, h, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    }
 
     engine::SceneObject* canvas = nullptr;
 
