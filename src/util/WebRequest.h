@@ -47,8 +47,15 @@ public:
     void SetRequestHeader(std::string name, std::string value);
     void SetBody(std::string bytes) { m_state->body = std::move(bytes); }
     void SetCaFile(std::string path) { m_state->caFile = std::move(path); }
+    // Whole-transfer time-out; a transfer still running then completes as ConnectionError.
+    // Zero (the default): no time-out of its own. Precondition: before Send().
+    void SetTimeout(std::chrono::milliseconds timeout) { m_state->timeout = timeout; }
     // CA file of every request built afterwards (empty: the system's trust store).
     static void SetDefaultCaFile(std::string path);
+
+    // Largest reply body accepted, at most limits::kMaxDownloadBytes (the default); a
+    // larger body ends the transfer as ConnectionError. Precondition: before Send().
+    void SetMaxBodyBytes(size_t bytes);
 
     // Starts the transfer. A request that cannot be sent (not https, bad header)
     // completes at once as Refused with the reason in Error().
@@ -89,6 +96,7 @@ private:
         std::string method;
         std::string body;
         std::string caFile;
+        std::chrono::milliseconds timeout{0};
         std::vector<std::pair<std::string, std::string>> headers;
 
         std::atomic<bool> abort{false};
@@ -102,6 +110,7 @@ private:
         std::vector<std::pair<std::string, std::string>> responseHeaders;
         std::string data;
         bool tooLarge = false;
+        size_t maxBody = 0;
 
         void Complete(WebRequestResult r, std::string e);
     };
