@@ -350,7 +350,16 @@ void HotMgr::DownLoadOne() {
     record->DownLoad([weak, record](const std::optional<std::string>& bytes) {
         auto self = weak.lock();
         if (!self) return;
-        if (!bytes) self->m_failed.push_back(record->basePath());
+        if (!bytes) {
+            // The copy on disk stays what the old downloaded line describes: read it (or
+            // the package) as that line says, and hold it to that line's digest.
+            self->m_failed.push_back(record->basePath());
+            const auto p = Entry(self->InVersion, record->basePath());
+            const auto q = Entry(self->OutVersion, record->basePath());
+            record->isIn = q->md5.empty() || p->md5 == q->md5;
+            record->md5 = q->md5;
+            record->expectedSize = q->md5.empty() ? -1 : q->size;
+        }
         self->LoadSize += record->size;
         self->ShowLoadSize();
         self->DownLoadOne();
