@@ -83,11 +83,9 @@ void AssetLoadOld::LoadAll(const std::vector<std::string>& needDownLoadFiles, co
 
 void AssetLoadOld::DownLoadRes(std::vector<std::string>& needDownLoadFiles, const std::function<void()>& finish) {
     // One step per entry, in order, as a loop: a long list does not deepen the stack.
-    while (!needDownLoadFiles.empty()) {
-        const std::string path = needDownLoadFiles.front();
-        needDownLoadFiles.erase(needDownLoadFiles.begin());
-        DownLoadFormFile(path, nullptr);
-    }
+    std::vector<std::string> list = std::move(needDownLoadFiles);
+    needDownLoadFiles.clear();
+    for (const std::string& path : list) DownLoadFormFile(path, nullptr);
     if (finish) finish();
 }
 
