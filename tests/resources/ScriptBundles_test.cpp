@@ -81,3 +81,16 @@ TEST_F(ScriptBundlesTest, ADownloadedScriptBundleWithoutAVersionLineIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptBundlesTest, LaunchMakesPackageOnlyRecords) {
+    Launch* launch = engine.CreateObject("Single")->AddComponent<Launch>();
+    std::shared_ptr<ABOne> record = launch->CreateAbOne("res/ui/a.cfg");
+    EXPECT_EQ(record->basePath(), "res/ui/afg");
+    EXPECT_TRUE(record->isIn);
+    EXPECT_FALSE(record->isNeedUrlDownLoad);
+    EXPECT_EQ(record->loadPath(), config.host->StreamingAssetsPath() + "/asset/res/ui/afg");
+}
+
+}  // namespace
