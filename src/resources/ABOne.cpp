@@ -1,6 +1,8 @@
 #include "resources/ABOne.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -23,6 +25,14 @@ namespace fs = std::filesystem;
 using farsail::engine::Log;
 
 namespace {
+
+// A downloaded body checked and saved away from the main thread.
+struct SaveJob {
+    std::string bytes;
+    bool matches = false;
+    bool saved = false;
+    std::atomic<bool> done{false};
+};
 
 farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
 
@@ -177,9 +187,7 @@ void ABOne::DownLoad(BytesCallback callback, bool isVersion) {
     }
     std::shared_ptr<ABOne> self = shared_from_this();
     DownLoadFromUrl(urlPath, [self, callback = std::move(callback), isVersion](const std::optional<std::string>& bytes) {
-        self->m_bytesChecked = !isVersion && bytes.has_value();
         self->LoadEnd(bytes, isVersion);
-        self->m_bytesChecked = false;
         if (callback) callback(self->thisBytes);
         // A saved bundle is on disk now; its bytes are not needed in memory.
         if (!isVersion) {
@@ -211,10 +219,34 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
 
         std::string error;
         if (request->Result() == WebRequestResult::Success) {
-            if (!checkBytes || self->IsExpectedBytes(request->Data())) {
+            if (!checkBytes) {
                 std::optional<std::string> bytes(request->Data());
                 request.reset();
                 if (callback) callback(bytes);
+                co_return;
+            }
+            // The digest and the atomic save run on a worker of their own, so the ten
+            // downloads' checks and disk syncs overlap instead of queueing on this thread.
+            auto job = std::make_shared<SaveJob>();
+            job->bytes = request->Data();
+            request.reset();
+            std::thread([job, path = self->outPath, md5 = self->md5,
+                         size = self->expectedSize >= 0 ? self->expectedSize : self->size] {
+                job->matches = static_cast<int64_t>(job->bytes.size()) == size &&
+                               (md5.empty() || farsail::Md5Hex(job->bytes) == md5);
+                if (job->matches) job->saved = SaveFile(path, job->bytes);
+                job->done.store(true, std::memory_order_release);
+            }).detach();
+            farsail::engine::WaitUntil checked{[job] { return job->done.load(std::memory_order_acquire); }};
+            co_await checked;
+            if (job->matches) {
+                if (!job->saved) {
+                    if (callback) callback(std::nullopt);
+                    co_return;
+                }
+                self->m_savedByDownload = true;
+                if (callback) callback(std::optional<std::string>(std::move(job->bytes)));
+                self->m_savedByDownload = false;
                 co_return;
             }
             error = "size or MD5 differs from the version table";
@@ -302,7 +334,9 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
             }
         }
     } else if (isNeedUrlDownLoad && thisBytes) {
-        if (m_bytesChecked || IsExpectedBytes(*thisBytes)) {
+        if (m_savedByDownload) {
+            // The download routine checked and saved these bytes already.
+        } else if (IsExpectedBytes(*thisBytes)) {
             SaveFile(outPath, *thisBytes);
         } else {
             Log::Error("下载失败:" + urlPath);

@@ -143,7 +143,7 @@ private:
                                               BytesCallback callback, bool checkBytes);
 
     std::string _basePath;
-    bool m_bytesChecked = false;
+    bool m_savedByDownload = false;
     std::optional<std::string> thisStr;
     std::optional<VersionTable> versionDic;
 };
