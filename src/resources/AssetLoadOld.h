@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "boot/Single2.h"
@@ -58,6 +59,10 @@ public:
     std::vector<std::string> cacheName;
     // The warning about a missing dependency manifest was written by this loader.
     bool warnedNoManifest = false;
+    // Dependency lists as loaded, by bundle name (templates, skeleton data), for the
+    // manifest they were read from.
+    std::unordered_map<std::string, std::vector<std::string>> depCache[2];
+    int32_t depCacheManifest = 0;
 
     farsail::engine::AssetBundle* LoadFromFile(const std::string& path);
     void DownLoadFormFile(const std::string& path, const BundleCallback& finish);

@@ -92,17 +92,26 @@ void AssetLoadOld::DownLoadRes(std::vector<std::string>& needDownLoadFiles, cons
 namespace {
 
 // The dependencies the manifest lists for name, as bundle names; none (with one warning
-// per loader) while no manifest is loaded.
-std::vector<std::string> Dependencies(AssetLoadOld& loader, const std::string& name, bool skipPreloaded) {
-    std::vector<std::string> list;
+// per loader) while no manifest is loaded. Kept per manifest: a bundle's list is worked
+// out once.
+const std::vector<std::string>& Dependencies(AssetLoadOld& loader, const std::string& name, bool skipPreloaded) {
+    static const std::vector<std::string> kNone;
     farsail::engine::AssetBundleManifest* manifest = AssetPath::AssetDep.Get();
     if (manifest == nullptr) {
         if (!loader.warnedNoManifest) {
             loader.warnedNoManifest = true;
             Log::Warning("no dependency manifest is loaded; bundles load without their dependencies");
         }
-        return list;
+        return kNone;
     }
+    if (loader.depCacheManifest != manifest->Id()) {
+        loader.depCache[0].clear();
+        loader.depCache[1].clear();
+        loader.depCacheManifest = manifest->Id();
+    }
+    auto& cache = loader.depCache[skipPreloaded ? 1 : 0];
+    if (auto hit = cache.find(name); hit != cache.end()) return hit->second;
+    std::vector<std::string> list;
     const std::vector<std::string>& preloaded = ABData::Instance().prePaths;
     for (const std::string& entry : manifest->GetAllDependencies(name)) {
         std::string dep = DependencyName(entry);
@@ -111,30 +120,32 @@ std::vector<std::string> Dependencies(AssetLoadOld& loader, const std::string& n
                           });
         if (!skip) list.push_back(std::move(dep));
     }
-    return list;
+    return cache.emplace(name, std::move(list)).first->second;
 }
 
 }  // namespace
 
 void AssetLoadOld::LoadDepAsset(const std::string& name, const std::string&, const std::function<void()>& finish,
                                 bool isAnysc) {
-    std::vector<std::string> list = Dependencies(*this, name, true);
+    const std::vector<std::string>& deps = Dependencies(*this, name, true);
     if (isAnysc) {
+        std::vector<std::string> list = deps;
         DownLoadRes(list, finish);
         return;
     }
-    LoadAll(list);
+    LoadAll(deps);
     if (finish) finish();
 }
 
 void AssetLoadOld::LoadSkelDepAsset(const std::string& name, const std::string&, const std::function<void()>& finish,
                                     bool isAnysc) {
-    std::vector<std::string> list = Dependencies(*this, name, false);
+    const std::vector<std::string>& deps = Dependencies(*this, name, false);
     if (isAnysc) {
+        std::vector<std::string> list = deps;
         DownLoadRes(list, finish);
         return;
     }
-    LoadAll(list);
+    LoadAll(deps);
     if (finish) finish();
 }
 

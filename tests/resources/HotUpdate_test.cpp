@@ -390,6 +390,9 @@ TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {
     EXPECT_FALSE(fs::exists(downloaded / "version.txt"));
     for (const auto& entry : fs::recursive_directory_iterator(downloaded)) {
         if (!entry.is_regular_file()) continue;
+        // A save still in flight writes its temporary; only finished files carry the name.
+        const std::string file = entry.path().filename().string();
+        if (file.rfind('.', 0) == 0 && file.find(".tmp-") != std::string::npos) continue;
         const std::string name = fs::relative(entry.path(), downloaded).generic_string();
         EXPECT_EQ(ReadAll(entry.path()), ReadAll(serverFiles / name)) << name;
     }
