@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
 #include <thread>
 #include <filesystem>
 #include <system_error>
@@ -30,9 +32,13 @@ namespace {
 struct SaveJob {
     std::string bytes;
     bool matches = false;
-    bool saved = false;
-    std::atomic<bool> done{false};
+    std::atomic<bool> checked{false};
 };
+
+// Saves still writing, and the bundles whose save failed, since the last TakeFailedSaves.
+std::atomic<int> g_pendingSaves{0};
+std::mutex g_failedMutex;
+std::vector<std::string> g_failedSaves;
 
 farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
 
@@ -225,27 +231,29 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
                 if (callback) callback(bytes);
                 co_return;
             }
-            // The digest and the atomic save run on a worker of their own, so the ten
-            // downloads' checks and disk syncs overlap instead of queueing on this thread.
+            // The digest and the atomic save run on a worker of their own: the next
+            // download of the chain starts once the body is checked, while the disk sync
+            // of the save goes on (the update waits for every save before its version file).
             auto job = std::make_shared<SaveJob>();
             job->bytes = request->Data();
             request.reset();
-            std::thread([job, path = self->outPath, md5 = self->md5,
+            g_pendingSaves.fetch_add(1);
+            std::thread([job, name = self->_basePath, path = self->outPath, md5 = self->md5,
                          size = self->expectedSize >= 0 ? self->expectedSize : self->size] {
                 job->matches = static_cast<int64_t>(job->bytes.size()) == size &&
                                (md5.empty() || farsail::Md5Hex(job->bytes) == md5);
-                if (job->matches) job->saved = SaveFile(path, job->bytes);
-                job->done.store(true, std::memory_order_release);
+                job->checked.store(true, std::memory_order_release);
+                if (job->matches && !SaveFile(path, job->bytes)) {
+                    std::lock_guard lock(g_failedMutex);
+                    g_failedSaves.push_back(name);
+                }
+                g_pendingSaves.fetch_sub(1);
             }).detach();
-            farsail::engine::WaitUntil checked{[job] { return job->done.load(std::memory_order_acquire); }};
+            farsail::engine::WaitUntil checked{[job] { return job->checked.load(std::memory_order_acquire); }};
             co_await checked;
             if (job->matches) {
-                if (!job->saved) {
-                    if (callback) callback(std::nullopt);
-                    co_return;
-                }
                 self->m_savedByDownload = true;
-                if (callback) callback(std::optional<std::string>(std::move(job->bytes)));
+                if (callback) callback(std::optional<std::string>(job->bytes));
                 self->m_savedByDownload = false;
                 co_return;
             }
@@ -269,6 +277,13 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
         }
         Log::Error("下载失败重新下载:" + farsail::Redact(url));
     }
+}
+
+bool ABOne::SavesPending() { return g_pendingSaves.load() > 0; }
+
+std::vector<std::string> ABOne::TakeFailedSaves() {
+    std::lock_guard lock(g_failedMutex);
+    return std::exchange(g_failedSaves, {});
 }
 
 bool ABOne::IsScriptBundle(std::string_view name) {

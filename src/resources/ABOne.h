@@ -135,6 +135,10 @@ public:
     void ClearAb();
     // Records carry no dependency list.
     const std::vector<std::string>* DepPaths() const { return nullptr; }
+    // Downloaded bundles whose save is still being written (on its worker).
+    static bool SavesPending();
+    // Bundle names whose save failed since the last call (their downloads count as failed).
+    static std::vector<std::string> TakeFailedSaves();
     // Whether `name` is one of the script assembly's bundles.
     static bool IsScriptBundle(std::string_view name);
 

@@ -350,20 +350,22 @@ void HotMgr::DownLoadOne() {
     record->DownLoad([weak, record](const std::optional<std::string>& bytes) {
         auto self = weak.lock();
         if (!self) return;
-        if (!bytes) {
-            // The copy on disk stays what the old downloaded line describes: read it (or
-            // the package) as that line says, and hold it to that line's digest.
-            self->m_failed.push_back(record->basePath());
-            const auto p = Entry(self->InVersion, record->basePath());
-            const auto q = Entry(self->OutVersion, record->basePath());
-            record->isIn = q->md5.empty() || p->md5 == q->md5;
-            record->md5 = q->md5;
-            record->expectedSize = q->md5.empty() ? -1 : q->size;
-        }
+        if (!bytes) self->MarkFailed(*record);
         self->LoadSize += record->size;
         self->ShowLoadSize();
         self->DownLoadOne();
     }, false);
+}
+
+void HotMgr::MarkFailed(ABOne& record) {
+    // The copy on disk stays what the old downloaded line describes: read it (or the
+    // package) as that line says, and hold it to that line's digest.
+    m_failed.push_back(record.basePath());
+    const auto p = Entry(InVersion, record.basePath());
+    const auto q = Entry(OutVersion, record.basePath());
+    record.isIn = q->md5.empty() || p->md5 == q->md5;
+    record.md5 = q->md5;
+    record.expectedSize = q->md5.empty() ? -1 : q->size;
 }
 
 void HotMgr::ShowLoadSize() {
@@ -391,6 +393,17 @@ std::string HotMgr::SavedVersionText() {
 }
 
 void HotMgr::LoadOver() {
+    // The version file goes last: after every bundle save has reached the disk.
+    if (ABOne::SavesPending()) {
+        std::weak_ptr<HotMgr> weak = weak_from_this();
+        MonoTool::Instance().StartRoutine([] { return ABOne::SavesPending(); }, [weak] {
+            if (auto self = weak.lock()) self->LoadOver();
+        });
+        return;
+    }
+    for (const std::string& name : ABOne::TakeFailedSaves()) {
+        if (AbDatas && AbDatas->count(name) > 0) MarkFailed(*AbDatas->at(name));
+    }
     if (SerVersion && SerVersion->thisBytes) {
         ABOne::SaveFile(VersionConst::outPath(), SavedVersionText());
         VersionId = SerVersion->versionId;

@@ -149,6 +149,8 @@ private:
     void CallCheckoutVersion();
     void OnCheckFailed();
     void DownLoadOne();
+    // A bundle whose download failed: it keeps its old line and reads what that line describes.
+    void MarkFailed(ABOne& record);
     void LoadDep();
     void ShowLoadSize();
     void StopMscAnimation();

@@ -454,7 +454,8 @@ protected:
             called = true;
             got = bytes ? *bytes : "<none>";
         }, false);
-        RunUntil([&called] { return called; });
+        // The save of a good body finishes on its worker after the callback.
+        RunUntil([&called] { return called && !ABOne::SavesPending(); });
         return got;
     }
 };
