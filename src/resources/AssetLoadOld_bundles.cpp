@@ -185,32 +185,39 @@ Asset* AssetLoadOld::GetAsset(AssetBundle* ab) {
     return nullptr;
 }
 
+namespace {
+
+// The asset of kind T named by the bundle name's last segment.
+template <class T>
+T* ByName(AssetLoadOld& loader, AssetBundle* ab) {
+    return ab == nullptr ? nullptr : ab->template LoadAsset<T>(LastSegment(loader, ab));
+}
+
+// The first asset of kind T (the bundle name split all the same).
+template <class T>
+T* FirstPick(AssetLoadOld& loader, AssetBundle* ab) {
+    if (ab == nullptr) return nullptr;
+    LastSegment(loader, ab);
+    return FirstOfKind<T>(ab);
+}
+
+}  // namespace
+
 farsail::engine::Template* AssetLoadOld::GetPrefabAsset(AssetBundle* ab) {
-    if (ab == nullptr) return nullptr;
-    LastSegment(*this, ab);
-    return FirstOfKind<farsail::engine::Template>(ab);
+    return FirstPick<farsail::engine::Template>(*this, ab);
 }
-
 farsail::engine::SkeletonDataAsset* AssetLoadOld::GetSkeleAsset(AssetBundle* ab) {
-    return ab == nullptr ? nullptr : ab->LoadAsset<farsail::engine::SkeletonDataAsset>(LastSegment(*this, ab));
+    return ByName<farsail::engine::SkeletonDataAsset>(*this, ab);
 }
-
-farsail::engine::Sprite* AssetLoadOld::GetSpriteAsset(AssetBundle* ab) {
-    return ab == nullptr ? nullptr : ab->LoadAsset<farsail::engine::Sprite>(LastSegment(*this, ab));
-}
-
+farsail::engine::Sprite* AssetLoadOld::GetSpriteAsset(AssetBundle* ab) { return ByName<farsail::engine::Sprite>(*this, ab); }
 farsail::engine::Texture2D* AssetLoadOld::GetTextureAsset(AssetBundle* ab) {
-    return ab == nullptr ? nullptr : ab->LoadAsset<farsail::engine::Texture2D>(LastSegment(*this, ab));
+    return ByName<farsail::engine::Texture2D>(*this, ab);
 }
-
 farsail::engine::AudioClip* AssetLoadOld::GetAudioAsset(AssetBundle* ab) {
-    if (ab == nullptr) return nullptr;
-    LastSegment(*this, ab);
-    return FirstOfKind<farsail::engine::AudioClip>(ab);
+    return FirstPick<farsail::engine::AudioClip>(*this, ab);
 }
-
 farsail::engine::AudioClip* AssetLoadOld::GetCommonAudioAsset(AssetBundle* ab) {
-    return ab == nullptr ? nullptr : ab->LoadAsset<farsail::engine::AudioClip>(LastSegment(*this, ab));
+    return ByName<farsail::engine::AudioClip>(*this, ab);
 }
 
 farsail::engine::TextAsset* AssetLoadOld::GetTextAsset(AssetBundle* ab) {
@@ -246,41 +253,44 @@ void AssetLoadOld::DownLoadTextAsset(const std::string& name, const TextAssetFin
     GameTools::ClearAssetBundle(ab);
 }
 
+namespace {
+
+enum class OnMissingBundle { CallWithNull, Silent };
+
+// A bundle-level load: the bundle, the pick, the callback, then the registration.
+template <class T, class Pick>
+void LoadAndPick(AssetLoadOld& loader, const std::string& name, const std::function<void(T*)>& finish,
+                 OnMissingBundle missing, Pick pick) {
+    AssetBundle* ab = loader.LoadFromFile(name);
+    if (ab == nullptr && missing == OnMissingBundle::Silent) return;
+    if (finish) finish(pick(ab));
+    GameTools::ClearAssetBundle(ab);
+}
+
+}  // namespace
+
 void AssetLoadOld::DownLoadPrefabAsset(const std::string& name,
                                        const std::function<void(farsail::engine::Template*)>& finish) {
-    AssetBundle* ab = LoadFromFile(name);
-    if (finish) finish(GetPrefabAsset(ab));
-    GameTools::ClearAssetBundle(ab);
+    LoadAndPick(*this, name, finish, OnMissingBundle::CallWithNull, [this](AssetBundle* ab) { return GetPrefabAsset(ab); });
 }
 
 void AssetLoadOld::DownLoadSkeleAsset(const std::string& name,
                                       const std::function<void(farsail::engine::SkeletonDataAsset*)>& finish) {
-    AssetBundle* ab = LoadFromFile(name);
-    if (finish) finish(GetSkeleAsset(ab));
-    GameTools::ClearAssetBundle(ab);
+    LoadAndPick(*this, name, finish, OnMissingBundle::CallWithNull, [this](AssetBundle* ab) { return GetSkeleAsset(ab); });
 }
 
 void AssetLoadOld::DownLoadSpriteAsset(const std::string& name,
                                        const std::function<void(farsail::engine::Sprite*)>& finish) {
-    AssetBundle* ab = LoadFromFile(name);
-    if (ab == nullptr) return;
-    if (finish) finish(GetSpriteAsset(ab));
-    GameTools::ClearAssetBundle(ab);
+    LoadAndPick(*this, name, finish, OnMissingBundle::Silent, [this](AssetBundle* ab) { return GetSpriteAsset(ab); });
 }
 
 void AssetLoadOld::DownLoadRawAsset(const std::string& name,
                                     const std::function<void(farsail::engine::Texture2D*)>& finish) {
-    AssetBundle* ab = LoadFromFile(name);
-    if (ab == nullptr) return;
-    if (finish) finish(GetTextureAsset(ab));
-    GameTools::ClearAssetBundle(ab);
+    LoadAndPick(*this, name, finish, OnMissingBundle::Silent, [this](AssetBundle* ab) { return GetTextureAsset(ab); });
 }
 
 void AssetLoadOld::DownLoadAudioAsset(const std::string& name, const ClipFinish& finish, bool) {
-    AssetBundle* ab = LoadFromFile(name);
-    if (ab == nullptr) return;
-    if (finish) finish(GetAudioAsset(ab));
-    GameTools::ClearAssetBundle(ab);
+    LoadAndPick(*this, name, finish, OnMissingBundle::Silent, [this](AssetBundle* ab) { return GetAudioAsset(ab); });
 }
 
 void AssetLoadOld::DownLoadSpriteAssetAnysc(const std::string& name,
