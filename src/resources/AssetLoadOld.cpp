@@ -17,18 +17,6 @@ using farsail::engine::AssetBundle;
 
 namespace {
 
-// The bundle of an asset path through the bundle layer, or null.
-AssetBundle* BundleOf(std::string_view assetPath) {
-    return AssetLoadOld::Instance().LoadFromFile(GameTools::GetBundlePath(assetPath));
-}
-
-// The asset of kind T named like its bundle, or null.
-template <class T>
-T* PickByName(std::string_view assetPath) {
-    AssetBundle* bundle = BundleOf(assetPath);
-    return bundle == nullptr ? nullptr : bundle->LoadAsset<T>(GameTools::GetLastPathName(bundle->Name()));
-}
-
 // The template route: the dependencies, then the first template of the bundle, or null.
 farsail::engine::Template* FirstTemplate(std::string_view assetPath) {
     AssetLoadOld& loader = AssetLoadOld::Instance();
@@ -97,4 +85,62 @@ void AssetLoadOld::LoadBytes(const std::string& path, const std::function<void(s
         }
         if (finish) finish(std::vector<uint8_t>(text->Bytes().begin(), text->Bytes().end()));
     });
+}
+
+// ================================================================ templates, assets and audio clips
+// The front-ends the audio manager, the effect player and skeleton loading use.
+
+namespace {
+
+// The first audio clip of the bundle of the asset path with every space removed; no
+// call at all when the bundle is missing.
+void LoadClip(const std::string& assetPath, const AssetLoadOld::AudioFinish& callback, bool logNull) {
+    std::string path = assetPath;
+    if (Config::IsOpenHot()) {
+        std::erase(path, ' ');
+    }
+    AssetLoadOld::Instance().DownLoadAudioAsset(GameTools::GetBundlePath(path), [&](farsail::engine::AudioClip* clip) {
+        if (clip == nullptr && logNull) {
+            farsail::engine::Log::Info(assetPath + ":");
+        }
+        Hand(clip, callback);
+    });
+}
+
+}  // namespace
+
+void AssetLoadOld::LoadBasePrefab(std::string_view path, const PrefabFinish& finish) {
+    Hand(FirstTemplate(path), finish);
+}
+
+void AssetLoadOld::LoadPrefabAsset(std::string_view path, std::string_view, std::string_view,
+                                   const PrefabFinish& finish) {
+    LoadBasePrefab(path, finish);
+}
+
+void AssetLoadOld::LoadAsset(std::string_view path, std::string_view, const AssetFinish& finish) {
+    // The generic route: the asset named like the bundle; a null result logs the bundle name.
+    DownLoadAsset(GameTools::GetBundlePath(path), finish);
+}
+
+void AssetLoadOld::LoadAudio(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "sound/" + std::string(path), callback, false);
+}
+void AssetLoadOld::LoadBaseAudio(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + std::string(path), callback, false);
+}
+void AssetLoadOld::LoadBgAudio(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "bg/" + std::string(path), callback, false);
+}
+void AssetLoadOld::LoadMinMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "hero/" + std::string(path), callback, true);
+}
+void AssetLoadOld::LoadMinOnMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "onhero/" + std::string(path), callback, true);
+}
+void AssetLoadOld::LoadMinLiHuiOnMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "lihuihero/" + std::string(path), callback, true);
+}
+void AssetLoadOld::LoadMinGetHeroOnMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "gethero/" + std::string(path), callback, true);
 }

@@ -74,8 +74,6 @@ bool BoolOf(const rapidjson::Value& object, const char* name) {
 
 }  // namespace
 
-std::string VersionConst::outPath() { return AssetPath::AssetBundlePath() + std::string(AssetPath::VersionName); }
-
 // ---------------------------------------------------------------- start of the update
 
 void HotMgr::LoadConifgJson() { farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::ChannelOnly); }
@@ -246,7 +244,8 @@ void HotMgr::OnCheckFailed() {
         AssetLoad::Instance().Clear();
         ABData::Instance().Clear();
         HotMgr::Instance().clear();
-        farsail::engine::Engine::Get().LoadSceneAsync("FirstLogin");
+        // A scene that is not registered is logged by the engine; nothing else to do here.
+        (void)farsail::engine::Engine::Get().LoadSceneAsync("FirstLogin");
     });
 }
 

@@ -25,6 +25,7 @@
 #include "boot/WindowTransform.h"
 #include "platform/engine/Routine.h"
 #include "resources/ABOne.h"
+#include "resources/GameVersion.h"
 #include "util/OrderedMap.h"
 
 namespace farsail::engine {
@@ -57,11 +58,6 @@ struct LoadOverData {
 };
 
 enum class VersionType { inVersion = 0, outVersion = 1, serVersion = 2 };
-
-struct VersionConst {
-    // The downloaded version file: AssetPath::AssetBundlePath() + "version.txt".
-    static std::string outPath();
-};
 
 class HotMgr : public Single2<HotMgr>, public std::enable_shared_from_this<HotMgr> {
 public:

@@ -256,7 +256,7 @@ TEST_F(HotUpdateTest, FirstStartDownloadsExactlyTheChangedBundlesTenAtATimeAndSa
     EXPECT_EQ(maxInFlight.load(), 10);
     EXPECT_FALSE(versionSavedEarly);
     EXPECT_EQ(ReadAll(downloaded / "version.txt"), ReadAll(serverFiles / "version.txt"));
-    for (const std::string& name : {"res/table/t03", "res/table/fresh", "velmora"}) {
+    for (const char* name : {"res/table/t03", "res/table/fresh", "velmora"}) {
         EXPECT_EQ(ReadAll(downloaded / name), ReadAll(serverFiles / name)) << name;
     }
     EXPECT_FALSE(fs::exists(downloaded / "res/table/t12"));
