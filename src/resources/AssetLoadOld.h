@@ -153,6 +153,9 @@ public:
     void LoadTableTextSplit(std::string_view path, const RowsFinish& finish);
     static void LoadTextEditor(std::string_view, const StrFinish&) {}
     void LoadAssetEditor(std::string_view, std::string_view, const AnyAssetFinish&) {}
+    // The clip "Res/" + the part of path before its first '.'; null for an empty path; a path
+    // without '.' logs "找不到TriggerClip" + path and never calls back.
+    void LoadTriggerClip(std::string_view path, const ClipFinish& finish);
     // The sprite at the full asset path `path`.
     void LoadImageAsset(std::string_view path, std::string_view end, const std::function<void(farsail::engine::Sprite*)>& finish);
     // Every sprite of the bundle Config::ImagePath() + dir, and `str` passed through.

@@ -166,3 +166,18 @@ void AssetLoadOld::LoadDirSprite(
                                if (callback) callback(sprites, str);
                            });
 }
+
+void AssetLoadOld::LoadTriggerClip(std::string_view path, const ClipFinish& finish) {
+    if (path.empty()) {
+        if (finish) finish(nullptr);
+        return;
+    }
+    const size_t dot = path.find('.');
+    if (dot == std::string_view::npos) {
+        Log::Error("找不到TriggerClip" + std::string(path));
+        return;
+    }
+    std::string assetPath = "Res/" + std::string(path.substr(0, dot));
+    if (Config::IsOpenHot()) std::erase(assetPath, ' ');
+    DownLoadAudioAsset(BundleName(assetPath), finish);
+}

@@ -327,6 +327,27 @@ TEST_F(LoaderBundlesTest, TheDeferredChainLoadsInOrderCompletesBeforeReturningAn
     EXPECT_TRUE(done);
 }
 
+TEST_F(LoaderBundlesTest, TriggerClipsTakeThePartBeforeTheFirstPoint) {
+    Serve("res/sound/boom", {{"boom", AssetKind::AudioClip, "wav", R"({"length": 1.5})"}});
+    struct Case {
+        const char* path;
+        std::string handed;
+        bool logged;
+    } cases[] = {
+        {"sound/boom.wav.bak", "clip", false},
+        {"sound/bo om.wav", "clip", false},  // spaces removed
+        {"", "null", false},
+        {"boom", "no callback", true},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        std::string handed = "no callback";
+        loader.LoadTriggerClip(c.path, [&](farsail::engine::AudioClip* clip) { handed = clip ? "clip" : "null"; });
+        EXPECT_EQ(handed, c.handed) << c.path;
+        EXPECT_EQ(log.Contains(LogLevel::Error, std::string("找不到TriggerClip") + c.path), c.logged) << c.path;
+    }
+}
+
 TEST_F(LoaderBundlesTest, ImagesFollowTheArtTableOutsideSimplifiedChinese) {
     Serve("res/image/changeimage/flag", {farsail::testing::PngTexture("flag", 2, 2),
                                          farsail::testing::SpriteAsset("flag", "flag", 2, 2)});
