@@ -125,28 +125,31 @@ const std::vector<std::string>& Dependencies(AssetLoadOld& loader, const std::st
 
 }  // namespace
 
-void AssetLoadOld::LoadDepAsset(const std::string& name, const std::string&, const std::function<void()>& finish,
-                                bool isAnysc) {
-    const std::vector<std::string>& deps = Dependencies(*this, name, true);
+namespace {
+
+// Loads the listed dependencies, at once or through the deferred chain (which completes
+// in the call too), then runs finish.
+void LoadDependencies(AssetLoadOld& loader, const std::vector<std::string>& deps,
+                      const std::function<void()>& finish, bool isAnysc) {
     if (isAnysc) {
         std::vector<std::string> list = deps;
-        DownLoadRes(list, finish);
+        loader.DownLoadRes(list, finish);
         return;
     }
-    LoadAll(deps);
+    loader.LoadAll(deps);
     if (finish) finish();
+}
+
+}  // namespace
+
+void AssetLoadOld::LoadDepAsset(const std::string& name, const std::string&, const std::function<void()>& finish,
+                                bool isAnysc) {
+    LoadDependencies(*this, Dependencies(*this, name, true), finish, isAnysc);
 }
 
 void AssetLoadOld::LoadSkelDepAsset(const std::string& name, const std::string&, const std::function<void()>& finish,
                                     bool isAnysc) {
-    const std::vector<std::string>& deps = Dependencies(*this, name, false);
-    if (isAnysc) {
-        std::vector<std::string> list = deps;
-        DownLoadRes(list, finish);
-        return;
-    }
-    LoadAll(deps);
-    if (finish) finish();
+    LoadDependencies(*this, Dependencies(*this, name, false), finish, isAnysc);
 }
 
 void AssetLoadOld::LogBundleCount() {
