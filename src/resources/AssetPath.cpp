@@ -413,6 +413,23 @@ std::string AssetPath::GetAssetText(const farsail::engine::Ref<farsail::engine::
     return text == nullptr ? std::string() : text->Text();
 }
 
+farsail::engine::Sprite* AssetPath::GetAssetSprite(std::string_view fetchError,
+                                                   const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
+    farsail::engine::AssetBundle* bundle = www.Get();
+    if (!fetchError.empty() || bundle == nullptr) return nullptr;
+    std::vector<farsail::engine::Sprite*> sprites = bundle->LoadAllAssets<farsail::engine::Sprite>();
+    return sprites.empty() ? nullptr : sprites.front();
+}
+
+farsail::engine::Template* AssetPath::GetAssetPrefab(const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
+    farsail::engine::AssetBundle* bundle = www.Get();
+    farsail::engine::AssetBundleManifest* manifest = AssetDep.Get();
+    if (bundle == nullptr || manifest == nullptr) return nullptr;
+    std::vector<farsail::engine::Asset*> all = bundle->LoadAllAssets();
+    if (!all.empty()) (void)manifest->GetAllDependencies(all.front()->Name());
+    return nullptr;
+}
+
 void AssetPath::LoadDepAsset(std::string_view path, const std::function<void()>& /*finish*/) {
     if (farsail::engine::AssetBundleManifest* manifest = AssetDep.Get()) (void)manifest->GetAllDependencies(path);
 }

@@ -18,9 +18,14 @@
 
 #include "platform/base/Result.h"
 #include "platform/engine/Bundle.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
 #include "util/SerializeHelper1.h"
+
+namespace farsail::engine {
+class Template;
+}  // namespace farsail::engine
 
 class AssetPath {
 public:
@@ -153,6 +158,12 @@ public:
     static void ReFileName(std::string_view filePath);
 
     static std::string GetAssetText(const farsail::engine::Ref<farsail::engine::AssetBundle>& ab);
+    // A fetched bundle (the fetch's error text and its bundle): the first sprite when the
+    // fetch reports no error, else null.
+    static farsail::engine::Sprite* GetAssetSprite(std::string_view fetchError,
+                                                   const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
+    // Asks the manifest for the dependencies of the bundle's first asset; yields no template.
+    static farsail::engine::Template* GetAssetPrefab(const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
     // Asks the manifest for the dependencies of path; nothing is loaded and finish is never called.
     static void LoadDepAsset(std::string_view path, const std::function<void()>& finish);
     // Adds the manifest bundle with an empty MD5 to a path-to-MD5 table.

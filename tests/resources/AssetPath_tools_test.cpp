@@ -12,6 +12,8 @@
 
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
+#include "common/EngineFixture.h"
+#include "common/MemoryBundles.h"
 #include "common/LogCapture.h"
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
@@ -327,6 +329,26 @@ TEST(AssetPathToolsTest, ObjectFilesAndBundleText) {
     bool called = false;
     AssetPath::LoadDepAsset("res/a", [&] { called = true; });
     EXPECT_FALSE(called);
+}
+
+class AssetPathBundleTest : public farsail::testing::EngineFixture {};
+
+TEST_F(AssetPathBundleTest, FirstAssetOfABundle) {
+    using farsail::engine::AssetKind;
+    using farsail::engine::Ref;
+    farsail::engine::AssetBundle* text =
+        farsail::testing::OpenBundle("res/table/notes", {{"notes", AssetKind::Text, "航线,1", ""}});
+    farsail::engine::AssetBundle* image = farsail::testing::OpenBundle(
+        "res/image/bag", {farsail::testing::PngTexture("bagtex", 4, 4), farsail::testing::SpriteAsset("bag", "bagtex", 4, 4)});
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(AssetPath::GetAssetText(Ref<farsail::engine::AssetBundle>(text)), "航线,1");
+    farsail::engine::Sprite* sprite = AssetPath::GetAssetSprite("", Ref<farsail::engine::AssetBundle>(image));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Name(), "bag");
+    EXPECT_EQ(AssetPath::GetAssetSprite("timeout", Ref<farsail::engine::AssetBundle>(image)), nullptr);
+    EXPECT_EQ(AssetPath::GetAssetSprite("", Ref<farsail::engine::AssetBundle>(text)), nullptr);
+    EXPECT_EQ(AssetPath::GetAssetPrefab(Ref<farsail::engine::AssetBundle>(image)), nullptr);
 }
 
 }  // namespace
