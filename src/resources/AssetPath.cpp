@@ -461,14 +461,23 @@ namespace {
 
 // The recursive walks go on with the folders' real paths: only the folder text a caller
 // gives is lower-cased, so a subfolder with capitals is still entered on a case-sensitive disk.
+// The entries of dir with the folders GetAllFileName skips (".svn", ".meta") left out.
+void KeptEntries(const fs::path& dir, std::vector<fs::path>& files, std::vector<fs::path>& dirs) {
+    Entries(dir, files, dirs);
+    dirs.erase(std::remove_if(dirs.begin(), dirs.end(),
+                              [](const fs::path& d) {
+                                  const std::string text = d.generic_string();
+                                  return Contains(text, ".svn") || Contains(text, ".meta");
+                              }),
+               dirs.end());
+}
+
 void NamesAndShort(const std::string& begin, const fs::path& dir,
                    const std::function<void(const std::string&, const std::string&)>& finish) {
     std::vector<fs::path> files;
     std::vector<fs::path> dirs;
-    Entries(dir, files, dirs);
+    KeptEntries(dir, files, dirs);
     for (const auto& sub : dirs) {
-        const std::string text = sub.generic_string();
-        if (Contains(text, ".svn") || Contains(text, ".meta")) continue;
         NamesAndShort(begin + sub.filename().string() + "/", sub, finish);
     }
     for (const auto& file : files) {
@@ -479,11 +488,9 @@ void NamesAndShort(const std::string& begin, const fs::path& dir,
 void FilesAndDirs(const fs::path& dir, const std::function<std::string(const std::string&)>& finish) {
     std::vector<fs::path> files;
     std::vector<fs::path> dirs;
-    Entries(dir, files, dirs);
+    KeptEntries(dir, files, dirs);
     for (const auto& sub : dirs) {
-        const std::string text = sub.generic_string();
-        if (Contains(text, ".svn") || Contains(text, ".meta")) continue;
-        FilesAndDirs(fs::path(finish(text)), finish);
+        FilesAndDirs(fs::path(finish(sub.generic_string())), finish);
     }
     std::error_code ec;
     for (const auto& file : files) {
