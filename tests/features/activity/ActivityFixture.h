@@ -16,6 +16,7 @@
 #include "features/activity/ActivityTimer.h"
 #include "features/activity/AutoActive.h"
 #include "features/badges/AutoActiveRedPoint.h"
+#include "platform/engine/Engine.h"
 
 namespace farsail::testing {
 
@@ -65,12 +66,18 @@ protected:
         lookups.root->Activity()->ActivityData()->ActivityDataList()->push_back(Entry(key, data));
         return record;
     }
+    // An activity_type row whose open condition holds unless given.
     void TypeRow(int32_t type, std::map<std::string_view, std::string> columns) {
+        columns.emplace("OpenCondition", "");
         lookups.AddRowOf<Table::activity_type>(type, columns);
     }
     void SetNow(int64_t seconds) { clock.SetMs(seconds * 1000); }
 
+    // A free-buy configuration with rounds left for fresh data.
+    static constexpr const char* kRounds = R"({"Items":[{"Round":1}]})";
+
     LogCapture log;
+    engine::Engine engine;
     LookupsScope lookups;
     FakeClock clock;
 };
