@@ -10,6 +10,7 @@
 #include "features/activity/AutoActive.h"
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
+#include "features/badges/HotRote.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/TableCache.gen.h"
@@ -108,6 +109,13 @@ void ActivityCenter::Init(const std::function<void()>& callback) {
     hasInit = false;
     hasActiveActive = false;
     InitActivity();
+    // The group trees see every registered activity open (the closed list is empty and
+    // hasInit is false), so each gets its node.
+    HotRote& badges = HotRote::Instance();
+    badges.InitBonu();
+    badges.InitActive();
+    badges.InitRecharge();
+    badges.InitAloneBtn();
     SetActivityData(TreeDataList());
     SetBannerKeys();
     ActivityTimer::Instance().StartTrackAffair();
