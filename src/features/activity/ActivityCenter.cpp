@@ -118,6 +118,9 @@ void ActivityCenter::Init(const std::function<void()>& callback) {
     badges.InitAloneBtn();
     SetActivityData(TreeDataList());
     SetBannerKeys();
+    InitHotCheckFuncs();
+    InitCheckOpenHotCheckFuncs();
+    InitUnlockAfter();
     ActivityTimer::Instance().StartTrackAffair();
     // Set before the callback, so a callback that asks the registry sees it ready.
     hasInit = true;

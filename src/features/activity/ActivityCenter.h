@@ -45,6 +45,14 @@ public:
     void SetActivityData(const DataList& activityDataList);
     void InitActivityData(const DataList& activityDataList);
     void SetBannerKeys();
+    // The badge checks of the activities, registered with HotCenter by Init: the task
+    // conditions of the open task activities (once per distinct condition kind, argument
+    // and task type), the gift classes, the siege item, the back gifts' reopening (at an
+    // open-condition value of exactly 1) and the open condition of every open activity.
+    // Each check looks its model up by key when it runs.
+    void InitHotCheckFuncs();
+    void InitCheckOpenHotCheckFuncs();
+    void InitUnlockAfter();
     bool HasInit() const { return hasInit; }
     const Map<RecordPtr>& Activitys() const { return activitys; }
     const std::vector<std::string>& CloseActivitys() const { return closeActivitys; }

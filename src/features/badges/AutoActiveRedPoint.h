@@ -3,6 +3,7 @@
 // by activity key. This holds the entry points the activity store and registry call; the
 // checks record what they were asked (the key, the model) until the kind checkers that
 // compute the badges from them are built here.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,15 @@
 
 class AutoActiveRedPoint : public Single2<AutoActiveRedPoint> {
 public:
+    // The task type the next check of a task kind recomputes (0: none).
+    int32_t needCheckType_ActiveGrowthRank = 0;
+    int32_t needCheckType_ActiveTask = 0;
+    int32_t needCheckType_ActiveBackGift = 0;
+    int32_t needCheckType_ActiveNobleEveryone = 0;
+    int32_t needCheckType_ActiveEquipForging = 0;
+    int32_t needCheckType_ActiveEyeQuick = 0;
+    int32_t needCheckType_ActiveCityWar = 0;
+    int32_t needCheckType_ActiveSeasonTask = 0;
     // The keys CheckActive was asked about, in order.
     std::vector<std::string> checkedActives;
 #define FARSAIL_ACTIVITY_CHECKED(T, K, C) std::vector<std::shared_ptr<K##Model>> checked_##K;
