@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTexts.h"
 #include "AlternatingPair.h"
 #include "common/LookupsScope.h"
 #include "features/activity/ActivityCenter.h"
@@ -24,30 +25,12 @@
 
 namespace {
 
-std::string Task(int id) {
-    return "\"" + std::to_string(id) + "\":{\"SType\":" + std::to_string(id % 3) + ",\"Title\":\"任务" +
-           std::to_string(id) + "\",\"Type\":" + std::to_string(id % 7) + ",\"TypeName\":\"成长之路\",\"Condition\":[17," +
-           std::to_string(3000 + id % 90) + "," + std::to_string(id * 10) + "],\"Score\":" + std::to_string(id * 5) +
-           ",\"Awards\":\"1_100_" + std::to_string(id) + "|2_5_1\",\"Id\":" + std::to_string(id) +
-           ",\"Level\":" + std::to_string(id % 10) + ",\"IsSerial\":0,\"Group\":" + std::to_string(id % 4) + "}";
-}
-
 std::string TaskConfig(int tasks) {
     std::string out = "{\"Tasks\":{";
     for (int i = 1; i <= tasks; ++i) {
-        out += (i > 1 ? "," : "") + Task(i);
+        out += (i > 1 ? "," : "") + farsail::bench::ActivityTaskText(i);
     }
     return out + "}}";
-}
-
-std::string GiftConfig(int gifts) {
-    std::string out = "{\"Items\":[";
-    for (int i = 1; i <= gifts; ++i) {
-        out += std::string(i > 1 ? "," : "") + "{\"Id\":" + std::to_string(i) + ",\"RechargeId\":" +
-               std::to_string(100 + i) + ",\"Awards\":[[1,100,5],[2,3,1]],\"BuyLimit\":3,\"GiftType\":1,\"GiftClass\":" +
-               std::to_string(1 + i % 3) + "}";
-    }
-    return out + "]}";
 }
 
 std::string TaskData(int types) {
@@ -69,7 +52,7 @@ struct World {
         const int64_t now = TimeTool::SerNowUtcTimeInt();
         lookups.AddRowOf<Table::activity_type>(18, {{"ShowType", "4"}, {"SceneNotice", "17"}, {"OpenCondition", "1_30_1"}});
         lookups.AddRowOf<Table::activity_type>(19, {{"ShowType", "3"}, {"SceneNotice", "3"}, {"OpenCondition", ""}});
-        for (int c = 1; c <= 3; ++c) {
+        for (int c = 2; c <= 4; ++c) {
             lookups.AddRowOf<Table::active_gift_type>(c, {{"OpenCondition", "1_" + std::to_string(40 + c) + "_1"}});
         }
         auto add = [&](const std::string& key, int32_t type, const std::string& config, const std::string& data) {
@@ -93,7 +76,7 @@ struct World {
             add("18:1:" + std::to_string(i), 18, TaskConfig(10 + i * 190 / 29), TaskData(7));
         }
         for (int i = 0; i < 10; ++i) {
-            add("19:1:" + std::to_string(i), 19, GiftConfig(15 + i * 25), "{\"BuyState\":\"0\"}");
+            add("19:1:" + std::to_string(i), 19, farsail::bench::ActivityGiftConfig(15 + i * 25, 3), "{\"BuyState\":\"0\"}");
         }
     }
 };
