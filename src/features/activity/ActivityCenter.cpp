@@ -68,13 +68,8 @@ std::vector<std::string_view> Fields(std::string_view key) {
     }
 }
 
-// Field 0 as a type number; false (logged once per key) when it is not one.
-bool KeyType(const std::string& key, int32_t& type) {
-    if (AutoActiveShow::TypeOfKey(key, type)) {
-        return true;
-    }
-    return false;
-}
+// Field 0 as a type number; false when it is not one (such a key joins no banner).
+bool KeyType(const std::string& key, int32_t& type) { return AutoActiveShow::TypeOfKey(key, type); }
 
 template <typename V>
 void AddOnce(std::vector<V>& list, const V& value) {

@@ -12,28 +12,21 @@
 #include "platform/engine/Log.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/TextTool.h"
 
 namespace {
 
 using farsail::engine::Log;
 using TaskMap = farsail::activity::MapOf<std::shared_ptr<Activity::ActiveTaskItem>>;
 
-std::vector<std::string> Split(std::string_view text, char c) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(c, start);
-        out.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) {
-            return out;
-        }
-        start = at + 1;
-    }
-}
+std::vector<std::string> Split(const std::string& text, char16_t c) { return TextTool::SplitToString(text, c); }
 
 // Kind and first argument of a condition string; false (logged) when they are not numbers.
 bool KindAndArg(const std::string& condition, int32_t& kind, int32_t& arg) {
-    std::vector<std::string> fields = Split(condition, '_');
+    std::vector<std::string> fields = Split(condition, u'_');
+    if (fields.empty()) {
+        return false;
+    }
     farsail::ParseResult<int32_t> k = farsail::ParseInt32(fields[0]);
     farsail::ParseResult<int32_t> a = fields.size() > 1 ? farsail::ParseInt32(fields[1]) : farsail::ParseResult<int32_t>{};
     if (!k || !a) {
@@ -156,8 +149,11 @@ void ActivityCenter::InitHotCheckFuncs() {
                 if (row->OpenCondition.empty()) {
                     continue;
                 }
-                for (const std::string& condition : Split(row->OpenCondition, '|')) {
-                    std::vector<std::string> fields = Split(condition, '_');
+                for (const std::string& condition : Split(row->OpenCondition, u'|')) {
+                    std::vector<std::string> fields = Split(condition, u'_');
+                    if (fields.empty()) {
+                        continue;
+                    }
                     const std::string text = fields[0] + "_" + (fields.size() > 1 ? fields[1] : std::string());
                     if (seen.insert(text).second) {
                         AddUnder(condition, check);

@@ -104,5 +104,16 @@ TEST_F(ActivityChecksTest, GiftRowsSharingAPrefixSiegeItemAndUnlockAfter) {
     EXPECT_EQ(Count(40), 1u);
 }
 
+TEST_F(ActivityChecksTest, MalformedOpenConditionRegistersNothingAndIsLogged) {
+    TypeRow(6, {{"OpenCondition", "x_33_1"}});
+    TypeRow(7, {{"OpenCondition", "1_34_1"}});
+    Put("6:1:1", 6);
+    Put("7:1:1", 7);
+    ActivityCenter::Instance().Init(nullptr);
+    EXPECT_EQ(Count(33), 0u);
+    EXPECT_EQ(Count(34), 1u) << "the next activity still registers";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "x_33_1"));
+}
+
 }  // namespace
 }  // namespace farsail::testing
