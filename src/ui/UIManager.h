@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Camera.h"
+
 class UIManager {
 public:
     // The template name of the open full window ("" before the first one opens).
@@ -13,4 +16,9 @@ public:
     static std::vector<std::string> OpenTipNames;
     // The channel runs the PC layout (set from the channel row by the table manager).
     static bool isPC;
+    // The camera of the interface canvas "UICanvas"; turns screen points into points of
+    // interface rectangles. Missing until the interface has started.
+    static farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
+    // The world camera. Missing until the interface has started.
+    static farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
 };

@@ -9,6 +9,8 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/skeleton/Skeleton.h"
+#include "platform/skeleton/SkeletonGraphic.h"
 #include "util/GameTools.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
@@ -438,6 +440,67 @@ Animation DisSomeOneByAlpha(SceneObject& item, float speed, Callback callback) {
     return a;
 }
 
+// ---------------------------------------------------------------- skeleton fades
+
+namespace {
+
+// The colour of the skeleton behind a skeleton component, when it has one.
+void SetSkeletonAlpha(const Ref<skeleton::SkeletonAnimation>& ske, float alpha) {
+    skeleton::SkeletonAnimation* s = ske.Get();
+    if (s != nullptr && s->GetSkeleton() != nullptr) {
+        s->GetSkeleton()->color = {1, 1, 1, alpha};
+    }
+}
+
+Animation SkeletonFade(SceneObject& item, skeleton::SkeletonAnimation* ske, bool in, float speed,
+                       Callback callback) {
+    item.SetActive(true);
+    Ref<skeleton::SkeletonAnimation> skel(ske);
+    const float end = in ? 1.0f : 0.0f;
+    return Fade(
+        item, in ? 0.0f : 1.0f, in ? speed : -speed, [in](float sum) { return in ? sum < 1 : sum > 0; }, end,
+        [skel](SceneObject&, float sum) { SetSkeletonAlpha(skel, sum); },
+        [skel, end](SceneObject&) { SetSkeletonAlpha(skel, end); }, std::move(callback), Runner::Mono);
+}
+
+}  // namespace
+
+Animation DisTranAndSkelAlph(SceneObject& item, skeleton::SkeletonAnimation* ske, float speed,
+                             Callback callback) {
+    return SkeletonFade(item, ske, false, speed, std::move(callback));
+}
+
+Animation ShowTranAndSkelAlph(SceneObject& item, skeleton::SkeletonAnimation* ske, float speed,
+                              Callback callback) {
+    return SkeletonFade(item, ske, true, speed, std::move(callback));
+}
+
+Animation ShowSkelAlpha(skeleton::SkeletonGraphic& graphic, float speed, Callback callback) {
+    struct State {
+        Ref<skeleton::SkeletonGraphic> graphic;
+        float sum = 0;
+    };
+    graphic.SetColor({1, 1, 1, 0});
+    auto s = std::make_shared<State>(State{&graphic, 0.0f});
+    Animation a;
+    a.step = [s, speed] {
+        skeleton::SkeletonGraphic* g = s->graphic.Get();
+        if (g == nullptr) {
+            return true;
+        }
+        s->sum += speed;
+        g->SetColor({1, 1, 1, s->sum});
+        return !(s->sum < 1);
+    };
+    a.finish = [s, callback = std::move(callback)] {
+        if (skeleton::SkeletonGraphic* g = s->graphic.Get()) {
+            g->SetColor({1, 1, 1, 1});
+            Call(callback);
+        }
+    };
+    return a;
+}
+
 // ---------------------------------------------------------------- colours and materials
 
 namespace {
@@ -464,11 +527,8 @@ Animation ChangeImageBlack(Graphic& image, float speed, Callback callback) {
         g->SetColor(Grey(s->sum));
         return !(s->sum > 0.6f);
     };
-    a.finish = [s, callback = std::move(callback)] {
-        if (s->image.Get() != nullptr) {
-            Call(callback);
-        }
-    };
+    // The darkening calls back also when its image is gone.
+    a.finish = [callback = std::move(callback)] { Call(callback); };
     return a;
 }
 
@@ -515,8 +575,9 @@ Animation ChaneGauss(Graphic& image, float target, float speed, Callback callbac
         s->image->SetMaterialDirty();
         return !(s->sum < target);
     };
+    // The blur calls back while its material exists, also when the image is gone.
     a.finish = [s, callback = std::move(callback)] {
-        if (s->image.Get() != nullptr && !s->material.expired()) {
+        if (!s->material.expired()) {
             Call(callback);
         }
     };

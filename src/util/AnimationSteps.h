@@ -32,6 +32,11 @@ class Graphic;
 class Image;
 }  // namespace farsail::engine::ui
 
+namespace farsail::skeleton {
+class SkeletonAnimation;
+class SkeletonGraphic;
+}  // namespace farsail::skeleton
+
 namespace farsail::anim {
 
 enum class Runner { Mono, Game };
@@ -110,14 +115,30 @@ Animation BigAndShow(engine::SceneObject& item, float targeScan, float speed, Ca
 // next step where it stands, without callback. Its stop flag lives while it runs.
 Animation DisSomeOneByAlpha(engine::SceneObject& item, float speed, Callback callback);
 
+// ---------------------------------------------------------------- skeleton fades
+// The skeleton's colour follows the group alpha as (1, 1, 1, a); a skeleton component
+// without a skeleton yet (or none at all) leaves only the group fading.
+
+// Mono. Shows item, alpha from 1 down by speed while above 0; ends at 0.
+Animation DisTranAndSkelAlph(engine::SceneObject& item, skeleton::SkeletonAnimation* ske, float speed,
+                             Callback callback);
+// Mono. Shows item, alpha from 0 up by speed while below 1; ends at 1.
+Animation ShowTranAndSkelAlph(engine::SceneObject& item, skeleton::SkeletonAnimation* ske, float speed,
+                              Callback callback);
+// Game. The UI skeleton graphic's colour (1, 1, 1, a), a from 0 by speed while below 1;
+// ends at 1. A gone graphic ends it without callback.
+Animation ShowSkelAlpha(skeleton::SkeletonGraphic& graphic, float speed, Callback callback);
+
 // ---------------------------------------------------------------- colours and materials (Game)
 
 // Colour (s, s, s, 1) with s from 1 down by speed while above 0.6; the colour stays.
+// Calls back also when the image is gone.
 Animation ChangeImageBlack(engine::ui::Graphic& image, float speed, Callback callback);
 // Colour (s, s, s, 1) with s from the red component up by speed while below 1; ends white.
 Animation ChangeImageWhite(engine::ui::Graphic& image, float speed, Callback callback);
 // The float "_BlurSize" of the image's own material from 0 up by speed while below
-// target; the blur stays. An image without a material of its own ends at once.
+// target; the blur stays. An image without a material of its own ends at once. Calls
+// back while the material exists, also when the image is gone.
 Animation ChaneGauss(engine::ui::Graphic& image, float target, float speed, Callback callback);
 // Endless: the colour's alpha swings by speed between about rangsmall and 1.
 Animation LoopAlph(engine::ui::Graphic& image, float rangsmall, float speed);

@@ -32,6 +32,11 @@
 namespace farsail::anim {
 struct Animation;
 }
+namespace farsail::engine::ui {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace farsail::engine::ui
 
 // A running routine and what to call when whoever tracks it clears it.
 struct RoutineAndCallBack {
@@ -85,10 +90,129 @@ public:
     // animation is over; a stopped animation never finishes.
     static RoutineHandle Start(farsail::anim::Animation animation);
 
+    // ================================================================ motions, fades, gauges
+    // GameMono_motions.cpp. Each starts one routine on this host whose first step runs
+    // inside the call. Speeds are the most a step moves, once per frame; only MoveTolerp
+    // and the smoothing of the MoveToSmooth forms use the frame time. A 2D point drives a
+    // 3D position with z 0. A routine whose element is gone ends at its next step without
+    // callback; a speed of zero or less never arrives (one warning at the start).
+    using Transform = farsail::engine::Transform;
+    using RectTransform = farsail::engine::ui::RectTransform;
+    using SceneObject = farsail::engine::SceneObject;
+    using Image = farsail::engine::ui::Image;
+    using Text = farsail::engine::ui::Text;
+    using Vec2 = farsail::engine::Vec2;
+    using Vec3 = farsail::engine::Vec3;
+
+    // World position toward target; arrives by MoveHelp's test and snaps onto it.
+    void MoveToward(Transform* myTran, Vec2 target, float speed, Action callback = {});
+    // The same toward the world x, y plus distance.
+    void MoveDistance(Transform* myTran, Vec2 distance, float speed, Action callback = {});
+    // Anchored position toward target by MoveHelp's test.
+    void MoveTowardRt(RectTransform* myTran, Vec2 target, float speed, Action callback = {});
+    // Anchored position toward target, `running` first in every step; arrives once within
+    // speed + 1 and snaps.
+    RoutineHandle MoveToward(RectTransform* myTran, Vec2 target, float speed, Action callback = {},
+                             Action running = {});
+    // The rectangle mover toward the anchored position + (0, y).
+    void MoveDistanceY(RectTransform* tran, float y, float speed, Action callback = {});
+    // Anchored position interpolated from its start to target over `time` seconds of frame time.
+    RoutineHandle MoveTolerp(RectTransform* myTran, Vec2 target, float time, Action callback = {});
+    // World position smoothed (critically damped, smoothing time `speed`) toward target;
+    // on arrival logs "moveOver" as an error and snaps.
+    RoutineHandle MoveToSmooth(Transform* myTran, Vec2 target, float speed, Action callback = {});
+    // The same on the local position in 3D (arrival tested on x, y).
+    RoutineHandle MoveToSmoothLocalPos(Transform* myTran, Vec3 target, float speed, Action callback = {});
+    // Local position (3D) toward target, arrival tested on the local x, y.
+    void MoveTowardLocalPos(Transform* myTran, Vec3 target, float speed, Action callback = {});
+    // Local position toward target as seen on screen (main camera, then the interface
+    // camera into the parent's rectangle); ends once the local y reaches the projected
+    // y, without a snap. Without both cameras: "相机未初始化!", nothing moves, no callback.
+    void MoveTowardTran(Transform* myTran, Transform* target, float speed, Action callback = {});
+    // World x by 0.2 a frame (speed is not used) until check passes target's x.
+    void MoveTowardX(Transform* myTran, Transform* target, Transform* check, float speed,
+                     Action callback = {});
+    // Turns myTran once, inside the call, so its up axis points at target as seen on
+    // screen; speed is not used.
+    void LookTran(Transform* myTran, Transform* target, float speed, Action callback = {});
+    // Accelerating world move (speed x 1.04 a step) growing from about 0.25 to 0.5;
+    // sorting order 160.
+    void MoveTowardAndScanBig(Transform* myTran, Vec2 target, float speed, Action callback = {});
+    // Anchored move shrinking from 0.5 toward 0.375; sorting order 100 on layer "Tip4".
+    void MoveTowardAndScanSmall(RectTransform* myTran, Vec2 target, float speed, Action callback = {});
+    // Toggles visibility now and every 0.2 game seconds; callback after the sixth toggle.
+    void FlickSome(SceneObject* go, Action callback = {});
+    // Stops the routines named "BigToSmallIE", then shows tran at scale 10 falling by
+    // 0.8 a frame to 1, holds 1 game second and hides it.
+    void BigToSmall(Transform* tran);
+    // Image alpha from 1 down by 1 / time a frame (time counts frames) to exactly 0.
+    void ChangeAlpha(Image* image, float time);
+    static Routine ChangeAlphaIE(Image* image, float time);
+    // The host fade: stores _canvas and callback in `canvas` and `fadeCallback` (read at
+    // every step, so a later call redirects a running fade) and starts "FadeInIE" or
+    // "FadeOutIE". The alpha moves by kFadeStep a frame.
+    static constexpr float kFadeStep = 0.02f;
+    void FadeIn(farsail::engine::ui::CanvasGroup* _canvas, Action callback = {});
+    void FadeOut(farsail::engine::ui::CanvasGroup* _canvas, Action callback = {});
+    Routine FadeInIE();
+    Routine FadeOutIE();
+    // Fill from have to `to` over `time` frames with the label "<whole value>/<max>".
+    void MoveSlider(Image* image, int32_t have, int32_t to, int32_t max, Text* text, float time = 100,
+                    Action callback = {});
+    void MoveSliderToMax(Image* image, int32_t have, int32_t max, Text* text, float time = 100,
+                         Action callback = {});
+    // Fill from max down to `down` of baseMax in 200 frames, the label the whole value.
+    void SliderDownNoMax(Image* sprite, int64_t max, int64_t down, int64_t baseMax, Text* label,
+                         Action callback = {});
+    void PlayPkEffect(Image* sprite);
+    void StopPkEffect() { isCanPk = false; }
+
+    // ================================================================ toasts
+    // GameMono_toasts.cpp. Each toast is one routine on this host; a toast whose pool is
+    // empty does nothing. Texts are shown as given (no translation, no de-duplication).
+    // Pool actions for window logic's BuffPools of toast objects:
+    static void Used(const farsail::engine::Ref<SceneObject>& go);
+    static void Free(const farsail::engine::Ref<SceneObject>& go);
+    static void AddUsed(const farsail::engine::Ref<SceneObject>& go);
+    static void AddFree(const farsail::engine::Ref<SceneObject>& go);
+    static void SuccUsed(const farsail::engine::Ref<SceneObject>& go);
+    static void SuccFree(const farsail::engine::Ref<SceneObject>& go);
+    static void FailUsed(const farsail::engine::Ref<SceneObject>& go);
+    static void FailFree(const farsail::engine::Ref<SceneObject>& go);
+
+    // Rising notice at the pooled object's place; dropped while GameTools::isInLoginLoading.
+    void ShowWarn(const std::string& msc, bool needwait = true);
+    // Rising notice at pos (world); msc is logged; shown during login loading too.
+    void ShowWarn(const std::string& msc, Vec2 pos, bool needwait = true);
+    // Appends to Warns; starts the queue (0.5 game seconds apart) unless it runs.
+    void ShowWarns(const std::vector<std::string>& mscs);
+    // Each text as a rising notice, 0.5 game seconds apart (the list is copied).
+    void ShowTexts(const std::vector<std::string>& texts);
+    void ShowList(const std::vector<std::string>& datas) { ShowTexts(datas); }
+    // Added-item notice at the world origin or at pos.
+    void ShowWarnAdd(const std::string& msc, bool isHaveBg = true, int32_t fontSize = 50);
+    void ShowWarnAdd(const std::string& msc, Vec2 pos, bool isHaveBg = true, int32_t fontSize = 50);
+    // Success and failure pops; (0, 0) places them at local zero.
+    void ShowSucc() { ShowSucc(Vec2{0, 0}); }
+    void ShowSucc(Vec2 pos);
+    void ShowFail() { ShowFail(Vec2{0, 0}); }
+    void ShowFail(Vec2 pos);
+    // Timed message box; a msc ending in "..." cycles its dots every 0.4 game seconds.
+    void ShowMscAsync(float time, const std::string& msc, Action callback = {});
+
 protected:
     void OnCreate() override { RecordInstance(this); }
 
 private:
+    Routine Alpha(Image* image);
+    static Routine MoveTip(Transform* tip);
+    void LookAt(Vec2 oriPos, Vec2 targetPos);
+    static std::string GetEmpty(int32_t index);
+    void StartPop(const std::shared_ptr<ObjectPool>& pool, Vec2 pos);
+    void StartWarn(const std::string& msc, const Vec2* pos, bool needwait);
+    void StartWarnAdd(const std::string& msc, Vec2 pos, bool isHaveBg, int32_t fontSize);
+    Routine ShowWarnsIE();
+
     // `fun` now and, while it answers true, again every `time` game seconds; then `callback`.
     static Routine IE(CallRoutine fun, float time, Action callback);
 };

@@ -22,8 +22,15 @@
 // Sections: [access] TranTool_access.cpp: visibility, texts, images, skeletons, event
 // keys, group alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle
 // tests, screen placement; [children] TranTool_children.cpp: grids, layout, clones,
-// reparenting, clearing, hierarchy walks; [awards] TranTool_awards.cpp: the reader of
-// award strings and their display text.
+// reparenting, clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens
+// and the movers forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour,
+// blur and fill tweens; [awards] TranTool_awards.cpp: the reader of award strings
+// and their display text.
+// - Tweens run on GameMono or MonoTool with their first step inside the call and one
+//   step per frame; speeds are amounts per step. A tween stopped through its handle
+//   leaves its element as the last step left it and never calls back. A missing
+//   element starts nothing (or, where the tween says so, still calls back). Several
+//   tweens on one element run side by side.
 //
 // Award strings: items of '_'-separated decimal fields, joined by '|' or another
 // separator. Item fields: 0 id, 1 count (negative: a row of effective_time_type, see
@@ -47,10 +54,15 @@
 #include "platform/base/Result.h"
 #include "util/StringTool.h"
 
+namespace farsail::skeleton {
+class SkeletonAnimation;
+}
+
 namespace farsail::engine {
 class Material;
 class MeshRenderer;
 namespace ui {
+class Graphic;
 class Image;
 class RawImage;
 class RectTransform;
@@ -69,6 +81,9 @@ public:
     using RoutineHandle = farsail::engine::RoutineHandle;
     using GameObject = farsail::engine::SceneObject;
     using ItemCallback = std::function<void(int32_t, Transform*)>;
+
+    // A missing element: a null pointer or an object already destroyed.
+    static bool IsMissing(const Transform* t) { return t == nullptr || !t->Owner().Alive(); }
 
     // ================================================================ [access]
     // ---- visibility
@@ -276,6 +291,119 @@ public:
     static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
                           const std::string& path = {});
 
+    // ================================================================ [tweens]
+    using Action = std::function<void()>;
+    // Pulse on MonoTool: from the x scale up by speed to scan and back, Times pulses (a
+    // negative Times never ends). Times 0 calls back at once and starts nothing (empty
+    // handle). isContinue calls back at once and after the first pulse, and pulses until
+    // stopped. The end restores the rest scale when the target exists, then calls back
+    // (also when the target is gone).
+    static RoutineHandle BigToSmall(Transform* target, float scan, float speed = 0.02f, Action callback = {},
+                                    bool isContinue = false, int32_t Times = 1);
+    // GameMono: shrinks to scan, then grows back to the start scale.
+    static void SmallToBig(Transform* target, float scan, float speed = 0.02f, Action callback = {});
+    // GameMono: grows to exactly scan.
+    static void ToBig(Transform* target, float scan, float speed = 0.02f, Action callback = {});
+    // MonoTool: grows to scan, then shrinks back to the start scale.
+    static void BigToSmallOne(Transform* target, float scan, float speed = 0.02f, Action callback = {});
+    // GameMono: shows item at maxScan and shrinks it to targetScan.
+    static void ChopEffect(Transform* item, float maxScan = 10, float targetScan = 1, float speed = 1,
+                           Action callback = {});
+    // GameMono: scale and group alpha from 0 to targeScan and 1.
+    static void BigAndShow(Transform* item, float targeScan = 1, float speed = 0.01f, Action callback = {});
+    // GameMono: scale from beginScan to targeScan.
+    static void BigAndShow(Transform* item, float beginScan, float targeScan, float speed, Action callback = {});
+    // GameMono: shrinks to 0 while flying to tarPos (world), arriving with scale 0.
+    static void MoveAndDis(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
+    // The same arriving when the scale reaches targetScan; ends at scale 0.
+    static void MoveAndDisToTargetScan(Transform* item, Vec3 tarPos, float speed = 0.01f, float targetScan = 0,
+                                       Action callback = {});
+    // GameMono: shrinks to 0.
+    static void DisSomeOne(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono, endless: `times` moves by dir on the element's own axes, 10 frames at rest,
+    // back to the start point.
+    static void MoveLoop(Transform* item, Vec2 dir, int32_t times);
+
+    // Movers forwarded to GameMono, chosen by the element's static type (a 3D target loses z).
+    static void MoveToAward(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
+    static RoutineHandle MoveToAward(RectTransform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {},
+                                     Action running = {});
+    static void MoveToAwardRt(RectTransform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
+    static void MoveToAwardTran(Transform* item, Transform* target, float speed = 0.01f, Action callback = {});
+    static void LookAtTran(Transform* item, Transform* target, float speed = 0.01f, Action callback = {});
+    static void MoveToAwardX(Transform* item, Transform* target, float speed = 0.01f, Transform* check = nullptr,
+                             Action callback = {});
+    static void MoveToAwardLocalPos(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
+    static RoutineHandle MoveToLerp(RectTransform* item, Vec3 tarPos, float time = 0.01f, Action callback = {});
+    static RoutineHandle MoveToSmooth(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
+    static RoutineHandle MoveToSmoothLocalPos(Transform* item, Vec3 tarPos, float speed = 0.01f,
+                                              Action callback = {});
+    // A clone of tran (CopyOne) flies to target's world position and stays there; nothing
+    // without a parent or a target.
+    static void CopyAndMoveTo(Transform* tran, Transform* target, float speed = 0.1f, Action callback = {});
+
+    // ================================================================ [fades]
+    // Group alpha is the alpha of the element's canvas group, added when missing.
+    // Stop flags of DisSomeOneByAlpha, keyed by the element's identity; an entry lives
+    // while its fade runs.
+    using YiedFlags = farsail::anim::StopFlags;
+    // GameMono: group alpha 0 up to 1.
+    static void AlphaShow(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono: shows item, group alpha 0 up to 1, each alpha logged.
+    static void ShowByAlphBig(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono: group alpha 1 down below 0, ends at 0.
+    static void ShowByAlphaSmall(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono: shows item, group alpha 1 down to 0.
+    static RoutineHandle DisAlph(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono: as DisAlph, then alpha back to 1 and item hidden.
+    static void HideByAlpha11(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono: group alpha 1 down to 0; StopRoutine(item) ends it where it stands.
+    static void DisSomeOneByAlpha(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono: shows item, fades it in while it moves to targetPos (anchored).
+    static void ShowByAlphToTarget(RectTransform* item, Vec2 targetPos, float speed = 0.01f, Action callback = {});
+    // MonoTool: group alpha from 0 up (isAdd) or 1 down, runingCall(alpha) each step.
+    // Nothing and no handle for a missing item.
+    static RoutineHandle ChangeAlpha(Transform* item, bool isAdd, float speed = 0.01f,
+                                     std::function<void(float)> runingCall = {}, Action callback = {});
+    // MonoTool: group alpha and the skeleton's colour from 1 down to 0 (only the group
+    // while the skeleton component has no skeleton).
+    static RoutineHandle DisTranAndSkelAlph(Transform* item, farsail::skeleton::SkeletonAnimation* ske,
+                                            float speed = 0.01f, Action callback = {});
+    // MonoTool: the same from 0 up to 1.
+    static RoutineHandle ShowTranAndSkelAlph(Transform* item, farsail::skeleton::SkeletonAnimation* ske,
+                                             float speed = 0.01f, Action callback = {});
+    // GameMono: the UI skeleton graphic on item from (1, 1, 1, 0) up to opaque white.
+    static void ShowSkelAlpha(Transform* item, float speed = 0.01f, Action callback = {});
+    // GameMono, endless: the image alpha swings between about rangsmall and its start.
+    static void LoopAlph(farsail::engine::ui::Image* image, float rangsmall = 0.5f, float speed = 0.01f);
+    // GameMono: grey from 1 down to about 0.6 (no snap); calls back also when the graphic is gone.
+    static void ChangeImageBlack(farsail::engine::ui::Graphic* image, float speed = 0.01f, Action callback = {});
+    // GameMono: grey from the red channel up to opaque white.
+    static void ChangeImageWhite(farsail::engine::ui::Graphic* image, float speed = 0.01f, Action callback = {});
+    // GameMono: "_BlurSize" of the element's image material from 0 up to target (no
+    // snap); calls back while the material exists.
+    static void ChaneGauss(Transform* item, float target = 8, float speed = 0.1f, Action callback = {});
+    // GameMono: a falling fill to value in moveTimes steps; exp gets each fill as percent
+    // text (StringTool::ToPTC). exp is required.
+    static void MoveSlider(farsail::engine::ui::Image* image, double value, double moveTimes,
+                           std::function<void(const std::string&)> exp, Action callback = {});
+    // The same, exp getting the fill itself.
+    static void MoveSliderWorld(farsail::engine::ui::Image* image, double value, double moveTimes,
+                                std::function<void(double)> exp, Action callback = {});
+    // Darken, 0.3 s of real time, brighten, callback.
+    static void ChangeImageBlackToWhite(farsail::engine::ui::Graphic* image, float speed = 0.01f,
+                                        Action callback = {});
+    // In (ShowByAlphBig), hold `wait` seconds of real time, out (ShowByAlphaSmall), callback.
+    static void ShowByAlphaOnce(Transform* item, float smallspeed = 0.01f, float bigSpeed = 0.01f,
+                                float wait = 0.02f, Action callback = {});
+    // In, hold, out, in again, callback.
+    static void ShowByAlphaOnceBig(Transform* item, float smallspeed = 0.04f, float bigSpeed = 0.04f,
+                                   float wait = 0.02f, Action callback = {});
+    // Fades item in only; bigSpeed, wait and callback have no effect (it never calls back).
+    static void HideByAlpha(Transform* item, float smallspeed = 0.01f, float bigSpeed = 0.01f, float wait = 0.02f,
+                            Action callback = {});
+    // Asks a running DisSomeOneByAlpha of item to end at its next step without callback.
+    static void StopRoutine(Transform* item);
 
     // ---- awards
     using Awards = std::vector<std::shared_ptr<AwardData>>;

@@ -25,24 +25,20 @@ namespace ui = farsail::engine::ui;
 
 namespace {
 
-bool Missing(const Transform* t) {
-    return t == nullptr || !t->Owner().Alive();
-}
-
 // The element at `path` below item (item itself for the empty path), or null.
 Transform* At(Transform* item, std::string_view path) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         return nullptr;
     }
     if (path.empty()) {
         return item;
     }
     Transform* found = item->Find(path);
-    return Missing(found) ? nullptr : found;
+    return TranTool::IsMissing(found) ? nullptr : found;
 }
 
 std::string Describe(const Transform* item, std::string_view path) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         return "(missing item)";
     }
     std::string name = item->Owner().Name();
@@ -71,13 +67,13 @@ T* ComponentAt(Transform* item, std::string_view path, std::string_view operatio
 
 // The guarded text setter's element lookup with its three reports.
 ui::Text* GuardedText(Transform* item, std::string_view path) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         Log::Error("参数 item 不能为空");
         return nullptr;
     }
     const std::string itemName = item->Owner().Name();
     Transform* element = path.empty() ? item : item->Find(path);
-    if (Missing(element)) {
+    if (TranTool::IsMissing(element)) {
         Log::Error("找不到" + itemName + "下的" + std::string(path));
         return nullptr;
     }
@@ -131,7 +127,7 @@ void ApplySprite(ui::Image* image, const std::string& imageName, bool isAutoSize
 // ---------------------------------------------------------------- visibility
 
 void TranTool::SetActive(Transform* item, bool isActive) {
-    if (!Missing(item)) {
+    if (!TranTool::IsMissing(item)) {
         item->Owner().SetActive(isActive);
     }
 }
@@ -143,7 +139,7 @@ void TranTool::SetActive(Transform* item, bool isActive, std::string_view path) 
 }
 
 void TranTool::SetChildActive(Transform* tran, bool active) {
-    if (Missing(tran)) {
+    if (TranTool::IsMissing(tran)) {
         return;
     }
     for (int i = 0; i < tran->ChildCount(); ++i) {
@@ -152,7 +148,7 @@ void TranTool::SetChildActive(Transform* tran, bool active) {
 }
 
 void TranTool::SetOneChildActive(Transform* item, int32_t num) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         return;
     }
     for (int i = 0; i < item->ChildCount(); ++i) {
@@ -161,7 +157,7 @@ void TranTool::SetOneChildActive(Transform* item, int32_t num) {
 }
 
 void TranTool::ChildShowOne(Transform* grid, int32_t index) {
-    if (Missing(grid) || index < 0 || index >= grid->ChildCount()) {
+    if (TranTool::IsMissing(grid) || index < 0 || index >= grid->ChildCount()) {
         return;
     }
     for (int i = 0; i < grid->ChildCount(); ++i) {
@@ -243,7 +239,7 @@ void TranTool::SetMeshText(Transform* item, const std::string& str, std::string_
 
 void TranTool::SetImage(Transform* item, const std::string& imageName, std::string_view path, bool isAutoSize,
                         float transparency) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         return;
     }
     if (auto* image = ComponentAt<ui::Image>(item, path, "SetImage", "image graphic")) {
@@ -338,11 +334,11 @@ void TranTool::SetAlpha(Transform* tran, float alpha, std::string_view path) {
 }
 
 void TranTool::DisEffect(Transform* item, std::string_view name) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         return;
     }
     Transform* found = item->Find(item->Owner().Name() + std::string(name));
-    if (!Missing(found)) {
+    if (!TranTool::IsMissing(found)) {
         farsail::engine::Engine::Get().Destroy(&found->Owner());
     }
 }
@@ -371,7 +367,7 @@ void LogObject(const SceneObject* go) {
 }  // namespace
 
 void TranTool::TestTran(Transform* tran) {
-    LogObject(Missing(tran) ? nullptr : &tran->Owner());
+    LogObject(TranTool::IsMissing(tran) ? nullptr : &tran->Owner());
 }
 
 void TranTool::TestTran(SceneObject* go) {

@@ -34,10 +34,6 @@ using farsail::engine::ui::RectTransform;
 
 namespace {
 
-bool Missing(const Transform* t) {
-    return t == nullptr || !t->Owner().Alive();
-}
-
 void Anchor(Transform* item, Vec2 position) {
     if (RectTransform* rt = RectTransform::Of(item)) {
         rt->SetAnchoredPosition(position);
@@ -48,7 +44,7 @@ void Anchor(Transform* item, Vec2 position) {
 
 // A grid call's missing grid or count outside 0..kMaxGridCells: logged, false.
 bool CountUsable(Transform* grid, int64_t num, std::string_view operation) {
-    if (Missing(grid)) {
+    if (TranTool::IsMissing(grid)) {
         Log::Error("TranTool." + std::string(operation) + ": the grid is missing");
         return false;
     }
@@ -111,7 +107,7 @@ void HideAll(Transform* grid) {
 // The children collected first, then destroyed at once.
 template <class Keep>
 void DestroyChildren(Transform* father, Keep keep) {
-    if (Missing(father)) {
+    if (TranTool::IsMissing(father)) {
         return;
     }
     std::vector<SceneObject*> doomed;
@@ -154,7 +150,7 @@ std::vector<Transform*> TranTool::AddChilds(Transform* grid, int32_t num, Vec2 s
 
 std::vector<Transform*> TranTool::AddChildsUseOneSize(Transform* grid, int32_t num, std::string_view baseUIName) {
     Vec2 size{1, 1};
-    if (!Missing(grid) && grid->ChildCount() > 0) {
+    if (!TranTool::IsMissing(grid) && grid->ChildCount() > 0) {
         Vec3 scale = grid->Child(0)->LocalScale();
         size = {scale.x, scale.y};
     }
@@ -276,7 +272,7 @@ std::vector<Transform*> TranTool::AddChilds(int32_t num, Transform* grid, Vec2 s
 // ---------------------------------------------------------------- single clones
 
 Transform* TranTool::AddChildOne(Transform* grid) {
-    if (Missing(grid) || grid->ChildCount() == 0) {
+    if (TranTool::IsMissing(grid) || grid->ChildCount() == 0) {
         Log::Error("TranTool.AddChildOne: no child to clone");
         return nullptr;
     }
@@ -288,24 +284,24 @@ Transform* TranTool::AddChildOne(Transform* grid) {
 }
 
 Transform* TranTool::CopyOne(Transform* item) {
-    if (Missing(item) || item->Parent() == nullptr) {
+    if (TranTool::IsMissing(item) || item->Parent() == nullptr) {
         return nullptr;
     }
     return &Engine::Get().Clone(item->Owner(), item->Parent())->GetTransform();
 }
 
 Transform* TranTool::CopyOneChild(Transform* grid) {
-    if (Missing(grid) || grid->ChildCount() == 0) {
+    if (TranTool::IsMissing(grid) || grid->ChildCount() == 0) {
         return nullptr;
     }
     return &Engine::Get().Clone(grid->Child(0)->Owner(), grid)->GetTransform();
 }
 
 Transform* TranTool::AddOneItem(Transform* father, Transform* item) {
-    if (Missing(item)) {
+    if (TranTool::IsMissing(item)) {
         return nullptr;
     }
-    Transform& t = Engine::Get().Clone(item->Owner(), Missing(father) ? nullptr : father)->GetTransform();
+    Transform& t = Engine::Get().Clone(item->Owner(), TranTool::IsMissing(father) ? nullptr : father)->GetTransform();
     t.SetPosition({0, 0, 0});
     t.SetRotation(Quat{});
     return &t;
@@ -383,7 +379,7 @@ void TranTool::ClearChildNoHaveOther(Transform* father) {
 }
 
 void TranTool::GetAllChild(Transform* tran, const std::function<void(Transform*)>& callback) {
-    if (Missing(tran)) {
+    if (TranTool::IsMissing(tran)) {
         return;
     }
     for (int i = 0; i < tran->ChildCount(); ++i) {
@@ -395,7 +391,7 @@ void TranTool::GetAllChild(Transform* tran, const std::function<void(Transform*)
 
 void TranTool::LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
                          const std::string& path) {
-    if (Missing(target)) {
+    if (TranTool::IsMissing(target)) {
         return;
     }
     callback(target, path);
