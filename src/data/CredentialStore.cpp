@@ -79,37 +79,96 @@ std::filesystem::path FileCredentialStore::DefaultPath() {
            "Credentials" / "credentials.json";
 }
 
+namespace {
+
+// Sets or (empty value) removes one entry; true when that changed the entries.
+bool Apply(Entries& entries, std::string_view name, std::string_view value) {
+    std::string key(name);
+    auto found = entries.find(key);
+    if (value.empty()) {
+        if (found == entries.end()) {
+            return false;
+        }
+        entries.erase(found);
+        return true;
+    }
+    if (found != entries.end() && found->second == value) {
+        return false;
+    }
+    entries[key] = std::string(value);
+    return true;
+}
+
+std::optional<std::string> Find(const Entries& entries, std::string_view name) {
+    auto found = entries.find(std::string(name));
+    if (found == entries.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+}  // namespace
+
+Result<std::vector<std::optional<std::string>>> CredentialStore::LoadEach(
+    const std::vector<std::string_view>& names) {
+    std::vector<std::optional<std::string>> values;
+    for (std::string_view name : names) {
+        Result<std::optional<std::string>> value = Load(name);
+        if (!value) {
+            return Error{value.error()};
+        }
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
+Result<void> CredentialStore::StoreEach(const std::vector<Entry>& entries) {
+    for (const auto& [name, value] : entries) {
+        if (Result<void> stored = Store(name, value); !stored) {
+            return stored;
+        }
+    }
+    return Ok();
+}
+
 Result<std::optional<std::string>> FileCredentialStore::Load(std::string_view name) {
     Result<Entries> entries = ReadEntries(m_file);
     if (!entries) {
         return Error{entries.error()};
     }
-    auto found = entries->find(std::string(name));
-    if (found == entries->end()) {
-        return std::optional<std::string>();
-    }
-    return std::optional<std::string>(found->second);
+    return Find(*entries, name);
 }
 
 Result<void> FileCredentialStore::Store(std::string_view name, std::string_view value) {
+    return StoreEach({Entry{name, value}});
+}
+
+Result<std::vector<std::optional<std::string>>> FileCredentialStore::LoadEach(
+    const std::vector<std::string_view>& names) {
     Result<Entries> entries = ReadEntries(m_file);
     if (!entries) {
         return Error{entries.error()};
     }
-    std::string key(name);
-    auto found = entries->find(key);
-    if (value.empty()) {
-        if (found == entries->end()) {
-            return Ok();
-        }
-        entries->erase(found);
-    } else {
-        if (found != entries->end() && found->second == value) {
-            return Ok();
-        }
-        (*entries)[key] = std::string(value);
+    std::vector<std::optional<std::string>> values;
+    for (std::string_view name : names) {
+        values.push_back(Find(*entries, name));
     }
-    return WriteEntries(m_file, *entries);
+    return values;
+}
+
+Result<void> FileCredentialStore::StoreEach(const std::vector<Entry>& entries) {
+    Result<Entries> kept = ReadEntries(m_file);
+    if (!kept) {
+        return Error{kept.error()};
+    }
+    bool changed = false;
+    for (const auto& [name, value] : entries) {
+        changed = Apply(*kept, name, value) || changed;
+    }
+    if (!changed) {
+        return Ok();
+    }
+    return WriteEntries(m_file, *kept);
 }
 
 std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {

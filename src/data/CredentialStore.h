@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Result.h"
 
@@ -29,6 +31,13 @@ public:
     [[nodiscard]] virtual Result<std::optional<std::string>> Load(std::string_view name) = 0;
     // Keeps `value` under `name`; the empty value removes the entry.
     [[nodiscard]] virtual Result<void> Store(std::string_view name, std::string_view value) = 0;
+
+    using Entry = std::pair<std::string_view, std::string_view>;
+    // The secrets under each name, in order (Load for each, stopping at the first error).
+    [[nodiscard]] virtual Result<std::vector<std::optional<std::string>>> LoadEach(
+        const std::vector<std::string_view>& names);
+    // Store for each entry in order, stopping at the first error.
+    [[nodiscard]] virtual Result<void> StoreEach(const std::vector<Entry>& entries);
 };
 
 class FileCredentialStore final : public CredentialStore {
@@ -39,6 +48,9 @@ public:
 
     Result<std::optional<std::string>> Load(std::string_view name) override;
     Result<void> Store(std::string_view name, std::string_view value) override;
+    // One read of the file for all names; one write at most for all entries.
+    Result<std::vector<std::optional<std::string>>> LoadEach(const std::vector<std::string_view>& names) override;
+    Result<void> StoreEach(const std::vector<Entry>& entries) override;
     const std::filesystem::path& path() const { return m_file; }
 
 private:

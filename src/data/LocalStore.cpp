@@ -55,16 +55,18 @@ bool SettleCredentials(TreeData::Account& account) {
         }
         return true;
     }
-    auto put = [&](std::string_view name, auto set) {
-        Result<std::optional<std::string>> kept = store.Load(name);
-        if (!kept) {
-            engine::Log::Warning("local store: the credential store cannot be read: " + kept.error());
-        } else if (kept->has_value()) {
-            set(**kept);
-        }
-    };
-    put(LocalStore::kPasswordName, [&](const std::string& v) { account.Password(v); });
-    put(LocalStore::kTokenName, [&](const std::string& v) { account.Token(v); });
+    Result<std::vector<std::optional<std::string>>> kept =
+        store.LoadEach({LocalStore::kPasswordName, LocalStore::kTokenName});
+    if (!kept) {
+        engine::Log::Warning("local store: the credential store cannot be read: " + kept.error());
+        return false;
+    }
+    if ((*kept)[0]) {
+        account.Password(*(*kept)[0]);
+    }
+    if ((*kept)[1]) {
+        account.Token(*(*kept)[1]);
+    }
     return false;
 }
 
@@ -122,13 +124,9 @@ Result<std::string> LocalStore::Save() {
     }
     const std::shared_ptr<TreeData::Account>& account = live->Our()->Account();
     CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
-    Result<void> password = store.Store(kPasswordName, account->Password());
-    if (!password) {
-        return Error{password.error()};
-    }
-    Result<void> token = store.Store(kTokenName, account->Token());
-    if (!token) {
-        return Error{token.error()};
+    Result<void> stored = store.StoreEach({{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
+    if (!stored) {
+        return Error{stored.error()};
     }
 
     TreeData::Root fresh;
