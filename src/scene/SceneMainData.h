@@ -19,7 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "scene/ItemPosData.h"
+#include "util/GameMono.h"
 #include "util/OrderedMap.h"
 
 class RoleInfoOne;
@@ -81,4 +84,13 @@ public:
     // Empties the per-session state: the profile cache and the per-key hooks. The
     // other fields keep their values (the script assembly and the scene set them).
     static void Clear();
+
+    // ---- battle replay
+    // Running story and skill routines with their optional completion actions.
+    static inline std::vector<RoutineAndCallBack> runingFun;
+    // Battle slot positions: 0 to 8 one side, 9 to 17 the other.
+    static inline std::vector<farsail::engine::Vec3> ItemPoses;
+    // Set by the script assembly: whether the end of a cast waits before returning.
+    static inline std::function<bool()> SkillBackInBattleSceneCallBack;
+    static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
 };

@@ -70,6 +70,8 @@ class Text;
 }  // namespace ui
 }  // namespace farsail::engine
 
+class SkillTriggerNode;
+
 class TranTool {
 public:
     using Transform = farsail::engine::Transform;
@@ -290,6 +292,10 @@ public:
     // callback(target, path), then each child with path + "/" + name (a leading '/' dropped).
     static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
                           const std::string& path = {});
+
+    // ---- trigger graphs
+    // True for a step root of a story: kind "场景准备" whose parameter "useType" has the text "画布".
+    static bool IsRootTrigger(const SkillTriggerNode& node);
 
     // ================================================================ [tweens]
     using Action = std::function<void()>;

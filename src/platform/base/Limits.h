@@ -19,6 +19,9 @@ inline constexpr size_t kMaxJsonDepth = 128;
 inline constexpr size_t kMaxAssetBytes = 64u * 1024 * 1024;
 // Deepest nesting of arrays and maps accepted in one serialised asset.
 inline constexpr size_t kMaxAssetDepth = 64;
+// Most nodes of one stored trigger graph, and the longest parent-to-child chain in it.
+inline constexpr size_t kMaxGraphNodes = 20000;
+inline constexpr size_t kMaxGraphDepth = 512;
 
 // Matching budget of one regular-expression search (backtracking steps and nesting depth),
 // and the longest pattern accepted.

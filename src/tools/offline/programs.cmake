@@ -24,3 +24,13 @@ if(FARSAIL_TESTS)
             ${CMAKE_BINARY_DIR}/bundle-pack-check --version-id 1)
   set_tests_properties(tools/bundle_pack PROPERTIES PASS_REGULAR_EXPRESSION "^8 bundles written to ")
 endif()
+
+# farsail-skilltool: authoring of skill graphs and curve sets (checked saves, editor
+# comparisons, outlines of stored assets).
+add_executable(farsail-skilltool ${CMAKE_SOURCE_DIR}/src/tools/offline/SkillToolMain.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/offline/SkillAuthoring.cpp)
+target_link_libraries(farsail-skilltool PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+if(FARSAIL_TESTS)
+  # Saves a sample graph and curve set, reads them back and checks them.
+  add_test(NAME tools/skilltool_check COMMAND farsail-skilltool check --data ${CMAKE_BINARY_DIR}/skilltool-check)
+endif()

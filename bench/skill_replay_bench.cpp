@@ -1,0 +1,226 @@
+// Hot paths of the battle replay.
+//   CurveEvaluate  evaluations of one keyframed curve with 4 to 64 keys (binary search)
+//                  against a plain linear scan over the same keys (the peer); the counter
+//                  "peer/ours" is the peer's time divided by ours (above 1: ours is faster)
+//   HeavyCast      one cast in the headless engine: 18 targets, 3 volleys, 10 effects per
+//                  volley, every effect and every target's move on a curve runner;
+//                  counters: microseconds of player and runner work per frame, frames to finish
+#include <benchmark/benchmark.h>
+
+#include "AlternatingPair.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
+#include "triggers/curve/CurveMgr.h"
+#include "triggers/skill/SkillSystem.h"
+#include "triggers/skill/SkillTriggerMgr.h"
+#include "platform/base/PlatformService.h"
+#include "util/AssetSource.h"
+
+namespace {
+
+using farsail::bench::Pair;
+using farsail::engine::Engine;
+using farsail::engine::Vec3;
+
+std::shared_ptr<CurveAsset> Curve(int keys) {
+    auto curve = std::make_shared<CurveAsset>();
+    for (int i = 0; i < keys; ++i) {
+        curve->times.push_back(static_cast<float>(i) / static_cast<float>(keys - 1));
+        curve->values.push_back(std::sin(static_cast<float>(i)));
+        curve->inTangents.push_back(0.5f);
+        curve->outTangents.push_back(-0.5f);
+        curve->inWeights.push_back(0);
+        curve->outWeights.push_back(0);
+    }
+    return curve;
+}
+
+// The same evaluation with the segment found by walking the keys from the start.
+float LinearEvaluate(const KeySequence& keys, float t) {
+    if (t <= keys.front().time) {
+        return keys.front().value;
+    }
+    if (t >= keys.back().time) {
+        return keys.back().value;
+    }
+    size_t k = 0;
+    while (keys[k + 1].time <= t) {
+        ++k;
+    }
+    const Keyframe& a = keys[k];
+    const Keyframe& b = keys[k + 1];
+    if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) {
+        return a.value;
+    }
+    const float d = b.time - a.time;
+    const float s = (t - a.time) / d;
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * d * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
+           (s3 - s2) * d * b.inTangent;
+}
+
+void BM_CurveEvaluate(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    auto curve = Curve(keys);
+    const auto& evaluable = curve->Curve();
+    const KeySequence& sequence = *curve->keys();
+    constexpr int kSamples = 1000;
+    std::vector<float> times;
+    for (int i = 0; i < kSamples; ++i) {
+        times.push_back(static_cast<float>((i * 7919) % kSamples) / kSamples);
+    }
+    Pair pair;
+    float sink = 0;
+    for (auto _ : state) {
+        pair.ours += Pair::Time([&] {
+            for (float t : times) {
+                sink += evaluable->Evaluate(t);
+            }
+        });
+        pair.peer += Pair::Time([&] {
+            for (float t : times) {
+                sink += LinearEvaluate(sequence, t);
+            }
+        });
+    }
+    benchmark::DoNotOptimize(sink);
+    pair.Report(state, kSamples);
+}
+BENCHMARK(BM_CurveEvaluate)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the heavy cast
+
+// Unit placements made by the runners (to show the work done per frame).
+long g_moves = 0;
+
+// An effect: runs the node's curve set on its branch's targets and reports when done.
+class CurveEffect : public AbstractSkillTrigger {
+public:
+    void Init(TriggerValues& values) override {
+        MergeDefaults(values);
+        ReadStartTime(values);
+    }
+    Ptr Clone() override { return CloneDefault(); }
+    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>& data,
+                 Callback callback) override {
+        auto self = shared_from_this();
+        std::vector<farsail::engine::Ref<farsail::engine::SceneObject>> targets = data->targets;
+        SkillSystem::Instance().AddRuning(
+            curveData()->ExcuteCurveMove(
+                0.02f,
+                [targets](float x, float y, float, float ys) {
+                    for (const auto& unit : targets) {
+                        ++g_moves;
+                        if (auto* object = unit.Get()) {
+                            object->GetTransform().SetLocalPosition(Vec3(x, y + ys, 0));
+                        }
+                    }
+                },
+                [self, callback](bool) { callback(self, false); }),
+            nullptr);
+    }
+};
+
+// The end step: the next root on a root's last run, the end of the cast on the cast's last.
+class CastEnd : public CurveEffect {
+public:
+    void Execute(const std::shared_ptr<SkillCore>& core, const std::shared_ptr<TriggerRuningData>& data,
+                 Callback) override {
+        SkillSystem& system = SkillSystem::Instance();
+        if (data->isOver || (data->isOneOver && !system.RemainIsHaveUseRootTrigger(*core))) {
+            system.EndCast();
+        } else if (data->isOneOver) {
+            system.PlayNextRootTrigger(core);
+        }
+    }
+};
+
+std::shared_ptr<SkillInstance> HeavyInstance() {
+    SkillAsset asset;
+    int32_t next = 0;
+    auto node = [&](const std::string& kind, float start) {
+        auto made = std::make_shared<SkillTriggerNode>();
+        made->nodeName = kind;
+        made->Id = ++next;
+        made->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, "");
+        auto curve = std::make_shared<CurveData>("bench");
+        curve->time = 0.6f;
+        for (auto* track : {&curve->sumCurveX, &curve->sumCurveY, &curve->sumCurveYS}) {
+            *track = Curve(16);
+        }
+        made->curveMoveData = curve;
+        asset.AllTriggers[made->Id] = made;
+        return made;
+    };
+    for (int volley = 0; volley < 3; ++volley) {
+        auto root = node("消耗目标", 0.1f * volley);
+        root->values["len"] = std::make_shared<TriggerTen>("人数", "int", 18);
+        root->values["sort"] = std::make_shared<TriggerTen>("排序", "int", volley);
+        asset.RootTriggers.push_back(root->Id);
+        std::shared_ptr<SkillTriggerNode> last;
+        for (int effect = 0; effect < 10; ++effect) {
+            auto step = node("效果", 0.05f * effect);
+            root->childs.push_back(step);
+            last = step;
+        }
+        last->childs.push_back(node("收尾", 0));
+    }
+    auto built = SkillInstance::Build(asset);
+    return built.ok() ? *built : nullptr;
+}
+
+void BM_HeavyCast(benchmark::State& state) {
+    farsail::engine::Log::SetEcho(false);
+    farsail::PlatformService<farsail::AssetSource>::Install(std::make_shared<farsail::MemoryAssetSource>());
+    SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
+    mgr.RegisterTriggerFactory("效果", std::make_shared<SkillTriggerFactory<CurveEffect>>());
+    mgr.RegisterTriggerFactory("收尾", std::make_shared<SkillTriggerFactory<CastEnd>>());
+    double seconds = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        SkillSystem::Instance().clear();
+        SkillSystem::Instance().Init(false);
+        SceneMainData::runingFun.clear();
+        auto core = std::make_shared<SkillCore>();
+        core->SkillId = 1001;
+        core->Our(farsail::engine::Ref<farsail::engine::SceneObject>(engine->CreateObject("caster")));
+        for (int i = 0; i < 18; ++i) {
+            core->Targetss[0].emplace_back(engine->CreateObject("t" + std::to_string(i)));
+        }
+        auto instance = HeavyInstance();
+        bool done = false;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        SkillSystem::Instance().PlayerSkill(core, instance, [&done] { done = true; });
+        int stepped = 0;
+        while (!done && stepped < 10000) {
+            engine->Step(1.0f / 60.0f);
+            ++stepped;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames += stepped;
+        state.PauseTiming();
+        SkillSystem::Instance().ClearFun(false);
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us/frame"] = frames > 0 ? 1e6 * seconds / frames : 0;
+    state.counters["moves/frame"] = frames > 0 ? static_cast<double>(g_moves) / frames : 0;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    SkillSystem::Instance().clear();
+    farsail::PlatformService<farsail::AssetSource>::Reset();
+}
+BENCHMARK(BM_HeavyCast)->Unit(benchmark::kMillisecond);
+
+}  // namespace
