@@ -79,6 +79,25 @@ int SplitScientific(const char* begin, const char* end, char* digits, int maxDig
 
 Digits FromBinaryExact(double v, int precision);
 
+// Keeps the first `precision` digits, rounded up when the next one is 5 or more (a
+// carry out of the first digit gives "1" and one more in the exponent); the count kept.
+int KeepDigits(char* digits, int precision, int& exponent) {
+    int count = precision;
+    if (digits[precision] >= '5') {
+        while (count > 0 && digits[count - 1] == '9') {
+            --count;
+        }
+        if (count == 0) {
+            digits[0] = '1';
+            count = 1;
+            ++exponent;
+        } else {
+            ++digits[count - 1];
+        }
+    }
+    return count;
+}
+
 // v's digits from its shortest text that reads back as v (to_chars), when rounding
 // that text gives v's own rounding: a text of more than `precision` digits lies on
 // the same side of every rounding midpoint as v unless it is a midpoint itself
@@ -98,22 +117,7 @@ bool FromShortest(T v, int precision, Digits& n) {
         if (count == precision + 1 && digits[precision] == '5') {
             return false;
         }
-        if (digits[precision] >= '5') {
-            int keep = precision;
-            while (keep > 0 && digits[keep - 1] == '9') {
-                --keep;
-            }
-            if (keep == 0) {
-                digits[0] = '1';
-                keep = 1;
-                ++exponent;
-            } else {
-                ++digits[keep - 1];
-            }
-            count = keep;
-        } else {
-            count = precision;
-        }
+        count = KeepDigits(digits, precision, exponent);
     } else {
         if (v < std::numeric_limits<T>::min()) {
             return false;  // subnormal: the ulp below is not its own
@@ -175,19 +179,7 @@ Digits FromBinaryExact(double v, int precision) {
         auto e = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::scientific, 1100);
         exponent = SplitScientific(exact, e.ptr, digits, precision + 1);
     }
-    int count = precision;
-    if (digits[precision] >= '5') {
-        while (count > 0 && digits[count - 1] == '9') {
-            --count;
-        }
-        if (count == 0) {
-            digits[0] = '1';
-            count = 1;
-            ++exponent;
-        } else {
-            ++digits[count - 1];
-        }
-    }
+    int count = KeepDigits(digits, precision, exponent);
     while (count > 0 && digits[count - 1] == '0') {
         --count;
     }
