@@ -34,7 +34,8 @@
 // text splits on '✟' into key, value, key, value, ... (empty items kept), each key a
 // node key in decimal and each value the JSON text of the node or the word null.
 // Each pair whose value is not null runs, in this order: the task cache refresh
-// (TaskData::RefreshTaskDataMain), the world scene's pre-hook (SceneMainData::PreHandle),
+// (TaskData::RefreshTaskDataMain, which logs a value it cannot map and never fails the
+// pair), the world scene's pre-hook (SceneMainData::PreHandle),
 // the value handler (SetOneData), the world scene's after-hook (SceneMainData::AfterHandle,
 // which also runs "CheckSideTask" while "UIMain" is open), then, for every key but the
 // activity data list (-2085777920), SceneMainData::CheckSomeOneId = key and the script

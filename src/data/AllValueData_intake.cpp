@@ -99,7 +99,9 @@ static Result<void> IntakePair(AllValueData& data, const std::vector<std::string
     }
     std::int32_t key = parsed.value();
     if (value != kNull) {
-        TaskData::RefreshTaskDataMain(key, value);
+        // The task caches read the value before it lands; a value they cannot map is their
+        // own error line, and the handler still decides the pair.
+        TaskData::Instance().RefreshTaskDataMain(key, value);
         SceneMainData::PreHandle(key, value);
         FARSAIL_TRY(data.SetOneData(key, value));
         SceneMainData::AfterHandle(key, value);

@@ -5,8 +5,11 @@
 // per-key hooks the intake runs around every server value (filled by the script
 // assembly; native code never adds to them), the badge key, the blacklist and
 // block list, the profile cache of other players, the scene type and level
-// buckets the table lookups read, the canvas scale, the task hand and the local
-// default settings. The world scene adds its floors, movers and switches.
+// buckets the table lookups read, the canvas scale, the task hand, the local
+// default settings, and what the task data reads (the cached role level, the
+// editor-tool switch, the current scene's name and the task look-ups that join the
+// task tables, in SceneMainData_tasks.cpp). The world scene adds its floors, movers
+// and switches.
 //
 // Order of the hooks for one pair of a server value stream (the intake calls them):
 // PreHandle, the value handler, AfterHandle; after the whole stream and the
@@ -26,6 +29,7 @@
 #include "util/OrderedMap.h"
 
 class RoleInfoOne;
+enum class TaskType : std::int32_t;
 
 class SceneMainData {
 public:
@@ -76,6 +80,25 @@ public:
     // ---- interface hand-offs
     static std::int32_t TipsTaskHand;
     static ItemPosData OurItemPos;
+
+    // ---- what the task data reads (SceneMainData_tasks.cpp)
+    // The role level as last cached from Our.Role.Lv.
+    static std::int32_t OurRoleLv;
+    // Set in the editor-tool mode.
+    static bool isEditorTool;
+    // The current scene (the scene being gone to while the loading scene "middle" is current).
+    static std::string CurrentSceneName;
+
+    // The condition text of a task: the side_mission row's for systemside, else the row of
+    // the type's task table; "" when there is no such row.
+    static std::string GetAssert(TaskType taskType, std::int32_t id);
+    // The award text of a task: "" without a row, when the row's `open` is neither empty nor
+    // "0#0#", or when its `scenebattleNpc` is set; otherwise the row's `awards`.
+    static std::string GetAwardStr(TaskType taskType, std::int32_t id);
+    // For a parsed kind-14 condition, the scene of monster arr[1]: its single Scenelink scene,
+    // else the MonsterScene entry of the last role level not above ours; 0 for any other kind
+    // or an unknown monster.
+    static std::int32_t GetMonsterSceneId(const std::vector<std::int64_t>& arr);
 
     // Writes the default settings into the tree's Local.GameSetting (music 0.6,
     // sound 0.4, quality 1). Precondition: AllValueData holds a tree.

@@ -38,7 +38,7 @@ std::vector<std::string> SplitConditions(std::string_view cell) {
 }
 
 std::string LockTitle(std::string_view condition) {
-    return TaskData::GetLockTitle(condition);
+    return TaskData::Instance().GetLockTitle(condition);
 }
 
 std::shared_ptr<TreeData::Our> Our() {

@@ -46,6 +46,9 @@ public:
         SceneMainData::CanvasScaler = 1.0f;
         SceneMainData::TipsTaskHand = 0;
         SceneMainData::OurItemPos = ItemPosData{};
+        SceneMainData::OurRoleLv = 0;
+        SceneMainData::isEditorTool = false;
+        SceneMainData::CurrentSceneName.clear();
         CrossAreaAccessor::Instance().clear();
         Msg::Clear();
     }

@@ -14,6 +14,7 @@
 #include "data/CacheData.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/TaskData.h"
+#include "features/tasks/TaskDataMain.h"
 #include "net/GameServerNetwork.h"
 #include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
@@ -70,7 +71,8 @@ protected:
         SceneMainData::CheckSomeOneId = 0;
         SceneMainData::OurRoleId = 0;
         SceneMainData::userInfoTime = 60;
-        TaskData::refreshedKeys.clear();
+        TaskData::Instance().clear();
+        TaskDataMain::Instance().clear();
         GameServerNetwork::Init();
         Msg::Clear();
     }

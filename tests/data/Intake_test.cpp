@@ -9,6 +9,7 @@
 #include "data/TreeJson.h"
 #include "boot/Launch.h"
 #include "features/TaskData.h"
+#include "features/tasks/TaskDataMain.h"
 #include "platform/script/NativeRegistry.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
@@ -70,16 +71,10 @@ protected:
         DataTest::TearDown();
     }
     // Hooks `key` in the three hook tables; each records its step, the key and the
-    // player's name as the tree holds it then. The pre-hook also records the task
-    // refresh that ran before it.
+    // player's name as the tree holds it then.
     void Hook(std::int32_t key) {
         auto step = [this, key](std::string name) {
             return [this, key, name](std::string_view) {
-                if (name == "pre") {
-                    const auto& refreshed = TaskData::refreshedKeys;
-                    calls.push_back(!refreshed.empty() && refreshed.back() == key ? "task:" + std::to_string(key)
-                                                                                 : "no task refresh");
-                }
                 calls.push_back(name + ":" + std::to_string(key) + ":" + root().Our()->Role()->Name());
             };
         };
@@ -100,9 +95,9 @@ TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
     EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
     // The handler runs between the two hooks: the pre-hook sees no name, the after-hook "Ann".
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "task:214198656", "pre:214198656:", "after:214198656:Ann",
+                         "pre:214198656:", "after:214198656:Ann",
                          "script:CheckSideTask:0", "script:HotCenterCheckSomething:214198656",
-                         "task:77", "pre:77:Ann", "after:77:Ann", "script:CheckSideTask:214198656",
+                         "pre:77:Ann", "after:77:Ann", "script:CheckSideTask:214198656",
                          "script:HotCenterCheckSomething:77"}));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
 }
@@ -125,10 +120,36 @@ TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
     Hook(77);
     Hook(-2085777920);
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"77", "1", "-2085777920", "[]"}), "push"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:77", "pre:77:", "after:77:",
-                                               "script:HotCenterCheckSomething:77", "task:-2085777920",
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre:77:", "after:77:",
+                                               "script:HotCenterCheckSomething:77",
                                                "pre:-2085777920:", "after:-2085777920:"}));
     EXPECT_EQ(SceneMainData::CheckSomeOneId, 77);
+}
+
+TEST_F(IntakeTest, TheTaskCachesReadEachPairBeforeItsHandler) {
+    auto seen = [this](std::string step, std::int32_t key) {
+        return [this, step, key](std::string_view) {
+            calls.push_back(step + ":" + std::to_string(key) + ":cache " +
+                            std::to_string(TaskDataMain::Instance().userEquips.size()) + ":tree " +
+                            std::to_string(root().Our()->Item()->UserEquips()->size()));
+        };
+    };
+    g_scriptCalls = nullptr;
+    for (std::int32_t key : {-416420480, 1501018624}) {
+        SceneMainData::dic[key] = seen("pre", key);
+        SceneMainData::afterDic[key] = seen("after", key);
+    }
+    ASSERT_TRUE(data().SetDataByServerJson(Stream({"-416420480", R"({"11":{"Key":11,"Id":501}})", "-416420480",
+                                                   R"({"12":{"Key":12,"Id":502,"HeroId":7}})", "1501018624",
+                                                   R"({"7":{"Key":7,"Lv":3,"Equips":{"1":{"EquipSerId":12}}}})"}),
+                                           "r"));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "pre:-416420480:cache 1:tree 0", "after:-416420480:cache 1:tree 1",
+                         "pre:-416420480:cache 2:tree 1", "after:-416420480:cache 2:tree 2",
+                         "pre:1501018624:cache 2:tree 2", "after:1501018624:cache 2:tree 2"}));
+    auto hero = TaskDataMain::Instance().haveHeros.find("7");
+    ASSERT_NE(hero, TaskDataMain::Instance().haveHeros.end());
+    EXPECT_EQ(hero->second->Equips.at("12"), TaskDataMain::Instance().userEquips.at("12"));
 }
 
 TEST_F(IntakeTest, StreamCutAndSplit) {
@@ -190,7 +211,7 @@ TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
     const std::string before = TreeJson::Write(root());
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"12345", "\"Ann\""}), "r"));
     EXPECT_EQ(TreeJson::Write(root()), before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"task:12345", "pre:12345:", "after:12345:",
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre:12345:", "after:12345:",
                                                "script:HotCenterCheckSomething:12345"}));
 }
 

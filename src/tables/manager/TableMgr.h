@@ -73,6 +73,9 @@ bool IsSafeTablePath(std::string_view path, std::string_view folder);
 
 }  // namespace farsail::tables
 
+class TaskNpcCtrData;
+class TaskNpcSceneCtrData;
+
 class TableMgr : public Single2<TableMgr> {
 public:
     // ------------------------------------------------------------ [state]
@@ -91,8 +94,9 @@ public:
     struct HardBooks;
     struct BaseAddition;
     struct MergeData;
-    struct TaskNpcCtrData;
-    struct TaskNpcSceneCtrData;
+    // The story NPC records (features/tasks/TaskNpcCtrData.h), filed by InitStoryMainNpcPos.
+    using TaskNpcCtrData = ::TaskNpcCtrData;
+    using TaskNpcSceneCtrData = ::TaskNpcSceneCtrData;
 
     using TextMap = farsail::tables::TextMap;
     template <typename V>

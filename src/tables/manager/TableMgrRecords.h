@@ -1,14 +1,14 @@
 #pragma once
 // The small records that TableMgr's lookups keep: the star-up cost of a hero,
 // the merge need of a material, the story NPC entries of the main talk, and
-// two plain records offered to the script assembly. The NPC entries are built
-// from one '_'-separated entry text; a missing or malformed field keeps its
-// default (0, (0, 0), -1 for SaveToMainId) instead of failing.
+// two plain records offered to the script assembly. The story NPC entries are
+// the task records of features/tasks/TaskNpcCtrData.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "features/tasks/TaskNpcCtrData.h"
 #include "tables/manager/TableMgr.h"
 
 struct TableMgr::UpStarField {
@@ -47,33 +47,4 @@ struct TableMgr::MergeData {
     int32_t mergeToId = 0;
     int64_t needNum = 0;
     MergeData(int32_t mergeToId_, int64_t needNum_) : mergeToId(mergeToId_), needNum(needNum_) {}
-};
-
-// One NPC control entry of the story talk:
-// talkId_npcId_beginX,beginY_endX,endY[_SaveToMainId[_SceneId]].
-struct TableMgr::TaskNpcCtrData {
-    int32_t talkId = 0;
-    int32_t npcId = 0;
-    Vec2 beginPos{0, 0};
-    Vec2 endPos{0, 0};
-    int32_t SaveToMainId = -1;
-    int32_t BeginMainId = 0;
-    int32_t SceneId = 0;
-
-    TaskNpcCtrData() = default;
-    explicit TaskNpcCtrData(std::string_view str);
-    TaskNpcCtrData(std::string_view str, int32_t beginMainId);
-};
-
-// One NPC scene placement of the story talk: talkId_npcId_sceneId_x,y[_SaveToMainId].
-struct TableMgr::TaskNpcSceneCtrData {
-    int32_t talkId = 0;
-    int32_t npcId = 0;
-    int32_t sceneId = 0;
-    Vec2 Pos{0, 0};
-    int32_t SaveToMainId = -1;
-    int32_t BeginMainId = 0;
-
-    TaskNpcSceneCtrData() = default;
-    TaskNpcSceneCtrData(std::string_view str, int32_t beginMainId);
 };

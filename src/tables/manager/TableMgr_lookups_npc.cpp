@@ -2,6 +2,7 @@
 // sceneTra cells of the main talk table by InitStoryMainNpcPos (an entry point
 // of the script assembly, run after the routes between scenes exist). The main
 // task of a talk row is its id / 10. Only adds to maps the constructor made.
+// A malformed entry is skipped with one error line naming the talk.
 #include <algorithm>
 
 #include "scene/AllScenePathFind.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr char16_t kGroupSeparator = u'\u2021';  // '‡'
 constexpr int32_t kFirstMainTask = 10101;
 
-farsail::engine::Vec2 Point(std::string_view text) {
-    std::vector<std::string_view> xy = Split(text, u',');
-    return {FloatOr(xy[0]), xy.size() > 1 ? FloatOr(xy[1]) : 0.0f};
-}
-
 // Every non-empty piece of a story NPC cell: groups split on '‡', then on '|'.
 template <typename Fn>
 void ForEachEntry(const std::string& cell, Fn fn) {
@@ -31,6 +27,12 @@ void ForEachEntry(const std::string& cell, Fn fn) {
             }
         }
     }
+}
+
+// An entry whose fields 0 to 3 are missing or no numbers, or whose point lacks a part.
+void SkipMalformed(int32_t talkId, std::string_view cell, std::string_view entry) {
+    farsail::engine::Log::Error("InitStoryMainNpcPos: main_talk " + farsail::Format(talkId) + " " +
+                                std::string(cell) + ": malformed entry '" + std::string(entry) + "' skipped");
 }
 
 std::string ShortNpcName(std::string name) {
@@ -47,42 +49,6 @@ std::string ShortNpcName(std::string name) {
 }
 
 }  // namespace
-
-TableMgr::TaskNpcCtrData::TaskNpcCtrData(std::string_view str) {
-    std::vector<std::string_view> f = Split(str, u'_');
-    talkId = IntOr(f[0]);
-    npcId = f.size() > 1 ? IntOr(f[1]) : 0;
-    if (f.size() > 2) {
-        beginPos = Point(f[2]);
-    }
-    if (f.size() > 3) {
-        endPos = Point(f[3]);
-    }
-    if (f.size() > 4 && !f[4].empty()) {
-        SaveToMainId = IntOr(f[4], -1);
-    }
-    if (f.size() > 5 && !f[5].empty()) {
-        SceneId = IntOr(f[5]);
-    }
-}
-
-TableMgr::TaskNpcCtrData::TaskNpcCtrData(std::string_view str, int32_t beginMainId) : TaskNpcCtrData(str) {
-    BeginMainId = beginMainId;
-}
-
-TableMgr::TaskNpcSceneCtrData::TaskNpcSceneCtrData(std::string_view str, int32_t beginMainId) {
-    std::vector<std::string_view> f = Split(str, u'_');
-    talkId = IntOr(f[0]);
-    npcId = f.size() > 1 ? IntOr(f[1]) : 0;
-    sceneId = f.size() > 2 ? IntOr(f[2]) : 0;
-    if (f.size() > 3) {
-        Pos = Point(f[3]);
-    }
-    if (f.size() == 5 && !f[4].empty()) {
-        SaveToMainId = IntOr(f[4], -1);
-    }
-    BeginMainId = beginMainId;
-}
 
 void TableMgr::InitStoryMainNpcPos() {
     TableCache& cache = Cache();
@@ -146,7 +112,12 @@ void TableMgr::InitStoryMainNpcPos() {
         if (!talk->npcCtr.empty()) {
             std::shared_ptr<Table::main> mainRow = mains->Get(m);
             ForEachEntry(talk->npcCtr, [&](std::string_view piece) {
-                auto e = std::make_shared<TaskNpcCtrData>(piece, m);
+                std::optional<TaskNpcCtrData> parsed = TaskNpcCtrData::Parse(piece, m);
+                if (!parsed) {
+                    SkipMalformed(talk->id, "npcCtr", piece);
+                    return;
+                }
+                auto e = std::make_shared<TaskNpcCtrData>(*parsed);
                 if (e->SaveToMainId < 1) {
                     return;
                 }
@@ -184,7 +155,12 @@ void TableMgr::InitStoryMainNpcPos() {
         }
         if (!talk->sceneTra.empty()) {
             ForEachEntry(talk->sceneTra, [&](std::string_view piece) {
-                auto p = std::make_shared<TaskNpcSceneCtrData>(piece, m);
+                std::optional<TaskNpcSceneCtrData> parsed = TaskNpcSceneCtrData::Parse(piece, m);
+                if (!parsed) {
+                    SkipMalformed(talk->id, "sceneTra", piece);
+                    return;
+                }
+                auto p = std::make_shared<TaskNpcSceneCtrData>(*parsed);
                 if (p->npcId == 0) {
                     if (m != kFirstMainTask && p->talkId == 1) {
                         AddFirst(StoryOurScenePos, m, p, "StoryOurScenePos");

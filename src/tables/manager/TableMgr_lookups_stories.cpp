@@ -2,34 +2,14 @@
 // missions by type, the first and last rows of each side story line, the next
 // main task, the task rows that award or collect an item, and the last task of
 // each story line. The story line of a task key is key / 10000.
+#include "features/tasks/EnmuTool.h"
 #include "tables/manager/TableMgr_lookups.h"
 
 using namespace farsail::tables::lookups;
 
 namespace {
 
-// The values of TaskType in ascending order: main, side, pub, systemside,
-// unionBuild, unionManage, day.
-constexpr int32_t kTaskTypes[] = {0, 1, 2, 3, 4, 5, 10};
 constexpr int32_t kStoryLine = 10000;
-
-// The task table of a task type (EnmuTool.GetTaskTab); null for the types without one.
-farsail::tables::TablePtr<Table::main> TaskTab(int32_t taskType) {
-    switch (taskType) {
-        case 0:
-            return Cache().mainTable();
-        case 1:
-            return Cache().sideTable();
-        case 2:
-            return Cache().pubTable();
-        case 4:
-            return Cache().unionbuildTable();
-        case 5:
-            return Cache().unionmanageTable();
-        default:
-            return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -102,12 +82,12 @@ void TableMgr::InitSideStoryNeedMain() {
 void TableMgr::InitTaskNearData() {
     TaskItemNearDatas.emplace();
     auto collects = Cache().taskcollectTable();
-    for (int32_t type : kTaskTypes) {
-        auto table = TaskTab(type);
+    for (TaskType taskType : kAllTaskTypes) {
+        auto table = EnmuTool::GetTaskTab(taskType);
         if (!table) {
             continue;
         }
-        IntMap<std::vector<int32_t>>& near = (*TaskItemNearDatas)[type];
+        IntMap<std::vector<int32_t>>& near = (*TaskItemNearDatas)[EnmuTool::GetTaskTypeInt(taskType)];
         for (const auto& [key, row] : *table) {
             if (!row->taskAwards.empty()) {
                 for (const auto& award : AwardsOf(row->taskAwards, true, "task awards")) {
@@ -131,9 +111,9 @@ void TableMgr::GetStoryLastIds() {
         return;
     }
     LastStoryIds.emplace();
-    for (int32_t type : kTaskTypes) {
-        std::vector<int32_t>& lasts = (*LastStoryIds)[type];
-        auto table = TaskTab(type);
+    for (TaskType taskType : kAllTaskTypes) {
+        std::vector<int32_t>& lasts = (*LastStoryIds)[EnmuTool::GetTaskTypeInt(taskType)];
+        auto table = EnmuTool::GetTaskTab(taskType);
         if (!table) {
             continue;
         }

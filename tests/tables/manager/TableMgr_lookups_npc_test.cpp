@@ -75,6 +75,27 @@ TEST_F(NpcPlacementsTest, StoryMainNpcPositions) {
     EXPECT_EQ(p[0]->SaveToMainId, 10105);
 }
 
+TEST_F(NpcPlacementsTest, MalformedEntriesAreSkippedWithTheirTalk) {
+    texts->Set("npc", Rows({RowOf<Table::npc>({{"id", "50"}, {"name", "甲"}})}));
+    texts->Set("main", Rows({Main(10101, "", "5#x")}));
+    texts->Set("main_talk", Rows({Talk(101010, "1_50_0,0_1,1_10104|x_51_0,0_1,1_10104|1_52_0,0_10104|1_53_0,0_1_10104",
+                                       "1_60_8_1,2_10105|1_61_8_1_10105|1_62_8")}));
+    farsail::testing::LogCapture log;
+    TableMgr& mgr = Mgr();
+    mgr.InitStoryMainNpcPos();
+    ASSERT_EQ(mgr.StoryMainNpcPos.at(5).at(10104).size(), 1u);
+    EXPECT_EQ(mgr.StoryMainNpcPos.at(5).at(10104)[0]->npcId, 50);
+    ASSERT_EQ(mgr.StoryNpcScenePos.at(8).at(10105).size(), 1u);
+    EXPECT_EQ(mgr.StoryNpcScenePos.at(8).at(10105)[0]->npcId, 60);
+    size_t named = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.level == engine::LogLevel::Error && line.message.find("main_talk 101010") != std::string::npos) {
+            ++named;
+        }
+    }
+    EXPECT_EQ(named, 5u) << "one line per skipped entry";
+}
+
 TEST(NpcRecordsTest, EntryTexts) {
     struct Case {
         std::string text;

@@ -1,14 +1,9 @@
+// TaskData: the player-facing texts of conditions.
 #include "features/TaskData.h"
 
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/TextSplit.h"
-
-std::vector<std::int32_t> TaskData::refreshedKeys;
-
-void TaskData::RefreshTaskDataMain(std::int32_t key, std::string_view) {
-    refreshedKeys.push_back(key);
-}
 
 std::string TaskData::GetLockTitle(std::string_view condition) {
     for (const auto& [key, row] : *TableCache::Instance().active_task_typeTable()) {

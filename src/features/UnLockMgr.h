@@ -1,0 +1,13 @@
+#pragma once
+// UnLockMgr: the system unlocks. So far only the open check that the task
+// conditions and the badges ask.
+#include <cstdint>
+
+class UnLockMgr {
+public:
+    // Whether the system of an unlock id is open: a negative id when the cached role level
+    // reaches the RoleLv of the moblvlock row of its absolute value (no row: closed); an id
+    // without an unlock row is open; otherwise when OpenCondition1, or failing that
+    // OpenCondition2, holds as a condition list.
+    static bool IsUIOpenSystem(std::int32_t unLockId);
+};

@@ -1,0 +1,62 @@
+// SceneMainData: what the task data reads of the world scene (see SceneMainData.h).
+#include "scene/SceneMainData.h"
+
+#include <climits>
+
+#include "features/tasks/EnmuTool.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "util/NumberFormat.h"
+
+std::int32_t SceneMainData::OurRoleLv = 0;
+bool SceneMainData::isEditorTool = false;
+std::string SceneMainData::CurrentSceneName;
+
+std::string SceneMainData::GetAssert(TaskType taskType, std::int32_t id) {
+    if (taskType == TaskType::systemside) {
+        auto row = TableCache::Instance().side_missionTable()->Get(id);
+        return row ? row->condition : std::string();
+    }
+    auto table = EnmuTool::GetTaskTab(taskType);
+    if (!table) {
+        return {};
+    }
+    auto row = table->Get(id);
+    return row ? row->condition : std::string();
+}
+
+std::string SceneMainData::GetAwardStr(TaskType taskType, std::int32_t id) {
+    if (taskType == TaskType::systemside) {
+        auto row = TableCache::Instance().side_missionTable()->Get(id);
+        return row ? row->awards : std::string();
+    }
+    auto table = EnmuTool::GetTaskTab(taskType);
+    auto row = table ? table->Get(id) : nullptr;
+    if (!row || (!row->open.empty() && row->open != "0#0#") || !row->scenebattleNpc().empty()) {
+        return {};
+    }
+    return row->awards;
+}
+
+std::int32_t SceneMainData::GetMonsterSceneId(const std::vector<std::int64_t>& arr) {
+    if (arr.size() < 2 || arr[0] != 14 || arr[1] < INT32_MIN || arr[1] > INT32_MAX) {
+        return 0;
+    }
+    auto monster = TableCache::Instance().monsterTable()->Get(static_cast<std::int32_t>(arr[1]));
+    if (!monster) {
+        return 0;
+    }
+    if (farsail::ParseResult<std::int32_t> scene = farsail::ParseInt32(monster->Scenelink)) {
+        return scene.value;
+    }
+    TableMgr& mgr = TableMgr::Instance();
+    mgr.InitMonsterScene();
+    std::int32_t found = 0;
+    for (const auto& [lv, scene] : *mgr.MonsterScene) {
+        if (lv <= OurRoleLv) {
+            found = scene;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// MainStoyrMgr: the story manager. So far it holds what the task lists read: the
+// player's tasks by type and the story progress's finished tabs, and the one-time
+// filling of the pub heroes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "boot/Single2.h"
+#include "util/OrderedMap.h"
+
+class MainStoyrMgr : public Single2<MainStoyrMgr> {
+public:
+    template <typename K, typename V>
+    using Map = farsail::OrderedMap<K, V>;
+
+    // The story progress: task type -> main task id -> tab ids already passed (the last is
+    // the current one); absent until the progress is known.
+    struct StoryData {
+        std::optional<Map<std::int32_t, Map<std::int32_t, std::vector<std::int32_t>>>> OverIndexs;
+    };
+
+    // Task type -> task id -> state (0: in progress).
+    Map<std::int32_t, Map<std::int32_t, std::int32_t>> AllTaskSer;
+    StoryData storyData;
+
+    // Set by the first SetPubHero of the run.
+    bool pubHeroSet = false;
+
+    // Fills the map of pub task to hero once per run (later calls do nothing). The filling
+    // itself belongs to the story manager's own rules; here it records that it was asked.
+    void SetPubHero() { pubHeroSet = true; }
+};
