@@ -157,13 +157,9 @@ Digits FromBinary(T value, int precision) {
     return exact;
 }
 
+// v > 0 and finite; the digits from the exact expansion where needed.
 Digits FromBinaryExact(double v, int precision) {
     Digits n;
-    n.negative = std::signbit(v);
-    v = std::fabs(v);
-    if (v == 0) {
-        return n;
-    }
     // A few extra digits decide the rounding; only a "5000..." tail needs the exact expansion.
     constexpr int kExtra = 4;
     char buf[64];
