@@ -132,6 +132,7 @@ Result<void> FileCredentialStore::StoreAll(const CredentialStore::Entries& chang
         }
     }
     return changed ? WriteEntries(m_file, *entries) : Ok();
+}
 
 Result<std::vector<std::optional<std::string>>> FileCredentialStore::LoadEach(
     const std::vector<std::string_view>& names) {
@@ -144,7 +145,6 @@ Result<std::vector<std::optional<std::string>>> FileCredentialStore::LoadEach(
         values.push_back(Find(*entries, name));
     }
     return values;
-}
 }
 
 std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {
