@@ -477,6 +477,9 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
         EndRoutine(record);
         return;
     }
+    if (record.wait == RoutineWait::EndOfFrame) {
+        --m_endOfFrameWaits;
+    }
     record.wait = promise.wait;
     promise.wait = RoutineWait::None;
     int frame = m_time.frameCount;
@@ -497,6 +500,9 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
             record.minFrame = frame + 1;
             break;
     }
+    if (record.wait == RoutineWait::EndOfFrame) {
+        ++m_endOfFrameWaits;
+    }
 }
 
 void Engine::EndRoutine(RoutineRecord& record) {
@@ -508,6 +514,10 @@ void Engine::EndRoutine(RoutineRecord& record) {
         return;
     }
     record.dead = true;
+    m_routineDied = true;
+    if (record.wait == RoutineWait::EndOfFrame) {
+        --m_endOfFrameWaits;
+    }
     if (record.host != nullptr) {
         --record.host->m_routineCount;
         record.host = nullptr;
@@ -546,6 +556,9 @@ void Engine::StopRoutines(Behaviour& host, const std::string_view* name) {
 }
 
 void Engine::RunRoutinePhase(bool endOfFrame) {
+    if (endOfFrame && m_endOfFrameWaits == 0) {
+        return;  // no live routine waits for the end of the frame
+    }
     int frame = m_time.frameCount;
     size_t count = m_routines.size();
     for (size_t i = 0; i < count; ++i) {
@@ -576,6 +589,10 @@ void Engine::RunRoutinePhase(bool endOfFrame) {
 }
 
 void Engine::CompactRoutines() {
+    if (!m_routineDied) {
+        return;
+    }
+    m_routineDied = false;
     std::erase_if(m_routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->dead; });
 }
 

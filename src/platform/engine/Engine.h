@@ -264,6 +264,10 @@ private:
         size_t index;
     };
     std::vector<RunEntry> m_runList;
+    // Live routines whose wait is the end of the frame, and whether any routine ended since
+    // the last compaction: the end-of-frame pass and the compaction are skipped without them.
+    size_t m_endOfFrameWaits = 0;
+    bool m_routineDied = false;
     uint64_t m_behaviourEpoch = 0;
     uint64_t m_runListEpoch = ~uint64_t{0};
     std::vector<Ref<Behaviour>> m_pendingStart;
