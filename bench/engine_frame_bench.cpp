@@ -37,9 +37,9 @@ struct Mover : Behaviour {
     }
 };
 
-void BM_EngineFrame(benchmark::State& state) {
-    Log::SetEcho(false);
-    Engine engine;
+// 100 roots of 99 children each, 2 000 tickers with a routine each, and a mover of 500
+// children; one frame stepped.
+void Populate(Engine& engine) {
     std::vector<SceneObject*> objects;
     objects.reserve(10000);
     for (int r = 0; r < 100; ++r) {
@@ -58,6 +58,12 @@ void BM_EngineFrame(benchmark::State& state) {
         mover->targets.push_back(&objects[static_cast<size_t>(i) * 20 + 1]->GetTransform());
     }
     engine.Step(1.0f / 60);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    Populate(engine);
     for (auto _ : state) {
         engine.Step(1.0f / 60);
     }
@@ -122,24 +128,7 @@ struct PlainMover : PlainUpdatable {
 void BM_EngineFrameBesidePlainUpdates(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
-    std::vector<SceneObject*> objects;
-    objects.reserve(10000);
-    for (int r = 0; r < 100; ++r) {
-        SceneObject* root = engine.CreateObject("root");
-        objects.push_back(root);
-        for (int c = 0; c < 99; ++c) {
-            objects.push_back(engine.CreateObject("child", &root->GetTransform()));
-        }
-    }
-    for (int i = 0; i < 2000; ++i) {
-        Ticker* t = objects[static_cast<size_t>(i) * 5]->AddComponent<Ticker>();
-        t->StartRoutine(Loop(t));
-    }
-    Mover* mover = engine.CreateObject("mover")->AddComponent<Mover>();
-    for (int i = 0; i < 500; ++i) {
-        mover->targets.push_back(&objects[static_cast<size_t>(i) * 20 + 1]->GetTransform());
-    }
-    engine.Step(1.0f / 60);
+    Populate(engine);
 
     std::vector<PlainNode> nodes(10000);
     for (size_t i = 0; i < nodes.size(); ++i) {

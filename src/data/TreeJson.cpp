@@ -47,16 +47,6 @@ const NumberFormat& Invariant() {
     return invariant;
 }
 
-// A JSON number's text (already checked by the grammar) that has no fraction and no exponent.
-bool IsIntegerText(std::string_view text) {
-    for (char c : text) {
-        if (c == '.' || c == 'e' || c == 'E') {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Quoted(std::string_view value, bool secret) {
     if (secret) {
         return std::string(kRedacted);
@@ -504,27 +494,8 @@ private:
     }
 
     bool MemberNull(Frame& f, const TreeMemberInfo& m) {
-        char* field = static_cast<char*>(f.record) + m.offset;
-        switch (m.kind) {
-            case TreeKind::Int:
-            case TreeKind::Long:
-            case TreeKind::Float:
-                return Fail(CantAssignNull(TreeJson::KindTypeName(m.kind, nullptr)));
-            case TreeKind::Text:
-                reinterpret_cast<std::string*>(field)->clear();
-                return true;
-            case TreeKind::Node:
-                m.target().slotSet(field, m.target().create());
-                return true;
-            case TreeKind::List:
-                m.target().listOf(field)->clear();
-                return true;
-            case TreeKind::Map:
-                m.target().mapOf(field)->clear();
-                return true;
-            case TreeKind::TextMap:
-                (*reinterpret_cast<std::shared_ptr<TreeTextMap>*>(field))->clear();
-                return true;
+        if (!treejson::MemberToDefault(m, static_cast<char*>(f.record) + m.offset)) {
+            return Fail(CantAssignNull(TreeJson::KindTypeName(m.kind, nullptr)));
         }
         return true;
     }
@@ -548,7 +519,7 @@ private:
         }
         void* field = static_cast<char*>(f.record) + f.member->offset;
         if (number) {
-            bool integer = IsIntegerText(text);
+            bool integer = treejson::IsIntegerText(text);
             switch (slot.kind) {
                 case TreeKind::Int:
                     if (integer) {

@@ -32,16 +32,6 @@ Walk& ThisThreadWalk() {
     return walk;
 }
 
-// Whether a number token (up to the next structural character) has no fraction and no exponent.
-bool IsIntegerToken(std::string_view token) {
-    for (char c : token) {
-        if (c == '.' || c == 'e' || c == 'E') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether every digit before the exponent is 0 (the number is an exact zero).
 bool IsZeroToken(std::string_view token) {
     for (char c : token) {
@@ -80,7 +70,7 @@ bool ReadInt32(od::value& v, std::int32_t& out) {
 // underflow to zero) goes the exact way.
 bool ReadFloat(od::value& v, float& out) {
     std::string_view token = v.raw_json_token();
-    if (IsIntegerToken(token)) {
+    if (IsIntegerText(token)) {
         std::int32_t whole = 0;
         if (!ReadInt32(v, whole)) {
             return false;
@@ -274,6 +264,19 @@ public:
     }
 
 private:
+    // The object `v` of type `type` one level below `depth`; false for anything else.
+    static bool OpenObject(od::value& v, Type type, std::size_t depth, od::object& object) {
+        return type == Type::object && depth + 1 <= limits::kMaxJsonDepth && !v.get_object().get(object);
+    }
+
+    // The member's collection, emptied: the record is fresh, so emptying it in place is a
+    // fresh collection, and a member named twice keeps the later one.
+    template <class Collection>
+    static Collection& Cleared(Collection& c) {
+        c.clear();
+        return c;
+    }
+
     // One member's value into its field; `fresh`: a child node may be filled where it stands.
     bool Member(od::value& v, const TreeMemberInfo& m, char* field, bool fresh, std::size_t depth) {
         Type type;
@@ -281,7 +284,7 @@ private:
             return false;
         }
         if (type == Type::null) {
-            return IsNull(v) && MemberNull(m, field);
+            return IsNull(v) && MemberToDefault(m, field);
         }
         switch (m.kind) {
             case TreeKind::Int:
@@ -300,7 +303,7 @@ private:
             }
             case TreeKind::Node: {
                 od::object object;
-                if (type != Type::object || depth + 1 > limits::kMaxJsonDepth || v.get_object().get(object)) {
+                if (!OpenObject(v, type, depth, object)) {
                     return false;
                 }
                 const TreeClassInfo& target = m.target();
@@ -314,63 +317,22 @@ private:
             }
             case TreeKind::List: {
                 od::array array;
-                if (type != Type::array || depth + 1 > limits::kMaxJsonDepth || v.get_array().get(array)) {
-                    return false;
-                }
-                TreeListBase* list = m.target().listOf(field);
-                list->clear();
-                return List(array, m.target(), *list, false, depth + 1);
+                return type == Type::array && depth + 1 <= limits::kMaxJsonDepth && !v.get_array().get(array) &&
+                       List(array, m.target(), Cleared(*m.target().listOf(field)), false, depth + 1);
             }
             case TreeKind::Map: {
                 od::object object;
-                if (type != Type::object || depth + 1 > limits::kMaxJsonDepth || v.get_object().get(object)) {
-                    return false;
-                }
-                TreeMapBase* map = m.target().mapOf(field);
-                map->clear();
-                return Map(object, m.target(), *map, false, depth + 1);
+                return OpenObject(v, type, depth, object) &&
+                       Map(object, m.target(), Cleared(*m.target().mapOf(field)), false, depth + 1);
             }
             case TreeKind::TextMap: {
                 od::object object;
-                if (type != Type::object || depth + 1 > limits::kMaxJsonDepth || v.get_object().get(object)) {
-                    return false;
-                }
                 auto& map = *reinterpret_cast<std::shared_ptr<TreeTextMap>*>(field);
                 if (!map) {
                     map = std::make_shared<TreeTextMap>();
                 }
-                map->clear();
-                return TextMap(object, *map);
+                return OpenObject(v, type, depth, object) && TextMap(object, Cleared(*map));
             }
-        }
-        return false;
-    }
-
-    // JSON null: the member's default; a number member fails.
-    static bool MemberNull(const TreeMemberInfo& m, char* field) {
-        switch (m.kind) {
-            case TreeKind::Int:
-            case TreeKind::Long:
-            case TreeKind::Float:
-                return false;
-            case TreeKind::Text:
-                reinterpret_cast<std::string*>(field)->clear();
-                return true;
-            case TreeKind::Node:
-                m.target().slotSet(field, m.target().create());
-                return true;
-            case TreeKind::List:
-                m.target().listOf(field)->clear();
-                return true;
-            case TreeKind::Map:
-                m.target().mapOf(field)->clear();
-                return true;
-            case TreeKind::TextMap:
-                if (auto& map = *reinterpret_cast<std::shared_ptr<TreeTextMap>*>(field)) {
-                    map->clear();
-                    return true;
-                }
-                return false;
         }
         return false;
     }
@@ -406,6 +368,43 @@ Type RootType(od::document& doc, bool& ok) {
 }
 
 }  // namespace
+
+bool IsIntegerText(std::string_view text) {
+    for (char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MemberToDefault(const TreeMemberInfo& m, char* field) {
+    switch (m.kind) {
+        case TreeKind::Int:
+        case TreeKind::Long:
+        case TreeKind::Float:
+            return false;
+        case TreeKind::Text:
+            reinterpret_cast<std::string*>(field)->clear();
+            return true;
+        case TreeKind::Node:
+            m.target().slotSet(field, m.target().create());
+            return true;
+        case TreeKind::List:
+            m.target().listOf(field)->clear();
+            return true;
+        case TreeKind::Map:
+            m.target().mapOf(field)->clear();
+            return true;
+        case TreeKind::TextMap:
+            if (auto& map = *reinterpret_cast<std::shared_ptr<TreeTextMap>*>(field)) {
+                map->clear();
+                return true;
+            }
+            return false;
+    }
+    return false;
+}
 
 const TreeMemberInfo* FindMember(const TreeClassInfo& cls, std::string_view name, std::size_t& hint) {
     auto is = [&](const TreeMemberInfo& m) {

@@ -26,6 +26,14 @@ namespace farsail::treejson {
 // member found. Null when there is none.
 const TreeMemberInfo* FindMember(const TreeClassInfo& cls, std::string_view name, std::size_t& hint);
 
+// Whether a JSON number's text (or its token, up to the next structural character) has
+// no fraction and no exponent.
+bool IsIntegerText(std::string_view text);
+
+// JSON null's value for the member: the empty text, a fresh node, an emptied collection;
+// false for a number member (null is no number).
+bool MemberToDefault(const TreeMemberInfo& m, char* field);
+
 // Each fills a fresh value (a record of `cls` just created, an empty collection).
 [[nodiscard]] bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record);
 [[nodiscard]] bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& list);
