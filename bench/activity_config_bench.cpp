@@ -11,36 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTexts.h"
 #include "features/activity/ActivityConfigs.gen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Task(int id) {
-    return "\"" + std::to_string(id) + "\":{\"SType\":" + std::to_string(id % 3) + ",\"Title\":\"任务" +
-           std::to_string(id) + "\",\"Type\":" + std::to_string(id % 7) + ",\"TypeName\":\"成长之路\",\"Condition\":[17," +
-           std::to_string(3000 + id % 90) + "," + std::to_string(id * 10) + "],\"Score\":" + std::to_string(id * 5) +
-           ",\"Awards\":\"1_100_" + std::to_string(id) + "|2_5_1\",\"Id\":" + std::to_string(id) +
-           ",\"Level\":" + std::to_string(id % 10) + ",\"IsSerial\":0,\"Group\":" + std::to_string(id % 4) + "}";
-}
-
 std::string TaskConfig(int tasks) {
     std::string out = "{\"TitleMap\":{\"1\":{\"No\":1,\"Name\":\"第一页\",\"Start\":0}},\"Tasks\":{";
     for (int i = 1; i <= tasks; ++i) {
-        out += (i > 1 ? "," : "") + Task(i);
+        out += (i > 1 ? "," : "") + farsail::bench::ActivityTaskText(i);
     }
     out += "},\"ValueNoMap\":{\"a\":{\"1\":2,\"3\":4}}}";
     return out;
-}
-
-std::string GiftConfig(int gifts) {
-    std::string out = "{\"Items\":[";
-    for (int i = 1; i <= gifts; ++i) {
-        out += std::string(i > 1 ? "," : "") + "{\"Id\":" + std::to_string(i) + ",\"RechargeId\":" +
-               std::to_string(100 + i) + ",\"Awards\":[[1,100,5],[2,3,1]],\"BuyLimit\":3,\"GiftType\":1,\"GiftClass\":2}";
-    }
-    return out + "]}";
 }
 
 struct Corpus {
@@ -52,7 +36,7 @@ struct Corpus {
             tasks.push_back(TaskConfig(10 + i * 190 / 29));
         }
         for (int i = 0; i < 10; ++i) {
-            gifts.push_back(GiftConfig(15 + i * 25));
+            gifts.push_back(farsail::bench::ActivityGiftConfig(15 + i * 25, 1));
         }
         for (const auto& t : tasks) bytes += t.size();
         for (const auto& g : gifts) bytes += g.size();

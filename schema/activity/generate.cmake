@@ -4,7 +4,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(farsail_activity_schema ${CMAKE_SOURCE_DIR}/schema/activity)
 set(farsail_activity_out ${CMAKE_BINARY_DIR}/generated/features/activity)
 set(farsail_activity_inputs ${farsail_activity_schema}/generate_activity.py ${CMAKE_SOURCE_DIR}/schema/genutil.py
-    ${farsail_activity_schema}/configs.txt)
+    ${farsail_activity_schema}/configs.txt ${farsail_activity_schema}/kinds.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${farsail_activity_inputs})
 execute_process(
   COMMAND ${Python3_EXECUTABLE} ${farsail_activity_schema}/generate_activity.py --schema ${farsail_activity_schema} --list

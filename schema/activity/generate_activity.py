@@ -17,7 +17,8 @@ DEFAULTS = {
     "int": {"0"}, "long": {"0"}, "float": {"0"}, "double": {"0"}, "bool": {"false"},
     "text": {"none", '""'},
 }
-OUT_FILES = ["ActivityConfigs.gen.h", "ActivityConfigs.gen.cpp"]
+OUT_FILES = ["ActivityConfigs.gen.h", "ActivityConfigs.gen.cpp", "ActivityKinds.gen.h"]
+NO_MODEL = {1, 2, 3, 29, 31}
 
 
 def fail(msg):
@@ -214,6 +215,44 @@ def generate(classes, order, sources):
     return {"ActivityConfigs.gen.h": "\n".join(h), "ActivityConfigs.gen.cpp": "\n".join(cpp)}
 
 
+def parse_kinds(path, classes):
+    """The kind table: one '<type> <Kind> <ConfigClass>' a line, ascending types 4 to 44
+    without the model-less ones, every kind once, configuration classes that exist."""
+    kinds = []
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split()
+            if len(parts) != 3 or not parts[0].isdigit():
+                fail(f"kinds line {n}: expected '<type> <Kind> <ConfigClass>'")
+            t, kind, config = int(parts[0]), parts[1], parts[2]
+            if not 4 <= t <= 44 or t in NO_MODEL:
+                fail(f"kinds line {n}: type {t} has no model")
+            if kinds and t <= kinds[-1][0]:
+                fail(f"kinds line {n}: types must ascend")
+            if any(k[1] == kind for k in kinds):
+                fail(f"kinds line {n}: kind {kind} twice")
+            if config not in classes:
+                fail(f"kinds line {n}: unknown configuration class {config}")
+            kinds.append((t, kind, config))
+    if len(kinds) != 44 - len(NO_MODEL):
+        fail(f"kinds: {len(kinds)} kinds, expected 39")
+    return kinds
+
+
+def generate_kinds(kinds, sources):
+    banner = genutil.banner("schema/activity/generate_activity.py", sources)
+    h = [banner, "#pragma once",
+         "// The activity kinds that have a model, ascending type: X(type, Kind, ConfigClass) for",
+         "// TreeData::<Kind> data and Activity::<ConfigClass> configuration.",
+         "#define FARSAIL_ACTIVITY_KINDS(X) \\"]
+    h += [f"    X({t}, {kind}, {config}) \\" for t, kind, config in kinds]
+    h += ["", f"#define FARSAIL_ACTIVITY_KIND_COUNT {len(kinds)}", ""]
+    return {"ActivityKinds.gen.h": "\n".join(h)}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--schema", required=True)
@@ -222,10 +261,12 @@ def main():
     a = ap.parse_args()
     classes, order = parse(os.path.join(a.schema, "configs.txt"))
     validate(classes)
+    kinds = parse_kinds(os.path.join(a.schema, "kinds.txt"), classes)
     if a.list:
         print(";".join(OUT_FILES))
         return
     files = generate(classes, order, "schema/activity/configs.txt")
+    files.update(generate_kinds(kinds, "schema/activity/kinds.txt"))
     genutil.write_if_changed(os.path.join(a.out, "features", "activity"), files)
 
 

@@ -102,6 +102,15 @@ public:
     // a type id always recomputes. Nothing while achievements are locked (unlock 12).
     void CheckAchievement(int32_t achieveKey);
 
+    // ---- activity group trees (rebuilt by every activity registry Init): BonuTree,
+    // RechargeTree, ActiveTree and AloneBtnTree hold the open activities of show type
+    // 2, 3, 4 and 5; CityWarTree the city-war activities. Each call replaces its root.
+    void InitBonu();
+    void InitRecharge();
+    void InitActive();
+    void InitAloneBtn();
+    void InitCityWar();
+
     // ---- builders (start-up)
     void InitFriend();
     void InitEmail();
