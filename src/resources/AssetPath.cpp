@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "boot/Config.h"
@@ -15,6 +16,7 @@
 #include "util/GameTools.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
+#include "util/Utf16.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
@@ -56,23 +58,57 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void WalkFiles(const fs::path& dir, const std::function<void(const std::string&)>& finish) {
+struct WalkRule {
+    bool filesFirst = false;
+    bool skipMetaFiles = true;       // files whose path contains ".meta"
+    bool skipMetaFolders = true;     // folders whose path contains ".meta"
+};
+
+void Entries(const fs::path& dir, std::vector<fs::path>& files, std::vector<fs::path>& dirs) {
     std::error_code ec;
-    std::vector<fs::path> files;
-    std::vector<fs::path> dirs;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         (entry.is_directory() ? dirs : files).push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     std::sort(dirs.begin(), dirs.end());
-    for (const auto& file : files) {
-        const std::string text = file.generic_string();
-        if (!Contains(text, ".meta")) finish(text);
-    }
+}
+
+// Walks the tree below dir in the listing order of `rule`, reporting each kept file.
+void Walk(const fs::path& dir, const WalkRule& rule, const std::function<void(const fs::path&)>& onFile) {
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    Entries(dir, files, dirs);
+    auto doFiles = [&] {
+        for (const auto& file : files) {
+            if (!(rule.skipMetaFiles && Contains(file.generic_string(), ".meta"))) onFile(file);
+        }
+    };
+    if (rule.filesFirst) doFiles();
     for (const auto& sub : dirs) {
         const std::string text = sub.generic_string();
-        if (!Contains(text, ".svn") && !Contains(text, ".meta")) WalkFiles(sub, finish);
+        if (Contains(text, ".svn") || (rule.skipMetaFolders && Contains(text, ".meta"))) continue;
+        Walk(sub, rule, onFile);
     }
+    if (!rule.filesFirst) doFiles();
+}
+
+std::vector<std::string> ReadLines(std::string_view path) {
+    std::vector<std::string> lines;
+    std::ifstream in{std::string(path), std::ios::binary};
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool HasCodePointIn(std::string_view text, char16_t low, char16_t high) {
+    bool found = false;
+    farsail::utf16::ForEachUnit(text, [&](char16_t unit, size_t) {
+        if (unit >= low && unit <= high) found = true;
+    });
+    return found;
 }
 
 void Replace(std::string_view path, std::string_view bytes) {
@@ -233,7 +269,9 @@ void AssetPath::DelFile(std::string_view targePath, std::string_view end) {
 }
 
 void AssetPath::GetAllFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
-    WalkFiles(fs::path(GetPlatformPath(targetPath)), finish);
+    WalkRule rule;
+    rule.filesFirst = true;
+    Walk(fs::path(GetPlatformPath(targetPath)), rule, [&](const fs::path& f) { finish(f.generic_string()); });
 }
 
 std::string AssetPath::GetMD5File(std::string_view fileName) {
@@ -257,6 +295,306 @@ bool AssetPath::IsNumeric(std::string_view value) {
         return std::all_of(before.begin(), before.end(), IsDigit) && std::all_of(after.begin(), after.end(), IsDigit);
     }
     return std::all_of(value.begin(), value.end(), IsDigit);
+}
+
+std::string AssetPath::ExportPath() { return ReplaceAll(Host().DataPath(), "Assets", "Export/"); }
+std::string AssetPath::ExportApkPath() { return ExportPath() + "Apk/"; }
+std::string AssetPath::ExportXcodePath() { return ExportPath() + "Xcode/"; }
+std::string AssetPath::PrefabBundlePath() { return ModifyFullPath(AssetBundlePath() + std::string(PrefabPath)); }
+std::string AssetPath::TextureBundlePath() { return ModifyFullPath(AssetBundlePath() + std::string(TexturePath)); }
+std::string AssetPath::TextBundlePath() { return ModifyFullPath(AssetBundlePath() + std::string(TextPath)); }
+
+std::string AssetPath::GetPersistentDataPath() {
+    // ModifyFullPath is applied on both phone platforms; it only changes the text on iOS.
+    return ModifyFullPath(Host().PersistentDataPath());
+}
+
+std::string AssetPath::GetStreamingRealPath() {
+    if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::IOS) return Host().DataPath() + "/Raw";
+    if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::Android) {
+        return "jar:file://" + Host().DataPath() + "!/assets/";
+    }
+    return Host().DataPath() + "/StreamingAssets";
+}
+
+std::string AssetPath::ExportBundlePath(bool isAndorid) {
+    return Config::ClintFatherPath() + (isAndorid ? "assetbundle/andorid/velmora/" : "assetbundle/ios/velmora/");
+}
+
+std::string AssetPath::PcPath() { return Config::ClintFatherPath() + "assetbundle/pc/velmora/"; }
+
+std::vector<std::string> AssetPath::GetNeedBuildPath() {
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    Entries(fs::path(Host().DataPath()), files, dirs);
+    std::vector<std::string> out;
+    for (const auto& dir : dirs) {
+        const std::string name = dir.filename().string();
+        if (EndsWith(name, "Resources") || EndsWith(name, "versionBundle")) out.push_back(dir.string());
+    }
+    return out;
+}
+
+void AssetPath::NewFile(std::string_view fileName) { Replace(fileName, {}); }
+
+void AssetPath::NewFileName(std::string_view oldName, std::string_view newName) {
+    const fs::path target{std::string(newName)};
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        fs::remove(target, ec);
+    } else {
+        CreateDir(newName);
+    }
+    fs::rename(fs::path(std::string(oldName)), target, ec);
+    if (ec) Log::Error("move failed: " + std::string(oldName) + " -> " + std::string(newName));
+}
+
+std::string AssetPath::ReadStringByFile(std::string_view path) {
+    std::string out;
+    for (const auto& line : ReadLines(path)) out.append(line).append("\r\n");
+    return out;
+}
+
+std::string AssetPath::OpenCSV(std::string_view filePath) {
+    std::string out;
+    for (const auto& line : ReadLines(filePath)) out.append(line).append("\n");
+    return out;
+}
+
+void AssetPath::ReadStringByLine(std::string_view fullpath, const std::function<void(const std::string&)>& StrEvent) {
+    for (const auto& line : ReadLines(fullpath)) StrEvent(line);
+}
+
+void AssetPath::CopyDirectory(std::string_view sourcePath, std::string_view destinationPath, std::string_view filt) {
+    const fs::path source{std::string(sourcePath)};
+    const fs::path dest{std::string(destinationPath)};
+    std::error_code ec;
+    fs::create_directories(dest, ec);
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    Entries(source, files, dirs);
+    for (const auto& dir : dirs) {
+        auto sub = farsail::SafeJoin(dest, dir.filename().string());
+        if (!sub) {
+            Log::Error("copy skipped: " + sub.error());
+            continue;
+        }
+        CopyDirectory(dir.string(), sub->string(), filt);
+    }
+    for (const auto& file : files) {
+        const std::string name = file.filename().string();
+        if ((!filt.empty() && Contains(name, filt)) || EndsWith(file.string(), ".meta")) continue;
+        auto target = farsail::SafeJoin(dest, name);
+        auto bytes = farsail::ReadFileBytes(file);
+        if (!target || !bytes) {
+            Log::Error("copy failed: " + file.string());
+            continue;
+        }
+        Replace(target->string(), *bytes);
+    }
+}
+
+void AssetPath::ReFileName(std::string_view filePath) {
+    Log::Info("beginReName");
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    Entries(fs::path(std::string(filePath)), files, dirs);
+    std::error_code ec;
+    for (const auto& file : files) {
+        if (EndsWith(file.filename().string(), ".meta")) fs::remove(file, ec);
+    }
+}
+
+std::string AssetPath::GetAssetText(const farsail::engine::Ref<farsail::engine::AssetBundle>& ab) {
+    farsail::engine::AssetBundle* bundle = ab.Get();
+    if (bundle == nullptr) return {};
+    std::vector<farsail::engine::Asset*> all = bundle->LoadAllAssets();
+    auto* text = all.empty() ? nullptr : dynamic_cast<farsail::engine::TextAsset*>(all.front());
+    return text == nullptr ? std::string() : text->Text();
+}
+
+farsail::engine::Sprite* AssetPath::GetAssetSprite(std::string_view fetchError,
+                                                   const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
+    farsail::engine::AssetBundle* bundle = www.Get();
+    if (!fetchError.empty() || bundle == nullptr) return nullptr;
+    std::vector<farsail::engine::Sprite*> sprites = bundle->LoadAllAssets<farsail::engine::Sprite>();
+    return sprites.empty() ? nullptr : sprites.front();
+}
+
+farsail::engine::Template* AssetPath::GetAssetPrefab(const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
+    farsail::engine::AssetBundle* bundle = www.Get();
+    farsail::engine::AssetBundleManifest* manifest = AssetDep.Get();
+    if (bundle == nullptr || manifest == nullptr) return nullptr;
+    std::vector<farsail::engine::Asset*> all = bundle->LoadAllAssets();
+    if (!all.empty()) (void)manifest->GetAllDependencies(all.front()->Name());
+    return nullptr;
+}
+
+void AssetPath::LoadDepAsset(std::string_view path, const std::function<void()>& /*finish*/) {
+    if (farsail::engine::AssetBundleManifest* manifest = AssetDep.Get()) (void)manifest->GetAllDependencies(path);
+}
+
+void AssetPath::AddDepToVersion(farsail::OrderedMap<std::string, std::string>& fileData) {
+    fileData[std::string(DepBundlePath)] = "";
+}
+
+bool AssetPath::IsChinese(std::string_view value) { return HasCodePointIn(value, u'\u4E00', u'\u9FBB'); }
+bool AssetPath::StrHasChinese(std::string_view str) { return HasCodePointIn(str, u'\u4E00', u'\u9FA5'); }
+
+void AssetPath::CheckAllChinesePath(std::string_view path) {
+    GetAllFileName(path, [](const std::string& file) {
+        if (StrHasChinese(file)) Log::Info(file);
+    });
+}
+
+void AssetPath::GetAllFileNameNoToLower(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+    Walk(fs::path(ReplaceChar(targetPath, '\\', '/')), {}, [&](const fs::path& f) { finish(f.generic_string()); });
+}
+
+void AssetPath::GetAllFileNames(std::string_view targetPath,
+                                const std::function<void(const std::string&, const std::string&)>& finish) {
+    Walk(fs::path(GetPlatformPath(targetPath)), {},
+         [&](const fs::path& f) { finish(f.generic_string(), f.filename().string()); });
+}
+
+namespace {
+
+// The recursive walks go on with the folders' real paths: only the folder text a caller
+// gives is lower-cased, so a subfolder with capitals is still entered on a case-sensitive disk.
+// The entries of dir with the folders GetAllFileName skips (".svn", ".meta") left out.
+void KeptEntries(const fs::path& dir, std::vector<fs::path>& files, std::vector<fs::path>& dirs) {
+    Entries(dir, files, dirs);
+    dirs.erase(std::remove_if(dirs.begin(), dirs.end(),
+                              [](const fs::path& d) {
+                                  const std::string text = d.generic_string();
+                                  return Contains(text, ".svn") || Contains(text, ".meta");
+                              }),
+               dirs.end());
+}
+
+void NamesAndShort(const std::string& begin, const fs::path& dir,
+                   const std::function<void(const std::string&, const std::string&)>& finish) {
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    KeptEntries(dir, files, dirs);
+    for (const auto& sub : dirs) {
+        NamesAndShort(begin + sub.filename().string() + "/", sub, finish);
+    }
+    for (const auto& file : files) {
+        if (!Contains(file.generic_string(), ".meta")) finish(file.generic_string(), begin + file.filename().string());
+    }
+}
+
+void FilesAndDirs(const fs::path& dir, const std::function<std::string(const std::string&)>& finish) {
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    KeptEntries(dir, files, dirs);
+    for (const auto& sub : dirs) {
+        FilesAndDirs(fs::path(finish(sub.generic_string())), finish);
+    }
+    std::error_code ec;
+    for (const auto& file : files) {
+        if (Contains(file.generic_string(), ".meta")) continue;
+        (void)fs::status(file, ec);  // the file's facts are read afresh
+        (void)finish(file.generic_string());
+    }
+}
+
+void ShortDirNames(const fs::path& dir, const std::function<void(const std::string&)>& finish) {
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    Entries(dir, files, dirs);
+    for (const auto& sub : dirs) {
+        if (Contains(sub.generic_string(), ".svn")) continue;
+        finish(sub.filename().string());
+        ShortDirNames(sub, finish);
+    }
+}
+
+}  // namespace
+
+void AssetPath::GetFileNamesAndShort(std::string_view begin, std::string_view targetPath,
+                                     const std::function<void(const std::string&, const std::string&)>& finish) {
+    NamesAndShort(std::string(begin), fs::path(GetPlatformPath(targetPath)), finish);
+}
+
+void AssetPath::GetAllFileAndDriName(std::string_view targetPath,
+                                     const std::function<std::string(const std::string&)>& finish) {
+    FilesAndDirs(fs::path(GetPlatformPath(targetPath)), finish);
+}
+
+void AssetPath::GetAllShortFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+    WalkRule rule;
+    rule.skipMetaFiles = false;
+    rule.skipMetaFolders = false;
+    Walk(fs::path(GetPlatformPath(targetPath)), rule, [&](const fs::path& f) {
+        const std::string name = f.filename().string();
+        if (!EndsWith(name, ".meta")) finish(name);
+    });
+}
+
+void AssetPath::GetAllShortDirName(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+    ShortDirNames(fs::path(GetPlatformPath(targetPath)), finish);
+}
+
+void AssetPath::GetShorDir(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+    std::vector<fs::path> files;
+    std::vector<fs::path> dirs;
+    Entries(fs::path(GetPlatformPath(targetPath)), files, dirs);
+    for (const auto& sub : dirs) {
+        if (!Contains(sub.generic_string(), ".git")) finish(sub.filename().string());
+    }
+}
+
+void AssetPath::GetAllPaths(std::string_view targetPath, std::vector<std::string>& paths) {
+    std::function<void(const fs::path&)> walk = [&](const fs::path& dir) {
+        std::vector<fs::path> files;
+        std::vector<fs::path> dirs;
+        Entries(dir, files, dirs);
+        for (const auto& sub : dirs) walk(sub);
+        for (const auto& file : files) {
+            const std::string text = file.string();
+            if (EndsWith(text, EndPath) || EndsWith(text, "assetBundle")) paths.push_back(ModifyFullPath(text));
+        }
+    };
+    walk(fs::path(std::string(targetPath)));
+}
+
+bool AssetPath::GetFilePathsAndMD5(std::string_view targetPath, farsail::OrderedMap<std::string, std::string>& versions,
+                                   std::string_view end) {
+    bool ok = true;
+    GetAllFileName(targetPath, [&](const std::string& file) {
+        if (!ok || (!end.empty() && Contains(file, end)) || EndsWith(file, ".meta")) return;
+        const std::string key = ReplaceChar(CutLowerPath(file, "Assets", 1), '\\', '/');
+        if (versions.count(key) != 0) {
+            Log::Error("listed twice: " + key);
+            ok = false;
+            return;
+        }
+        versions.emplace(key, GetMD5File(file));
+    });
+    return ok;
+}
+
+void AssetPath::GetAllFilePath(std::string_view targetPath, std::vector<std::string>& versions, std::string_view end,
+                               std::string_view cut) {
+    const std::string full = GetPlatformPath(Host().DataPath() + "/" + std::string(targetPath));
+    Log::Info(full);
+    GetAllFilePathByFullTar(full, versions, end, cut);
+}
+
+void AssetPath::GetAllFilePathByFullTar(std::string_view targetPath, std::vector<std::string>& versions,
+                                        std::string_view end, std::string_view cut) {
+    GetAllFileName(targetPath, [&](const std::string& file) {
+        if ((!end.empty() && !EndsWith(file, end)) || (!cut.empty() && Contains(file, cut)) || EndsWith(file, ".meta")) {
+            return;
+        }
+        versions.push_back(ReplaceChar(CutLowerPath(file, "Assets", 1), '\\', '/'));
+    });
+}
+
+std::string HotConfig::ArtWritePath() {
+    return StringTool::ModifyTablePath(Host().DataPath() + "/Res/table/artab.txt");
 }
 
 std::string HotConfig::ArtReadPath() { return Config::GetCurLanguage() + "_artab"; }

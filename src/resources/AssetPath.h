@@ -16,8 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Bundle.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/Object.h"
+#include "util/OrderedMap.h"
+#include "util/SerializeHelper1.h"
+
+namespace farsail::engine {
+class Template;
+}  // namespace farsail::engine
 
 class AssetPath {
 public:
@@ -116,4 +124,87 @@ public:
     static bool IsInt(std::string_view value);
     // Optional sign, digits, an optional '.', digits.
     static bool IsNumeric(std::string_view value);
+    // --- build-time helpers (bundle packer and export tooling) ---
+    // The data folder with "Assets" replaced by "Export/"; its "Apk/" and "Xcode/" folders.
+    static std::string ExportPath();
+    static std::string ExportApkPath();
+    static std::string ExportXcodePath();
+    static std::string PrefabBundlePath();
+    static std::string TextureBundlePath();
+    static std::string TextBundlePath();
+    // The persistent data folder (through ModifyFullPath on phones).
+    static std::string GetPersistentDataPath();
+    // The packaged folder as the platform's file address ("jar:file://…!/assets/" here).
+    static std::string GetStreamingRealPath();
+    // Client parent folder + "assetbundle/andorid/velmora/" or "assetbundle/ios/velmora/".
+    static std::string ExportBundlePath(bool isAndorid);
+    static std::string PcPath();
+    // Full paths of the folders directly under the data folder named "…Resources" or "…versionBundle".
+    static std::vector<std::string> GetNeedBuildPath();
+
+    // Creates the file, or empties it.
+    static void NewFile(std::string_view fileName);
+    // Replaces newName by oldName (the file moves); the folder of newName is created when needed.
+    static void NewFileName(std::string_view oldName, std::string_view newName);
+    // The file's lines, each followed by "\r\n" (ReadStringByFile) or "\n" (OpenCSV);
+    // a missing file gives "".
+    static std::string ReadStringByFile(std::string_view path);
+    static std::string OpenCSV(std::string_view filePath);
+    static void ReadStringByLine(std::string_view fullpath, const std::function<void(const std::string&)>& StrEvent);
+    // Copies the tree below sourcePath into destinationPath, skipping ".meta" files and,
+    // when filt is not empty, files whose name contains it. Existing files are replaced.
+    static void CopyDirectory(std::string_view sourcePath, std::string_view destinationPath, std::string_view filt);
+    // Deletes the ".meta" files directly in the folder filePath.
+    static void ReFileName(std::string_view filePath);
+
+    static std::string GetAssetText(const farsail::engine::Ref<farsail::engine::AssetBundle>& ab);
+    // A fetched bundle (the fetch's error text and its bundle): the first sprite when the
+    // fetch reports no error, else null.
+    static farsail::engine::Sprite* GetAssetSprite(std::string_view fetchError,
+                                                   const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
+    // Asks the manifest for the dependencies of the bundle's first asset; yields no template.
+    static farsail::engine::Template* GetAssetPrefab(const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
+    // Asks the manifest for the dependencies of path; nothing is loaded and finish is never called.
+    static void LoadDepAsset(std::string_view path, const std::function<void()>& finish);
+    // Adds the manifest bundle with an empty MD5 to a path-to-MD5 table.
+    static void AddDepToVersion(farsail::OrderedMap<std::string, std::string>& fileData);
+
+    // One object of the asset storage encoding; a file of another type or broken bytes is an error.
+    template <typename T>
+    static farsail::Result<std::shared_ptr<T>> CreateClassFromFile(const std::string& path) {
+        return SerializeHelper1::FileToInstance<T>(path);
+    }
+    template <typename T>
+    static farsail::Result<void> SaveClassToFile(const std::string& path, const T& t) {
+        CreateDir(path);
+        return SerializeHelper1::InstaceToFile(t, path);
+    }
+
+    // A character in U+4E00..U+9FBB (IsChinese) or U+4E00..U+9FA5 (StrHasChinese).
+    static bool IsChinese(std::string_view value);
+    static bool StrHasChinese(std::string_view str);
+    // Logs every file path below path that holds a Chinese character.
+    static void CheckAllChinesePath(std::string_view path);
+
+    // Recursive listings (skip rules as GetAllFileName unless said).
+    static void GetAllFileNameNoToLower(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetAllFileNames(std::string_view targetPath,
+                                const std::function<void(const std::string&, const std::string&)>& finish);
+    static void GetFileNamesAndShort(std::string_view begin, std::string_view targetPath,
+                                     const std::function<void(const std::string&, const std::string&)>& finish);
+    // Subfolders: finish gets the folder and the walk enters the path it returns; files: finish gets the path.
+    static void GetAllFileAndDriName(std::string_view targetPath,
+                                     const std::function<std::string(const std::string&)>& finish);
+    static void GetAllShortFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetAllShortDirName(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetShorDir(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetAllPaths(std::string_view targetPath, std::vector<std::string>& paths);
+    // Path after "assets/" -> MD5 of every file not ending in ".meta" and (end not empty) not containing end;
+    // false (nothing more added) when a path is listed twice.
+    static bool GetFilePathsAndMD5(std::string_view targetPath, farsail::OrderedMap<std::string, std::string>& versions,
+                                   std::string_view end);
+    static void GetAllFilePath(std::string_view targetPath, std::vector<std::string>& versions, std::string_view end,
+                               std::string_view cut);
+    static void GetAllFilePathByFullTar(std::string_view targetPath, std::vector<std::string>& versions,
+                                        std::string_view end, std::string_view cut);
 };

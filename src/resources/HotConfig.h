@@ -39,5 +39,6 @@ public:
     // The art table of the current language: Config::GetCurLanguage() + "_artab".
     static std::string ArtReadPath();
     // Build-time paths of the art tables below the data folder.
+    static std::string ArtWritePath();
     static std::string GetArtWritePath(std::string_view language);
 };
