@@ -152,23 +152,13 @@ void MenuGrid::ChangeState(GameObject* button) {
     }
     if (ChooseChildIndex != -1) {
         GameObject* h = ChildOf(button, ChooseChildIndex);
-        if (isCanClickOur) {
-            if (!ChooseImage) {
-                ChooseImage = ChildOf(first, ChooseChildIndex);
+        if (isCanClickOur && !ChooseImage) {
+            ChooseImage = ChildOf(first, ChooseChildIndex);
+        }
+        if (isCanClickOur && ChooseImage.Get() == h) {
+            if (h != nullptr) {
+                h->SetActive(!h->ActiveSelf());  // a repeat tap toggles the highlight
             }
-            if (ChooseImage.Get() == h) {
-                if (h != nullptr) {
-                    h->SetActive(!h->ActiveSelf());
-                }
-            } else {
-                if (ChooseImage) {
-                    ChooseImage->SetActive(false);
-                }
-                if (h != nullptr) {
-                    h->SetActive(true);
-                }
-            }
-            ChooseImage = h;
         } else {
             if (ChooseImage) {
                 ChooseImage->SetActive(false);
@@ -176,8 +166,8 @@ void MenuGrid::ChangeState(GameObject* button) {
             if (h != nullptr) {
                 h->SetActive(true);
             }
-            ChooseImage = h;
         }
+        ChooseImage = h;
     }
     if (ViewGrid) {
         if (ChooseView) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -185,62 +186,63 @@ std::shared_ptr<ScrollGrid::TableData> ScrollGrid::GetTabelData(const std::strin
 
 namespace {
 
-// Reorders data by the integer in column `index`, descending or ascending; ties keep
-// their order. Fails (data untouched) on a missing column or a cell that is no integer.
-farsail::Result<void> SortByColumn(ScrollGrid::ItemData& data, int32_t index, bool descending) {
+// Refills `map` (the same object) in the order of the integer that valueOf gives each
+// entry, descending or ascending; ties keep their order. The first entry valueOf fails on
+// stops it with that error and leaves the map untouched.
+template <class Map, class ValueOf>
+farsail::Result<void> ReorderByInteger(Map& map, bool descending, ValueOf valueOf) {
     std::vector<std::pair<int32_t, size_t>> keys;
-    keys.reserve(data.size());
+    keys.reserve(map.size());
     size_t at = 0;
-    for (const auto& [key, cells] : data) {
-        if (index < 0 || index >= static_cast<int32_t>(cells.size())) {
-            return farsail::Error{"ScrollGrid: entry \"" + key + "\" has no column " + farsail::Format(index)};
-        }
-        auto v = farsail::ParseInt32(cells[static_cast<size_t>(index)]);
+    for (const auto& [key, value] : map) {
+        farsail::Result<int32_t> v = valueOf(key, value);
         if (!v) {
-            return farsail::Error{"ScrollGrid: entry \"" + key + "\" column " + farsail::Format(index) + " holds \"" +
-                                  cells[static_cast<size_t>(index)] + "\", not a 32-bit integer"};
+            return farsail::Error{v.error()};
         }
         keys.push_back({*v, at++});
     }
     std::stable_sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
         return descending ? a.first > b.first : a.first < b.first;
     });
-    ScrollGrid::ItemData sorted;
-    sorted.reserve(data.size());
+    Map sorted;
+    sorted.reserve(map.size());
     for (const auto& [value, pos] : keys) {
-        const auto& entry = *(data.begin() + static_cast<std::ptrdiff_t>(pos));
-        sorted.insert({entry.first, entry.second});
+        auto& entry = *(map.begin() + static_cast<std::ptrdiff_t>(pos));
+        sorted.insert({entry.first, std::move(entry.second)});
     }
-    data = std::move(sorted);
+    map = std::move(sorted);
     return {};
 }
 
-// The shown table ascending by the integer of its `field` cell, refilled in place.
+// The cell of `kind` `key` in `column` (null: missing) as a 32-bit integer.
+farsail::Result<int32_t> CellInteger(std::string_view kind, const std::string& key, const std::string& column,
+                                     const std::string* cell) {
+    const std::string where = "ScrollGrid: " + std::string(kind) + " \"" + key + "\"";
+    if (cell == nullptr) {
+        return farsail::Error{where + " has no column " + column};
+    }
+    auto v = farsail::ParseInt32(*cell);
+    if (!v) {
+        return farsail::Error{where + " column " + column + " holds \"" + *cell + "\", not a 32-bit integer"};
+    }
+    return *v;
+}
+
+// Item data by the integer in column `index`.
+farsail::Result<void> SortByColumn(ScrollGrid::ItemData& data, int32_t index, bool descending) {
+    return ReorderByInteger(data, descending, [index](const std::string& key, const std::vector<std::string>& cells) {
+        const std::string* cell =
+            index >= 0 && index < static_cast<int32_t>(cells.size()) ? &cells[static_cast<size_t>(index)] : nullptr;
+        return CellInteger("entry", key, farsail::Format(index), cell);
+    });
+}
+
+// The shown table ascending by its `field` cell (a shared Table is reordered too).
 farsail::Result<void> SortRows(ScrollGrid::TableData& table, const std::string& field) {
-    std::vector<std::pair<int32_t, size_t>> keys;
-    keys.reserve(table.size());
-    size_t at = 0;
-    for (const auto& [key, row] : table) {
+    return ReorderByInteger(table, false, [&field](const std::string& key, const ScrollGrid::Row& row) {
         auto cell = row.find(field);
-        if (cell == row.end()) {
-            return farsail::Error{"ScrollGrid: row \"" + key + "\" has no column \"" + field + "\""};
-        }
-        auto v = farsail::ParseInt32(cell->second);
-        if (!v) {
-            return farsail::Error{"ScrollGrid: row \"" + key + "\" column \"" + field + "\" holds \"" + cell->second +
-                                  "\", not a 32-bit integer"};
-        }
-        keys.push_back({*v, at++});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ScrollGrid::TableData sorted;
-    sorted.reserve(table.size());
-    for (const auto& [value, pos] : keys) {
-        auto& entry = *(table.begin() + static_cast<std::ptrdiff_t>(pos));
-        sorted.insert({entry.first, std::move(entry.second)});
-    }
-    table = std::move(sorted);  // the same object: a shared Table is reordered too
-    return {};
+        return CellInteger("row", key, "\"" + field + "\"", cell != row.end() ? &cell->second : nullptr);
+    });
 }
 
 }  // namespace
