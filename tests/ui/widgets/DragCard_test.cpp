@@ -167,6 +167,33 @@ TEST_F(DragCardTest, DragsTurnTheWheelAndCardNamesThatAreNoSlotsAreSkipped) {
     EXPECT_EQ(d.curDataIndex, 4);
 }
 
+TEST_F(DragCardTest, CardsWhollyOutsideTheViewMoveToTheOtherEndOfTheRing) {
+    DragCard& d = Build();
+    Init(d, 20);
+    std::vector<std::pair<std::string, int32_t>> asked;
+    d.SetCutItemEvent([&](RectTransform* card, int32_t data, bool click) {
+        EXPECT_FALSE(click);
+        asked.push_back({card->Owner()->Name(), data});
+        return true;
+    });
+    ASSERT_TRUE(d.ChangeItemEvent);
+    d.moveState = DragRota::MoveDir::idle;
+    d.ChangeItemEvent();
+    EXPECT_TRUE(asked.empty());
+    // The wheel shows slot 4 at the top: slots 0 and 1 lie wholly left of the 800-wide view,
+    // slot 2 still reaches into it.
+    d.moveState = DragRota::MoveDir::rightToLeft;
+    for (int i = 0; i < 4; ++i) {
+        d.ChangeItemEvent();
+    }
+    EXPECT_EQ(Names(d), (std::vector<std::string>{"9", "10", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(d.firstItemIndex, 2);
+    EXPECT_EQ(d.lastDataIndex, 10);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], (std::pair<std::string, int32_t>{"5", 5}));
+    EXPECT_EQ(asked[1], (std::pair<std::string, int32_t>{"6", 5}));
+}
+
 TEST_F(DragCardTest, TheGlideOfMoveToSmoothEndsAtTheNextPress) {
     DragCard& d = Build();
     Init(d, 20);
