@@ -651,6 +651,60 @@ def generate_handlers(nodes):
     return {"ValueHandlers.gen.cpp": "".join(c)}
 
 
+PROTO_FILES = ["ProtoCenter_routes.gen.h", "ProtoCenter_routes.gen.cpp", "AllValueData_CallServerByKey.gen.cpp"]
+
+
+def member_names(members):
+    """The JSON names of a record's members: as the route data names them, unless two members read
+    nodes whose paths end in the same segment; then every member read from a node is named by its
+    path with '.' replaced by '_' and a leading "Root" (Our.Temp.Id -> Root_Our_Temp_Id)."""
+    ends = [m["source"].rsplit(".", 1)[-1] for m in members if m["source"] != KEY_LIST and "key" in m]
+    if len(ends) == len(set(ends)):
+        return [m["name"] for m in members]
+    return [m["name"] if m["source"] == KEY_LIST or "key" not in m else "Root_" + m["source"].replace(".", "_")
+            for m in members]
+
+
+def builder_name(route):
+    """The request builder of a route: the route with every '/' replaced by '_' ("Hero/LvUp" -> Hero_LvUp)."""
+    return route.replace("/", "_")
+
+
+def generate_proto_center(protocol, routes):
+    """One static request builder of ProtoCenter per route of protocol.txt, in protocol order, and the
+    branch of AllValueData::CallServerByKey from each protocol key to its builder. A builder whose route
+    has its record in routes.txt calls the one table-driven builder (ProtoCenter::Build) on its row of
+    RequestRouteRows(); a route without a record yet logs that and sends nothing (ProtoCenter::NoRecord)."""
+    row_of = {r["route"]: i for i, r in enumerate(routes)}
+    h = [BANNER, "// The request builders of ProtoCenter, one per route; included inside the class (public).\n",
+         "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"]
+    for p in protocol:
+        h.append(f"static void {builder_name(p['route'])}(std::function<void()> callback = {{}}, "
+                 "const std::vector<std::int32_t>& keys = {});\n")
+    files = {"ProtoCenter_routes.gen.h": "".join(h)}
+    c = [BANNER, '#include "data/ProtoCenter.h"\n\n#include <utility>\n\n']
+    for p in protocol:
+        name = builder_name(p["route"])
+        if p["route"] in row_of:
+            c.append(f"void ProtoCenter::{name}(std::function<void()> callback, const std::vector<std::int32_t>& keys) {{\n"
+                     f"    Build(farsail::RequestRouteRows()[{row_of[p['route']]}], std::move(callback), &keys);\n}}\n")
+        else:
+            c.append(f"void ProtoCenter::{name}(std::function<void()>, const std::vector<std::int32_t>&) {{\n"
+                     f'    NoRecord("{p["route"]}");\n}}\n')
+    files["ProtoCenter_routes.gen.cpp"] = "".join(c)
+    c = [BANNER, "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
+         "// other key (node keys included) starts nothing.\n",
+         '#include "data/AllValueData.h"\n#include "data/ProtoCenter.h"\n\n#include <utility>\n\n',
+         "void AllValueData::CallServerByKey(std::int32_t hashcode, std::function<void()> callback,\n"
+         "                                   std::vector<std::int32_t> keys) {\n    switch (hashcode) {\n"]
+    for p in protocol:
+        c.append(f"        case {p['key']}:\n            ProtoCenter::{builder_name(p['route'])}(std::move(callback), keys);\n"
+                 "            break;\n")
+    c.append("        default:\n            break;\n    }\n}\n")
+    files["AllValueData_CallServerByKey.gen.cpp"] = "".join(c)
+    return files
+
+
 def output_names(classes):
     names = ["TreeDataFwd.gen.h", "TreeData.gen.h", "TreeNodes.gen.h", "TreeNodes.gen.cpp"] + KEY_FILES
     for g, ks in group_classes(classes).items():
@@ -658,7 +712,7 @@ def output_names(classes):
         records = [k for k in ks if k.tag != "display"]
         for n in range((len(records) + CLASSES_PER_SOURCE - 1) // CLASSES_PER_SOURCE or 1):
             names.append(f"TreeData_{g}_{n}.gen.cpp")
-    names += HANDLER_FILES
+    names += HANDLER_FILES + PROTO_FILES
     return names
 
 
@@ -781,10 +835,10 @@ def generate(classes, nodes, protocol, routes):
     for i, r in enumerate(routes):
         if r["members"]:
             c.append(f"const RequestMemberRow kMembers{i}[] = {{\n")
-            for m in r["members"]:
+            for m, name in zip(r["members"], member_names(r["members"])):
                 from_keys = "true" if m["source"] == KEY_LIST else "false"
                 target = f"&TreeMeta::Info<TreeData::{m['cls']}>" if m.get("cls") else "nullptr"
-                c.append(f'    {{"{m["name"]}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
+                c.append(f'    {{"{name}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
             c.append("};\n")
     c.append("\nconst RequestRouteRow kRoutes[] = {\n")
     for i, r in enumerate(routes):
@@ -801,6 +855,7 @@ def generate(classes, nodes, protocol, routes):
     files["TreeNodes.gen.cpp"] = "".join(c)
     files.update(generate_keys(nodes))
     files.update(generate_handlers(nodes))
+    files.update(generate_proto_center(protocol, routes))
     assert list(files) == output_names(classes) or sorted(files) == sorted(output_names(classes))
     return files
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ protected:
         GameServerNetwork::dicCallServerDatas.Remove(route);
         std::erase_if(GameServerNetwork::lstCallServerDatas,
                       [&](const CallServerData& d) { return d.messageName == route; });
+    }
+    // Runs the waiting request's continuation, then takes the route's requests out.
+    static void Finish(const std::string& route) {
+        const CallServerData* call = Waiting(route);
+        ASSERT_NE(call, nullptr) << route;
+        call->callback("");
+        Forget(route);
     }
     static const RequestRouteRow& Route(const std::string& route) {
         const RequestRouteRow* row = ProtoCenter::FindRoute(route);
@@ -182,9 +190,8 @@ TEST_F(ProtoCenterTest, EveryRouteSendsItsMembersInOrderWithTheirTypes) {
             }
         }
         // The continuation runs the caller's callback.
-        Waiting(row.route)->callback("");
+        Finish(row.route);
         EXPECT_EQ(ran, 1);
-        Forget(row.route);
     }
 }
 
@@ -362,6 +369,73 @@ TEST_F(ProtoCenterTest, AKeyRouteWithoutKeysLogsAndSendsNothing) {
     // A route without a key member ignores the missing list.
     ProtoCenter::Build(Route("Hero/Enter"), {}, nullptr);
     EXPECT_EQ(Queued("Hero/Enter"), "{}");
+}
+
+// Errors logged while the listener lives.
+struct ErrorLog {
+    std::vector<std::string> lines;
+    int id;
+    ErrorLog() {
+        id = engine::Log::AddListener([this](engine::LogLevel level, std::string_view message, std::string_view) {
+            if (level == engine::LogLevel::Error) {
+                lines.emplace_back(message);
+            }
+        });
+    }
+    ~ErrorLog() { engine::Log::RemoveListener(id); }
+};
+
+TEST_F(ProtoCenterTest, EveryProtocolKeyReachesTheBuilderOfItsRoute) {
+    for (const RequestRouteRow& row : RequestRouteRows()) {
+        for (const RequestMemberRow& m : row.members) {
+            if (!m.fromKeys && !m.target) {
+                Set(m.nodeKey, FixtureOf(m.kind));
+            }
+        }
+    }
+    const std::vector<std::int32_t> keys{77, 3};
+    for (const ProtocolKeyRow& key : ProtocolKeyRows()) {
+        SCOPED_TRACE(key.route);
+        const RequestRouteRow* row = ProtoCenter::FindRoute(key.route);
+        ErrorLog log;
+        int ran = 0;
+        data().CallServerByKey(key.key, [&] { ++ran; }, keys);
+        if (!row) {
+            // No record in the route data yet: one error naming the route, nothing queued.
+            EXPECT_EQ(Waiting(key.route), nullptr);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(key.route), std::string::npos) << log.lines[0];
+            continue;
+        }
+        EXPECT_EQ(row->key, key.key);
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_EQ(Queued(key.route), ProtoCenter::RequestText(*row, &keys).value());
+        Finish(key.route);
+        EXPECT_EQ(ran, 1);
+    }
+    // A node key is no protocol key: nothing is built.
+    ErrorLog log;
+    data().CallServerByKey(kTempNum, [] { FAIL() << "a node key starts nothing"; }, keys);
+    EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.empty());
+    EXPECT_TRUE(GameServerNetwork::lstCallServerDatas.empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ProtoCenterTest, TheStaticsBuildTheirRoute) {
+    Set(kTempNum, "12");
+    int ran = 0;
+    ProtoCenter::Hero_LvUp([&] { ++ran; }, {31});
+    ProtoCenter::Hero_Enter();
+    EXPECT_EQ(Queued("Hero/LvUp"), R"({"Key":31,"Num":12})");
+    EXPECT_EQ(Queued("Hero/Enter"), "{}");
+    Finish("Hero/LvUp");
+    EXPECT_EQ(ran, 1);
+    // Called without a key list, a key route sends nothing.
+    ErrorLog log;
+    ProtoCenter::Hero_ClassUp([] { FAIL() << "nothing sent, no callback"; });
+    EXPECT_FALSE(GameServerNetwork::dicCallServerDatas.ContainsKey("Hero/ClassUp"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Hero/ClassUp"), std::string::npos);
 }
 
 }  // namespace
