@@ -14,11 +14,15 @@
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
+#include "tables/TableBytes.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Rows.gen.h"
 #include "util/JsonMapper.h"
+#include "triggers/curve/CurveData.h"
+#include "triggers/skill/SkillAsset.h"
 #include "util/MyZip.h"
 #include "util/NumberFormat.h"
+#include "util/SerializeHelper1.h"
 #include "util/TextTool.h"
 #include "util/Utf16.h"
 
@@ -168,6 +172,28 @@ void BundleIndex(std::string_view bytes) {
     }
 }
 
+// What the stored-asset reader takes as a T encodes, reads back and encodes to the same
+// bytes (the round trip the checked save relies on).
+template <class T>
+void AssetRoundTrip(std::string_view bytes) {
+    auto read = SerializeHelper1::MemoryToInstance<T>(bytes);
+    if (!read) {
+        return;
+    }
+    const std::string written = SerializeHelper1::FormatInstanceToMemory(**read);
+    auto again = SerializeHelper1::MemoryToInstance<T>(written);
+    if (!again || SerializeHelper1::FormatInstanceToMemory(**again) != written) {
+        Broken("asset_storage", "an asset read does not round-trip");
+    }
+}
+
+// A byte table, a skill graph and a curve set: the three shapes of stored asset.
+void AssetStorage(std::string_view bytes) {
+    AssetRoundTrip<tables::TableDict<Table::Mounts>>(bytes);
+    AssetRoundTrip<SkillAsset>(bytes);
+    AssetRoundTrip<CurveData>(bytes);
+}
+
 void ZipCheck(std::string_view bytes) {
     static const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("farsail_fuzz_zip_" + std::to_string(::getpid()));
@@ -191,6 +217,7 @@ Target FindTarget(std::string_view name) {
         {"table_rows", &TableRows},     {"tree_json", &TreeJsonRecords}, {"json_mapper", &JsonMapperRecords},
         {"value_stream", &ValueStream}, {"numbers", &Numbers},           {"text_maps", &TextMaps},
         {"utf16", &Utf16View},          {"bundle_index", &BundleIndex},  {"zip_check", &ZipCheck},
+        {"asset_storage", &AssetStorage},
     };
     auto it = targets.find(name);
     return it == targets.end() ? nullptr : it->second;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target (fuzz/FuzzTargets.h) under clang's libFuzzer with the address and
 # undefined-behaviour sanitizers: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# Builds in build-fuzz/ (jobs bounded by free memory, as tools/build.sh), starts from the
+# Builds in build-fuzz/ (or $FARSAIL_FUZZ_BUILD; jobs bounded by free memory), starts from the
 # committed corpus and keeps new inputs in build-fuzz/corpus/TARGET (merge the ones worth
 # keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most).
 set -euo pipefail
@@ -13,7 +13,7 @@ target=$1
 seconds=$2
 shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
+build=${FARSAIL_FUZZ_BUILD:-$root/build-fuzz}
 
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   sudo_cmd=()

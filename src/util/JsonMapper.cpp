@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
 #include "util/NumberFormat.h"
 
 namespace farsail::json {
@@ -44,6 +48,66 @@ std::string JsonPath::Render() const {
 
 std::string Expected(const JsonPath& path, std::string_view what) {
     return "json: " + path.Render() + ": expected " + std::string(what);
+}
+
+std::string TooBig(const JsonPath& path) {
+    return "json: " + path.Render() + ": Number too big to be stored in double.";
+}
+
+namespace {
+
+// Whether the grammar refuses this number token as beyond the double range.
+bool RefusedAsTooBig(std::string_view token) {
+    rapidjson::MemoryStream memory(token.data(), token.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    rapidjson::BaseReaderHandler<> ignore;
+    rapidjson::Reader reader;
+    return reader.Parse(stream, ignore).Code() == rapidjson::kParseErrorNumberTooBig;
+}
+
+}  // namespace
+
+Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc) {
+    Result<void> parsed = ParseJsonBounded(text, doc);
+    if (parsed || doc.GetParseError() != rapidjson::kParseErrorNumberTooBig) {
+        return parsed;
+    }
+    // Once more over a copy in which each such number is "NaN". A 'N' or 'I' of the text
+    // itself outside strings is no JSON (and would read as a placeholder): the first error stands.
+    std::string copy;
+    copy.reserve(text.size());
+    size_t kept = 0;
+    bool stray = false;
+    ForEachOutsideStrings(text, [&](size_t i) {
+        const char c = text[i];
+        if (c == 'N' || c == 'I') {
+            stray = true;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            return i;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
+            ++end;
+        }
+        if (RefusedAsTooBig(text.substr(i, end - i))) {
+            copy.append(text, kept, i - kept);
+            copy += "NaN";
+            kept = end;
+        }
+        return end - 1;
+    });
+    if (stray || kept == 0) {
+        return parsed;
+    }
+    copy.append(text, kept);
+    rapidjson::Document again;
+    again.Parse<rapidjson::kParseNanAndInfFlag>(copy.data(), copy.size());
+    if (again.HasParseError()) {
+        return parsed;
+    }
+    doc.Swap(again);
+    return Ok();
 }
 
 }  // namespace farsail::json

@@ -3,7 +3,9 @@
 // through it. The written form is compact, members in table order under their
 // declared keys, null for no object. Reading ignores unknown keys and JSON nulls
 // (the member keeps its default) and parses with the program's depth and size caps.
-// A lone surrogate escape in a text ("\uDC00") reads as U+FFFD.
+// A lone surrogate escape in a text ("\uDC00") reads as U+FFFD. A number beyond the
+// double range ("1e309", a 400-digit integer) may stand in a member that is skipped; a
+// member that reads it fails with "Number too big to be stored in double.".
 //
 //   struct Reply {
 //       int32_t Code = 0;
@@ -160,6 +162,16 @@ struct JsonPath {
 
 std::string Expected(const JsonPath& path, std::string_view what);
 
+// The bounded parse of platform/base/Json.h, except that each number beyond the double
+// range, which the grammar refuses, is read as a NaN placeholder (plain JSON has no NaN).
+Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc);
+
+inline bool BeyondDoubleRange(const rapidjson::Value& j) {
+    return j.IsDouble() && j.GetDouble() != j.GetDouble();
+}
+
+std::string TooBig(const JsonPath& path);
+
 template <class T>
 Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) {
     if (j.IsNull()) {
@@ -167,6 +179,9 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
             out = {};
         }
         return Ok();
+    }
+    if (BeyondDoubleRange(j)) {
+        return Error{TooBig(path)};
     }
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.IsBool())
@@ -289,7 +304,7 @@ std::string ToJson(const T& value) {
 template <class T>
 Result<T> FromJson(std::string_view text) {
     rapidjson::Document doc;
-    auto parsed = ParseJsonBounded(text, doc);
+    auto parsed = ParseForReading(text, doc);
     if (!parsed)
         return Error{parsed.error()};
     T out{};

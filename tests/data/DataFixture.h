@@ -67,6 +67,11 @@ protected:
     }
     // The state the intake and the profile cache leave in their neighbours.
     static void ResetNeighbours() {
+        // Hooks and listeners set by a test hold its fixture or its locals: none outlives it.
+        SceneMainData::dic.clear();
+        SceneMainData::afterDic.clear();
+        SceneMainData::afterCallbacks.clear();
+        AllValueData::Instance().ItemChangeEvent.clear();
         SceneMainData::Clear();
         SceneMainData::CheckSomeOneId = 0;
         SceneMainData::OurRoleId = 0;

@@ -77,8 +77,9 @@ TEST(JsonMapper, ReadingRules) {
     struct Case {
         std::string text;
         bool ok;
-        std::string check;  // serial|name of the first item, when ok
+        std::string check;  // serial|name of the first item when ok, else a part of the error
     };
+    const std::string digits400 = "9" + std::string(399, '0');
     const std::vector<Case> cases = {
         {R"({"serial":12,"items":[{"id":1,"name":"n"}]})", true, "12|n"},
         {R"({"serial":null,"items":[{"name":null}],"unknown":{"deep":[1]}})", true, "0|"},
@@ -91,6 +92,15 @@ TEST(JsonMapper, ReadingRules) {
         {R"({"items":[{"name":"x\udc00y"}]})", true, "0|x\xEF\xBF\xBDy"},  // a lone low surrogate
         {"{", false, ""},
         {std::string(5000, '[') + std::string(5000, ']'), false, ""},
+        // Numbers beyond the double range: skipped where the record does not read them.
+        {R"({"skip":1e309,"serial":3,"items":[{"name":"n","extra":[-1e400,{"x":)" + digits400 + "}]}]}", true,
+         "3|n"},
+        {R"({"amount":1e308,"skip":-)" + digits400 + R"(,"serial":4})", true, "4|-"},
+        {R"({"amount":1e309})", false, "$.amount: Number too big to be stored in double."},
+        {R"({"skip":1,"items":[{"id":)" + digits400 + "}]}", false, "$.items[0].id: Number too big"},
+        {R"({"counts":{"x":-1e999}})", false, "$.counts.x: Number too big"},
+        {R"({"skip":1e309,"x":NaN})", false, "Number too big"},  // no JSON after it: the first fault stands
+        {R"({"skip":1e309,)", false, "Number too big"},
     };
     for (const auto& c : cases) {
         auto read = FromJson<Order>(c.text);
@@ -101,6 +111,7 @@ TEST(JsonMapper, ReadingRules) {
             EXPECT_EQ(got, c.check) << c.text;
         } else {
             EXPECT_FALSE(read.error().empty());
+            EXPECT_NE(read.error().find(c.check), std::string::npos) << c.text << ": " << read.error();
         }
     }
 }

@@ -15,6 +15,33 @@
 
 #include "platform/engine/Log.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FARSAIL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FARSAIL_ADDRESS_SANITIZER 1
+#endif
+#if FARSAIL_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+
+// The runtime is started once and never shut down, so what it allocates for itself stays
+// allocated at exit, in places the leak check does not scan. Its library keeps no frame
+// pointers, so the stack of such an allocation ends in the runtime's own allocator: the
+// leak check skips exactly the allocations made through these functions. Ours (operator
+// new, malloc) never pass through them, also inside a script call; what the runtime hands
+// out through them (mono_string_to_utf8) is freed with mono_free where it is taken.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:monoeg_malloc\n"
+           "leak:monoeg_malloc0\n"
+           "leak:monoeg_g_calloc\n"
+           "leak:monoeg_realloc\n"
+           "leak:monoeg_try_malloc\n"
+           "leak:monoeg_try_realloc\n";
+}
+#endif
+
 namespace farsail::script {
 
 // ---------------------------------------------------------------------------
@@ -568,8 +595,14 @@ MonoObject* ServeNativeCall(MonoString* type, MonoString* method, MonoArray* arg
 MonoObject* NativeCallEntry(MonoString* type, MonoString* method, MonoArray* args) {
     MonoException* error = nullptr;
     MonoObject* out = ServeNativeCall(type, method, args, &error);
-    if (error)
+    if (error) {
+#if FARSAIL_ADDRESS_SANITIZER
+        // The runtime unwinds the frames below without returning through them; their
+        // stack must not stay poisoned for the address checks.
+        __asan_handle_no_return();
+#endif
         mono_raise_exception(error);
+    }
     return out;
 }
 
