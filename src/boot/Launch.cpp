@@ -322,6 +322,9 @@ void Launch::CloseUI(const TransformRef& go, const std::string& name, const std:
     if (UIManager::OpenUIName == "UIMain" && UIManager::OpenTipNames.empty()) {
         SceneMainData::TipsTaskHand = false;
         SceneMainData::OurItemPos->idleTaskIndex = 0;
+        if (!SceneMainData::ForceOpenTip.empty()) {
+            SceneMainData::ExecuteOpenTip();
+        }
     }
     if (farsail::engine::SceneObject* o = go.Get())
         farsail::engine::Engine::Get().Destroy(o);

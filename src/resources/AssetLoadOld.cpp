@@ -84,6 +84,10 @@ void AssetLoadOld::LoadPrefab(std::string_view path, const PrefabFinish& finish)
     Hand(FirstTemplate(Config::PrefabPath() + std::string(path)), finish);
 }
 
+void AssetLoadOld::LoadUIPrefab(std::string_view path, const PrefabFinish& finish) {
+    Hand(FirstTemplate(Config::UIPrefabPath() + std::string(path)), finish);
+}
+
 void AssetLoadOld::LoadTriggerPrefab(std::string_view path, const PrefabFinish& finish) {
     using farsail::text::ReplaceAll;
     std::string name = ReplaceAll(path, "Assets/", "");

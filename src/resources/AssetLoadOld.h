@@ -43,6 +43,8 @@ public:
     void LoadTextureImage(std::string_view path, const TextureFinish& finish, bool isCommom = false);
     // The template Config::PrefabPath() + path.
     void LoadPrefab(std::string_view path, const PrefabFinish& finish);
+    // The template Config::UIPrefabPath() + path (a window template).
+    void LoadUIPrefab(std::string_view path, const PrefabFinish& finish);
     // The template "Res/" + path without "Assets/", ".prefab", "Res/" and "Resources/",
     // "effectnew" read as "effectold".
     void LoadTriggerPrefab(std::string_view path, const PrefabFinish& finish);
