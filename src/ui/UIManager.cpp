@@ -201,6 +201,7 @@ void UIManager::OpenUI(const std::string& name, const std::string& openparam, Ac
     }
 
     std::string window = name;
+    bool coveredRecorded = false;
     if (name.find('#') != std::string::npos) {
         std::vector<std::string> parts = SplitAt(name, '#');
         window = parts[0];
@@ -209,10 +210,15 @@ void UIManager::OpenUI(const std::string& name, const std::string& openparam, Ac
         std::string joined = name;
         joined.replace(joined.find("//"), 2, "#");
         std::vector<std::string> parts = SplitAt(joined, '#');
+        // The covered window's object stays with its own entry, not with the one pushed here.
+        if (!Cache->empty()) {
+            Cache->back().go = CurrentGo;
+        }
         ViewData below;
         below.prefabName = parts[0];
         Cache->push_back(below);
         window = parts[1];
+        coveredRecorded = true;
     } else {
         std::vector<std::string> parts = SplitAt(name, '/');
         if (parts.size() > 1) {
@@ -232,10 +238,10 @@ void UIManager::OpenUI(const std::string& name, const std::string& openparam, Ac
     if (GameTools::isOpenLog) {
         Log::Info("跳转界面名字:" + name);
     }
-    LoadPrefab(window, [window, openparam](GameObject* copy) {
+    LoadPrefab(window, [window, openparam, coveredRecorded](GameObject* copy) {
         OpenUIName = window;
         copy->SetActive(false);
-        if (!Cache->empty()) {
+        if (!Cache->empty() && !coveredRecorded) {
             Cache->back().go = CurrentGo;
         }
         oldGo = CurrentGo;

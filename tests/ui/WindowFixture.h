@@ -1,0 +1,203 @@
+#pragma once
+// A scene with the interface canvas the window manager expects ("Canvas/UICanvas" with the
+// waiting indicator, the pop-up layer "TipShow" and its shade), window templates served as
+// bundles under "Res/Prefab/UIPrefab/", and window logic classes linked under "HotFix".
+//
+// Logic classes (TestWindow): BaseInit records "<object name>.BaseInit:<param>" and reveals
+// the window (UIManager::FadeOut) unless its name is in `holdReveal`; Destory and the close
+// callback record "<name>.Destory" and "<name>.Close:<result>". Names without a registered
+// class (see kLinkedWindows) have no logic. Every test starts with the manager, the locks,
+// the audio record and the world-scene state at their start values.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boot/Config.h"
+#include "boot/Launch.h"
+#include "common/EngineFixture.h"
+#include "common/LookupsScope.h"
+#include "common/MemoryBundles.h"
+#include "features/GuideManager.h"
+#include "features/GuideMgr.h"
+#include "features/UnLockMgr.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/script/NativeRegistry.h"
+#include "resources/MusicMgr.h"
+#include "scene/SceneMainData.h"
+#include "ui/BaseBehaviour.h"
+#include "ui/EventTriggerListener.h"
+#include "ui/UIManager.h"
+
+namespace farsail::testing {
+
+inline std::vector<std::string>& WindowEvents() {
+    static std::vector<std::string> events;
+    return events;
+}
+inline std::set<std::string>& HoldReveal() {
+    static std::set<std::string> names;
+    return names;
+}
+
+class TestWindow : public BaseBehaviour {
+public:
+    void BaseInit() override {
+        const std::string name = boot::NameOf(transform);
+        WindowEvents().push_back(name + ".BaseInit:" + param);
+        _CallBackSeenAtInit = static_cast<bool>(_CallBack);
+        if (!HoldReveal().contains(name)) {
+            UIManager::FadeOut();
+        }
+    }
+    void Destory() override { WindowEvents().push_back(m_name() + ".Destory"); }
+    bool _CallBackSeenAtInit = false;
+
+private:
+    std::string m_name() const {
+        const std::string n = boot::NameOf(transform);
+        return n.empty() ? std::string("?") : n;
+    }
+};
+
+inline const std::vector<std::string>& LinkedWindows() {
+    static const std::vector<std::string> names = {
+        "UIMain", "UILogin", "UIShop", "UIHero", "UIBag", "UIHeroMain", "UITipA", "UITipB", "UITipC",
+        "UIPropFromTip", "UIGetNewFashionTip", "UIAwardNorTip", "UIRechargeMain", "UIFullA", "UIFullB",
+        "UIActiveSiegePirate", "UIActiveSiegePirateEditor", "UIPanel"};
+    return names;
+}
+
+inline bool RegisterTestWindows() {
+    for (const std::string& name : LinkedWindows()) {
+        script::NativeClassBuilder<TestWindow>(name).Base("BaseBehaviour").template As<BaseBehaviour>().Register(
+            "HotFix");
+    }
+    return true;
+}
+
+class WindowFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        static bool registered = RegisterTestWindows();
+        (void)registered;
+        Reset();
+        BuildCanvas();
+    }
+    void TearDown() override { Reset(); }
+
+    static void Reset() {
+        Launch::ResetStatics();
+        Config::IsUseScriptRunTime = false;
+        UIManager::Clear();
+        UIManager::OpenTipNames.clear();
+        UIManager::isSetCanvasSize = false;
+        UIManager::CanvasSize({0, 0});
+        EventTriggerListener::IsLock = false;
+        EventTriggerListener::IsFollowing = false;
+        EventTriggerListener::IsCallingServer = false;
+        EventTriggerListener::IsUIChanging = false;
+        EventTriggerListener::IsSceneChanging = false;
+        EventTriggerListener::isGuideLock = false;
+        EventTriggerListener::isBuyLock = false;
+        EventTriggerListener::isPointerDown = false;
+        UnLockMgr::UINeedLock.clear();
+        GuideMgr::IsHaveOpenNewUI = false;
+        GuideMgr::continueBeginAsked = 0;
+        GuideMgr::stopAsked = 0;
+        GuideManager::continueAsked = 0;
+        GuideManager::nowCsvFile.clear();
+        GuideManager::continueGuide = false;
+        SceneMainData::canRecharge = false;
+        SceneMainData::isInSceneStory = false;
+        SceneMainData::ForceOpenTip.clear();
+        SceneMainData::canForceOpen.clear();
+        SceneMainData::EmptyClose = nullptr;
+        SceneMainData::isDragScroll = false;
+        WindowEvents().clear();
+        HoldReveal().clear();
+    }
+
+    void BuildCanvas() {
+        engine::SceneObject* canvas = Make("Canvas");
+        root = Make("UICanvas", canvas);
+        root->AddComponent<engine::ui::Canvas>();
+        root->AddComponent<engine::ui::RectTransform>()->SetSizeDelta({1280, 720});
+        engine::SceneObject* warn = Make("CanvasWarn", root);
+        engine::SceneObject* waitObject = Make("wait", warn);
+        Make("text", waitObject)->AddComponent<engine::ui::Text>();
+        tipShow = Make("TipShow", root);
+        tipShow->AddComponent<engine::ui::Image>();
+        mask = Make("TipMask", tipShow);
+        mask->AddComponent<engine::ui::Canvas>();
+        mask->AddComponent<engine::ui::CanvasGroup>();
+    }
+
+    // Serves a window template named `name` (one object, or with the children given).
+    void Serve(const std::string& name, const std::string& children = "[]") {
+        OpenBundle("res/prefab/uiprefab/" + ToLower(name),
+                   {TemplateAsset(name, R"({"name": ")" + name + R"(", "children": )" + children + "}")});
+    }
+    void Serve(std::initializer_list<const char*> names) {
+        for (const char* n : names) Serve(n);
+    }
+    static std::string ToLower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    // The scene's root window "UIMain" and a manager started on it.
+    engine::SceneObject* StartScene(const std::string& rootName = "UIMain", bool music = true) {
+        engine::SceneObject* first = Make(rootName, root);
+        UIManager::InitNavigations(first, music);
+        return first;
+    }
+
+    // Opens and lets the frame end (the copy is made at the end of the frame).
+    void Open(const std::string& name, const std::string& param = "") {
+        UIManager::OpenUI(name, param);
+        RunFrames(1);
+    }
+    // The copy is made at the end of the next frame and its reveal ends at the end of the one after.
+    void Tip(const std::string& name, const std::string& param = "", UIManager::CloseCallback cb = {}) {
+        UIManager::OpenTip(name, param, std::move(cb));
+        RunFrames(2);
+    }
+
+    std::vector<std::string> StackNames() const {
+        std::vector<std::string> names;
+        if (UIManager::Cache) {
+            for (const auto& entry : *UIManager::Cache) names.push_back(entry.prefabName);
+        }
+        return names;
+    }
+    engine::SceneObject* Child(engine::SceneObject* parent, const std::string& name) const {
+        engine::Transform* t = parent->GetTransform().Find(name);
+        return t != nullptr ? &t->Owner() : nullptr;
+    }
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> e = WindowEvents();
+        WindowEvents().clear();
+        return e;
+    }
+    std::vector<std::string> TakeAudio() {
+        std::vector<std::string> a = MusicMgr::Instance().asked;
+        MusicMgr::Instance().asked.clear();
+        return a;
+    }
+    std::string ShadeLayer() const {
+        return mask->GetComponent<engine::ui::Canvas>()->SortingLayerName();
+    }
+
+    LookupsScope tables;
+    SceneStateScope sceneState;
+    engine::SceneObject* root = nullptr;
+    engine::SceneObject* tipShow = nullptr;
+    engine::SceneObject* mask = nullptr;
+};
+
+}  // namespace farsail::testing
