@@ -136,6 +136,10 @@ void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
                 return s.failure();
             return script::Value();
         }
+        if (type == "UIManager" && method == "FadeOut") {
+            UIManager::FadeOut();
+            return script::Value();
+        }
         return script::Result<script::Value>::Fail("no native entry point " + std::string(type) + "." +
                                                    std::string(method));
     });

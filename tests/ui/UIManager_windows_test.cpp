@@ -2,6 +2,8 @@
 // the unlock gate, the window music and the input lock around every change.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "boot/GameRuningData.h"
 #include "ui/WindowFixture.h"
 
@@ -319,6 +321,56 @@ TEST_F(UIManagerWindows, LoadOutPrefabCopiesAtOnceAndTheFadesRunTheirAction) {
     UIManager::FadeOutByOpen([&] { ++ran; });
     UIManager::FadeIn(nullptr);
     EXPECT_EQ(ran, 2);
+}
+
+TEST_F(UIManagerWindows, InputIsFreeAgainAfterEveryChange) {
+    Serve({"UIShop", "UIHero", "UITipA"});
+    StartScene();
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"open", [&] { Open("UIShop"); }},
+        {"open of a missing template", [&] { Open("UINowhere"); }},
+        {"open during a scene change",
+         [&] {
+             UIManager::OpenUI("UIHero");
+             EventTriggerListener::IsSceneChanging = true;
+             RunFrames(1);
+             EventTriggerListener::IsSceneChanging = false;
+         }},
+        {"back",
+         [&] {
+             UIManager::UIBack();
+             RunFrames(1);
+         }},
+        {"pop-up open", [&] { Tip("UITipA"); }},
+        {"pop-up close",
+         [&] {
+             UIManager::CloseTip();
+             RunFrames(1);
+         }},
+        {"close refused during a change",
+         [&] {
+             HoldReveal().insert("UITipA");
+             Tip("UITipA");
+             UIManager::CloseTip();
+             UIManager::FadeOut();
+             RunFrames(1);
+             UIManager::CloseTip();
+         }},
+        {"scene start",
+         [&] {
+             UIManager::OpenUI("UIShop");
+             StartScene("UIMain");
+         }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_TRUE(EventTriggerListener::isFree()) << step.what;
+        RunFrames(1);
+        EXPECT_TRUE(EventTriggerListener::isFree()) << step.what << ", a frame later";
+    }
 }
 
 }  // namespace
