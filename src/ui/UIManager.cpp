@@ -259,12 +259,19 @@ void UIManager::OpenUI(const std::string& name, const std::string& openparam, Ac
     });
 }
 
-void UIManager::LoadPrefab(const std::string& name, ObjectAction callback) {
-    farsail::engine::Ref<farsail::engine::Template> prefab;
+farsail::engine::Template* UIManager::WindowTemplate(const std::string& name) {
+    farsail::engine::Template* prefab = nullptr;
     AssetLoadOld::Instance().LoadUIPrefab(name, [&prefab](farsail::engine::Template* t) { prefab = t; });
-    if (!prefab) {
+    if (prefab == nullptr) {
         EventTriggerListener::IsUIChanging = false;
         Msg::Show("功能开发中");
+    }
+    return prefab;
+}
+
+void UIManager::LoadPrefab(const std::string& name, ObjectAction callback) {
+    farsail::engine::Ref<farsail::engine::Template> prefab = WindowTemplate(name);
+    if (!prefab) {
         return;
     }
     MonoTool::Instance().WaitEndFrame([prefab, callback = std::move(callback)] {

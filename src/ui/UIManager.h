@@ -216,6 +216,9 @@ public:
 private:
     static bool OpenWarnTip(const std::string& name, const std::string& param, CloseCallback callback);
     static void PlayWindowMusic(const std::string& name);
+    // The window template of `name`; when it is missing the change is over: IsUIChanging is
+    // released, "功能开发中" shown and null returned.
+    static farsail::engine::Template* WindowTemplate(const std::string& name);
     static void SkinChain(std::string& name, std::string& param, CloseCallback& callback);
     static void TipRevealed(Action callback);
     static void UpdateDepth(bool reveal);

@@ -14,7 +14,6 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "resources/AssetLoadOld.h"
 #include "resources/MusicMgr.h"
 #include "scene/JoystickController.h"
 #include "scene/SceneData.h"
@@ -23,7 +22,6 @@
 #include "tools/GameLog.h"
 #include "ui/BaseBehaviour.h"
 #include "ui/EventTriggerListener.h"
-#include "ui/Msg.h"
 #include "ui/UIDepth.h"
 #include "ui/UIManager.h"
 #include "ui/UIToolMain.h"
@@ -185,16 +183,14 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
     isLastOpenTip = true;
     FadeOutCallBack = std::move(fadeoutcallback);
 
-    farsail::engine::Ref<farsail::engine::Template> prefab;
-    AssetLoadOld::Instance().LoadUIPrefab(name, [&prefab](farsail::engine::Template* t) { prefab = t; });
+    // The template load completes inside the call, so the sound and the log line may come first.
     MusicMgr::Instance().PlaySound(4);
     if (GameTools::isOpenLog) {
         GameLog::Log("跳转弹窗名字:" + name);
     }
+    farsail::engine::Ref<farsail::engine::Template> prefab = WindowTemplate(name);
     if (!prefab) {
-        EventTriggerListener::IsUIChanging = false;
         isLastOpenBigTip = false;
-        Msg::Show("功能开发中");
         return;
     }
     OpenTipNames.push_back(name);
@@ -458,11 +454,8 @@ void UIManager::OpenTipIn(const std::string& name, GameObject* father, const std
         }
         return;
     }
-    farsail::engine::Ref<farsail::engine::Template> prefab;
-    AssetLoadOld::Instance().LoadUIPrefab(name, [&prefab](farsail::engine::Template* t) { prefab = t; });
+    farsail::engine::Ref<farsail::engine::Template> prefab = WindowTemplate(name);
     if (!prefab) {
-        EventTriggerListener::IsUIChanging = false;
-        Msg::Show("功能开发中");
         return;
     }
     farsail::engine::Ref<GameObject> holder = father;

@@ -15,6 +15,7 @@
 #include "scene/SceneMainData.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIClickEffect.h"
+#include "ui/WindowFixture.h"
 
 namespace farsail::testing {
 namespace {
@@ -30,14 +31,7 @@ protected:
         input::QueueTouches({});
     }
     static void ClearFlags() {
-        EventTriggerListener::IsLock = false;
-        EventTriggerListener::IsFollowing = false;
-        EventTriggerListener::IsCallingServer = false;
-        EventTriggerListener::IsUIChanging = false;
-        EventTriggerListener::IsSceneChanging = false;
-        EventTriggerListener::isGuideLock = false;
-        EventTriggerListener::isBuyLock = false;
-        EventTriggerListener::isPointerDown = false;
+        ClearInputLocks();
         SceneMainData::EmptyClose = nullptr;
         GuideMgr::stopAsked = 0;
     }

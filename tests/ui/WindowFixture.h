@@ -35,6 +35,18 @@
 
 namespace farsail::testing {
 
+// Every input lock and the press flag back to false.
+inline void ClearInputLocks() {
+    EventTriggerListener::IsLock = false;
+    EventTriggerListener::IsFollowing = false;
+    EventTriggerListener::IsCallingServer = false;
+    EventTriggerListener::IsUIChanging = false;
+    EventTriggerListener::IsSceneChanging = false;
+    EventTriggerListener::isGuideLock = false;
+    EventTriggerListener::isBuyLock = false;
+    EventTriggerListener::isPointerDown = false;
+}
+
 inline std::vector<std::string>& WindowEvents() {
     static std::vector<std::string> events;
     return events;
@@ -97,14 +109,7 @@ protected:
         UIManager::OpenTipNames.clear();
         UIManager::isSetCanvasSize = false;
         UIManager::CanvasSize({0, 0});
-        EventTriggerListener::IsLock = false;
-        EventTriggerListener::IsFollowing = false;
-        EventTriggerListener::IsCallingServer = false;
-        EventTriggerListener::IsUIChanging = false;
-        EventTriggerListener::IsSceneChanging = false;
-        EventTriggerListener::isGuideLock = false;
-        EventTriggerListener::isBuyLock = false;
-        EventTriggerListener::isPointerDown = false;
+        ClearInputLocks();
         UnLockMgr::UINeedLock.clear();
         GuideMgr::IsHaveOpenNewUI = false;
         GuideMgr::continueBeginAsked = 0;
