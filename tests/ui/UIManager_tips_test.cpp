@@ -363,20 +363,17 @@ TEST_F(SkinChain, OneSkinThenTheAwardListAgain) {
     RunFrames(1);
     EXPECT_EQ(Opened(), (std::vector<std::string>{"UIAwardNorTip.BaseInit:"}));
     // With the award list emptied meanwhile nothing is reopened.
-    Award(380003, 33);
-    Award(320001);
-    UIManager::CloseTip("0", "");
-    RunFrames(1);
-    Opened();
-    UIManager::OpenTip("UIAwardNorTip");
-    tables.root->Our()->Temp()->Awards()->clear();
-    RunFrames(1);
     CloseTop();
-    RunFrames(1);
+    Tip("UITipA");
+    CloseTop();
     Opened();
+    Tip("UIAwardNorTip");
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"UIGetNewFashionTip.BaseInit:380001_11"}));
+    tables.root->Our()->Temp()->Awards()->clear();
     CloseTop();
     RunFrames(1);
     EXPECT_TRUE(Opened().empty());
+    EXPECT_EQ(UIManager::TipCount(), 0);
 }
 
 TEST_F(SkinChain, ExpiringSkinsAndBuffEntriesGetNoSkinPopUp) {
