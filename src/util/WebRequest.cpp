@@ -172,6 +172,9 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         curl_easy_setopt(curl, CURLOPT_CAINFO, self->caFile.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (self->timeout.count() > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(self->timeout.count()));
+    }
     if (self->method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(self->body.size()));

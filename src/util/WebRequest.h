@@ -47,6 +47,9 @@ public:
     void SetRequestHeader(std::string name, std::string value);
     void SetBody(std::string bytes) { m_state->body = std::move(bytes); }
     void SetCaFile(std::string path) { m_state->caFile = std::move(path); }
+    // Whole-transfer time-out; a transfer still running then completes as ConnectionError.
+    // Zero (the default): no time-out of its own. Precondition: before Send().
+    void SetTimeout(std::chrono::milliseconds timeout) { m_state->timeout = timeout; }
     // CA file of every request built afterwards (empty: the system's trust store).
     static void SetDefaultCaFile(std::string path);
 
@@ -89,6 +92,7 @@ private:
         std::string method;
         std::string body;
         std::string caFile;
+        std::chrono::milliseconds timeout{0};
         std::vector<std::pair<std::string, std::string>> headers;
 
         std::atomic<bool> abort{false};

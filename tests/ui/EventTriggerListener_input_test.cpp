@@ -58,14 +58,10 @@ protected:
         for (const std::string& s : seen) n += s.rfind("click ", 0) == 0 ? 1 : 0;
         return n;
     }
-    std::vector<std::string> TakeAudio() {
-        std::vector<std::string> a = MusicMgr::Instance().asked;
-        MusicMgr::Instance().asked.clear();
-        return a;
-    }
 
     LookupsScope tables;
     SceneStateScope sceneState;
+    InterfaceAudio audio{tables};
     engine::ui::PointerEventData e;
     std::vector<std::string> seen;
 };
@@ -79,7 +75,7 @@ TEST_F(ListenerInput, TwoFingersDoNothing) {
     l->OnPointerExit(e);
     l->OnPointerEnter(e);
     EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(TakeAudio().empty());
+    EXPECT_EQ(InterfaceAudio::Plays(1), 0);
     input::QueueTouches({{0, {1, 1}}});
     RunFrames(1);
     Tap(l);
@@ -204,8 +200,8 @@ TEST_F(ListenerInput, ClickSoundTwoForTheActiveButtonNames) {
     for (const char* name : {"_recharge", "_active", "_bonu", "close", "_rechargeX"}) {
         Button(name)->OnPointerDown(e);
     }
-    EXPECT_EQ(TakeAudio(), (std::vector<std::string>{"PlaySound 2", "PlaySound 2", "PlaySound 2", "PlaySound 1",
-                                                     "PlaySound 1"}));
+    EXPECT_EQ(InterfaceAudio::Plays(2), 3);
+    EXPECT_EQ(InterfaceAudio::Plays(1), 2);
 }
 
 TEST_F(ListenerInput, FreeIgnoresTheBuyLockAndLogsTheSetFlagsInOrder) {

@@ -80,7 +80,8 @@ TEST_F(UIManagerTips, ClosingTheTopOfThreeMovesTheShadeDownAndReRaisesTheMiddle)
     Tip("UITipB");
     Tip("UITipC", "", [&](const std::string& r) { result = r; });
     EXPECT_EQ(ShadeLayer(), "Tip4");
-    TakeAudio();
+    MusicMgr::Instance().StopBgm();
+    const int backSounds = InterfaceAudio::Plays(5);
     CloseTop("1");
     EXPECT_EQ(result, "1");
     EXPECT_EQ(ShadeLayer(), "Tip3");
@@ -90,8 +91,8 @@ TEST_F(UIManagerTips, ClosingTheTopOfThreeMovesTheShadeDownAndReRaisesTheMiddle)
     const int last = tipShow->GetTransform().ChildCount() - 1;
     EXPECT_EQ(&tipShow->GetTransform().Child(last)->Owner(), Child(tipShow, "UITipB"));
     // The window below is "UIMain": its scene music comes back.
-    EXPECT_EQ(TakeAudio(),
-              (std::vector<std::string>{"PlaySceneChooseBgm " + engine.ActiveSceneName(), "PlaySound 5"}));
+    EXPECT_EQ(InterfaceAudio::Music(), "scenemusic");
+    EXPECT_EQ(InterfaceAudio::Plays(5), backSounds + 1);
     EXPECT_TRUE(TakeEvents().back() == "UITipC.Destory");
 }
 
@@ -217,7 +218,6 @@ TEST_F(UIManagerTips, OpeningHandsTheObjectToOverAndRunsTheFadeActionsInOrder) {
     UIManager::OpenTip(
         "UITipA", "p", {}, [&](engine::SceneObject* o) { seen.push_back("over " + o->Name()); },
         [&] { seen.push_back("fade"); });
-    TakeAudio();
     RunFrames(2);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"UITipA.BaseInit:p"}));
     EXPECT_EQ(seen, (std::vector<std::string>{"fade", "over UITipA"}));

@@ -105,7 +105,7 @@ TEST_F(UIManagerWindows, BackWithOnlyTheRootEntryRunsTheCallbackAndChangesNothin
     EXPECT_EQ(UIManager::CurrentGo.Get(), main);
     EXPECT_EQ(UIManager::OpenUIName, "UIMain");
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"UIMain"}));
-    EXPECT_TRUE(TakeAudio().size() == 1) << "only the scene music of the start, no back sound";
+    EXPECT_EQ(InterfaceAudio::Plays(5), 0) << "no back sound";
 }
 
 TEST_F(UIManagerWindows, NamedBackWithoutThatEntryStopsAtUIMainOrTheBottom) {
@@ -217,6 +217,7 @@ TEST_F(UIManagerWindows, SceneStartTakesTheCanvasPartsAndPlaysTheSceneMusic) {
     auto* grey = engine.Adopt(std::make_unique<engine::Material>());
     tipShow->GetComponent<engine::ui::Image>()->SetMaterial(grey);
     engine::SceneObject* first = Make("UILogin(Clone)", root);
+    MusicMgr::Instance().StopBgm();
     UIManager::InitNavigations(first);
     EXPECT_EQ(UIManager::Root.Get(), root);
     EXPECT_EQ(GameTools::Root.Get(), root);
@@ -231,9 +232,10 @@ TEST_F(UIManagerWindows, SceneStartTakesTheCanvasPartsAndPlaysTheSceneMusic) {
     EXPECT_EQ(GameTools::grey.Get(), grey);
     EXPECT_NE(UIManager::TipMaskDepth.Get(), nullptr);
     EXPECT_NE(UIManager::TipMaskCanvasGroup.Get(), nullptr);
-    EXPECT_EQ(TakeAudio(), (std::vector<std::string>{"PlaySceneChooseBgm " + engine.ActiveSceneName()}));
+    EXPECT_EQ(InterfaceAudio::Music(), "scenemusic");
+    MusicMgr::Instance().StopBgm();
     UIManager::InitNavigations(first, false);
-    EXPECT_TRUE(TakeAudio().empty());
+    EXPECT_EQ(InterfaceAudio::Music(), "");
 }
 
 TEST_F(UIManagerWindows, LockedWindowShowsItsConditionsAndChangesNothing) {
@@ -243,13 +245,12 @@ TEST_F(UIManagerWindows, LockedWindowShowsItsConditionsAndChangesNothing) {
     Serve("UIShop");
     StartScene();
     UnLockMgr::UINeedLock["UIShop"] = 7;
-    TakeAudio();
     UIManager::OpenUI("UIShop");
     RunFrames(1);
     EXPECT_EQ(tables.Toasts(), (std::vector<std::string>{"<A>解锁"}));
     EXPECT_EQ(UIManager::OpenUIName, "UIMain");
     EXPECT_EQ(UIManager::GoingToName, "");
-    EXPECT_TRUE(TakeAudio().empty());
+    EXPECT_EQ(InterfaceAudio::Plays(4), 0);
     // An id without an unlock row is open.
     UnLockMgr::UINeedLock["UIShop"] = 8;
     Open("UIShop");
@@ -263,10 +264,23 @@ TEST_F(UIManagerWindows, WindowMusicOnOpeningAndStoppedOnTheWayBack) {
     Serve({"UIShop", "UIHero"});
     StartScene("UIMain", false);
     Open("UIShop");
-    EXPECT_EQ(TakeAudio(), (std::vector<std::string>{"PlayBgm 12", "PlayBgm 14", "PlaySound 4"}));
+    // Both rows of the window play, in table order: the last one is heard.
+    EXPECT_EQ(InterfaceAudio::Music(), "m14");
+    EXPECT_EQ(InterfaceAudio::Plays(4), 1);
+    EXPECT_EQ(InterfaceAudio::Plays(5), 0);
     UIManager::UIBack();
-    EXPECT_EQ(TakeAudio(), (std::vector<std::string>{"PlaySound 5", "StopBgm", "StopBgm",
-                                                     "PlaySceneChooseBgm " + engine.ActiveSceneName()}));
+    EXPECT_EQ(InterfaceAudio::Plays(5), 1);
+    // The window's music stops and, back on "UIMain", the scene's music returns.
+    EXPECT_EQ(InterfaceAudio::Music(), "scenemusic");
+    MusicMgr::Instance().PlayBgm(13);
+    UIManager::StopMusByClose("UIHero");
+    EXPECT_EQ(InterfaceAudio::Music(), "scenemusic");
+    Open("UIHero");
+    EXPECT_EQ(InterfaceAudio::Music(), "m13");
+    UIManager::StopMusByClose("UIBag");
+    EXPECT_EQ(InterfaceAudio::Music(), "m13") << "a window without music rows stops nothing";
+    UIManager::StopMusByClose("UIShop");
+    EXPECT_EQ(InterfaceAudio::Music(), "") << "not over UIMain: no scene music";
 }
 
 TEST_F(UIManagerWindows, MainScreenIsTheMainWindowsWithoutPopUpsOrAStory) {

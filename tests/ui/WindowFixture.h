@@ -28,6 +28,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/script/NativeRegistry.h"
 #include "resources/MusicMgr.h"
+#include "util/GameTools.h"
 #include "scene/SceneMainData.h"
 #include "ui/BaseBehaviour.h"
 #include "ui/EventTriggerListener.h"
@@ -46,6 +47,45 @@ inline void ClearInputLocks() {
     EventTriggerListener::isBuyLock = false;
     EventTriggerListener::isPointerDown = false;
 }
+
+// The audio manager started over small tables: interface sounds 1, 2, 4 and 5, each on
+// the channel of its own number; window music 12, 13 and 14 ("m12" ...); the music of
+// scene 1000 (the active scene of the tests reads as 1000) "scenemusic".
+class InterfaceAudio {
+public:
+    explicit InterfaceAudio(LookupsScope& tables) {
+        for (int id : {1, 2, 4, 5}) {
+            const std::string path = "s" + std::to_string(id);
+            tables.AddRowOf<Table::sound>(id, {{"path", path}, {"volume", "1"}, {"channel", std::to_string(id)}});
+            Clip("Res/music/sound/" + path);
+        }
+        for (int id : {12, 13, 14, 20}) {
+            const std::string path = id == 20 ? std::string("scenemusic") : "m" + std::to_string(id);
+            tables.AddRowOf<Table::bgm>(id, {{"path", path}, {"volume", "1"}, {"isLoop", "1"}});
+            Clip("Res/music/bg/" + path);
+        }
+        tables.AddRowOf<Table::scene>(1000, {{"bgm", "20"}});
+        MusicMgr::Instance().Init(false);
+    }
+    ~InterfaceAudio() { MusicMgr::Instance().Clear(); }
+    InterfaceAudio(const InterfaceAudio&) = delete;
+    InterfaceAudio& operator=(const InterfaceAudio&) = delete;
+
+    // How often interface sound `id` has played.
+    static int Plays(int id) {
+        auto& channels = MusicMgr::Instance().SoundAudios;
+        if (!channels || !channels->contains(id)) return 0;
+        return channels->at(id)->audio->PlayCount();
+    }
+    // The path of the main music held now ("" after StopBgm).
+    static std::string Music() { return MusicMgr::Instance().MainBgAudio->bgName; }
+
+private:
+    static void Clip(const std::string& assetPath) {
+        OpenBundle(GameTools::GetBundlePath(assetPath),
+                   {{GameTools::GetLastPathName(assetPath), engine::AssetKind::AudioClip, "pcm", R"({"length": 1})"}});
+    }
+};
 
 inline std::vector<std::string>& WindowEvents() {
     static std::vector<std::string> events;
@@ -189,17 +229,13 @@ protected:
         WindowEvents().clear();
         return e;
     }
-    std::vector<std::string> TakeAudio() {
-        std::vector<std::string> a = MusicMgr::Instance().asked;
-        MusicMgr::Instance().asked.clear();
-        return a;
-    }
     std::string ShadeLayer() const {
         return mask->GetComponent<engine::ui::Canvas>()->SortingLayerName();
     }
 
     LookupsScope tables;
     SceneStateScope sceneState;
+    InterfaceAudio audio{tables};
     engine::SceneObject* root = nullptr;
     engine::SceneObject* tipShow = nullptr;
     engine::SceneObject* mask = nullptr;
