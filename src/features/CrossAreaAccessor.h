@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "boot/Single2.h"
+#include "platform/base/Result.h"
 
 class CrossAreaAccessor : public Single2<CrossAreaAccessor> {
 public:
@@ -16,4 +17,11 @@ public:
     bool IsCross(std::int32_t typ) const;
     // IsCross(4): the scene synchronisation runs across servers.
     bool SceneSyncIsCross() const { return IsCross(4); }
+    // Rankings of `rankId` are cross-server: its rank_type row has IsCross set and
+    // cross-server areas are active for rankings. A missing row is an error naming it.
+    farsail::Result<bool> RankIsCross(std::int32_t rankId) const;
+
+    // Whether cross-server areas are active for rankings; off until the ranking
+    // features turn it on.
+    bool rankCrossActive = false;
 };

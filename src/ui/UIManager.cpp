@@ -111,11 +111,11 @@ void UIManager::InitNavigations(GameObject* go, bool isAddMusic, int32_t /*mainT
             TranTool::SetText(waitTran, StringTool::ChangeTextStr("稍等一下哦...."), "text");
         }
         GameObject* talk = Engine::Get().CreateObject("SceneTalkParent", &root->GetTransform());
-        talk->AddComponent<farsail::engine::ui::RectTransform>();
+        auto* talkRect = talk->AddComponent<farsail::engine::ui::RectTransform>();
         talk->GetTransform().SetLocalPosition(Vec3{0, 0, 0});
         talk->GetTransform().SetLocalScale(Vec3{1, 1, 1});
         talk->GetTransform().SetAsFirstSibling();
-        SceneTalkParent = talk;
+        SceneTalkParent = talkRect;
     }
     MainCamera = farsail::engine::ui::Camera::Main();
 

@@ -32,6 +32,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
+#include "platform/engine/ui/RectTransform.h"
 
 class BaseBehaviour;
 namespace farsail::engine {
@@ -70,8 +71,9 @@ public:
     static inline farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
     // The world camera; missing until the interface has started.
     static inline farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
-    // The holder of talk bubbles, first child of Root.
-    static inline Node SceneTalkParent;
+    // The holder of talk bubbles over world-scene speakers, first child of Root; missing
+    // until the interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::RectTransform> SceneTalkParent;
     // The current full window.
     static inline Node CurrentGo;
     // The root window after InitNavigations; later the hidden main window.

@@ -226,7 +226,8 @@ TEST_F(UIManagerWindows, SceneStartTakesTheCanvasPartsAndPlaysTheSceneMusic) {
     EXPECT_EQ(UIManager::wait->Name(), "wait");
     EXPECT_EQ(Child(UIManager::wait.Get(), "text")->GetComponent<engine::ui::Text>()->GetText(), "稍等一下哦....");
     ASSERT_NE(UIManager::SceneTalkParent.Get(), nullptr);
-    EXPECT_EQ(root->GetTransform().Child(0), &UIManager::SceneTalkParent->GetTransform());
+    EXPECT_EQ(root->GetTransform().Child(0), &UIManager::SceneTalkParent->Owner()->GetTransform());
+    EXPECT_EQ(UIManager::SceneTalkParent->Owner()->Name(), "SceneTalkParent");
     EXPECT_EQ(UIManager::TipShow.Get(), tipShow);
     EXPECT_EQ(UIManager::TipMask.Get(), mask);
     EXPECT_EQ(GameTools::grey.Get(), grey);
