@@ -145,6 +145,10 @@ void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
                 return s.failure();
             return script::Value();
         }
+        if (type == "UIManager" && method == "FadeOut") {
+            UIManager::FadeOut();
+            return script::Value();
+        }
         return script::Result<script::Value>::Fail("no native entry point " + std::string(type) + "." +
                                                    std::string(method));
     });
@@ -331,6 +335,9 @@ void Launch::CloseUI(const TransformRef& go, const std::string& name, const std:
     if (UIManager::OpenUIName == "UIMain" && UIManager::OpenTipNames.empty()) {
         SceneMainData::TipsTaskHand = false;
         SceneMainData::OurItemPos->idleTaskIndex = 0;
+        if (!SceneMainData::ForceOpenTip.empty()) {
+            SceneMainData::ExecuteOpenTip();
+        }
     }
     if (farsail::engine::SceneObject* o = go.Get())
         farsail::engine::Engine::Get().Destroy(o);

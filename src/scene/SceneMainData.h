@@ -57,6 +57,17 @@ public:
     // The re-login reset of the per-scene and per-session state.
     static void Clear();
 
+    // ---- forced pop-ups (SceneMainData_tips.cpp)
+    // The open full window is "UIMain", no pop-up is open, the scene is not "2003" and
+    // sceneType is not Cave.
+    static bool CanForceOpenTip();
+    // Runs the first queued forced pop-up whose condition held, at the end of the frame
+    // (IsUIChanging cleared before and after it), with a completion that, unless the
+    // window manager's WaitForceOpenUI is set, takes it off the queue and runs the next
+    // one while forced pop-ups may open. Nothing unless CanForceOpenTip holds and the
+    // queue has entries.
+    static void ExecuteOpenTip();
+
     // ---- routines
     static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
     static void AddSceneCoRuning(farsail::engine::RoutineHandle co);

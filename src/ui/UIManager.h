@@ -1,50 +1,187 @@
 #pragma once
-// UIManager: the window manager's static state and short-cuts.
+// UIManager: the static window manager.
 //
-// So far it holds what the rest of the client uses: the interface root, the name of
-// the window being gone to, the open window and pop-ups, the PC layout flag, the two
-// cameras, the waiting indicator and the confirmation dialog "UIWarnTip". The window
-// table and the pop-up layer come with the window layer; until then a dialog opens
-// only when the interface root exists, no window change runs and the quick-game
-// window is not current, and an opened dialog is kept in `openTips` with its close
-// callback, which whoever stands for the pop-up's logic (the tests) runs with the
-// close result. Main thread only.
+// Theory of operation
+// - A window is a template under "Res/Prefab/UIPrefab/" named like its logic class. OpenUI
+//   loads it, places a hidden copy under the interface root `Root` at the end of the
+//   frame, has the script host bind its logic (InitUI) and pushes it on the back stack
+//   `Cache`; the window's logic reveals it by calling FadeOut, which shows it and closes
+//   the window it replaced ("UIMain" is only hidden). UIBack walks the stack down again,
+//   re-creating a window from its template unless its object still lives.
+// - A pop-up (OpenTip) opens over the current window under the pop-up layer `TipShow`;
+//   its reveal (FadeOut with isLastOpenTip) lays the shade `TipMask` behind it and puts
+//   both on the sorting layer "Tip" + (open pop-ups + 1). CloseTip hands the close result
+//   to its logic and re-raises the one below. The names of the open pop-ups are
+//   SceneMainData::OpenTipNames, oldest first.
+// - While a window or pop-up change runs, EventTriggerListener::IsUIChanging is set; every
+//   path releases it once it is over, also when a template is missing, when it arrives
+//   during a scene change, or when the window has no logic class (the manager then
+//   reveals it itself). GoingToName keeps the target of the last request so a repeated
+//   request is ignored until a back step, a pop-up close or CloseAllTip changes it.
+// - The window layer drives the audio: the `uibgm` music of a window on opening and
+//   interface sound 4, sound 5 and StopMusByClose on going back or closing a pop-up.
+// - The dialog "UIWarnTip" of ShowSureWarn is still kept in `openTips` with its close
+//   callback until the dialogs are built on the pop-up layer.
+// Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
 
+class BaseBehaviour;
+namespace farsail::engine {
+class Template;
+}
+namespace farsail::engine::ui {
+class Canvas;
+class CanvasGroup;
+}  // namespace farsail::engine::ui
+
 class UIManager {
 public:
     using GameObject = farsail::engine::SceneObject;
+    using Transform = farsail::engine::Transform;
+    using Node = farsail::engine::Ref<GameObject>;
+    using Action = std::function<void()>;
     using CloseCallback = std::function<void(const std::string& result)>;
+    using ObjectAction = std::function<void(GameObject*)>;
 
-    // The interface root; the retry notice and the start-up object are its children.
-    static inline farsail::engine::Ref<GameObject> Root;
-    // The window being gone to; "" when none.
-    static inline std::string GoingToName;
-    // The template name of the open full window ("" before the first one opens).
+    // One entry of the back stack.
+    class ViewData {
+    public:
+        std::string prefabName;  // template name of the window of this entry
+        std::string backparam;   // carried for the window logic
+        bool isOpenMoney = false;
+        Node go;  // the window's object once another window was opened over it
+    };
+
+    // ---- windows and the back stack
+    // The back stack, bottom first (back() is the current window); a new one at every
+    // InitNavigations, missing before the first.
+    static inline std::shared_ptr<std::vector<ViewData>> Cache;
+    // The interface canvas; every window is a child of it.
+    static inline Node Root;
+    // The camera of the interface canvas "UICanvas"; missing until the interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
+    // The world camera; missing until the interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
+    // The holder of talk bubbles over world-scene speakers, first child of Root; missing
+    // until the interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::RectTransform> SceneTalkParent;
+    // The current full window.
+    static inline Node CurrentGo;
+    // The root window after InitNavigations; later the hidden main window.
+    static inline Node UIMain;
+    // The template name of the current window ("" before the first one opens).
     static inline std::string OpenUIName;
-    // The names of the open pop-up windows, oldest first; the world scene's
-    // SceneMainData::OpenTipNames itself (one list).
-    static std::vector<std::string>& OpenTipNames;
+    // Target of the last open or back request; "" when none.
+    static inline std::string GoingToName;
+    // The part after '#' and after '/' of the last OpenUI name.
+    static inline std::string OpenIndex;
+    static inline std::string OpenTipName;
+    // Run once by the next FadeOut, before anything else.
+    static inline Action FadeOutCallBack;
+    // The last opening was a pop-up: FadeOut reveals the pop-up.
+    static inline bool isLastOpenTip = false;
+    // A named back request walks the stack down to that name.
+    static inline bool isHaveReturnName = true;
+    // Set by pop-up openings while forced pop-ups are queued; cleared by FadeOut.
+    static inline bool WaitForceOpenUI = false;
+    // CanvasSize has been measured once in this run.
+    static inline bool isSetCanvasSize = false;
     // The channel runs the PC layout (set from the channel row by the table manager).
     static inline bool isPC = false;
-    // The camera of the interface canvas "UICanvas"; turns screen points into points of
-    // interface rectangles. Missing until the interface has started.
-    static inline farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
-    // The world camera. Missing until the interface has started.
-    static inline farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
-    // The layer that holds talk bubbles over world-scene speakers. Missing until the
-    // interface has started.
-    static inline farsail::engine::Ref<farsail::engine::ui::RectTransform> SceneTalkParent;
-    // The waiting indicator ("CanvasWarn/wait"); may be missing.
-    static inline farsail::engine::Ref<GameObject> wait;
+    // Read and written by the window logic only.
+    static inline bool FirstLogin = true;
 
+    // ---- pop-up layer
+    static inline Node TipShow;
+    static inline Node TipMask;
+    static inline farsail::engine::Ref<farsail::engine::ui::CanvasGroup> TipMaskCanvasGroup;
+    static inline farsail::engine::Ref<farsail::engine::ui::Canvas> TipMaskDepth;
+    // Open pop-ups that cover the whole screen; while any is open CurrentGo is hidden.
+    static inline std::vector<std::string> FullNames;
+    // The names of the open pop-up windows, oldest first; SceneMainData::OpenTipNames itself.
+    static std::vector<std::string>& OpenTipNames;
+    // The number of open pop-ups.
+    static int32_t TipCount();
+
+    // The waiting indicator ("CanvasWarn/wait"); may be missing.
+    static inline Node wait;
+
+    // ---- windows
+    // Per-scene start: new back stack and pop-up list, the canvas and its camera, the
+    // waiting text, the talk holder, the canvas size (measured once; below 100 units wide
+    // it is (1334, 750)), the pop-up anchors and, with isAddMusic, the scene music.
+    // `mainTabId` has no effect.
+    static void InitNavigations(GameObject* go, bool isAddMusic = true, int32_t mainTabId = -1);
+    // Root = "Canvas/UICanvas", else the object "UICanvas"; UICamera its canvas's camera.
+    static void SetUICamera();
+    static farsail::engine::Vec2 CanvasSize() { return _canvasSize; }
+    static void CanvasSize(farsail::engine::Vec2 size) { _canvasSize = size; }
+    // Opens a full window by name ("A#i", "B//A", "A/B" forms); `callback` runs when the
+    // window is revealed.
+    static void OpenUI(const std::string& name, const std::string& openparam = "", Action callback = {});
+    // Loads a window template; at the end of the frame, unless a scene change runs, hands a
+    // hidden copy under Root to `callback`. A missing template shows "功能开发中".
+    static void LoadPrefab(const std::string& name, ObjectAction callback);
+    // The same at once, without the end-of-frame wait and the scene-change test.
+    static void LoadOutPrefab(const std::string& name, ObjectAction callback);
+    // Places `go` under `target` at the origin, scale 1, without "(Clone)", inactive.
+    static void AddToPerent(GameObject* go, Transform* target);
+    // Binds the window logic of `go`; `callback` and `refresh` are attached after BaseInit.
+    static std::shared_ptr<BaseBehaviour> InitUI(GameObject* go, const std::string& pranm,
+                                                 CloseCallback callback = {}, Action openCallBack = {},
+                                                 Action refresh = {});
+    // The reveal the logic of a freshly bound window calls; the two flags have no effect.
+    static void FadeOut(Action callback = {}, bool isbackConnent = false, bool isShowGuide = true);
+    static void FadeIn(Action callback);
+    static void FadeOutByOpen(Action calback);
+    // Goes back one window, or with a name down to that window (stopping at "UIMain" or at
+    // the bottom entry).
+    static void UIBack(const std::string& backname = "", Action callback = {});
+    static void UIBack(Action callback);
+    // Whether the player sees a main screen.
+    static bool IsInMainUI();
+    // Plays the active scene's music; `mainTabId` has no effect.
+    static void AddMusicUI(int32_t mainTabId = -1);
+    // Stops the `uibgm` music of a window left; the scene music when "UIMain" is on top.
+    static void StopMusByClose(const std::string& name);
+
+    // ---- pop-ups
+    // Opens a pop-up: `callback` becomes its close callback, `over` gets its object right
+    // after binding, `fadeoutcallback` runs at the start of its reveal, `isFullTip` hides the
+    // current window while it is open.
+    static void OpenTip(const std::string& name, const std::string& param = "", CloseCallback callback = {},
+                        ObjectAction over = {}, Action fadeoutcallback = {}, bool isFullTip = false);
+    static void OpenTipNoHaveBig(const std::string& name, const std::string& param = "",
+                                 CloseCallback callback = {}, ObjectAction over = {},
+                                 Action fadeoutcallback = {});
+    // Closes the named pop-up, or the top one for "", handing `str` to its close callback
+    // when isUseCloseBack; `closeTipMask` hides the shade when none remains.
+    static void CloseTip(const std::string& str = "0", const std::string& tipname = "", Action callback = {},
+                         bool isUseCloseBack = true, bool closeTipMask = true);
+    static void CloseTip(Action callback);
+    // The top pop-up when the last opening was one, otherwise one window back.
+    static void CloseUIOrTip(Action callback);
+    // Closes every open pop-up without close results.
+    static void CloseAllTip();
+    // Empties GoingToName and hides the shade.
+    static void CloseAllOldTip();
+    // Whether the top pop-up may move the shade (records it as the last that did).
+    static bool JudgeHideMask();
+    // Loads a window template into the empty holder `father`; with a child already there
+    // only `callback` runs.
+    static void OpenTipIn(const std::string& name, GameObject* father, const std::string& param = "",
+                          Action callback = {}, Action refresh = {});
+
+    // ---- waiting indicator and the confirmation dialog
     // Shows or hides the waiting indicator. Clears EventTriggerListener::IsCallingServer
     // in every case; with an indicator object, when hiding a reply of `messageName`
     // (not empty) slower than GameTools::ShowWaitMilliSeconds, records the slow
@@ -73,10 +210,29 @@ public:
     };
     static inline std::vector<OpenedTip> openTips;
 
-    // Forgets the recorded calls and resets the senders' state above (Root, GoingToName,
-    // OpenUIName, wait); OpenTipNames and isPC stay.
+    // Forgets the recorded calls and resets the window state (the back stack, the current
+    // and replaced windows, the pop-up anchors and lists, the names and flags above);
+    // OpenTipNames, isPC and the canvas size stay.
     static void Clear();
 
 private:
-    static bool OpenTip(const std::string& name, const std::string& param, CloseCallback callback);
+    static bool OpenWarnTip(const std::string& name, const std::string& param, CloseCallback callback);
+    static void PlayWindowMusic(const std::string& name);
+    // The window template of `name`; when it is missing the change is over: IsUIChanging is
+    // released, "功能开发中" shown and null returned.
+    static farsail::engine::Template* WindowTemplate(const std::string& name);
+    static void SkinChain(std::string& name, std::string& param, CloseCallback& callback);
+    static void TipRevealed(Action callback);
+    static void UpdateDepth(bool reveal);
+    static GameObject* FindTip(const std::string& name);
+    static void TipCreated(const std::string& name, farsail::engine::Template* prefab, const std::string& param,
+                           CloseCallback callback, ObjectAction over, bool isFullTip);
+    static void ShowCurrentWhenNoFullTip();
+
+    static inline farsail::engine::Vec2 _canvasSize{0, 0};
+    static inline Node oldGo;
+    static inline bool isLastOpenBigTip = false;
+    static inline Node ChooseTip;
+    static inline std::vector<int32_t> ShowFashion;
+    static inline std::string lastName;
 };

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/base/Result.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
 
@@ -55,6 +56,9 @@ public:
     static inline farsail::engine::Ref<farsail::engine::SceneObject> SingleGo;
     // The interface canvas root (its transform is the root of the interface).
     static inline farsail::engine::Ref<farsail::engine::SceneObject> Root;
+    // The grey material of the interface: the material of the pop-up layer's image,
+    // taken at every scene start of the window manager.
+    static inline farsail::engine::Ref<farsail::engine::Material> grey;
     // Toasts and warning texts are dropped while set.
     static inline bool isInLoginLoading = false;
     // Diagnostic log lines of window opening and request timing.

@@ -6,12 +6,14 @@
 
 #include "boot/LaunchDelegates.gen.h"
 #include "common/LogCapture.h"
+#include "common/MemoryBundles.h"
 #include "common/ScriptHostFixture.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
+#include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/AssetSource.h"
 
@@ -219,6 +221,29 @@ TEST_P(LaunchTest, PcRatioScalesTheWindowAndTheModeIgnoresTheName) {
     EXPECT_EQ(shop->GetTransform().LocalScale().x, 1.0f) << "a window without a ratio keeps its scale";
     bool mode = GetParam().backend == HostBackend::Managed;
     for (const char* name : {"", "UILogin", "anything"}) EXPECT_EQ(Launch::IsUseHotFix(name), mode);
+}
+
+TEST_P(LaunchTest, WindowOpenedByTheManagerRunsItsLogicAndRevealsItself) {
+    engine::SceneObject* canvas = engine.CreateObject("UICanvas");
+    UIManager::InitNavigations(engine.CreateObject("UIMain", &canvas->GetTransform()), false);
+    OpenBundle("res/prefab/uiprefab/uilogin", {TemplateAsset("UILogin", R"({"name": "UILogin"})")});
+    UIManager::OpenUI("UILogin", "reveal");
+    Frame();
+    EXPECT_EQ(Take(), "UILogin.BaseInit:reveal");
+    engine::SceneObject* window = UIManager::CurrentGo.Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Name(), "UILogin");
+    EXPECT_FALSE(window->ActiveSelf());
+    EXPECT_TRUE(EventTriggerListener::IsUIChanging);
+    Frame();
+    // Its first update asks for the reveal.
+    EXPECT_EQ(Take(), "UILogin.Update:1");
+    EXPECT_TRUE(window->ActiveSelf());
+    EXPECT_TRUE(EventTriggerListener::isFree());
+    Frame();
+    EXPECT_EQ(Take(), "UILogin.Update:2");
+    UIManager::Clear();
+    UIManager::OpenTipNames.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LaunchTest,

@@ -11,6 +11,7 @@
 #include "platform/engine/Bundle.h"
 #include "platform/script/NativeRegistry.h"
 #include "scene/SceneMainData.h"
+#include "ui/UIManager.h"
 #include "util/AssetSource.h"
 
 namespace farsail::testing {
@@ -23,7 +24,11 @@ std::vector<std::string> g_events;
 class NativeUILogin : public BaseBehaviour {
 public:
     void BaseInit() override { g_events.push_back("UILogin.BaseInit:" + param); }
-    void Update() override { g_events.push_back("UILogin.Update:" + std::to_string(++m_frames)); }
+    void Update() override {
+        g_events.push_back("UILogin.Update:" + std::to_string(++m_frames));
+        if (m_frames == 1 && param == "reveal")
+            UIManager::FadeOut();
+    }
     void Destory() override { g_events.push_back("UILogin.Destory"); }
 
 private:

@@ -28,10 +28,11 @@ TEST_F(EventTriggerListenerTest, OneListenerPerObjectWithItsHandlers) {
     listener->OnPointerDown(e);
     listener->OnPointerUp(e);
     listener->OnPointerClick(e);
-    // Assigning replaces the handler.
+    // Assigning replaces the handler (a click in the same frame is not yet refused).
     listener->onClick = [&](SceneObject*) { seen.push_back("second"); };
     listener->OnPointerClick(e);
-    EXPECT_EQ(seen, (std::vector<std::string>{"down button", "up button", "click button", "second"}));
+    // The release action belongs to the click; a bare pointer-up without a press action runs nothing.
+    EXPECT_EQ(seen, (std::vector<std::string>{"down button", "up button", "click button", "up button", "second"}));
 }
 
 TEST_F(EventTriggerListenerTest, ClonesCarryTheKeysNotTheHandlers) {
