@@ -644,8 +644,29 @@ public:
     // Raises the count of each record whose id has a bonus by its percent (summed per id),
     // truncated toward zero; returns the same records.
     [[nodiscard]] static farsail::Result<Awards> ToAward(Awards awards, std::string_view perStr = {});
-    // Per record the plain item name, "*" and the count, joined by ",".
+    // Per record the plain item name, "*" and the count, joined by ","; "" for none.
     static std::string ToAwardStrs(const Awards& awards);
+    // Reads the list (CheckRank set) merging equal ids, then applies the bonus. Time
+    // kinds (negative counts) are appended as read; equipment 330000-349999 and
+    // inscriptions 470000-479999 stay one record per piece; a record whose id first
+    // appeared time-limited is appended as it is. Every record not merged is a fresh
+    // copy, so no record of the caller is ever increased.
+    [[nodiscard]] static farsail::Result<Awards> ToRemovalAward(std::string_view str, std::string_view perStr = {},
+                                                                char split = '|');
+    // The same merge over records; perStr and split are not used.
+    static Awards ToRemovalAward(const Awards& str, std::string_view perStr = {}, char split = '|');
+    // The list with its bonus written back as "id_num" items joined by '|'.
+    [[nodiscard]] static farsail::Result<std::string> ToAwardStr(std::string_view str, std::string_view perStr = {});
+    // Every field, nine per record ("id_num_odds_auction_time_real_end_double_special",
+    // odds in the shortest text that reads back the same), joined by '|'.
+    static std::string ToAwardStr(const Awards& awards, std::string_view perStr = {});
+    // "id_1" per record, joined by '|'.
+    static std::string ToAwardOne(const Awards& awards, std::string_view perStr = {});
+    // Task form: '-' read as '_', items "id_count"; "" and "0" give no records.
+    [[nodiscard]] static farsail::Result<Awards> ToTaskAward(std::string_view str);
+    // Per-day form "key#list[#...]" joined by '^'; one entry per key, in order.
+    [[nodiscard]] static farsail::Result<farsail::OrderedMap<std::string, Awards>> ToDayAward(
+        std::string_view str, std::string_view perStr = {});
 
 private:
     static void SetTextShown(Transform* item, uint64_t str, bool active);
