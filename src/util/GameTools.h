@@ -32,6 +32,7 @@
 namespace farsail::engine {
 class Asset;
 class AssetBundle;
+class Material;
 class SceneLoad;
 class Sprite;
 class Template;
@@ -77,6 +78,10 @@ public:
     // Display heights of trigger nodes in the graph editors, by kind name.
     static const farsail::OrderedMap<std::string, int32_t> StoryTriggerHeight;
     static const farsail::OrderedMap<std::string, int32_t> TriggerHeight;
+
+    // The shared material that draws interface images in shades of grey; the window
+    // manager fills it at start. Unset, greying gives images no material.
+    static inline farsail::engine::Ref<farsail::engine::Material> grey;
 
     // ---- values with one outside user each -----------------------------------------------------
     // The movement joystick is held.

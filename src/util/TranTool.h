@@ -555,6 +555,81 @@ public:
                               float waittime = 3.0f, const std::string& iconName = {}, const std::string& num = {},
                               Action callback = {});
 
+    // ================================================================ [grey]
+    // TranTool_grey.cpp. Greying whole elements and the two-state claim displays. "Below"
+    // means the element (item, or the descendant at path) and all its descendants.
+    // Graphics and effects on objects named "guidehand", "guidedesc" or "guidearrow" are
+    // never touched. Grey texts and images remember their first colour (NewText and
+    // NewImage Color()) and get it back on restore only while marked grey.
+    static constexpr float kTextGrey = 60.0f / 255.0f;
+    static constexpr float kTextGreyNoBg = 56.0f / 255.0f;
+    static constexpr float kImageGrey = 126.0f / 255.0f;
+    // Images below (inactive ones too) get GameTools::grey (the sprite
+    // "Icon_JiNengWeiJieSuo" none) or none; active NewTexts the text grey or their first
+    // colour back; active gradients on exactly when not grey, outlines too when outLineGrey.
+    static void SetAllGrey(Transform* tran, bool state = true, std::string_view path = {}, bool outLineGrey = true);
+    // The same over active images only, leaving images named "bg", and the grey 56/255.
+    static void SetAllGreyNoBg(Transform* tran, bool state = true, std::string_view path = {},
+                               bool outLineGrey = true);
+    // Active NewImages below tinted 126/255 or back to their first colour; no materials.
+    static void SetImageColorGrey(Transform* tran, bool state = true, std::string_view path = {},
+                                  bool outLineGrey = true);
+    // The image graphic on tran: the grey material, or none.
+    static void SetGrey(Transform* tran, bool isGrey);
+    static void SetImageGrey(farsail::engine::ui::Image* image, bool state);
+    static void SetImageGrey(Transform* tran, bool state, std::string_view path = {});
+    // Active images below: (0, 0, 0, 0) when state, else opaque white.
+    static void SetImageTransparent(Transform* tran, bool state, std::string_view path = {});
+    // The element's image: white with alpha a when state, else opaque white.
+    static void SetImageOneTransparent(Transform* tran, bool state, std::string_view path = {}, float a = 0);
+    // Reward box: state 0 grey closed, 1 closed, 2 open, other neither; with action the
+    // box's click handler passes the clicked object to it.
+    static void SetBoxState(Transform* box, int32_t state, std::string_view close = "close",
+                            std::string_view open = "open", std::function<void(GameObject*)> action = {});
+    // Claim button: greyed and "已领取" for state 2, else restored and "领取" (both
+    // translated) on the text at path; get and geted have no effect.
+    static void SetAwardState(Transform* btn, int32_t state, std::string_view path = {},
+                              std::string_view get = {}, std::string_view geted = {});
+
+    // ================================================================ [keyed]
+    // TranTool_keyed.cpp. The game's own widgets on the element at path: the text and
+    // image setters stamp keyIndex first, so later keyed updates for another index are
+    // ignored. An element without the widget logs and changes nothing.
+    static void SetText(Transform* item, const std::string& str, int32_t index, std::string_view path = {});
+    static void SetText(Transform* item, int64_t str, int32_t index, std::string_view path = {});
+    static void SetText(Transform* item, int32_t str, int32_t key, std::string_view path = {});
+    // keyIndex, then the sprite through SetImage(image, imageName, isAutoSize, 1).
+    static void SetImage(Transform* item, const std::string& imageName, int32_t index, std::string_view path = {},
+                         bool isAutoSize = false);
+    static void SetImage(Transform* item, int32_t imageName, int32_t key, std::string_view path = {},
+                         bool isAutoSize = false);
+    // NewSlider::SetFill(fill); index has no effect.
+    static void SetSlider(Transform* item, float fill, int32_t index, std::string_view path = {});
+    // The ShaderMask on tran (added when missing) initialised; with isAddDepth every
+    // UIDepth below, inactive ones too, gets SetAddDepth(tipCount * 1000). A missing tran
+    // is ignored.
+    static void AddEffectMask(Transform* tran, int32_t tipCount, bool isAddDepth = false);
+
+    // ================================================================ [flags]
+    // TranTool_flags.cpp. Union flags from the flag text "bg,face,icon,bgColour,faceColour,
+    // iconColour[,kind]": ids in decimal digits only, colour fields "x#p#q#r" (the part
+    // before the first '#' ignored), kind 1 (the default) HSV in 0..1, any other kind the
+    // numbers divided by 360. A layer whose id or colour does not read logs and is left
+    // as it was; a text with fewer than six fields or an unreadable kind changes nothing.
+    // Interface form: own image the background, "faceicon" the face, "flagicon" the icon.
+    static void SetUninoFlag(Transform* obj, std::string_view str);
+    // 3D form: the mesh renderers of children "3", "2" and "1".
+    static void SetUninoFlagMash(Transform* obj, std::string_view str);
+    // The colour of the NewImage on tra (through its Color property).
+    static void SetColor(Transform* tra, float n1, float n2, float n3, int32_t kinds);
+    // The main colour of the material of the mesh renderer on tra.
+    static void SetColor2(Transform* tra, float n1, float n2, float n3, int32_t kinds);
+    // "name" the text Name, "flagbg" the image "unionflagBg/<flagBg>", "flag"
+    // "unionflagIcon/<Flag>", plain decimal, opaque, current size.
+    static void SetUnionFlag(Transform* item, int32_t flagBg, int32_t Flag, const std::string& Name);
+    // The flag colour of three numbers and a kind.
+    static farsail::engine::Color FlagColor(float n1, float n2, float n3, int32_t kinds);
+
     // ---- awards
     using Awards = std::vector<std::shared_ptr<AwardData>>;
     // The record of the first item of `str` (the text before its first '|'); null for an
@@ -569,8 +644,29 @@ public:
     // Raises the count of each record whose id has a bonus by its percent (summed per id),
     // truncated toward zero; returns the same records.
     [[nodiscard]] static farsail::Result<Awards> ToAward(Awards awards, std::string_view perStr = {});
-    // Per record the plain item name, "*" and the count, joined by ",".
+    // Per record the plain item name, "*" and the count, joined by ","; "" for none.
     static std::string ToAwardStrs(const Awards& awards);
+    // Reads the list (CheckRank set) merging equal ids, then applies the bonus. Time
+    // kinds (negative counts) are appended as read; equipment 330000-349999 and
+    // inscriptions 470000-479999 stay one record per piece; a record whose id first
+    // appeared time-limited is appended as it is. Every record not merged is a fresh
+    // copy, so no record of the caller is ever increased.
+    [[nodiscard]] static farsail::Result<Awards> ToRemovalAward(std::string_view str, std::string_view perStr = {},
+                                                                char split = '|');
+    // The same merge over records; perStr and split are not used.
+    static Awards ToRemovalAward(const Awards& str, std::string_view perStr = {}, char split = '|');
+    // The list with its bonus written back as "id_num" items joined by '|'.
+    [[nodiscard]] static farsail::Result<std::string> ToAwardStr(std::string_view str, std::string_view perStr = {});
+    // Every field, nine per record ("id_num_odds_auction_time_real_end_double_special",
+    // odds in the shortest text that reads back the same), joined by '|'.
+    static std::string ToAwardStr(const Awards& awards, std::string_view perStr = {});
+    // "id_1" per record, joined by '|'.
+    static std::string ToAwardOne(const Awards& awards, std::string_view perStr = {});
+    // Task form: '-' read as '_', items "id_count"; "" and "0" give no records.
+    [[nodiscard]] static farsail::Result<Awards> ToTaskAward(std::string_view str);
+    // Per-day form "key#list[#...]" joined by '^'; one entry per key, in order.
+    [[nodiscard]] static farsail::Result<farsail::OrderedMap<std::string, Awards>> ToDayAward(
+        std::string_view str, std::string_view perStr = {});
 
 private:
     static void SetTextShown(Transform* item, uint64_t str, bool active);

@@ -2,7 +2,9 @@
 #include "util/TranTool.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
@@ -143,11 +145,23 @@ Result<TranTool::Awards> TranTool::ToAward(Awards awards, std::string_view perSt
         }
         percents[*id] += *percent;
     }
-    for (const std::shared_ptr<AwardData>& award : awards) {
-        auto it = percents.find(award->id);
-        if (it != percents.end()) {
-            award->num = award->num * (100 + it->second) / 100;
+    // Every new count first, so a count that leaves the 64-bit range changes no record.
+    std::vector<int64_t> counts(awards.size());
+    for (size_t i = 0; i < awards.size(); ++i) {
+        counts[i] = awards[i]->num;
+        auto it = percents.find(awards[i]->id);
+        if (it == percents.end()) {
+            continue;
         }
+        const __int128 scaled = static_cast<__int128>(awards[i]->num) * (100 + static_cast<__int128>(it->second)) / 100;
+        if (scaled > INT64_MAX || scaled < INT64_MIN) {
+            return Error{"bonus " + Quoted(perStr) + ": the count of item " + std::to_string(awards[i]->id) +
+                         " leaves the 64-bit range"};
+        }
+        counts[i] = static_cast<int64_t>(scaled);
+    }
+    for (size_t i = 0; i < awards.size(); ++i) {
+        awards[i]->num = counts[i];
     }
     return awards;
 }
@@ -161,4 +175,161 @@ std::string TranTool::ToAwardStrs(const Awards& awards) {
         out.pop_back();
     }
     return out;
+}
+
+namespace {
+
+bool KeptPerPiece(int32_t id) {
+    return (id >= 330000 && id <= 349999) || (id >= 470000 && id <= 479999);
+}
+
+// The merge shared by both forms: `timeKind[i]` marks records read from a negative
+// count, which are appended as read. The first record of each id is found through an
+// index instead of a search of the result.
+TranTool::Awards Merge(const TranTool::Awards& in, const std::vector<bool>& timeKind) {
+    TranTool::Awards out;
+    out.reserve(in.size());
+    std::unordered_map<int32_t, size_t> first;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const std::shared_ptr<AwardData>& award = in[i];
+        if (timeKind[i]) {
+            first.try_emplace(award->id, out.size());
+            out.push_back(award);
+            continue;
+        }
+        auto it = first.find(award->id);
+        if (!award->showTime && it != first.end() && !KeptPerPiece(award->id)) {
+            AwardData& into = *out[it->second];
+            if (into.showTime) {
+                out.push_back(award);
+            } else {
+                into.num += award->num;
+            }
+            continue;
+        }
+        first.try_emplace(award->id, out.size());
+        out.push_back(std::make_shared<AwardData>(*award));
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<TranTool::Awards> TranTool::ToRemovalAward(std::string_view str, std::string_view perStr, char split) {
+    Awards read;
+    std::vector<bool> timeKind;
+    if (!str.empty()) {
+        for (std::string_view piece : farsail::text::Split(str, static_cast<char16_t>(split))) {
+            if (piece.empty()) {
+                continue;
+            }
+            Result<std::shared_ptr<AwardData>> award = ToOneAward(piece, true);
+            if (!award) {
+                return Error{award.error()};
+            }
+            const std::vector<std::string_view> f = farsail::text::Split(piece.substr(0, piece.find('|')), u'_');
+            timeKind.push_back(!f[1].empty() && f[1][0] == '-');
+            read.push_back(std::move(award).value());
+        }
+    }
+    return ToAward(Merge(read, timeKind), perStr);
+}
+
+TranTool::Awards TranTool::ToRemovalAward(const Awards& str, std::string_view, char) {
+    return Merge(str, std::vector<bool>(str.size(), false));
+}
+
+Result<std::string> TranTool::ToAwardStr(std::string_view str, std::string_view perStr) {
+    Result<Awards> awards = ToAward(str, perStr, '|', true);
+    if (!awards) {
+        return Error{awards.error()};
+    }
+    std::string out;
+    for (const std::shared_ptr<AwardData>& award : *awards) {
+        if (!out.empty()) {
+            out += '|';
+        }
+        out += farsail::Format(award->id) + "_" + farsail::Format(award->num);
+    }
+    return out;
+}
+
+std::string TranTool::ToAwardStr(const Awards& awards, std::string_view) {
+    std::string out;
+    auto yes = [](bool b) { return b ? "1" : "0"; };
+    for (const std::shared_ptr<AwardData>& a : awards) {
+        if (!out.empty()) {
+            out += '|';
+        }
+        out += farsail::Format(a->id) + "_" + farsail::Format(a->num) + "_" + farsail::Format(a->odds, "R") + "_" +
+               yes(a->goAution) + "_" + yes(a->showTime) + "_" + farsail::Format(a->realTime) + "_" +
+               farsail::Format(a->endTime) + "_" + yes(a->isDouble) + "_" + yes(a->isSpc);
+    }
+    return out;
+}
+
+std::string TranTool::ToAwardOne(const Awards& awards, std::string_view) {
+    std::string out;
+    for (const std::shared_ptr<AwardData>& a : awards) {
+        if (!out.empty()) {
+            out += '|';
+        }
+        out += farsail::Format(a->id) + "_1";
+    }
+    return out;
+}
+
+Result<TranTool::Awards> TranTool::ToTaskAward(std::string_view str) {
+    Awards awards;
+    if (str.empty() || str == "0") {
+        return awards;
+    }
+    std::string text(str);
+    for (char& c : text) {
+        if (c == '-') {
+            c = '_';
+        }
+    }
+    for (std::string_view item : farsail::text::Split(text, u'|')) {
+        const std::vector<std::string_view> f = farsail::text::Split(item, u'_');
+        if (f.size() < 2) {
+            return Error{"task award " + Quoted(item) + " has fewer than two fields"};
+        }
+        Result<int32_t> id = Field<int32_t>(f, 0, item, farsail::ParseInt32);
+        if (!id) {
+            return Error{id.error()};
+        }
+        Result<int64_t> num = Field<int64_t>(f, 1, item, farsail::ParseInt64);
+        if (!num) {
+            return Error{num.error()};
+        }
+        awards.push_back(std::make_shared<AwardData>(*id, *num, 0.0f, false));
+    }
+    return awards;
+}
+
+Result<farsail::OrderedMap<std::string, TranTool::Awards>> TranTool::ToDayAward(std::string_view str,
+                                                                                 std::string_view) {
+    farsail::OrderedMap<std::string, Awards> days;
+    if (str.empty()) {
+        return days;
+    }
+    for (std::string_view item : farsail::text::Split(str, u'^')) {
+        const size_t hash = item.find('#');
+        if (hash == std::string_view::npos) {
+            return Error{"per-day award " + Quoted(item) + " has no '#'"};
+        }
+        std::string key(item.substr(0, hash));
+        std::string_view list = item.substr(hash + 1);
+        list = list.substr(0, list.find('#'));
+        if (days.contains(key)) {
+            return Error{"per-day award " + Quoted(str) + " names the key " + Quoted(key) + " twice"};
+        }
+        Result<Awards> awards = ToAward(list, {}, '|', true);
+        if (!awards) {
+            return Error{awards.error()};
+        }
+        days[key] = std::move(awards).value();
+    }
+    return days;
 }
