@@ -4,7 +4,10 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/TextSplit.h"
 
 bool CrossAreaAccessor::IsCross(std::int32_t typ) const {
     const auto& root = AllValueData::Instance().rootData;
@@ -16,4 +19,58 @@ bool CrossAreaAccessor::IsCross(std::int32_t typ) const {
         return false;
     }
     return entry->AreaIds().size() >= farsail::Format(root->Our()->Role()->SerId()).size();
+}
+
+std::int32_t CrossAreaAccessor::OwnServerId() const {
+    const auto& root = AllValueData::Instance().rootData;
+    if (!root || !root->Our() || !root->Our()->Role()) {
+        return 0;
+    }
+    return root->Our()->Role()->SerId();
+}
+
+std::int32_t CrossAreaAccessor::CrossFirstServerId(tableMenu::cross_system_type typ) const {
+    const std::int32_t kind = static_cast<std::int32_t>(typ);
+    if (IsCross(kind)) {
+        const auto& root = AllValueData::Instance().rootData;
+        auto entry = root->All()->Global()->CrossArea()->Find(farsail::Format(kind));
+        std::vector<std::int32_t> ids = GetServerIdsNoCut(entry->AreaIds());
+        if (!ids.empty()) {
+            return ids.front();
+        }
+    }
+    return OwnServerId();
+}
+
+std::int32_t CrossAreaAccessor::RankCrossFirstServerId(tableMenu::rank_type rankId) const {
+    auto rows = TableCache::Instance().rank_typeTable();
+    auto row = rows ? rows->Get(static_cast<std::int32_t>(rankId)) : nullptr;
+    if (row && row->IsCross != 0) {
+        return CrossFirstServerId(tableMenu::cross_system_type::Rank);
+    }
+    return OwnServerId();
+}
+
+std::vector<std::int32_t> CrossAreaAccessor::GetServerIdsNoCut(std::string_view text) {
+    std::vector<std::int32_t> ids;
+    if (text.empty()) {
+        return ids;
+    }
+    for (std::string_view group : farsail::text::Split(text, u'|')) {
+        std::vector<std::string_view> ends = farsail::text::Split(group, u'_');
+        if (ends.size() == 1) {
+            if (auto id = farsail::ParseInt32(ends[0])) {
+                ids.push_back(*id);
+            }
+        } else if (ends.size() == 2) {
+            auto first = farsail::ParseInt32(ends[0]);
+            auto last = farsail::ParseInt32(ends[1]);
+            if (first && last) {
+                for (std::int64_t id = *first; id <= *last; ++id) {
+                    ids.push_back(static_cast<std::int32_t>(id));
+                }
+            }
+        }
+    }
+    return ids;
 }
