@@ -15,6 +15,7 @@
 #include "data/AllValueData.h"
 #include "features/CrossAreaAccessor.h"
 #include "net/ServerMono.h"
+#include "platform/base/Json.h"
 #include "platform/base/Limits.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -492,12 +493,26 @@ farsail::channel::TextMap SocketMgr::ChannelMap() const {
 // ------------------------------------------------------------------ packets in
 
 void SocketMgr::SocketReceivedFunc(const std::string& bytes) {
-    auto pkg = farsail::json::FromJson<SocketReceivedPkg<>>(bytes);
-    if (!pkg) {
-        Log::Error(ServerMono::CleanForLog("推送消息无法解析: " + pkg.error()));
+    // One bounded parse; the packet's members are read from it (SocketReceivedPkg and,
+    // for a push, its response.data as a SocketMessage).
+    auto fail = [](const std::string& why) { Log::Error(ServerMono::CleanForLog("推送消息无法解析: " + why)); };
+    rapidjson::Document doc;
+    farsail::Result<void> parsed =
+        farsail::ParseJsonObject(bytes, doc, farsail::limits::kMaxJsonDepth, farsail::limits::kMaxPushMessageBytes);
+    if (!parsed) {
+        fail(parsed.error());
         return;
     }
-    if (pkg->cmd == "102") {
+    auto cmd = doc.FindMember("cmd");
+    if (cmd == doc.MemberEnd() || cmd->value.IsNull()) {
+        return;  // no command: nothing to do
+    }
+    if (!cmd->value.IsString()) {
+        fail("$.cmd: expected a string");
+        return;
+    }
+    const std::string_view command(cmd->value.GetString(), cmd->value.GetStringLength());
+    if (command == "102") {
         std::function<void()> waiting;
         {
             std::lock_guard lock(m_mutex);
@@ -513,15 +528,25 @@ void SocketMgr::SocketReceivedFunc(const std::string& bytes) {
             m_heartbeatToken = token;
             m_heartbeatRoutine = StartRoutine(heartBeating(token), "heartBeating");
         }
-    } else if (pkg->cmd == "msg") {
-        auto push = farsail::json::FromJson<SocketReceivedPkg<std::shared_ptr<SocketMessage>>>(bytes);
-        if (!push || !push->response.data) {
-            Log::Error(ServerMono::CleanForLog("推送消息无法解析: " +
-                                               (push ? std::string("no response.data") : push.error())));
+    } else if (command == "msg") {
+        auto response = doc.FindMember("response");
+        if (response == doc.MemberEnd() || !response->value.IsObject()) {
+            fail("$.response: expected an object");
+            return;
+        }
+        auto data = response->value.FindMember("data");
+        if (data == response->value.MemberEnd() || !data->value.IsObject()) {
+            fail("$.response.data: expected an object");
+            return;
+        }
+        SocketMessage message;
+        farsail::Result<void> read = farsail::json::ReadValue(data->value, message, farsail::json::JsonPath{});
+        if (!read) {
+            fail("$.response.data: " + read.error());
             return;
         }
         AllValueData& values = AllValueData::Instance();
-        auto pairs = values.SetDataByServerJson(push->response.data->msg, "push");
+        auto pairs = values.SetDataByServerJson(message.msg, "push");
         if (pairs) {
             values.SetCallbackAfterHandel(*pairs);
         }

@@ -124,43 +124,41 @@ bool LoopbackWebSocketServer::WaitForConnections(int count, std::chrono::millise
     return m_impl->signal.wait_for(lock, timeout, [&] { return m_impl->connections >= count; });
 }
 
-bool LoopbackWebSocketServer::Send(const std::string& data, bool binary, size_t partSize) {
+bool LoopbackWebSocketServer::Send(const std::string& data, bool binary, size_t partSize, size_t repeat) {
     auto text = std::make_shared<std::string>(data);
-    return m_impl->Run([this, text, binary, partSize](std::function<void(bool)> done) {
+    return m_impl->Run([this, text, binary, partSize, repeat](std::function<void(bool)> done) {
         std::shared_ptr<Impl::Session> session = m_impl->newest;
-        if (!session) {
+        if (!session || repeat == 0) {
             done(false);
             return;
         }
         session->ws.binary(binary);
-        if (partSize == 0) {
-            session->ws.async_write(asio::buffer(*text), [session, text, done](beast::error_code ec, size_t) {
-                done(!ec);
-            });
-            return;
-        }
-        // One frame per part: the last one ends the message.
+        const size_t part = partSize == 0 ? text->size() : partSize;
+        // One frame per part: the last one of a message ends it.
         auto offset = std::make_shared<size_t>(0);
+        auto left = std::make_shared<size_t>(repeat);
         auto next = std::make_shared<std::function<void()>>();
-        *next = [session, text, done, partSize, offset, next] {
-            const size_t size = std::min(partSize, text->size() - *offset);
+        *next = [session, text, done, part, offset, left, next] {
+            const size_t size = std::min(part, text->size() - *offset);
             const bool fin = *offset + size == text->size();
-            session->ws.async_write_some(
-                fin, asio::buffer(text->data() + *offset, size),
-                [session, text, done, size, fin, offset, next](beast::error_code ec, size_t) {
-                    if (ec) {
-                        done(false);
-                        *next = nullptr;
-                        return;
-                    }
-                    *offset += size;
-                    if (fin) {
-                        done(true);
-                        *next = nullptr;
-                    } else {
-                        (*next)();
-                    }
-                });
+            session->ws.async_write_some(fin, asio::buffer(text->data() + *offset, size),
+                                         [text, done, size, fin, offset, left, next](beast::error_code ec, size_t) {
+                                             if (ec) {
+                                                 done(false);
+                                                 *next = nullptr;
+                                                 return;
+                                             }
+                                             *offset += size;
+                                             if (fin) {
+                                                 *offset = 0;
+                                                 if (--*left == 0) {
+                                                     done(true);
+                                                     *next = nullptr;
+                                                     return;
+                                                 }
+                                             }
+                                             (*next)();
+                                         });
         };
         (*next)();
     });

@@ -37,9 +37,9 @@ public:
     bool WaitForMessages(const std::function<bool(const std::vector<WsMessage>&)>& pred,
                          std::chrono::milliseconds timeout) const;
     bool WaitForConnections(int count, std::chrono::milliseconds timeout) const;
-    // Sends one message on the newest connection, in frames of partSize bytes (0: one
-    // frame); true when written.
-    bool Send(const std::string& data, bool binary = true, size_t partSize = 0);
+    // Sends the message `repeat` times on the newest connection, each in frames of
+    // partSize bytes (0: one frame); true when all were written.
+    bool Send(const std::string& data, bool binary = true, size_t partSize = 0, size_t repeat = 1);
     // The closing handshake from the server on the newest connection; true when done.
     bool CloseNewest();
 
