@@ -165,36 +165,94 @@ def parse_protocol(path, errors):
 
 ROUTE_TYPES = ("int", "long", "text", "node", "list", "map")
 KEY_LIST = "keys[0]"
+# The stated counts a routes.txt may give: routes by member count, distinct member lists,
+# distinct source nodes, distinct node keys that name no node, and keys[0] members.
+ROUTE_COUNTS = ("empty", "one", "two", "three", "four", "five", "six", "lists", "nodes", "nonode", "keys")
+# The one member that may name its source by a bare node key: the fight routes' time stamp,
+# whose key names no node of the tree (it reads the empty text, so it sends 0).
+KEY_ONLY_MEMBER = ("Time", "long")
 
 
 def parse_routes(path, errors):
     """The request records of the routes: a route line, then its member lines (indented).
-    A schema without the file has no request records."""
-    rows = []
+    A schema without the file has no request records. Returns the routes and the stated counts."""
+    rows, counts = [], None
     if not os.path.exists(path):
-        return rows
+        return rows, counts
     where = os.path.basename(path)
     for number, text in read_lines(path):
         words = text.split()
+        if words[0] == "@counts":
+            counts = {}
+            for item in words[1:]:
+                k, _, v = item.partition("=")
+                if k not in ROUTE_COUNTS or not re.fullmatch(r"\d+", v):
+                    errors.append(f"{where}:{number}: unknown count '{item}'")
+                    continue
+                counts[k] = int(v)
+            continue
         if not text[0].isspace():
             if len(words) != 1:
                 errors.append(f"{where}:{number}: expected '<route>'")
                 continue
             rows.append(dict(route=words[0], members=[], line=number))
             continue
-        if not rows or len(words) != 3:
-            errors.append(f"{where}:{number}: expected '  <member> <type> <source>' below a route")
+        if not rows or len(words) not in (3, 4):
+            errors.append(f"{where}:{number}: expected '  <member> <type> <source> [<class>]' below a route")
             continue
-        rows[-1]["members"].append(dict(name=words[0], type=words[1], source=words[2], line=number))
-    return rows
+        rows[-1]["members"].append(dict(name=words[0], type=words[1], source=words[2],
+                                        cls=words[3] if len(words) == 4 else "", line=number))
+    return rows, counts
 
 
-def validate_routes(routes, nodes, protocol):
-    """Every listed route is a route of protocol.txt, in builder order, once; every member's
-    source is a node of its type and class, or the key list for an int Key/ChooseKey."""
+def check_member_source(m, at, by_path, by_key, protocol_keys, errors):
+    """A member's source: the key list, a node of the member's type and class, or (for the
+    one key-only member) a node key that names no node. Sets m["key"] to the key read."""
+    if m["type"] in COMPOSITES and not m["cls"]:
+        errors.append(f"{at}: a {m['type']} member names its class")
+        return
+    if m["type"] not in COMPOSITES and m["cls"]:
+        errors.append(f"{at}: a {m['type']} member has no class")
+        return
+    if m["source"] == KEY_LIST:
+        if m["type"] != "int" or m["name"] not in ("Key", "ChooseKey"):
+            errors.append(f"{at}: only an int Key or ChooseKey takes {KEY_LIST}")
+        return
+    if re.fullmatch(r"-?\d+", m["source"]):
+        key = int(m["source"])
+        if (m["name"], m["type"]) != KEY_ONLY_MEMBER:
+            errors.append(f"{at}: only a {KEY_ONLY_MEMBER[1]} {KEY_ONLY_MEMBER[0]} names its source by a node key")
+        elif key in by_key:
+            errors.append(f"{at}: node key {key} is the node {by_key[key]['path']}: name it by its path")
+        elif key in protocol_keys:
+            errors.append(f"{at}: node key {key} is a protocol key")
+        else:
+            check_key(key, at, errors)
+            m["key"] = key
+        return
+    node = by_path.get(m["source"])
+    if node is None:
+        errors.append(f"{at}: no node {m['source']}")
+        return
+    if node["kind"] != m["type"]:
+        errors.append(f"{at}: node {m['source']} is {node['kind']}, not {m['type']}")
+    elif node["cls"] != m["cls"]:
+        errors.append(f"{at}: node {m['source']} holds {node['cls'] or 'no class'}, not {m['cls']}")
+    m["key"] = node["key"]
+
+
+def validate_routes(routes, counts, nodes, protocol):
+    """Every route of protocol.txt has exactly one entry, in builder order, and every entry is
+    a route of protocol.txt; member names are unique in a record; every member's source is
+    sound (check_member_source); the stated counts hold. A schema without routes.txt (no
+    routes, no counts) has no request records and is not checked."""
     errors = []
+    if not routes and counts is None:
+        return errors
     order = {r["route"]: i for i, r in enumerate(protocol)}
+    protocol_keys = {r["key"] for r in protocol}
     by_path = {n["path"]: n for n in nodes}
+    by_key = {n["key"]: n for n in nodes}
     last = -1
     seen = set()
     for r in routes:
@@ -218,20 +276,25 @@ def validate_routes(routes, nodes, protocol):
             if m["type"] not in ROUTE_TYPES:
                 errors.append(f"{at}: unknown type '{m['type']}'")
                 continue
-            if m["source"] == KEY_LIST:
-                if m["type"] != "int" or m["name"] not in ("Key", "ChooseKey"):
-                    errors.append(f"{at}: only an int Key or ChooseKey takes {KEY_LIST}")
-                continue
-            node = by_path.get(m["source"])
-            if node is None:
-                errors.append(f"{at}: no node {m['source']}")
-                continue
-            if node["kind"] != m["type"]:
-                errors.append(f"{at}: node {m['source']} is {node['kind']}, not {m['type']}")
-            if m["type"] in ("node", "list", "map") and node["cls"] == "":
-                errors.append(f"{at}: node {m['source']} has no class")
-            m["key"] = node["key"]
-            m["cls"] = node["cls"]
+            check_member_source(m, at, by_path, by_key, protocol_keys, errors)
+    for r in protocol:
+        if r["route"] not in seen:
+            errors.append(f"routes.txt: no request record for the route {r['route']} of protocol.txt")
+    if counts is not None:
+        actual = dict.fromkeys(ROUTE_COUNTS, 0)
+        for r in routes:
+            if len(r["members"]) <= 6:
+                actual[ROUTE_COUNTS[len(r["members"])]] += 1
+        actual["lists"] = len({tuple(m["name"] for m in r["members"]) for r in routes})
+        sources = {m["source"] for r in routes for m in r["members"] if m["source"] != KEY_LIST}
+        actual["nonode"] = sum(1 for s in sources if re.fullmatch(r"-?\d+", s))
+        actual["nodes"] = len(sources) - actual["nonode"]
+        actual["keys"] = sum(1 for r in routes for m in r["members"] if m["source"] == KEY_LIST)
+        if any(len(r["members"]) > 6 for r in routes):
+            errors.append("routes.txt: a request record of more than six members")
+        for k, v in counts.items():
+            if actual[k] != v:
+                errors.append(f"routes.txt: {actual[k]} {k}, the schema states {v}")
     return errors
 
 
@@ -588,6 +651,60 @@ def generate_handlers(nodes):
     return {"ValueHandlers.gen.cpp": "".join(c)}
 
 
+PROTO_FILES = ["ProtoCenter_routes.gen.h", "ProtoCenter_routes.gen.cpp", "AllValueData_CallServerByKey.gen.cpp"]
+
+
+def member_names(members):
+    """The JSON names of a record's members: as the route data names them, unless two members read
+    nodes whose paths end in the same segment; then every member read from a node is named by its
+    path with '.' replaced by '_' and a leading "Root" (Our.Temp.Id -> Root_Our_Temp_Id)."""
+    ends = [m["source"].rsplit(".", 1)[-1] for m in members if m["source"] != KEY_LIST and "key" in m]
+    if len(ends) == len(set(ends)):
+        return [m["name"] for m in members]
+    return [m["name"] if m["source"] == KEY_LIST or "key" not in m else "Root_" + m["source"].replace(".", "_")
+            for m in members]
+
+
+def builder_name(route):
+    """The request builder of a route: the route with every '/' replaced by '_' ("Hero/LvUp" -> Hero_LvUp)."""
+    return route.replace("/", "_")
+
+
+def generate_proto_center(protocol, routes):
+    """One static request builder of ProtoCenter per route of protocol.txt, in protocol order, and the
+    branch of AllValueData::CallServerByKey from each protocol key to its builder. A builder whose route
+    has its record in routes.txt calls the one table-driven builder (ProtoCenter::Build) on its row of
+    RequestRouteRows(); a route without a record yet logs that and sends nothing (ProtoCenter::NoRecord)."""
+    row_of = {r["route"]: i for i, r in enumerate(routes)}
+    h = [BANNER, "// The request builders of ProtoCenter, one per route; included inside the class (public).\n",
+         "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"]
+    for p in protocol:
+        h.append(f"static void {builder_name(p['route'])}(std::function<void()> callback = {{}}, "
+                 "const std::vector<std::int32_t>& keys = {});\n")
+    files = {"ProtoCenter_routes.gen.h": "".join(h)}
+    c = [BANNER, '#include "data/ProtoCenter.h"\n\n#include <utility>\n\n']
+    for p in protocol:
+        name = builder_name(p["route"])
+        if p["route"] in row_of:
+            c.append(f"void ProtoCenter::{name}(std::function<void()> callback, const std::vector<std::int32_t>& keys) {{\n"
+                     f"    Build(farsail::RequestRouteRows()[{row_of[p['route']]}], std::move(callback), &keys);\n}}\n")
+        else:
+            c.append(f"void ProtoCenter::{name}(std::function<void()>, const std::vector<std::int32_t>&) {{\n"
+                     f'    NoRecord("{p["route"]}");\n}}\n')
+    files["ProtoCenter_routes.gen.cpp"] = "".join(c)
+    c = [BANNER, "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
+         "// other key (node keys included) starts nothing.\n",
+         '#include "data/AllValueData.h"\n#include "data/ProtoCenter.h"\n\n#include <utility>\n\n',
+         "void AllValueData::CallServerByKey(std::int32_t hashcode, std::function<void()> callback,\n"
+         "                                   std::vector<std::int32_t> keys) {\n    switch (hashcode) {\n"]
+    for p in protocol:
+        c.append(f"        case {p['key']}:\n            ProtoCenter::{builder_name(p['route'])}(std::move(callback), keys);\n"
+                 "            break;\n")
+    c.append("        default:\n            break;\n    }\n}\n")
+    files["AllValueData_CallServerByKey.gen.cpp"] = "".join(c)
+    return files
+
+
 def output_names(classes):
     names = ["TreeDataFwd.gen.h", "TreeData.gen.h", "TreeNodes.gen.h", "TreeNodes.gen.cpp"] + KEY_FILES
     for g, ks in group_classes(classes).items():
@@ -595,7 +712,7 @@ def output_names(classes):
         records = [k for k in ks if k.tag != "display"]
         for n in range((len(records) + CLASSES_PER_SOURCE - 1) // CLASSES_PER_SOURCE or 1):
             names.append(f"TreeData_{g}_{n}.gen.cpp")
-    names += HANDLER_FILES
+    names += HANDLER_FILES + PROTO_FILES
     return names
 
 
@@ -718,10 +835,10 @@ def generate(classes, nodes, protocol, routes):
     for i, r in enumerate(routes):
         if r["members"]:
             c.append(f"const RequestMemberRow kMembers{i}[] = {{\n")
-            for m in r["members"]:
+            for m, name in zip(r["members"], member_names(r["members"])):
                 from_keys = "true" if m["source"] == KEY_LIST else "false"
                 target = f"&TreeMeta::Info<TreeData::{m['cls']}>" if m.get("cls") else "nullptr"
-                c.append(f'    {{"{m["name"]}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
+                c.append(f'    {{"{name}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
             c.append("};\n")
     c.append("\nconst RequestRouteRow kRoutes[] = {\n")
     for i, r in enumerate(routes):
@@ -738,6 +855,7 @@ def generate(classes, nodes, protocol, routes):
     files["TreeNodes.gen.cpp"] = "".join(c)
     files.update(generate_keys(nodes))
     files.update(generate_handlers(nodes))
+    files.update(generate_proto_center(protocol, routes))
     assert list(files) == output_names(classes) or sorted(files) == sorted(output_names(classes))
     return files
 
@@ -753,10 +871,10 @@ def main():
     classes = parse_classes(os.path.join(args.schema, "classes.txt"), errors)
     nodes, counts = parse_nodes(os.path.join(args.schema, "nodes.txt"), errors)
     protocol, proto_count = parse_protocol(os.path.join(args.schema, "protocol.txt"), errors)
-    routes = parse_routes(os.path.join(args.schema, "routes.txt"), errors)
+    routes, route_counts = parse_routes(os.path.join(args.schema, "routes.txt"), errors)
     if not errors:
         errors = validate(classes, nodes, counts, protocol, proto_count)
-        errors += validate_routes(routes, nodes, protocol)
+        errors += validate_routes(routes, route_counts, nodes, protocol)
     if errors:
         for e in errors:
             print(f"schema error: {e}", file=sys.stderr)

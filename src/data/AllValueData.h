@@ -110,8 +110,9 @@ public:
     // Runs the handler of `hashcode` with `jsonstr` (filling the registry first when it is
     // empty) and passes its failure on; a key without a handler does nothing.
     [[nodiscard]] farsail::Result<void> SetOneData(std::int32_t hashcode, std::string_view jsonstr);
-    // Starts the request of a protocol key with `callback` and `keys` unchanged; any other
-    // key, node keys included, does nothing and the callback never runs.
+    // Starts the request builder of a protocol key's route (ProtoCenter) with `callback` and
+    // `keys`; any other key, node keys included, does nothing and the callback never runs.
+    // The branch is generated from the route data.
     void CallServerByKey(std::int32_t key, std::function<void()> callback, std::vector<std::int32_t> keys);
 
     // ---- server value intake -------------------------------------------------------------------

@@ -8,8 +8,6 @@
 
 #include <utility>
 
-#include "data/ProtoCenter.h"
-#include "data/ProtocolKeys.h"
 #include "data/ValueHandlers.h"
 #include "data/generated/TreeData_Root.gen.h"
 
@@ -27,10 +25,5 @@ farsail::Result<void> AllValueData::SetOneData(std::int32_t hashcode, std::strin
     }
     return it->second(rootData.get(), jsonstr);
 }
-
-void AllValueData::CallServerByKey(std::int32_t key, std::function<void()> callback,
-                                   std::vector<std::int32_t> keys) {
-    if (const farsail::ProtocolKeyRow* row = farsail::FindProtocolKey(key)) {
-        ProtoCenter::CallByKey(*row, std::move(callback), std::move(keys));
-    }
-}
+// CallServerByKey, the branch from each protocol key to the request builder of its route,
+// is generated from the route data (AllValueData_CallServerByKey.gen.cpp).

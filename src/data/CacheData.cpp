@@ -5,9 +5,7 @@
 #include <utility>
 
 #include "data/AllValueData.h"
-#include "data/ReplyStatus.h"
-#include "data/TreeJson.h"
-#include "net/GameServerNetwork.h"
+#include "data/ProtoCenter.h"
 #include "scene/SceneMainData.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
@@ -50,16 +48,8 @@ void CacheData::Request(const std::vector<std::string>& ids, std::function<void(
         list->push_back(std::move(entry));
     }
     Root().Our()->Temp()->StrIds(list);
-    // The request builder's body: Our.Temp.StrIds as it stands now.
-    std::string body = "{\"StrIds\":";
-    TreeJson::WriteList(*list, TreeMeta::Info<TreeData::StrIdsone>(), body, JsonForm::Request);
-    body += '}';
-    GameServerNetwork::CallServer("Common/GetUsers", body, [continuation = std::move(continuation)](const std::string&) {
-        const auto& root = AllValueData::Instance().rootData;
-        if (root && ReplyOutcomeOf(root->SerBack()->State()) == ReplyOutcome::Success) {
-            continuation();
-        }
-    });
+    // The queue runs the continuation only after a successful reply (status 1 or 7).
+    ProtoCenter::Common_GetUsers(std::move(continuation));
 }
 
 void CacheData::InitUsers(const std::vector<std::string>& userIds, std::function<void()> callback) {

@@ -18,8 +18,8 @@
 //   - GetUser(id): always a new record: the player's own, the cached one, or a
 //     placeholder with only Key set.
 // Neither InitUsers nor GetUser looks at expiry; SceneMainData::ClearRoleInfo drops
-// the expired entries. Requests go to the request queue (GameServerNetwork). Main
-// thread only.
+// the expired entries. Requests go through the request builder of "Common/GetUsers"
+// (ProtoCenter::Common_GetUsers). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,7 +104,8 @@ public:
     std::shared_ptr<TreeData::RoleInfoListone> GetUser(const std::string& userId) const;
 
 private:
-    // Sends the ids as Our.Temp.StrIds; the continuation runs after a successful reply.
+    // Writes the ids into Our.Temp.StrIds and sends them; the continuation runs after a
+    // successful reply.
     void Request(const std::vector<std::string>& ids, std::function<void()> continuation);
 
     farsail::OrderedMap<std::string, std::shared_ptr<TreeData::RoleInfoListone>> dic;

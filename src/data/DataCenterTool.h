@@ -66,4 +66,36 @@ public:
 
     // The value of the currency in one price cell ("" when absent).
     static std::string PriceOf(std::string_view cell, std::int32_t configDollar);
+
+    // ---- exploration handbook badges (HotRote::PicExploreTree, tabs 1 places,
+    // 2 monsters, 3 treasures)
+    // A node per row id of `table` under tab `tab`, each with children "0" and "1".
+    template <class Table>
+    static void SetPicExploreHotTree(const Table& table, std::int32_t tab) {
+        for (const auto& [id, row] : table) {
+            AddPicExploreNode(tab, id);
+        }
+    }
+    // A node per handbook_detailed row of handbook_type `tab` under that tab.
+    static void SetDetialExploreHotTree(std::int32_t tab);
+    // For each entry of a handbook map (keyed by decimal id), in map order: the entry's
+    // child "1" is 1 when `state(entry)` is 1, else 0; a key the tab lacks is logged.
+    // Nothing while the handbook is locked (unlock 31). The key and level readers are
+    // the callers' and not used here.
+    template <class Map, class State, class Key, class Level>
+    static void CheckPicExploreHotTree(const Map& map, std::int32_t tab, State state, Key /*key*/, Level /*level*/) {
+        if (!ExploreBadgesOpen()) {
+            return;
+        }
+        for (const auto& [key, entry] : map) {
+            SetPicExploreState(tab, key, entry && state(*entry) == 1);
+        }
+    }
+    // The node `id` of tab `tab` is 1 while the player owns the item `id`.
+    static void CheckPicExploreStatus(std::int32_t id, std::int32_t tab);
+
+private:
+    static void AddPicExploreNode(std::int32_t tab, std::int32_t id);
+    static bool ExploreBadgesOpen();
+    static void SetPicExploreState(std::int32_t tab, std::string_view key, bool collected);
 };

@@ -15,13 +15,6 @@ using farsail::RequestRouteRow;
 using farsail::TreeJson;
 using farsail::TreeKind;
 
-std::vector<ProtocolRequest> ProtoCenter::requests;
-
-void ProtoCenter::CallByKey(const farsail::ProtocolKeyRow& row, std::function<void()> callback,
-                            std::vector<std::int32_t> keys) {
-    requests.push_back({row.key, row.route, std::move(callback), std::move(keys)});
-}
-
 namespace {
 
 std::string TextOf(std::int32_t key) {
@@ -118,4 +111,8 @@ const RequestRouteRow* ProtoCenter::FindRoute(std::string_view route) {
         }
     }
     return nullptr;
+}
+
+void ProtoCenter::NoRecord(std::string_view route) {
+    farsail::engine::Log::Error("Request " + std::string(route) + " has no request record in the route data; nothing sent");
 }

@@ -1,7 +1,10 @@
 #include "tools/NodeTree.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "tools/CreateJsonClass.h"
+#include "util/GameTools.h"
 #include "util/NumberFormat.h"
 
 namespace {
@@ -208,10 +211,20 @@ FieldTree::FieldTree(std::string name) : NodeTree(std::move(name)) {
     Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
 }
 
-std::string FieldTree::ClassStr() const {
-    std::string type = TypeText(*this);
+namespace {
+// The class and proto3 member texts of a scalar field (plain or math).
+std::string ScalarClassText(const UIFrame::NodeTree& node) {
+    std::string type = TypeText(node);
     std::string init = type == "string" ? "" : " = 0";
-    return CppType(type) + " _" + MemberName() + init + ";  //" + Comment(*this);
+    return CppType(type) + " _" + node.MemberName() + init + ";  //" + Comment(node);
+}
+std::string ScalarProtoText(const UIFrame::NodeTree& node) {
+    return ProtoType(AfterColon(TypeText(node))) + " " + node.MemberName() + " ";
+}
+}  // namespace
+
+std::string FieldTree::ClassStr() const {
+    return ScalarClassText(*this);
 }
 
 std::string FieldTree::GoStr() const {
@@ -220,11 +233,59 @@ std::string FieldTree::GoStr() const {
 }
 
 std::string FieldTree::ProtoStr() const {
-    return ProtoType(AfterColon(TypeText(*this))) + " " + MemberName() + " ";
+    return ScalarProtoText(*this);
+}
+
+MathFieldTree::MathFieldTree(std::string name) : NodeTree(std::move(name)) {
+    Add<NameComponent>(*this)->Init(this, "字段名", 80, kRow);
+    Add<FieldTypeComponent>(*this)->Init(this, "字段类型", MenuNameType::FieldType, 50, kRow);
+    valuecomponent = Add<ValueComponent>(*this);
+    valuecomponent->Init(this, "值", 60, kRow);
+    Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
+    Add<UIFrame::InComponent>(*this)->Init(this, "参数", 60, kRow);
+    Add<UIFrame::MathComponent>(*this)->Init(this, "math", 80, kRow);
+}
+
+std::string MathFieldTree::ClassStr() const {
+    return ScalarClassText(*this);
+}
+
+std::string MathFieldTree::GoStr() const {
+    return MemberName() + " " + GoType(AfterColon(TypeText(*this))) + " //mathfield `json:\"omitempty\"`//clientKey:\"" +
+           KeyText(*this) + "\" //" + Comment(*this);
+}
+
+std::string MathFieldTree::ProtoStr() const {
+    return ScalarProtoText(*this);
+}
+
+ProtoEventTree::ProtoEventTree(std::string name) : NodeTree(std::move(name)) {
+    Add<NameComponent>(*this)->Init(this, "协议名", 80, kRow);
+    Add<UIFrame::InComponent>(*this)->Init(this, "参数", 80, kRow);
+    Add<UIFrame::HashCodeShowComponent>(*this)->Init(this, "返回", 80, kRow);
+    Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
 }
 
 RootTree::RootTree(std::string name) : NodeTree(std::move(name)) {
     Add<ImageComponent>(*this)->Init(this, 16, 14);
+}
+
+std::string RootTree::GoStr() const {
+    if (tran().childCount() > 0) {
+        CreateJsonClass::CreateGo(*this, UpperFirst(Name));
+    }
+    return "";
+}
+
+std::string RootTree::ProtoStr() const {
+    if (tran().childCount() > 0) {
+        CreateJsonClass::CreateProtoFile(*this, UpperFirst(Name));
+    }
+    return "";
+}
+
+farsail::Result<void> RootTree::WriteToFile(const std::string& path, const std::string& text) {
+    return GameTools::WriteByUTF8((std::filesystem::path(path) / "protobuf.proto").string(), text);
 }
 
 ModuleTree::ModuleTree(std::string name) : NodeTree(std::move(name)) {
@@ -239,11 +300,17 @@ std::string ModuleTree::ClassStr() const {
 }
 
 std::string ModuleTree::GoStr() const {
+    if (Name != "Proto") {
+        CreateJsonClass::CreateGo(*this, MemberName());
+    }
     return MemberName() + " " + MemberName() + "//module `json:\"omitempty\"`//clientKey:\"" +
            KeyText(*this) + "\" //" + Comment(*this);
 }
 
 std::string ModuleTree::ProtoStr() const {
+    if (Name != "Proto") {
+        CreateJsonClass::CreateProtoBuf(*this, MemberName());
+    }
     return MemberName() + " " + MemberName();
 }
 
@@ -259,11 +326,13 @@ std::string LstTree::ClassStr() const {
 }
 
 std::string LstTree::GoStr() const {
+    CreateJsonClass::CreateGo(*this, MemberName() + "one");
     return MemberName() + " []" + MemberName() + "one `json:\",omitempty\"`//clientKey:\"" + KeyText(*this) +
            "\" //" + Comment(*this);
 }
 
 std::string LstTree::ProtoStr() const {
+    CreateJsonClass::CreateProtoBuf(*this, MemberName() + "one");
     return "repeated " + MemberName() + "one " + MemberName() + " ";
 }
 
@@ -284,10 +353,12 @@ std::string MapTree::ClassStr() const {
 }
 
 std::string MapTree::GoStr() const {
+    CreateJsonClass::CreateGo(*this, MemberName() + "one");
     return MemberName() + " map[" + GoType(AfterColon(TypeText(*this))) + "]" + MemberName() +
            "one`json:\",omitempty\"`//clientKey:\"" + KeyText(*this) + "\" //" + Comment(*this);
 }
 
 std::string MapTree::ProtoStr() const {
+    CreateJsonClass::CreateProtoBuf(*this, MemberName() + "one");
     return " map<" + ProtoType(AfterColon(TypeText(*this))) + "," + MemberName() + "one> " + MemberName();
 }

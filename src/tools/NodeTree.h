@@ -105,6 +105,21 @@ public:
     }
 };
 
+// A part holding a list of texts whose second '_'-separated field is a node key.
+class HashCodeListComponent : public TreeComponnet {
+public:
+    std::vector<std::string> hashCodes;
+    void Init(NodeTree* node, const std::string& caption, float width, float height) {
+        Bind(node, width, height);
+        currentName = caption;
+    }
+};
+
+// The parameters part of a protocol event (and the unread parameters part of a math field).
+class InComponent : public HashCodeListComponent {};
+// The returns part of a protocol event.
+class HashCodeShowComponent : public HashCodeListComponent {};
+
 // Shows the node's live value; live values are reached through the node key accessors.
 class ValueComponent : public TreeComponnet {
 public:
@@ -225,15 +240,43 @@ public:
     std::string ProtoStr() const override;
 };
 
-class RootTree : public UIFrame::NodeTree {
+// A scalar member with a formula: name, type, value, comment, parameters and "math" parts
+// (the generators read neither of the last two).
+class MathFieldTree : public UIFrame::NodeTree {
 public:
-    explicit RootTree(std::string name);
+    explicit MathFieldTree(std::string name);
+    std::string ClassStr() const override;
+    std::string GoStr() const override;
+    std::string ProtoStr() const override;
+};
+
+// A request of the server protocol: name, parameters (the source nodes of the request
+// record), returns and comment. It adds no member to any class, struct or message.
+class ProtoEventTree : public UIFrame::NodeTree {
+public:
+    explicit ProtoEventTree(std::string name);
     std::string ClassStr() const override { return ""; }
     std::string GoStr() const override { return ""; }
     std::string ProtoStr() const override { return ""; }
 };
 
-// A child node: a class of its own named like the member.
+// The schema root. With at least one child, reading GoStr writes the Go struct of the root
+// (and, depth first, of every module, list and map entry) and reading ProtoStr writes
+// "protobuf.proto" (CreateJsonClass); its own texts are empty.
+class RootTree : public UIFrame::NodeTree {
+public:
+    explicit RootTree(std::string name);
+    std::string ClassStr() const override { return ""; }
+    std::string GoStr() const override;
+    std::string ProtoStr() const override;
+    // Writes `text` and a line break as "protobuf.proto" into the folder `path` (created
+    // when missing), UTF-8 with a byte order mark.
+    static farsail::Result<void> WriteToFile(const std::string& path, const std::string& text);
+};
+
+// A child node: a class of its own named like the member. Reading GoStr or ProtoStr also
+// builds its own struct or message, except for the module "Proto", which holds the
+// protocol events.
 class ModuleTree : public UIFrame::NodeTree {
 public:
     explicit ModuleTree(std::string name);
@@ -242,7 +285,7 @@ public:
     std::string ProtoStr() const override;
 };
 
-// A list; its children are the members of one entry.
+// A list; its children are the members of one entry (GoStr and ProtoStr build the entry).
 class LstTree : public UIFrame::NodeTree {
 public:
     explicit LstTree(std::string name);
@@ -251,7 +294,8 @@ public:
     std::string ProtoStr() const override;
 };
 
-// A map; its children are the members of one entry, or none for a map of the declared value type.
+// A map; its children are the members of one entry, or none for a map of the declared value
+// type (GoStr and ProtoStr build the entry, then empty when it has no children).
 class MapTree : public UIFrame::NodeTree {
 public:
     explicit MapTree(std::string name);

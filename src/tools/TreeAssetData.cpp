@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/engine/Log.h"
+#include "tools/ClassDemo.h"
+#include "tools/ProtoCenterCreate.h"
 #include "tools/TreeSchema.h"
 #include "util/NumberFormat.h"
 
@@ -29,13 +31,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     }
     return text;
 }
-
-// The key-map template of the server's key index; "keyvalue" and "valuekey" are filled.
-constexpr const char* kKeyIndexTemplate =
-    "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData "
-    "interface{}\r\n}"
-    "\r\n\r\n\r\n\r\nconst (\r\nkeyvalue\r\n)\r\nvar (\r\n\tIProtoMap = "
-    "map[string]string{\r\nvaluekey\r\n\t}\r\n)";
 
 std::string SchemaType(const std::string& kind) {
     return kind == "text" ? "string" : kind;
@@ -146,6 +141,13 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
     return farsail::Ok();
 }
 
+farsail::Result<void> TreeAssetData::CreateProto() const {
+    if (!cacheProtoTree) {
+        return farsail::Ok();
+    }
+    return ProtoCenterCreate::CreateProtoFun(*cacheProtoTree, keyValueClass);
+}
+
 std::string TreeAssetData::KeyIndexText() const {
     std::string constants;
     std::string entries;
@@ -156,7 +158,7 @@ std::string TreeAssetData::KeyIndexText() const {
         constants += (constants.empty() ? "" : "\r\n") + ("\t" + pathName + " = \"" + key + "\"");
         entries += (entries.empty() ? "" : "\r\n") + ("\t\t\"" + key + "\": \"" + pathName + "\",");
     }
-    std::string text = kKeyIndexTemplate;
+    std::string text = ClassDemo::GoStr;
     text.replace(text.find("keyvalue"), 8, constants);
     text.replace(text.find("valuekey"), 8, entries);
     return text;
@@ -210,7 +212,49 @@ farsail::Result<void> TreeAssetData::BuildFromSchema(const farsail::TreeSchema& 
             chain.pop_back();
         };
     fill(*rootClass, *_root, "", false);
+    AddRequests(schema);
     return farsail::Ok();
+}
+
+void TreeAssetData::AddRequests(const farsail::TreeSchema& schema) {
+    if (schema.requests.empty()) {
+        return;
+    }
+    std::shared_ptr<NodeTree> proto = _root->tran().FindChild("Proto");
+    if (!proto) {
+        proto = std::make_shared<ModuleTree>("Proto");
+        proto->GetComponent<NameComponent>()->currentName = "Proto";
+        proto->tran().SetParent(&_root->tran());
+    }
+    std::map<std::string, std::int64_t> protocolKey;
+    for (const auto& r : schema.routes) {
+        protocolKey.emplace(r.route, r.key);
+    }
+    for (const auto& request : schema.requests) {
+        NodeTree* parent = proto.get();
+        std::string rest = request.route;
+        for (auto slash = rest.find('/'); slash != std::string::npos; slash = rest.find('/')) {
+            std::string module = rest.substr(0, slash);
+            rest = rest.substr(slash + 1);
+            std::shared_ptr<NodeTree> child = parent->tran().FindChild(module);
+            if (!child) {
+                child = std::make_shared<ModuleTree>(module);
+                child->GetComponent<NameComponent>()->currentName = module;
+                child->tran().SetParent(&parent->tran());
+            }
+            parent = child.get();
+        }
+        auto event = std::make_shared<ProtoEventTree>(rest);
+        event->GetComponent<NameComponent>()->currentName = rest;
+        auto key = protocolKey.find(request.route);
+        event->hashCode = key == protocolKey.end() ? 0 : static_cast<std::int32_t>(key->second);
+        auto* parameters = event->GetComponent<InComponent>();
+        for (const auto& m : request.members) {
+            // A member read from the caller's key list names node key 0 (no node has it).
+            parameters->hashCodes.push_back(m.name + "_" + farsail::Format(m.fromKeys ? 0 : m.nodeKey));
+        }
+        event->tran().SetParent(&parent->tran());
+    }
 }
 
 }  // namespace UIFrame

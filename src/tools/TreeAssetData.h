@@ -50,6 +50,11 @@ public:
     // The walk alone: fresh keyValueClass, keyValue and objTo. Fails on a key used twice.
     [[nodiscard]] farsail::Result<void> LoopTreeToGetFunStr();
 
+    // The request routes' step of the run (after LoopTreeToGetFunStr): the protocol-event
+    // walk over cacheProtoTree with the value-node map, then the Go definitions and the
+    // test API (ProtoCenterCreate::CreateProtoFun). Without a module "Proto" nothing runs.
+    [[nodiscard]] farsail::Result<void> CreateProto() const;
+
     // The server's key index ("index"): the key-map template with one constant and one
     // map entry per registered node, in walk order. Run LoopTreeToGetFunStr first.
     std::string KeyIndexText() const;
@@ -57,6 +62,10 @@ public:
     // Loads the schema files into schema nodes under a fresh root: child nodes as modules,
     // lists and maps with their entry members as children, scalars as fields. Entry
     // members carry no key in the files; they stay at key 0 and the walk skips them.
+    // The request records of routes.txt go under the module "Proto": one module per
+    // route segment but the last, and a protocol event (keyed by the route's protocol
+    // key) whose parameters part lists "<member>_<source node key>" in record order; a
+    // member read from the caller's key list names node key 0.
     [[nodiscard]] farsail::Result<void> BuildFromSchema(const farsail::TreeSchema& schema);
 
     // ---- the local store (data/LocalStore.h) ----
@@ -78,6 +87,8 @@ public:
     std::shared_ptr<NodeTree> cacheProtoTree;                       // the request module
 
 private:
+    void AddRequests(const farsail::TreeSchema& schema);
+
     std::shared_ptr<RootTree> _root;
 };
 

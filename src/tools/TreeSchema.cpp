@@ -209,6 +209,43 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
         row.line = number;
         schema.routes.push_back(std::move(row));
     }
+
+    // The request records: a route line, then its indented member lines.
+    if (std::filesystem::exists(folder / "routes.txt")) {
+        auto requestLines = ReadLines(folder / "routes.txt");
+        if (!requestLines) {
+            return Error{requestLines.error()};
+        }
+        std::map<std::string, std::int64_t> keyOf;
+        for (const auto& n : schema.nodes) {
+            keyOf.emplace(n.path, n.key);
+        }
+        for (const auto& [number, text] : *requestLines) {
+            auto w = Words(text);
+            if (w[0] == "@counts") {
+                continue;  // the stated counts are the build generator's check
+            }
+            if (text[0] != ' ' && text[0] != '\t') {
+                if (w.size() != 1) {
+                    return fail("routes.txt", number, "expected '<route>'");
+                }
+                schema.requests.push_back(TreeSchemaRequest{w[0], {}, number});
+                continue;
+            }
+            if (schema.requests.empty() || (w.size() != 3 && w.size() != 4)) {
+                return fail("routes.txt", number, "expected '  <member> <type> <source> [<class>]' below a route");
+            }
+            TreeSchemaRequestMember m{w[0], w[1], w[2], false, 0, number};
+            if (m.source == "keys[0]") {
+                m.fromKeys = true;
+            } else if (auto it = keyOf.find(m.source); it != keyOf.end()) {
+                m.nodeKey = it->second;
+            } else if (!ParseKey(m.source, m.nodeKey)) {
+                return fail("routes.txt", number, "no node " + m.source);
+            }
+            schema.requests.back().members.push_back(std::move(m));
+        }
+    }
     return schema;
 }
 

@@ -57,10 +57,29 @@ struct TreeSchemaRoute {
     int line = 0;
 };
 
+// One member of a route's request record (routes.txt): its name, its type and its source:
+// the node key of a node of nodes.txt (given there by path, or as a bare key), or the
+// caller's key list (fromKeys).
+struct TreeSchemaRequestMember {
+    std::string name;
+    std::string type;    // int long text node list map
+    std::string source;  // as written: a node path, a node key or "keys[0]"
+    bool fromKeys = false;
+    std::int64_t nodeKey = 0;
+    int line = 0;
+};
+
+struct TreeSchemaRequest {
+    std::string route;
+    std::vector<TreeSchemaRequestMember> members;
+    int line = 0;
+};
+
 class TreeSchema {
 public:
-    // Reads classes.txt, nodes.txt and protocol.txt of `folder`; fails on a
-    // missing file or a line that does not parse (file and line named).
+    // Reads classes.txt, nodes.txt and protocol.txt of `folder`, and routes.txt when the
+    // folder has one; fails on a missing file, a line that does not parse or a request
+    // member whose source is no node path, node key or "keys[0]" (file and line named).
     [[nodiscard]] static Result<TreeSchema> Load(const std::filesystem::path& folder);
 
     // Every broken rule, one message per line; ok when the schema holds.
@@ -72,6 +91,7 @@ public:
     std::vector<TreeSchemaClass> classes;  // in file order, repeated declarations merged
     std::vector<TreeSchemaNode> nodes;
     std::vector<TreeSchemaRoute> routes;
+    std::vector<TreeSchemaRequest> requests;  // routes.txt, in file order
     std::map<std::string, int> statedCounts;  // "@counts" of nodes.txt
     int statedRouteCount = -1;                // "@count" of protocol.txt
 

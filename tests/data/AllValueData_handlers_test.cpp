@@ -8,6 +8,7 @@
 #include "data/ProtoCenter.h"
 #include "data/ProtocolKeys.h"
 #include "data/TreeData.h"
+#include "net/GameServerNetwork.h"
 
 namespace {
 
@@ -16,14 +17,24 @@ constexpr std::int32_t kTempId = -186721536;    // Our.Temp.Id
 constexpr std::int32_t kTemp = -914545536;      // Our.Temp
 constexpr std::int32_t kItemlist = 1631601920;  // Our.Item.Itemlist
 constexpr std::int32_t kLogin = 2082055296;     // protocol key of "Account/Login"
+constexpr std::int32_t kLvUp = -407593728;     // protocol key of "Hero/LvUp"
 
 struct AllValueDataHandlers : ::testing::Test {
     AllValueData data;
     void SetUp() override {
         data.rootData = std::make_shared<TreeData::Root>();
-        ProtoCenter::requests.clear();
+        // The builders read the singleton's tree; the held queue keeps what they hand it.
+        AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
+        GameServerNetwork::Init();
+        GameServerNetwork::isCalling = true;
     }
-    void TearDown() override { ProtoCenter::requests.clear(); }
+    void TearDown() override {
+        GameServerNetwork::Init();
+        AllValueData::Instance().rootData.reset();
+    }
+    static std::size_t Waiting() {
+        return GameServerNetwork::dicCallServerDatas.size() + GameServerNetwork::lstCallServerDatas.size();
+    }
 };
 
 }  // namespace
@@ -85,17 +96,21 @@ TEST_F(AllValueDataHandlers, NoRootFailsAndKeysOfNoNodeDoNothing) {
     }
 }
 
-TEST_F(AllValueDataHandlers, ProtocolKeysReachTheirBuilderWithTheSameArguments) {
+TEST_F(AllValueDataHandlers, ProtocolKeysReachTheBuilderOfTheirRoute) {
+    AllValueData::Instance().rootData->Our()->Account()->Username("cap");
+    AllValueData::Instance().rootData->Our()->Temp()->Num(3);
     int ran = 0;
     data.CallServerByKey(kLogin, [&] { ++ran; }, {4, 5});
-    ASSERT_EQ(ProtoCenter::requests.size(), 1u);
-    const auto& call = ProtoCenter::requests[0];
-    EXPECT_EQ(call.key, kLogin);
-    EXPECT_EQ(call.route, "Account/Login");
-    EXPECT_EQ(call.keys, (std::vector<std::int32_t>{4, 5}));
-    ASSERT_TRUE(call.callback);
-    call.callback();
+    data.CallServerByKey(kLvUp, {}, {4, 5});
+    ASSERT_EQ(Waiting(), 2u);
+    ASSERT_TRUE(GameServerNetwork::dicCallServerDatas.ContainsKey("Account/Login"));
+    const CallServerData& login = GameServerNetwork::dicCallServerDatas.at("Account/Login");
+    EXPECT_EQ(login.data.rfind(R"({"Username":"cap","Password":"","LogData":{)", 0), 0u) << login.data;
+    ASSERT_TRUE(login.callback);
+    login.callback("");
     EXPECT_EQ(ran, 1);
+    ASSERT_TRUE(GameServerNetwork::dicCallServerDatas.ContainsKey("Hero/LvUp"));
+    EXPECT_EQ(GameServerNetwork::dicCallServerDatas.at("Hero/LvUp").data, R"({"Key":4,"Num":3})");
 
     // Every protocol key finds its own route.
     for (const auto& row : farsail::ProtocolKeyRows()) {
@@ -104,13 +119,14 @@ TEST_F(AllValueDataHandlers, ProtocolKeysReachTheirBuilderWithTheSameArguments) 
         EXPECT_STREQ(found->route, row.route);
     }
     EXPECT_EQ(farsail::ProtocolKeyRows().size(), 382u);
+    EXPECT_STREQ(farsail::FindProtocolKey(kLvUp)->route, "Hero/LvUp");
 }
 
 TEST_F(AllValueDataHandlers, NodeKeysAndUnknownKeysStartNoRequest) {
     bool ran = false;
     for (std::int32_t key : {kItemlist, kTempNum, 0, 128}) {
-        data.CallServerByKey(key, [&] { ran = true; }, {});
+        data.CallServerByKey(key, [&] { ran = true; }, {1});
     }
-    EXPECT_TRUE(ProtoCenter::requests.empty());
+    EXPECT_EQ(Waiting(), 0u);
     EXPECT_FALSE(ran);
 }

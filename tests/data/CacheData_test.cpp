@@ -8,6 +8,7 @@
 
 #include "DataFixture.h"
 #include "common/FakeClock.h"
+#include "platform/engine/Engine.h"
 #include "util/TimeTool.h"
 
 namespace farsail::testing {
@@ -24,15 +25,20 @@ protected:
         CacheData::Instance().clear();
         DataTest::TearDown();
     }
-    // The server's reply lands in the tree, then the queue runs the continuation.
-    void Reply(std::size_t request, std::int32_t state, std::vector<std::shared_ptr<TreeData::RoleInfoListone>> roles) {
+    // The server's reply lands in the tree, then the queue reads its state and runs the
+    // continuation for a successful one.
+    void Reply(const CallServerData& request, std::int32_t state,
+               std::vector<std::shared_ptr<TreeData::RoleInfoListone>> roles) {
         auto list = std::make_shared<TreeList<TreeData::RoleInfoListone>>();
         for (auto& r : roles) {
             list->push_back(r);
         }
         root().All()->RoleList()->RoleInfoList(list);
         root().SerBack()->State(state);
-        sent().at(request).callback("");
+        GameServerNetwork::OnReply(request, "{}");
+    }
+    void Reply(std::size_t request, std::int32_t state, std::vector<std::shared_ptr<TreeData::RoleInfoListone>> roles) {
+        Reply(CallServerData(sent().at(request)), state, std::move(roles));
     }
     static std::shared_ptr<TreeData::RoleInfoListone> Role(std::string key, std::int32_t serId = 0) {
         auto r = std::make_shared<TreeData::RoleInfoListone>();
@@ -92,14 +98,17 @@ TEST_F(CacheDataTest, SuccessfulReplyFillsTheCacheAndRunsTheCallback) {
 }
 
 TEST_F(CacheDataTest, FailedStatusRunsNoCallback) {
+    engine::Engine engine;  // the forced-update notice of state 9 waits for a frame
     for (std::int32_t state : {0, 2, 8, 9}) {
         HoldRequests();
         int calls = 0;
         CacheData::Instance().InitUsers({"8"}, [&] { ++calls; });
         CacheData::Instance().InitNewUsers({"8"}, [&] { ++calls; });
         ASSERT_EQ(sent().size(), 2u);
-        Reply(0, state, {Role("8")});
-        Reply(1, state, {Role("8")});
+        // A re-login state also empties the queue: reply from copies.
+        const std::vector<CallServerData> requests = sent();
+        Reply(requests[0], state, {Role("8")});
+        Reply(requests[1], state, {Role("8")});
         EXPECT_EQ(calls, 0) << state;
         EXPECT_FALSE(SceneMainData::HasRoleInfo("8")) << state;
     }

@@ -361,3 +361,67 @@ TEST(TreeGenerator, SameSchemaGivesByteIdenticalFiles) {
     }
     EXPECT_GE(files, 10u);
 }
+
+TEST(TreeGenerator, RouteDataIsCheckedBeforeAnythingIsWritten) {
+    const std::string protocol = "@count 2\n1024 Bag/Open\n1152 Bag/Fight\n";
+    const std::string routes =
+        "@counts empty=0 one=0 two=1 three=1 four=0 five=0 six=0 lists=2 nodes=3 nonode=1 keys=1\n"
+        "Bag/Open\n"
+        "  Key int keys[0]\n"
+        "  Items list Our.Items Itemsone\n"
+        "  Name text Our.Name\n"
+        "Bag/Fight\n"
+        "  Bag node Our.Bag Bag\n"
+        "  Time long -1280\n";
+    const char* fight = "Bag/Fight\n  Bag node Our.Bag Bag\n  Time long -1280\n";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* error;  // "" when the data is sound
+    };
+    const Case cases[] = {
+        {"sound data", {}, ""},
+        {"route without a record", {{fight, ""}}, "no request record for the route Bag/Fight"},
+        {"route not in the protocol", {{"Bag/Fight\n", "Bag/Flee\n"}}, "Bag/Flee: no such route in protocol.txt"},
+        {"route twice", {{fight, std::string(fight) + fight}}, "Bag/Fight: listed twice"},
+        {"routes out of builder order", {{fight, ""}, {"Bag/Open\n", std::string(fight) + "Bag/Open\n"}},
+         "Bag/Open: out of builder order"},
+        {"member twice", {{"  Name text Our.Name\n", "  Name text Our.Name\n  Name text Our.Name\n"}}, "named twice"},
+        {"unknown type", {{"Name text", "Name float"}}, "unknown type 'float'"},
+        {"no such node", {{"Our.Name\n", "Our.Nick\n"}}, "no node Our.Nick"},
+        {"kind unlike the node", {{"Name text", "Name int"}}, "node Our.Name is text, not int"},
+        {"class unlike the node", {{"Our.Items Itemsone", "Our.Items Cellsone"}}, "holds Itemsone, not Cellsone"},
+        {"composite without its class", {{"Our.Bag Bag\n", "Our.Bag\n"}}, "a node member names its class"},
+        {"scalar with a class", {{"Our.Name\n", "Our.Name Bag\n"}}, "a text member has no class"},
+        {"key list for another member", {{"Key int keys[0]", "Num int keys[0]"}}, "only an int Key or ChooseKey"},
+        {"key list for a long", {{"Key int keys[0]", "Key long keys[0]"}}, "only an int Key or ChooseKey"},
+        {"bare key for another member", {{"Time long -1280", "Stamp long -1280"}}, "only a long Time"},
+        {"bare key for an int", {{"Time long -1280", "Time int -1280"}}, "only a long Time"},
+        {"bare key of a node", {{"Time long -1280", "Time long 384"}}, "node key 384 is the node Our.Name"},
+        {"bare key of a route", {{"Time long -1280", "Time long 1024"}}, "node key 1024 is a protocol key"},
+        {"bare key off the grid", {{"Time long -1280", "Time long -1281"}}, "not a multiple of 128"},
+        {"stated record size", {{"two=1", "two=2"}}, "1 two, the schema states 2"},
+        {"stated member lists", {{"lists=2", "lists=3"}}, "2 lists, the schema states 3"},
+        {"stated source nodes", {{"nodes=3", "nodes=2"}}, "3 nodes, the schema states 2"},
+        {"stated keys without a node", {{"nonode=1", "nonode=0"}}, "1 nonode, the schema states 0"},
+        {"stated key list members", {{"keys=1", "keys=2"}}, "1 keys, the schema states 2"},
+        {"unknown count", {{"keys=1", "keys=1 many=3"}}, "unknown count 'many=3'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Fixture fixture;
+        fixture.files["protocol.txt"] = protocol;
+        fixture.files["routes.txt"] = routes;
+        for (const auto& [from, to] : c.edits) {
+            fixture.files["routes.txt"] = Replace(fixture.files["routes.txt"], from, to);
+        }
+        fixture.WriteTo(dir.path());
+        std::string generator = GeneratorCheck(dir.path(), dir);
+        if (*c.error == '\0') {
+            EXPECT_EQ(generator, "");
+        } else {
+            EXPECT_NE(generator.find(c.error), std::string::npos) << generator;
+        }
+    }
+}

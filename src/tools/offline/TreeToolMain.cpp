@@ -1,12 +1,19 @@
 // farsail-treetool: the developer tools' run over the data tree schema.
 //
 // Loads schema/tree/ into the schema model, validates it, runs the generation
-// walk and, when asked, writes the server's key index. The C++ record classes of
-// the build are written by schema/tree/generate_tree.py from the same files.
+// walk and, when asked, writes the server's outputs: the key index, the Go structs
+// of the tree and "protobuf.proto", the Go definitions of the request routes with
+// "index.go", and the test API. The C++ record classes, request builders and the
+// protocol-key branch of the build are written by schema/tree/generate_tree.py from
+// the same files.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/CreateJsonClass.h"
+#include "tools/ProtoCenterCreate.h"
+#include "tools/ProtoCenterGo.h"
+#include "tools/ProtoCreateTestApi.h"
 #include "tools/TreeAssetData.h"
 #include "tools/TreeSchema.h"
 #include "util/FileUtil.h"
@@ -18,6 +25,13 @@ int main(int argc, char** argv) {
     app.add_option("--schema", schemaDir, "folder holding classes.txt, nodes.txt and protocol.txt")
         ->required();
     app.add_option("--index", indexPath, "write the server's key index to this file");
+    app.add_option("--go-tree", CreateJsonClass::AutoGoTreeDataPath,
+                   "write the Go struct of every tree class into this folder");
+    app.add_option("--proto-tree", CreateJsonClass::AutoProtoTreeDataPath,
+                   "write protobuf.proto of the tree into this folder");
+    app.add_option("--go-api", ProtoCenterGo::ProtoPath,
+                   "write the Go request and response structs of every route and index.go into this folder");
+    app.add_option("--test-api", ProtoCreateTestApi::OutputFolder, "write the test API ProtoEditorApi.h into this folder");
     CLI11_PARSE(app, argc, argv);
 
     auto schema = farsail::TreeSchema::Load(schemaDir);
@@ -38,14 +52,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "generation run: %s\n", walked.error().c_str());
         return 1;
     }
+    if (auto created = CreateJsonClass::Create(*holder.Root()); !created) {
+        std::fprintf(stderr, "tree structs: %s\n", created.error().c_str());
+        return 1;
+    }
+    if (holder.cacheProtoTree) {
+        if (auto made = holder.CreateProto(); !made) {
+            std::fprintf(stderr, "request routes: %s\n", made.error().c_str());
+            return 1;
+        }
+    }
     if (!indexPath.empty()) {
         if (auto written = farsail::WriteFileAtomic(indexPath, holder.KeyIndexText()); !written) {
             std::fprintf(stderr, "key index: %s\n", written.error().c_str());
             return 1;
         }
     }
-    std::printf("%zu classes, %zu value nodes, %zu protocol keys, %zu keyed schema nodes\n",
+    std::printf("%zu classes, %zu value nodes, %zu protocol keys, %zu keyed schema nodes, %zu request records\n",
                 schema->classes.size(), schema->nodes.size(), schema->routes.size(),
-                holder.keyValueClass.size());
+                holder.keyValueClass.size(), ProtoCenterGo::GoKeyValue.size());
     return 0;
 }

@@ -1,0 +1,171 @@
+#pragma once
+// HotRote: the badge registry. One badge tree (HotTree) per feature of the interface,
+// the activity group trees, and the caches some checks use to skip unchanged data.
+// HotInit builds every feature tree once per login from the configuration tables, in a
+// fixed order (the composite trees, which link existing roots, last), then runs every
+// feature check once (CheckHotRote). A re-login drops the whole singleton.
+//
+// A check whose tree or node does not exist (HotInit has not run, a row the builders
+// did not know) leaves that node alone. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "boot/Single2.h"
+#include "features/badges/HotTree.h"
+#include "util/OrderedMap.h"
+
+struct CheckPicHeroCacheStruct {
+    int32_t HeroHandBookState = 0;
+    int32_t HeroQua = 0;
+    int32_t HeroStar = 0;
+};
+
+struct CheckDailyTaskCacheStruct {
+    int64_t Score = 0;
+    int64_t State = 0;
+};
+
+class HotRote : public Single2<HotRote> {
+public:
+    using Tree = std::shared_ptr<HotTree>;
+    template <typename K, typename V>
+    using Map = farsail::OrderedMap<K, V>;
+
+    Tree BonuTree;
+    Tree RechargeTree;
+    Tree ActiveTree;
+    Tree AloneBtnTree;
+    bool InitRedPointed = false;
+    Tree HeroExamTree;
+    Tree SportsTree;
+    Tree EptShipTree;
+    Tree LadderTree;
+    Tree SportTree;
+    Tree AutoAidtTree;
+    Tree AutoFightTree;
+    Tree CityWarTree;
+    Tree FriendTree;
+    Tree EmailTree;
+    Tree PayTree;
+    Tree AchievementTree;
+    Map<int32_t, int32_t> CheckAchievement_Cache;
+    Tree ChatTree;
+    Tree AuctionTree;
+    Tree HeroTree;
+    Tree SkillBookTree;
+    Map<std::string, bool> lastHeroStarHot;
+    Tree RoleTree;
+    Tree PicExploreTree;
+    Tree PicHeroRaceTree;
+    Tree PicHeroStarTree;
+    Map<std::string, CheckPicHeroCacheStruct> CheckPicHero_Cache;
+    Tree PicEquipTree;
+    Tree PicInsTree;
+    Tree PicPlaceTree;
+    Tree PicMosterTree;
+    Tree PicPreciousTree;
+    Tree PicAdventureTree;
+    Tree PicUnionTaskTree;
+    Tree PicTree;
+    Tree ShowMenu2Tree;
+    Tree SocialTree;
+    Tree DevelopTree;
+    Tree PlayTree;
+    Tree TeamTree;
+    Tree UnionTree;
+    Tree TaskTree;
+    Map<int32_t, int32_t> CheckSideTask_Cache;
+    Map<int32_t, CheckDailyTaskCacheStruct> CheckDailyTask_Cache;
+    Tree RankListTree;
+    Tree BagTree;
+    Map<int32_t, int64_t> bagGiftNum;
+    Tree DrawTree;
+    std::optional<Map<int32_t, int64_t>> oldDrawTreeData;
+    Tree LevelTree;
+    Tree PushTemTree;
+    Tree PetsTree;
+
+    // Builds the feature trees once per login and runs every check once. Nothing in the
+    // editor tool's "Battle" scene (a later call elsewhere builds them).
+    void HotInit();
+    // Every feature check once, in the start-up order.
+    void CheckHotRote();
+    void AddAndSetPushTemTree(const std::string& index);
+    // A chat partner under the private channel "7" of ChatTree.
+    void AddAndSetOnePrivateChatTree(const std::string& index);
+
+    // ---- achievements
+    // The badge of each achievement type: 1 while the next unclaimed level's condition
+    // holds. -1 sweeps every type, skipping types whose claimed level is unchanged;
+    // a type id always recomputes. Nothing while achievements are locked (unlock 12).
+    void CheckAchievement(int32_t achieveKey);
+
+    // ---- builders (start-up)
+    void InitFriend();
+    void InitEmail();
+    void InitPay();
+    void InitAchievementl();
+    void InitChatTree();
+    void InitAuctionTree();
+    void InitHeroTree();
+    void InitRoleTree();
+    void InitPicExplorTree();
+    void InitPicHeroStarTree();
+    void InitPicHeroRaceTree();
+    void InitPicEquipTree();
+    void InitPicInsTree();
+    void InitPicPlaceTree();
+    void InitPicMosterTree();
+    void InitPicPreciousTree();
+    void InitPicAdventureTree();
+    void InitPicUnionTaskTree();
+    void InitPicTree();
+    void InitDevelopTree();
+    void InitTaskTree();
+    void InitPlayTree();
+    void InitTeamTree();
+    void InitUnionTree();
+    void InitRankListTree();
+    void InitBagTree();
+    void InitDrawTree();
+    void InitLevelTree();
+    void InitPushTemTree();
+    void InitSocialTree();
+    void InitPetsTree();
+    void InitAutoFightTree();
+    void InitAutoAidtTree();
+    void InitSportTree();
+    void InitLadderTree();
+    void InitEptShipTree();
+    void InitSportsTree();
+    void InitHeroExamTree();
+    void InitShowMenu2Tree();
+
+    void AddAndSetOneFriend(const Tree& tree);
+    void AddAndSetOneEmail(const Tree& tree);
+    void AddAndSetOnePay(const Tree& tree);
+    void AddAndSetOneAchievement(const Tree& tree, int32_t classId);
+    void AddAndSetOneHero(const Tree& tree, int32_t heroId);
+    void AddAndSetOneSkillBook(const Tree& tree, int32_t heroId);
+    void AddAndSetOneRoleTree(const Tree& tree);
+    void AddAndSetOnePicTree(const Tree& tab, int32_t id);
+    void AddAndSetOnePicHeroTree(const Tree& tree, int32_t race, int32_t heroId);
+    void AddAndSetPicUnionTask(const Tree& tree);
+    void AddAndSetOneTask(const Tree& tree);
+    void AddAndSetOneRankListTree(const Tree& tree);
+    void AddBagTreePiece(const Tree& tree);
+    void AddBagTreeGift(const Tree& tree);
+    void AddAndSetOneDrawTree(const Tree& tree, int32_t drawId);
+    void AddAndSetOnePet(const Tree& tree, int32_t petId);
+    void AddAndAutoFight(const Tree& tree);
+    void AddAndAutoAidtTree(const Tree& tree);
+
+    // The node at `path` below `root` (child ids in order), or null when any step is missing.
+    static Tree NodeAt(const Tree& root, std::initializer_list<std::string> path);
+
+private:
+    // A new empty root marked isRoot.
+    static Tree NewRoot();
+};

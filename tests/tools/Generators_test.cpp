@@ -1,0 +1,589 @@
+// The developer tools' generators: the text builders and templates, the Go structs and the
+// proto3 file of the tree, the protocol-event walk, the Go definitions of the routes and
+// the test API, on small hand-built schemas (exact text) and on the project's schema.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/LogCapture.h"
+#include "common/TempDir.h"
+#include "tools/ClassDemo.h"
+#include "tools/CreateJsonClass.h"
+#include "tools/NodeTree.h"
+#include "tools/ProtoCenterCreate.h"
+#include "tools/ProtoCenterGo.h"
+#include "tools/ProtoCreateTestApi.h"
+#include "tools/SourceBody.h"
+#include "tools/TreeAssetData.h"
+#include "tools/TreeSchema.h"
+
+namespace fs = std::filesystem;
+using farsail::OrderedMap;
+using farsail::engine::LogLevel;
+using farsail::testing::LogCapture;
+using farsail::testing::TempDir;
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kEnd = "//=====代码自动生成请勿修改======";
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file under the folder by relative name.
+std::map<std::string, std::string> ReadAll(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) {
+        return files;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.is_regular_file()) {
+            files[fs::relative(e.path(), folder).string()] = Read(e.path());
+        }
+    }
+    return files;
+}
+
+// A schema node of kind T under `parent`, its name part, type part and comment filled.
+template <typename T>
+std::shared_ptr<T> Add(UIFrame::NodeTree& parent, const std::string& name, std::int32_t key,
+                       const std::string& type = "", const std::string& comment = "") {
+    auto node = std::make_shared<T>(name);
+    node->hashCode = key;
+    if (auto* n = node->template GetComponent<UIFrame::NameComponent>()) {
+        n->currentName = name;
+    }
+    if (auto* t = node->template GetComponent<UIFrame::FieldTypeComponent>()) {
+        t->currentName = type;
+    }
+    if (auto* c = node->template GetComponent<UIFrame::TextFieldComponent>()) {
+        c->currentName = comment;
+    }
+    node->tran().SetParent(&parent.tran());
+    return node;
+}
+
+// The output folders of the generators, pointed into a fresh folder and reset afterwards.
+class GeneratorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateJsonClass::AutoGoTreeDataPath = (dir / "go").string();
+        CreateJsonClass::AutoProtoTreeDataPath = (dir / "proto").string();
+        ProtoCenterGo::ProtoPath = (dir / "api").string();
+        ProtoCreateTestApi::OutputFolder = (dir / "test").string();
+        ProtoBufBody::Result.clear();
+    }
+    void TearDown() override {
+        CreateJsonClass::AutoGoTreeDataPath.clear();
+        CreateJsonClass::AutoProtoTreeDataPath.clear();
+        ProtoCenterGo::ProtoPath.clear();
+        ProtoCreateTestApi::OutputFolder.clear();
+        ProtoBufBody::Result.clear();
+        ProtoCenterGo::GoKeyValue.clear();
+    }
+    TempDir dir;
+};
+
+UIFrame::ClassToolData Scalar(const std::string& type, const std::string& path) {
+    UIFrame::ClassToolData d;
+    d.isNorType = true;
+    d.newTypeName = type;
+    d.valueStr = path;
+    d.oldTypeName = "字段";
+    return d;
+}
+
+UIFrame::ClassToolData Composite(const std::string& kind, const std::string& path) {
+    UIFrame::ClassToolData d;
+    d.newTypeName = path.substr(path.rfind('.') + 1);
+    d.valueStr = path;
+    d.oldTypeName = kind;
+    return d;
+}
+
+std::shared_ptr<ProtoEventTree> Event(UIFrame::NodeTree& parent, const std::string& name, std::int32_t key,
+                                      std::vector<std::string> parameters, std::vector<std::string> returns = {}) {
+    auto e = Add<ProtoEventTree>(parent, name, key);
+    e->GetComponent<UIFrame::InComponent>()->hashCodes = std::move(parameters);
+    e->GetComponent<UIFrame::HashCodeShowComponent>()->hashCodes = std::move(returns);
+    return e;
+}
+
+}  // namespace
+
+// ---- text builders and templates
+
+TEST(SourceBody, DeclarationsOfTheThreeBuilders) {
+    ClassBody empty;
+    empty.name = "Bag";
+    EXPECT_EQ(empty.CreateBase(0, kEnd), "struct Bag{\n" + kEnd + "\n};");
+    empty.div = "Base";
+    empty.topTag = "// top";
+    EXPECT_EQ(empty.CreateBase(0, ""), "// top\nstruct Bag : public Base{\n\n};");
+
+    GoBody go;
+    go.use = "package iproto \n";
+    go.name = "Bag";
+    go.attributes = {"A int", "B string"};
+    go.funcs = {"f()", "g()"};
+    EXPECT_EQ(go.CreateBase(0, kEnd), "package iproto \ntype Bag struct{\n    A int\n    B string\n    f()\n    g()" +
+                                          kEnd + "\n}");
+    EXPECT_EQ(go.CreateBase(1, ""), "package iproto \nenum class Bag{\n    A int\n    B string\n    f()\n    g()\n}");
+
+    ProtoBufBody proto;
+    proto.name = "Bag";
+    proto.attributes = {"int32 A ", "string B "};
+    EXPECT_EQ(proto.CreateBase(0, kEnd), "message Bag{\n    int32 A  = 1;\n    string B  = 2;\n" + kEnd + "\n}\n");
+    // The same text twice is one entry of the message set.
+    proto.CreateClass({}, kEnd, "");
+    proto.CreateClass({}, kEnd, "");
+    ProtoBufBody other;
+    other.name = "Cell";
+    other.CreateClass({}, kEnd, "");
+    ASSERT_EQ(ProtoBufBody::Result.size(), 2u);
+    EXPECT_EQ(ProtoBufBody::Result.begin()->first, proto.CreateBase(0, kEnd));
+    ProtoBufBody::Result.clear();
+}
+
+TEST(SourceBody, MemberTextOperations) {
+    GoBody go;
+    ProtoBufBody proto;
+    struct Case {
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {SourceBody::TurnLine(), "\n"},
+        {SourceBody::AddTab(), "    "},
+        {SourceBody::TurnLineAndAddTab(), "\n    "},
+        {SourceBody::RemoveEmptyLine("x"), ""},
+        {SourceBody::RemoveEmptyLine(""), ""},
+        {SourceBody::RemoveEmptyLine("ab\n"), "ab"},
+        {go.AddBody(std::vector<std::string>{"a", "b"}, " ", "", "", " "), "{\n    a\n    b\n  }"},
+        {proto.AddBody(std::vector<std::string>{"a"}, " ", "", "", ""), "{\n  a\n }\n"},
+        {SourceBody::AddBody(std::string("x"), "\t", "", "", ""), "{\nx\n\t}"},
+        {SourceBody::GetFunction("void f()", std::string("x;")), "void f(){\nx;\n    }"},
+        {go.GetFunction("void f()", std::vector<std::string>{"x;"}), "void f(){\n        x;\n    }"},
+        {SourceBody::GetArributeFunction("int A", "{g}", "{s}"), "int A{\n        get{g}\n          set{s}\n    }"},
+        {SourceBody::GetArributeFunction("int A", "", ""), "int A{\n    }"},
+        {SourceBody::AddArributeBody({"a"}, " ", "", "", ""), "{\n  a\n   }"},
+        {ClassBody::GetStr("x"), "get{x}"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.want);
+    }
+}
+
+TEST(SourceBody, ClassAndStructFilesCarryAByteOrderMark) {
+    TempDir dir;
+    GoBody go;
+    go.use = "package iproto \n";
+    go.name = "Bag";
+    ASSERT_TRUE(go.CreateClass(dir / "go", kEnd, ""));
+    EXPECT_EQ(Read(dir / "go" / "Bag.go"), kBom + "package iproto \ntype Bag struct{\n" + kEnd + "\n}\n");
+    ClassBody cls;
+    cls.name = "Bag";
+    cls.attributes = {"int A;"};
+    ASSERT_TRUE(cls.CreateClass(dir / "cls", kEnd, ""));
+    EXPECT_EQ(Read(dir / "cls" / "Bag.h"), kBom + "struct Bag{\n    int A;\n" + kEnd + "\n};\n");
+}
+
+TEST(ClassDemo, PropertyBranchAndKeyMapTemplates) {
+    EXPECT_EQ(ClassDemo::GetSetFun("Num", "std::int32_t", 3, "128", "0", "////count", true),
+              "std::int32_t _Num = 0;\r\n"
+              "        public: std::int32_t Num() const  //////count\r\n"
+              "            {\r\n"
+              "                return _Num;\r\n"
+              "            }\r\n"
+              "            void Num(std::int32_t value)\r\n"
+              "            {\r\n"
+              "                if (value == _Num) return;\r\n"
+              "                _Num = value;\r\n"
+              "            }\r\n"
+              "\t    private:");
+    EXPECT_EQ(ClassDemo::GetSetFunStr("Num", "std::int32_t", 0, "", "0", "////count", false),
+              ClassDemo::GetSetFun("Num", "std::int32_t", 9, "x", "0", "////count", true));
+
+    OrderedMap<std::string, std::string> cases;
+    cases.emplace("7", "\"a\"");
+    cases.emplace("-3", "\"b\"");
+    EXPECT_EQ(ClassDemo::GetSwitchFun("hashcode", cases, true, "\"\""),
+              "        switch (hashcode)\r\n        {\r\n        case 7: return \"a\";\n        case -3: return \"b\";"
+              "\r\n        }\r\n        return \"\";\r\n");
+    EXPECT_EQ(ClassDemo::GetSwitchFun("hashcode", cases, false, ""),
+              "        switch (hashcode)\r\n        {\r\n        case 7: \"a\"; break;\n        case -3: \"b\"; break;"
+              "\r\n        }\r\n");
+    EXPECT_EQ(ClassDemo::GetSwitchFun("k", {}, true, "0"),
+              "        switch (k)\r\n        {\r\n        \r\n        }\r\n        return 0;\r\n");
+    EXPECT_EQ(ClassDemo::GoStr,
+              "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData "
+              "interface{}\r\n}\r\n\r\n\r\n\r\nconst (\r\nkeyvalue\r\n)\r\nvar (\r\n\tIProtoMap = "
+              "map[string]string{\r\nvaluekey\r\n\t}\r\n)");
+}
+
+// ---- the tree's Go structs and proto3 file
+
+TEST_F(GeneratorTest, ARootWithoutChildrenWritesNothing) {
+    RootTree root("root");
+    ASSERT_TRUE(CreateJsonClass::Create(root));
+    EXPECT_TRUE(ReadAll(dir.path()).empty());
+}
+
+TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
+    RootTree root("root");
+    root.isRoot = true;
+    auto proto = Add<ModuleTree>(root, "Proto", 128);
+    Event(*proto, "Ev", 1152, {});
+    auto our = Add<ModuleTree>(root, "Our", 256, "", "mine");
+    Add<MathFieldTree>(*our, "等级:level", 384, "int", "lv");
+    auto items = Add<LstTree>(*our, "items", 512);
+    Add<FieldTree>(*items, "key", 0, "int");
+    Add<FieldTree>(*items, "num", 0, "long");
+    Add<MapTree>(*our, "notes", 640, "string");
+    Event(*our, "Call", 768, {});
+    auto bag = Add<ModuleTree>(root, "Bag", 896);
+    Add<MapTree>(*bag, "notes", 1024, "string");
+    Add<FieldTree>(*bag, "rate", 1280, "float");
+
+    ASSERT_TRUE(CreateJsonClass::Create(root));
+    auto go = ReadAll(dir / "go");
+    const std::string head = kBom + "package iproto \ntype ";
+    std::map<std::string, std::string> wantGo = {
+        {"Root.go", head + "Root struct{\n"
+                           "    Proto Proto//module `json:\"omitempty\"`//clientKey:\"128\" //\n"
+                           "    Our Our//module `json:\"omitempty\"`//clientKey:\"256\" //mine\n"
+                           "    Bag Bag//module `json:\"omitempty\"`//clientKey:\"896\" //\n" +
+                           kEnd + "\n}\n"},
+        {"Our.go", head + "Our struct{\n"
+                          "    Level int //mathfield `json:\"omitempty\"`//clientKey:\"384\" //lv\n"
+                          "    Items []Itemsone `json:\",omitempty\"`//clientKey:\"512\" //\n"
+                          "    Notes map[string]Notesone`json:\",omitempty\"`//clientKey:\"640\" //\n" +
+                          kEnd + "\n}\n"},
+        {"Itemsone.go", head + "Itemsone struct{\n"
+                               "    Key int `json:\",omitempty\"`//clientKey:\"0\" //\n"
+                               "    Num int64 `json:\",omitempty\"`//clientKey:\"0\" //\n" +
+                               kEnd + "\n}\n"},
+        {"Notesone.go", head + "Notesone struct{\n" + kEnd + "\n}\n"},
+        {"Bag.go", head + "Bag struct{\n"
+                          "    Notes map[string]Notesone`json:\",omitempty\"`//clientKey:\"1024\" //\n"
+                          "    Rate float64 `json:\",omitempty\"`//clientKey:\"1280\" //\n" +
+                          kEnd + "\n}\n"},
+    };
+    EXPECT_EQ(go, wantGo);
+    const std::string proto3 =
+        kBom + "syntax = \"proto3\";\r\n\r\n//包名\r\n        package iproto; \r\nmessage Proto{}" +
+        "message Itemsone{\n    int32 Key  = 1;\n    int64 Num  = 2;\n" + kEnd + "\n}\n" +
+        "message Notesone{\n" + kEnd + "\n}\n" +
+        "message Our{\n    int32 Level  = 1;\n    repeated Itemsone Items  = 2;\n     map<string,Notesone> Notes = 3;\n" +
+        kEnd + "\n}\n" +
+        "message Bag{\n     map<string,Notesone> Notes = 1;\n    double Rate  = 2;\n" + kEnd + "\n}\n" +
+        "message Root{\n    Proto Proto = 1;\n    Our Our = 2;\n    Bag Bag = 3;\n" + kEnd + "\n}\n" + "\n";
+    EXPECT_EQ(Read(dir / "proto" / "protobuf.proto"), proto3);
+    // The client member texts of a list and of a map without children.
+    EXPECT_NE(items->ClassStr().find("TreeList<TreeData::Itemsone>> _Items"), std::string::npos);
+    EXPECT_NE(our->tran().childs[2]->ClassStr().find("OrderedMap<std::string, std::string>> _Notes"),
+              std::string::npos);
+}
+
+// ---- the protocol-event walk and the Go definitions
+
+TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesTheServices) {
+    ModuleTree proto("Proto");
+    auto hero = Add<ModuleTree>(proto, "hero", 0);
+    Event(*hero, "offerHero", 1024, {"OfferArg_1000"});
+    Event(*hero, "Gone", 1152, {"OfferArg_1000", "X_999"});
+    Event(*hero, "Enter", 1280, {});
+    auto a = Add<ModuleTree>(proto, "A", 0);
+    auto b = Add<ModuleTree>(*a, "B", 0);
+    Event(*b, "C", 1408, {"ShipKey_10", "Num_11", "Key_0"});
+    OrderedMap<std::string, UIFrame::ClassToolData> values;
+    values.emplace("1000", Composite("map", "rootData.Our.Temp.OfferArg"));
+    values.emplace("10", Scalar("int", "rootData.Our.Temp.ShipKey"));
+    values.emplace("11", Scalar("int", "rootData.Our.Temp.Num"));
+
+    LogCapture log;
+    ASSERT_TRUE(ProtoCenterCreate::CreateProtoFun(proto, values));
+    const auto& records = ProtoCenterGo::GoKeyValue;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].funName, "Hero/OfferHero");
+    EXPECT_EQ(records[1].funName, "Hero/Enter");
+    EXPECT_TRUE(records[1].inDatas.empty());
+    EXPECT_EQ(records[2].funName, "A/B/C");
+    std::vector<std::pair<std::int32_t, std::string>> in(records[2].inDatas.begin(), records[2].inDatas.end());
+    EXPECT_EQ(in, (std::vector<std::pair<std::int32_t, std::string>>{
+                      {10, "int_rootData.Our.Temp.ShipKey"}, {11, "int_rootData.Our.Temp.Num"}, {0, "int_keys.Key"}}));
+    ASSERT_EQ(ProtoCenterCreate::ProtoKeyValue.size(), 3u);
+    EXPECT_EQ(ProtoCenterCreate::ProtoKeyValue.at("1408"), "A/B/C");
+    EXPECT_EQ(ProtoCenterCreate::ProtoKeyValue.count("1152"), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "999"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "协议事件Gone: 有参数被删除!key:999"));
+
+    auto files = ReadAll(dir / "api");
+    ASSERT_EQ(files.size(), 3u);  // Hero.go, A.go, index.go
+    const std::string goHead = "package iproto_auto\n\nimport \"Korvel/Server/iproto\" \n";
+    const auto emptyResponse = [](const std::string& name) {
+        return "\r\ntype " + name + " struct {\r\n}\r\n func(m " + name +
+               ") ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n\r\n    }\r\n}";
+    };
+    EXPECT_EQ(files["Hero.go"],
+              goHead +
+                  "\r\ntype HeroOfferHeroRequest struct {\r\n\tOfferArg map[int]iproto.OfferArgone // "
+                  "RootData_Our_Temp_OfferArg\n}\r\n" +
+                  emptyResponse("HeroOfferHeroResponse") + "\r\ntype HeroEnterRequest struct {\r\n}\r\n" +
+                  emptyResponse("HeroEnterResponse"));
+    EXPECT_EQ(files["A.go"], goHead +
+                                 "\r\ntype ABRequest struct {\r\n\tShipKey int // RootData_Our_Temp_ShipKey\n"
+                                 "\tNum int // RootData_Our_Temp_Num\n\tKey int // Keys_Key\n}\r\n" +
+                                 emptyResponse("ABResponse"));
+    EXPECT_EQ(files["index.go"],
+              "package iproto_auto\r\n\r\ntype ApiProto struct {\r\n\tService  string\r\n    Action   string\r\n    Name "
+              "string\r\n\tRequest  interface{}\r\n\tResponse interface{}\r\n}\r\n\r\nvar (\r\n\tServices = []ApiProto{\r\n"
+              "\t\tApiProto{Service: \"Hero\", Action: \"OfferHero\",Name :\"\",Request: HeroOfferHeroRequest{ }, "
+              "Response: HeroOfferHeroResponse{ } }, \n"
+              "\t\tApiProto{Service: \"Hero\", Action: \"Enter\",Name :\"\",Request: HeroEnterRequest{ }, "
+              "Response: HeroEnterResponse{ } }, \n"
+              "\t\tApiProto{Service: \"A\", Action: \"B\",Name :\"\",Request: ABRequest{ }, Response: ABResponse{ } }, \n"
+              "\r\n\t}\r\n    PostStr = `["
+              "{\"funName\":\"Hero/OfferHero\",\"Name\":\"\",\"inDatas\":{\"1000\":\"map_rootData.Our.Temp.OfferArg\"},"
+              "\"outDatas\":{}},"
+              "{\"funName\":\"Hero/Enter\",\"Name\":\"\",\"inDatas\":{},\"outDatas\":{}},"
+              "{\"funName\":\"A/B/C\",\"Name\":\"\",\"inDatas\":{\"10\":\"int_rootData.Our.Temp.ShipKey\","
+              "\"11\":\"int_rootData.Our.Temp.Num\",\"0\":\"int_keys.Key\"},\"outDatas\":{}}"
+              "]`\r\n)\r\n");
+}
+
+TEST_F(GeneratorTest, StopRulesWriteNothing) {
+    OrderedMap<std::string, UIFrame::ClassToolData> values;
+    values.emplace("10", Scalar("int", "rootData.Our.Temp.Id"));
+    struct Case {
+        const char* what;
+        std::function<void(ModuleTree&)> build;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a return value without its node",
+         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Id_10"}, {"R_555"}); },
+         "可能存在已经被删除的字段还存在协议字段的参数或返回值中：555"},
+        {"a parameter listed twice",
+         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Id_10", "Id_10"}); }, nullptr},
+        {"a return listed twice",
+         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {}, {"Id_10", "Id_10"}); }, nullptr},
+        {"a route without a service", [](ModuleTree& p) { Event(p, "Loose", 128, {"Id_10"}); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModuleTree proto("Proto");
+        Event(*Add<ModuleTree>(proto, "Bag", 0), "Open", 256, {});
+        c.build(proto);
+        LogCapture log;
+        EXPECT_FALSE(ProtoCenterCreate::CreateProtoFun(proto, values));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        }
+        EXPECT_TRUE(ReadAll(dir.path()).empty());
+    }
+}
+
+TEST(ProtoCenterGo, StructTypesAndMemberNames) {
+    OrderedMap<std::int32_t, std::string> args;
+    args.emplace(1, "float_rootData.A.F");
+    args.emplace(2, "long_rootData.A.L");
+    args.emplace(3, "int_rootData.A.I");
+    args.emplace(4, "模块_rootData.A.M");
+    args.emplace(5, "lst_rootData.A.Ls");
+    args.emplace(6, "string_rootData.A.S");
+    EXPECT_EQ(ProtoCenterGo::ToStruct("XRequest", args, false),
+              "\r\ntype XRequest struct {\r\n\tF float64 // RootData_A_F\n\tL int64 // RootData_A_L\n"
+              "\tI int // RootData_A_I\n\tM *iproto.M // RootData_A_M\n\tLs []iproto.Lsone // RootData_A_Ls\n"
+              "\tS string // RootData_A_S\n}\r\n");
+    // Two members ending in the same segment: all named by their full paths.
+    OrderedMap<std::int32_t, std::string> shared;
+    shared.emplace(7, "int_rootData.Our.Temp.Id");
+    shared.emplace(8, "int_rootData.Our.Hero.Id");
+    EXPECT_EQ(ProtoCenterGo::ToStruct("YResponse", shared, true),
+              "\r\ntype YResponse struct {\r\n\tRootData_Our_Temp_Id int // RootData_Our_Temp_Id\n"
+              "\tRootData_Our_Hero_Id int // RootData_Our_Hero_Id\n}\r\n"
+              " func(m YResponse) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n"
+              "          iproto.ClientData{  Code :\"1\", Key: \"7\" ,Data : m.RootData_Our_Temp_Id },\n"
+              "          iproto.ClientData{  Code :\"1\", Key: \"8\" ,Data : m.RootData_Our_Hero_Id },\n"
+              "\r\n    }\r\n}");
+    std::vector<std::string> fields;
+    ProtoCenterGo::ForArg(shared, [&](const ProtoCenterGo::Field& f) {
+        fields.push_back(f.FieldName + "|" + f.FieldType + "|" + f.FieldTypeName + "|" + f.FieldDesc + "|" + f.Hash +
+                         "|" + f.GetClientType() + "|" + (f.IsBaseType() ? "base" : "tree"));
+    });
+    EXPECT_EQ(fields, (std::vector<std::string>{"RootData_Our_Temp_Id|int|Id|RootData_Our_Temp_Id|7|std::int32_t|base",
+                                                "RootData_Our_Hero_Id|int|Id|RootData_Our_Hero_Id|8|std::int32_t|base"}));
+    OrderedMap<std::string, std::string> dic;
+    dic.emplace("{0}", "a{1}");
+    dic.emplace("{1}", "b");
+    EXPECT_EQ(ProtoCenterGo::ReplaceFormat("{0}-{1}-{0}", dic), "ab-b-ab");
+}
+
+TEST(ProtoCreateTestApi, PostFunctionsOfTheRecords) {
+    GoProtoData r;
+    r.funName = "Hero/OfferHero";
+    r.inDatas.emplace(1000, "map_rootData.Our.Temp.OfferArg");
+    r.outDatas.emplace(20, "string_rootData.Our.Role.Name");
+    r.outDatas.emplace(21, "lst_rootData.Our.Temp.IdLst");
+    const std::string text = ProtoCreateTestApi::Text({r});
+    EXPECT_EQ(text.rfind("#pragma once\n", 0), 0u);
+    const std::string event =
+        "class ProtoEditorApi {\npublic:\n"
+        "    struct HeroOfferHeroReq {\n"
+        "        std::shared_ptr<farsail::TreeMap<TreeData::OfferArgone>> OfferArg;\n"
+        "    };\n"
+        "    struct HeroOfferHeroResp {\n"
+        "        std::map<std::string, std::string> Data;\n"
+        "        std::string Name;\n"
+        "        std::shared_ptr<farsail::TreeList<TreeData::IdLstone>> IdLst;\n"
+        "    };\n"
+        "    static HeroOfferHeroResp PostHero_OfferHero(const HeroOfferHeroReq& req,\n"
+        "                                     const std::map<std::string, std::string>* header = nullptr) {\n"
+        "        std::map<std::string, std::string> map =\n"
+        "            Http::GetGameRespMap(Http::Post(Config::HttoAddress + \"Hero/OfferHero\", JsonMapper::ToJson(req), "
+        "header));\n"
+        "        HeroOfferHeroResp resp;\n"
+        "        resp.Data = map;\n"
+        "            resp.Name = StringTool::CutBeginLast(map[\"20\"]);\n"
+        "            resp.IdLst = Http::TryToObject<std::shared_ptr<farsail::TreeList<TreeData::IdLstone>>>(map, \"21\");\n"
+        "        return resp;\n"
+        "    }\n"
+        "};\n";
+    EXPECT_NE(text.find(event), std::string::npos) << text;
+}
+
+// ---- the schema files under "Proto", and the project's schema
+
+TEST_F(GeneratorTest, RouteDataGoesUnderProtoAsEvents) {
+    TempDir schemaDir;
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(schemaDir / name) << text; };
+    write("classes.txt", "class Root\n  Proto node Proto\n  Our node Our\nclass Proto\nclass Our\n  Num int\n"
+                         "  Name text\n");
+    write("nodes.txt", "@counts int=1 long=0 float=0 text=1 node=2 list=0 map=0 maptext=0\n128 Proto node replace Proto\n"
+                       "256 Our node replace Our\n384 Our.Num int int\n512 Our.Name text string\n");
+    write("protocol.txt", "@count 3\n1024 Bag/Open\n1152 Bag/Fight\n1280 Bag/Look\n");
+    write("routes.txt", "Bag/Open\n  Key int keys[0]\n  Num int Our.Num\nBag/Fight\n  Time long -1632462464\n"
+                        "Bag/Look\n  Name text Our.Name\n");
+    auto schema = farsail::TreeSchema::Load(schemaDir.path());
+    ASSERT_TRUE(schema) << schema.error();
+    ASSERT_EQ(schema->requests.size(), 3u);
+    UIFrame::TreeAssetData holder;
+    ASSERT_TRUE(holder.BuildFromSchema(*schema));
+    auto proto = holder.Root()->tran().FindChild("Proto");
+    ASSERT_TRUE(proto);
+    auto bag = proto->tran().FindChild("Bag");
+    ASSERT_TRUE(bag);
+    ASSERT_EQ(bag->tran().childCount(), 3u);
+    auto open = bag->tran().FindChild("Open");
+    ASSERT_TRUE(dynamic_cast<ProtoEventTree*>(open.get()));
+    EXPECT_EQ(open->hashCode, 1024);
+    EXPECT_EQ(open->GetComponent<UIFrame::InComponent>()->hashCodes, (std::vector<std::string>{"Key_0", "Num_384"}));
+
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    LogCapture log;
+    ASSERT_TRUE(holder.CreateProto());
+    // The fight route's Time names no node: two error lines, no record.
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "协议事件Fight: 有参数被删除!key:-1632462464"));
+    const auto& records = ProtoCenterGo::GoKeyValue;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].funName, "Bag/Open");
+    EXPECT_EQ(records[0].inDatas.at(0), "int_keys.Key");
+    EXPECT_EQ(records[0].inDatas.at(384), "int_rootData.Our.Num");
+    EXPECT_EQ(records[1].funName, "Bag/Look");
+    EXPECT_EQ(records[1].inDatas.at(512), "string_rootData.Our.Name");
+    EXPECT_TRUE(fs::exists(dir / "api" / "Bag.go"));
+    EXPECT_TRUE(fs::exists(dir / "test" / "ProtoEditorApi.h"));
+}
+
+TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
+    auto schema = farsail::TreeSchema::Load(fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree");
+    ASSERT_TRUE(schema) << schema.error();
+    std::vector<std::map<std::string, std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        TempDir out;
+        CreateJsonClass::AutoGoTreeDataPath = (out / "go").string();
+        CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
+        ProtoCenterGo::ProtoPath = (out / "api").string();
+        ProtoCreateTestApi::OutputFolder = (out / "test").string();
+        UIFrame::TreeAssetData holder;
+        ASSERT_TRUE(holder.BuildFromSchema(*schema));
+        ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+        ASSERT_TRUE(CreateJsonClass::Create(*holder.Root()));
+        ASSERT_TRUE(holder.CreateProto());
+        runs.push_back(ReadAll(out.path()));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_TRUE(runs[0].count("go/Root.go"));
+    EXPECT_TRUE(runs[0].count("proto/protobuf.proto"));
+    EXPECT_TRUE(runs[0].count("api/index.go"));
+    EXPECT_TRUE(runs[0].count("test/ProtoEditorApi.h"));
+    EXPECT_FALSE(runs[0].count("go/Proto.go"));
+    // Every request record of the data that names only existing nodes becomes a record.
+    size_t expected = 0;
+    for (const auto& request : schema->requests) {
+        bool known = true;
+        for (const auto& m : request.members) {
+            known &= m.fromKeys || std::any_of(schema->nodes.begin(), schema->nodes.end(),
+                                               [&](const farsail::TreeSchemaNode& n) { return n.key == m.nodeKey; });
+        }
+        expected += known;
+    }
+    EXPECT_EQ(ProtoCenterGo::GoKeyValue.size(), expected);
+}
+
+// The build generator's request records: members reading nodes whose paths end alike are
+// named by their full paths; one builder per route and one protocol-key case each.
+TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
+    TempDir schemaDir;
+    TempDir out;
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(schemaDir / name) << text; };
+    write("classes.txt", "class Root\n  Our node Our\nclass Our\n  Temp node Temp\n  Hero node Hero\n"
+                         "class Temp\n  Id int\nclass Hero\n  Id int\n");
+    write("nodes.txt", "@counts int=2 long=0 float=0 text=0 node=3 list=0 map=0 maptext=0\n"
+                       "128 Our node replace Our\n256 Our.Temp node replace Temp\n384 Our.Temp.Id int int\n"
+                       "512 Our.Hero node replace Hero\n640 Our.Hero.Id int int\n");
+    write("protocol.txt", "@count 2\n1024 Bag/Open\n1152 Bag/Shut\n");
+    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\nBag/Shut\n");
+    const fs::path generator = fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree" / "generate_tree.py";
+    const std::string command = "python3 \"" + generator.string() + "\" --schema \"" + schemaDir.path().string() +
+                                "\" --out \"" + out.path().string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path gen = out / "data" / "generated";
+    const auto statics = [&] { return Read(gen / "ProtoCenter_routes.gen.cpp"); };
+    const std::string rows = Read(gen / "TreeNodes.gen.cpp");
+    EXPECT_NE(rows.find("{\"Root_Our_Temp_Id\", TreeKind::Int, false, 384, nullptr},\n"
+                        "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n"
+                        "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
+                             "keys) {\n    Build(farsail::RequestRouteRows()[0], std::move(callback), &keys);\n}"),
+              std::string::npos)
+        << statics();
+    EXPECT_NE(statics().find("Build(farsail::RequestRouteRows()[1], std::move(callback), &keys);"), std::string::npos);
+    const std::string branch = Read(gen / "AllValueData_CallServerByKey.gen.cpp");
+    EXPECT_NE(branch.find("case 1024:\n            ProtoCenter::Bag_Open(std::move(callback), keys);"), std::string::npos);
+    EXPECT_NE(branch.find("case 1152:\n            ProtoCenter::Bag_Shut(std::move(callback), keys);"), std::string::npos);
+    // A schema without request records: every builder logs and sends nothing.
+    fs::remove(schemaDir / "routes.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()>, const std::vector<std::int32_t>&) {\n"
+                             "    NoRecord(\"Bag/Open\");\n}"),
+              std::string::npos)
+        << statics();
+    EXPECT_NE(statics().find("NoRecord(\"Bag/Shut\");"), std::string::npos);
+}
