@@ -7,6 +7,7 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "features/CrossAreaAccessor.h"
 #include "scene/SceneMainData.h"
 #include "util/NumberFormat.h"
 
@@ -83,6 +84,24 @@ std::string MapJson(const TextMap& map) {
     }
     w.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+TextMap ChannelMap(bool withCross, bool onAuction, const std::optional<std::string>& shipKey) {
+    const std::string server = Format(SerId()) + ":";
+    TextMap map;
+    map.insert_or_assign(server + "Online", "Online");
+    map.insert_or_assign(server + "CurScene", SceneSerId());
+    map.insert_or_assign(server + "Team", TeamId());
+    map.insert_or_assign(server + "Cave", CaveId());
+    map.insert_or_assign(server + "Union", UnionId());
+    if (withCross) {
+        CrossAreaAccessor& cross = CrossAreaAccessor::Instance();
+        map.insert_or_assign("Cross:Cross", Format(cross.RankCrossFirstServerId(tableMenu::rank_type::BigMonster)));
+        map.insert_or_assign("Cross:Chat", Format(cross.CrossFirstServerId(tableMenu::cross_system_type::CrossChat)));
+    }
+    map.insert_or_assign(server + "Auction", onAuction ? std::string("Auction") : std::string());
+    map.insert_or_assign(server + "PirateShipyard", shipKey);
+    return map;
 }
 
 std::string SceneSerId() {

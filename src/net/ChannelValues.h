@@ -26,6 +26,11 @@ std::int64_t RefreshTime();  // All.Global.RefreshTime
 // Compact JSON object of the map, members in its order.
 std::string MapJson(const TextMap& map);
 
+// The channel map of a login: Online, CurScene, Team, Cave, Union, with the two
+// cross-server entries when `withCross`, then Auction and PirateShipyard, every key but
+// the cross ones made as Our.Role.SerId ':' name.
+TextMap ChannelMap(bool withCross, bool onAuction, const std::optional<std::string>& shipKey);
+
 // The scene channel value: scene "5000" gives "5000:" and the section; on the
 // union-war island the scene number times 10000; otherwise the scene name.
 std::string SceneSerId();

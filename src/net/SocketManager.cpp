@@ -83,15 +83,7 @@ farsail::Result<void> SocketManager::Connect(std::function<void()> callback) {
 }
 
 farsail::channel::TextMap SocketManager::ChannelMap() const {
-    farsail::channel::TextMap map;
-    map.insert_or_assign(BuildServerUniq("Online"), "Online");
-    map.insert_or_assign(BuildServerUniq("CurScene"), GetSceneSerId());
-    map.insert_or_assign(BuildServerUniq("Team"), farsail::channel::TeamId());
-    map.insert_or_assign(BuildServerUniq("Cave"), farsail::channel::CaveId());
-    map.insert_or_assign(BuildServerUniq("Union"), farsail::channel::UnionId());
-    map.insert_or_assign(BuildServerUniq("Auction"), IsOnAuction ? std::string("Auction") : std::string());
-    map.insert_or_assign(BuildServerUniq("PirateShipyard"), ShipKey);
-    return map;
+    return farsail::channel::ChannelMap(false, IsOnAuction, ShipKey);
 }
 
 void SocketManager::Login() {

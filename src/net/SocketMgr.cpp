@@ -474,20 +474,7 @@ std::string SocketMgr::GetSceneSerId() {
 }
 
 farsail::channel::TextMap SocketMgr::ChannelMap() const {
-    CrossAreaAccessor& cross = CrossAreaAccessor::Instance();
-    farsail::channel::TextMap map;
-    map.insert_or_assign(BuildServerUniq("Online"), "Online");
-    map.insert_or_assign(BuildServerUniq("CurScene"), GetSceneSerId());
-    map.insert_or_assign(BuildServerUniq("Team"), farsail::channel::TeamId());
-    map.insert_or_assign(BuildServerUniq("Cave"), farsail::channel::CaveId());
-    map.insert_or_assign(BuildServerUniq("Union"), farsail::channel::UnionId());
-    map.insert_or_assign("Cross:Cross",
-                         farsail::Format(cross.RankCrossFirstServerId(tableMenu::rank_type::BigMonster)));
-    map.insert_or_assign("Cross:Chat",
-                         farsail::Format(cross.CrossFirstServerId(tableMenu::cross_system_type::CrossChat)));
-    map.insert_or_assign(BuildServerUniq("Auction"), IsOnAuction ? std::string("Auction") : std::string());
-    map.insert_or_assign(BuildServerUniq("PirateShipyard"), ShipKey);
-    return map;
+    return farsail::channel::ChannelMap(true, IsOnAuction, ShipKey);
 }
 
 // ------------------------------------------------------------------ packets in

@@ -81,7 +81,8 @@ public:
         std::atomic<bool> cancelled{false};
         bool IsCancelled() const { return cancelled.load(); }
     };
-    // Subscribers see every whole message on the socket thread.
+    // Subscribers see every whole message on the socket thread; a handler must not
+    // subscribe or unsubscribe.
     class MessageStream {
     public:
         using Handler = std::function<void(const std::string& bytes)>;

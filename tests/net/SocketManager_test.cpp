@@ -88,18 +88,6 @@ protected:
     }
     SocketManager& manager() { return SocketManager::Instance(); }
 
-    // Zero-time frames until `pred` holds (bounded in real time).
-    bool Pump(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + kWait;
-        while (std::chrono::steady_clock::now() < end) {
-            engine.Step(0);
-            if (pred()) {
-                return true;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
     // One check that connects, then the 0.5 s connect check: reading runs, the login is sent.
     void ConnectChannel() {
         const int before = tcp.Connections();

@@ -83,18 +83,6 @@ protected:
     }
     SocketMgr& mgr() { return SocketMgr::Instance(); }
 
-    // Zero-time frames until `pred` holds (bounded in real time).
-    bool Pump(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + kWait;
-        while (std::chrono::steady_clock::now() < end) {
-            engine.Step(0);
-            if (pred()) {
-                return true;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
     // Game time in steps of 0.1 s.
     void Advance(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.1f) {
