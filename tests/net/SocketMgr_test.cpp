@@ -246,6 +246,8 @@ TEST_F(SocketMgrTest, ReconnectsFiveGameSecondsAfterTheServerCloses) {
     Connect();
     ASSERT_TRUE(ws.CloseNewest());
     ASSERT_TRUE(Dropped());
+    // Between connections the run reconnects by itself: Init starts no second one.
+    mgr().Init();
     Advance(4.8f);
     EXPECT_EQ(Reconnects(), 1u);
     Advance(0.4f);
@@ -253,6 +255,9 @@ TEST_F(SocketMgrTest, ReconnectsFiveGameSecondsAfterTheServerCloses) {
     ASSERT_TRUE(ws.WaitForConnections(2, kWait));
     ASSERT_TRUE(Pump([&] { return mgr().isInit.load(); }));
     EXPECT_TRUE(WaitCmd("102", 2));
+    Advance(6);
+    EXPECT_EQ(Reconnects(), 2u);
+    EXPECT_EQ(ws.Connections(), 2);
 }
 
 TEST_F(SocketMgrTest, ChangesBeforeTheConnectionSendOneChangeAfterTheLoginReply) {
