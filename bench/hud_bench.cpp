@@ -2,6 +2,8 @@
 // alternately in the same loop; "peer/ours" is the peer's time divided by ours.
 //   HudPlacements  200 name plates placed over world objects in world mode, one frame
 //                  (peer: the two projections and the position write, without checks)
+//   TalkFollows    50 talk bubbles following world objects through their per-frame
+//                  routines, one engine frame (peer: the same 50 placements in a loop)
 //   Gb2312Lengths  GetStringLength over 10 000 Chinese and ASCII names (peer: glibc's
 //                  iconv into GB2312, counting the bytes written)
 #include <benchmark/benchmark.h>
@@ -17,7 +19,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "triggers/TalkMsc.h"
 #include "ui/UIManager.h"
+#include "util/MonoTool.h"
 #include "util/TranTool.h"
 
 namespace {
@@ -26,9 +30,8 @@ using namespace farsail::engine;
 
 using farsail::bench::Pair;
 
-void BM_HudPlacements(benchmark::State& state) {
-    Log::SetEcho(false);
-    Engine engine;
+// The world camera, the interface camera and the interface root; returns the root.
+SceneObject* Cameras(Engine& engine) {
     SceneObject* main = engine.CreateObject("main");
     main->GetTransform().SetPosition({0, 0, -10});
     UIManager::MainCamera = main->AddComponent<ui::Camera>();
@@ -39,6 +42,19 @@ void BM_HudPlacements(benchmark::State& state) {
     ui::AddRect(*root).SetSizeDelta({40, 40});
     root->GetTransform().SetPosition({100, 0, 0});
     UIManager::Root = root;
+    return root;
+}
+
+void NoCameras() {
+    UIManager::MainCamera = nullptr;
+    UIManager::UICamera = nullptr;
+    UIManager::Root = nullptr;
+}
+
+void BM_HudPlacements(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    SceneObject* root = Cameras(engine);
     constexpr int kPlates = 200;
     std::vector<Transform*> follows, huds;
     for (int i = 0; i < kPlates; ++i) {
@@ -67,11 +83,42 @@ void BM_HudPlacements(benchmark::State& state) {
         });
     }
     pair.Report(state, kPlates);
-    UIManager::MainCamera = nullptr;
-    UIManager::UICamera = nullptr;
-    UIManager::Root = nullptr;
+    NoCameras();
 }
 BENCHMARK(BM_HudPlacements)->Unit(benchmark::kMicrosecond);
+
+void BM_TalkFollows(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    SceneObject* root = Cameras(engine);
+    MonoTool::Instance();
+    constexpr int kBubbles = 50;
+    std::vector<Transform*> follows, bubbles;
+    std::vector<std::shared_ptr<TalkMsc>> talks;
+    for (int i = 0; i < kBubbles; ++i) {
+        SceneObject* f = engine.CreateObject("npc");
+        f->GetTransform().SetPosition({static_cast<float>(i % 10) * 0.5f - 2, static_cast<float>(i / 10) * 0.5f - 1, 0});
+        follows.push_back(&f->GetTransform());
+        SceneObject* bubble = engine.CreateObject("talk", &root->GetTransform());
+        bubbles.push_back(&bubble->GetTransform());
+        auto talk = std::make_shared<TalkMsc>();
+        talk->go = bubble;
+        talk->Follow(&f->GetTransform(), {0, 1});
+        talks.push_back(talk);
+    }
+    Pair pair;
+    for (auto _ : state) {
+        pair.ours += Pair::Time([&] { engine.Step(1.0f / 60.0f); });
+        pair.peer += Pair::Time([&] {
+            for (int i = 0; i < kBubbles; ++i) {
+                benchmark::DoNotOptimize(TranTool::SetBattleHUD(bubbles[i], follows[i], {0, 1, 0}));
+            }
+        });
+    }
+    pair.Report(state, kBubbles);
+    NoCameras();
+}
+BENCHMARK(BM_TalkFollows)->Unit(benchmark::kMicrosecond);
 
 void BM_Gb2312Lengths(benchmark::State& state) {
     const char* parts[] = {"远帆", "Sailor", "海风", "号", "Captain", "蓝鲸", "7"};

@@ -21,6 +21,14 @@ bool CrossAreaAccessor::IsCross(std::int32_t typ) const {
     return entry->AreaIds().size() >= farsail::Format(root->Our()->Role()->SerId()).size();
 }
 
+farsail::Result<bool> CrossAreaAccessor::RankIsCross(std::int32_t rankId) const {
+    auto row = TableCache::Instance().rank_typeTable()->Get(rankId);
+    if (!row) {
+        return farsail::Result<bool>::Fail("rank_type: no row " + farsail::Format(rankId));
+    }
+    return row->IsCross != 0 && rankCrossActive;
+}
+
 std::int32_t CrossAreaAccessor::OwnServerId() const {
     const auto& root = AllValueData::Instance().rootData;
     if (!root || !root->Our() || !root->Our()->Role()) {
@@ -43,9 +51,8 @@ std::int32_t CrossAreaAccessor::CrossFirstServerId(tableMenu::cross_system_type 
 }
 
 std::int32_t CrossAreaAccessor::RankCrossFirstServerId(tableMenu::rank_type rankId) const {
-    auto rows = TableCache::Instance().rank_typeTable();
-    auto row = rows ? rows->Get(static_cast<std::int32_t>(rankId)) : nullptr;
-    if (row && row->IsCross != 0) {
+    farsail::Result<bool> cross = RankIsCross(static_cast<std::int32_t>(rankId));
+    if (cross.ok() && cross.value()) {
         return CrossFirstServerId(tableMenu::cross_system_type::Rank);
     }
     return OwnServerId();

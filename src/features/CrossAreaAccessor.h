@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "platform/base/Result.h"
 #include "tables/rows/TableMenu.gen.h"
 
 class CrossAreaAccessor : public Single2<CrossAreaAccessor> {
@@ -19,11 +20,19 @@ public:
     bool IsCross(std::int32_t typ) const;
     // IsCross(4): the scene synchronisation runs across servers.
     bool SceneSyncIsCross() const { return IsCross(4); }
+    // Rankings of `rankId` are cross-server: its rank_type row has IsCross set and
+    // cross-server areas are active for rankings. A missing row is an error naming it.
+    farsail::Result<bool> RankIsCross(std::int32_t rankId) const;
+
+    // Whether cross-server areas are active for rankings; off until the ranking
+    // features turn it on.
+    bool rankCrossActive = false;
+
     // The first server id of kind `typ`'s area when it is cross-server, else (and for
     // an area text that names no id) the player's own server id.
     std::int32_t CrossFirstServerId(tableMenu::cross_system_type typ) const;
-    // The same for a rank list: the Rank area when the rank_type row is cross-server
-    // (IsCross not 0; a missing row is not), else the own server id.
+    // The same for a rank list: the Rank area when RankIsCross holds (a missing row
+    // does not), else the own server id.
     std::int32_t RankCrossFirstServerId(tableMenu::rank_type rankId) const;
     // The server ids of an area text as written: '|' between groups, a group one id or
     // an inclusive range "first_last" (nothing when last < first). A group that is not

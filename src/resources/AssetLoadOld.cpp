@@ -108,3 +108,78 @@ void AssetLoadOld::LoadBytes(const std::string& path, const std::function<void(s
         finish(std::vector<uint8_t>(bytes->begin(), bytes->end()));
     }
 }
+
+// ================================================================ templates, assets and audio clips
+// The front-ends the audio manager, the effect player and skeleton loading use.
+
+namespace {
+
+// The first audio clip of the bundle of the asset path with every space removed; no
+// call at all when the bundle is missing.
+void LoadClip(const std::string& assetPath, const AssetLoadOld::AudioFinish& callback, bool logNull) {
+    std::string path = assetPath;
+    if (Config::IsOpenHot()) {
+        std::erase(path, ' ');
+    }
+    AssetBundle* bundle = BundleOf(path);
+    if (bundle == nullptr) {
+        return;
+    }
+    std::vector<farsail::engine::AudioClip*> clips = bundle->LoadAllAssets<farsail::engine::AudioClip>();
+    farsail::engine::AudioClip* clip = clips.empty() ? nullptr : clips.front();
+    if (clip == nullptr && logNull) {
+        farsail::engine::Log::Info(assetPath + ":");
+    }
+    Hand(clip, callback);
+}
+
+}  // namespace
+
+void AssetLoadOld::LoadBasePrefab(std::string_view path, const PrefabFinish& finish) {
+    Hand(FirstTemplate(path), finish);
+}
+
+void AssetLoadOld::LoadPrefabAsset(std::string_view path, std::string_view, std::string_view,
+                                   const PrefabFinish& finish) {
+    LoadBasePrefab(path, finish);
+}
+
+void AssetLoadOld::LoadAsset(std::string_view path, std::string_view, const AssetFinish& finish) {
+    farsail::engine::Asset* found = nullptr;
+    const std::string name = GameTools::GetBundlePath(path);
+    if (AssetBundle* bundle = BundleOf(path); bundle != nullptr) {
+        const std::string wanted = AssetNameOf(*bundle);
+        for (farsail::engine::Asset* asset : bundle->LoadAllAssets()) {
+            if (GameTools::GetBundlePath(asset->Name()) == wanted) {
+                found = asset;
+                break;
+            }
+        }
+    }
+    if (found == nullptr) {
+        farsail::engine::Log::Info(name);
+    }
+    Hand(found, finish);
+}
+
+void AssetLoadOld::LoadAudio(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "sound/" + std::string(path), callback, false);
+}
+void AssetLoadOld::LoadBaseAudio(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + std::string(path), callback, false);
+}
+void AssetLoadOld::LoadBgAudio(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "bg/" + std::string(path), callback, false);
+}
+void AssetLoadOld::LoadMinMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "hero/" + std::string(path), callback, true);
+}
+void AssetLoadOld::LoadMinOnMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "onhero/" + std::string(path), callback, true);
+}
+void AssetLoadOld::LoadMinLiHuiOnMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "lihuihero/" + std::string(path), callback, true);
+}
+void AssetLoadOld::LoadMinGetHeroOnMusic(std::string_view path, const AudioFinish& callback) {
+    LoadClip(Config::MusicPath() + "gethero/" + std::string(path), callback, true);
+}

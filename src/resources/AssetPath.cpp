@@ -140,6 +140,7 @@ std::string AssetPath::FirstUp(std::string_view name) {
 
 std::string AssetPath::AssetBundlePath() { return Host().PersistentDataPath() + "/asset/"; }
 std::string AssetPath::PackagedBundlePath() { return Host().StreamingAssetsPath() + "/asset/"; }
+std::string AssetPath::GetStreamingAssetsPath() { return Host().StreamingAssetsPath(); }
 std::string AssetPath::GetFullAssetBundlePath(std::string_view path) { return AssetBundlePath() + ModifToCanLoadPath(path); }
 std::string AssetPath::GetWWWAssetBundlePath(std::string_view path) { return ModifyFullPath(AssetBundlePath() + GetPlatformPath(path)); }
 std::string AssetPath::GetFullLocalPath(std::string_view path) { return ModifyFullPath(GetPlatformPath(path)); }

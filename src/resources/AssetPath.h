@@ -65,6 +65,8 @@ public:
     static std::string AssetBundlePath();
     // Packaged folder + "/asset/".
     static std::string PackagedBundlePath();
+    // The packaged folder (this is an Android build: no "file://" in front).
+    static std::string GetStreamingAssetsPath();
     static std::string GetFullAssetBundlePath(std::string_view path);
     static std::string GetWWWAssetBundlePath(std::string_view path);
     static std::string GetFullLocalPath(std::string_view path);

@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
+#include "resources/MusicMgr.h"
 #include "scene/SceneTypesAll.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
@@ -311,6 +312,38 @@ void SceneMainData::SetDefaultLocalData() {
     setting.Bgvolue(0.6f);
     setting.Soundvolue(0.4f);
     setting.QualityLevel(1);
+}
+
+namespace {
+TreeData::GameSetting* StoredSetting() {
+    const auto& root = AllValueData::Instance().rootData;
+    if (!root) {
+        farsail::engine::Log::Warning("SceneMainData: no data tree for the audio settings");
+        return nullptr;
+    }
+    return root->Local()->GameSetting().get();
+}
+}  // namespace
+
+void SceneMainData::GameSet() {
+    if (TreeData::GameSetting* setting = StoredSetting()) {
+        MusicMgr::Instance().SetBgVolume(setting->Bgvolue());
+        MusicMgr::Instance().SetSoundVolume(setting->Soundvolue());
+    }
+}
+
+void SceneMainData::SetBgVolue(float volume) {
+    if (TreeData::GameSetting* setting = StoredSetting()) {
+        setting->Bgvolue(volume);
+        MusicMgr::Instance().SetBgVolume(volume);
+    }
+}
+
+void SceneMainData::SetSoundVolue(float volume) {
+    if (TreeData::GameSetting* setting = StoredSetting()) {
+        setting->Soundvolue(volume);
+        MusicMgr::Instance().SetSoundVolume(volume);
+    }
 }
 
 // ------------------------------------------------------------------ rules and look-ups

@@ -99,6 +99,12 @@ public:
     // Writes the default settings into the tree's Local.GameSetting (music 0.6, sound 0.4,
     // quality 1). Precondition: AllValueData holds a tree.
     static void SetDefaultLocalData();
+    // Hands the stored music and sound volumes (Local.GameSetting) to the audio manager;
+    // nothing without a data tree.
+    static void GameSet();
+    // Store a new volume in Local.GameSetting, then hand it to the audio manager.
+    static void SetBgVolue(float volume);
+    static void SetSoundVolue(float volume);
 
     // ---- task look-ups (SceneMainData_tasks.cpp)
     // The condition text of a task: the side_mission row's for systemside, else the row of

@@ -1,7 +1,7 @@
 #pragma once
 // MainStoyrMgr: the story manager. So far it holds what the task lists read: the
 // player's tasks by type and the story progress's finished tabs, and the one-time
-// filling of the pub heroes.
+// filling of the pub heroes, and the talk bubble whose typing a press may finish.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +9,8 @@
 
 #include "boot/Single2.h"
 #include "util/OrderedMap.h"
+
+class TalkMsc;
 
 class MainStoyrMgr : public Single2<MainStoyrMgr> {
 public:
@@ -24,6 +26,10 @@ public:
     // Task type -> task id -> state (0: in progress).
     Map<std::int32_t, Map<std::int32_t, std::int32_t>> AllTaskSer;
     StoryData storyData;
+
+    // The talk bubble whose typing a press may finish (set by the click-through NPC
+    // bubbles; read by the script assembly).
+    std::shared_ptr<TalkMsc> NowTalkMsc;
 
     // Set by the first SetPubHero of the run.
     bool pubHeroSet = false;

@@ -47,3 +47,15 @@ void EventTriggerListener::OnPointerUp(farsail::engine::ui::PointerEventData&) {
         onUp(Owner());
     }
 }
+
+void EventTriggerListener::OnPointerEnter(farsail::engine::ui::PointerEventData&) {
+    if (onEnter) {
+        onEnter(Owner());
+    }
+}
+
+void EventTriggerListener::OnPointerExit(farsail::engine::ui::PointerEventData&) {
+    if (onExit) {
+        onExit(Owner());
+    }
+}

@@ -9,7 +9,7 @@
 // purchase runs; not a blocking flag: it keeps the senders' time-out away from the
 // waiting indicator). isFree() tells whether none of the blocking flags is set.
 //
-// A listener holds one handler per kind (click, press, release), each called with the
+// A listener holds one handler per kind (click, press, release, enter, exit), each called with the
 // listener's own scene object; assigning a handler replaces the previous one, and
 // destroying the component drops them. `keyIndexs` is a list of integer keys that
 // window code stamps on the element and reads back in its handlers; a clone carries
@@ -24,7 +24,9 @@
 class EventTriggerListener : public farsail::engine::Copyable<EventTriggerListener>,
                              public farsail::engine::ui::IPointerClickHandler,
                              public farsail::engine::ui::IPointerDownHandler,
-                             public farsail::engine::ui::IPointerUpHandler {
+                             public farsail::engine::ui::IPointerUpHandler,
+                             public farsail::engine::ui::IPointerEnterHandler,
+                             public farsail::engine::ui::IPointerExitHandler {
 public:
     using GameObject = farsail::engine::SceneObject;
     using Action = std::function<void(GameObject*)>;
@@ -56,9 +58,14 @@ public:
     // The press and release actions.
     Action onDown;
     Action onUp;
+    // The pointer entering and leaving the element.
+    Action onEnter;
+    Action onExit;
     std::vector<int32_t> keyIndexs;
 
     void OnPointerClick(farsail::engine::ui::PointerEventData& e) override;
     void OnPointerDown(farsail::engine::ui::PointerEventData& e) override;
     void OnPointerUp(farsail::engine::ui::PointerEventData& e) override;
+    void OnPointerEnter(farsail::engine::ui::PointerEventData& e) override;
+    void OnPointerExit(farsail::engine::ui::PointerEventData& e) override;
 };

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
+#include "platform/engine/ui/RectTransform.h"
 
 class UIManager {
 public:
@@ -38,6 +39,9 @@ public:
     static inline farsail::engine::Ref<farsail::engine::ui::Camera> UICamera;
     // The world camera. Missing until the interface has started.
     static inline farsail::engine::Ref<farsail::engine::ui::Camera> MainCamera;
+    // The layer that holds talk bubbles over world-scene speakers. Missing until the
+    // interface has started.
+    static inline farsail::engine::Ref<farsail::engine::ui::RectTransform> SceneTalkParent;
     // The waiting indicator ("CanvasWarn/wait"); may be missing.
     static inline farsail::engine::Ref<GameObject> wait;
 

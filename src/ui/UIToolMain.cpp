@@ -1,6 +1,8 @@
 // UIToolMain: display names and descriptions of items.
 #include "ui/UIToolMain.h"
 
+#include <utility>
+
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "ui/UIToolMain_items.h"
@@ -203,4 +205,8 @@ std::string UIToolMain::GetIconMsc(int32_t iconId, int32_t realTime, int32_t end
                           "榜单结算后,可获得{0}的【{1}】使用权,直到下次榜单结算后失效。", d, name);
     }
     return desc + StringTool::ChangeTextStr2("榜单结算后,可获得{0}的【{1}】使用权。", d, name);
+}
+
+void UIToolMain::GetUnionName(const std::string& unionId, UnionNameCallback callback) {
+    unionNameAsks.push_back({unionId, std::move(callback)});
 }

@@ -23,8 +23,10 @@
 // sources and hero readers UIToolMain_kinds.cpp; sprites UIToolMain_sprites.cpp;
 // attribute icons UIToolMain_attributes.cpp. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Result.h"
 
@@ -97,4 +99,16 @@ public:
     // Index 0: name; "race/" + index for the translated "种族" or "鉴定",
     // "profession/" + index for the translated "职业"; otherwise name.
     static std::string GetFilterIconPath(const std::string& name, int32_t index);
+
+    // ---- union names
+    // Hands the name of union `unionId` to `callback` once the union is known. The union
+    // cache and its fetch come with the union features; until then every ask waits in
+    // `unionNameAsks`, in order, for whoever learns the name.
+    using UnionNameCallback = std::function<void(const std::string& name)>;
+    struct UnionNameAsk {
+        std::string unionId;
+        UnionNameCallback callback;
+    };
+    static inline std::vector<UnionNameAsk> unionNameAsks;
+    static void GetUnionName(const std::string& unionId, UnionNameCallback callback);
 };

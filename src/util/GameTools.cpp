@@ -1,5 +1,7 @@
 #include "util/GameTools.h"
 
+#include "platform/engine/Bundle.h"
+
 const farsail::OrderedMap<std::string, int32_t> GameTools::StoryTriggerHeight = {
     {"相机震动", 110},    {"飞行物", 450},   {"移动到目标", 400}, {"相机移动", 310},   {"结束", 200},
     {"播放动画", 220},    {"播放特效", 250}, {"播放声音", 150},   {"飘血", 300},       {"飘字", 200},
@@ -24,4 +26,13 @@ void GameTools::AppendRunLog(std::string_view line) {
     size_t cut = RunLog.size() - kMaxRunLogBytes / 2;
     size_t entry = RunLog.find('\n', cut);
     RunLog.erase(0, entry == std::string::npos ? RunLog.size() : entry);
+}
+
+void GameTools::ClearAssetBundle(farsail::engine::AssetBundle* bundle) {
+    if (bundle == nullptr || !bundle->Alive()) {
+        return;
+    }
+    if (needDel.find(bundle->Name()) == needDel.end()) {
+        needDel.insert_or_assign(bundle->Name(), farsail::engine::Ref<farsail::engine::AssetBundle>(bundle));
+    }
 }

@@ -29,6 +29,7 @@
 #include "util/OrderedMap.h"
 
 namespace farsail::engine {
+class AssetBundle;
 class SceneLoad;
 class Sprite;
 class Texture2D;
@@ -81,6 +82,13 @@ public:
     static int32_t VersionId() { return _versionId; }
     static void SetVersionId(int32_t value) { _versionId = value; }
     static inline int32_t _versionId = 0;
+
+    // Bundles handed over by the asset loader, by their own bundle name; lives for the
+    // whole process and is never emptied. The deferred bundle-file load reads it.
+    static inline farsail::OrderedMap<std::string, farsail::engine::Ref<farsail::engine::AssetBundle>> needDel;
+    // Adds the bundle under its name unless that name is there already; a missing or
+    // unloaded bundle is ignored. Unloads nothing.
+    static void ClearAssetBundle(farsail::engine::AssetBundle* bundle);
 
     // Appends `line` to RunLog. The log keeps the newest entries only: past
     // kMaxRunLogBytes the oldest whole entries (each starts with '\n') are dropped.

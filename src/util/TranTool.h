@@ -64,6 +64,7 @@ class SkeletonAnimation;
 namespace farsail::engine {
 class Material;
 class MeshRenderer;
+class TextMesh;
 namespace ui {
 class Graphic;
 class Image;
@@ -503,6 +504,9 @@ public:
     static void SetDepthTop(Transform* tran);
     // tran and all its descendants, inactive ones included, on layer.
     static void SetTranLayer(Transform* tran, int32_t layer);
+    // The large figure "big/<heroId>" bound to tran at scale 0.01875; two frames later, when
+    // tran still exists, its renderer's material draws in render queue 3001.
+    static void HeroUseBig(Transform* tran, int32_t heroId);
     // Bytes of str in GB2312 (characters outside it count one byte each).
     static int32_t GetStringLength(std::string_view str);
     static bool StringOutLength(std::string_view str, int32_t length);
@@ -517,6 +521,39 @@ public:
     static void SliderRemoveAllListener(farsail::engine::ui::Slider* slider);
     // The local rotation's Euler angles (there is no editor to ask for its display).
     static Vec3 GetInspectorRotationValueMethod(Transform* tran);
+
+    // ================================================================ [plates]
+    // TranTool_plates.cpp. 3D name plates: a text mesh for the name and, under its
+    // parent, "name/teambg" (tag background), "name/teamicon", "name/unionicon",
+    // "name/title" and optionally "namemask". Names of players, teams and unions are
+    // shown without their rich-text tags. A plate without its children logs one error
+    // naming the missing child and is left as it was.
+    // Fills the plate of `str`: the own plate (isChangeYellow) in yellow with the
+    // player's team (caves) and union (union-war island, scene 2003); another player's
+    // (serKey not 0) with the team in caves and the union from
+    // SceneMainData::UnionWarUnionName (on scene 2003 a union id whose name arrives
+    // later and lays the plate out again); on scene 2003 with cross-server rankings the
+    // green "[{0}区]" tag of SerId.
+    static void SetNameBgName(farsail::engine::TextMesh* text, const std::string& str, bool isChangeYellow = false,
+                              int64_t serKey = 0, int32_t SerId = 0);
+    // Lays the tags out for a name of `nameLength` characters (5 leaves them where they are).
+    static void SetNamePos(farsail::engine::TextMesh* text, bool haveTeam, bool haveUnion, int32_t nameLength);
+
+    // ================================================================ [talk]
+    // TranTool_talk.cpp. Talk bubbles over world-scene speakers, made from the templates
+    // "Assets/Res/Prefab/HUD/talkmsc.prefab", "ourtalkmsc.prefab" and "imagetalkmsc.prefab"
+    // (AssetLoadOld::LoadTriggerPrefab). A missing template logs "找不到预制:" and the path:
+    // nothing shows and no callback runs. Typing and removal belong to TalkMsc.
+    static void ShowNpcTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum = 20,
+                            Action callback = {}, bool isLevel = false, int32_t fontSize = 21, float speed = 0.04f,
+                            float time = 1.0f, bool isUI = false, bool ShowAllWithClick = false);
+    static void ShowOurTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum = 20,
+                            Action callback = {});
+    // The background "talkbg/<bgName>" under the speaker for `waittime` seconds; "beflower"
+    // shows text, count and icon, "beskin" the text. A bubble gone before the end runs no callback.
+    static void ShowImageTalk(Transform* skel, const std::string& str, Vec2 pos, const std::string& bgName,
+                              float waittime = 3.0f, const std::string& iconName = {}, const std::string& num = {},
+                              Action callback = {});
 
     // ---- awards
     using Awards = std::vector<std::shared_ptr<AwardData>>;

@@ -3,13 +3,18 @@
 
 #include "features/tasks/TaskType.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/ColorUtil.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
+#include "resources/SkelLoad.h"
 #include "ui/BaseBehaviour.h"
 #include "ui/UIDepth.h"
 #include "ui/UIManager.h"
+#include "util/MonoTool.h"
+#include "util/NumberFormat.h"
 #include "util/TranTool.h"
 
 using farsail::engine::Log;
@@ -91,6 +96,27 @@ TranTool::Vec2 TranTool::SetBattleHUD(Transform* hud, Transform* follow, Vec3 mo
 
 TranTool::Vec2 TranTool::SetBattleHUDWorld(Transform* hud, Transform* follow, Vec3 modify, bool isUI) {
     return PlaceHud(hud, follow, modify, isUI, [&] { return follow->Position() + modify; });
+}
+
+void TranTool::HeroUseBig(Transform* tran, int32_t heroId) {
+    if (IsMissing(tran)) {
+        return;
+    }
+    SkelLoad::LoadMeshSkel(tran, "big/" + farsail::Format(heroId), 1, BossState::none);
+    constexpr float kBigScale = 0.01875f;
+    tran->SetLocalScale({kBigScale, kBigScale, kBigScale});
+    farsail::engine::Ref<farsail::engine::SceneObject> figure(&tran->Owner());
+    MonoTool::Instance().WaitTwoFrame([figure] {
+        farsail::engine::SceneObject* live = figure.Get();
+        if (live == nullptr) {
+            return;
+        }
+        if (auto* renderer = live->GetComponent<farsail::engine::Renderer>()) {
+            if (farsail::engine::Material* material = renderer->GetMaterial()) {
+                material->SetRenderQueue(3001);
+            }
+        }
+    });
 }
 
 void TranTool::SetDepth(Transform* tran, int32_t depth) {

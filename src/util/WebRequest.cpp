@@ -172,10 +172,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         curl_easy_setopt(curl, CURLOPT_CAINFO, self->caFile.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (self->timeoutMs > 0) {
-        // The whole transfer is bounded, so every read and write inside it is too.
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(self->timeoutMs));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(self->timeoutMs));
+    if (self->timeout.count() > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(self->timeout.count()));
     }
     if (self->method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);

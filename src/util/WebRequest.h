@@ -47,10 +47,9 @@ public:
     void SetRequestHeader(std::string name, std::string value);
     void SetBody(std::string bytes) { m_state->body = std::move(bytes); }
     void SetCaFile(std::string path) { m_state->caFile = std::move(path); }
-    // Bounds the whole transfer and each step of it (connecting, every read and write)
-    // to `timeout`; a transfer that passes it completes as ConnectionError. Zero (the
-    // default): no time-out of its own. Precondition: before Send().
-    void SetTimeout(std::chrono::milliseconds timeout) { m_state->timeoutMs = timeout.count(); }
+    // Whole-transfer time-out; a transfer still running then completes as ConnectionError.
+    // Zero (the default): no time-out of its own. Precondition: before Send().
+    void SetTimeout(std::chrono::milliseconds timeout) { m_state->timeout = timeout; }
     // CA file of every request built afterwards (empty: the system's trust store).
     static void SetDefaultCaFile(std::string path);
 
@@ -93,8 +92,8 @@ private:
         std::string method;
         std::string body;
         std::string caFile;
+        std::chrono::milliseconds timeout{0};
         std::vector<std::pair<std::string, std::string>> headers;
-        int64_t timeoutMs = 0;
 
         std::atomic<bool> abort{false};
         std::atomic<bool> done{false};

@@ -44,6 +44,14 @@ inline engine::BundleAssetSource TemplateAsset(const std::string& name, const st
     return {name, engine::AssetKind::Template, json, ""};
 }
 
+// An effect template: a particle system with its renderer on the root, and one child
+// named `name` + "_part" that tells which template a copy came from.
+inline engine::BundleAssetSource EffectTemplateAsset(const std::string& name) {
+    return TemplateAsset(name, R"({"name": ")" + name +
+                                   R"(", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}],
+                                   "children": [{"name": ")" + name + R"(_part"}]})");
+}
+
 // A file of the shared test fixtures below tests/fixtures.
 inline std::string FixtureText(const std::string& relativePath) {
     std::ifstream in(std::string(FARSAIL_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);

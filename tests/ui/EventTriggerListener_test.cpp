@@ -46,4 +46,17 @@ TEST_F(EventTriggerListenerTest, ClonesCarryTheKeysNotTheHandlers) {
     EXPECT_FALSE(copied->onClick);
 }
 
+TEST_F(EventTriggerListenerTest, PointerEnterAndExitRunTheirHandlersWithTheOwnObject) {
+    SceneObject* entry = Make("entry");
+    EventTriggerListener* listener = EventTriggerListener::Get(entry);
+    farsail::engine::ui::PointerEventData e;
+    listener->OnPointerEnter(e);  // no handlers yet: nothing runs
+    std::vector<std::string> seen;
+    listener->onEnter = [&](SceneObject* o) { seen.push_back("enter " + o->Name()); };
+    listener->onExit = [&](SceneObject* o) { seen.push_back("exit " + o->Name()); };
+    listener->OnPointerEnter(e);
+    listener->OnPointerExit(e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter entry", "exit entry"}));
+}
+
 }  // namespace

@@ -289,3 +289,24 @@ TEST_F(ServerPostTest, DisposeAbortsOnlyThatRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServerPostTest, AStalledTransferEndsAtItsOwnTimeOut) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    reply = [released](const ReceivedRequest& r) {
+        released.wait_for(kCompletion);
+        return CannedReply{200, {}, r.target};
+    };
+    auto stalled = std::make_shared<WebRequest>(server.Url("/stalled"), "GET");
+    stalled->SetTimeout(std::chrono::milliseconds(200));
+    stalled->Send();
+    // Ends long before the server would answer.
+    ASSERT_TRUE(stalled->WaitForCompletion(kCompletion));
+    release.set_value();
+    EXPECT_EQ(stalled->Result(), WebRequestResult::ConnectionError);
+    EXPECT_FALSE(stalled->Error().empty());
+}
+
+}  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/UiFixture.h"
+#include "common/HudFixture.h"
 #include "features/tasks/TaskType.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
@@ -28,30 +28,8 @@ using farsail::engine::ui::Camera;
 using farsail::testing::ExpectNear;
 using Node = std::shared_ptr<SkillTriggerNode>;
 
-class TranToolHud : public farsail::testing::UiFixture {
+class TranToolHud : public farsail::testing::HudFixture {
 protected:
-    void TearDown() override {
-        UIManager::MainCamera = nullptr;
-        UIManager::UICamera = nullptr;
-        UIManager::Root = nullptr;
-    }
-    // The world camera at the origin's front (60 pixels a unit on 800 x 600), the interface
-    // camera 100 units to the right (30 pixels a unit), the root rectangle in its view.
-    void Cameras() {
-        engine.App().screenWidth = 800;
-        engine.App().screenHeight = 600;
-        SceneObject* main = Make("main");
-        main->GetTransform().SetPosition({0, 0, -10});
-        UIManager::MainCamera = main->AddComponent<Camera>();
-        SceneObject* ui = Make("ui");
-        ui->GetTransform().SetPosition({100, 0, -10});
-        Camera* uiCamera = ui->AddComponent<Camera>();
-        uiCamera->orthographicSize = 10;
-        UIManager::UICamera = uiCamera;
-        root = Obj(Element("Root", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}));
-        root->GetTransform().SetPosition({100, 0, 0});
-        UIManager::Root = root;
-    }
     static Node StoryNode(const std::string& name, int32_t id, const char* useType = nullptr) {
         auto node = std::make_shared<SkillTriggerNode>(name, id, true);
         if (useType != nullptr) {
@@ -59,7 +37,6 @@ protected:
         }
         return node;
     }
-    SceneObject* root = nullptr;
 };
 
 TEST_F(TranToolHud, InterfaceModeReparentsAndAddsTheOffset) {
