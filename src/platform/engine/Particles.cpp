@@ -103,10 +103,30 @@ void ParticleSystem::OnUpdate() {
     }
 }
 
+int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+    const size_t n = std::min(out.size(), m_particles.size());
+    std::copy_n(m_particles.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(std::vector<Particle> particles) {
+    if (particles.size() > static_cast<size_t>(std::max(0, maxParticles))) {
+        particles.resize(static_cast<size_t>(std::max(0, maxParticles)));
+    }
+    m_particles = std::move(particles);
+}
+
 void ParticleSystem::Emit(int count) {
+    const bool world = simulationSpace == ParticleSimulationSpace::World && Owner() != nullptr;
     for (int i = 0; i < count && static_cast<int>(m_particles.size()) < maxParticles; ++i) {
         Particle p;
-        p.velocity = Vec3::Up() * startSpeed;
+        if (world) {
+            p.position = GetTransform().Position();
+            p.velocity = GetTransform().Up() * startSpeed;
+        } else {
+            p.velocity = Vec3::Up() * startSpeed;
+        }
+        p.rotation = startRotation;
         p.startLifetime = startLifetime;
         p.remainingLifetime = startLifetime;
         p.startSize = startSize;

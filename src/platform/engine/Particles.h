@@ -7,6 +7,12 @@
 // has no live particle left is stopped: its stop action runs (disable or destroy the
 // object, or the stopped callback). Time advances by the frame's scaled time times
 // `simulationSpeed` in the update. Re-activating a system with playOnAwake restarts it.
+//
+// Simulation space: a local system keeps its particles in the object's local space
+// (they move with the object); a world system emits them at the object's world
+// position along its world up axis and keeps them in world space. There are no
+// over-lifetime modules: a particle's current size, colour and rotation are its start
+// values (rotation in degrees, clockwise as the renderer turns it).
 #include <functional>
 #include <vector>
 
@@ -18,15 +24,23 @@ namespace farsail::engine {
 enum class ParticleStopAction { None, Disable, Destroy, Callback };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class TextureSheetAnimation { WholeSheet, SingleRow };
+enum class ParticleSimulationSpace { Local, World };
+// How the object's scale reaches the particles: the whole hierarchy, the own scale, or only the emitter shape.
+enum class ParticleScalingMode { Hierarchy, Local, Shape };
 
 // One live particle of a system.
 struct Particle {
-    Vec3 position;  // in the system's local space
+    Vec3 position;  // in the system's simulation space
     Vec3 velocity;
     float startLifetime = 0;
     float remainingLifetime = 0;
     float startSize = 1;
     Color startColor{1, 1, 1, 1};
+    float rotation = 0;  // degrees
+
+    // Size and colour now (no over-lifetime modules: the start values).
+    float GetCurrentSize() const { return startSize; }
+    Color GetCurrentColor() const { return startColor; }
 };
 
 // Fields of the texture-sheet module as the effects set them; the headless system
@@ -52,7 +66,10 @@ public:
     float startSpeed = 5;
     float startSize = 1;
     Color startColor{1, 1, 1, 1};
+    float startRotation = 0;  // degrees
     int maxParticles = 1000;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    ParticleScalingMode scalingMode = ParticleScalingMode::Local;
     float simulationSpeed = 1;
     ParticleStopAction stopAction = ParticleStopAction::None;
     // Emission.
@@ -79,6 +96,10 @@ public:
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     // The live particles, oldest first.
     const std::vector<Particle>& GetParticles() const { return m_particles; }
+    // Copies the live particles into `out` (as many as it holds) and returns how many it copied.
+    int GetParticles(std::vector<Particle>& out) const;
+    // Replaces the live particles (at most maxParticles of them, oldest first).
+    void SetParticles(std::vector<Particle> particles);
     // Runs when the stop action is Callback and the system stops.
     void SetStoppedCallback(std::function<void()> callback) { m_stopped = std::move(callback); }
     // Plays started since the system was made.

@@ -1,5 +1,6 @@
 // Audio sources, particle systems, renderers and colliders as the game drives them.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,52 @@ TEST_F(MediaTest, ParticleSystemEmitsAgesAndStopsWithItsAction) {
     RunFrames(20);
     EXPECT_TRUE(ps->IsStopped());
     EXPECT_EQ(stopped, 1);
+}
+
+TEST_F(MediaTest, ParticlesCarryRotationAndFollowTheSimulationSpace) {
+    struct Case {
+        ParticleSimulationSpace space;
+        Vec3 bornAt;
+    };
+    for (const Case& c : {Case{ParticleSimulationSpace::Local, {0, 0, 0}}, Case{ParticleSimulationSpace::World, {3, 4, 0}}}) {
+        SceneObject* fx = Make("fx");
+        fx->GetTransform().SetLocalPosition({3, 4, 0});
+        fx->SetActive(false);
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->simulationSpace = c.space;
+        ps->startRotation = 30;
+        ps->startSize = 2;
+        ps->startColor = {1, 0, 0, 1};
+        ps->burstCount = 1;
+        ps->rateOverTime = 0;
+        fx->SetActive(true);
+        RunFrames(1);
+        ASSERT_EQ(ps->ParticleCount(), 1);
+        const Particle& p = ps->GetParticles()[0];
+        EXPECT_FLOAT_EQ(p.rotation, 30);
+        EXPECT_FLOAT_EQ(p.GetCurrentSize(), 2);
+        EXPECT_EQ(p.GetCurrentColor(), (Color{1, 0, 0, 1}));
+        EXPECT_NEAR(p.position.x, c.bornAt.x, 1e-4f);
+        EXPECT_NEAR(p.position.y, c.bornAt.y, 1e-4f) << "born this frame, not yet moved";
+        Engine::Get().DestroyImmediate(fx);
+    }
+}
+
+TEST_F(MediaTest, ParticleBuffersAreCopiedOutAndReplacedWithinTheMaximum) {
+    auto* ps = Make("fx")->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 0;
+    ps->maxParticles = 2;
+    Particle a, b, c;
+    a.startSize = 1;
+    b.startSize = 2;
+    c.startSize = 3;
+    ps->SetParticles({a, b, c});
+    ASSERT_EQ(ps->ParticleCount(), 2) << "capped at the maximum";
+    std::vector<Particle> one(1), many(5);
+    EXPECT_EQ(ps->GetParticles(one), 1);
+    EXPECT_FLOAT_EQ(one[0].startSize, 1);
+    EXPECT_EQ(ps->GetParticles(many), 2);
+    EXPECT_FLOAT_EQ(many[1].startSize, 2);
 }
 
 TEST_F(MediaTest, StopAndClearWithChildrenAndRestartOnReactivation) {

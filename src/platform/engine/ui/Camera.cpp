@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GL.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -40,6 +41,29 @@ Camera* Camera::Main() {
         }
     }
     return nullptr;
+}
+
+void PostRenderBehaviour::OnCreate() {
+    Ui().postRender.emplace_back(this);
+}
+
+void RunPostRender() {
+    GL::ClearFrame();
+    UiState& ui = Ui();
+    std::erase_if(ui.postRender, [](const Ref<PostRenderBehaviour>& r) { return r.Get() == nullptr; });
+    if (ui.postRender.empty()) {
+        return;
+    }
+    const std::vector<Ref<PostRenderBehaviour>> listeners = ui.postRender;
+    for (Camera* camera : Camera::AllCameras()) {
+        Ref<Camera> cam(camera);
+        for (const Ref<PostRenderBehaviour>& ref : listeners) {
+            PostRenderBehaviour* b = ref.Get();
+            if (b != nullptr && !b->Dying() && b->IsActiveAndEnabled() && cam.Get() != nullptr) {
+                b->OnRenderObject(*camera);
+            }
+        }
+    }
 }
 
 const std::string& Camera::Name() const {

@@ -66,6 +66,24 @@ private:
     Rect m_viewport{0, 0, 1, 1};
 };
 
+// A behaviour told after each camera has rendered: in the render phase, after the
+// graphic rebuilds, once per enabled camera on an active object (in camera order),
+// while the behaviour is active and enabled. Immediate-mode drawing (GL.h) goes here.
+class PostRenderBehaviour : public Copyable<PostRenderBehaviour> {
+public:
+    PostRenderBehaviour() = default;
+    PostRenderBehaviour(const PostRenderBehaviour& other) : Copyable<PostRenderBehaviour>(other) {}
+    virtual void OnRenderObject(const Camera& camera) {}
+
+protected:
+    // Derived classes that override it call this first.
+    void OnCreate() override;
+};
+
+// The render phase's post-render step: forgets last frame's recorded lines, then tells
+// every post-render behaviour once per camera.
+void RunPostRender();
+
 // Screen and rectangle mappings; `camera` null means screen space.
 namespace rect_util {
 

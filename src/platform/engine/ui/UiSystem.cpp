@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/Graphic.h"
@@ -74,7 +75,10 @@ UiState& Ui() {
     if (!state.hooked) {
         state.hooked = true;
         engine.AddFrameHook(FramePhase::Layout, [] { RunLayoutPass(); });
-        engine.AddFrameHook(FramePhase::Render, [] { RunGraphicRebuilds(); });
+        engine.AddFrameHook(FramePhase::Render, [] {
+            RunGraphicRebuilds();
+            RunPostRender();
+        });
         engine.AddCloneHook(AfterClone);
     }
     g_state = &state;

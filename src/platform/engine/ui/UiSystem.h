@@ -3,7 +3,8 @@
 // the engine on first use:
 //   layout phase  canvas scalers -> root canvas placement -> layout groups watched
 //                 for child changes -> rebuild of every dirty layout root
-//   render phase  mesh rebuild of every dirty graphic, in the order they were marked
+//   render phase  mesh rebuild of every dirty graphic, in the order they were marked,
+//                 then the post-render notices (Camera.h)
 // Canvas::ForceUpdateCanvases runs both at once. Marks made while a layout rebuild
 // runs are dropped (the pass itself resizes elements); marks made elsewhere wait for
 // the next pass. Everything here runs on the main thread.
@@ -16,6 +17,7 @@ namespace farsail::engine::ui {
 
 class Camera;
 class Canvas;
+class PostRenderBehaviour;
 class Graphic;
 class LayoutGroup;
 class RectTransform;
@@ -23,6 +25,7 @@ class RectTransform;
 struct UiState {
     ~UiState();
     std::vector<Ref<Camera>> cameras;
+    std::vector<Ref<PostRenderBehaviour>> postRender;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<Graphic>> dirtyGraphics;
     std::vector<Ref<RectTransform>> layoutRoots;
