@@ -9,15 +9,18 @@ using farsail::testing::LookupsScope;
 
 namespace {
 
+// The cross-server area of one kind in All.Global.CrossArea.
+void PutArea(LookupsScope& scope, std::int32_t kind, std::string ids) {
+    auto e = std::make_shared<TreeData::CrossAreaone>();
+    e->Key(kind);
+    e->AreaIds(std::move(ids));
+    scope.root->All()->Global()->CrossArea()->Put(std::to_string(kind), e);
+}
+
 TEST(CrossAreaAccessor, AKindIsCrossWhenItsAreaTextIsAsLongAsTheOwnServerId) {
     LookupsScope scope;
     scope.root->Our()->Role()->SerId(10003);
-    auto area = [&](std::int32_t kind, std::string ids) {
-        auto e = std::make_shared<TreeData::CrossAreaone>();
-        e->Key(kind);
-        e->AreaIds(std::move(ids));
-        scope.root->All()->Global()->CrossArea()->Put(std::to_string(kind), e);
-    };
+    auto area = [&](std::int32_t kind, std::string ids) { PutArea(scope, kind, std::move(ids)); };
     area(1, "10001_10005|10009");
     area(2, "1000");   // shorter than "10003"
     area(4, "20001");  // a length test, not a search
@@ -33,12 +36,7 @@ TEST(CrossAreaAccessor, AKindIsCrossWhenItsAreaTextIsAsLongAsTheOwnServerId) {
 TEST(CrossAreaAccessor, FirstServerIdsFallBackToTheOwnServer) {
     LookupsScope scope;
     scope.root->Our()->Role()->SerId(10003);
-    auto area = [&](std::int32_t kind, std::string ids) {
-        auto e = std::make_shared<TreeData::CrossAreaone>();
-        e->Key(kind);
-        e->AreaIds(std::move(ids));
-        scope.root->All()->Global()->CrossArea()->Put(std::to_string(kind), e);
-    };
+    auto area = [&](std::int32_t kind, std::string ids) { PutArea(scope, kind, std::move(ids)); };
     area(1, "10002_10005|10009");
     area(2, "10007_10001");  // long enough to be cross, but names no server
     const CrossAreaAccessor& cross = CrossAreaAccessor::Instance();
