@@ -30,6 +30,10 @@ inline constexpr PartOrders kTokenPartOrders = {{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}
 // Temporary login password: parts a 0, b 1, time 2.
 inline constexpr PartOrders kTmpPwdPartOrders = {{{2, 1, 0}, {0, 2, 1}, {1, 0, 2}}};
 inline constexpr int kPartOrderStep = 1;
+// Key text of the encrypted byte form of the TCP command channel: 7 ASCII letters.
+inline constexpr std::string_view kSocketKey = "Korvelo";
+// Key text that XXTea::Encrypt2 uses for an empty key: 16 ASCII characters.
+inline constexpr std::string_view kXXTeaDefaultKey = "7f3c9e1d5b8a2604";
 
 // Base address of the resource server that serves bundles and version files;
 // https, no trailing '/'.

@@ -7,6 +7,7 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "util/TextSplit.h"
 
 bool CrossAreaAccessor::IsCross(std::int32_t typ) const {
     const auto& root = AllValueData::Instance().rootData;
@@ -26,4 +27,57 @@ farsail::Result<bool> CrossAreaAccessor::RankIsCross(std::int32_t rankId) const 
         return farsail::Result<bool>::Fail("rank_type: no row " + farsail::Format(rankId));
     }
     return row->IsCross != 0 && rankCrossActive;
+}
+
+std::int32_t CrossAreaAccessor::OwnServerId() const {
+    const auto& root = AllValueData::Instance().rootData;
+    if (!root || !root->Our() || !root->Our()->Role()) {
+        return 0;
+    }
+    return root->Our()->Role()->SerId();
+}
+
+std::int32_t CrossAreaAccessor::CrossFirstServerId(tableMenu::cross_system_type typ) const {
+    const std::int32_t kind = static_cast<std::int32_t>(typ);
+    if (IsCross(kind)) {
+        const auto& root = AllValueData::Instance().rootData;
+        auto entry = root->All()->Global()->CrossArea()->Find(farsail::Format(kind));
+        std::vector<std::int32_t> ids = GetServerIdsNoCut(entry->AreaIds());
+        if (!ids.empty()) {
+            return ids.front();
+        }
+    }
+    return OwnServerId();
+}
+
+std::int32_t CrossAreaAccessor::RankCrossFirstServerId(tableMenu::rank_type rankId) const {
+    farsail::Result<bool> cross = RankIsCross(static_cast<std::int32_t>(rankId));
+    if (cross.ok() && cross.value()) {
+        return CrossFirstServerId(tableMenu::cross_system_type::Rank);
+    }
+    return OwnServerId();
+}
+
+std::vector<std::int32_t> CrossAreaAccessor::GetServerIdsNoCut(std::string_view text) {
+    std::vector<std::int32_t> ids;
+    if (text.empty()) {
+        return ids;
+    }
+    for (std::string_view group : farsail::text::Split(text, u'|')) {
+        std::vector<std::string_view> ends = farsail::text::Split(group, u'_');
+        if (ends.size() == 1) {
+            if (auto id = farsail::ParseInt32(ends[0])) {
+                ids.push_back(*id);
+            }
+        } else if (ends.size() == 2) {
+            auto first = farsail::ParseInt32(ends[0]);
+            auto last = farsail::ParseInt32(ends[1]);
+            if (first && last) {
+                for (std::int64_t id = *first; id <= *last; ++id) {
+                    ids.push_back(static_cast<std::int32_t>(id));
+                }
+            }
+        }
+    }
+    return ids;
 }

@@ -18,7 +18,8 @@
 //
 // Supported member types: bool, the integer types, float, double, char16_t (a
 // one-unit string), enumerations (their number), std::string, std::optional,
-// std::vector, std::map with text keys, records and std::shared_ptr of any of these.
+// std::vector, std::map with text keys, records and std::shared_ptr of any of these,
+// and AnyValue for a member that may hold any JSON value.
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -50,6 +51,13 @@ template <class C, class M>
 constexpr MemberRef<C, M> Field(std::string_view key, M C::*ptr) {
     return {key, ptr};
 }
+
+// A member of no fixed type: the compact JSON text of whatever value stood there
+// ("null" when none), written back as it is.
+struct AnyValue {
+    std::string json = "null";
+    bool operator==(const AnyValue&) const = default;
+};
 
 template <class T>
 concept Record = requires {
@@ -87,7 +95,8 @@ struct IsOptional<std::optional<E>> : std::true_type {};
 template <class T>
 struct Mappable {
     static constexpr bool value = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
-                                  std::is_same_v<T, std::string> || std::is_same_v<T, char16_t> || Record<T>;
+                                  std::is_same_v<T, std::string> || std::is_same_v<T, char16_t> ||
+                                  std::is_same_v<T, AnyValue> || Record<T>;
 };
 template <class E>
 struct Mappable<std::shared_ptr<E>> : Mappable<E> {};
@@ -117,6 +126,8 @@ void WriteValue(JsonWriter& w, const T& value) {
         WriteDouble(w, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    } else if constexpr (std::is_same_v<T, AnyValue>) {
+        w.RawValue(value.json.data(), value.json.size(), rapidjson::kObjectType);
     } else if constexpr (IsShared<T>::value || IsOptional<T>::value) {
         if (!value) {
             w.Null();
@@ -174,6 +185,13 @@ std::string TooBig(const JsonPath& path);
 
 template <class T>
 Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) {
+    if constexpr (std::is_same_v<T, AnyValue>) {
+        rapidjson::StringBuffer buffer;
+        JsonWriter w(buffer);
+        j.Accept(w);
+        out.json.assign(buffer.GetString(), buffer.GetSize());
+        return Ok();
+    }
     if (j.IsNull()) {
         if constexpr (IsShared<T>::value || IsOptional<T>::value) {
             out = {};
@@ -286,7 +304,7 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
             },
             T::JsonMembers());
         return status;
-    } else {
+    } else if constexpr (!std::is_same_v<T, AnyValue>) {  // AnyValue is read above
         static_assert(sizeof(T) == 0, "no JSON form for this type");
     }
     return Ok();

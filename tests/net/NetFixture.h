@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "boot/Config.h"
@@ -144,6 +145,19 @@ protected:
             RunFrames(1);
         }
         ASSERT_FALSE(ServerMono::Instance().isLoading());
+    }
+    // Zero-time frames until `pred` holds, for work that other threads finish (bounded in
+    // real time; the game clock does not move).
+    bool Pump(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + kCompletion;
+        while (std::chrono::steady_clock::now() < end) {
+            engine.Step(0);
+            if (pred()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
     // One frame after the request has completed (bounded).
     void FrameAfter(const std::shared_ptr<WebRequest>& request) {

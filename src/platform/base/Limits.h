@@ -13,6 +13,9 @@ inline constexpr size_t kMaxZipEntries = 100000;
 inline constexpr uint64_t kMaxUnzipTotalBytes = 4ull * 1024 * 1024 * 1024;
 // Largest body of one download or HTTP reply.
 inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
+// Largest message of the push channel (gathered from its parts) and largest body of
+// one reply of the TCP command channel.
+inline constexpr size_t kMaxPushMessageBytes = 16u * 1024 * 1024;
 // Deepest nesting of arrays and objects accepted in one JSON text.
 inline constexpr size_t kMaxJsonDepth = 128;
 // Largest configuration text of one activity.

@@ -1,0 +1,196 @@
+#include "net/Http.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "common/LogCapture.h"
+#include "common/LoopbackHttpsServer.h"
+#include "util/WebRequest.h"
+
+namespace {
+
+using farsail::engine::LogLevel;
+using farsail::testing::CannedReply;
+using farsail::testing::LogCapture;
+using farsail::testing::LoopbackHttpsServer;
+using farsail::testing::ReceivedRequest;
+
+constexpr const char* kMale = "\xE2\x99\x82";   // '♂'
+constexpr const char* kCross = "\xE2\x9C\x9F";  // '✟'
+
+std::string Stream(std::initializer_list<const char*> parts) {
+    std::string out;
+    for (const char* p : parts) {
+        if (!out.empty()) {
+            out += kCross;
+        }
+        out += p;
+    }
+    return out;
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override { farsail::WebRequest::SetDefaultCaFile(server.CaFile()); }
+    void TearDown() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_signal.notify_all();
+        farsail::WebRequest::SetDefaultCaFile({});
+    }
+    // Holds each reply this long (bounded by TearDown's release).
+    std::chrono::milliseconds hold{0};
+    int status = 200;
+    std::string body = "{\"Code\":1,\"UserToken\":\"secret-user-token\"}";
+    LogCapture log;
+    std::mutex m_mutex;
+    std::condition_variable m_signal;
+    bool m_release = false;
+    LoopbackHttpsServer server{[this](const ReceivedRequest&) {
+        std::unique_lock lock(m_mutex);
+        m_signal.wait_for(lock, hold, [this] { return m_release; });
+        return CannedReply{status, {}, body};
+    }};
+};
+
+TEST_F(HttpTest, PostsToTheAddressAndRouteWithTheCallersHeadersAndUnAuth) {
+    Http::HeaderMap header;
+    header.insert_or_assign("Content-Type", "text/plain");
+    header.insert_or_assign("X-Extra", "1");
+    auto reply = Http::Post(server.Url("/"), "Account/Check", "{\"UserToken\":\"abc\"}", &header);
+    ASSERT_TRUE(reply.ok()) << reply.error();
+    EXPECT_EQ(*reply, body);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const ReceivedRequest r = server.Requests()[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.target, "/Account/Check");
+    EXPECT_EQ(r.body, "{\"UserToken\":\"abc\"}");
+    EXPECT_EQ(r.Header("Content-Type"), "text/plain");
+    EXPECT_EQ(r.Header("X-Extra"), "1");
+    EXPECT_EQ(r.Header("unAuth"), "true");
+    EXPECT_FALSE(r.HasHeader("token"));
+    EXPECT_FALSE(r.HasHeader("apitime"));
+    // The reply reaches the error log, its user token hidden.
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Code\":1"));
+    EXPECT_FALSE(log.Contains("secret-user-token"));
+}
+
+TEST_F(HttpTest, WithoutAHeaderMapSendsTheJsonContentType) {
+    auto reply = Http::Post(server.Url("/"), "A/B", "{}", nullptr);
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(server.Requests().at(0).Header("Content-Type"), "application/json;charset=utf-8");
+}
+
+TEST_F(HttpTest, AReplyHeldPastTheShortTimeOutGivesTheFailedReplyAndTheErrorLine) {
+    hold = std::chrono::milliseconds(3000);
+    auto reply = Http::Post(server.Url("/"), "A/B", "{}", nullptr);
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(*reply, "{\"Code\":0}");
+    EXPECT_EQ(reply->size(), 10u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "http-post 失败 url:" + server.Url("/") + " e:"));
+}
+
+TEST_F(HttpTest, TheLongFormWaitsForAReplyThePlainFormGivesUpOn) {
+    hold = std::chrono::milliseconds(2000);
+    auto reply = Http::PostLongTimeOut(server.Url("/"), "A/B", "{}", nullptr);
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(*reply, body);
+}
+
+TEST_F(HttpTest, AnErrorStatusGivesTheFailedReply) {
+    status = 500;
+    auto reply = Http::Post(server.Url("/"), "A/B", "{}", nullptr);
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(*reply, "{\"Code\":0}");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "http-post 失败"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "500"));
+}
+
+TEST_F(HttpTest, AMalformedOrPlainAddressFailsToTheCaller) {
+    for (const std::string url : {"https://bad host/", "http://127.0.0.1:1/"}) {
+        auto reply = Http::Post(url, "A/B", "{}", nullptr);
+        EXPECT_FALSE(reply.ok()) << url;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(HttpRespMapTest, SplitsTheStream) {
+    struct Case {
+        std::string stream;
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        // Only the part between the first two marks; null values left out.
+        {std::string("junk") + kMale + Stream({"128", "5", "256", "null"}) + kMale + "tail", {{"128", "5"}}},
+        // Without a mark the whole text is split.
+        {Stream({"1", "\"a\"", "2", "[1]"}), {{"1", "\"a\""}, {"2", "[1]"}}},
+        // A last key without a value is left out.
+        {Stream({"1", "7", "2"}), {{"1", "7"}}},
+        // A repeated key keeps its later value.
+        {Stream({"1", "7", "2", "8", "1", "9"}), {{"1", "9"}, {"2", "8"}}},
+        // Values have their escapes decoded.
+        {Stream({"3", "\"\\u4e2d\""}), {{"3", "\"\xE4\xB8\xAD\""}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        Http::RespMap map = Http::GetGameRespMap(c.stream);
+        std::vector<std::pair<std::string, std::string>> got(map.begin(), map.end());
+        EXPECT_EQ(got, c.expected) << c.stream;
+    }
+}
+
+struct Pair {
+    int32_t a = 0;
+    std::string b;
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(farsail::json::Field("a", &Pair::a), farsail::json::Field("b", &Pair::b));
+    }
+};
+
+TEST(HttpTryToObjectTest, SimpleTypesRecordsAndMissingKeys) {
+    Http::RespMap map;
+    map.insert_or_assign("n", "15");
+    map.insert_or_assign("r", "{\"a\":3,\"b\":\"x\"}");
+    map.insert_or_assign("f", "True");
+    map.insert_or_assign("bad", "abc");
+
+    auto n = Http::TryToObject<int32_t>(map, "n");
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(*n, 15);
+    auto r = Http::TryToObject<Pair>(map, "r");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->a, 3);
+    EXPECT_EQ(r->b, "x");
+    auto f = Http::TryToObject<bool>(map, "f");
+    ASSERT_TRUE(f.ok());
+    EXPECT_TRUE(*f);
+    auto missing = Http::TryToObject<int32_t>(map, "none");
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(*missing, 0);
+    // Neither a number nor JSON of one: the mapper's failure.
+    EXPECT_FALSE(Http::TryToObject<int32_t>(map, "bad").ok());
+    EXPECT_EQ(Http::TryToObject<std::string>(map, "bad").value_or(""), "abc");
+}
+
+TEST(HttpEnvelopeTest, EnvelopesReadAndWriteTheirMembers) {
+    auto any = farsail::json::FromJson<Response<>>("{\"code\":7,\"codeMsg\":\"m\",\"data\":{\"x\":[1,2]}}");
+    ASSERT_TRUE(any.ok()) << any.error();
+    EXPECT_EQ(any->code, 7u);
+    EXPECT_EQ(any->codeMsg, "m");
+    EXPECT_EQ(any->data.json, "{\"x\":[1,2]}");
+    EXPECT_EQ(farsail::json::ToJson(*any), "{\"code\":7,\"codeMsg\":\"m\",\"data\":{\"x\":[1,2]}}");
+
+    auto typed = farsail::json::FromJson<ResData<Pair>>("{\"code\":-1,\"message\":\"no\",\"data\":{\"a\":2}}");
+    ASSERT_TRUE(typed.ok()) << typed.error();
+    EXPECT_EQ(typed->code, -1);
+    EXPECT_EQ(typed->data.a, 2);
+    EXPECT_EQ(farsail::json::ToJson(Response<Pair>{}), "{\"code\":0,\"codeMsg\":\"\",\"data\":{\"a\":0,\"b\":\"\"}}");
+}
+
+}  // namespace
