@@ -8,6 +8,7 @@
 #include "boot/Config.h"
 #include "boot/Launch.h"
 #include "platform/base/PlatformService.h"
+#include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
@@ -20,18 +21,24 @@ std::string Read(const char* path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The test assembly served as the bundle assets of the script host.
+// The test assembly served as the package's script bundles of the current engine.
 void ScriptMode() {
     Config::IsUseScriptRunTime = true;
-    auto assets = std::make_shared<farsail::MemoryAssetSource>();
-    assets->assets["Res/hotscript/HotFixDll"] = Read(farsail::script::build::kHotFixTestAssemblyPath);
-    assets->assets["Res/hotscript/HotfixPdb"] = Read(farsail::script::build::kHotFixTestSymbolsPath);
-    farsail::PlatformService<farsail::AssetSource>::Install(assets);
+    namespace engine = farsail::engine;
+    const std::pair<const char*, const char*> files[] = {
+        {"res/hotscript/hotfixdll", farsail::script::build::kHotFixTestAssemblyPath},
+        {"res/hotscript/hotfixpdb", farsail::script::build::kHotFixTestSymbolsPath}};
+    for (const auto& [bundle, path] : files) {
+        const std::string name = std::string(bundle) == "res/hotscript/hotfixdll" ? "HotFixDll" : "HotfixPdb";
+        std::string bytes;
+        (void)engine::WriteBundleToMemory(bytes, bundle, {{name, engine::AssetKind::Text, Read(path), ""}});
+        (void)engine::AssetBundle::OpenMemory(std::move(bytes), bundle);
+    }
 }
 
 void BM_FramePassOverScriptWindows(benchmark::State& state) {
-    ScriptMode();
     farsail::engine::Engine engine;
+    ScriptMode();
     Launch* launch = engine.CreateObject("Single")->AddComponent<Launch>();
     launch->Init();
     for (int i = 0; i < state.range(0); ++i) {
@@ -45,8 +52,8 @@ void BM_FramePassOverScriptWindows(benchmark::State& state) {
 BENCHMARK(BM_FramePassOverScriptWindows)->Arg(20);
 
 void BM_ConvertedScriptComparison(benchmark::State& state) {
-    ScriptMode();
     farsail::engine::Engine engine;
+    ScriptMode();
     engine.CreateObject("Single")->AddComponent<Launch>()->Init();
     auto& domain = *Launch::scriptDomain;
     auto callable = domain.AsCallable(domain.InvokeStatic("Probe", "MakeQuietComparison", 0, {}).value());

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/script/MonoDomain.h"
+#include "resources/ABOne.h"
 #include "resources/AssetLoadOld.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
@@ -119,6 +120,14 @@ void Launch::LoadDll() {
     }
     OnScriptRuntimeInit(*domain);
     OnScriptRuntimeInitialized(*domain);
+}
+
+std::shared_ptr<ABOne> Launch::CreateAbOne(const std::string& path) {
+    auto record = std::make_shared<ABOne>();
+    record->basePath(path);
+    record->isIn = true;
+    record->isNeedUrlDownLoad = false;
+    return record;
 }
 
 void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {

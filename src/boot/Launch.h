@@ -33,6 +33,8 @@
 #include "ui/BaseBehaviour.h"
 #include "util/OrderedMap.h"
 
+class ABOne;
+
 class UpdateData {
 public:
     UpdateData(farsail::boot::TransformRef tran, std::function<void()> update)
@@ -56,6 +58,8 @@ public:
 
     void Init();
     void LoadDll();
+    // A bundle record named `path`, read from the package and never downloaded.
+    std::shared_ptr<ABOne> CreateAbOne(const std::string& path);
     static void OnScriptRuntimeInit(farsail::script::ScriptDomain& domain);
     static void OnScriptRuntimeInitialized(farsail::script::ScriptDomain& domain);
 

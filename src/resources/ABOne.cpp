@@ -1,5 +1,10 @@
 #include "resources/ABOne.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <utility>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -14,11 +19,26 @@
 #include "util/Digest.h"
 #include "util/FileUtil.h"
 #include "util/NumberFormat.h"
+#include "util/MonoTool.h"
+#include "util/Redact.h"
+#include "util/WebRequest.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
 
 namespace {
+
+// A downloaded body checked and saved away from the main thread.
+struct SaveJob {
+    std::string bytes;
+    bool matches = false;
+    std::atomic<bool> checked{false};
+};
+
+// Saves still writing, and the bundles whose save failed, since the last TakeFailedSaves.
+std::atomic<int> g_pendingSaves{0};
+std::mutex g_failedMutex;
+std::vector<std::string> g_failedSaves;
 
 farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
 
@@ -166,8 +186,152 @@ void ABOne::DownLoadLocal(const std::function<void(const std::optional<std::stri
     if (callback) callback(thisBytes);
 }
 
+void ABOne::DownLoad(BytesCallback callback, bool isVersion) {
+    if (!isNeedUrlDownLoad) {
+        DownLoadLocal(callback, isVersion);
+        return;
+    }
+    std::shared_ptr<ABOne> self = shared_from_this();
+    DownLoadFromUrl(urlPath, [self, callback = std::move(callback), isVersion](const std::optional<std::string>& bytes) {
+        self->LoadEnd(bytes, isVersion);
+        if (callback) callback(self->thisBytes);
+        // A saved bundle is on disk now; its bytes are not needed in memory.
+        if (!isVersion) {
+            self->thisBytes.reset();
+            self->thisStr.reset();
+        }
+    }, !isVersion);
+}
+
+void ABOne::DownLoadFromUrl(std::string url, BytesCallback callback, bool checkBytes) {
+    loadNum = 0;
+    MonoTool::Instance().StartRoutine(DownLoadIE(shared_from_this(), std::move(url), std::move(callback), checkBytes),
+                                      "DownLoadFromUrl");
+}
+
+farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::string url, BytesCallback callback,
+                                           bool checkBytes) {
+    using farsail::WebRequest;
+    using farsail::WebRequestResult;
+    for (;;) {
+        ++self->loadNum;
+        auto request = std::make_shared<WebRequest>(url, "GET");
+        request->SetTimeout(DownloadTimeout);
+        const int64_t cap = self->expectedSize >= 0 ? self->expectedSize : self->size;
+        if (checkBytes) request->SetMaxBodyBytes(static_cast<size_t>(std::max<int64_t>(cap, 0)));
+        request->Send();
+        farsail::engine::WaitUntil done{[request] { return request->IsDone(); }};
+        co_await done;
+
+        std::string error;
+        if (request->Result() == WebRequestResult::Success) {
+            if (!checkBytes) {
+                std::optional<std::string> bytes(request->Data());
+                request.reset();
+                if (callback) callback(bytes);
+                co_return;
+            }
+            // The digest and the atomic save run on a worker of their own: the next
+            // download of the chain starts once the body is checked, while the disk sync
+            // of the save goes on (the update waits for every save before its version file).
+            auto job = std::make_shared<SaveJob>();
+            job->bytes = request->Data();
+            request.reset();
+            g_pendingSaves.fetch_add(1);
+            std::thread([job, name = self->_basePath, path = self->outPath, md5 = self->md5,
+                         size = self->expectedSize >= 0 ? self->expectedSize : self->size] {
+                job->matches = static_cast<int64_t>(job->bytes.size()) == size &&
+                               (md5.empty() || farsail::Md5Hex(job->bytes) == md5);
+                job->checked.store(true, std::memory_order_release);
+                if (job->matches && !SaveFile(path, job->bytes)) {
+                    std::lock_guard lock(g_failedMutex);
+                    g_failedSaves.push_back(name);
+                }
+                g_pendingSaves.fetch_sub(1);
+            }).detach();
+            farsail::engine::WaitUntil checked{[job] { return job->checked.load(std::memory_order_acquire); }};
+            co_await checked;
+            if (job->matches) {
+                self->m_savedByDownload = true;
+                if (callback) callback(std::optional<std::string>(job->bytes));
+                self->m_savedByDownload = false;
+                co_return;
+            }
+            error = "size or MD5 differs from the version table";
+        } else if (request->Result() == WebRequestResult::ProtocolError) {
+            error = "HTTP " + farsail::Format(request->ResponseCode());
+        } else {
+            error = request->Error();
+        }
+        Log::Warning(farsail::Redact(url) + ": " + error);
+        const bool noNetwork = farsail::engine::Engine::Get().App().reachability ==
+                               farsail::engine::Reachability::NotReachable;
+        if (noNetwork || error.find("404") != std::string::npos) {
+            if (callback) callback(std::nullopt);
+            co_return;
+        }
+        if (self->loadNum >= kMaxAttempts) {
+            Log::Error("下载失败:" + farsail::Redact(url));
+            if (callback) callback(std::nullopt);
+            co_return;
+        }
+        Log::Error("下载失败重新下载:" + farsail::Redact(url));
+    }
+}
+
+bool ABOne::SavesPending() { return g_pendingSaves.load() > 0; }
+
+std::vector<std::string> ABOne::TakeFailedSaves() {
+    std::lock_guard lock(g_failedMutex);
+    return std::exchange(g_failedSaves, {});
+}
+
+bool ABOne::IsScriptBundle(std::string_view name) {
+    return name == "res/hotscript/hotfixdll" || name == "res/hotscript/hotfixpdb";
+}
+
+farsail::engine::AssetBundle* ABOne::LoadAb() {
+    if (auto* live = ab.Get()) return live;
+    const std::string& file = loadPath();
+    std::optional<std::string> bytes;
+    if (isIn) {
+        bytes = Host().ReadPackagedFile(file);
+    } else if (auto read = farsail::ReadFileBytes(fs::path(file))) {
+        bytes = std::move(*read);
+    }
+    if (!bytes) return nullptr;
+    // Downloaded code runs only when it is the file the version table vouches for.
+    if (!isIn && IsScriptBundle(_basePath) && (md5.empty() || farsail::Md5Hex(*bytes) != md5)) {
+        Log::Error("script bundle refused, its MD5 differs from the version table: " + file);
+        return nullptr;
+    }
+    auto opened = farsail::engine::AssetBundle::OpenMemory(std::move(*bytes), file);
+    if (!opened) {
+        Log::Error(opened.error());
+        return nullptr;
+    }
+    ab = opened.value();
+    return ab.Get();
+}
+
+void ABOne::LoadDep() {
+    farsail::engine::AssetBundle* bundle = LoadAb();
+    if (bundle == nullptr) return;
+    auto* manifest = bundle->LoadAsset<farsail::engine::AssetBundleManifest>(farsail::engine::kManifestAssetName);
+    if (manifest != nullptr) AssetPath::AssetDep = manifest;
+}
+
+farsail::engine::Asset* ABOne::GetAsset(farsail::engine::AssetBundle* bundle) {
+    return bundle == nullptr ? nullptr : bundle->LoadAsset(bundle->Name());
+}
+
+void ABOne::ClearAb() {
+    if (auto* live = ab.Get()) live->Unload(true);
+    ab = nullptr;
+}
+
 bool ABOne::IsExpectedBytes(std::string_view bytes) const {
-    if (static_cast<int64_t>(bytes.size()) != size) return false;
+    if (static_cast<int64_t>(bytes.size()) != (expectedSize >= 0 ? expectedSize : size)) return false;
     return md5.empty() || farsail::Md5Hex(bytes) == md5;
 }
 
@@ -185,7 +349,9 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
             }
         }
     } else if (isNeedUrlDownLoad && thisBytes) {
-        if (IsExpectedBytes(*thisBytes)) {
+        if (m_savedByDownload) {
+            // The download routine checked and saved these bytes already.
+        } else if (IsExpectedBytes(*thisBytes)) {
             SaveFile(outPath, *thisBytes);
         } else {
             Log::Error("下载失败:" + urlPath);

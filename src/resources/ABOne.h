@@ -5,6 +5,15 @@
 // parsed table. ResVersion is one line of a version file; ABTool::GetStr decodes
 // bytes as UTF-8.
 //
+// Downloads (DownLoad of a record marked isNeedUrlDownLoad) run as a routine on the
+// main-thread scheduler MonoTool: a GET per attempt with DownloadTimeout, at most
+// kMaxAttempts attempts in a row, none after "404" or without network. A bundle's body
+// is capped at its listed size and must have the listed size and MD5 or the attempt
+// counts as failed; a failed download hands on no bytes and writes nothing.
+// Bundles are opened synchronously from their file (LoadAb) and kept as a weak handle;
+// the script bundles of the downloaded folder open only when their file's MD5 equals
+// the record's version line.
+//
 // Version file: UTF-8 lines ("\r\n" counts as "\n") of comma-separated fields:
 // "version,<id>", "versionTime,<timestamp>", then "<bundle name>,<md5>,<size>"
 // per bundle. Lines that cannot be trusted are left out of the table with one
@@ -12,13 +21,18 @@
 // decimal integer, a bundle name that would leave the bundle folder, a name
 // listed a second time (the first line stays).
 // Main thread only.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/engine/Bundle.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "util/OrderedMap.h"
 
 class ResVersion {
@@ -35,8 +49,14 @@ public:
     static std::string GetStr(std::string_view bytes) { return std::string(bytes); }
 };
 
-class ABOne {
+class ABOne : public std::enable_shared_from_this<ABOne> {
 public:
+    using BytesCallback = std::function<void(const std::optional<std::string>&)>;
+
+    // Time-out of one download attempt (a setting; tests shorten it).
+    static inline std::chrono::milliseconds DownloadTimeout{20000};
+    static constexpr int32_t kMaxAttempts = 5;
+
     // Names the record: every ".c" is removed, the variant marker noted and the
     // packaged, downloaded and download paths composed (with the language suffix
     // of a variant bundle).
@@ -52,8 +72,10 @@ public:
     std::string urlPath;
     bool isNeedUrlDownLoad = false;
     int64_t size = 0;
-    // MD5 text the server's version table lists for this bundle; empty: not known.
+    // MD5 text and size the version table in use lists for this bundle (the server's,
+    // else the downloaded one); empty MD5, size -1: not known. A download must match them.
     std::string md5;
+    int64_t expectedSize = -1;
     bool isLoaded = false;
     bool isIn = false;
     bool isNeedDel = false;
@@ -61,6 +83,8 @@ public:
     int32_t _versionId = 0;
     int32_t versionId = 0;
     int32_t loadNum = 0;
+    // The bundle opened from this record; reads as missing once unloaded.
+    farsail::engine::Ref<farsail::engine::AssetBundle> ab;
 
     const std::string& loadPath() const { return isIn ? inPath : outPath; }
     static std::string AssetBundlePath();
@@ -77,6 +101,15 @@ public:
     std::shared_ptr<ResVersion> GetResVersion(const std::string& path);
     const std::string& GetABStr();
 
+    // Fetches the bytes: a record marked isNeedUrlDownLoad downloads urlPath (callback
+    // after the download ends, in a later frame), any other reads its local file
+    // within the call (DownLoadLocal). Then LoadEnd, then callback with the bytes; a
+    // downloaded bundle's bytes are dropped once saved. Precondition: the record is
+    // held by a shared_ptr.
+    void DownLoad(BytesCallback callback, bool isVersion);
+    // Sets loadNum to 0 and starts the download routine for url; `checkBytes` holds the
+    // body to this record's size and MD5.
+    void DownLoadFromUrl(std::string url, BytesCallback callback, bool checkBytes);
     // Reads a version file that is not packaged from the downloaded folder (no file:
     // empty bytes), takes the bytes and hands them to callback within the call.
     // Packaged files are read through the configuration host's packaged-file read.
@@ -91,8 +124,30 @@ public:
     void SaveTo();
     void Del();
 
+    // The kept bundle while alive; otherwise opens loadPath() (nothing when the file
+    // is missing, does not load, or is a downloaded script bundle failing its digest).
+    farsail::engine::AssetBundle* LoadAb();
+    // Opens this record's bundle and stores its dependency manifest in AssetPath::AssetDep.
+    void LoadDep();
+    // The asset of `bundle` named like the bundle itself; null for none.
+    static farsail::engine::Asset* GetAsset(farsail::engine::AssetBundle* bundle);
+    // Unloads the kept bundle with every object loaded from it.
+    void ClearAb();
+    // Records carry no dependency list.
+    const std::vector<std::string>* DepPaths() const { return nullptr; }
+    // Downloaded bundles whose save is still being written (on its worker).
+    static bool SavesPending();
+    // Bundle names whose save failed since the last call (their downloads count as failed).
+    static std::vector<std::string> TakeFailedSaves();
+    // Whether `name` is one of the script assembly's bundles.
+    static bool IsScriptBundle(std::string_view name);
+
 private:
+    static farsail::engine::Routine DownLoadIE(std::shared_ptr<ABOne> self, std::string url,
+                                              BytesCallback callback, bool checkBytes);
+
     std::string _basePath;
+    bool m_savedByDownload = false;
     std::optional<std::string> thisStr;
     std::optional<VersionTable> versionDic;
 };

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "boot/Config.h"
-#include "platform/base/PlatformService.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Texture.h"
-#include "util/AssetSource.h"
+#include "resources/HotMgr.h"
 #include "util/GameTools.h"
 #include "util/TextSplit.h"
 
@@ -18,37 +17,14 @@ using farsail::engine::AssetBundle;
 
 namespace {
 
-// The loaded bundle of an asset path, or null.
-AssetBundle* BundleOf(std::string_view assetPath) {
-    const std::string name = GameTools::GetBundlePath(assetPath);
-    for (AssetBundle* bundle : AssetBundle::AllLoaded()) {
-        if (bundle->Name() == name) {
-            return bundle;
-        }
-    }
-    return nullptr;
-}
-
-// The last '/'-separated segment of the bundle name: the asset the bundle was built for.
-std::string AssetNameOf(const AssetBundle& bundle) {
-    return GameTools::GetLastPathName(bundle.Name());
-}
-
-// The asset of kind T named like its bundle, or null.
-template <class T>
-T* PickByName(std::string_view assetPath) {
-    AssetBundle* bundle = BundleOf(assetPath);
-    return bundle == nullptr ? nullptr : bundle->LoadAsset<T>(AssetNameOf(*bundle));
-}
-
-// The first template of the asset path's bundle, or null.
+// The template route: the dependencies, then the first template of the bundle, or null.
 farsail::engine::Template* FirstTemplate(std::string_view assetPath) {
-    AssetBundle* bundle = BundleOf(assetPath);
-    if (bundle == nullptr) {
-        return nullptr;
-    }
-    std::vector<farsail::engine::Template*> templates = bundle->LoadAllAssets<farsail::engine::Template>();
-    return templates.empty() ? nullptr : templates.front();
+    AssetLoadOld& loader = AssetLoadOld::Instance();
+    const std::string name = GameTools::GetBundlePath(assetPath);
+    loader.LoadDepAsset(name, "", nullptr, false);
+    farsail::engine::Template* found = nullptr;
+    loader.DownLoadPrefabAsset(name, [&found](farsail::engine::Template* t) { found = t; });
+    return found;
 }
 
 template <class T, class F>
@@ -59,25 +35,26 @@ void Hand(T* asset, const F& finish) {
 }
 
 std::string ChangeImagePath(std::string_view path) {
-    return Config::ImagePath() + "ChangeImage/" + std::string(path);
+    return GameVersionSpace::HotMgr::Instance().ModifyLanguage(Config::ImagePath() + "ChangeImage/" + std::string(path));
 }
 
 }  // namespace
 
 void AssetLoadOld::LoadImage(std::string_view path, const SpriteFinish& finish, bool) {
-    Hand(PickByName<farsail::engine::Sprite>(ChangeImagePath(path)), finish);
+    DownLoadSpriteAsset(GameTools::GetBundlePath(ChangeImagePath(path)), finish);
 }
 
 void AssetLoadOld::LoadImageFromOrigin(std::string_view path, const SpriteFinish& finish) {
-    Hand(PickByName<farsail::engine::Sprite>(Config::ImagePath() + std::string(path)), finish);
+    DownLoadSpriteAsset(GameTools::GetBundlePath(Config::ImagePath() + std::string(path)), finish);
 }
 
 void AssetLoadOld::LoadRawImage(std::string_view path, const TextureFinish& finish, bool) {
-    Hand(PickByName<farsail::engine::Texture2D>(ChangeImagePath(path)), finish);
+    DownLoadRawAsset(GameTools::GetBundlePath(ChangeImagePath(path)), finish);
 }
 
 void AssetLoadOld::LoadTextureImage(std::string_view path, const TextureFinish& finish, bool) {
-    Hand(PickByName<farsail::engine::Texture2D>(path), finish);
+    DownLoadRawAsset(GameTools::GetBundlePath(GameVersionSpace::HotMgr::Instance().ModifyLanguage(std::string(path))),
+                     finish);
 }
 
 void AssetLoadOld::LoadPrefab(std::string_view path, const PrefabFinish& finish) {
@@ -95,18 +72,19 @@ void AssetLoadOld::LoadTriggerPrefab(std::string_view path, const PrefabFinish& 
 }
 
 void AssetLoadOld::LoadSkele(std::string_view path, const SkeleFinish& finish) {
-    Hand(PickByName<farsail::engine::SkeletonDataAsset>(path), finish);
+    const std::string name = GameTools::GetBundlePath(path);
+    LoadSkelDepAsset(name, "", nullptr, true);
+    DownLoadSkeleAsset(name, finish);
 }
 
 void AssetLoadOld::LoadBytes(const std::string& path, const std::function<void(std::vector<uint8_t>)>& finish) {
-    std::optional<std::string> bytes = farsail::PlatformService<farsail::AssetSource>::Get().LoadAsset(path, "");
-    if (!bytes) {
-        farsail::engine::Log::Error("找不到:" + path);
-        return;
-    }
-    if (finish) {
-        finish(std::vector<uint8_t>(bytes->begin(), bytes->end()));
-    }
+    DownLoadTextAsset(GameTools::GetBundlePath(path), [&](farsail::engine::TextAsset* text) {
+        if (text == nullptr) {
+            farsail::engine::Log::Error("找不到:" + path);
+            return;
+        }
+        if (finish) finish(std::vector<uint8_t>(text->Bytes().begin(), text->Bytes().end()));
+    });
 }
 
 // ================================================================ templates, assets and audio clips
@@ -121,16 +99,12 @@ void LoadClip(const std::string& assetPath, const AssetLoadOld::AudioFinish& cal
     if (Config::IsOpenHot()) {
         std::erase(path, ' ');
     }
-    AssetBundle* bundle = BundleOf(path);
-    if (bundle == nullptr) {
-        return;
-    }
-    std::vector<farsail::engine::AudioClip*> clips = bundle->LoadAllAssets<farsail::engine::AudioClip>();
-    farsail::engine::AudioClip* clip = clips.empty() ? nullptr : clips.front();
-    if (clip == nullptr && logNull) {
-        farsail::engine::Log::Info(assetPath + ":");
-    }
-    Hand(clip, callback);
+    AssetLoadOld::Instance().DownLoadAudioAsset(GameTools::GetBundlePath(path), [&](farsail::engine::AudioClip* clip) {
+        if (clip == nullptr && logNull) {
+            farsail::engine::Log::Info(assetPath + ":");
+        }
+        Hand(clip, callback);
+    });
 }
 
 }  // namespace
@@ -145,21 +119,8 @@ void AssetLoadOld::LoadPrefabAsset(std::string_view path, std::string_view, std:
 }
 
 void AssetLoadOld::LoadAsset(std::string_view path, std::string_view, const AssetFinish& finish) {
-    farsail::engine::Asset* found = nullptr;
-    const std::string name = GameTools::GetBundlePath(path);
-    if (AssetBundle* bundle = BundleOf(path); bundle != nullptr) {
-        const std::string wanted = AssetNameOf(*bundle);
-        for (farsail::engine::Asset* asset : bundle->LoadAllAssets()) {
-            if (GameTools::GetBundlePath(asset->Name()) == wanted) {
-                found = asset;
-                break;
-            }
-        }
-    }
-    if (found == nullptr) {
-        farsail::engine::Log::Info(name);
-    }
-    Hand(found, finish);
+    // The generic route: the asset named like the bundle; a null result logs the bundle name.
+    DownLoadAsset(GameTools::GetBundlePath(path), finish);
 }
 
 void AssetLoadOld::LoadAudio(std::string_view path, const AudioFinish& callback) {

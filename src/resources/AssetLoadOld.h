@@ -1,15 +1,23 @@
 #pragma once
-// AssetLoadOld: the asset loader of interface images, textures and templates.
+// AssetLoadOld: the asset loader of every asset kind.
 //
 // Every front-end builds an asset path from its folder and the caller's fragment,
-// turns it into a bundle name (the path lower-cased, every '\' as '/'), takes that
-// bundle from the bundles loaded in the engine and picks the asset out of it: a
-// sprite or texture named like the bundle's last segment, the first template of the
-// bundle. The load completes inside the call: `finish` has run when the call returns,
-// with the asset or with null when the bundle or the asset is missing. Callers rely
-// on that (a grid's template is in place when LoadPrefab returns). LoadBytes reads
-// text assets from the asset source platform service (util/AssetSource.h) until the
-// bundle store serves text assets.
+// turns it into a bundle name (the path lower-cased, every '\' as '/'), gets that
+// bundle through the bundle layer below and picks the asset out of it: a sprite or
+// texture named like the bundle's last segment, the first template of the bundle, the
+// first text asset. The load completes inside the call: `finish` has run when the call
+// returns, with the asset or with null when the asset is missing (some kinds never call
+// back for a missing bundle). Callers rely on that (a grid's template is in place when
+// LoadPrefab returns).
+//
+// Bundle layer (AssetLoadOld_bundles.cpp): LoadFromFile opens a bundle through the
+// bundle records of the resource update (HotMgr::LoadAB), each file once while its
+// record keeps it. Before the update has made records, a bundle already loaded in the
+// engine under that name serves (the package's own bundles). Templates and skeleton
+// data first load the bundles the dependency manifest lists for them (templates skip
+// the preloaded ones of ABData::prePaths); while no manifest is loaded they load only
+// their own bundle, with one warning per loader. Most picks register their bundle
+// with GameTools::ClearAssetBundle.
 //
 // The web loads, deferred bundle files and screen captures (AssetLoadOld_web.cpp) are
 // the exception: each is a routine on MonoTool that calls back from the main thread in
@@ -20,10 +28,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <memory>
 #include <optional>
+
+#include "platform/engine/Object.h"
+#include "util/OrderedMap.h"
 
 #include "boot/Single2.h"
 #include "platform/engine/Math.h"
@@ -36,6 +48,9 @@ namespace farsail::engine {
 class Asset;
 class AssetBundle;
 class AudioClip;
+class Font;
+class TextAsset;
+class SceneObject;
 class Sprite;
 class Texture2D;
 class Template;
@@ -47,6 +62,107 @@ class Canvas;
 
 class AssetLoadOld : public Single2<AssetLoadOld> {
 public:
+    // ---- bundle layer (AssetLoadOld_bundles.cpp); `path` and `name` are bundle names
+    using BundleCallback = std::function<void(farsail::engine::AssetBundle*)>;
+    using AnyAssetFinish = std::function<void(farsail::engine::Asset*)>;
+    using TextAssetFinish = std::function<void(farsail::engine::TextAsset*)>;
+    using ClipFinish = std::function<void(farsail::engine::AudioClip*)>;
+    using SpritesFinish = std::function<void(const std::vector<farsail::engine::Sprite*>*)>;
+
+    // Nothing in the game adds to it; only LogBundleCount and ClearBundleDict read it.
+    farsail::OrderedMap<std::string, farsail::engine::Ref<farsail::engine::AssetBundle>> bundleDict;
+    // Last segment and all segments of the bundle name of the latest pick by name.
+    std::string abName;
+    std::vector<std::string> cacheName;
+    // The warning about a missing dependency manifest was written by this loader.
+    bool warnedNoManifest = false;
+    // Dependency lists as loaded, by bundle name (templates, skeleton data), for the
+    // manifest they were read from.
+    std::unordered_map<std::string, std::vector<std::string>> depCache[2];
+    int32_t depCacheManifest = 0;
+
+    farsail::engine::AssetBundle* LoadFromFile(const std::string& path);
+    void DownLoadFormFile(const std::string& path, const BundleCallback& finish);
+    void DownLoadFormFileNoThread(const std::string& path, const BundleCallback& finish);
+    void LoadAll(const std::vector<std::string>& needDownLoadFiles, const std::string& uiName = {});
+    // Loads the bundles in list order, emptying the list, then runs finish; all of it
+    // before the call returns.
+    void DownLoadRes(std::vector<std::string>& needDownLoadFiles, const std::function<void()>& finish);
+    // Dependencies of a template bundle (preloaded ones skipped) / of a skeleton data bundle.
+    void LoadDepAsset(const std::string& name, const std::string& prefabName, const std::function<void()>& finish,
+                      bool isAnysc);
+    void LoadSkelDepAsset(const std::string& name, const std::string& prefabName,
+                          const std::function<void()>& finish, bool isAnysc);
+    void LogBundleCount();
+    void ClearBundleDict();
+
+    void DownLoadAsset(const std::string& name, const AnyAssetFinish& finish);
+    void DownLoadTextAsset(const std::string& name, const TextAssetFinish& finish);
+    void DownLoadPrefabAsset(const std::string& name, const std::function<void(farsail::engine::Template*)>& finish);
+    void DownLoadSkeleAsset(const std::string& name,
+                            const std::function<void(farsail::engine::SkeletonDataAsset*)>& finish);
+    void DownLoadSpriteAsset(const std::string& name, const std::function<void(farsail::engine::Sprite*)>& finish);
+    void DownLoadRawAsset(const std::string& name, const std::function<void(farsail::engine::Texture2D*)>& finish);
+    void DownLoadAudioAsset(const std::string& name, const ClipFinish& finish, bool isAnysc = false);
+    void DownLoadSpriteAssetAnysc(const std::string& name, const std::function<void(farsail::engine::Sprite*)>& finish);
+    void DownLoadSpriteAssetAsync(const std::string& name, const std::function<void(farsail::engine::Sprite*)>& finish);
+    void DownLoadSpriteDirAsset(const std::string& dirname, const SpritesFinish& finish, bool isAnync = false);
+    // Loads and keeps the bundle; never calls finish.
+    void DownLoadPrefabAssetAsync(const std::string& name, const std::function<void(farsail::engine::Template*)>& finish);
+
+    // Picks (the by-name ones fill abName and cacheName).
+    farsail::engine::Asset* GetAsset(farsail::engine::AssetBundle* ab);
+    farsail::engine::Template* GetPrefabAsset(farsail::engine::AssetBundle* ab);
+    farsail::engine::SkeletonDataAsset* GetSkeleAsset(farsail::engine::AssetBundle* ab);
+    farsail::engine::Sprite* GetSpriteAsset(farsail::engine::AssetBundle* ab);
+    farsail::engine::Sprite* GetCommonSpriteAsset(farsail::engine::AssetBundle* ab) { return GetSpriteAsset(ab); }
+    farsail::engine::Texture2D* GetTextureAsset(farsail::engine::AssetBundle* ab);
+    farsail::engine::AudioClip* GetAudioAsset(farsail::engine::AssetBundle* ab);
+    farsail::engine::AudioClip* GetCommonAudioAsset(farsail::engine::AssetBundle* ab);
+    static farsail::engine::TextAsset* GetTextAsset(farsail::engine::AssetBundle* ab);
+    static farsail::engine::Asset* GetCommonAsset(farsail::engine::AssetBundle* assetBundle);
+
+    // ---- templates, texts and images of the front-end (AssetLoadOld_texts.cpp)
+    using StrFinish = std::function<void(const std::string&)>;
+    using RowsFinish = std::function<void(const std::vector<std::vector<std::string>>*)>;
+    // The template Config::UIPrefabPath() + path.
+    void LoadUIPrefab(std::string_view path, const std::function<void(farsail::engine::Template*)>& finish);
+    // PrefabPath + path + scene number, then PrefabPath + path, then both forms of the
+    // default scene item "Scene/caijiwu/ef_sc_caijiwu"; null when none exists.
+    void LoadInScenePrefab(std::string_view path, const std::function<void(farsail::engine::Template*)>& finish);
+    // A new instance of the template Config::PrefabPath() + path under `father` (the
+    // scene root without one); null when the template is missing.
+    farsail::engine::SceneObject* LoadPrefabQuick(std::string_view path, farsail::engine::SceneObject* father = nullptr);
+    // The asset "Res/font/" + path if it is a font, else null.
+    void LoadFont(std::string_view path, const std::function<void(farsail::engine::Font*)>& finish);
+    // The asset at `path` (generic route) returned; null when missing.
+    farsail::engine::Asset* LoadAssetQucik(std::string_view path, std::string_view end);
+    void LoadTextAsset(std::string_view path, std::string_view end, const TextAssetFinish& finish);
+    // Texts (UTF-8). Text-route loads never call back for a missing bundle.
+    void LoadText(std::string_view path, const StrFinish& finish);
+    void LoadGuideText(std::string_view path, const StrFinish& finish);
+    void LoadCodeText(const StrFinish& finish);
+    // The package's built-in resource "codehan"; the empty text when missing.
+    void LoadCodeTextResources(const StrFinish& finish);
+    void LoadGameText(std::string_view path, const StrFinish& finish);
+    void LoadResText(std::string_view path, const StrFinish& finish);
+    // With isUseEditor nothing is loaded and finish is never called.
+    void LoadTableText(std::string_view path, const StrFinish& finish, bool isUseEditor = false);
+    void LoadTableJson(std::string_view path, const StrFinish& finish);
+    // Rows split on '⋚' ("⋚\r\n" counts as one), cells on '↕', empty entries kept; null when missing.
+    void LoadTableTextSplit(std::string_view path, const RowsFinish& finish);
+    static void LoadTextEditor(std::string_view, const StrFinish&) {}
+    void LoadAssetEditor(std::string_view, std::string_view, const AnyAssetFinish&) {}
+    // The clip "Res/" + the part of path before its first '.'; null for an empty path; a path
+    // without '.' logs "找不到TriggerClip" + path and never calls back.
+    void LoadTriggerClip(std::string_view path, const ClipFinish& finish);
+    // The sprite at the full asset path `path`.
+    void LoadImageAsset(std::string_view path, std::string_view end, const std::function<void(farsail::engine::Sprite*)>& finish);
+    // Every sprite of the bundle Config::ImagePath() + dir, and `str` passed through.
+    void LoadDirSprite(std::string_view dir, const std::string& str,
+                       const std::function<void(const std::vector<farsail::engine::Sprite*>*, const std::string&)>& callback,
+                       bool isAnync = false);
+
     using SpriteFinish = std::function<void(farsail::engine::Sprite*)>;
     using TextureFinish = std::function<void(farsail::engine::Texture2D*)>;
     using PrefabFinish = std::function<void(farsail::engine::Template*)>;

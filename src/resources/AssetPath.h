@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Bundle.h"
+#include "platform/engine/Object.h"
+
 class AssetPath {
 public:
     static constexpr bool IsLoadAsync = false;
@@ -33,6 +36,10 @@ public:
     static constexpr std::string_view TexturePath = "resources/Image/";
     static constexpr std::string_view TextPath = "resources/Data/";
     static constexpr std::string_view NewTextPath = "resources/LocalData/";
+
+    // The dependency manifest of the manifest bundle, replaced each time that bundle is
+    // loaded (ABOne::LoadDep); never cleared. Reads as missing once its bundle is unloaded.
+    static inline farsail::engine::Ref<farsail::engine::AssetBundleManifest> AssetDep;
 
     static std::string VersionBundleURL();  // resource server + "/" + VersionName
     static std::string DepBundleURL();      // resource server + DepPath, no separator

@@ -29,11 +29,15 @@
 #include "util/OrderedMap.h"
 
 namespace farsail::engine {
+class Asset;
 class AssetBundle;
 class SceneLoad;
 class Sprite;
+class Template;
+class TextAsset;
 class Texture2D;
 namespace ui {
+class Image;
 class RectTransform;
 }  // namespace ui
 }  // namespace farsail::engine
@@ -292,6 +296,31 @@ public:
     // WriteByUTF8 on path under the persistent data folder; a path that leaves it fails.
     [[nodiscard]] static farsail::Result<void> WriteToCacheFile(std::string_view path,
                                                                 std::string_view myString);
+
+    // ---- asset bundles (GameTools_bundles.cpp)
+    // Asset arrays kept by LoadAllAssets; nothing removes from it.
+    static inline std::vector<std::vector<farsail::engine::Ref<farsail::engine::Asset>>> CacheAssets;
+    // Unloads every loaded bundle with the objects loaded from it; needDel keeps its entries
+    // (they read as missing from then on).
+    static void ClearAllAssetBundle();
+    // The text asset `name` of the bundle; null for none or no bundle.
+    static farsail::engine::TextAsset* GetTextAsset(std::string_view name, farsail::engine::AssetBundle* assetbundle);
+    // Every template of the bundle is loaded; the bundle is registered; finish (when
+    // given) gets the first, which is returned. Null when the bundle holds none.
+    static farsail::engine::Template* GetAssetObject(farsail::engine::AssetBundle* assetbundle,
+                                                     const std::function<void(farsail::engine::Template*)>& finish);
+    // Keeps all assets of a live bundle in CacheAssets; with isDestroy then unloads the
+    // bundle, keeping the loaded objects.
+    static void LoadAllAssets(farsail::engine::AssetBundle* ab, bool isDestroy);
+    // The template named like the last segment of the bundle's name; null for none.
+    static farsail::engine::Template* GetObjectFromAB(farsail::engine::AssetBundle* ab);
+    // The sprite `path` of the image folder's "ChangeImage/" (in the language's variant)
+    // into image; a missing sprite logs "找不到图片:" + path and leaves image unchanged.
+    static void SetUIImage(farsail::engine::ui::Image* image, const std::string& path, bool iscommom = false);
+    // Entry points kept for the script assembly; they do nothing.
+    static void SetUIImageHaveBack(farsail::engine::ui::Image*, const std::string&, const std::function<void()>&) {}
+    static void SetUIImageAutoSise(farsail::engine::ui::Image*, const std::string&) {}
+    static void SetUITexture(farsail::engine::ui::Image*, const std::string&) {}
 
     // ---- images
     // A sprite of the current engine over the whole texture, named as the texture; none

@@ -234,17 +234,25 @@ void TranTool::SetImage(Transform* item, int32_t imageName, std::string_view pat
 
 void TranTool::SetImage(ui::Image* image, const std::string& imageName, bool isAutoSize, float transparency) {
     farsail::engine::Ref<ui::Image> target(image);
+    bool answered = false;
     AssetLoadOld::Instance().LoadImage(imageName, [&](farsail::engine::Sprite* sprite) {
+        answered = true;
         ApplySprite(target.Get(), imageName, isAutoSize, transparency, sprite);
     });
+    // The loader stays silent for a missing bundle: that is a missing sprite here too.
+    if (!answered) ApplySprite(target.Get(), imageName, isAutoSize, transparency, nullptr);
 }
 
 void TranTool::SetImageFromOrigin(ui::Image* image, const std::string& imageName, bool isAutoSize,
                                   float transparency) {
     farsail::engine::Ref<ui::Image> target(image);
+    bool answered = false;
     AssetLoadOld::Instance().LoadImageFromOrigin(imageName, [&](farsail::engine::Sprite* sprite) {
+        answered = true;
         ApplySprite(target.Get(), imageName, isAutoSize, transparency, sprite);
     });
+    // The loader stays silent for a missing bundle: that is a missing sprite here too.
+    if (!answered) ApplySprite(target.Get(), imageName, isAutoSize, transparency, nullptr);
 }
 
 void TranTool::SetRawImage(Transform* item, const std::string& imageName, std::string_view path, bool) {

@@ -47,6 +47,7 @@ std::string_view Trim(std::string_view s) {
 WebRequest::WebRequest(std::string url, std::string method) : m_state(std::make_shared<Transfer>()) {
     m_state->url = std::move(url);
     m_state->method = std::move(method);
+    m_state->maxBody = limits::kMaxDownloadBytes;
     std::lock_guard lock(g_defaultsMutex);
     m_state->caFile = g_defaultCaFile;
 }
@@ -58,6 +59,10 @@ WebRequest::~WebRequest() {
 void WebRequest::SetDefaultCaFile(std::string path) {
     std::lock_guard lock(g_defaultsMutex);
     g_defaultCaFile = std::move(path);
+}
+
+void WebRequest::SetMaxBodyBytes(size_t bytes) {
+    m_state->maxBody = std::min(bytes, limits::kMaxDownloadBytes);
 }
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
@@ -140,7 +145,7 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     WriteFn onBody = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
         auto* self = static_cast<Transfer*>(user);
         size_t bytes = size * n;
-        if (self->data.size() + bytes > limits::kMaxDownloadBytes) {
+        if (self->data.size() + bytes > self->maxBody) {
             self->tooLarge = true;
             return 0;  // aborts the transfer
         }

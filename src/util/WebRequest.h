@@ -53,6 +53,10 @@ public:
     // CA file of every request built afterwards (empty: the system's trust store).
     static void SetDefaultCaFile(std::string path);
 
+    // Largest reply body accepted, at most limits::kMaxDownloadBytes (the default); a
+    // larger body ends the transfer as ConnectionError. Precondition: before Send().
+    void SetMaxBodyBytes(size_t bytes);
+
     // Starts the transfer. A request that cannot be sent (not https, bad header)
     // completes at once as Refused with the reason in Error().
     void Send();
@@ -106,6 +110,7 @@ private:
         std::vector<std::pair<std::string, std::string>> responseHeaders;
         std::string data;
         bool tooLarge = false;
+        size_t maxBody = 0;
 
         void Complete(WebRequestResult r, std::string e);
     };

@@ -343,7 +343,7 @@ TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
 }
 
 TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
-    PlatformService<AssetSource>::Install(std::make_shared<MemoryAssetSource>());  // no bundle assets
+    ServeScriptBundles(std::nullopt, std::nullopt);  // bundles without their text assets
     LogCapture log;
     launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "找不到:Res/hotscript/HotFixDll"));
@@ -357,10 +357,7 @@ TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
 }
 
 TEST_F(ScriptModeTest, AssemblyThatFailsToLoadIsRefusedAndTheTypeTableStaysEmpty) {
-    auto assets = std::make_shared<MemoryAssetSource>();
-    assets->assets["Res/hotscript/HotFixDll"] = "not an ass";
-    assets->assets["Res/hotscript/HotfixPdb"] = "not an ass";
-    PlatformService<AssetSource>::Install(assets);
+    ServeScriptBundles("not an ass", "not an ass");
     LogCapture log;
     launch->Init();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused the script assembly"));

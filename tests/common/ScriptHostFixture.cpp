@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "boot/Config.h"
 #include "boot/Launch.h"
 #include "common/ScriptAssemblies.h"
 #include "platform/base/PlatformService.h"
+#include "platform/engine/Bundle.h"
 #include "platform/script/NativeRegistry.h"
 #include "scene/SceneMainData.h"
 #include "util/AssetSource.h"
@@ -75,12 +77,25 @@ void PrepareScriptHost(HostBackend backend) {
     bool managed = backend == HostBackend::Managed;
     Config::IsUseScriptRunTime = managed;
     if (managed) {
-        auto assets = std::make_shared<MemoryAssetSource>();
         const std::vector<uint8_t> dll = HotFixTestAssemblyBytes();
         const std::vector<uint8_t> pdb = HotFixTestSymbolBytes();
-        assets->assets["Res/hotscript/HotFixDll"].assign(dll.begin(), dll.end());
-        assets->assets["Res/hotscript/HotfixPdb"].assign(pdb.begin(), pdb.end());
-        PlatformService<AssetSource>::Install(assets);
+        ServeScriptBundles(std::string(dll.begin(), dll.end()), std::string(pdb.begin(), pdb.end()));
+    }
+}
+
+void ServeScriptBundles(const std::optional<std::string>& dll, const std::optional<std::string>& pdb) {
+    for (const auto& [bundle, asset, bytes] : {std::tuple{"res/hotscript/hotfixdll", "HotFixDll", &dll},
+                                               std::tuple{"res/hotscript/hotfixpdb", "HotfixPdb", &pdb}}) {
+        for (engine::AssetBundle* loaded : engine::AssetBundle::AllLoaded()) {
+            if (loaded->Name() == bundle) loaded->Unload(true);
+        }
+        std::vector<engine::BundleAssetSource> assets;
+        if (*bytes) assets.push_back({asset, engine::AssetKind::Text, **bytes, ""});
+        std::string file;
+        auto written = engine::WriteBundleToMemory(file, bundle, assets);
+        if (!written || !engine::AssetBundle::OpenMemory(std::move(file), bundle)) {
+            throw std::runtime_error(std::string("script bundle does not load: ") + bundle);
+        }
     }
 }
 

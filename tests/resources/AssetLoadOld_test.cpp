@@ -55,11 +55,11 @@ TEST_F(AssetLoadOldTest, ImagesComeFromTheBundleOfTheirAssetPath) {
              l.LoadTextureImage("Res/Image/icons/star", [&](Texture2D* t) { w.push_back(t ? t->Width() : 0); });
          },
          {2}},
-        {"missing bundle hands null",
+        {"missing bundle never calls back",
          [](AssetLoadOld& l, std::vector<int>& w) {
              l.LoadImage("icons/moon", [&](Sprite* s) { w.push_back(s ? 1 : 0); });
          },
-         {0}},
+         {}},
         {"bundle without that kind hands null",
          [](AssetLoadOld& l, std::vector<int>& w) {
              l.LoadImage("icons/words", [&](Sprite* s) { w.push_back(s ? 1 : 0); });

@@ -278,7 +278,7 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
     fs::path out(options.output);
     fs::create_directories(out, ec);
     std::string version =
-        "version," + std::to_string(options.versionId) + "\ntime," + options.versionTime + "\n";
+        "version," + std::to_string(options.versionId) + "\nversionTime," + options.versionTime + "\n";
     auto write = [&](const Pending& p) -> Result<void> {
         std::string bytes;
         if (Result<void> w = WriteBundleToMemory(bytes, p.bundle, p.assets); !w) {

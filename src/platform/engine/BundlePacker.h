@@ -19,7 +19,7 @@
 //    "dependencies": {"<bundle>": ["<bundle>", ...]}}   direct dependencies
 // The output folder gets one file per bundle at its bundle name, the manifest bundle
 // "velmora" listing every bundle built (by name) with its direct and all dependencies,
-// and "version.txt": "version,<id>", "time,<time>", then "<bundle>,<md5>,<size>" per
+// and "version.txt": "version,<id>", "versionTime,<time>", then "<bundle>,<md5>,<size>" per
 // bundle file in name order. Equal input gives byte-identical output.
 #include <string>
 #include <vector>

@@ -89,7 +89,7 @@ TEST_F(BundleTest, PackerWritesOneBundlePerAssetPathAndTheManifestLast) {
                        }));
     std::string version = ReadAll(out / "version.txt");
     std::string hero = ReadAll(out / "res/table/hero");
-    EXPECT_EQ(version.rfind("version,7\ntime,20261227\n", 0), 0u);
+    EXPECT_EQ(version.rfind("version,7\nversionTime,20261227\n", 0), 0u);
     EXPECT_NE(version.find("res/table/hero," + Md5Hex(hero) + "," + std::to_string(hero.size()) + "\n"),
               std::string::npos);
 }
