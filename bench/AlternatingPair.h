@@ -23,6 +23,13 @@ struct Pair {
         state.counters["ours items/s"] =
             ours > 0 ? itemsPerIteration * static_cast<double>(state.iterations()) / ours : 0;
     }
+    // Report plus both sides' nanoseconds per item, so one line reads "name ours peer ratio".
+    void ReportBoth(benchmark::State& state, double itemsPerIteration) {
+        Report(state, itemsPerIteration);
+        double items = itemsPerIteration * static_cast<double>(state.iterations());
+        state.counters["ours ns"] = items > 0 ? ours * 1e9 / items : 0;
+        state.counters["peer ns"] = items > 0 ? peer * 1e9 / items : 0;
+    }
 };
 
 }  // namespace farsail::bench

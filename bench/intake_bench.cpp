@@ -9,6 +9,14 @@
 #include <memory>
 #include <string>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "AlternatingPair.h"
+#include "boot/Config.h"
+#include "util/FileUtil.h"
+
 #include "boot/ConfigHost.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
@@ -131,18 +139,37 @@ private:
     std::filesystem::path m_root;
 };
 
+// The peers of the store: RapidJSON's Writer over a Document of the same tree, into the
+// same atomic replace of a file beside the store (save); the file read and parsed into
+// a Document (load). Ours and the peer alternate in the same loop.
 void BM_LocalStoreSave(benchmark::State& state) {
     StoreFixture fixture;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        auto text = farsail::LocalStore::Save();
-        if (!text) {
-            state.SkipWithError(text.error().c_str());
-            break;
-        }
-        bytes = text->size();
+    auto first = farsail::LocalStore::Save();
+    if (!first) {
+        state.SkipWithError(first.error().c_str());
+        return;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    rapidjson::Document doc;
+    doc.Parse(first->data(), first->size());
+    const std::filesystem::path peerFile = Config::DataCenterJsonPath() + ".peer";
+    farsail::bench::Pair pair;
+    for (auto _ : state) {
+        pair.ours += farsail::bench::Pair::Time([&] {
+            auto text = farsail::LocalStore::Save();
+            if (!text) {
+                state.SkipWithError(text.error().c_str());
+            }
+        });
+        pair.peer += farsail::bench::Pair::Time([&] {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            doc.Accept(writer);
+            auto written = farsail::WriteFileAtomic(peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
+            benchmark::DoNotOptimize(written.ok());
+        });
+    }
+    pair.ReportBoth(state, 1);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * first->size()));
 }
 BENCHMARK(BM_LocalStoreSave)->Unit(benchmark::kMillisecond);
 
@@ -153,14 +180,24 @@ void BM_LocalStoreLoad(benchmark::State& state) {
         state.SkipWithError(saved.error().c_str());
         return;
     }
+    const std::filesystem::path file = Config::DataCenterJsonPath();
+    farsail::bench::Pair pair;
     for (auto _ : state) {
-        auto text = farsail::LocalStore::Load();
-        if (!text) {
-            state.SkipWithError(text.error().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
+        pair.ours += farsail::bench::Pair::Time([&] {
+            auto text = farsail::LocalStore::Load();
+            if (!text) {
+                state.SkipWithError(text.error().c_str());
+            }
+            benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
+        });
+        pair.peer += farsail::bench::Pair::Time([&] {
+            auto bytes = farsail::ReadFileBytes(file);
+            rapidjson::Document doc;
+            doc.Parse(bytes->data(), bytes->size());
+            benchmark::DoNotOptimize(doc.IsObject());
+        });
     }
+    pair.ReportBoth(state, 1);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved->size()));
 }
 BENCHMARK(BM_LocalStoreLoad)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,15 @@
 // Mapping a 10 MB server reply of list records into the data tree (the object replace
 // of All.RoleList with its RoleInfoList), beside RapidJSON's plain DOM parse of the
-// same bytes. Both report bytes per second; the mapper should reach at least half of
-// the plain parse.
+// same bytes and nlohmann::json's parse. The paired runs print ours, the peer and the
+// ratio, and what freeing the mapped records costs beside the mapping.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 
-#include <chrono>
 #include <string>
 
+#include "AlternatingPair.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -83,50 +84,49 @@ void BM_PlainDomParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
 
-// Both in turn within each iteration, so the two figures share the machine's state;
-// the iteration time is the mapper's, and "dom_bytes_per_second" and "ratio" (mapper
-// speed over plain parse speed) are reported beside it, with "free_ms", the time
-// that dropping the mapped records takes afterwards (not in the mapper's time; the
-// plain parse's time includes freeing its document, which its pool makes cheap).
-void BM_MapperBesideDomParse(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
+// Ours and a peer in turn within each iteration (one line: "ours ns", "peer ns" per
+// reply, "peer/ours"), and "free/map": the time that dropping the mapped records takes
+// afterwards over the mapping time (the peers' times include freeing their documents).
+template <class Peer>
+void MapperBeside(benchmark::State& state, Peer peer) {
     const std::string& text = Reply();
     TreeData::Root root;
-    double mapperSeconds = 0;
-    double domSeconds = 0;
-    double freeSeconds = 0;  // dropping the mapped records again
+    farsail::bench::Pair pair;
+    double freeSeconds = 0;
     double records = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        auto roles = farsail::TreeJson::Read<TreeData::RoleList>(text);
-        if (!roles) {
-            state.SkipWithError(roles.error().c_str());
-            return;
-        }
-        root.All()->RoleList(std::move(roles.value()));
-        auto t1 = Clock::now();
-        {
-            rapidjson::Document doc;
-            doc.Parse(text.data(), text.size());
-            benchmark::DoNotOptimize(doc.HasParseError());
-        }
-        auto t2 = Clock::now();
+        pair.ours += farsail::bench::Pair::Time([&] {
+            auto roles = farsail::TreeJson::Read<TreeData::RoleList>(text);
+            if (!roles) {
+                state.SkipWithError(roles.error().c_str());
+                return;
+            }
+            root.All()->RoleList(std::move(roles.value()));
+        });
+        pair.peer += farsail::bench::Pair::Time([&] { peer(text); });
         records = static_cast<double>(root.All()->RoleList()->RoleInfoList()->size());
-        root.All()->RoleList(std::make_shared<TreeData::RoleList>());
-        auto t3 = Clock::now();
-        double mapper = std::chrono::duration<double>(t1 - t0).count();
-        mapperSeconds += mapper;
-        domSeconds += std::chrono::duration<double>(t2 - t1).count();
-        freeSeconds += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(mapper);
+        freeSeconds += farsail::bench::Pair::Time([&] { root.All()->RoleList(std::make_shared<TreeData::RoleList>()); });
     }
     state.counters["records"] = records;
-    state.counters["free_ms"] = 1000 * freeSeconds / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    double bytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size());
-    state.counters["dom_bytes_per_second"] = benchmark::Counter(bytes / domSeconds);
-    state.counters["ratio"] = domSeconds / mapperSeconds;
+    state.counters["free/map"] = pair.ours > 0 ? freeSeconds / pair.ours : 0;
+    pair.ReportBoth(state, 1);
 }
-BENCHMARK(BM_MapperBesideDomParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MapperBesideRapidJsonDom(benchmark::State& state) {
+    MapperBeside(state, [](const std::string& text) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.HasParseError());
+    });
+}
+BENCHMARK(BM_MapperBesideRapidJsonDom)->Unit(benchmark::kMillisecond);
+
+void BM_MapperBesideNlohmann(benchmark::State& state) {
+    MapperBeside(state, [](const std::string& text) {
+        nlohmann::json doc = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(doc.size());
+    });
+}
+BENCHMARK(BM_MapperBesideNlohmann)->Unit(benchmark::kMillisecond);
 
 }  // namespace

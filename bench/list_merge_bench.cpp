@@ -4,7 +4,12 @@
 // outside the timing; the merge is the index build, the n steps and the compaction.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "AlternatingPair.h"
 
 #include <string>
 
@@ -35,32 +40,100 @@ void Fill(farsail::TreeListBase& stored, farsail::TreeListBase& delta, std::int3
     }
 }
 
+// The peer: the same merge written plainly over a vector of records and a
+// std::unordered_map from key to position (replace, remove, append, then compact).
+void PlainMerge(std::vector<std::shared_ptr<TreeData::BossRankListone>>& stored,
+                const std::vector<std::shared_ptr<TreeData::BossRankListone>>& delta) {
+    std::unordered_map<std::int32_t, std::size_t> index;
+    index.reserve(stored.size() + delta.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        index.emplace(stored[i]->Key(), i);
+    }
+    std::vector<std::uint8_t> dead(stored.size(), 0);
+    for (const auto& record : delta) {
+        std::int32_t key = record->Key();
+        if (key < 0) {
+            auto found = index.find(-key);
+            if (found != index.end()) {
+                dead[found->second] = 1;
+                index.erase(found);
+            }
+            continue;
+        }
+        auto [it, added] = index.try_emplace(key, stored.size());
+        if (added) {
+            stored.push_back(record);
+            dead.push_back(0);
+        } else {
+            stored[it->second] = record;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (!dead[i]) {
+            stored[kept++] = std::move(stored[i]);
+        }
+    }
+    stored.resize(kept);
+}
+
+// Ours and the plain merge alternately on the same records; "ours ns" is the time per record.
 void BM_ListMergeIntKeys(benchmark::State& state) {
     auto n = static_cast<std::int32_t>(state.range(0));
     const auto& cls = farsail::TreeMeta::Info<TreeData::BossRankListone>();
+    farsail::bench::Pair pair;
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         farsail::TreeListBase stored;
         farsail::TreeListBase delta;
         Fill(stored, delta, n);
+        std::vector<std::shared_ptr<TreeData::BossRankListone>> plainStored;
+        std::vector<std::shared_ptr<TreeData::BossRankListone>> plainDelta;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            plainStored.push_back(std::static_pointer_cast<TreeData::BossRankListone>(stored.RawAt(i)));
+        }
+        for (std::size_t i = 0; i < delta.size(); ++i) {
+            plainDelta.push_back(std::static_pointer_cast<TreeData::BossRankListone>(delta.RawAt(i)));
+        }
         state.ResumeTiming();
-        auto r = farsail::MergeListRecords(&stored, delta, cls);
-        benchmark::DoNotOptimize(r.ok());
+        // The side that runs second finds the records in the cache: the order alternates.
+        auto ours = [&] {
+            pair.ours += farsail::bench::Pair::Time([&] {
+                auto r = farsail::MergeListRecords(&stored, delta, cls);
+                benchmark::DoNotOptimize(r.ok());
+            });
+        };
+        auto peer = [&] { pair.peer += farsail::bench::Pair::Time([&] { PlainMerge(plainStored, plainDelta); }); };
+        if (round++ % 2 == 0) {
+            ours();
+            peer();
+        } else {
+            peer();
+            ours();
+        }
         state.PauseTiming();
+        if (stored.size() != plainStored.size()) {
+            state.SkipWithError("the merges disagree");
+        }
         stored.clear();
         delta.clear();
+        plainStored.clear();
+        plainDelta.clear();
         state.ResumeTiming();
     }
+    pair.ReportBoth(state, n);
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetComplexityN(n);
 }
 BENCHMARK(BM_ListMergeIntKeys)
     ->Arg(10000)
-    ->Arg(30000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
     ->Arg(100000)
+    ->Arg(140000)
     ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<TreeData::EptTempone> TextRecord(std::string key) {
     auto r = std::make_shared<TreeData::EptTempone>();

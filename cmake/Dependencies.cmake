@@ -9,6 +9,7 @@ find_package(pugixml REQUIRED)
 
 find_package(Boost REQUIRED COMPONENTS system)
 find_package(msgpack REQUIRED CONFIG)
+find_package(simdjson REQUIRED CONFIG)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(TSL_INCLUDE_DIR tsl/ordered_map.h REQUIRED)
 find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
@@ -26,7 +27,7 @@ target_include_directories(farsail_thirdparty SYSTEM INTERFACE ${RAPIDJSON_INCLU
 target_compile_definitions(farsail_thirdparty INTERFACE RAPIDJSON_HAS_STDSTRING=1 MSGPACK_NO_BOOST=1)
 target_link_libraries(farsail_thirdparty INTERFACE
   Threads::Threads ZLIB::ZLIB OpenSSL::Crypto CURL::libcurl fmt::fmt pugixml::pugixml PkgConfig::LIBZIP
-  Boost::system PkgConfig::PCRE2)
+  Boost::system PkgConfig::PCRE2 simdjson::simdjson)
 if(TARGET msgpack-cxx)
   target_link_libraries(farsail_thirdparty INTERFACE msgpack-cxx)
 elseif(TARGET msgpackc-cxx)

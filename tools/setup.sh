@@ -11,6 +11,7 @@ packages=(
   libpugixml-dev libfmt-dev libcli11-dev libtsl-ordered-map-dev
   libmono-2.0-dev mono-mcs
   libpng-dev libjpeg62-turbo-dev
+  libsimdjson-dev nlohmann-json3-dev
 )
 
 missing=()

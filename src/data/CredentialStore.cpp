@@ -75,16 +75,37 @@ std::filesystem::path FileCredentialStore::DefaultPath() {
            "Credentials" / "credentials.json";
 }
 
+namespace {
+
+std::optional<std::string> Find(const Kept& entries, std::string_view name) {
+    auto found = entries.find(std::string(name));
+    if (found == entries.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+}  // namespace
+
+Result<std::vector<std::optional<std::string>>> CredentialStore::LoadEach(
+    const std::vector<std::string_view>& names) {
+    std::vector<std::optional<std::string>> values;
+    for (std::string_view name : names) {
+        Result<std::optional<std::string>> value = Load(name);
+        if (!value) {
+            return Error{value.error()};
+        }
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
 Result<std::optional<std::string>> FileCredentialStore::Load(std::string_view name) {
     Result<Kept> entries = ReadEntries(m_file);
     if (!entries) {
         return Error{entries.error()};
     }
-    auto found = entries->find(std::string(name));
-    if (found == entries->end()) {
-        return std::optional<std::string>();
-    }
-    return std::optional<std::string>(found->second);
+    return Find(*entries, name);
 }
 
 Result<void> FileCredentialStore::Store(std::string_view name, std::string_view value) {
@@ -111,6 +132,19 @@ Result<void> FileCredentialStore::StoreAll(const CredentialStore::Entries& chang
         }
     }
     return changed ? WriteEntries(m_file, *entries) : Ok();
+}
+
+Result<std::vector<std::optional<std::string>>> FileCredentialStore::LoadEach(
+    const std::vector<std::string_view>& names) {
+    Result<Kept> entries = ReadEntries(m_file);
+    if (!entries) {
+        return Error{entries.error()};
+    }
+    std::vector<std::optional<std::string>> values;
+    for (std::string_view name : names) {
+        values.push_back(Find(*entries, name));
+    }
+    return values;
 }
 
 std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {

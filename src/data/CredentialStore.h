@@ -37,6 +37,9 @@ public:
     // them or none (an empty value removes its entry).
     using Entries = std::vector<std::pair<std::string_view, std::string_view>>;
     [[nodiscard]] virtual Result<void> StoreAll(const Entries& entries) = 0;
+    // The secrets under each name, in order (Load for each, stopping at the first error).
+    [[nodiscard]] virtual Result<std::vector<std::optional<std::string>>> LoadEach(
+        const std::vector<std::string_view>& names);
 };
 
 class FileCredentialStore final : public CredentialStore {
@@ -48,6 +51,8 @@ public:
     Result<std::optional<std::string>> Load(std::string_view name) override;
     Result<void> Store(std::string_view name, std::string_view value) override;
     Result<void> StoreAll(const Entries& entries) override;
+    // One read of the file for all names.
+    Result<std::vector<std::optional<std::string>>> LoadEach(const std::vector<std::string_view>& names) override;
     const std::filesystem::path& path() const { return m_file; }
 
 private:

@@ -67,16 +67,18 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
         HoldingAccount() = held;
         return true;
     }
-    auto put = [&](std::string_view name, auto set) {
-        Result<std::optional<std::string>> kept = store.Load(name);
-        if (!kept) {
-            engine::Log::Warning("local store: the credential store cannot be read: " + kept.error());
-        } else if (kept->has_value()) {
-            set(**kept);
-        }
-    };
-    put(LocalStore::kPasswordName, [&](const std::string& v) { account.Password(v); });
-    put(LocalStore::kTokenName, [&](const std::string& v) { account.Token(v); });
+    Result<std::vector<std::optional<std::string>>> kept =
+        store.LoadEach({LocalStore::kPasswordName, LocalStore::kTokenName});
+    if (!kept) {
+        engine::Log::Warning("local store: the credential store cannot be read: " + kept.error());
+        return false;
+    }
+    if ((*kept)[0]) {
+        account.Password(*(*kept)[0]);
+    }
+    if ((*kept)[1]) {
+        account.Token(*(*kept)[1]);
+    }
     if (!account.Password().empty() || !account.Token().empty()) {
         HoldingAccount() = held;
     }

@@ -1,5 +1,7 @@
 #include "data/TreeJson.h"
 
+#include "data/TreeJson_walk.h"
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -43,25 +45,6 @@ bool IsCredentialClass(const TreeClassInfo& cls) {
 const NumberFormat& Invariant() {
     static const NumberFormat& invariant = NumberFormat::Invariant();
     return invariant;
-}
-
-// Whether the member's name is exactly `name` (which may hold any byte).
-bool NameIs(const char* member, const char* name, std::size_t length) {
-    std::size_t i = 0;
-    while (i < length && member[i] != '\0' && member[i] == name[i]) {
-        ++i;
-    }
-    return i == length && member[i] == '\0';
-}
-
-// A JSON number's text (already checked by the grammar) that has no fraction and no exponent.
-bool IsIntegerText(std::string_view text) {
-    for (char c : text) {
-        if (c == '.' || c == 'e' || c == 'E') {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string Quoted(std::string_view value, bool secret) {
@@ -134,6 +117,7 @@ struct Frame {
     TreeTextMap* textMap = nullptr;          // TextMap
     const TreeMemberInfo* member = nullptr;  // Record: member of the pending value (null: skip it)
     std::size_t hint = 0;                    // Record: index of the member expected next
+    std::uint64_t refilled = 0;              // Record: child nodes already named once (first 64 members)
     std::string key;                         // Map, TextMap: name of the pending value
 };
 
@@ -237,7 +221,7 @@ public:
         utf16::MendSurrogates(const_cast<char*>(str), length);
         std::string_view name(str, length);
         if (f.want == Want::Record) {
-            f.member = FindMember(f, name);
+            f.member = treejson::FindMember(*f.cls, name, f.hint);
         } else {
             f.key.assign(name);
         }
@@ -397,20 +381,6 @@ private:
         return true;
     }
 
-    const TreeMemberInfo* FindMember(Frame& f, std::string_view name) {
-        const auto& members = f.cls->members;
-        if (f.hint < members.size() && NameIs(members[f.hint].name, name.data(), name.size())) {
-            return &members[f.hint++];
-        }
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (NameIs(members[i].name, name.data(), name.size())) {
-                f.hint = i + 1;
-                return &members[i];
-            }
-        }
-        return nullptr;
-    }
-
     bool IsElementSlot() const {
         Want w = m_frames.back().want;
         return w == Want::List || w == Want::Map;
@@ -455,9 +425,17 @@ private:
         return true;
     }
 
-    // A fresh child node stored in the member of the open record.
+    // The child node of the member of the open record: the one its constructor made, the
+    // first time the member is named; a fresh one stored there after that.
     void* StoreNode(const Slot& slot) {
         Frame& f = m_frames.back();
+        const auto index = static_cast<std::size_t>(f.member - f.cls->members.data());
+        const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
+        const bool fresh = bit != 0 && (f.refilled & bit) == 0;
+        f.refilled |= bit;
+        if (void* made = fresh ? slot.target->slotGet(static_cast<char*>(f.record) + f.member->offset) : nullptr) {
+            return made;
+        }
         std::shared_ptr<void> child = slot.target->create();
         void* raw = child.get();
         slot.target->slotSet(static_cast<char*>(f.record) + f.member->offset, std::move(child));
@@ -516,27 +494,8 @@ private:
     }
 
     bool MemberNull(Frame& f, const TreeMemberInfo& m) {
-        char* field = static_cast<char*>(f.record) + m.offset;
-        switch (m.kind) {
-            case TreeKind::Int:
-            case TreeKind::Long:
-            case TreeKind::Float:
-                return Fail(CantAssignNull(TreeJson::KindTypeName(m.kind, nullptr)));
-            case TreeKind::Text:
-                reinterpret_cast<std::string*>(field)->clear();
-                return true;
-            case TreeKind::Node:
-                m.target().slotSet(field, m.target().create());
-                return true;
-            case TreeKind::List:
-                m.target().listOf(field)->clear();
-                return true;
-            case TreeKind::Map:
-                m.target().mapOf(field)->clear();
-                return true;
-            case TreeKind::TextMap:
-                (*reinterpret_cast<std::shared_ptr<TreeTextMap>*>(field))->clear();
-                return true;
+        if (!treejson::MemberToDefault(m, static_cast<char*>(f.record) + m.offset)) {
+            return Fail(CantAssignNull(TreeJson::KindTypeName(m.kind, nullptr)));
         }
         return true;
     }
@@ -560,7 +519,7 @@ private:
         }
         void* field = static_cast<char*>(f.record) + f.member->offset;
         if (number) {
-            bool integer = IsIntegerText(text);
+            bool integer = treejson::IsIntegerText(text);
             switch (slot.kind) {
                 case TreeKind::Int:
                     if (integer) {
@@ -692,10 +651,7 @@ Result<T> ReadWithHugeNumbers(std::string_view json, Read read) {
 
 }  // namespace
 
-Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const TreeClassInfo& cls) {
-    if (BlankOnly(json)) {
-        return cls.create();
-    }
+Result<std::shared_ptr<void>> treejson::ExactRecord(std::string_view json, const TreeClassInfo& cls) {
     return ReadWithHugeNumbers<std::shared_ptr<void>>(
         json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
                   bool* tooBig) -> Result<std::shared_ptr<void>> {
@@ -710,7 +666,20 @@ Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const 
         });
 }
 
+Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const TreeClassInfo& cls) {
+    if (BlankOnly(json)) {
+        return cls.create();
+    }
+    if (std::shared_ptr<void> record = cls.create(); treejson::QuickRecord(json, cls, record.get())) {
+        return record;
+    }
+    return treejson::ExactRecord(json, cls);
+}
+
 Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassInfo& entry) {
+    if (TreeListBase list; treejson::QuickList(json, entry, list)) {
+        return list;
+    }
     return ReadWithHugeNumbers<TreeListBase>(
         json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
                   bool* tooBig) -> Result<TreeListBase> {
@@ -724,6 +693,9 @@ Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassIn
 }
 
 Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo& entry) {
+    if (TreeMapBase map; treejson::QuickMap(json, entry, map)) {
+        return map;
+    }
     return ReadWithHugeNumbers<TreeMapBase>(
         json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
                   bool* tooBig) -> Result<TreeMapBase> {
@@ -737,6 +709,9 @@ Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo
 }
 
 Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
+    if (TreeTextMap map; treejson::QuickTextMap(json, map)) {
+        return map;
+    }
     return ReadWithHugeNumbers<TreeTextMap>(
         json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
                   bool* tooBig) -> Result<TreeTextMap> {

@@ -1,9 +1,10 @@
 #pragma once
 // JSON <-> data tree records, driven by the generated member tables (TreeMeta).
 //
-// Reading (one pass of RapidJSON's iterative SAX reader, nothing recursive, so the
-// machine stack never grows with the input; nesting beyond limits::kMaxJsonDepth
-// is an error):
+// Reading (a quick walk of simdjson's On-Demand parser for text that maps without an
+// error, data/TreeJson_walk.h; anything else through one pass of RapidJSON's iterative
+// SAX reader, which words every error; the walk recurses at most limits::kMaxJsonDepth
+// levels and nesting beyond that is an error):
 //   - a record starts from its class's constructor; each member whose name equals
 //     a member of the class exactly is read by the member's kind; any other member
 //     is read and skipped, whatever its shape; members the text lacks keep the

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "data/ValueHandlers.h"
@@ -40,17 +41,126 @@ struct Chain {
     std::uint32_t tail;
 };
 
+// Integer keys through a mixing hash: std::hash of an integer is the integer itself,
+// and runs of consecutive keys then fill long runs of neighbouring buckets. Keys are
+// mixed in groups of kGroup consecutive values that keep their order inside one
+// group of slots, so the usual runs of record ids still look up cache line by cache
+// line.
+constexpr unsigned kGroupBits = 3;
+inline std::size_t MixKey(std::int64_t key) {
+    auto low = static_cast<std::size_t>(static_cast<std::uint64_t>(key) & ((1u << kGroupBits) - 1));
+    auto x = static_cast<std::uint64_t>(key) >> kGroupBits;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return static_cast<std::size_t>(x << kGroupBits) | low;
+}
+
+// Key -> chain of an integer-keyed list: open addressing with linear probing in one
+// flat array, one cache line per look-up. Chain pointers stay valid until the next
+// insertion.
+class IntIndex {
+public:
+    void reserve(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < count + count / 2) {
+            capacity <<= 1;
+        }
+        if (capacity > m_slots.size()) {
+            Rehash(capacity);
+        }
+    }
+
+    Chain* find(std::int64_t key) {
+        if (m_slots.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = MixKey(key) & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.chain.tail == kEmpty) {
+                return nullptr;
+            }
+            if (slot.key == key) {
+                return &slot.chain;
+            }
+        }
+    }
+
+    // The chain of key, set to `chain` when the key is new; second: whether it was added.
+    std::pair<Chain*, bool> try_emplace(std::int64_t key, Chain chain) {
+        if ((m_count + 1) * 3 > m_slots.size() * 2) {  // load at most 2/3
+            Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+        }
+        for (std::size_t i = MixKey(key) & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.chain.tail == kEmpty) {
+                slot = Slot{key, chain};
+                ++m_count;
+                return {&slot.chain, true};
+            }
+            if (slot.key == key) {
+                return {&slot.chain, false};
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = kNone - 1;  // no list position reaches it
+    struct Slot {
+        std::int64_t key;
+        Chain chain;
+    };
+
+    void Rehash(std::size_t capacity) {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
+        m_mask = capacity - 1;
+        m_count = 0;
+        for (const Slot& slot : old) {
+            if (slot.chain.tail != kEmpty) {
+                try_emplace(slot.key, slot.chain);
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_count = 0;
+};
+
+// Key -> chain of a text-keyed list, by views into the records' Key texts.
+class TextIndex {
+public:
+    void reserve(std::size_t count) { m_map.reserve(count); }
+    Chain* find(std::string_view key) {
+        auto it = m_map.find(key);
+        return it == m_map.end() ? nullptr : &it.value();
+    }
+    std::pair<Chain*, bool> try_emplace(std::string_view key, Chain chain) {
+        auto [it, added] = m_map.try_emplace(key, chain);
+        return {&it.value(), added};
+    }
+
+private:
+    OrderedMap<std::string_view, Chain> m_map;  // open addressing: far fewer cache misses than node maps
+};
+
 template <typename T>
 class ListMerge {
 public:
     using Index = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, std::int64_t>;
 
-    ListMerge(TreeListBase& list, const TreeMemberInfo& key) : m_list(list), m_key(key) {
+    // incoming: the number of records to come, so the index and the lists grow once.
+    ListMerge(TreeListBase& list, const TreeMemberInfo& key, std::size_t incoming) : m_list(list), m_key(key) {
         m_items = m_list.RawTake();
         std::size_t n = m_items.size();
+        m_items.reserve(n + incoming);
+        m_dead.reserve(n + incoming);
+        m_next.reserve(n + incoming);
         m_dead.assign(n, 0);
         m_next.assign(n, kNone);
-        m_index.reserve(n);
+        m_index.reserve(n + incoming);
         for (std::size_t i = 0; i < n; ++i) {
             if (!m_items[i]) {
                 m_nulls = true;
@@ -64,14 +174,17 @@ public:
     }
 
     ~ListMerge() {
-        std::vector<std::shared_ptr<void>> kept;
-        kept.reserve(m_items.size() - m_removed);
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             if (!m_dead[i]) {
-                kept.push_back(std::move(m_items[i]));
+                if (kept != i) {
+                    m_items[kept] = std::move(m_items[i]);
+                }
+                ++kept;
             }
         }
-        m_list.RawAssign(std::move(kept));
+        m_items.resize(kept);
+        m_list.RawAssign(std::move(m_items));
     }
 
     ListMerge(const ListMerge&) = delete;
@@ -95,41 +208,42 @@ public:
             }
             target = removal ? -static_cast<std::int64_t>(key) : static_cast<std::int64_t>(key);
         }
-        auto found = m_index.find(target);
-        if (found != m_index.end() && found->second.head == kNone) {
-            found = m_index.end();  // a key whose records were all removed
+        Chain* found = m_index.find(target);
+        if (found && found->head == kNone) {
+            found = nullptr;  // a key whose records were all removed
         }
         if (removal) {
             // A removal passes over the whole list.
             if (m_nulls) {
                 return NullMet(element);
             }
-            if (found != m_index.end()) {
-                for (std::uint32_t at = found->second.head; at != kNone; at = m_next[at]) {
+            if (found) {
+                for (std::uint32_t at = found->head; at != kNone; at = m_next[at]) {
                     m_dead[at] = 1;
-                    ++m_removed;
                 }
-                found.value() = Chain{kNone, kNone};
+                *found = Chain{kNone, kNone};
             }
             return Ok();
         }
         // The scan from the start stops at the first match, or meets a null record before it.
-        if (m_firstNull != kNone && (found == m_index.end() || m_firstNull < found->second.head)) {
+        if (m_firstNull != kNone && (!found || m_firstNull < found->head)) {
             return NullMet(element);
         }
         bool emptyKey = false;
         if constexpr (std::is_same_v<T, std::string>) {
             emptyKey = key.empty();
         }
-        if (found == m_index.end() || emptyKey) {
+        if (!found || emptyKey) {
             auto at = static_cast<std::uint32_t>(m_items.size());
             m_items.push_back(record);
             m_dead.push_back(0);
             m_next.push_back(kNone);
             Link(target, at);
         } else {
-            m_retired.push_back(std::move(m_items[found->second.head]));
-            m_items[found->second.head] = record;
+            if constexpr (std::is_same_v<T, std::string>) {
+                m_retired.push_back(std::move(m_items[found->head]));  // the index views its Key
+            }
+            m_items[found->head] = record;
         }
         return Ok();
     }
@@ -145,12 +259,12 @@ private:
     }
 
     void Link(Index key, std::uint32_t at) {
-        auto [it, added] = m_index.try_emplace(key, Chain{at, at});
-        if (!added && it->second.head == kNone) {
-            it.value() = Chain{at, at};
+        auto [chain, added] = m_index.try_emplace(key, Chain{at, at});
+        if (!added && chain->head == kNone) {
+            *chain = Chain{at, at};
         } else if (!added) {
-            m_next[it->second.tail] = at;
-            it.value().tail = at;
+            m_next[chain->tail] = at;
+            chain->tail = at;
         }
     }
 
@@ -164,9 +278,8 @@ private:
     std::vector<std::shared_ptr<void>> m_items;
     std::vector<std::uint8_t> m_dead;
     std::vector<std::uint32_t> m_next;
-    std::vector<std::shared_ptr<void>> m_retired;  // replaced records, whose Key texts the index may view
-    OrderedMap<Index, Chain> m_index;              // open addressing: far fewer cache misses than node maps
-    std::size_t m_removed = 0;
+    std::vector<std::shared_ptr<void>> m_retired;  // replaced text-keyed records, whose Key texts the index may view
+    std::conditional_t<std::is_same_v<T, std::string>, TextIndex, IntIndex> m_index;
     std::uint32_t m_firstNull = kNone;
     bool m_nulls = false;
 };
@@ -183,7 +296,7 @@ Result<void> MergeList(TreeListBase* list, const TreeListBase& incoming, const T
             return Error{"the list is missing"};
         }
         if (!merge) {
-            merge = std::make_unique<ListMerge<T>>(*list, key);
+            merge = std::make_unique<ListMerge<T>>(*list, key, incoming.size() - e);
         }
         if (auto r = merge->Apply(record, e); !r) {
             return r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -44,23 +45,30 @@ std::string_view FaultText(RowFault fault) {
 }  // namespace
 
 size_t SplitCells(std::string_view row, std::string_view* cells, size_t maxCells) {
-    // Cells are short: a plain scan for the three bytes of '↕' beats a library search per cell.
-    const char* const begin = row.data();
-    const char* const end = begin + row.size();
-    const char* start = begin;
+    const char* const end = row.data() + row.size();
+    const char* start = row.data();
     size_t count = 0;
-    const char* p = begin;
     while (count < maxCells) {
-        while (end - p >= 3 && !(p[0] == '\xE2' && p[1] == '\x86' && p[2] == '\x95')) {
+        const char* p = start;
+        const char* flag = nullptr;
+        // Every '↕' starts with 0xE2; other three-byte characters of that lead byte are passed over.
+        while (end - p >= 3) {
+            p = static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)));
+            if (p == nullptr) {
+                break;
+            }
+            if (p[1] == '\x86' && p[2] == '\x95') {
+                flag = p;
+                break;
+            }
             ++p;
         }
-        if (end - p < 3) {
+        if (flag == nullptr) {
             cells[count++] = std::string_view(start, static_cast<size_t>(end - start));
             break;
         }
-        cells[count++] = std::string_view(start, static_cast<size_t>(p - start));
-        p += kCellFlag.size();
-        start = p;
+        cells[count++] = std::string_view(start, static_cast<size_t>(flag - start));
+        start = flag + kCellFlag.size();
     }
     for (size_t i = count; i < maxCells; ++i) {
         cells[i] = std::string_view();
@@ -93,8 +101,13 @@ RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format,
     assert(format.cellCount > 0 && static_cast<size_t>(format.cellCount) <= kMaxReadCells &&
            "row format too wide");
     std::string_view cells[kMaxReadCells];
-    RowOutcome outcome;
     size_t found = SplitCells(text, cells, static_cast<size_t>(format.cellCount));
+    return FillCells(row, cells, found, format, tolerantCells);
+}
+
+RowOutcome FillCells(ITable& row, const std::string_view* cells, size_t found, const RowFormat& format,
+                     std::span<const int16_t> tolerantCells) {
+    RowOutcome outcome;
     if (cells[0].empty()) {
         outcome.fault = RowFault::EmptyKey;
         outcome.cell = 0;

@@ -94,6 +94,10 @@ void LogRowFault(std::string_view table, size_t rowIndex, const RowOutcome& outc
 RowOutcome FillRow(ITable& row, std::string_view text, const RowFormat& format,
                    std::span<const int16_t> tolerantCells = {});
 
+// FillRow over cells already split (SplitCells with maxCells = format.cellCount).
+RowOutcome FillCells(ITable& row, const std::string_view* cells, size_t found, const RowFormat& format,
+                     std::span<const int16_t> tolerantCells = {});
+
 // ITable::Init of every generated class: fills the row, logs a fault under the class name.
 int32_t InitRow(ITable& row, std::string_view text, const RowFormat& format);
 

@@ -1,5 +1,6 @@
 #include "tables/TableReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/Limits.h"
@@ -77,29 +78,133 @@ void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, co
 
 }  // namespace
 
+namespace {
+
+// The cells (at most `maxCells`) of the row that starts at `start`, in one walk over the
+// lead bytes 0xE2 that '↕' and '⋚' share; `found` tells how many. Returns where the
+// row's '⋚' stands, npos when the row runs to the end of the text.
+size_t ScanRow(std::string_view text, size_t start, std::string_view* cells, size_t maxCells, size_t& found) {
+    const char* const base = text.data();
+    const char* const end = base + text.size();
+    const char* cell = base + start;
+    const char* p = cell;
+    found = 0;
+    while (true) {
+        const char* hit = end - p >= 3 ? static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)))
+                                       : nullptr;
+        if (hit == nullptr) {
+            if (found < maxCells) {
+                cells[found++] = std::string_view(cell, static_cast<size_t>(end - cell));
+            }
+            return std::string_view::npos;
+        }
+        const bool rowFlag = hit[1] == '\x8B' && hit[2] == '\x9A';
+        if (rowFlag || (hit[1] == '\x86' && hit[2] == '\x95')) {
+            if (found < maxCells) {
+                cells[found++] = std::string_view(cell, static_cast<size_t>(hit - cell));
+            }
+            if (rowFlag) {
+                return static_cast<size_t>(hit - base);
+            }
+            cell = hit + 3;
+            p = cell;
+        } else {
+            p = hit + 1;
+        }
+    }
+}
+
+// Rows are made in blocks (one allocation each), sized from the bytes per row seen so far
+// for the text that is left; a table of even rows takes one block.
+class RowBlocks {
+public:
+    explicit RowBlocks(const RowOps& ops) : m_ops(ops) {}
+
+    // A fresh row to fill; `rowBytes` is the length of the row just found.
+    ITable* Next(void* table, size_t textLeft, size_t rowBytes) {
+        if (m_used == m_count) {
+            m_seenBytes += rowBytes;
+            const size_t perRow = std::max<size_t>(1, m_seenBytes / (m_rows + 1));
+            m_count = std::max<size_t>(8, textLeft / perRow + textLeft / perRow / 16 + 1);
+            if (m_rows == 0) {
+                m_ops.reserve(table, m_count);
+            }
+            m_block = m_ops.makeBlock(m_count);
+            m_used = 0;
+        } else {
+            m_seenBytes += rowBytes;
+        }
+        return m_ops.blockAt(m_block.get(), m_used);
+    }
+    // The row handed out last is kept (or made fresh again for the next one).
+    bool Keep(void* table, int32_t key, ITable* row) {
+        if (!m_ops.insertFromBlock(table, key, m_block, row)) {
+            m_ops.renew(row);
+            return false;
+        }
+        ++m_used;
+        ++m_rows;
+        return true;
+    }
+    void Drop(ITable* row) { m_ops.renew(row); }
+
+private:
+    const RowOps& m_ops;
+    std::shared_ptr<void> m_block;
+    size_t m_count = 0;
+    size_t m_used = 0;
+    size_t m_rows = 0;       // rows kept so far
+    size_t m_seenBytes = 0;  // bytes of the rows found so far
+};
+
+}  // namespace
+
 void ReadRows(std::string_view text, const ReadOptions& options, const RowOps& ops, void* table) {
     if (text.empty()) {
         return;
     }
-    std::vector<std::string_view> rows = SplitRows(text);
-    ops.reserve(table, rows.size());
+    if (text.substr(0, kBom.size()) == kBom) {
+        text.remove_prefix(kBom.size());
+    }
+    const auto maxCells = static_cast<size_t>(ops.format.cellCount);
+    std::string_view cells[kMaxReadCells];
+    RowBlocks blocks(ops);
     size_t tolerated = 0;
     size_t firstToleratedRow = 0;
     RowOutcome firstTolerated;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        std::shared_ptr<ITable> row = ops.make();
-        RowOutcome outcome = FillRow(*row, rows[i], ops.format, options.tolerantCells);
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        size_t found = 0;
+        const size_t at = ScanRow(text, start, cells, maxCells, found);
+        const bool last = at == std::string_view::npos;
+        size_t next = last ? text.size() : at + kRowFlag.size();
+        if (!last && text.substr(next, kLineBreak.size()) == kLineBreak) {
+            next += kLineBreak.size();
+        }
+        if (last && start == text.size() && i > 0) {
+            break;  // the empty piece after the last separator: the file's end
+        }
+        for (size_t c = found; c < maxCells; ++c) {
+            cells[c] = std::string_view();
+        }
+        ITable* row = blocks.Next(table, text.size() - start, next - start);
+        RowOutcome outcome = FillCells(*row, cells, found, ops.format, options.tolerantCells);
         if (outcome.fault != RowFault::None) {
             LogRowFault(options.table, i, outcome);
-            continue;
+            blocks.Drop(row);
+        } else {
+            if (outcome.toleratedCell >= 0 && tolerated++ == 0) {
+                firstToleratedRow = i;
+                firstTolerated = outcome;
+            }
+            if (!blocks.Keep(table, outcome.key, row)) {
+                LogDuplicateKey(options.table, i, outcome.key);
+            }
         }
-        if (outcome.toleratedCell >= 0 && tolerated++ == 0) {
-            firstToleratedRow = i;
-            firstTolerated = outcome;
+        if (last) {
+            break;
         }
-        if (!ops.insert(table, outcome.key, std::move(row))) {
-            LogDuplicateKey(options.table, i, outcome.key);
-        }
+        start = next;
     }
     if (tolerated > 0) {
         LogToleratedCells(options.table, tolerated, firstToleratedRow, firstTolerated);

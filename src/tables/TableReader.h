@@ -52,6 +52,13 @@ struct RowOps {
     std::pair<int32_t, const ITable*> (*row)(const void* table, size_t index);
     // A new empty table of the class.
     std::shared_ptr<void> (*makeTable)();
+    // Rows made together: a block of `count` fresh rows in one allocation, the row at
+    // `index` in it, a row made fresh again in place, and a row of the block added under
+    // the key (its pointer shares the block's ownership; false when the key is there).
+    std::shared_ptr<void> (*makeBlock)(size_t count);
+    ITable* (*blockAt)(void* block, size_t index);
+    void (*renew)(ITable* row);
+    bool (*insertFromBlock)(void* table, int32_t key, const std::shared_ptr<void>& block, ITable* row);
 };
 
 // Splits, fills and inserts every row of `text` (see the rules above).
@@ -91,6 +98,28 @@ std::shared_ptr<void> MakeTable() {
     return std::make_shared<TableDict<R>>();
 }
 
+template <typename R>
+std::shared_ptr<void> MakeBlock(size_t count) {
+    return std::make_shared<R[]>(count);
+}
+
+template <typename R>
+ITable* BlockAt(void* block, size_t index) {
+    return static_cast<R*>(block) + index;
+}
+
+template <typename R>
+void Renew(ITable* row) {
+    R* r = static_cast<R*>(row);
+    std::destroy_at(r);
+    std::construct_at(r);
+}
+
+template <typename R>
+bool InsertFromBlock(void* table, int32_t key, const std::shared_ptr<void>& block, ITable* row) {
+    return static_cast<TableDict<R>*>(table)->TryAdd(key, std::shared_ptr<R>(block, static_cast<R*>(row)));
+}
+
 }  // namespace detail
 
 // The row operations of R; instantiated once per class, by its generated Ops().
@@ -98,7 +127,8 @@ template <typename R>
 const RowOps& RowOpsOf() {
     static const RowOps ops{
         R::Format(),          &detail::MakeRow<R>, &detail::InsertRow<R>, &detail::ReserveRows<R>,
-        &detail::RowCount<R>, &detail::RowAt<R>,   &detail::MakeTable<R>};
+        &detail::RowCount<R>, &detail::RowAt<R>,   &detail::MakeTable<R>, &detail::MakeBlock<R>,
+        &detail::BlockAt<R>,  &detail::Renew<R>,   &detail::InsertFromBlock<R>};
     return ops;
 }
 

@@ -49,30 +49,117 @@ struct Digits {
     bool negative = false;
 };
 
-// Reads "d.ddde+XX" as written by to_chars into digits and decimal exponent.
-int SplitScientific(const char* begin, const char* end, char* digits, int maxDigits) {
+// Reads "d.ddde+XX" as written by to_chars into digits and decimal exponent; *count
+// (when given) gets the number of digits in the text.
+int SplitScientific(const char* begin, const char* end, char* digits, int maxDigits, int* count = nullptr) {
     int n = 0;
+    int all = 0;
     const char* p = begin;
     for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.' && n < maxDigits) {
-            digits[n++] = *p;
+        if (*p != '.') {
+            ++all;
+            if (n < maxDigits) {
+                digits[n++] = *p;
+            }
         }
+    }
+    if (count) {
+        *count = all;
     }
     int exponent = 0;
     if (p != end) {
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+        bool negative = p[1] == '-';
+        for (p += 2; p != end; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+        }
+        exponent = negative ? -exponent : exponent;
     }
     return exponent;
 }
 
+Digits FromBinaryExact(double v, int precision);
+
+// Keeps the first `precision` digits, rounded up when the next one is 5 or more (a
+// carry out of the first digit gives "1" and one more in the exponent); the count kept.
+int KeepDigits(char* digits, int precision, int& exponent) {
+    int count = precision;
+    if (digits[precision] >= '5') {
+        while (count > 0 && digits[count - 1] == '9') {
+            --count;
+        }
+        if (count == 0) {
+            digits[0] = '1';
+            count = 1;
+            ++exponent;
+        } else {
+            ++digits[count - 1];
+        }
+    }
+    return count;
+}
+
+// v's digits from its shortest text that reads back as v (to_chars), when rounding
+// that text gives v's own rounding: a text of more than `precision` digits lies on
+// the same side of every rounding midpoint as v unless it is a midpoint itself
+// (precision + 1 digits ending in 5); a shorter text is v's rounding when v's ulp is
+// below the spacing of precision-digit decimals. False: take the exact way.
+template <typename T>
+bool FromShortest(T v, int precision, Digits& n) {
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    char digits[kMaxDigits + 2];
+    int count = 0;
+    int exponent = SplitScientific(buf, r.ptr, digits, kMaxDigits + 1, &count);
+    if (count > kMaxDigits) {
+        return false;
+    }
+    if (count > precision) {
+        if (count == precision + 1 && digits[precision] == '5') {
+            return false;
+        }
+        count = KeepDigits(digits, precision, exponent);
+    } else {
+        if (v < std::numeric_limits<T>::min()) {
+            return false;  // subnormal: the ulp below is not its own
+        }
+        int binaryExponent = 0;
+        std::frexp(v, &binaryExponent);
+        // ulp = 2^ulpExponent must stay below 10^(exponent - precision + 1).
+        int ulpExponent = binaryExponent - std::numeric_limits<T>::digits;
+        constexpr double kLog10Of2 = 0.30102999566398120;
+        if (!(static_cast<double>(ulpExponent) * kLog10Of2 < static_cast<double>(exponent - precision + 1) - 1e-6)) {
+            return false;
+        }
+    }
+    while (count > 0 && digits[count - 1] == '0') {
+        --count;
+    }
+    std::memcpy(n.d, digits, static_cast<size_t>(count));
+    n.d[count] = 0;
+    n.scale = exponent + 1;
+    return true;
+}
+
 // |v| (finite) to `precision` significant digits, correctly rounded with ties away from zero.
-Digits FromBinary(double v, int precision) {
+template <typename T>
+Digits FromBinary(T value, int precision) {
     Digits n;
-    n.negative = std::signbit(v);
-    v = std::fabs(v);
-    if (v == 0) {
+    n.negative = std::signbit(value);
+    value = std::fabs(value);
+    if (value == 0) {
         return n;
     }
+    if (FromShortest(value, precision, n)) {
+        return n;
+    }
+    Digits exact = FromBinaryExact(static_cast<double>(value), precision);
+    exact.negative = n.negative;
+    return exact;
+}
+
+// v > 0 and finite; the digits from the exact expansion where needed.
+Digits FromBinaryExact(double v, int precision) {
+    Digits n;
     // A few extra digits decide the rounding; only a "5000..." tail needs the exact expansion.
     constexpr int kExtra = 4;
     char buf[64];
@@ -88,19 +175,7 @@ Digits FromBinary(double v, int precision) {
         auto e = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::scientific, 1100);
         exponent = SplitScientific(exact, e.ptr, digits, precision + 1);
     }
-    int count = precision;
-    if (digits[precision] >= '5') {
-        while (count > 0 && digits[count - 1] == '9') {
-            --count;
-        }
-        if (count == 0) {
-            digits[0] = '1';
-            count = 1;
-            ++exponent;
-        } else {
-            ++digits[count - 1];
-        }
-    }
+    int count = KeepDigits(digits, precision, exponent);
     while (count > 0 && digits[count - 1] == '0') {
         --count;
     }
@@ -172,9 +247,58 @@ double ToDouble(const Digits& n) {
     return n.negative ? -value : value;
 }
 
+// Output of the writers: a stack buffer that spills into a string only for long texts,
+// so a number is copied into its std::string once.
+class Sink {
+public:
+    Sink& operator+=(char c) {
+        if (m_len == sizeof m_buf) {
+            Spill();
+        }
+        m_buf[m_len++] = c;
+        return *this;
+    }
+    Sink& operator+=(const std::string& s) { return Append(s.data(), s.size()); }
+    Sink& append(size_t count, char c) {
+        for (; count > 0; --count) {
+            *this += c;
+        }
+        return *this;
+    }
+    Sink& append(const char* begin, const char* end) { return Append(begin, static_cast<size_t>(end - begin)); }
+    Sink& Append(const char* p, size_t n) {
+        if (n > sizeof m_buf - m_len) {
+            Spill();
+            if (n > sizeof m_buf) {
+                m_spilled.append(p, n);
+                return *this;
+            }
+        }
+        std::memcpy(m_buf + m_len, p, n);
+        m_len += n;
+        return *this;
+    }
+    std::string Take() {
+        if (m_spilled.empty()) {
+            return std::string(m_buf, m_len);
+        }
+        Spill();
+        return std::move(m_spilled);
+    }
+
+private:
+    void Spill() {
+        m_spilled.append(m_buf, m_len);
+        m_len = 0;
+    }
+    char m_buf[128];
+    size_t m_len = 0;
+    std::string m_spilled;
+};
+
 // [SECTION] Writers
 
-void AppendExponent(std::string& out, int value, char expChar, int minDigits, const NumberFormat& nf) {
+void AppendExponent(Sink& out, int value, char expChar, int minDigits, const NumberFormat& nf) {
     out += expChar;
     if (value < 0) {
         out += nf.negativeSign;
@@ -190,7 +314,7 @@ void AppendExponent(std::string& out, int value, char expChar, int minDigits, co
     out.append(buf, r.ptr);
 }
 
-void FormatGeneral(std::string& out, const Digits& n, int maxDigits, char expChar, const NumberFormat& nf) {
+void FormatGeneral(Sink& out, const Digits& n, int maxDigits, char expChar, const NumberFormat& nf) {
     int digPos = n.scale;
     bool scientific = false;
     if (digPos > maxDigits || digPos < -3) {
@@ -219,16 +343,22 @@ void FormatGeneral(std::string& out, const Digits& n, int maxDigits, char expCha
     }
 }
 
-void FormatFixed(std::string& out, const Digits& n, int decimals, bool groups, const NumberFormat& nf) {
+void FormatFixed(Sink& out, const Digits& n, int decimals, bool groups, const NumberFormat& nf) {
     int digPos = n.scale;
     const char* dig = n.d;
     if (digPos > 0) {
         int len = static_cast<int>(std::strlen(dig));
-        for (int i = 0; i < digPos; ++i) {
-            if (groups && i > 0 && (digPos - i) % 3 == 0) {
-                out += nf.groupSeparator;
+        if (!groups) {
+            int copied = std::min(digPos, len);
+            out.Append(dig, static_cast<size_t>(copied));
+            out.append(static_cast<size_t>(digPos - copied), '0');
+        } else {
+            for (int i = 0; i < digPos; ++i) {
+                if (i > 0 && (digPos - i) % 3 == 0) {
+                    out += nf.groupSeparator;
+                }
+                out += i < len ? dig[i] : '0';
             }
-            out += i < len ? dig[i] : '0';
         }
         dig += std::min(digPos, len);
     } else {
@@ -247,7 +377,7 @@ void FormatFixed(std::string& out, const Digits& n, int decimals, bool groups, c
     }
 }
 
-void FormatScientific(std::string& out, const Digits& n, int digits, char expChar, const NumberFormat& nf) {
+void FormatScientific(Sink& out, const Digits& n, int digits, char expChar, const NumberFormat& nf) {
     const char* dig = n.d;
     out += *dig != 0 ? *dig++ : '0';
     if (digits != 1) {
@@ -296,7 +426,7 @@ Spec Unsupported(std::string_view format) {
 }
 
 std::string WriteDigits(Digits& n, Spec spec, int precision, const NumberFormat& nf) {
-    std::string out;
+    Sink out;
     int digits = spec.digits;
     char expChar = spec.lower ? 'e' : 'E';
     switch (spec.kind) {
@@ -330,7 +460,7 @@ std::string WriteDigits(Digits& n, Spec spec, int precision, const NumberFormat&
             FormatGeneral(out, n, digits, expChar, nf);
             break;
     }
-    return out;
+    return out.Take();
 }
 
 // precision: the type's digits (7 or 15); widePrecision: what "R" and long formats use (9 or 17).
@@ -373,6 +503,12 @@ constexpr IntegerType kUInt64{64, 20};
 
 std::string FormatInteger(uint64_t magnitude, bool negative, IntegerType type, std::string_view format,
                           const NumberFormat& nf) {
+    if (format.empty() && (!negative || nf.negativeSign.size() == 1)) {  // the common "G": sign and digits
+        char buf[kMaxDigits + 1];
+        buf[0] = negative ? nf.negativeSign[0] : 0;
+        auto r = std::to_chars(buf + 1, buf + sizeof buf, magnitude);
+        return negative ? std::string(buf, r.ptr) : std::string(buf + 1, r.ptr);
+    }
     Spec spec = ParseSpec(format);
     if (spec.kind != 'G' && spec.kind != 'F' && spec.kind != 'N' && spec.kind != 'E' && spec.kind != 'D' &&
         spec.kind != 'X') {
@@ -382,12 +518,15 @@ std::string FormatInteger(uint64_t magnitude, bool negative, IntegerType type, s
         spec.kind = 'D';
     }
     if (spec.kind == 'D') {
-        std::string out = negative ? nf.negativeSign : std::string();
         char buf[kMaxDigits];
         auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
-        out.append(std::max(0, spec.digits - static_cast<int>(r.ptr - buf)), '0');
+        Sink out;
+        if (negative) {
+            out += nf.negativeSign;
+        }
+        out.append(static_cast<size_t>(std::max(0, spec.digits - static_cast<int>(r.ptr - buf))), '0');
         out.append(buf, r.ptr);
-        return out;
+        return out.Take();
     }
     if (spec.kind == 'X') {
         uint64_t pattern = negative ? ~magnitude + 1 : magnitude;  // two's complement over `bits`
@@ -472,7 +611,11 @@ bool EatSign(std::string_view& text, const NumberFormat& nf) {
 template <typename T>
 ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
     bool negative = false;
-    if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) {  // blanks or a sign to take
+    if (!text.empty() && text.front() == '-' && nf.negativeSign.size() == 1 && nf.negativeSign[0] == '-' &&
+        nf.positiveSign != "-" && text.size() > 1 && IsDigit(text[1]) && IsDigit(text.back())) {
+        negative = true;
+        text.remove_prefix(1);
+    } else if (text.empty() || !IsDigit(text.front()) || !IsDigit(text.back())) {  // blanks or a sign to take
         text = Trim(text);
         negative = EatSign(text, nf);
     }
@@ -480,6 +623,16 @@ ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
         return {};
     }
     using U = std::make_unsigned_t<T>;
+    if (text.size() <= static_cast<size_t>(std::numeric_limits<T>::digits10)) {  // cannot overflow
+        U value = 0;
+        for (char c : text) {
+            if (!IsDigit(c)) {
+                return {};
+            }
+            value = value * 10 + static_cast<U>(c - '0');
+        }
+        return {negative ? static_cast<T>(U(0) - value) : static_cast<T>(value), ParseError::None};
+    }
     const U limit = negative ? U(std::numeric_limits<T>::max()) + 1 : U(std::numeric_limits<T>::max());
     U value = 0;
     bool overflow = false;
@@ -510,7 +663,50 @@ ParseResult<int64_t> ParseInt64(std::string_view text, const NumberFormat& nf) {
     return ParseInteger<int64_t>(text, nf);
 }
 
+namespace {
+
+// The plain form "[sign]digits[.digits][e[sign]digits]" read by from_chars in place, for
+// cultures whose signs and point are the ASCII ones; false for every other text, which
+// the full reader below then decides (groups, symbols, ranges).
+bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out) {
+    auto isChar = [](const std::string& s, char c) { return s.size() == 1 && s[0] == c; };
+    if (!isChar(nf.decimalSeparator, '.') || !isChar(nf.negativeSign, '-') || !isChar(nf.positiveSign, '+')) {
+        return false;
+    }
+    if (!nf.groupSeparator.empty()) {
+        char g = nf.groupSeparator[0];
+        if (IsDigit(g) || g == '.' || g == 'e' || g == 'E' || g == '+' || g == '-') {
+            return false;
+        }
+    }
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !(IsDigit(*p) || *p == '.')) {
+        return false;
+    }
+    double value = 0;
+    auto r = std::from_chars(p, end, value);
+    if (r.ec != std::errc() || r.ptr != end || std::isinf(value)) {
+        return false;
+    }
+    out = value == 0 ? 0.0 : (negative ? -value : value);
+    return true;
+}
+
+}  // namespace
+
 ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
+    if (!text.empty() && !IsBlank(text.front()) && !IsBlank(text.back())) {
+        double value = 0;
+        if (ParsePlainDouble(text, nf, value)) {
+            return {value, ParseError::None};
+        }
+    }
     std::string_view rest = Trim(text);
     if (rest == nf.positiveInfinity) {
         return {std::numeric_limits<double>::infinity(), ParseError::None};

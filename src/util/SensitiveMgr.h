@@ -12,7 +12,13 @@
 //
 // A missing word list is logged; the trie then stays empty and the filter
 // returns every text unchanged.
+//
+// The filter scans a flat copy of the trie (FlatTrie), made on the first filter after
+// SensitiveRootAddWord or InitSensitive changed it; words reach the trie through those two.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +58,54 @@ inline bool IsSkipped(char16_t unit) {
 // Masks every forbidden word of the trie below root in units; true when anything was masked.
 bool MaskWords(const FilterNope& root, std::u16string& units);
 
+// A read-only copy of a FilterNope trie laid out for the scan: a dense table for the
+// first code unit, then per node its children's units sorted in one array.
+class FlatTrie {
+public:
+    using Node = uint32_t;
+    static constexpr Node kRoot = 0;
+    static constexpr Node kNoNode = static_cast<Node>(-1);
+
+    explicit FlatTrie(const FilterNope& root);
+
+    Node Next(Node node, char16_t unit) const {
+        if (node == kRoot) {
+            return m_first[unit];
+        }
+        const NodeInfo& info = m_nodes[node];
+        const char16_t* keys = m_keys.data() + info.first;
+        uint32_t count = info.count;
+        if (count <= 8) {
+            for (uint32_t k = 0; k < count; ++k) {
+                if (keys[k] == unit) {
+                    return m_targets[info.first + k];
+                }
+            }
+            return kNoNode;
+        }
+        const char16_t* at = std::lower_bound(keys, keys + count, unit);
+        return at != keys + count && *at == unit ? m_targets[info.first + static_cast<uint32_t>(at - keys)]
+                                                 : kNoNode;
+    }
+    bool IsEnd(Node node) const { return m_nodes[node].end; }
+
+    // Same masking as MaskWords over this copy.
+    bool Mask(std::u16string& units) const;
+    // The UTF-8 text with every word masked (one '*' per code unit); nullopt when nothing is masked.
+    std::optional<std::string> MaskUtf8(std::string_view text) const;
+
+private:
+    struct NodeInfo {
+        uint32_t first = 0;  // children in m_keys / m_targets
+        uint32_t count = 0;
+        bool end = false;
+    };
+    std::vector<Node> m_first;  // 65 536 entries: the root's child per unit, or kNoNode
+    std::vector<NodeInfo> m_nodes;
+    std::vector<char16_t> m_keys;
+    std::vector<Node> m_targets;
+};
+
 }  // namespace farsail::sensitive
 
 class SensitiveMgr : public SingleMono2<SensitiveMgr> {
@@ -69,4 +123,11 @@ public:
     void SensitiveRootAddWord(const std::string& word);
     // words with every forbidden word masked by '*', one per UTF-16 code unit.
     std::string SensitiveFilter(const std::string& words) const;
+
+private:
+    // The flat copy of SensitiveRoot the filter scans; made again after a word is added
+    // or the trie is replaced.
+    const farsail::sensitive::FlatTrie& Flat() const;
+    mutable std::unique_ptr<farsail::sensitive::FlatTrie> m_flat;
+    mutable const FilterNope* m_flatOf = nullptr;
 };

@@ -1,6 +1,8 @@
 // [separators] Lists, nested lists, maps, vectors, points and story keys.
 #include "util/TextTool.h"
 
+#include <optional>
+
 #include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 #include "util/Utf16.h"
@@ -249,17 +251,40 @@ TextTool::Parsed<farsail::OrderedMap<int32_t, int32_t>> TextTool::ToMapInt(Nulla
         return NullText("ToMapInt");
     }
     farsail::OrderedMap<int32_t, int32_t> out;
-    for (std::string_view piece : Split(*str, cBig)) {
-        auto list = ReadList<int32_t>("ToMapInt", piece, c2, EmptyItem::Malformed);
-        if (!list) {
-            return Error{list.error() + " of " + Shown(*str)};
+    std::string inner = SeparatorUtf8(c2);
+    std::optional<Error> failure;
+    ForEachPiece(*str, SeparatorUtf8(cBig), [&](std::string_view piece) {
+        if (failure) {
+            return;
         }
-        if (list->size() < 2) {
-            return Missing("ToMapInt", "entry " + Shown(piece) + " has no value", *str);
+        // Every field is read (a malformed one is the error); the first two are key and value.
+        int32_t fields[2] = {0, 0};
+        size_t count = 0;
+        ForEachPiece(piece, inner, [&](std::string_view field) {
+            if (failure) {
+                return;
+            }
+            int32_t value = 0;
+            if (!ParseInteger(field, value)) {
+                failure = Error{Malformed("ToMapInt", field, count, piece).message + " of " + Shown(*str)};
+                return;
+            }
+            if (count < 2) {
+                fields[count] = value;
+            }
+            ++count;
+        });
+        if (failure) {
+            return;
         }
-        if (!out.emplace((*list)[0], (*list)[1]).second) {
-            return Missing("ToMapInt", "repeated key " + farsail::Format((*list)[0]), *str);
+        if (count < 2) {
+            failure = Missing("ToMapInt", "entry " + Shown(piece) + " has no value", *str);
+        } else if (!out.emplace(fields[0], fields[1]).second) {
+            failure = Missing("ToMapInt", "repeated key " + farsail::Format(fields[0]), *str);
         }
+    });
+    if (failure) {
+        return std::move(*failure);
     }
     return out;
 }

@@ -69,6 +69,10 @@ protected:
     }
     void TearDown() override {
         g_scriptCalls = nullptr;
+        // The hooks capture this fixture; none may outlive it.
+        SceneMainData::dic.clear();
+        SceneMainData::afterDic.clear();
+        SceneMainData::afterCallbacks.clear();
         Launch::ResetStatics();
         UIManager::OpenUIName.clear();
         DataTest::TearDown();

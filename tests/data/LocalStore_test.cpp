@@ -267,4 +267,15 @@ TEST_F(LocalStoreTest, SavingWithoutATreeWritesNothing) {
 }
 
 }  // namespace
+
+TEST_F(LocalStoreTest, CredentialStoreTakesAndGivesSeveralEntriesAtOnce) {
+    farsail::CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
+    ASSERT_TRUE(store.StoreAll({{"a", "1"}, {"b", "2"}}).ok());
+    auto both = store.LoadEach({"b", "a", "c"});
+    ASSERT_TRUE(both.ok());
+    EXPECT_EQ(*both, (std::vector<std::optional<std::string>>{"2", "1", std::nullopt}));
+    ASSERT_TRUE(store.StoreAll({{"a", ""}, {"b", "3"}}).ok());  // the empty value removes
+    EXPECT_EQ(*store.LoadEach({"a", "b"}), (std::vector<std::optional<std::string>>{std::nullopt, "3"}));
+}
+
 }  // namespace farsail::testing

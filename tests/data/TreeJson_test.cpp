@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
+#include "data/TreeJson_walk.h"
 #include "data/generated/TreeData.gen.h"
 #include "util/NumberFormat.h"
 
@@ -468,4 +470,165 @@ TEST(TreeJson, RequestFormWalksRecordsListsAndMapsInOrder) {
     out.clear();
     TreeJson::WriteList(*temp.StrIds(), TreeMeta::Info<TreeData::StrIdsone>(), out, JsonForm::Request);
     EXPECT_EQ(out, R"([{"Key":"11"},{"Key":"\u8239"}])");
+}
+
+namespace {
+
+// Random JSON texts for a record class, mostly well-typed, with the shapes and
+// numbers where the quick walk and the exact reader could part ways.
+class TextMaker {
+public:
+    explicit TextMaker(unsigned seed) : m_rng(seed) {}
+
+    std::string Record(const farsail::TreeClassInfo& cls, int depth) {
+        std::string out = "{";
+        const int count = Pick(6);
+        for (int i = 0; i < count; ++i) {
+            if (i) {
+                out += ',';
+            }
+            if (Pick(6) == 0 || cls.members.empty()) {
+                out += One({R"("Nope")", R"("resversion")", R"("Ke\u0079")", R"("\udc00")"}) + ":" + Any(depth + 1);
+                continue;
+            }
+            const auto& m = cls.members[Pick(static_cast<int>(cls.members.size()))];
+            out += '"' + std::string(m.name) + "\":" + Value(m, depth + 1);
+        }
+        return out + "}";
+    }
+
+    // A whole text: a record, now and then cut, followed by junk or given a raw byte.
+    std::string Text(const farsail::TreeClassInfo& cls) {
+        std::string text = Record(cls, 1);
+        switch (Pick(12)) {
+            case 0:
+                return text.substr(0, text.size() / 2);
+            case 1:
+                return text + " x";
+            case 2:
+                return text.insert(text.size() / 2, "\xff");
+            default:
+                return text;
+        }
+    }
+
+private:
+    std::mt19937 m_rng;
+
+    int Pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
+    std::string One(std::initializer_list<const char*> options) {
+        return *(options.begin() + Pick(static_cast<int>(options.size())));
+    }
+
+    std::string Any(int depth) {
+        if (depth > 4) {
+            return One({"1", "null", "\"s\""});
+        }
+        switch (Pick(8)) {
+            case 0:
+                return "[" + Any(depth + 1) + "," + Any(depth + 1) + "]";
+            case 1:
+                return R"({"a":)" + Any(depth + 1) + "}";
+            case 2:
+                return One({"tru", "nul", "01", "1.", "-", "1e999", "[1 2]", "{\"a\" 1}"});  // not JSON
+            default:
+                return One({"true", "false", "null", "-0", "1e-400", "123456789012345678901234567890", "2.5",
+                            R"("\u00e9\n")", R"("\udc00")", "[]", "{}"});
+        }
+    }
+
+    std::string Value(const farsail::TreeMemberInfo& m, int depth) {
+        using farsail::TreeKind;
+        if (Pick(10) == 0) {
+            return One({"null", "true", "\"7\"", "7", "[]", "{}"});
+        }
+        switch (m.kind) {
+            case TreeKind::Int:
+                return One({"0", "-0", "12", "-2147483648", "2147483647", "2147483648", "1.5", "1e2", "-12"});
+            case TreeKind::Long:
+                return One({"9223372036854775807", "-1", "9223372036854775808", "123456789012345678901234567890",
+                            "1766800000"});
+            case TreeKind::Float:
+                return One({"1.5", "-0.0", "7", "-7", "1e-400", "3.4e39", "2.5E-3", "-1e-50", "0e5", "16777217",
+                            "1e-310", "0.1", "3.4028235e38", "2147483648", "-0"});
+            case TreeKind::Text:
+                return One({R"("a")", R"("\u00e9\n\t\"")", R"("\ud83d\ude00")", R"("\udc00x")", R"("远帆")",
+                            R"("\u0000")", R"("")", R"("\/")"});
+            case TreeKind::Node:
+                return depth > 6 ? "{}" : Record(m.target(), depth);
+            case TreeKind::List: {
+                std::string out = "[";
+                for (int i = Pick(3); i > 0; --i) {
+                    out += (out.size() > 1 ? "," : "") +
+                           (Pick(8) == 0 ? std::string("null") : depth > 6 ? "{}" : Record(m.target(), depth + 1));
+                }
+                return out + "]";
+            }
+            case TreeKind::Map: {
+                std::string out = "{";
+                for (int i = Pick(3); i > 0; --i) {
+                    out += (out.size() > 1 ? "," : "") + std::string(One({R"("1")", R"("2")", R"("\u0033")"})) + ":" +
+                           (Pick(8) == 0 ? std::string("null") : depth > 6 ? "{}" : Record(m.target(), depth + 1));
+                }
+                return out + "}";
+            }
+            case TreeKind::TextMap: {
+                std::string out = "{";
+                for (int i = Pick(3); i > 0; --i) {
+                    out += (out.size() > 1 ? "," : "") + std::string(One({R"("a")", R"("b")", R"("c")"})) + ":" +
+                           One({R"("x")", "null", R"("\u00e9")"});
+                }
+                return out + "}";
+            }
+        }
+        return "null";
+    }
+};
+
+}  // namespace
+
+// Whatever the quick walk takes, the exact reader takes with the same record; what it
+// leaves goes the exact way (both directions are seen).
+TEST(TreeJson, QuickWalkTakesOnlyWhatTheExactReaderReadsAlike) {
+    const auto& cls = TreeMeta::Info<Local>();
+    TextMaker maker(20261227);
+    int taken = 0;
+    int left = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text = maker.Text(cls);
+        std::shared_ptr<void> quick = cls.create();
+        const bool took = farsail::treejson::QuickRecord(text, cls, quick.get());
+        auto exact = farsail::treejson::ExactRecord(text, cls);
+        if (!took) {
+            ++left;
+            continue;
+        }
+        ++taken;
+        ASSERT_TRUE(exact.ok()) << text << "\n" << exact.error();
+        std::string a;
+        std::string b;
+        TreeJson::WriteRecord(quick.get(), cls, a);
+        TreeJson::WriteRecord(exact.value().get(), cls, b);
+        ASSERT_EQ(a, b) << text;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(left, 0);
+}
+
+TEST(TreeJson, QuickWalkLeavesTextsOnlyTheExactReaderWords) {
+    const auto& cls = TreeMeta::Info<Local>();
+    for (const char* text : {R"({"LastOpenName":"a\udc00"})", "{\"LastOpenName\":\"\xff\"}", R"({"Nope":tru})",
+                             R"({"Nope":1e999})", R"({} x)", R"({"ResVersion":1.5})", R"({"GameSetting":{"Bgvolue":1e-400}})",
+                             R"({"ResVersion":1,"ResVersion":2147483648})"}) {
+        std::shared_ptr<void> quick = cls.create();
+        EXPECT_FALSE(farsail::treejson::QuickRecord(text, cls, quick.get())) << text;
+    }
+    // A child node named once is filled where it stands; named twice it starts afresh.
+    auto once = ReadLocal(R"({"GameSetting":{"Bgvolue":1}})");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->GameSetting()->Bgvolue(), 1.0f);
+    auto twice = ReadLocal(R"({"GameSetting":{"Bgvolue":1},"GameSetting":{"QualityLevel":2}})");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->GameSetting()->Bgvolue(), 0.0f);
+    EXPECT_EQ(twice->GameSetting()->QualityLevel(), 2);
 }

@@ -204,6 +204,37 @@ TEST(ReadTableText, EveryReadBuildsNewRows) {
     EXPECT_NE(a->at(1), b->at(1));
 }
 
+TEST(ReadTableText, RowsLeftOutLeaveNothingInTheRowsAfterThem) {
+    LogCapture log;
+    std::string text = Row({"1", "first", "d"}) + R + Row({"1", "dup", "dup-des"}) + R + Row({"2", "", ""}) + R +
+                       Row({"x", "bad", "bad-des"}) + R + Row({"3", "", ""});
+    auto table = ReadTableText<Table::clientPath>(text, {"t"});
+    EXPECT_EQ(Keys(*table), (std::vector<int32_t>{1, 2, 3}));
+    for (int32_t key : {2, 3}) {
+        EXPECT_EQ(table->at(key)->path, "") << key;
+        EXPECT_EQ(table->at(key)->des, "") << key;
+    }
+}
+
+TEST(ReadTableText, RowsOfVeryUnevenLengthsAllLoadAndOutliveTheirTable) {
+    // A short first row makes the first guess of rows per text far too high, long later
+    // rows far too low: either way every row is read and each stays valid on its own.
+    std::string text = Row({"0", "", ""});
+    for (int i = 1; i <= 300; ++i) {
+        text += R + "\r\n" + Row({std::to_string(i), std::string(static_cast<size_t>(i % 7) * 40, 'p'), "d" + std::to_string(i)});
+    }
+    auto table = ReadTableText<Table::clientPath>(text, {"t"});
+    ASSERT_EQ(table->size(), 301u);
+    std::shared_ptr<Table::clientPath> kept = table->at(299);
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_EQ(table->at(i)->path.size(), static_cast<size_t>(i % 7) * 40) << i;
+        ASSERT_EQ(table->at(i)->des, "d" + std::to_string(i)) << i;
+    }
+    table.reset();
+    EXPECT_EQ(kept->id, 299);
+    EXPECT_EQ(kept->des, "d299");
+}
+
 // A row class that counts the rows the reader makes.
 struct CountingRow final : ITable {
     static inline int made = 0;

@@ -5,6 +5,7 @@
 #include "common/EngineFixture.h"
 #include "platform/base/PlatformService.h"
 #include "util/AssetSource.h"
+#include "util/Utf16.h"
 
 using farsail::engine::LogLevel;
 
@@ -129,4 +130,50 @@ TEST_F(SensitiveMgrTest, ReloginResetGivesAFreshComponentThatBuildsAgain) {
     second.Init();
     EXPECT_EQ(second.SensitiveFilter("ab cd"), "ab **");
     EXPECT_EQ(second.Owner(), carrier);
+}
+
+TEST_F(SensitiveMgrTest, AWordAddedAfterAFilterIsFoundByTheNext) {
+    SensitiveMgr& mgr = SensitiveMgr::Instance();
+    mgr.SensitiveRootAddWord("ab");
+    EXPECT_EQ(mgr.SensitiveFilter("ab cd"), "** cd");
+    mgr.SensitiveRootAddWord("cd");
+    EXPECT_EQ(mgr.SensitiveFilter("ab cd"), "** **");
+}
+
+// The filter on UTF-8 text gives what masking the text's code units through the
+// node trie gives, for texts of words, near-words, skipped characters, surrogate
+// pairs (whole and cut) and invalid bytes.
+TEST_F(SensitiveMgrTest, FilterAgreesWithMaskingTheUnitsThroughTheNodeTrie) {
+    SensitiveMgr& mgr = SensitiveMgr::Instance();
+    const std::vector<std::string> words = {"海盗", "海盗船", "😀船", "a😀", "ab", "b", "\xED\xA0\xBD", "盗"};
+    for (const std::string& w : words) {
+        mgr.SensitiveRootAddWord(w);
+    }
+    const std::vector<std::string> pieces = {"海", "盗", "船", "😀", "😁", "a", "b", " ", "&", "｜", "x",
+                                             "\xFF", "\xED\xA0\xBD", "\xF0\x9F", "\xEF\xBF\xBD"};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int k = 0; k < 1 + round % 9; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % pieces.size()];
+        }
+        std::u16string units = farsail::utf16::FromUtf8(text);
+        std::string expected = farsail::sensitive::MaskWords(*mgr.SensitiveRoot, units)
+                                   ? farsail::utf16::ToUtf8(units)
+                                   : text;
+        ASSERT_EQ(mgr.SensitiveFilter(text), expected) << "text \"" << text << "\"";
+    }
+}
+
+// Nodes put into the trie directly may hold half a surrogate pair: the filter then
+// masks that half and writes the other as U+FFFD, as the text of the units would.
+TEST_F(SensitiveMgrTest, AWordEndingInHalfAPairWritesTheOtherHalfAsReplacement) {
+    SensitiveMgr& mgr = SensitiveMgr::Instance();
+    auto a = std::make_shared<FilterNope>();
+    auto high = std::make_shared<FilterNope>();
+    high->setEndWord(true);
+    a->addSubNode(u'\xD83D', high);
+    mgr.SensitiveRoot->addSubNode(u'a', a);
+    EXPECT_EQ(mgr.SensitiveFilter("xa😀y"), "x**\xEF\xBF\xBDy");
 }

@@ -89,6 +89,7 @@ void Engine::Retire(EngineObject* object) {
     if (object->m_serial == 0) {
         return;
     }
+    ++m_behaviourEpoch;
     Slot& slot = m_slots[object->m_slot];
     if (slot.serial != object->m_serial) {
         Fatal("slot table out of step with its objects");
@@ -243,6 +244,7 @@ void Engine::DestroyImmediate(EngineObject* target) {
     if (target == nullptr || !target->Alive()) {
         return;
     }
+    ++m_behaviourEpoch;
     if (auto* object = dynamic_cast<SceneObject*>(target)) {
         DestroyObjectNow(*object, true);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
@@ -257,6 +259,7 @@ void Engine::DestroyComponentNow(Component& component, bool detach) {
     if (!component.Alive() || component.m_dying) {
         return;
     }
+    ++m_behaviourEpoch;
     component.m_dying = true;
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         StopRoutines(*behaviour, nullptr);
@@ -280,6 +283,7 @@ void Engine::DestroyObjectNow(SceneObject& object, bool detach) {
     if (!object.Alive() || object.m_dying) {
         return;
     }
+    ++m_behaviourEpoch;
     std::vector<SceneObject*> tree;
     object.VisitSubtree(true, [&](const SceneObject& o) {
         tree.push_back(const_cast<SceneObject*>(&o));
@@ -345,6 +349,7 @@ void Engine::ComponentAttached(Component* component) {
     auto* behaviour = dynamic_cast<Behaviour*>(component);
     if (behaviour != nullptr) {
         m_behaviours.emplace_back(behaviour);
+        ++m_behaviourEpoch;
     }
     if (m_suspendCreate || !component->m_owner->m_activeInHierarchy) {
         return;
@@ -360,6 +365,7 @@ void Engine::ComponentAttached(Component* component) {
 void Engine::Refresh(Behaviour& b) {
     bool shouldLive = b.m_created && b.IsActiveAndEnabled();
     if (shouldLive && !b.m_live) {
+        ++m_behaviourEpoch;
         b.m_live = true;
         if (!b.m_started && !b.m_pendingStart) {
             b.m_pendingStart = true;
@@ -367,6 +373,7 @@ void Engine::Refresh(Behaviour& b) {
         }
         b.OnEnable();
     } else if (!shouldLive && b.m_live) {
+        ++m_behaviourEpoch;
         b.m_live = false;
         StopRoutines(b, nullptr);
         b.OnDisable();
@@ -470,6 +477,9 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
         EndRoutine(record);
         return;
     }
+    if (record.wait == RoutineWait::EndOfFrame) {
+        --m_endOfFrameWaits;
+    }
     record.wait = promise.wait;
     promise.wait = RoutineWait::None;
     int frame = m_time.frameCount;
@@ -490,6 +500,9 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
             record.minFrame = frame + 1;
             break;
     }
+    if (record.wait == RoutineWait::EndOfFrame) {
+        ++m_endOfFrameWaits;
+    }
 }
 
 void Engine::EndRoutine(RoutineRecord& record) {
@@ -501,6 +514,10 @@ void Engine::EndRoutine(RoutineRecord& record) {
         return;
     }
     record.dead = true;
+    m_routineDied = true;
+    if (record.wait == RoutineWait::EndOfFrame) {
+        --m_endOfFrameWaits;
+    }
     if (record.host != nullptr) {
         --record.host->m_routineCount;
         record.host = nullptr;
@@ -539,6 +556,9 @@ void Engine::StopRoutines(Behaviour& host, const std::string_view* name) {
 }
 
 void Engine::RunRoutinePhase(bool endOfFrame) {
+    if (endOfFrame && m_endOfFrameWaits == 0) {
+        return;  // no live routine waits for the end of the frame
+    }
     int frame = m_time.frameCount;
     size_t count = m_routines.size();
     for (size_t i = 0; i < count; ++i) {
@@ -569,6 +589,10 @@ void Engine::RunRoutinePhase(bool endOfFrame) {
 }
 
 void Engine::CompactRoutines() {
+    if (!m_routineDied) {
+        return;
+    }
+    m_routineDied = false;
     std::erase_if(m_routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->dead; });
 }
 
@@ -600,8 +624,32 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::RunBehaviours(void (Behaviour::*hook)()) {
-    size_t count = m_behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
+    const size_t count = m_behaviours.size();
+    if (m_runListEpoch != m_behaviourEpoch) {
+        m_runList.clear();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = m_behaviours[i].Get();
+            if (b != nullptr && b->m_live && b->m_started && !b->m_dying) {
+                m_runList.push_back({b, i});
+            }
+        }
+        m_runListEpoch = m_behaviourEpoch;
+    }
+    // While nothing changes, the list is exactly what checking every handle would run. Once a
+    // hook changes any behaviour, the rest of the phase checks each handle as it comes.
+    const uint64_t epoch = m_behaviourEpoch;
+    size_t next = 0;  // the first place in m_behaviours not yet passed
+    for (const RunEntry& entry : m_runList) {
+        if (m_behaviourEpoch != epoch) {
+            break;
+        }
+        next = entry.index + 1;
+        (entry.behaviour->*hook)();
+    }
+    if (m_behaviourEpoch == epoch) {
+        return;
+    }
+    for (size_t i = next; i < count; ++i) {
         Behaviour* b = m_behaviours[i].Get();
         if (b != nullptr && b->m_live && b->m_started && !b->m_dying) {
             (b->*hook)();
@@ -653,6 +701,7 @@ void Engine::Step(float dt) {
             continue;
         }
         b->m_started = true;
+        ++m_behaviourEpoch;
         b->OnStart();
     }
 
@@ -684,6 +733,7 @@ void Engine::Step(float dt) {
     if (m_behaviourDied) {
         std::erase_if(m_behaviours, [](const Ref<Behaviour>& r) { return r == nullptr; });
         m_behaviourDied = false;
+        ++m_behaviourEpoch;
     }
     CollectGarbage();
 }

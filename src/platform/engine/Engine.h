@@ -256,6 +256,20 @@ private:
     std::vector<std::unique_ptr<EngineObject>> m_graveyard;
     std::vector<SceneObject*> m_roots;
     std::vector<Ref<Behaviour>> m_behaviours;
+    // The behaviours an update phase runs (live, started, not dying), with their place in
+    // m_behaviours, as they stood at m_runListEpoch. m_behaviourEpoch moves whenever a
+    // behaviour is added, enabled, disabled, started, destroyed or compacted away.
+    struct RunEntry {
+        Behaviour* behaviour;
+        size_t index;
+    };
+    std::vector<RunEntry> m_runList;
+    // Live routines whose wait is the end of the frame, and whether any routine ended since
+    // the last compaction: the end-of-frame pass and the compaction are skipped without them.
+    size_t m_endOfFrameWaits = 0;
+    bool m_routineDied = false;
+    uint64_t m_behaviourEpoch = 0;
+    uint64_t m_runListEpoch = ~uint64_t{0};
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<EngineObject>> m_deferredDestroys;
     int32_t m_nextId = 1;

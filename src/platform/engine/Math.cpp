@@ -201,9 +201,14 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::Euler(Vec3 d) {
-    Quat qx = AngleAxis(d.x, Vec3::Right());
-    Quat qy = AngleAxis(d.y, Vec3::Up());
-    Quat qz = AngleAxis(d.z, Vec3::Forward());
+    // A turn of +0 degrees is exactly the identity (sin +0 = +0, cos 0 = 1), so it is not
+    // evaluated; -0 and every other angle take the sine and cosine.
+    auto turn = [](float degrees, Vec3 axis) {
+        return degrees == 0.0f && !std::signbit(degrees) ? Identity() : AngleAxis(degrees, axis);
+    };
+    Quat qx = turn(d.x, Vec3::Right());
+    Quat qy = turn(d.y, Vec3::Up());
+    Quat qz = turn(d.z, Vec3::Forward());
     return qy * qx * qz;
 }
 

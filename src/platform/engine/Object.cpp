@@ -1,6 +1,7 @@
 #include "platform/engine/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 
@@ -188,13 +189,107 @@ void Transform::SetRotation(Quat q) {
     m_localRotation = m_parent != nullptr ? Quat::Inverse(m_parent->Rotation()) * q : q;
 }
 
+namespace {
+
+// p -> L^-1 (p - t) for one level, with L the rotation-and-scale part of Mat4::TRS(t, q, s)
+// in double; false when L is too near singular for the closed form.
+struct LevelInverse {
+    double m[3][3];  // m[row][col] of L^-1
+    double t[3];
+    double det;
+};
+
+bool InvertLevel(Vec3 t, Quat q, Vec3 s, LevelInverse& out) {
+    const double x = q.x, y = q.y, z = q.z, w = q.w;
+    const double xx = x * x, yy = y * y, zz = z * z, xy = x * y, xz = x * z, yz = y * z;
+    const double wx = w * x, wy = w * y, wz = w * z;
+    // L[row][col]: the columns are Mat4::TRS's m[0..2] (each scaled by its axis).
+    const double L[3][3] = {
+        {(1 - 2 * (yy + zz)) * s.x, 2 * (xy - wz) * s.y, 2 * (xz + wy) * s.z},
+        {2 * (xy + wz) * s.x, (1 - 2 * (xx + zz)) * s.y, 2 * (yz - wx) * s.z},
+        {2 * (xz - wy) * s.x, 2 * (yz + wx) * s.y, (1 - 2 * (xx + yy)) * s.z},
+    };
+    const double c00 = L[1][1] * L[2][2] - L[1][2] * L[2][1];
+    const double c01 = L[1][2] * L[2][0] - L[1][0] * L[2][2];
+    const double c02 = L[1][0] * L[2][1] - L[1][1] * L[2][0];
+    const double det = L[0][0] * c00 + L[0][1] * c01 + L[0][2] * c02;
+    if (!(std::fabs(det) >= 1e-9)) {
+        return false;
+    }
+    const double inv = 1.0 / det;
+    out.m[0][0] = c00 * inv;
+    out.m[1][0] = c01 * inv;
+    out.m[2][0] = c02 * inv;
+    out.m[0][1] = (L[0][2] * L[2][1] - L[0][1] * L[2][2]) * inv;
+    out.m[1][1] = (L[0][0] * L[2][2] - L[0][2] * L[2][0]) * inv;
+    out.m[2][1] = (L[0][1] * L[2][0] - L[0][0] * L[2][1]) * inv;
+    out.m[0][2] = (L[0][1] * L[1][2] - L[0][2] * L[1][1]) * inv;
+    out.m[1][2] = (L[0][2] * L[1][0] - L[0][0] * L[1][2]) * inv;
+    out.m[2][2] = (L[0][0] * L[1][1] - L[0][1] * L[1][0]) * inv;
+    out.t[0] = t.x;
+    out.t[1] = t.y;
+    out.t[2] = t.z;
+    out.det = det;
+    return true;
+}
+
+}  // namespace
+
+bool Transform::UndoChain(double v[3], bool point) const {
+    constexpr int kMaxLevels = 32;
+    const Transform* chain[kMaxLevels];
+    int levels = 0;
+    for (const Transform* t = this; t != nullptr; t = t->m_parent) {
+        if (levels == kMaxLevels) {
+            return false;
+        }
+        chain[levels++] = t;
+    }
+    double det = 1;
+    for (int i = levels - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        LevelInverse level;
+        // The chain's determinant is the product of the levels'; near zero the general
+        // inverse decides (it gives the zero map for a singular chain).
+        if (!InvertLevel(t.m_localPosition, t.m_localRotation, t.m_localScale, level) ||
+            !(std::fabs(det *= level.det) >= 1e-9)) {
+            return false;
+        }
+        const double d[3] = {point ? v[0] - level.t[0] : v[0], point ? v[1] - level.t[1] : v[1],
+                             point ? v[2] - level.t[2] : v[2]};
+        for (int r = 0; r < 3; ++r) {
+            v[r] = level.m[r][0] * d[0] + level.m[r][1] * d[1] + level.m[r][2] * d[2];
+        }
+    }
+    return true;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    double v[3] = {p.x, p.y, p.z};
+    if (!UndoChain(v, true)) {
+        return WorldToLocal().MultiplyPoint(p);
+    }
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
 Mat4 Transform::LocalToWorld() const {
     Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
     return m_parent != nullptr ? m_parent->LocalToWorld() * local : local;
 }
 
 void Transform::Translate(Vec3 delta, bool selfSpace) {
-    SetPosition(Position() + (selfSpace ? TransformDirection(delta) : delta));
+    const Vec3 step = selfSpace ? TransformDirection(delta) : delta;
+    // Under a parent the world step is the parent's inverse applied to the step alone: the
+    // same move as through the world position, without building the parent's matrix.
+    double v[3] = {step.x, step.y, step.z};
+    if (m_parent == nullptr) {
+        m_localPosition = m_localPosition + step;
+    } else if (m_parent->UndoChain(v, false)) {
+        m_localPosition = m_localPosition +
+                          Vec3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+    } else {
+        SetPosition(Position() + step);
+    }
 }
 
 void Transform::Rotate(Vec3 degrees, bool selfSpace) {

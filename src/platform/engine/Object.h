@@ -237,7 +237,10 @@ public:
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
-    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
+    // The world point in local space: each level's translation, rotation and scale undone
+    // in closed form, from the root down; a level (or chain) near singular takes the
+    // general inverse of LocalToWorld.
+    Vec3 InverseTransformPoint(Vec3 p) const;
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
@@ -255,6 +258,11 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    // Undoes every level from the root down to this one on `v` (a point, or a direction when
+    // !point: translations left out); false when the chain is too near singular (v is then
+    // partly changed).
+    bool UndoChain(double v[3], bool point) const;
+
     SceneObject* m_owner = nullptr;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;

@@ -79,6 +79,57 @@ TEST_F(FrameTest, StartRunsBeforeFirstUpdateAndLateAfterAllUpdates) {
                             "b.start", "a.update", "c.update", "b.update", "a.late", "c.late", "b.late"}));
 }
 
+TEST_F(FrameTest, ChangesMadeDuringAnUpdateHoldForTheRestOfThatUpdate) {
+    // a's update disables b (after it), destroys d (after it) and enables e (after it, but
+    // never started); f, earlier than a, is enabled by a too; both start next frame in the
+    // order they were enabled.
+    Trace trace;
+    struct Changer : Tracer {
+        Behaviour* disable = nullptr;
+        EngineObject* destroy = nullptr;
+        std::vector<Behaviour*> enable;
+        void OnUpdate() override {
+            Tracer::OnUpdate();
+            if (disable != nullptr) {
+                disable->SetEnabled(false);
+                Engine::Get().DestroyImmediate(destroy);
+                for (Behaviour* b : enable) {
+                    b->SetEnabled(true);
+                }
+                disable = nullptr;
+            }
+        }
+    };
+    auto make = [&](const char* tag) {
+        Tracer* t = Make(tag)->AddComponent<Tracer>();
+        t->trace = &trace;
+        t->tag = tag;
+        return t;
+    };
+    Tracer* f = make("f");
+    f->SetEnabled(false);
+    auto* a = Make("a")->AddComponent<Changer>();
+    a->trace = &trace;
+    a->tag = "a";
+    Tracer* b = make("b");
+    Tracer* d = make("d");
+    Tracer* e = make("e");
+    e->SetEnabled(false);
+    Tracer* g = make("g");
+    RunFrames(1);
+    trace.clear();
+    a->disable = b;
+    a->destroy = d->Owner();
+    a->enable = {e, f};
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"a.update", "g.update", "a.late", "g.late"}));
+    trace.clear();
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"e.start", "f.start", "f.update", "a.update", "e.update", "g.update", "f.late", "a.late",
+                            "e.late", "g.late"}));
+    (void)g;
+}
+
 TEST_F(FrameTest, ClocksFollowScaleAndFrames) {
     engine.SetTargetFrameRate(60);
     RunFrames(30);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,68 @@ TEST_F(TransformTest, MovesAndTurnsAlongItsOwnAxes) {
     ExpectNear(child.Position(), {1, 0, 3});
     ExpectNear(t.InverseTransformPoint(child.Position()), {0, 0, 2});
     ExpectNear(t.TransformPoint({0, 0, 2}), child.Position());
+}
+
+TEST(QuatTest, EulerMatchesTheThreeTurnsBitForBit) {
+    // Turns of +0 degrees are left out; the product must be the same bits as turning by all three.
+    for (Vec3 d : {Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{-0.0f, 30, 0}, Vec3{10, 0, -0.0f}, Vec3{0, 0, 0},
+                   Vec3{-0.0f, -0.0f, -0.0f}, Vec3{45, 0, 90}, Vec3{0, 180, 0}, Vec3{1e-30f, 0, 0},
+                   Vec3{-90, 0, 0}}) {
+        Quat all = Quat::AngleAxis(d.y, Vec3::Up()) * Quat::AngleAxis(d.x, Vec3::Right()) *
+                   Quat::AngleAxis(d.z, Vec3::Forward());
+        Quat euler = Quat::Euler(d);
+        for (auto [a, b] : {std::pair{euler.x, all.x}, {euler.y, all.y}, {euler.z, all.z}, {euler.w, all.w}}) {
+            EXPECT_EQ(std::signbit(a), std::signbit(b)) << d.x << " " << d.y << " " << d.z;
+            EXPECT_EQ(a, b) << d.x << " " << d.y << " " << d.z;
+        }
+    }
+}
+
+TEST_F(TransformTest, InverseOfAChainAgreesWithTheGeneralInverse) {
+    RandomSource random(11);
+    auto any = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(random.Range(0, 10001)) / 10000; };
+    for (int round = 0; round < 50; ++round) {
+        Transform* parent = nullptr;
+        for (int level = 0; level < 1 + round % 4; ++level) {
+            Transform& t = Make("t", parent != nullptr ? &parent->Owner() : nullptr)->GetTransform();
+            t.SetLocalPosition({any(-50, 50), any(-50, 50), any(-50, 50)});
+            t.SetLocalRotation(Quat::Euler({any(-180, 180), any(-180, 180), any(-180, 180)}));
+            t.SetLocalScale({any(0.2f, 3), any(0.2f, 3), any(-3, -0.2f)});
+            parent = &t;
+        }
+        const Vec3 world{any(-100, 100), any(-100, 100), any(-100, 100)};
+        const Vec3 general = parent->WorldToLocal().MultiplyPoint(world);
+        ExpectNear(parent->InverseTransformPoint(world), general, 1e-3f * (1 + general.Magnitude()));
+        // And back: the local point lands on the world point.
+        ExpectNear(parent->TransformPoint(parent->InverseTransformPoint(world)), world, 1e-3f);
+    }
+}
+
+TEST_F(TransformTest, SingularParentsAndStepsUnderTurnedScaledParents) {
+    // A zero scale in the chain: the same zero map as the general inverse.
+    Transform& flat = Make("flat")->GetTransform();
+    flat.SetLocalScale({1, 0, 1});
+    Transform& child = Make("child", &flat.Owner())->GetTransform();
+    ExpectNear(child.Owner().GetTransform().InverseTransformPoint({3, 4, 5}), flat.WorldToLocal().MultiplyPoint({3, 4, 5}));
+    ExpectNear(flat.InverseTransformPoint({3, 4, 5}), {0, 0, 0});
+    child.SetLocalPosition({1, 2, 3});
+    child.Translate({1, 0, 0}, false);  // through the world position, as before
+    EXPECT_TRUE(std::isfinite(child.LocalPosition().x));
+
+    // Under a turned, scaled parent a step moves the world position by exactly the step.
+    Transform& turned = Make("turned")->GetTransform();
+    turned.SetLocalPosition({5, -2, 7});
+    turned.SetLocalRotation(Quat::Euler({20, 70, -35}));
+    turned.SetLocalScale({2, 0.5f, -3});
+    Transform& mover = Make("mover", &turned.Owner())->GetTransform();
+    mover.SetLocalPosition({1, 1, 1});
+    mover.SetLocalRotation(Quat::Euler({0, 45, 0}));
+    for (bool self : {true, false}) {
+        const Vec3 before = mover.Position();
+        const Vec3 step{0.25f, -1, 2};
+        mover.Translate(step, self);
+        ExpectNear(mover.Position(), before + (self ? mover.TransformDirection(step) : step), 1e-4f);
+    }
 }
 
 TEST(RandomTest, SeededAndInRange) {

@@ -74,6 +74,35 @@ TEST_F(RoutineTest, WaitsForEndOfFrameSecondsAndPredicate) {
     EXPECT_EQ(secondsAt, 30);  // scaled time reaches 1.0 at frame 30 (60 fps, scale 2)
 }
 
+TEST_F(RoutineTest, EndOfFrameWaitsSurviveStopsAndSwitchesOfOtherRoutines) {
+    // Routines that wait for the end of the frame come and go, some stopped while waiting,
+    // some turning to other waits; the ones still waiting are resumed every time.
+    auto ends = [](std::vector<std::string>* trace, std::string tag, int times, bool thenNextFrame) -> Routine {
+        for (int i = 0; i < times; ++i) {
+            co_await EndOfFrame{};
+            trace->push_back(tag + std::to_string(i));
+        }
+        if (thenNextFrame) {
+            co_await NextFrame{};
+            trace->push_back(tag + "next");
+            co_await EndOfFrame{};
+            trace->push_back(tag + "last");
+        }
+    };
+    RoutineHandle a = host->StartRoutine(ends(&trace, "a", 100, false));
+    host->StartRoutine(ends(&trace, "b", 1, true));
+    RunFrames(1);
+    host->StopRoutine(a);  // stopped while it waits for the end of a frame
+    RunFrames(1);
+    RoutineHandle c = host->StartRoutine(ends(&trace, "c", 2, false));
+    RunFrames(2);
+    host->StopRoutine(c);
+    RunFrames(1);
+    host->StartRoutine(ends(&trace, "d", 1, false));
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a0", "b0", "bnext", "blast", "c0", "c1", "d0"}));
+}
+
 TEST_F(RoutineTest, StopSkipsTheRestOfTheRoutine) {
     Host* other = Make("other")->AddComponent<Host>();
     RoutineHandle a = host->StartRoutine(Steps(&trace, "a", 3), "a");
