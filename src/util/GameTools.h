@@ -58,7 +58,8 @@ public:
     // The interface canvas root (its transform is the root of the interface).
     static inline farsail::engine::Ref<farsail::engine::SceneObject> Root;
     // The grey material of the interface: the material of the pop-up layer's image,
-    // taken at every scene start of the window manager.
+    // taken at every scene start of the window manager. Unset, greying gives images no
+    // material.
     static inline farsail::engine::Ref<farsail::engine::Material> grey;
     // Toasts and warning texts are dropped while set.
     static inline bool isInLoginLoading = false;
@@ -78,10 +79,6 @@ public:
     // Display heights of trigger nodes in the graph editors, by kind name.
     static const farsail::OrderedMap<std::string, int32_t> StoryTriggerHeight;
     static const farsail::OrderedMap<std::string, int32_t> TriggerHeight;
-
-    // The shared material that draws interface images in shades of grey; the window
-    // manager fills it at start. Unset, greying gives images no material.
-    static inline farsail::engine::Ref<farsail::engine::Material> grey;
 
     // ---- values with one outside user each -----------------------------------------------------
     // The movement joystick is held.
