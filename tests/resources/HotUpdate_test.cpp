@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -388,7 +389,9 @@ TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {
 
     EXPECT_FALSE(finished);
     EXPECT_FALSE(fs::exists(downloaded / "version.txt"));
-    for (const auto& entry : fs::recursive_directory_iterator(downloaded)) {
+    // The saves run beside the downloads: the folder may not exist yet when the update stops.
+    std::error_code noFolder;
+    for (const auto& entry : fs::recursive_directory_iterator(downloaded, noFolder)) {
         if (!entry.is_regular_file()) continue;
         // A save still in flight writes its temporary; only finished files carry the name.
         const std::string file = entry.path().filename().string();
