@@ -15,13 +15,13 @@ protected:
     TextToolGrid() {
         gridObject = Make("grid");
         list = gridObject->AddComponent<LoopScroll>();
-        list->ItemDefaultSize = {80, 90};
+        list->_defauleSize = {80, 90};
     }
     // Shows item view `index` in a fresh object and returns what the action was given.
     std::string Show(int32_t index, bool onlySize = false) {
         farsail::engine::SceneObject* view = Make("view");
         filled.clear();
-        Vec2 size = list->showItems(view->GetTransform(), index, onlySize);
+        Vec2 size = list->ShowItemEvent(&view->GetTransform(), index, onlySize);
         EXPECT_FLOAT_EQ(size.x, 80);
         EXPECT_FLOAT_EQ(size.y, 90);
         return view->Name() + ":" + filled;
@@ -41,7 +41,7 @@ TEST_F(TextToolGrid, ListItemsAreShownByIndexAfterTheCall) {
     }  // the caller's list is gone; the grid still fills its views
     EXPECT_FLOAT_EQ(list->space.x, 24.8f);
     EXPECT_FLOAT_EQ(list->space.y, 5.9f);
-    EXPECT_EQ(list->maxlen, 3);
+    EXPECT_EQ(list->MaxLen, 3);
     EXPECT_EQ(Show(2), "2:c2");
     EXPECT_EQ(Show(0), "0:a0");
     EXPECT_EQ(Show(1, true), "view:") << "measuring neither names nor fills";
@@ -54,18 +54,18 @@ TEST_F(TextToolGrid, MapItemsFollowTheMapOrder) {
     TextTool::InitItems(
         gridObject->GetTransform(), dic,
         [this](Transform&, int value, int32_t i) { filled = std::to_string(value + i); }, Vec2{1, 2});
-    EXPECT_EQ(list->maxlen, 2);
+    EXPECT_EQ(list->MaxLen, 2);
     EXPECT_EQ(Show(0), "0:300");
     EXPECT_EQ(Show(1), "1:101");
 }
 
 TEST_F(TextToolGrid, EmptyListsAndGridsWithoutList) {
     TextTool::InitItems(gridObject->GetTransform(), std::vector<int>{}, [](Transform&, int, int32_t) {});
-    EXPECT_EQ(list->maxlen, 0);
-    list->maxlen = -1;
+    EXPECT_EQ(list->MaxLen, 0);
+    list->MaxLen = -1;
     farsail::engine::SceneObject* other = Make("other");
     TextTool::InitItems(other->GetTransform(), std::vector<int>{1}, [](Transform&, int, int32_t) {});
-    EXPECT_EQ(list->maxlen, -1);
+    EXPECT_EQ(list->MaxLen, -1);
 }
 
 }  // namespace
