@@ -2,6 +2,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/LoopScroll.h"
 #include "util/TextTool.h"
 
@@ -66,6 +67,27 @@ TEST_F(TextToolGrid, EmptyListsAndGridsWithoutList) {
     farsail::engine::SceneObject* other = Make("other");
     TextTool::InitItems(other->GetTransform(), std::vector<int>{1}, [](Transform&, int, int32_t) {});
     EXPECT_EQ(list->MaxLen, -1);
+}
+
+TEST_F(TextToolGrid, AGridWithItsContentShowsTheAwards) {
+    // A list view 200 x 300 whose content holds an 80 x 90 template.
+    farsail::engine::SceneObject* view = Make("awards");
+    farsail::engine::ui::AddRect(*view).SetSizeDelta({200, 300});
+    farsail::engine::SceneObject* content = Make("content", view);
+    farsail::engine::ui::AddRect(*content);
+    farsail::engine::SceneObject* tpl = Make("tpl", content);
+    farsail::engine::ui::AddRect(*tpl).SetSizeDelta({80, 90});
+    auto* awards = view->AddComponent<LoopScroll>();
+    awards->beginDir = BeginDir::TopMiddle;
+    std::vector<std::string> shown;
+    TextTool::InitItems(view->GetTransform(), std::vector<std::string>{"gold", "wood"},
+                        [&](Transform& item, const std::string& award, int32_t i) {
+                            shown.push_back(item.Owner().Name() + "=" + award);
+                        });
+    EXPECT_EQ(shown, (std::vector<std::string>{"0=gold", "1=wood"}));
+    ASSERT_EQ(awards->allItemPos.size(), 2u);
+    // The grid's gap (24.8, 5.9) is part of the column's pitch.
+    EXPECT_NEAR(awards->allItemPos[1].y - awards->allItemPos[0].y, -(90 + 5.9f), 1e-3f);
 }
 
 }  // namespace
