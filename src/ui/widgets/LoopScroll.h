@@ -210,6 +210,8 @@ private:
     Vec2 EntrySize(int32_t index);
     bool IndexUsable(int32_t index, const char* what) const;
     void FillUnfilledShown();
+    // `steps` first-to-last (positive) or last-to-first (negative) moves without filling.
+    void MoveRing(int32_t steps);
 
     Action m_fillDone;
     // Per object in `items`: loaded or moved without being filled.

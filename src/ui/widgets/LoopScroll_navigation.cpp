@@ -1,5 +1,6 @@
 // LoopScroll navigation: bringing an entry into view by its index and handing its
 // object to the caller. Objects are found by their names (the entry index in decimal).
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -38,14 +39,9 @@ void LoopScroll::MoveAndClickItemByIndex(int32_t index, ItemCallback callback) {
     }
     const int32_t d = index - FirstIndex;
     if (d > 0 && d - OneLen >= 1) {
-        for (int32_t i = 0; i < d - OneLen; ++i) {
-            ChangeFirstToLast(false);
-        }
+        MoveRing(d - OneLen);
     } else if (d <= 0 && (FirstIndex - index) - OneLen >= 1) {
-        const int32_t steps = FirstIndex - index;
-        for (int32_t i = 0; i < steps; ++i) {
-            ChangeLastToFirst(false);
-        }
+        MoveRing(-(FirstIndex - index));
     } else {
         if (callback) {
             if (RectTransform* item = FindItem(index)) {
@@ -80,6 +76,37 @@ void LoopScroll::MoveAndClickItemByIndex(int32_t index, ItemCallback callback) {
     if (callback) {
         if (RectTransform* item = FindItem(index)) {
             callback(&item->Owner()->GetTransform());
+        }
+    }
+}
+
+void LoopScroll::MoveRing(int32_t steps) {
+    const auto n = static_cast<int32_t>(items.size());
+    if (n == 0) {
+        return;
+    }
+    // Steps beyond the ends do nothing; of the rest, only the last n touch an object for
+    // good (every object is moved again by them), so the earlier ones only turn the ring.
+    int32_t count = steps > 0 ? std::min(steps, static_cast<int32_t>(allItemPos.size()) - 1 - LastIndex)
+                              : std::min(-steps, FirstIndex);
+    if (count <= 0) {
+        return;
+    }
+    if (count > n) {
+        const int32_t skip = count - n;
+        const int32_t turn = (steps > 0 ? skip : n - skip % n) % n;
+        const int32_t shift = steps > 0 ? skip : -skip;
+        FirstIndex += shift;
+        LastIndex += shift;
+        FirstItemIndex = (FirstItemIndex + turn) % n;
+        LastItemIndex = (LastItemIndex + turn) % n;
+        count = n;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (steps > 0) {
+            ChangeFirstToLast(false);
+        } else {
+            ChangeLastToFirst(false);
         }
     }
 }

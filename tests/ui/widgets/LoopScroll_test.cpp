@@ -56,6 +56,17 @@ protected:
         }
         return names;
     }
+    // The ring in order from its front object shows FirstIndex, FirstIndex + 1, ... at their positions.
+    static void ExpectRingInOrder(const LoopScroll& list) {
+        const auto n = static_cast<int32_t>(list.items.size());
+        ASSERT_EQ(list.LastItemIndex, (list.FirstItemIndex + n - 1) % n);
+        for (int32_t j = 0; j < n; ++j) {
+            RectTransform* item = list.items[static_cast<size_t>((list.FirstItemIndex + j) % n)].Get();
+            const int32_t entry = list.FirstIndex + j;
+            EXPECT_EQ(item->Owner()->Name(), std::to_string(entry));
+            ExpectNear(item->AnchoredPosition(), list.allItemPos[static_cast<size_t>(entry)]);
+        }
+    }
     static int Shown(const LoopScroll& list) { return static_cast<int>(ShownNames(list).size()); }
     static void Tap(RectTransform* item) {
         EventTriggerListener* l = item->Owner()->GetComponent<EventTriggerListener>();
@@ -385,15 +396,21 @@ TEST_F(LoopScrollNavigation, LongJumpsForwardAndBack) {
         EXPECT_LE(entry, 58);
     }
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 5000);
-    for (const auto& ref : list.items) {
-        EXPECT_EQ(ref->Owner()->Name().find("needSet"), std::string::npos);
-    }
+    ExpectRingInOrder(list);
 
     fills.clear();
     list.MoveAndClickItemByIndex(10, nullptr);
     EXPECT_EQ(list.FirstIndex, 10) << "39 steps back";
     EXPECT_EQ(fills.size(), 10u);
     EXPECT_EQ(fills.begin()->first, 10);
+    ExpectRingInOrder(list);
+    // Short jumps turn the ring by fewer steps than it has objects.
+    for (int32_t target : {15, 12, 95, 99, 3}) {
+        SCOPED_TRACE(target);
+        list.MoveAndClickItemByIndex(target, nullptr);
+        ExpectRingInOrder(list);
+    }
+    EXPECT_EQ(list.LastIndex, 12);
 }
 
 TEST_F(LoopScrollNavigation, OutOfRangeIndexesAreRefused) {
