@@ -247,4 +247,26 @@ TEST_F(SlotDragTest, OwnFigureScalesAndTellsItsHooks) {
     SceneMainData::End = nullptr;
 }
 
+TEST_F(SlotDragTest, FigureCloneLivesOnlyDuringTheDrag) {
+    DragSkel& drag = Entry<DragSkel>();
+    SceneObject* figure = Obj(Element("figure", canvas));
+    Element("spine", figure);
+    figure->SetActive(false);
+    drag.defaltSkel = figure;
+    drag.isUseUI = true;
+    const int children = item->Owner()->GetTransform().ChildCount();
+    Drag(drag, {{20, 0}}, false);
+    Transform& held = item->Owner()->GetTransform();
+    ASSERT_EQ(held.ChildCount(), children + 1);
+    SceneObject* clone = &held.Child(children)->Owner();
+    EXPECT_TRUE(clone->ActiveSelf());
+    EXPECT_FLOAT_EQ(clone->GetTransform().LocalScale().x, 1.2f);
+    EXPECT_FLOAT_EQ(held.LocalScale().x, 1) << "the entry itself stays";
+    SceneMainData::ItemPoses = {clone->GetTransform().Position()};
+    drag.OnEndDrag(e);
+    EXPECT_EQ(held.ChildCount(), children);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], (Told{12, 0, true, true}));
+}
+
 }  // namespace

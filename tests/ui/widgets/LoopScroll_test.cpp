@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MemoryBundles.h"
 #include "ui/widgets/WidgetFixture.h"
 #include "ui/EventTriggerListener.h"
 #include "util/TranTool.h"
@@ -354,6 +355,53 @@ TEST_F(LoopScrollTest, GenericFormReadsEntriesAtFillTime) {
     EXPECT_EQ(shown["1"], "B");
     EXPECT_EQ(list.MaxLen, 3) << "the count was fixed by InitItems";
     ExpectNear(list.ShowItemEvent(nullptr, 0, true), {100, 100});
+}
+
+TEST_F(LoopScrollTest, NamedTemplateReplacesTheContentsOwnUnlessMissing) {
+    farsail::testing::OpenBundle(
+        "res/prefab/baseuiprefab/cell",
+        {farsail::testing::TemplateAsset(
+            "Cell", R"({"name": "Cell", "components": [{"type": "RectTransform", "sizeDelta": [80, 40]}]})")});
+    LoopScroll& list = Build(BeginDir::TopMiddle);
+    list.InitItems(3, Show(list), nullptr, "Cell");
+    Transform& held = content->Owner()->GetTransform();
+    ASSERT_EQ(held.ChildCount(), 4) << "the loaded template and three objects";
+    EXPECT_EQ(held.Child(0)->Owner().Name().rfind("Cell", 0), 0u);
+    EXPECT_FALSE(held.Child(0)->Owner().ActiveSelf());
+    ExpectNear(list.ItemDefaultSize(), {80, 40});
+    ExpectNear(list.allItemPos[1], {0, -60});
+
+    log.Clear();
+    LoopScroll& other = Build(BeginDir::TopMiddle);
+    other.InitItems(3, Show(other), nullptr, "Missing");
+    EXPECT_EQ(content->Owner()->GetTransform().Child(0)->Owner().Name(), "tpl");
+    EXPECT_EQ(other.items.size(), 3u);
+    ExpectNear(other.ItemDefaultSize(), {100, 100});
+}
+
+TEST_F(LoopScrollTest, DestroyingTheListDropsItsCallbacks) {
+    auto token = std::make_shared<int>(0);
+    LoopScroll& list = Build(BeginDir::TopMiddle);
+    list.InitItems(3, Show(list), nullptr, {}, [token] {});
+    list.SetOnSlideEvent([token] { ++*token; });
+    list.SetOnSlideEvent([token] { *token += 10; });
+    RunFrames(1);
+    EXPECT_EQ(*token, 11) << "every added slide callback runs in the late step";
+    EXPECT_EQ(token.use_count(), 4);
+    engine.DestroyImmediate(list.Owner());
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(LoopScrollTest, FixedRowWithoutRecycling) {
+    LoopScroll& list = Build(BeginDir::TopMiddle);
+    std::vector<std::string> taps;
+    list.InitNoScroll(3, nullptr, [&](SceneObject* go) { taps.push_back(go->Name()); });
+    EXPECT_FALSE(list.IsElastic);
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(ShownNames(list), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(list.Owner()->GetTransform().ChildCount(), 3);
+    Tap(list.items[2].Get());
+    EXPECT_EQ(taps, (std::vector<std::string>{"2"}));
 }
 
 // ---------------------------------------------------------------- navigation
