@@ -17,6 +17,8 @@ namespace {
 
 using farsail::Error;
 using farsail::Result;
+// Wide enough for a 64-bit count times a summed 64-bit percent.
+__extension__ using Wide = __int128;
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -153,7 +155,7 @@ Result<TranTool::Awards> TranTool::ToAward(Awards awards, std::string_view perSt
         if (it == percents.end()) {
             continue;
         }
-        const __int128 scaled = static_cast<__int128>(awards[i]->num) * (100 + static_cast<__int128>(it->second)) / 100;
+        const Wide scaled = static_cast<Wide>(awards[i]->num) * (100 + static_cast<Wide>(it->second)) / 100;
         if (scaled > INT64_MAX || scaled < INT64_MIN) {
             return Error{"bonus " + Quoted(perStr) + ": the count of item " + std::to_string(awards[i]->id) +
                          " leaves the 64-bit range"};
