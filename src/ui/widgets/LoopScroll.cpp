@@ -546,24 +546,28 @@ void LoopScroll::OnLateUpdate() {
     }
 }
 
+void LoopScroll::MoveRingObject(size_t k, int32_t entry, bool isSetItemEvent) {
+    RectTransform* o = items[k].Get();
+    if (o == nullptr || entry < 0 || entry >= static_cast<int32_t>(allItemPos.size())) {
+        return;
+    }
+    const Vec2 p = allItemPos[static_cast<size_t>(entry)];
+    o->SetAnchoredPosition3D({p.x, p.y, 0});
+    TranTool::SetActive(&o->Owner()->GetTransform(), true);
+    if (isSetItemEvent) {
+        Refill(*o, entry);
+        m_unfilled[k] = false;
+    } else {
+        o->Owner()->SetName(farsail::Format(entry) + "needSet");
+        m_unfilled[k] = true;
+    }
+}
+
 void LoopScroll::ChangeFirstToLast(bool isSetItemEvent) {
     if (LastIndex + 1 >= static_cast<int32_t>(allItemPos.size()) || items.empty()) {
         return;
     }
-    const int32_t entry = LastIndex + 1;
-    const auto k = static_cast<size_t>(FirstItemIndex);
-    if (RectTransform* o = items[k].Get()) {
-        const Vec2 p = allItemPos[static_cast<size_t>(entry)];
-        o->SetAnchoredPosition3D({p.x, p.y, 0});
-        TranTool::SetActive(&o->Owner()->GetTransform(), true);
-        if (isSetItemEvent) {
-            Refill(*o, entry);
-            m_unfilled[k] = false;
-        } else {
-            o->Owner()->SetName(farsail::Format(entry) + "needSet");
-            m_unfilled[k] = true;
-        }
-    }
+    MoveRingObject(static_cast<size_t>(FirstItemIndex), LastIndex + 1, isSetItemEvent);
     const auto n = static_cast<int32_t>(items.size());
     FirstIndex += 1;
     LastIndex += 1;
@@ -575,20 +579,7 @@ void LoopScroll::ChangeLastToFirst(bool isSetItemEvent) {
     if (FirstIndex == 0 || items.empty()) {
         return;
     }
-    const int32_t entry = FirstIndex - 1;
-    const auto k = static_cast<size_t>(LastItemIndex);
-    if (RectTransform* o = items[k].Get(); o != nullptr && entry < static_cast<int32_t>(allItemPos.size())) {
-        const Vec2 p = allItemPos[static_cast<size_t>(entry)];
-        o->SetAnchoredPosition3D({p.x, p.y, 0});
-        TranTool::SetActive(&o->Owner()->GetTransform(), true);
-        if (isSetItemEvent) {
-            Refill(*o, entry);
-            m_unfilled[k] = false;
-        } else {
-            o->Owner()->SetName(farsail::Format(entry) + "needSet");
-            m_unfilled[k] = true;
-        }
-    }
+    MoveRingObject(static_cast<size_t>(LastItemIndex), FirstIndex - 1, isSetItemEvent);
     const auto n = static_cast<int32_t>(items.size());
     FirstIndex -= 1;
     LastIndex -= 1;

@@ -206,6 +206,8 @@ private:
     void LoadObject(Vec2 pos);
     void AttachTapHandler(RectTransform& item);
     void Refill(RectTransform& item, int32_t index);
+    // Object k of the ring to the entry's position, shown, filled or marked "needSet".
+    void MoveRingObject(size_t k, int32_t entry, bool isSetItemEvent);
     // The show function's size, ItemDefaultSize without one.
     Vec2 EntrySize(int32_t index);
     bool IndexUsable(int32_t index, const char* what) const;
