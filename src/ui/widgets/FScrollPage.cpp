@@ -37,6 +37,7 @@ void FScrollPage::BeginLayout() {
     // A move still running belongs to the old items.
     StopRoutine(m_move);
     ScollList.clear();
+    m_greyed.clear();
     if (RectTransform* c = Content.Get()) {
         c->SetAnchors(StartPivot, StartPivot);
         c->SetPivot(StartPivot);
@@ -59,6 +60,7 @@ void FScrollPage::Place(RectTransform* item, int32_t slot, int32_t id) {
                                                          : Vec2{0, -(ScrollSize.y + Margin.y) * at};
     item->SetAnchoredPosition(pos);
     ScollList.emplace_back(item, id, pos, pos);
+    m_greyed.push_back(kGreyUnknown);
     LookUpdate(ScollList.back());
 }
 
@@ -226,10 +228,10 @@ void FScrollPage::LookUpdate(FScollObject& item) {
     const float slot = Slot();
     const float d = slot != 0 ? std::min(rt->AnchoredPosition().Magnitude() / slot, 1.0f) : 1.0f;
     if (d > 0.2f) {
-        TranTool::SetAllGrey(&rt->GetTransform(), NeedChangeGrey, "", true);
+        SetGrey(item, NeedChangeGrey);
     } else {
         if (NeedChangeGrey) {
-            TranTool::SetAllGrey(&rt->GetTransform(), false, "", true);
+            SetGrey(item, false);
         }
         if (curTrf.Get() != rt) {
             curTrf = rt;
@@ -240,6 +242,19 @@ void FScrollPage::LookUpdate(FScollObject& item) {
     }
     const float s = (1 - d) * PicthScale + 1;
     rt->GetTransform().SetLocalScale({s, s, 0});
+}
+
+void FScrollPage::SetGrey(const FScollObject& item, bool state) {
+    // Greying walks the item's whole subtree: it is applied when the item's state changes,
+    // not on every frame of a drag.
+    const size_t index = static_cast<size_t>(&item - ScollList.data());
+    int8_t& applied = m_greyed[index];
+    const int8_t wanted = state ? 1 : 0;
+    if (applied == wanted) {
+        return;
+    }
+    applied = wanted;
+    TranTool::SetAllGrey(&item.rectTransform->GetTransform(), state, "", true);
 }
 
 // ---------------------------------------------------------------- FScrollItem

@@ -14,7 +14,8 @@
 //   ShowNum keeps moves away from the last items.
 // - Look update (PicthScale not 0): items grow toward the centre, are greyed beyond
 //   a fifth of a slot when NeedChangeGrey, and the item entering the centre zone is
-//   reported to ChooseOne unless a tap-started move runs (click).
+//   reported to ChooseOne unless a tap-started move runs (click). The grey state is
+//   applied to an item when it changes (greying walks the item's subtree).
 // - FScrollItem passes an item's presses on to its page and turns a tap (pointer moved at
 //   most 0.5) into onClick and, with clickNeedMove, into a move to that item.
 // Routines run on the page and stop when it is disabled or destroyed. Main thread only.
@@ -122,10 +123,14 @@ private:
     float Slot() const;
     void DragOffset(Vec2 m);
     void LookUpdate(FScollObject& item);
+    void SetGrey(const FScollObject& item, bool state);
     farsail::engine::Routine ReleaseRoutine();
     farsail::engine::Routine MoveRoutine(int32_t itemID, Action callback, bool firstMove);
 
     farsail::engine::RoutineHandle m_move;
+    // The grey state last applied to each item of ScollList (kGreyUnknown before the first).
+    static constexpr int8_t kGreyUnknown = -1;
+    std::vector<int8_t> m_greyed;
 };
 
 class FScrollItem : public farsail::engine::Copyable<FScrollItem>,
