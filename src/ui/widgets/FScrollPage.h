@@ -27,6 +27,7 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "util/NumberFormat.h"
@@ -60,7 +61,8 @@ struct FScollObject {
 class FScrollPage : public farsail::engine::Copyable<FScrollPage>,
                     public farsail::engine::ui::IPointerDownHandler,
                     public farsail::engine::ui::IPointerUpHandler,
-                    public farsail::engine::ui::IPointerExitHandler {
+                    public farsail::engine::ui::IPointerExitHandler,
+                    public farsail::engine::ui::CloneRemappable {
 public:
     using Vec2 = farsail::engine::Vec2;
     using Vec3 = farsail::engine::Vec3;
@@ -111,6 +113,10 @@ public:
     void OnPointerDown(PointerEventData& e) override { Press(); }
     void OnPointerUp(PointerEventData& e) override { Release(); }
     void OnPointerExit(PointerEventData& e) override { Release(); }
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override {
+        Content = map.Remap(Content);
+        curTrf = map.Remap(curTrf);
+    }
 
 protected:
     void OnStart() override;
@@ -136,7 +142,8 @@ private:
 class FScrollItem : public farsail::engine::Copyable<FScrollItem>,
                     public IFScrollItem,
                     public farsail::engine::ui::IPointerDownHandler,
-                    public farsail::engine::ui::IPointerUpHandler {
+                    public farsail::engine::ui::IPointerUpHandler,
+                    public farsail::engine::ui::CloneRemappable {
 public:
     using Vec2 = farsail::engine::Vec2;
     using SceneObject = farsail::engine::SceneObject;
@@ -160,6 +167,7 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override { scrollPage = map.Remap(scrollPage); }
 };
 
 template <class T>

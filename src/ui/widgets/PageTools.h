@@ -17,6 +17,7 @@
 
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -27,7 +28,8 @@ enum class DirAxis : int32_t { Horizontal = 0, Vertical = 1 };
 
 class ScrollPageTool : public farsail::engine::Copyable<ScrollPageTool>,
                        public farsail::engine::ui::IBeginDragHandler,
-                       public farsail::engine::ui::IEndDragHandler {
+                       public farsail::engine::ui::IEndDragHandler,
+                       public farsail::engine::ui::CloneRemappable {
 public:
     using Vec2 = farsail::engine::Vec2;
     using RectTransform = farsail::engine::ui::RectTransform;
@@ -47,6 +49,10 @@ public:
 
     void OnBeginDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override {
+        scrollTransformRect = map.Remap(scrollTransformRect);
+        baseRect = map.Remap(baseRect);
+    }
 
 protected:
     void OnCreate() override;
@@ -64,7 +70,8 @@ private:
 
 class PageTool : public farsail::engine::Copyable<PageTool>,
                  public farsail::engine::ui::IBeginDragHandler,
-                 public farsail::engine::ui::IEndDragHandler {
+                 public farsail::engine::ui::IEndDragHandler,
+                 public farsail::engine::ui::CloneRemappable {
 public:
     static constexpr int32_t kMaxPages = 50;
 
@@ -89,6 +96,10 @@ public:
 
     void OnBeginDrag(farsail::engine::ui::PointerEventData& e) override;
     void OnEndDrag(farsail::engine::ui::PointerEventData& e) override;
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override {
+        pre = map.Remap(pre);
+        next = map.Remap(next);
+    }
 
 protected:
     void OnStart() override;
@@ -98,7 +109,7 @@ private:
     float AxisPosition();
 };
 
-class PageItemTool : public farsail::engine::Copyable<PageItemTool> {
+class PageItemTool : public farsail::engine::Copyable<PageItemTool>, public farsail::engine::ui::CloneRemappable {
 public:
     static constexpr int32_t kMaxPages = PageTool::kMaxPages;
 
@@ -113,6 +124,10 @@ public:
     // num evenly spaced pages; shows page 0.
     void ReStart(int32_t num);
     void MoveToPage(int32_t index);
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override {
+        pre = map.Remap(pre);
+        next = map.Remap(next);
+    }
 
 protected:
     void OnStart() override;
