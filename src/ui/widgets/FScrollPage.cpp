@@ -61,7 +61,7 @@ void FScrollPage::Place(RectTransform* item, int32_t slot, int32_t id) {
     item->SetAnchoredPosition(pos);
     ScollList.emplace_back(item, id, pos, pos);
     m_greyed.push_back(kGreyUnknown);
-    LookUpdate(ScollList.back());
+    LookUpdate(ScollList.back(), *item, pos);
 }
 
 void FScrollPage::FinishLayout(int32_t defaultID) {
@@ -124,8 +124,9 @@ void FScrollPage::DragOffset(Vec2 m) {
     const Vec2 delta = m * ((1 - SlideCoefficient + 0.1f) * 2) + m * FrameTime();
     for (FScollObject& item : ScollList) {
         if (RectTransform* rt = item.rectTransform.Get()) {
-            rt->SetAnchoredPosition(rt->AnchoredPosition() + delta);
-            LookUpdate(item);
+            const Vec2 at = rt->AnchoredPosition() + delta;
+            rt->SetAnchoredPosition(at);
+            LookUpdate(item, *rt, at);
         }
     }
 }
@@ -191,8 +192,9 @@ Routine FScrollPage::MoveRoutine(int32_t itemID, Action callback, bool firstMove
         const float e = duration == 0 ? 1 : Ease(elapsed / duration);
         for (FScollObject& item : ScollList) {
             if (RectTransform* rt = item.rectTransform.Get()) {
-                rt->SetAnchoredPosition(item.lastpostion + offset * e);
-                LookUpdate(item);
+                const Vec2 at = item.lastpostion + offset * e;
+                rt->SetAnchoredPosition(at);
+                LookUpdate(item, *rt, at);
             }
         }
         co_await NextFrame{};
@@ -220,28 +222,27 @@ Routine FScrollPage::MoveRoutine(int32_t itemID, Action callback, bool firstMove
 
 // ---------------------------------------------------------------- look
 
-void FScrollPage::LookUpdate(FScollObject& item) {
-    RectTransform* rt = item.rectTransform.Get();
-    if (PicthScale == 0 || rt == nullptr) {
+void FScrollPage::LookUpdate(FScollObject& item, RectTransform& rt, Vec2 at) {
+    if (PicthScale == 0) {
         return;
     }
     const float slot = Slot();
-    const float d = slot != 0 ? std::min(rt->AnchoredPosition().Magnitude() / slot, 1.0f) : 1.0f;
+    const float d = slot != 0 ? std::min(at.Magnitude() / slot, 1.0f) : 1.0f;
     if (d > 0.2f) {
         SetGrey(item, NeedChangeGrey);
     } else {
         if (NeedChangeGrey) {
             SetGrey(item, false);
         }
-        if (curTrf.Get() != rt) {
-            curTrf = rt;
+        if (curTrf.Get() != &rt) {
+            curTrf = &rt;
             if (ChooseOne && !click) {
-                ChooseOne(rt);
+                ChooseOne(&rt);
             }
         }
     }
     const float s = (1 - d) * PicthScale + 1;
-    rt->GetTransform().SetLocalScale({s, s, 0});
+    rt.GetTransform().SetLocalScale({s, s, 0});
 }
 
 void FScrollPage::SetGrey(const FScollObject& item, bool state) {

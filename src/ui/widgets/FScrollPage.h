@@ -128,7 +128,8 @@ private:
     void FinishLayout(int32_t defaultID);
     float Slot() const;
     void DragOffset(Vec2 m);
-    void LookUpdate(FScollObject& item);
+    // The look of an item whose anchored position is `at`.
+    void LookUpdate(FScollObject& item, RectTransform& rt, Vec2 at);
     void SetGrey(const FScollObject& item, bool state);
     farsail::engine::Routine ReleaseRoutine();
     farsail::engine::Routine MoveRoutine(int32_t itemID, Action callback, bool firstMove);
