@@ -48,7 +48,7 @@ protected:
         if (!listed.empty()) {
             call = listed.front();
             listed.erase(listed.begin());
-        } else {
+        } else if (!GameServerNetwork::dicCallServerDatas.empty()) {
             call = GameServerNetwork::dicCallServerDatas.TakeFirst();
         }
         if (!call) return "nothing queued";
