@@ -1,6 +1,7 @@
 #include "util/WebRequest.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -60,6 +61,9 @@ public:
     }
 
     void JoinAll() {
+        if (::getpid() != m_pid) {
+            return;  // a forked child: the workers listed are threads of the parent
+        }
         std::vector<Worker> all;
         {
             std::lock_guard lock(m_mutex);
@@ -100,6 +104,7 @@ private:
         }
     }
 
+    const pid_t m_pid = ::getpid();
     std::mutex m_mutex;
     std::vector<Worker> m_workers;
     bool m_closed = false;
