@@ -64,8 +64,11 @@ TEST_F(ActivityChecksTest, BackGiftTasksTwiceAndReopeningOnlyAtValueOne) {
     for (int64_t held : {0, 2}) {
         lookups.Own(30, held);
         badges.checked_ActiveBackGift.clear();
+        badges.checkedActives.clear();
         RunAll(30);
-        EXPECT_EQ(badges.checked_ActiveBackGift.size(), 1u) << "only the badge-only check, at " << held;
+        // The badge-only check, and the unlock registration's CheckActive dispatching to it.
+        EXPECT_EQ(badges.checked_ActiveBackGift.size(), 2u) << "no reopening check, at " << held;
+        EXPECT_EQ(badges.checkedActives, std::vector<std::string>{"20:1:1"}) << held;
         EXPECT_FALSE(ActivityCenter::Instance().IsOpenActive("20:1:2"));
     }
     lookups.Own(30, 1);
