@@ -4,6 +4,7 @@
 // A grid is an element whose direct children are cells of one kind; child 0 is the
 // template new cells are cloned from, and cells are named by their index. A grid call
 // with a cell count below 0 or above kMaxGridCells logs an error and changes nothing.
+#include "boot/GameRuningData.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -226,6 +227,21 @@ void GameTools::SetParent(Transform* child, Transform* father) {
         child->SetLocalPosition({0, 0, 0});
     }
     child->SetLocalScale(scale);
+}
+
+void GameTools::SetAnchor(Transform* myTran) {
+    if (myTran == nullptr) {
+        farsail::engine::Log::Error("error: myTran is null");
+        return;
+    }
+    const GameRuningData& running = GameRuningData::Instance();
+    if (!running.isSetCanvasSize) {
+        return;
+    }
+    if (RectTransform* rt = RectTransform::Of(myTran)) {
+        rt->SetSizeWithCurrentAnchors(farsail::engine::ui::Axis::Horizontal, running.CanvasSize.x);
+        rt->SetSizeWithCurrentAnchors(farsail::engine::ui::Axis::Vertical, running.CanvasSize.y);
+    }
 }
 
 std::array<Vec3, 4> GameTools::GetWorldCorners(Transform* tran) {
