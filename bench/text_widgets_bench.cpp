@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AlternatingPair.h"
+#include "GraphicRebuild.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -27,36 +27,10 @@
 
 namespace {
 
-using farsail::bench::Pair;
+using farsail::bench::Element;
+using farsail::bench::RebuildBoth;
 using namespace farsail::engine;
 using namespace farsail::engine::ui;
-
-SceneObject* Element(Engine& engine, SceneObject* parent, Vec2 size) {
-    SceneObject* o = engine.CreateObject("e", &parent->GetTransform());
-    AddRect(*o).SetSizeDelta(size);
-    return o;
-}
-
-void Report(benchmark::State& state, Pair& pair) {
-    pair.Report(state, 1);
-    state.counters["ours us"] = pair.ours / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["peer us"] = pair.peer / static_cast<double>(state.iterations()) * 1e6;
-}
-
-void RebuildBoth(benchmark::State& state, Graphic& ours, Graphic& peer) {
-    Pair pair;
-    for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            ours.SetVerticesDirty();
-            ours.Rebuild();
-        });
-        pair.peer += Pair::Time([&] {
-            peer.SetVerticesDirty();
-            peer.Rebuild();
-        });
-    }
-    Report(state, pair);
-}
 
 // The peer emoji text: std::regex for the layout text, picture quads by character count.
 class RegexEmojiText : public Copyable<RegexEmojiText, Text> {
@@ -153,8 +127,7 @@ void BM_EmojiTextChatLine(benchmark::State& state) {
     farsail::PlatformService<farsail::AssetSource>::Install(assets);
     {
         Engine engine;
-        SceneObject* canvas = engine.CreateObject("canvas");
-        canvas->AddComponent<Canvas>();
+        SceneObject* canvas = farsail::bench::Canvas(engine);
         auto* ours = Element(engine, canvas, {2000, 400})->AddComponent<EmojiText>();
         auto* peer = Element(engine, canvas, {2000, 400})->AddComponent<RegexEmojiText>();
         const std::string line = ChatLine();
@@ -169,8 +142,7 @@ BENCHMARK(BM_EmojiTextChatLine);
 void BM_TextSpacingThreeLines(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
-    SceneObject* canvas = engine.CreateObject("canvas");
-    canvas->AddComponent<Canvas>();
+    SceneObject* canvas = farsail::bench::Canvas(engine);
     std::string text;
     for (int line = 0; line < 3; ++line) {
         for (int i = 0; i < 99; ++i) {

@@ -83,23 +83,22 @@ AmountPicker<Count>::AmountPicker(bool screen) : m_screen(screen) {}
 
 template <class Count>
 void AmountPicker<Count>::UseNum(int32_t value) {
-    if (value == m_useNum) {
-        return;
-    }
-    m_useNum = value;
-    if (!NumChangeedLock && UseNumChangeed) {
-        UseNumChangeed(value);
-    }
+    Report(m_useNum, value, UseNumChangeed);
 }
 
 template <class Count>
 void AmountPicker<Count>::curNumText(int32_t value) {
-    if (value == m_curNumText) {
+    Report(m_curNumText, value, curNum);
+}
+
+template <class Count>
+void AmountPicker<Count>::Report(int32_t& field, int32_t value, const std::function<void(int32_t)>& callback) {
+    if (value == field) {
         return;
     }
-    m_curNumText = value;
-    if (!NumChangeedLock && curNum) {
-        curNum(value);
+    field = value;
+    if (!NumChangeedLock && callback) {
+        callback(value);
     }
 }
 

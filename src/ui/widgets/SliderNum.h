@@ -91,6 +91,8 @@ protected:
     AmountPicker(const AmountPicker&) = default;
 
 private:
+    // Stores a new value of a reported count and tells the callback unless locked.
+    void Report(int32_t& field, int32_t value, const std::function<void(int32_t)>& callback);
     void InitNumBase(Count maxNum, Count haveNum, Count firstNum, int32_t step, int32_t special);
     void FullText(int64_t used, int64_t second);
     void ButtonText();
