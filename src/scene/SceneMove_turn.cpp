@@ -59,6 +59,8 @@ farsail::engine::Routine SceneMove::MoveToAnotherDoor(bool up, Action callback) 
     const float seconds = std::fabs(need / rotateSpeed);
     const float playerRotaSpeed = need != 0 ? playerTotal / (need / rotateSpeed) : 0;
     const float alphaChange = seconds > 0 ? 1 / seconds : 1e6f;
+    // The player's whole counter-turn, as the per-frame steps add up over the turn.
+    const float playerTurn = need != 0 ? playerRotaSpeed * seconds : -playerTotal;
     float sum = 0;
     float playerSum = 0;
     float fadeIn = 0;
@@ -114,8 +116,8 @@ farsail::engine::Routine SceneMove::MoveToAnotherDoor(bool up, Action callback) 
         float playerStep = playerRotaSpeed * dt;
         const bool last = std::fabs(sum + step) > std::fabs(need);
         if (last) {
-            step = need - sum;
-            playerStep = playerTotal - playerSum;
+            step = std::copysign(std::fabs(need) - std::fabs(sum), rotateSpeed);
+            playerStep = playerTurn - playerSum;
         }
         if (SceneObject* drum = world().Get()) {
             drum->GetTransform().Rotate(Vec3{1, 0, 0}, step, true);

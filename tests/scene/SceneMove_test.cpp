@@ -620,5 +620,102 @@ TEST_F(DrumTest, BillboardsFaceTheCameraPointAndADestroyedPartEndsTheTurn) {
     EXPECT_EQ(parts[2]->GetTransform().Rotation(), engine::Quat::Identity()) << "the call ended at the gone part";
 }
 
+
+TEST_F(DrumTest, AFloorChangeTurnsExactlyItsSectorAndRunsItsHooksInOrder) {
+    Floors(2, 60);
+    AddFloor();
+    AddFloor();
+    Ready();
+    for (SceneType type : {SceneType::Other, SceneType::Sea}) {
+        SceneMainData::sceneType = type;
+        Floors(2, 60);
+        SceneMainData::SetOnFloorData(0);
+        world->GetTransform().SetLocalRotation(engine::Quat::Identity());
+        player->GetTransform().SetLocalRotation(engine::Quat::Identity());
+        SceneMainData::OurItemPos->currentPos = Vec2{0, 40};
+        const float playerTotal = (40.0f - 40) + (60 - 0.5f * 40 + 2);  // GetPlayerRota going up from floor 0
+        std::vector<std::string> hooks;
+        move->ChangeWorldEndOver = [&] { hooks.push_back("end-over"); };
+        move->MoveToAnotherEvent = [&] { hooks.push_back("event"); };
+        log.Clear();
+        move->MoveToOther(true, [&] {
+            hooks.push_back("callback");
+            EXPECT_FALSE(move->isChangingWorld);
+        });
+        EXPECT_EQ(SceneMainData::FloorIndex(), 1) << "the new floor is current from the start";
+        EXPECT_TRUE(move->isChangingWorld);
+        int calls = 0;
+        for (const LogLine& l : log.Lines()) calls += l.message.find("SceneFloorChange") != std::string::npos;
+        EXPECT_EQ(calls, 1);
+        const float seconds = 60 / (type == SceneType::Sea ? 24.0f : 15.0f);
+        const int frames = static_cast<int>(std::floor(seconds / kFrameTime)) + 1;  // the first ran inside the call
+        int ran = 1;
+        while (move->isChangingWorld && ran < 1000) {
+            RunFrames(1);
+            ++ran;
+        }
+        EXPECT_NEAR(ran, frames, 2) << "length in frames (the clock's rounding aside)";
+        EXPECT_EQ(hooks, (std::vector<std::string>{"callback", "end-over", "event"}));
+        // One frame's step is 0.25 (0.4 at sea) degrees: an uncorrected last step would show.
+        EXPECT_NEAR(world->GetTransform().LocalEulerAngles().x, 300, 0.01) << "the drum turned exactly the sector";
+        EXPECT_NEAR(SceneMainData::OurItemPos->currentPos.y, 40 + playerTotal, 1e-3) << "and the player exactly";
+        EXPECT_EQ(move->Velocity, (Vec2{0, 0}));
+        EXPECT_EQ(SceneMainData::posEnmu, SceneMainData::PosEnmu::middle);
+    }
+}
+
+TEST_F(DrumTest, ASecondTurnReplacesTheFirstAndClearStopsIt) {
+    Floors(3, 60);
+    SceneMainData::SetOnFloorData(0);
+    SceneMainData::OurItemPos->currentPos = Vec2{0, 40};
+    int first = 0, second = 0, endOver = 0;
+    move->ChangeWorldEndOver = [&] { ++endOver; };
+    move->MoveToOther(true, [&] { ++first; });
+    RunFrames(10);
+    move->MoveToOther(true, [&] { ++second; });
+    EXPECT_EQ(first, 1) << "the replaced turn's floor change stands: its caller is told";
+    EXPECT_EQ(endOver, 0);
+    for (int i = 0; i < 400 && move->isChangingWorld; ++i) RunFrames(1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(endOver, 1) << "once, for the turn that ends";
+
+    move->MoveToOther(false, [&] { ++second; });
+    move->Velocity = Vec2{1, 0};
+    move->Clear();
+    EXPECT_FALSE(move->isChangingWorld) << "movement is not blocked for good";
+    EXPECT_EQ(move->Velocity, (Vec2{0, 0}));
+    RunFrames(400);
+    EXPECT_EQ(second, 1) << "a cleared turn runs no end action";
+}
+
+TEST_F(DrumTest, GoingUpFromTheCityGroundShowsAndFadesInTheUpperFloors) {
+    SceneMainData::sceneType = SceneType::MainCity;
+    Floors(4, 60);
+    std::vector<SceneObject*> f;
+    std::vector<engine::Material*> upper;
+    for (int i = 0; i < 4; ++i) {
+        f.push_back(AddFloor());
+        upper.push_back(Mat(&f[i]->GetTransform().Find("byc/bxz")->Owner()));
+    }
+    Ready();
+    SceneMainData::SetOnFloorData(0);
+    move->SetActiveThreeAndFour(false);
+    SceneMainData::OurItemPos->currentPos = Vec2{0, 40};
+    move->MoveToOther(true, nullptr);
+    EXPECT_TRUE(f[2]->ActiveSelf() && f[3]->ActiveSelf()) << "shown at the start";
+    const float a0 = upper[3]->GetMainColor().a;
+    RunFrames(30);
+    EXPECT_GT(upper[3]->GetMainColor().a, a0) << "fading in";
+    for (int i = 0; i < 400 && move->isChangingWorld; ++i) RunFrames(1);
+    move->MoveToOther(false, nullptr);
+    RunFrames(30);
+    const float a1 = upper[3]->GetMainColor().a;
+    EXPECT_LT(a1, 0.99f) << "fading out going down";
+    for (int i = 0; i < 400 && move->isChangingWorld; ++i) RunFrames(1);
+    EXPECT_FALSE(f[2]->ActiveSelf() || f[3]->ActiveSelf()) << "hidden at the end on floor 0";
+    EXPECT_TRUE(f[1]->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace farsail::testing
