@@ -133,8 +133,8 @@ void ItemPosData::BindFigure(bool withWake) {
     }
 }
 
-void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::int32_t index,
-                          const std::string& _serKey, const Node& scaletran, bool isinitRotation, bool isHaveClick) {
+void ItemPosData::BindNode(const Node& tran, std::int32_t index, const std::string& _serKey,
+                           const Node& scaletran) {
     serKey = _serKey;
     if (serKey == farsail::Format(SceneMainData::OurRoleId)) {
         isMe = true;
@@ -143,6 +143,11 @@ void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::
     activeIndex = index;
     item = tran;
     scaleTran = scaletran.Get() != nullptr ? scaletran : Node{Under(tran.Get(), "scale")};
+}
+
+void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::int32_t index,
+                          const std::string& _serKey, const Node& scaletran, bool isinitRotation, bool isHaveClick) {
+    BindNode(tran, index, _serKey, scaletran);
     BindFigure(true);
     if (!shipSkelId.empty()) {
         const std::size_t slash = shipSkelId.find('/');
@@ -172,14 +177,7 @@ void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::
 
 void ItemPosData::SetTranWithOutClick(const Node& tran, std::int32_t index, const std::string& _serKey,
                                       const Node& scaletran, bool isinitRotation) {
-    serKey = _serKey;
-    if (serKey == farsail::Format(SceneMainData::OurRoleId)) {
-        isMe = true;
-        isPlayer = true;
-    }
-    activeIndex = index;
-    item = tran;
-    scaleTran = scaletran.Get() != nullptr ? scaletran : Node{Under(tran.Get(), "scale")};
+    BindNode(tran, index, _serKey, scaletran);
     BindFigure(false);
     if (isinitRotation) {
         SetDir(isLeft);

@@ -166,6 +166,9 @@ public:
     void Del();
 
 private:
+    // Binding steps 1 and 2: the server key (the own player's marks it as such), the index,
+    // the node and its figure holder.
+    void BindNode(const Node& tran, std::int32_t index, const std::string& _serKey, const Node& scaletran);
     void BindFigure(bool withWake);
     void PlaceNode(Vec2 p, float yaw, bool angleAsY);
     void SetWake(bool moving);

@@ -51,6 +51,34 @@ void ShowBase(RectTransform* base, bool shown) {
     }
 }
 
+// The start of a drag: the base jumps under the pointer and shows, the knob at its centre.
+bool BeginDrag(RectTransform* base, RectTransform* knob, Vec2& rangeBegin, Vec2& centreBegin) {
+    if (base == nullptr) {
+        return false;
+    }
+    const Vec2 p = PointerInBase(*base);
+    base->SetAnchoredPosition(p);
+    rangeBegin = p;
+    if (knob != nullptr) {
+        knob->SetAnchoredPosition(Vec2{});
+        centreBegin = knob->AnchoredPosition();
+    }
+    ShowBase(base, true);
+    return true;
+}
+
+// The end of a drag: knob and base back at their anchors, the base hidden, the press over.
+void EndDrag(RectTransform* base, RectTransform* knob) {
+    if (knob != nullptr) {
+        knob->SetAnchoredPosition(Vec2{});
+    }
+    if (base != nullptr) {
+        base->SetAnchoredPosition(Vec2{});
+        ShowBase(base, false);
+    }
+    GameTools::isPress = false;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ world joystick
@@ -111,18 +139,9 @@ void JoystickController::OnUpdate() {
 }
 
 void JoystickController::OnBeginDrag() {
-    RectTransform* base = joyRange.Get();
-    if (base == nullptr) {
+    if (!BeginDrag(joyRange.Get(), joyCenter.Get(), joyRangeBeginPos, joyCenterBeginPos)) {
         return;
     }
-    const Vec2 p = PointerInBase(*base);
-    base->SetAnchoredPosition(p);
-    joyRangeBeginPos = p;
-    if (RectTransform* knob = joyCenter.Get()) {
-        knob->SetAnchoredPosition(Vec2{});
-        joyCenterBeginPos = knob->AnchoredPosition();
-    }
-    ShowBase(base, true);
     SceneMove::isPress(true);
     if (RectTransform* light = joyLight.Get()) {
         light->Owner()->GetTransform().SetRotation(Quat::Identity());
@@ -149,14 +168,7 @@ void JoystickController::OnDrag() {
 }
 
 void JoystickController::OnEndDrag() {
-    if (RectTransform* knob = joyCenter.Get()) {
-        knob->SetAnchoredPosition(Vec2{});
-    }
-    if (RectTransform* base = joyRange.Get()) {
-        base->SetAnchoredPosition(Vec2{});
-        ShowBase(base, false);
-    }
-    GameTools::isPress = false;
+    EndDrag(joyRange.Get(), joyCenter.Get());
     if (SceneMove* move = SceneMove::Instance()) {
         move->Move(Vec2{});
     }
@@ -223,18 +235,7 @@ void JoystickController5300::OnUpdate() {
 }
 
 void JoystickController5300::OnBeginDrag() {
-    RectTransform* base = joyRange.Get();
-    if (base == nullptr) {
-        return;
-    }
-    const Vec2 p = PointerInBase(*base);
-    base->SetAnchoredPosition(p);
-    joyRangeBeginPos = p;
-    if (RectTransform* knob = joyCenter.Get()) {
-        knob->SetAnchoredPosition(Vec2{});
-        joyCenterBeginPos = knob->AnchoredPosition();
-    }
-    ShowBase(base, true);
+    BeginDrag(joyRange.Get(), joyCenter.Get(), joyRangeBeginPos, joyCenterBeginPos);
 }
 
 void JoystickController5300::OnDrag() {
@@ -247,16 +248,7 @@ void JoystickController5300::OnDrag() {
     WorldMove(Vec2{knob->AnchoredPosition().x * 0.005f, 0});
 }
 
-void JoystickController5300::OnEndDrag() {
-    if (RectTransform* knob = joyCenter.Get()) {
-        knob->SetAnchoredPosition(Vec2{});
-    }
-    if (RectTransform* base = joyRange.Get()) {
-        base->SetAnchoredPosition(Vec2{});
-        ShowBase(base, false);
-    }
-    GameTools::isPress = false;
-}
+void JoystickController5300::OnEndDrag() { EndDrag(joyRange.Get(), joyCenter.Get()); }
 
 void JoystickController5300::WorldMove(Vec2 pos) {
     Vec2& w = SceneMainData::worldCurrentPos5300;
