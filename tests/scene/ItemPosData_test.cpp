@@ -341,5 +341,46 @@ TEST_F(ViewTest, DieAndDel) {
     EXPECT_EQ(view.item.Get(), nullptr);
 }
 
+
+TEST_F(ViewTest, AMountSeatsTheFigureAndTheSeaDismounts) {
+    ItemPosData view;
+    SceneObject* node = Character(view);
+    SceneObject* mount = Make("Mount", &node->GetTransform().Find("scale")->Owner());
+    for (const char* layer : {"before", "after"}) {
+        auto* data = engine::NewAsset<SkeletonDataAsset>(std::string("5") + (layer[0] == 'b' ? "01" : "02") +
+                                                         "_SkeletonData");
+        data->skins = {"default"};
+        data->bones = {{"root", -1, 0, 0, 0, 1, 1}};
+        data->animations = {{"idle", 1.0f, {}}, {"rideidle", 1.0f, {}}};
+        auto* skel = Make(layer, mount)->AddComponent<SkeletonAnimation>();
+        skel->skeletonDataAsset = data;
+        skel->Initialize(false);
+    }
+    TableMgr::Instance().MountInfo[5]["130001"] = "130001_1,2,0";
+    view.SetTranWithOutClick(node, 0, "6", nullptr, false);
+    view.ShowMount(5);
+    EXPECT_TRUE(view.showmount);
+    EXPECT_EQ(view.SkelId, "130001") << "an unknown figure takes the default seat";
+    EXPECT_EQ(view.pos, (Vec3{1, 2, 0}));
+    EXPECT_EQ(view.defaultIdleName, "ri");
+    EXPECT_EQ(view.defaultRunName, "rr");
+    EXPECT_FLOAT_EQ(view.speedX, 15) << "the mount's speed factor";
+    SceneObject* seat = &node->GetTransform().Find("scale/spine")->Owner();
+    view.SetDir(true);
+    EXPECT_EQ(seat->GetTransform().LocalPosition(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(view.mountbefore->Owner()->GetTransform().LocalScale(), view.scaleDif);
+    view.SetDir(false);
+    EXPECT_EQ(seat->GetTransform().LocalPosition(), (Vec3{-1, 2, 0})) << "mirrored facing right";
+    EXPECT_EQ(view.mountafter->Owner()->GetTransform().LocalScale(), view.scale);
+
+    SceneMainData::sceneType = SceneType::Sea;
+    view.ShowMount(5);
+    EXPECT_FALSE(view.showmount) << "at sea the rider dismounts";
+    EXPECT_FALSE(mount->ActiveSelf());
+    EXPECT_EQ(view.defaultIdleName, "idle");
+    EXPECT_EQ(seat->GetTransform().LocalPosition(), (Vec3{0, 0, 0}));
+    TableMgr::Instance().MountInfo.clear();
+}
+
 }  // namespace
 }  // namespace farsail::testing
