@@ -102,7 +102,7 @@ void JoystickController::OnUpdate() {
         return;
     }
     const bool scrolling = SceneMainData::isDragScroll;
-    if (_isClickDown) {
+    if (isCickDown()) {
         if (isBeginDrag) {
             if (!scrolling) {
                 OnDrag();
@@ -212,7 +212,7 @@ void JoystickController5300::OnUpdate() {
         SceneMainData::TipCount() > 0) {
         return;
     }
-    if (_isClickDown) {
+    if (isCickDown()) {
         if (!isBeginDrag && Vec2::Distance(input::MousePosition(), oldPos) > 1) {
             isBeginDrag = true;
             OnBeginDrag();

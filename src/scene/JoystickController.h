@@ -16,7 +16,25 @@ class RectTransform;
 class PointerEventData;
 }  // namespace farsail::engine::ui
 
-class JoystickController : public farsail::engine::Behaviour {
+// The press state both joysticks keep.
+class JoystickPress {
+public:
+    // A drag runs.
+    bool isBeginDrag = false;
+    // The pointer is down; setting it false also ends the drag.
+    bool isCickDown() const { return _isClickDown; }
+    void isCickDown(bool value) {
+        _isClickDown = value;
+        if (!value) {
+            isBeginDrag = false;
+        }
+    }
+
+private:
+    bool _isClickDown = false;
+};
+
+class JoystickController : public farsail::engine::Behaviour, public JoystickPress {
 public:
     using Vec2 = farsail::engine::Vec2;
     using Rect = farsail::engine::Ref<farsail::engine::ui::RectTransform>;
@@ -28,18 +46,9 @@ public:
     Rect joyCenter, joyRange, joyLight;
     float gravitySensitivity = 0.3f;
     Vec2 joyRangeBeginPos, joyCenterBeginPos;
-    bool isBeginDrag = false;
     Vec2 oldPos;
     farsail::engine::RoutineHandle WaitIE, WaitFollowIE;
 
-    // The pointer is down; setting it false also ends the drag.
-    bool isCickDown() const { return _isClickDown; }
-    void isCickDown(bool value) {
-        _isClickDown = value;
-        if (!value) {
-            isBeginDrag = false;
-        }
-    }
 
     void OnBeginDrag();
     void OnDrag();
@@ -53,11 +62,10 @@ protected:
     void OnUpdate() override;
 
 private:
-    bool _isClickDown = false;
     static inline farsail::engine::Ref<JoystickController> s_instance;
 };
 
-class JoystickController5300 : public farsail::engine::Behaviour {
+class JoystickController5300 : public farsail::engine::Behaviour, public JoystickPress {
 public:
     using Vec2 = farsail::engine::Vec2;
     using Rect = farsail::engine::Ref<farsail::engine::ui::RectTransform>;
@@ -69,16 +77,8 @@ public:
     float gravitySensitivity = 0.3f;
     Vec2 joyRangeBeginPos, joyCenterBeginPos;
     farsail::engine::Ref<farsail::engine::SceneObject> world;
-    bool isBeginDrag = false;
     Vec2 oldPos;
 
-    bool isCickDown() const { return _isClickDown; }
-    void isCickDown(bool value) {
-        _isClickDown = value;
-        if (!value) {
-            isBeginDrag = false;
-        }
-    }
 
     void OnBeginDrag();
     void OnDrag();
@@ -92,6 +92,5 @@ protected:
     void OnUpdate() override;
 
 private:
-    bool _isClickDown = false;
     static inline farsail::engine::Ref<JoystickController5300> s_instance;
 };
