@@ -717,5 +717,41 @@ TEST_F(DrumTest, GoingUpFromTheCityGroundShowsAndFadesInTheUpperFloors) {
     EXPECT_TRUE(f[1]->ActiveSelf());
 }
 
+
+TEST_F(DrumTest, TheMapFollowsItsMarkerAndKeepsTheMaskCovered) {
+    Floors(1);
+    // mask 100 x 100 at the origin; map inside it; content 200 wide; markers in the map.
+    SceneObject* mask = Make("mask");
+    mask->AddComponent<engine::ui::RectTransform>()->SetSizeDelta(Vec2{100, 100});
+    SceneObject* map = Make("map", mask);
+    map->AddComponent<engine::ui::RectTransform>();
+    SceneObject* content = Make("content", map);
+    auto* contentRect = content->AddComponent<engine::ui::RectTransform>();
+    contentRect->SetSizeDelta(Vec2{200, 200});
+    SceneObject* markers = Make("markers", map);
+    markers->AddComponent<engine::ui::RectTransform>();
+    auto* marker = Make("marker", markers)->AddComponent<engine::ui::RectTransform>();
+
+    marker->SetAnchoredPosition(Vec2{10, 20});
+    move->MoveMap(marker);
+    EXPECT_NEAR(map->GetTransform().Position().x, -10, 1e-3) << "centred on the marker";
+    EXPECT_NEAR(map->GetTransform().Position().y, -20, 1e-3);
+
+    marker->SetAnchoredPosition(Vec2{80, 0});  // content right edge 20, mask's 50
+    move->MoveMap(marker);
+    EXPECT_NEAR(map->GetTransform().Position().x, -50, 1e-3) << "shifted right to cover the mask";
+    marker->SetAnchoredPosition(Vec2{-80, 0});
+    move->MoveMap(marker);
+    EXPECT_NEAR(map->GetTransform().Position().x, 50, 1e-3) << "shifted left";
+    marker->SetAnchoredPosition(Vec2{0, 90});  // content top edge 10, mask's 50
+    move->MoveMap(marker);
+    EXPECT_NEAR(map->GetTransform().Position().y, -50, 1e-3) << "tall content is kept over the mask";
+
+    contentRect->SetSizeDelta(Vec2{200, 80});  // shorter than the mask: the base height
+    marker->SetAnchoredPosition(Vec2{0, 30});
+    move->MoveMap(marker);
+    EXPECT_NEAR(map->GetTransform().Position().y, 0, 1e-3);
+}
+
 }  // namespace
 }  // namespace farsail::testing
