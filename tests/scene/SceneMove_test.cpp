@@ -753,5 +753,32 @@ TEST_F(DrumTest, TheMapFollowsItsMarkerAndKeepsTheMaskCovered) {
     EXPECT_NEAR(map->GetTransform().Position().y, 0, 1e-3);
 }
 
+
+TEST_F(DrumTest, TheCitysShipShowsAndRestartsItsAnimationASecondLater) {
+    Floors(1);
+    SceneObject* at = world;
+    for (const char* name : {"terrain", "yingyuecheng", "floor", "003", "yc", "father"}) {
+        engine::Transform* t = at->GetTransform().Find(name);
+        at = t != nullptr ? &t->Owner() : Make(name, at);
+    }
+    SceneObject* ship = Make("OurShip", at);
+    auto* animator = ship->AddComponent<engine::Animator>();
+    ship->SetActive(false);
+    SceneMainData::isEditorTool = true;
+    move->Init();  // the editor mode plays it
+    ASSERT_EQ(move->OurShip.Get(), ship);
+    const int restarts = animator->Restarts();
+    RunFor(0.5f);
+    EXPECT_FALSE(ship->ActiveSelf());
+    RunFor(0.6f);
+    EXPECT_TRUE(ship->ActiveSelf());
+    EXPECT_GT(animator->Restarts(), restarts);
+    // Already shown: only switching the animator off and on restarts it.
+    const int shown = animator->Restarts();
+    move->PlayGetShipAni();
+    RunFor(1.1f);
+    EXPECT_EQ(animator->Restarts(), shown + 1);
+}
+
 }  // namespace
 }  // namespace farsail::testing
