@@ -46,6 +46,14 @@ public:
         int32_t dicetUse = 0;
     };
 
+    // The task kinds' last-seen values: the begin-data map object itself (a rebuilt model
+    // brings a new one), the state text, and the task types met in the first configuration.
+    struct TaskChainStruct {
+        std::shared_ptr<farsail::TreeMap<TreeData::BeginDataone>> oldBeginData;
+        std::optional<std::string> oldBuyState;
+        std::optional<farsail::OrderedMap<int32_t, bool>> allType;
+    };
+
     ActiveFreebuyStruct ActiveFreebuyData;
     BuyStateStruct ActiveDiamondDayGiftData;
     BuyStateStruct ActiveSuperValDayData;
@@ -53,6 +61,7 @@ public:
     BuyStateStruct ActiveSuperValMonthData;
     // The task type the next check of a task kind recomputes (0: none).
     int32_t needCheckType_ActiveGrowthRank = 0;
+    TaskChainStruct ActiveTaskData;
     int32_t needCheckType_ActiveTask = 0;
     ActiveGiftStruct ActiveGiftData;
     int32_t needCheckType_ActiveBackGift = 0;
@@ -111,6 +120,7 @@ private:
     template <typename M>
     void Run(const M&) {}
     void Run(const ActiveFreebuyModel& model);
+    void Run(const ActiveTaskModel& model);
     void Run(const ActiveDiamondDayGiftModel& model);
     void Run(const ActiveSuperValDayModel& model);
     void Run(const ActiveSuperValMonthModel& model);

@@ -277,6 +277,47 @@ TEST_F(ActivityBadgesTest, TriggerGiftsCountPerTypeOrdinalUntilTheirEnd) {
     EXPECT_EQ(Alone({"ActiveTriggerGift"}), 1);
 }
 
+TEST_F(ActivityBadgesTest, TaskTypesRecomputeOnlyWhenTheirValuesChange) {
+    TypeRow(18, {{"ShowType", "4"}});
+    // Type 2: one step, 5 of item 30 held; type 3: one step, 1 held.
+    const std::string config =
+        R"({"Tasks":{"a":{"Id":1,"Type":2,"Condition":[1,30,5]},"b":{"Id":2,"Type":3,"Condition":[1,30,1]}}})";
+    const std::string data = R"({"BuyState":"","BeginData":{"2":{"Value":0},"3":{"Value":0}}})";
+    lookups.Own(30, 5);
+    Put("18:1:1", 18, config, kNow - 100, kNow + 100, data);
+    Init();
+    auto& tree = HotRote::Instance().ActiveTree;
+    auto node = HotRote::NodeAt(tree, {"0", "18:1:1"});
+    ASSERT_TRUE(node);
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "2"}), 1);
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "3"}), 1);
+
+    // A rebuilt model with equal values: a new map object, yet no type changed.
+    node->Child("2")->hotNum(9);
+    ASSERT_TRUE(AutoActive::Instance().SetData(Record("18:1:1", 18, config), Entry("18:1:1", data)));
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "2"}), 9);
+
+    // The type-2 step claimed: only that type is recomputed.
+    node->Child("3")->hotNum(8);
+    AutoActive::Instance().ActiveTask("18:1:1")->ActivityData->BuyState("001");
+    AutoActiveRedPoint::Instance().CheckActive("18:1:1");
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "2"}), 0);
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "3"}), 8);
+
+    // A pending type recomputes that type once, with nothing else changed, and is cleared.
+    auto& badges = AutoActiveRedPoint::Instance();
+    badges.needCheckType_ActiveTask = 3;
+    badges.CheckActive("18:1:1");
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "3"}), 1);
+    EXPECT_EQ(badges.needCheckType_ActiveTask, 0);
+
+    // Hidden: the activity's subtree is zeroed.
+    SetNow(kNow + 1000);
+    badges.CheckActive("18:1:1");
+    EXPECT_EQ(Count(tree, {"0", "18:1:1", "3"}), 0);
+    EXPECT_EQ(tree->hotNum(), 0);
+}
+
 TEST(FreeGift, RechargeTypeTenOnly) {
     LookupsScope lookups;
     lookups.AddRowOf<Table::recharge>(1, {{"recharge_type", "10"}});
