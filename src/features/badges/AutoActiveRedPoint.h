@@ -54,7 +54,27 @@ public:
         std::optional<farsail::OrderedMap<int32_t, bool>> allType;
     };
 
+    struct ActiveShiAceStruct {
+        int32_t no = 0;
+        int64_t lastGetTime = 0;
+        int32_t haveGet = 0;
+    };
+    struct ActiveLoginDaysAwardStruct {
+        int32_t isBuy = 0;
+        int32_t loginDay = 0;
+        int32_t getState = 0;
+    };
+    struct ActiveWalkthroughStruct {
+        std::optional<std::string> State;
+    };
+    struct ActiveMorePowerStruct {
+        std::optional<std::string> state;
+        int32_t loginTimes = 0;
+    };
+
     ActiveFreebuyStruct ActiveFreebuyData;
+    ActiveShiAceStruct ActiveShiAceData;
+    ActiveLoginDaysAwardStruct ActiveLoginDaysAwardData;
     BuyStateStruct ActiveDiamondDayGiftData;
     BuyStateStruct ActiveSuperValDayData;
     BuyStateStruct ActiveSuperValWeekData;
@@ -76,7 +96,9 @@ public:
     OldBuyStateStruct ActiveOptionalCallData;
     OldBuyStateStruct ActiveEveryOneOrbData;
     BuyStateStruct ActiveNewComerData;
+    ActiveWalkthroughStruct ActiveWalkthroughData;
     int32_t needCheckType_ActiveCityWar = 0;
+    ActiveMorePowerStruct ActiveMorePowerData;
     int32_t needCheckType_ActiveSeasonTask = 0;
 
     // The keys CheckActive was asked about, in order.
@@ -121,6 +143,10 @@ private:
     void Run(const M&) {}
     void Run(const ActiveFreebuyModel& model);
     void Run(const ActiveTaskModel& model);
+    void Run(const ActiveShiAceModel& model);
+    void Run(const ActiveLoginDaysAwardModel& model);
+    void Run(const ActiveWalkthroughModel& model);
+    void Run(const ActiveMorePowerModel& model);
     void Run(const ActiveDiamondDayGiftModel& model);
     void Run(const ActiveSuperValDayModel& model);
     void Run(const ActiveSuperValMonthModel& model);

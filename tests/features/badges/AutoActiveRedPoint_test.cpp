@@ -318,6 +318,84 @@ TEST_F(ActivityBadgesTest, TaskTypesRecomputeOnlyWhenTheirValuesChange) {
     EXPECT_EQ(tree->hotNum(), 0);
 }
 
+TEST_F(ActivityBadgesTest, ShiAceDailyPartNeverSkipsWithoutAClaim) {
+    TypeRow(6, {{"ShowType", "3"}});
+    Put("6:1:1", 6, "{}", kNow - 100, kNow + 100, R"({"No":1,"LastGetTime":0,"HaveGet":1})");
+    Init();
+    auto node = HotRote::NodeAt(HotRote::Instance().RechargeTree, {"0", "6:1:1"});
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->Child("0")->hotNum(), 1);
+    EXPECT_EQ(node->Child("1")->hotNum(), 0);
+    node->Child("0")->hotNum(4);
+    node->Child("1")->hotNum(4);
+    AutoActiveRedPoint::Instance().CheckActive("6:1:1");
+    EXPECT_EQ(node->Child("0")->hotNum(), 1) << "zero last-get time recomputes";
+    EXPECT_EQ(node->Child("1")->hotNum(), 4) << "purchase part skips on an unchanged HaveGet";
+    auto data = AutoActive::Instance().ActiveShiAce("6:1:1")->ActivityData;
+    data->LastGetTime(kNow - kHour);
+    data->HaveGet(0);
+    AutoActiveRedPoint::Instance().CheckActive("6:1:1");
+    EXPECT_EQ(node->Child("0")->hotNum(), 0) << "claimed today";
+    EXPECT_EQ(node->Child("1")->hotNum(), 1);
+}
+
+TEST_F(ActivityBadgesTest, LoginDaysCountTheVersionOfTheEffectiveDay) {
+    TypeRow(11, {{"ShowType", "3"}});
+    for (int32_t i = 1; i <= 7; ++i) {
+        lookups.AddRowOf<Table::active_login_days_award>(i, {{"Ver", "1"}, {"NeedDay", Format(i)}});
+    }
+    for (int32_t i = 1; i <= 3; ++i) {
+        lookups.AddRowOf<Table::active_login_days_award>(10 + i, {{"Ver", "2"}, {"NeedDay", Format(i)}});
+    }
+    Put("11:1:1", 11);
+    Init();
+    struct Case {
+        int32_t isBuy, loginDay, getState, want;
+    } cases[] = {
+        {0, 9, 0, 0},  // not bought
+        {1, 9, 0, 2},  // version 2, day 2
+        {1, 9, 1, 1},  // its day 1 claimed
+        {1, 3, 2, 2},  // version 1, days 1 and 3 open
+    };
+    auto data = AutoActive::Instance().ActiveLoginDaysAward("11:1:1")->ActivityData;
+    for (const Case& c : cases) {
+        data->IsBuy(c.isBuy);
+        data->LoginDay(c.loginDay);
+        data->GetState(c.getState);
+        AutoActiveRedPoint::Instance().CheckActive("11:1:1");
+        EXPECT_EQ(Count(HotRote::Instance().RechargeTree, {"0", "11:1:1"}), c.want)
+            << c.isBuy << " " << c.loginDay << " " << c.getState;
+    }
+}
+
+TEST_F(ActivityBadgesTest, WalkthroughTabsCountUnreadAwardsAndResetToZero) {
+    TypeRow(40, {{"ShowType", "2"}});
+    Put("40:1:1", 40,
+        R"({"Content":[{"Id":1,"TabId":5,"Award":[[1,1]]},{"Id":2,"TabId":5,"Award":[[1,1]]},)"
+        R"({"Id":3,"TabId":6},{"Id":4,"TabId":7,"Award":[[1,1]]}]})",
+        kNow - 100, kNow + 100, R"({"State":"00001"})");
+    Init();
+    auto& tree = HotRote::Instance().BonuTree;
+    EXPECT_EQ(Count(tree, {"0", "40:1:1", "5"}), 2);
+    EXPECT_EQ(Count(tree, {"0", "40:1:1", "6"}), 0) << "no award";
+    EXPECT_EQ(Count(tree, {"0", "40:1:1", "7"}), 0) << "read";
+    AutoActive::Instance().ActiveWalkthrough("40:1:1")->ActivityData->State("01111");
+    AutoActiveRedPoint::Instance().CheckActive("40:1:1");
+    EXPECT_EQ(Count(tree, {"0", "40:1:1", "5"}), 0);
+    EXPECT_EQ(Count(tree, {"0", "40:1:1"}), 0);
+}
+
+TEST_F(ActivityBadgesTest, MorePowerShowsAReachedUnclaimedDay) {
+    TypeRow(42, {{"ShowType", "5"}});
+    Put("42:1:1", 42, R"({"Items":[{"Id":1,"Day":1},{"Id":2,"Day":3}]})", kNow - 100, kNow + 100,
+        R"({"State":"01","LoginTimes":2})");
+    Init();
+    EXPECT_EQ(Alone({"ActiveMorePower"}), 0) << "day 1 claimed, day 3 not reached";
+    AutoActive::Instance().ActiveMorePower("42:1:1")->ActivityData->LoginTimes(3);
+    AutoActiveRedPoint::Instance().CheckActive("42:1:1");
+    EXPECT_EQ(Alone({"ActiveMorePower"}), 1);
+}
+
 TEST(FreeGift, RechargeTypeTenOnly) {
     LookupsScope lookups;
     lookups.AddRowOf<Table::recharge>(1, {{"recharge_type", "10"}});
