@@ -66,6 +66,20 @@ int32_t CountQuotaRows(const TablePtr& table, const std::string& buyState, Extra
     return n;
 }
 
+// The super-value kinds: open condition, skip on BuyState, then the rows `extra` accepts
+// that are free gifts and not sold out, set on the recharge group node.
+template <typename Model, typename TablePtr, typename Extra>
+void CountSuperValue(const Model& model, AutoActiveRedPoint::BuyStateStruct& last, const TablePtr& table,
+                     Extra&& extra) {
+    const auto& record = *model.Activity;
+    if (!AutoActiveRedPoint::OpenConditionHolds(record) || !model.ActivityData ||
+        Unchanged(last.buyState, model.ActivityData->BuyState())) {
+        return;
+    }
+    AutoActiveRedPoint::Set(AutoActiveRedPoint::RechargeGroupNode(record.ActType(), record.Key()),
+                            CountQuotaRows(table, model.ActivityData->BuyState(), extra));
+}
+
 }  // namespace
 
 void AutoActiveRedPoint::Run(const ActiveFreebuyModel& model) {
@@ -110,37 +124,19 @@ void AutoActiveRedPoint::Run(const ActiveDiamondDayGiftModel& model) {
 }
 
 void AutoActiveRedPoint::Run(const ActiveSuperValDayModel& model) {
-    const auto& record = *model.Activity;
-    if (!OpenConditionHolds(record) || !model.ActivityData ||
-        Unchanged(ActiveSuperValDayData.buyState, model.ActivityData->BuyState())) {
-        return;
-    }
-    const int32_t n = CountQuotaRows(TableCache::Instance().active_super_val_dayTable(),
-                                     model.ActivityData->BuyState(), [](const auto&) { return true; });
-    Set(RechargeGroupNode(record.ActType(), record.Key()), n);
+    CountSuperValue(model, ActiveSuperValDayData, TableCache::Instance().active_super_val_dayTable(),
+                    [](const auto&) { return true; });
 }
 
 void AutoActiveRedPoint::Run(const ActiveSuperValMonthModel& model) {
-    const auto& record = *model.Activity;
-    if (!OpenConditionHolds(record) || !model.ActivityData ||
-        Unchanged(ActiveSuperValMonthData.buyState, model.ActivityData->BuyState())) {
-        return;
-    }
-    const int32_t n = CountQuotaRows(TableCache::Instance().active_super_val_monthTable(),
-                                     model.ActivityData->BuyState(), [](const auto&) { return true; });
-    Set(RechargeGroupNode(record.ActType(), record.Key()), n);
+    CountSuperValue(model, ActiveSuperValMonthData, TableCache::Instance().active_super_val_monthTable(),
+                    [](const auto&) { return true; });
 }
 
 void AutoActiveRedPoint::Run(const ActiveSuperValWeekModel& model) {
-    const auto& record = *model.Activity;
-    if (!OpenConditionHolds(record) || !model.ActivityData ||
-        Unchanged(ActiveSuperValWeekData.buyState, model.ActivityData->BuyState())) {
-        return;
-    }
-    const int32_t ver = model.ActivityData->Ver();
-    const int32_t n = CountQuotaRows(TableCache::Instance().active_super_val_weekTable(),
-                                     model.ActivityData->BuyState(), [ver](const auto& row) { return row.Ver == ver; });
-    Set(RechargeGroupNode(record.ActType(), record.Key()), n);
+    const int32_t ver = model.ActivityData ? model.ActivityData->Ver() : 0;
+    CountSuperValue(model, ActiveSuperValWeekData, TableCache::Instance().active_super_val_weekTable(),
+                    [ver](const auto& row) { return row.Ver == ver; });
 }
 
 void AutoActiveRedPoint::Run(const ActiveGiftModel& model) {
