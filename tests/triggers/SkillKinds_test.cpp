@@ -101,7 +101,8 @@ TEST_F(SkillKindsTest, HudNodeFallbackDefaults) {
 TEST_F(SkillKindsTest, KindsRegisteredInTableOrder) {
     const std::vector<std::pair<std::string, const std::type_info*>> table = {
         {"显示立绘", &typeid(HeroTrigger)},          {"相机震动", &typeid(CameraShakeTrigger)},
-        {"颜色改变", &typeid(ModifyColorTrigger)},   {"播放声音", &typeid(PlaySoundTrigger)},
+        {"颜色改变", &typeid(ModifyColorTrigger)},   {"播放动画", &typeid(PlayAnimationTrigger)},
+        {"播放声音", &typeid(PlaySoundTrigger)},
         {"消耗目标", &typeid(UseTargetTrigger)},     {"时机", &typeid(TimingTrigger)},
         {"事件帧", &typeid(AniEventTrigger)},        {"时间变化", &typeid(TimeChangeTrigger)},
         {"屏幕颜色变化", &typeid(BlackScreenTrigger)},

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "triggers/skill/SkillTriggerMgr.h"
+#include "triggers/skill/PlayAnimationTrigger.h"
 #include "triggers/skill/UseTargetTrigger.h"
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
@@ -37,6 +38,7 @@ void SkillSystem::InitFactor() {
     mgr.RegisterTriggerFactory("显示立绘", std::make_shared<SkillTriggerFactory<HeroTrigger>>());
     mgr.RegisterTriggerFactory("相机震动", std::make_shared<SkillTriggerFactory<CameraShakeTrigger>>());
     mgr.RegisterTriggerFactory("颜色改变", std::make_shared<SkillTriggerFactory<ModifyColorTrigger>>());
+    mgr.RegisterTriggerFactory("播放动画", std::make_shared<SkillTriggerFactory<PlayAnimationTrigger>>());
     mgr.RegisterTriggerFactory("播放声音", std::make_shared<SkillTriggerFactory<PlaySoundTrigger>>());
     mgr.RegisterTriggerFactory("消耗目标", std::make_shared<SkillTriggerFactory<UseTargetTrigger>>());
     mgr.RegisterTriggerFactory("时机", std::make_shared<SkillTriggerFactory<TimingTrigger>>());
