@@ -1,11 +1,16 @@
 #include "triggers/skill/kinds/ScreenKinds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "scene/MoveHelp.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillCore.h"
 #include "triggers/skill/SkillSystem.h"
+#include "triggers/skill/TriggerRuningData.h"
 #include "util/MonoTool.h"
 
 using farsail::engine::Engine;
@@ -104,6 +109,156 @@ void CameraShakeTrigger::Execute(const std::shared_ptr<SkillCore>&, const std::s
     // The first frame already ends a run of playTime 0, before Execute returns.
     farsail::engine::RoutineHandle co = MonoTool::Instance().StartRoutine(playTime, step, over);
     system.AddRuning(co, nullptr);
+}
+
+// ------------------------------------------------------------------ 相机移动
+
+namespace {
+
+// The pan's own option table; other texts leave `end` as it is.
+const farsail::OrderedMap<std::string, int32_t>& CameraEnds() {
+    static const farsail::OrderedMap<std::string, int32_t> table = {
+        {"出手方", 0}, {"受击方", 1}, {"受击方上", 9}, {"受击方中", 10},
+        {"受击方下", 11}, {"战场中心", 2}, {"多目标中心", 3}, {"敌方中心", 5}};
+    return table;
+}
+
+}  // namespace
+
+SkillCameraMoveTrigger::SkillCameraMoveTrigger() {
+    auto options = std::make_shared<std::vector<std::string>>();
+    for (const auto& [name, type] : CameraEnds()) {
+        options->push_back(name);
+    }
+    valuesDefault["end"] = std::make_shared<TriggerTen>("结束方位", "enmu", options, "出手方");
+    valuesDefault["curveData"] = CurveParam();
+}
+
+void SkillCameraMoveTrigger::Init(TriggerValues& values) {
+    MergeDefaults(values);
+    ReadStartTime(values);
+    if (const TriggerTen* p = Param(values, "end")) {
+        auto found = CameraEnds().find(p->Text());
+        if (found != CameraEnds().end()) {
+            end = found->second;
+        }
+    }
+}
+
+void SkillCameraMoveTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
+                                     const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) {
+    ExcuteCurvePos(skillCore, 0.02f, runingData, std::move(callback));
+}
+
+void SkillCameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime,
+                                            const std::shared_ptr<TriggerRuningData>& runingData,
+                                            Callback callback) {
+    SkillSystem& system = SkillSystem::Instance();
+    Ptr self = shared_from_this();
+    auto report = [self, callback]() {
+        if (callback) {
+            callback(self, false);
+        }
+    };
+    SceneObject* world = system.World.Get();
+    std::shared_ptr<CurveData> curve = curveData();
+    std::vector<Vec3> points;
+    if (runingData && core) {
+        points = runingData->GetNewPos(end, core->IsHeroOrEnemy());
+    }
+    if (world == nullptr || !curve || points.empty()) {
+        // Nothing to pan or nowhere to pan to: the cast goes on.
+        report();
+        return;
+    }
+    const Vec3 centre = system.MiddlePos - Vec3(system.WorldOldPos.x, system.WorldOldPos.y, 0);
+    const Vec3 worldPos = world->GetTransform().Position();
+    const Vec3 target = points.front() - centre;
+    const Vec3 offset(curve->sumCurveX->Range(), curve->sumCurveY->Range(), 0);
+    const float dx = ((core->IsHeroOrEnemy() ? (target + offset).x : (target - offset).x) - worldPos.x) / 2;
+    const float dy = ((target + offset).y - worldPos.y) / 2;
+    farsail::engine::RoutineHandle co = curve->ExcuteCurveMove(
+        delTime,
+        [worldPos, dx, dy](float x, float y, float z, float) {
+            if (SceneObject* w = SkillSystem::Instance().World.Get()) {
+                w->GetTransform().SetPosition(Vec3(worldPos.x - dx * x, worldPos.y - dy * y, 0));
+                w->GetTransform().SetLocalScale(Vec3(z, z, z));
+            }
+        },
+        [report](bool) { report(); });
+    system.AddRuning(co, nullptr);
+}
+
+void SkillCameraMoveTrigger::BackCamera(float backTime, Action callback) {
+    std::shared_ptr<CurveData> set = CurveData::ReadToFile("cameraDefault");
+    SkillSystem& system = SkillSystem::Instance();
+    SceneObject* world = system.World.Get();
+    if (world == nullptr) {
+        return;
+    }
+    const Vec3 home(system.WorldOldPos.x, system.WorldOldPos.y, 0);
+    const Vec3 pos = world->GetTransform().Position();
+    const float dx = system.WorldOldPos.x - pos.x;
+    const float dy = system.WorldOldPos.y - pos.y;
+    const float dz = world->GetTransform().LocalScale().x - 1;
+    auto reference = std::make_shared<std::optional<float>>();
+    farsail::engine::RoutineHandle co = set->ExcuteCurveMoveBack(
+        0.02f / backTime,
+        [home, dx, dy, dz, reference](float x, float y, float z, float) {
+            SceneObject* w = SkillSystem::Instance().World.Get();
+            if (w == nullptr) {
+                return;
+            }
+            w->GetTransform().SetPosition(home - Vec3(dx * x, dy * y, 0));
+            const float zz = z - 1;
+            if (!reference->has_value() && zz != -1) {
+                *reference = zz;
+            }
+            const float m = reference->value_or(0);
+            if (m == 0) {
+                // No reference to measure the zoom against: it stays as it is.
+                return;
+            }
+            const float k = 1 + (zz / m) * dz;
+            w->GetTransform().SetLocalScale(Vec3(k, k, k));
+        },
+        [callback](bool) {
+            if (callback) {
+                callback();
+            }
+        });
+    system.AddRuning(co, nullptr);
+}
+
+farsail::engine::Routine SkillCameraMoveTrigger::MoveBack(Action callback) {
+    using farsail::engine::Vec2;
+    SkillSystem& system = SkillSystem::Instance();
+    farsail::engine::Ref<SceneObject> world = system.World;
+    const Vec2 home = system.WorldOldPos;
+    SceneObject* start = world.Get();
+    const Vec3 from = start != nullptr ? start->GetTransform().Position() : Vec3();
+    const MoveHelp arrival(Vec2(from.x, from.y), home);
+    for (;;) {
+        SceneObject* w = world.Get();
+        if (w == nullptr) {
+            co_return;
+        }
+        const Vec3 p = w->GetTransform().Position();
+        const float ax = home.x - p.x;
+        const float ay = home.y - p.y;
+        const float distance = std::sqrt(ax * ax + ay * ay);
+        const float step = distance > 0.01f ? 0.01f / distance : 1.0f;
+        const Vec2 next(p.x + ax * step, p.y + ay * step);
+        w->GetTransform().SetPosition(Vec3(next.x, next.y, 0));
+        if (arrival.CheckIsGoToTarget(next)) {
+            w->GetTransform().SetPosition(Vec3(home.x, home.y, 0));
+            if (callback) {
+                callback();
+            }
+            co_return;
+        }
+        co_await farsail::engine::NextFrame{};
+    }
 }
 
 // ------------------------------------------------------------------ 时间变化
