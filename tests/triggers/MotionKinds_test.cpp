@@ -63,12 +63,6 @@ protected:
         }
         return frames;
     }
-    ISkillTrigger::Callback Counter(int& count) {
-        return [&count](const ISkillTrigger::Ptr&, bool isAniEvent) {
-            EXPECT_FALSE(isAniEvent);
-            ++count;
-        };
-    }
 
     std::shared_ptr<SkillCore> core;
     engine::SceneObject* caster = nullptr;

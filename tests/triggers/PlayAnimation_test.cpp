@@ -59,12 +59,6 @@ protected:
         trigger->Init(values);
         return trigger;
     }
-    ISkillTrigger::Callback Counter(int& count) {
-        return [&count](const ISkillTrigger::Ptr&, bool isAniEvent) {
-            EXPECT_FALSE(isAniEvent);
-            ++count;
-        };
-    }
     std::shared_ptr<TriggerRuningData> Branch(std::vector<engine::SceneObject*> targets) {
         auto data = std::make_shared<TriggerRuningData>();
         data->our = core->Our();
