@@ -110,7 +110,17 @@ void HotRote::HotInit() {
 void HotRote::CheckHotRote() {
     // The feature checks in their start-up order; each family's checks take their place
     // in this sequence (social, hero, handbook, task, play and progress badges).
+    CheckApplyFriendTree();
+    CheckFriendLiveTree();
     CheckAchievement(-1);
+    CheckPicEquipTree();
+    CheckPicInsTree();
+    CheckPicPlaceTree();
+    CheckPicMosterTree();
+    CheckPicPreciousTree();
+    CheckPicAdventureTree();
+    CheckApplyTeamTree();
+    CheckRankList();
 }
 
 void HotRote::AddAndSetPushTemTree(const std::string& index) {
@@ -141,6 +151,7 @@ void HotRote::AddAndSetOneFriend(const Tree& tree) {
 void HotRote::InitEmail() {
     EmailTree = NewRoot();
     AddAndSetOneEmail(EmailTree);
+    CheckNewEmail();
 }
 
 void HotRote::AddAndSetOneEmail(const Tree& tree) { AddAll(tree, {"0", "1"}); }

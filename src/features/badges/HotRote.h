@@ -96,6 +96,37 @@ public:
     // A chat partner under the private channel "7" of ChatTree.
     void AddAndSetOnePrivateChatTree(const std::string& index);
 
+    // ---- social badges (friends 19, teams 15, rank lists 20 are unlock gates)
+    // FriendTree "0": raised by the first application from someone not blacklisted,
+    // blocked or already a friend; never lowered here.
+    void CheckApplyFriendTree();
+    // FriendTree "2"/"0" (a gift can still be sent), "1"/"1" (the tree's cool-down is over,
+    // now or through a timed affair) and the watering badge.
+    void CheckFriendLiveTree();
+    // Registers the persistent one-shot affair that raises FriendTree "1"/"1" at `endTime`,
+    // replacing any pending one; nothing while the tree type is not 0.
+    void SetFriendLiveTree(int64_t endTime);
+    void SetCanWaterTree();
+    // EmailTree "1" (unclaimed award) or "0" (unread) from the first mail with either.
+    void CheckNewEmail();
+    // TeamTree "0" (applications for the leader) and "1" (invitations, with a notice); a
+    // team in a cave drops its applications and keeps the badges.
+    void CheckApplyTeamTree();
+    // RankListTree "1","2","3","4","20": 1 while that list is neither activated nor worshipped.
+    void CheckRankList();
+
+    // ---- handbook award tiers
+    // How many award tiers of handbook type `index` are reached and not claimed (0 without
+    // a handbook_type row).
+    int32_t CheckPicTree(int32_t index);
+    // Each sets its whole root to CheckPicTree of its type while its unlock is open.
+    void CheckPicEquipTree();
+    void CheckPicInsTree();
+    void CheckPicPlaceTree();
+    void CheckPicMosterTree();
+    void CheckPicPreciousTree();
+    void CheckPicAdventureTree();
+
     // ---- achievements
     // The badge of each achievement type: 1 while the next unclaimed level's condition
     // holds. -1 sweeps every type, skipping types whose claimed level is unchanged;
