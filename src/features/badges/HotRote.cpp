@@ -113,6 +113,7 @@ void HotRote::CheckHotRote() {
     CheckApplyFriendTree();
     CheckFriendLiveTree();
     CheckAchievement(-1);
+    CheckHero();
     CheckPicEquipTree();
     CheckPicInsTree();
     CheckPicPlaceTree();

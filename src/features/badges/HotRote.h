@@ -11,10 +11,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boot/Single2.h"
 #include "features/badges/HotTree.h"
 #include "util/OrderedMap.h"
+
+namespace TreeData {
+class HaveHeroDicone;
+}
 
 struct CheckPicHeroCacheStruct {
     int32_t HeroHandBookState = 0;
@@ -114,6 +119,30 @@ public:
     void CheckApplyTeamTree();
     // RankListTree "1","2","3","4","20": 1 while that list is neither activated nor worshipped.
     void CheckRankList();
+
+    // ---- hero badges (heroes 25, inscriptions 17, equipment 16 are unlock gates)
+    // Every owned hero: up-star activity, inscriptions, links; then the equipment.
+    void CheckHero();
+    // HeroTree hero "6": the hero's node under the up-star activity, 0 without one.
+    void CheckOneHeroUpStar(const std::string& heroId);
+    // HeroTree hero "2": 0 while the hero wears an exclusive inscription, else whether a
+    // free one exclusive to him exists.
+    void CheckOneHeroIns(const std::string& heroId);
+    bool CheckHaveHeroIns(const std::string& heroId);
+    // After inscription row `InsId` was obtained: its hero's "2", when the row names one.
+    void CheckInsHaveHero(int32_t InsId);
+    // HeroTree hero "1": a link can be activated; always 0 outside the main line-up.
+    void CheckOneHeroLink(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data,
+                          const std::vector<std::string>& allMyHeroIds);
+    // HeroTree hero "5"/"0".."2" from the equipment counts of the task data.
+    void CheckAllHeroEquip();
+    void CheckAllHeroLink();
+    // False (and nothing stored) when `flag` repeats the hero's last up-star value and the
+    // hero is outside the main line-up; otherwise stores it and answers true.
+    bool _CheckOneHeroStar_NeedSet(const std::string& heroId, bool flag);
+    // Hero id texts of entry "1" of the line-ups (empty when any step is missing).
+    static std::vector<std::string> MainLineUpHeroIds();
+    static bool InMainLineUp(const std::string& heroId);
 
     // ---- handbook award tiers
     // How many award tiers of handbook type `index` are reached and not claimed (0 without
