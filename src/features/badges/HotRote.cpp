@@ -55,6 +55,12 @@ HotRote::Tree HotRote::NodeAt(const Tree& root, std::initializer_list<std::strin
     return node;
 }
 
+void HotRote::SetCount(const Tree& root, std::initializer_list<std::string> path, int32_t count) {
+    if (Tree node = NodeAt(root, path)) {
+        node->hotNum(count);
+    }
+}
+
 void HotRote::HotInit() {
     if (InitRedPointed || (SceneMainData::isEditorTool && SceneMainData::CurrentSceneName() == "Battle")) {
         return;

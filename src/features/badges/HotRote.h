@@ -233,6 +233,8 @@ public:
 
     // The node at `path` below `root` (child ids in order), or null when any step is missing.
     static Tree NodeAt(const Tree& root, std::initializer_list<std::string> path);
+    // Sets the count of the node at `path` below `root`; nothing when it is missing.
+    static void SetCount(const Tree& root, std::initializer_list<std::string> path, int32_t count);
 
 private:
     // A new empty root marked isRoot.

@@ -27,12 +27,6 @@ std::shared_ptr<TreeData::Our> OurData() {
     return root ? root->Our() : nullptr;
 }
 
-void Set(const HotRote::Tree& root, std::initializer_list<std::string> path, int32_t count) {
-    if (HotRote::Tree node = HotRote::NodeAt(root, path)) {
-        node->hotNum(count);
-    }
-}
-
 std::vector<std::string> OwnedHeroIds() {
     std::vector<std::string> ids;
     auto our = OurData();
@@ -90,7 +84,7 @@ void HotRote::CheckHero() {
 void HotRote::CheckOneHeroUpStar(const std::string& heroId) {
     // Before the activity registry has built its trees there is no up-star node: 0.
     Tree kind = NodeAt(AloneBtnTree, {"0", "ActiveUpStar", heroId});
-    Set(HeroTree, {heroId, "6"}, kind ? kind->hotNum() : 0);
+    HotRote::SetCount(HeroTree, {heroId, "6"}, kind ? kind->hotNum() : 0);
 }
 
 void HotRote::CheckOneHeroIns(const std::string& heroId) {
@@ -102,12 +96,12 @@ void HotRote::CheckOneHeroIns(const std::string& heroId) {
     if (hero != tasks.haveHeros.end() && hero->second) {
         for (const auto& [serial, ins] : hero->second->InsDic) {
             if (ins && ins->ExclusiveHero != 0) {
-                Set(HeroTree, {heroId, "2"}, 0);
+                HotRote::SetCount(HeroTree, {heroId, "2"}, 0);
                 return;
             }
         }
     }
-    Set(HeroTree, {heroId, "2"}, CheckHaveHeroIns(heroId) ? 1 : 0);
+    HotRote::SetCount(HeroTree, {heroId, "2"}, CheckHaveHeroIns(heroId) ? 1 : 0);
 }
 
 bool HotRote::CheckHaveHeroIns(const std::string& heroId) {
@@ -127,13 +121,13 @@ void HotRote::CheckInsHaveHero(int32_t InsId) {
     auto our = OurData();
     auto hero = our && our->Hero()->HaveHeroDic() ? our->Hero()->HaveHeroDic()->Find(heroId) : nullptr;
     const bool free = hero && !(hero->InsDic() && hero->InsDic()->Find("0"));
-    Set(HeroTree, {heroId, "2"}, free ? 1 : 0);
+    HotRote::SetCount(HeroTree, {heroId, "2"}, free ? 1 : 0);
 }
 
 void HotRote::CheckOneHeroLink(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data,
                                const std::vector<std::string>& allMyHeroIds) {
     if (!InMainLineUp(heroId)) {
-        Set(HeroTree, {heroId, "1"}, 0);
+        HotRote::SetCount(HeroTree, {heroId, "1"}, 0);
         return;
     }
     std::vector<int32_t> linked;
@@ -144,7 +138,7 @@ void HotRote::CheckOneHeroLink(const std::string& heroId, const std::shared_ptr<
             }
         }
     }
-    Set(HeroTree, {heroId, "1"}, TableMgr::Instance().IsHaveLinkHot(allMyHeroIds, heroId, linked) ? 1 : 0);
+    HotRote::SetCount(HeroTree, {heroId, "1"}, TableMgr::Instance().IsHaveLinkHot(allMyHeroIds, heroId, linked) ? 1 : 0);
 }
 
 void HotRote::CheckAllHeroEquip() {
@@ -153,7 +147,7 @@ void HotRote::CheckAllHeroEquip() {
     }
     for (const auto& [heroId, counts] : TaskDataMain::Instance().CheckHeroEquip(MainLineUpHeroIds())) {
         for (int tier = 0; tier < 3; ++tier) {
-            Set(HeroTree, {heroId, "5", farsail::Format(tier)}, counts[tier]);
+            HotRote::SetCount(HeroTree, {heroId, "5", farsail::Format(tier)}, counts[tier]);
         }
     }
 }

@@ -40,12 +40,6 @@ std::shared_ptr<TreeData::All> AllData() {
     return root ? root->All() : nullptr;
 }
 
-void Set(const HotRote::Tree& root, std::initializer_list<std::string> path, int32_t count) {
-    if (HotRote::Tree node = HotRote::NodeAt(root, path)) {
-        node->hotNum(count);
-    }
-}
-
 template <typename List>
 bool HasKey(const std::shared_ptr<List>& list, const std::string& key) {
     if (!list) {
@@ -75,7 +69,7 @@ void HotRote::CheckApplyFriendTree() {
             StringTool::IsFriend(key)) {
             continue;
         }
-        Set(FriendTree, {"0"}, 1);
+        HotRote::SetCount(FriendTree, {"0"}, 1);
         return;
     }
 }
@@ -103,11 +97,11 @@ void HotRote::CheckFriendLiveTree() {
                 continue;
             }
             if (sentCount >= static_cast<size_t>(std::max<int32_t>(limits->FriendMaxLimit, 0))) {
-                Set(FriendTree, {"2", "0"}, 0);
+                HotRote::SetCount(FriendTree, {"2", "0"}, 0);
                 break;
             }
             if (!sent.contains(mate->Key())) {
-                Set(FriendTree, {"2", "0"}, 1);
+                HotRote::SetCount(FriendTree, {"2", "0"}, 1);
                 break;
             }
         }
@@ -116,7 +110,7 @@ void HotRote::CheckFriendLiveTree() {
     if (!TimeTool::isEnd(endTime) || friendData->TreeType() != 0) {
         SetFriendLiveTree(endTime);
     } else {
-        Set(FriendTree, {"1", "1"}, 1);
+        HotRote::SetCount(FriendTree, {"1", "1"}, 1);
     }
     SetCanWaterTree();
 }
@@ -130,7 +124,7 @@ void HotRote::SetFriendLiveTree(int64_t endTime) {
     timer.TrackAffairDEC(kFriendTreeAffair);
     timer.TrackAffairADD(
         endTime, kFriendTreeAffair,
-        std::function<void()>([] { Set(HotRote::Instance().FriendTree, {"1", "1"}, 1); }), true);
+        std::function<void()>([] { HotRote::SetCount(HotRote::Instance().FriendTree, {"1", "1"}, 1); }), true);
 }
 
 void HotRote::SetCanWaterTree() {
@@ -141,7 +135,7 @@ void HotRote::SetCanWaterTree() {
     const auto& friendData = our->Friend();
     const bool trees = friendData->FriendTreeList() && !friendData->FriendTreeList()->empty();
     const bool waters = friendData->WaterCD() && friendData->WaterCD()->CurTimes() > 0;
-    Set(FriendTree, {"1", "0"}, trees && waters ? 1 : 0);
+    HotRote::SetCount(FriendTree, {"1", "0"}, trees && waters ? 1 : 0);
 }
 
 void HotRote::CheckNewEmail() {
@@ -166,8 +160,8 @@ void HotRote::CheckNewEmail() {
             }
         }
     }
-    Set(EmailTree, {"0"}, unread);
-    Set(EmailTree, {"1"}, award);
+    HotRote::SetCount(EmailTree, {"0"}, unread);
+    HotRote::SetCount(EmailTree, {"1"}, award);
 }
 
 void HotRote::CheckApplyTeamTree() {
@@ -187,9 +181,9 @@ void HotRote::CheckApplyTeamTree() {
     }
     const std::string& leader = myTeam->LeaderId();
     const bool hasApps = apps && !apps->empty();
-    Set(TeamTree, {"0"}, !leader.empty() && leader == our->Role()->UserId() && hasApps ? 1 : 0);
+    HotRote::SetCount(TeamTree, {"0"}, !leader.empty() && leader == our->Role()->UserId() && hasApps ? 1 : 0);
     const auto& invitations = team->TeamInvitationTemp()->TeamInvitationList();
-    Set(TeamTree, {"1"}, leader.empty() && invitations && !invitations->empty() ? 1 : 0);
+    HotRote::SetCount(TeamTree, {"1"}, leader.empty() && invitations && !invitations->empty() ? 1 : 0);
     Tree invited = NodeAt(TeamTree, {"1"});
     if (invited && invited->hotNum() == 1) {
         // The notice is a courtesy: a missing or failing hook must not stop the badges.
@@ -219,6 +213,6 @@ void HotRote::CheckRankList() {
             continue;  // a rank id the server did not send: that badge stays
         }
         const int32_t count = entry->Activate() == 1 ? 0 : (entry->Worship() != 1 ? 1 : 0);
-        Set(RankListTree, {id}, count);
+        HotRote::SetCount(RankListTree, {id}, count);
     }
 }
