@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/OrderedMap.h"
+
 namespace farsail {
 
 class TreeListBase {
@@ -43,17 +45,11 @@ protected:
     std::vector<std::shared_ptr<void>> m_items;
 };
 
-// Entries sit in one vector in insertion order; a map of more than kIndexFrom entries
-// also keeps a hash index of positions (built when it grows past that), so a small map,
-// the common case, is a single allocation found by a short scan.
 class TreeMapBase {
 public:
-    std::size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
-    void clear() {
-        m_entries.clear();
-        m_index.clear();
-    }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    void clear() { m_items.clear(); }
 
     // Position of `key`, or -1.
     std::ptrdiff_t IndexOf(std::string_view key) const;
@@ -71,19 +67,8 @@ public:
     // stay) in one pass, keeping the order of the rest.
     void EraseMarked(const std::vector<std::uint8_t>& marked);
 
-    static constexpr std::size_t kIndexFrom = 16;
-
 protected:
-    struct Entry {
-        std::string key;
-        std::shared_ptr<void> value;
-    };
-    void Append(std::string_view key, std::shared_ptr<void> entry);
-    void Reindex();
-
-    std::vector<Entry> m_entries;
-    // Open addressing over positions + 1 (0: free slot); empty while the map is small.
-    std::vector<std::uint32_t> m_index;
+    OrderedMap<std::string, std::shared_ptr<void>> m_items;
 };
 
 template <typename E>

@@ -34,8 +34,8 @@ void ExpectSame(const farsail::TreeMapBase& map, const Model& model, int keySpac
 
 }  // namespace
 
-// Random puts, inserts and erases on maps that grow past and shrink below the size
-// from which the map keeps an index, checked against a plain list after every step.
+// Random puts, inserts and erases on small and large maps, checked against a plain
+// list after every step.
 TEST(TreeMapBase, KeepsInsertionOrderAndFindsEveryKeyAtEverySize) {
     for (int keySpace : {5, 40, 300}) {
         std::mt19937 rng(static_cast<unsigned>(keySpace));
