@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -233,4 +234,55 @@ std::vector<std::int32_t> UnLockMgr::GetSeaIslandIds(const std::vector<std::int3
     }
     std::reverse(out.begin(), out.end());
     return out;
+}
+
+std::int32_t UnLockMgr::GetDropTaskSceneId(const std::vector<std::string>& keys) {
+    std::optional<std::int32_t> best;
+    const auto offer = [&best](std::int32_t candidate) {
+        if (!best || candidate > *best) {
+            best = candidate;
+        }
+    };
+    for (const std::string& key : keys) {
+        std::vector<std::int32_t> parts;
+        std::string_view rest = key;
+        for (;;) {
+            const size_t bar = rest.find('_');
+            auto value = farsail::ParseInt32(rest.substr(0, bar));
+            if (!value) {
+                break;
+            }
+            parts.push_back(*value);
+            if (bar == std::string_view::npos) {
+                break;
+            }
+            rest = rest.substr(bar + 1);
+        }
+        if (parts.size() != 3 || std::count(key.begin(), key.end(), '_') != 2) {
+            Log::Error("UnLockMgr.GetDropTaskSceneId: not a drop key: " + key);
+            continue;
+        }
+        const std::int32_t a = parts[0], b = parts[1], m = parts[2];
+        if (b != 0) {
+            offer(b);
+        } else if (m != 0 && a != 0) {
+            const std::vector<std::int32_t> system = GetSystemSceneIds(m);
+            if (auto scenes = SceneMainData::GetMonsterSceneIds(m)) {
+                std::int32_t found = -1;
+                for (std::int32_t scene : *scenes) {
+                    if (std::find(system.begin(), system.end(), scene) != system.end()) {
+                        found = std::max(found, scene);
+                    }
+                }
+                offer(found);
+            } else {
+                offer(system.empty() ? 0 : system.back());
+            }
+        } else if (m != 0) {
+            offer(SceneMainData::GetMonsterSceneId(m));
+        } else if (a != 0) {
+            offer(GetSystemSceneIds(0).back());
+        }
+    }
+    return best.value_or(0);
 }

@@ -68,6 +68,9 @@ public:
     static std::vector<std::int32_t> GetSystemSceneIds(std::int32_t systemId);
     // The five islands of each sea, the whole list reversed.
     static std::vector<std::int32_t> GetSeaIslandIds(const std::vector<std::int32_t>& seaIds);
+    // The scene of a drop task: the largest candidate of the keys "a_b_m" (a key that is
+    // not three integers is skipped with a log line); 0 without any.
+    static std::int32_t GetDropTaskSceneId(const std::vector<std::string>& keys);
 
 private:
     // Negative ids already logged for a missing moblvlock row.

@@ -188,6 +188,33 @@ TEST_F(UnLockMgrTest, SceneQueries) {
     EXPECT_EQ(UnLockMgr::GetSystemSceneIds(3), (std::vector<std::int32_t>{1010}));
 }
 
+TEST_F(UnLockMgrTest, DropTaskSceneTakesTheLargestCandidate) {
+    texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "1"}, {"Scenelink", "2003"}}),
+                                RowOf<Table::monster>({{"id", "2"}}),
+                                RowOf<Table::monster>({{"id", "3"}, {"Scenelink", "1010"}})}));
+    struct Case {
+        std::vector<std::string> keys;
+        std::int32_t scene;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0},
+        {{"0_0_0"}, 0},
+        {{"0_2005_0"}, 2005},
+        {{"1_0_1"}, -1},    // the monster's scene is not among the system's
+        {{"1_0_3"}, 1010},  // it is
+        {{"1_0_2"}, 1010},  // no scene list: the system's last
+        {{"1_0_9"}, 0},     // no scene list, no system scenes
+        {{"0_0_1"}, 2003},
+        {{"0_0_2"}, -1},
+        {{"5_0_0"}, 1010},
+        {{"0_0_1", "0_2005_0", "0_0_2"}, 2005},
+        {{"x_1", "1_2", "0_0_1"}, 2003},  // keys that are not three integers are skipped
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UnLockMgr::GetDropTaskSceneId(c.keys), c.scene) << ::testing::PrintToString(c.keys);
+    }
+}
+
 TEST_F(UnLockMgrTest, ReLoginDropsTheLists) {
     texts->Set("unlock", Rows({Unlock("70", "3", "UIShop", "1_100_1")}));
     mgr().InitUnLock();
