@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "AlternatingPair.h"
+#include "TableRow.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
 #include "features/UnLockMgr.h"
 #include "platform/base/PlatformService.h"
-#include "tables/RowFormat.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
@@ -25,23 +25,6 @@ namespace {
 
 constexpr int kRows = 60;
 constexpr std::int32_t kItemlist = 1631601920;
-
-std::string Row(std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    const farsail::tables::RowFormat& format = Table::unlock::Format();
-    std::vector<std::string> cells(static_cast<std::size_t>(format.cellCount));
-    for (const auto& [name, value] : values) {
-        for (const auto& column : format.columns) {
-            if (column.name == name) {
-                cells[static_cast<std::size_t>(column.cell)] = value;
-            }
-        }
-    }
-    std::string out;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        out += (i ? "\xE2\x86\x95" : "") + cells[i];
-    }
-    return out;
-}
 
 struct Fixture {
     std::vector<std::string> first, second;
@@ -53,9 +36,12 @@ struct Fixture {
                             std::to_string(200 + i % 5) + "_" + std::to_string(i % 3));
             second.push_back("1_" + std::to_string(300 + i % 4) + "_1|1_100_1");
             rows += (i ? "\xE2\x8B\x9A\r\n" : "") +
-                    Row({{"id", std::to_string(1 + i)}, {"unlock_class", "3"}, {"ArgOther", "UI" + std::to_string(i)},
-                         {"OpenCondition1", first.back()}, {"OpenCondition2", second.back()},
-                         {"LockImage", "pic|" + std::to_string(i)}});
+                    farsail::bench::Row<Table::unlock>({{"id", std::to_string(1 + i)},
+                                                        {"unlock_class", "3"},
+                                                        {"ArgOther", "UI" + std::to_string(i)},
+                                                        {"OpenCondition1", first.back()},
+                                                        {"OpenCondition2", second.back()},
+                                                        {"LockImage", "pic|" + std::to_string(i)}});
         }
         tables->Set("unlock", rows);
         farsail::PlatformService<farsail::tables::TableTextSource>::Install(tables);

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,12 +128,6 @@ public:
     // else the MonsterScene entry of the last role level not above ours; 0 for any other kind
     // or an unknown monster.
     static std::int32_t GetMonsterSceneId(const std::vector<std::int64_t>& arr);
-    // The scene of a monster: 0 without a row, -1 for an empty Scenelink, its plain
-    // Scenelink scene, else the MonsterScene entry of the last role level not above ours.
-    static std::int32_t GetMonsterSceneId(std::int32_t monsterId);
-    // Every scene of a monster: null without a row or without a Scenelink; the one scene of
-    // a plain Scenelink; all MonsterScene scenes for a Scenelink holding '_'.
-    static std::optional<std::vector<std::int32_t>> GetMonsterSceneIds(std::int32_t monsterId);
 
     // ---- rules and look-ups used here
     // The player's idle and run animation names of this scene.

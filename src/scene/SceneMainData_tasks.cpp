@@ -35,26 +35,6 @@ std::string SceneMainData::GetAwardStr(TaskType taskType, std::int32_t id) {
     return row->awards;
 }
 
-namespace {
-
-// A plain Scenelink's scene, else the MonsterScene entry of the last role level not above ours.
-std::int32_t LinkedScene(const std::string& scenelink) {
-    if (farsail::ParseResult<std::int32_t> scene = farsail::ParseInt32(scenelink)) {
-        return scene.value;
-    }
-    TableMgr& mgr = TableMgr::Instance();
-    mgr.InitMonsterScene();
-    std::int32_t found = 0;
-    for (const auto& [lv, scene] : *mgr.MonsterScene) {
-        if (lv <= SceneMainData::OurRoleLv) {
-            found = scene;
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
 std::int32_t SceneMainData::GetMonsterSceneId(const std::vector<std::int64_t>& arr) {
     if (arr.size() < 2 || arr[0] != 14 || arr[1] < INT32_MIN || arr[1] > INT32_MAX) {
         return 0;
@@ -63,34 +43,16 @@ std::int32_t SceneMainData::GetMonsterSceneId(const std::vector<std::int64_t>& a
     if (!monster) {
         return 0;
     }
-    return LinkedScene(monster->Scenelink);
-}
-
-std::int32_t SceneMainData::GetMonsterSceneId(std::int32_t monsterId) {
-    auto monster = TableCache::Instance().monsterTable()->Get(monsterId);
-    if (!monster) {
-        return 0;
-    }
-    return monster->Scenelink.empty() ? -1 : LinkedScene(monster->Scenelink);
-}
-
-std::optional<std::vector<std::int32_t>> SceneMainData::GetMonsterSceneIds(std::int32_t monsterId) {
-    auto monster = TableCache::Instance().monsterTable()->Get(monsterId);
-    if (!monster || monster->Scenelink.empty()) {
-        return std::nullopt;
-    }
-    if (monster->Scenelink.find('_') == std::string::npos) {
-        farsail::ParseResult<std::int32_t> scene = farsail::ParseInt32(monster->Scenelink);
-        if (!scene) {
-            return std::nullopt;
-        }
-        return std::vector<std::int32_t>{scene.value};
+    if (farsail::ParseResult<std::int32_t> scene = farsail::ParseInt32(monster->Scenelink)) {
+        return scene.value;
     }
     TableMgr& mgr = TableMgr::Instance();
     mgr.InitMonsterScene();
-    std::vector<std::int32_t> scenes;
+    std::int32_t found = 0;
     for (const auto& [lv, scene] : *mgr.MonsterScene) {
-        scenes.push_back(scene);
+        if (lv <= OurRoleLv) {
+            found = scene;
+        }
     }
-    return scenes;
+    return found;
 }

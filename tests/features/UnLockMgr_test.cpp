@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/QueuedRequests.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/UnLockMgr.h"
 #include "features/tasks/TaskFixture.h"
@@ -30,18 +31,9 @@ protected:
     }
     // The oldest queued request's text, answered with `state`; "" when nothing is queued.
     std::string Answer(std::int32_t state = 1) {
-        std::optional<CallServerData> call;
-        auto& listed = GameServerNetwork::lstCallServerDatas;
-        if (!listed.empty()) {
-            call = listed.front();
-            listed.erase(listed.begin());
-        } else if (!GameServerNetwork::dicCallServerDatas.empty()) {
-            call = GameServerNetwork::dicCallServerDatas.TakeFirst();
-        }
+        std::optional<CallServerData> call = AnswerOldestRequest(state);
         if (!call) return "";
         EXPECT_EQ(call->messageName, "Game/ChangeAction");
-        root().SerBack()->State(state);
-        GameServerNetwork::OnReply(*call, "{}");
         return call->data;
     }
     static std::string Unlock(std::string id, std::string cls, std::string arg, std::string c1,
