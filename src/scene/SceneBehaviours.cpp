@@ -4,7 +4,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Particles.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "ui/EventTriggerListener.h"
+#include "util/NumberFormat.h"
 #include "util/MonoTool.h"
 
 using farsail::engine::Engine;
@@ -112,3 +116,32 @@ void ParticleCallback::OnStart() {
 }
 
 void ParticleCallback::OnDestroyed() { particleCallback = nullptr; }
+
+// ---------------------------------------------------------------- LittleSceneMove
+
+void LittleSceneMove::OnStart() {
+    SceneObject* first = CanMoves.empty() ? nullptr : CanMoves.front().Get();
+    if (first != nullptr && Player.Get() != nullptr) {
+        Player.Get()->GetTransform().SetPosition(first->GetTransform().Position());
+    }
+    for (const auto& cell : CanMoves) {
+        SceneObject* o = cell.Get();
+        if (o == nullptr) {
+            continue;
+        }
+        farsail::engine::Vec3 at = o->GetTransform().Position();
+        farsail::engine::Rect r;
+        if (auto* rect = farsail::engine::ui::RectTransform::Of(o)) {
+            r = rect->GetRect();
+        }
+        Log::Error("x:" + farsail::Format(at.x) + "y:" + farsail::Format(at.y) + " rect : weihgt:" +
+                   farsail::Format(r.width) + " rect : height:" + farsail::Format(r.height));
+    }
+    if (first != nullptr) {
+        EventTriggerListener::Get(first)->onClick = [](SceneObject*) {
+            farsail::engine::Vec2 pointer = farsail::engine::ui::input::MousePosition();
+            Log::Info("x:" + farsail::Format(pointer.x));
+            Log::Info("y:" + farsail::Format(pointer.y));
+        };
+    }
+}

@@ -2,6 +2,7 @@
 // One-purpose scene components the scene and effect templates carry: show later, a fade
 // level, a copied fill amount, spinning children and a particle system that reports its
 // stop. Their field values come from the templates.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -69,4 +70,34 @@ public:
 protected:
     void OnStart() override;
     void OnDestroyed() override;
+};
+
+// A walker record of the prototype board; only SetTarget acts.
+class Player {
+public:
+    farsail::engine::Ref<farsail::engine::SceneObject> tran;
+    farsail::engine::Vec3 Begin;
+    farsail::engine::Vec3 Target;
+    float speed = 100;
+    int32_t State = 0;
+
+    void SetTarget(farsail::engine::Vec3 target) {
+        Target = target;
+        State = 2;
+    }
+    void Move() {}
+};
+
+// The prototype board: puts Player on the first movable cell, logs every movable cell's
+// place and rectangle (error level) and logs the pointer on a click of the first cell.
+class LittleSceneMove : public farsail::engine::Behaviour {
+public:
+    farsail::engine::Ref<farsail::engine::SceneObject> Player;
+    std::vector<farsail::engine::Ref<farsail::engine::SceneObject>> CanMoves;
+    std::vector<farsail::engine::Ref<farsail::engine::SceneObject>> NoMoves;
+    // Not acted on each frame.
+    std::vector<::Player> Players;
+
+protected:
+    void OnStart() override;
 };

@@ -6,7 +6,10 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "scene/SceneBehaviours.h"
+#include "ui/EventTriggerListener.h"
 
 namespace {
 
@@ -117,6 +120,41 @@ TEST_F(SceneBehavioursTest, ParticleCallbackReportsAStopUntilDestroyed) {
     ps->Play();
     ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneBehavioursTest, LittleSceneMovePlacesThePlayerAndLogsItsCells) {
+    SceneObject* cell = Make("cell");
+    auto& rect = farsail::engine::ui::AddRect(*cell);
+    rect.SetSizeDelta({30, 20});
+    cell->GetTransform().SetPosition({4, 5, 0});
+    SceneObject* other = Make("other");
+    other->GetTransform().SetPosition({-2, 7, 0});
+    SceneObject* player = Make("player");
+    auto* board = Make("board")->AddComponent<LittleSceneMove>();
+    board->Player = player;
+    board->CanMoves = {cell, other};
+    RunFrames(1);
+    EXPECT_EQ(player->GetTransform().Position(), (farsail::engine::Vec3{4, 5, 0}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "x:4y:5 rect : weihgt:30 rect : height:20"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "x:-2y:7 rect : weihgt:0 rect : height:0"));
+    EventTriggerListener* listener = EventTriggerListener::Get(cell);
+    ASSERT_TRUE(static_cast<bool>(listener->onClick));
+    farsail::engine::ui::input::QueueMousePosition({12, 34});
+    RunFrames(1);
+    log.Clear();
+    listener->onClick(cell);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "x:12"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "y:34"));
+
+    Player p;
+    p.SetTarget({1, 2, 3});
+    EXPECT_EQ(p.Target, (farsail::engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(p.State, 2);
+    EXPECT_EQ(p.speed, 100.0f);
 }
 
 }  // namespace
