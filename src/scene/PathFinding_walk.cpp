@@ -51,6 +51,23 @@ void StopAndIdle() {
     }
 }
 
+// Waits frame by frame while both exist and stand farther apart than limit; then, when
+// both still exist, stops finding, sets the player idle and runs callback.
+template <class To>
+farsail::engine::RoutineHandle StartApproach(std::weak_ptr<ItemPosData> b, std::weak_ptr<To> t, float limit,
+                                             std::function<void()> callback) {
+    return MonoTool::Instance().StartRoutine(
+        DelegateCenter::CallRoutine([b, t, limit] {
+            return Exists(b) && Exists(t) && Distance(b.lock()->currentPos, t.lock()->currentPos) > limit;
+        }),
+        MonoTool::Action([b, t, callback = std::move(callback)] {
+            if (Exists(b) && Exists(t)) {
+                StopAndIdle();
+                if (callback) callback();
+            }
+        }));
+}
+
 }  // namespace
 
 void PathFinding::WorldChangeOver() {
@@ -256,15 +273,7 @@ void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const
         return;
     }
     GetPoses(*begin, to->currentPos, false, false);
-    const float limit = ApproachLimit(false);
-    begin->MoveToNear = MonoTool::Instance().StartRoutine(
-        DelegateCenter::CallRoutine([b, t, limit] { return Exists(b) && Exists(t) && Distance(b.lock()->currentPos, t.lock()->currentPos) > limit; }),
-        MonoTool::Action([b, t, callback] {
-            if (Exists(b) && Exists(t)) {
-                StopAndIdle();
-                if (callback) callback();
-            }
-        }));
+    begin->MoveToNear = StartApproach(b, t, ApproachLimit(false), std::move(callback));
 }
 
 void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const std::shared_ptr<ItemPosData>& to,
@@ -282,13 +291,5 @@ void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const
         return;
     }
     GetPoses(*begin, to->currentPos, false, false);
-    const float limit = ApproachLimit(isNear);
-    begin->MoveToNear = MonoTool::Instance().StartRoutine(
-        DelegateCenter::CallRoutine([b, t, limit] { return Exists(b) && Exists(t) && Distance(b.lock()->currentPos, t.lock()->currentPos) > limit; }),
-        MonoTool::Action([b, t, callback] {
-            if (Exists(b) && Exists(t)) {
-                StopAndIdle();
-                if (callback) callback();
-            }
-        }));
+    begin->MoveToNear = StartApproach(b, t, ApproachLimit(isNear), std::move(callback));
 }
