@@ -174,8 +174,8 @@ void UIManager::PlayWindowMusic(const std::string& name) {
 }
 
 void UIManager::OpenUI(const std::string& name, const std::string& openparam, Action callback) {
-    auto gate = UnLockMgr::UINeedLock.find(name);
-    if (gate != UnLockMgr::UINeedLock.end() && !UnLockMgr::IsUIOpenSystem(gate->second)) {
+    auto gate = UnLockMgr::Instance().UINeedLock.find(name);
+    if (gate != UnLockMgr::Instance().UINeedLock.end() && !UnLockMgr::IsUIOpenSystem(gate->second)) {
         StringTool::LockDesc(gate->second, false);
         return;
     }

@@ -154,8 +154,8 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
     std::string param = tipParam;
     SkinChain(name, param, callback);
 
-    auto gate = UnLockMgr::UINeedLock.find(name);
-    if (gate != UnLockMgr::UINeedLock.end() && param != "21" && !UnLockMgr::IsUIOpenSystem(gate->second)) {
+    auto gate = UnLockMgr::Instance().UINeedLock.find(name);
+    if (gate != UnLockMgr::Instance().UINeedLock.end() && param != "21" && !UnLockMgr::IsUIOpenSystem(gate->second)) {
         SceneMainData::LockId = gate->second;
         farsail::Result<void> shown = Launch::CallHotFixFun("LockDesc", "MainCallFix", {});
         if (!shown) {

@@ -184,7 +184,7 @@ TEST_F(UIManagerTips, RechargePopUpsWaitForRecharging) {
 TEST_F(UIManagerTips, LockedPopUpRunsTheScriptExplanationUnlessOpenedWith21) {
     tables.AddRow("unlock", 11, 7, {{5, "9_1"}, {6, ""}});
     ASSERT_FALSE(UnLockMgr::IsUIOpenSystem(7));
-    UnLockMgr::UINeedLock["UITipA"] = 7;
+    UnLockMgr::Instance().UINeedLock["UITipA"] = 7;
     Tip("UITipA");
     EXPECT_EQ(LockDescCalls(), (std::vector<std::string>{"7"}));
     EXPECT_EQ(UIManager::TipCount(), 0);

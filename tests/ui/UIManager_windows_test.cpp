@@ -245,7 +245,7 @@ TEST_F(UIManagerWindows, LockedWindowShowsItsConditionsAndChangesNothing) {
     ASSERT_FALSE(UnLockMgr::IsUIOpenSystem(7));
     Serve("UIShop");
     StartScene();
-    UnLockMgr::UINeedLock["UIShop"] = 7;
+    UnLockMgr::Instance().UINeedLock["UIShop"] = 7;
     UIManager::OpenUI("UIShop");
     RunFrames(1);
     EXPECT_EQ(tables.Toasts(), (std::vector<std::string>{"<A>解锁"}));
@@ -253,7 +253,7 @@ TEST_F(UIManagerWindows, LockedWindowShowsItsConditionsAndChangesNothing) {
     EXPECT_EQ(UIManager::GoingToName, "");
     EXPECT_EQ(InterfaceAudio::Plays(4), 0);
     // An id without an unlock row is open.
-    UnLockMgr::UINeedLock["UIShop"] = 8;
+    UnLockMgr::Instance().UINeedLock["UIShop"] = 8;
     Open("UIShop");
     EXPECT_EQ(UIManager::OpenUIName, "UIShop");
 }

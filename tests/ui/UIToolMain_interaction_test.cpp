@@ -6,6 +6,7 @@
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
 #include "common/MemoryBundles.h"
+#include "common/QueuedRequests.h"
 #include "data/CacheData.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/GuideManager.h"
@@ -43,18 +44,9 @@ protected:
     }
     // The oldest queued request of `route`, answered with state 1.
     std::string Answer(const std::string& route) {
-        std::optional<CallServerData> call;
-        auto& listed = GameServerNetwork::lstCallServerDatas;
-        if (!listed.empty()) {
-            call = listed.front();
-            listed.erase(listed.begin());
-        } else if (!GameServerNetwork::dicCallServerDatas.empty()) {
-            call = GameServerNetwork::dicCallServerDatas.TakeFirst();
-        }
+        std::optional<CallServerData> call = AnswerOldestRequest();
         if (!call) return "nothing queued";
         EXPECT_EQ(call->messageName, route);
-        tables.root->SerBack()->State(1);
-        GameServerNetwork::OnReply(*call, "{}");
         return call->data;
     }
 

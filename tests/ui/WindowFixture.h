@@ -151,7 +151,7 @@ protected:
         UIManager::isSetCanvasSize = false;
         UIManager::CanvasSize({0, 0});
         ClearInputLocks();
-        UnLockMgr::UINeedLock.clear();
+        UnLockMgr::Instance().clear();
         GuideMgr::IsHaveOpenNewUI = false;
         GuideMgr::continueBeginAsked = 0;
         GuideMgr::stopAsked = 0;

@@ -55,6 +55,12 @@ HotRote::Tree HotRote::NodeAt(const Tree& root, std::initializer_list<std::strin
     return node;
 }
 
+void HotRote::SetCount(const Tree& root, std::initializer_list<std::string> path, int32_t count) {
+    if (Tree node = NodeAt(root, path)) {
+        node->hotNum(count);
+    }
+}
+
 void HotRote::HotInit() {
     if (InitRedPointed || (SceneMainData::isEditorTool && SceneMainData::CurrentSceneName() == "Battle")) {
         return;
@@ -110,7 +116,18 @@ void HotRote::HotInit() {
 void HotRote::CheckHotRote() {
     // The feature checks in their start-up order; each family's checks take their place
     // in this sequence (social, hero, handbook, task, play and progress badges).
+    CheckApplyFriendTree();
+    CheckFriendLiveTree();
     CheckAchievement(-1);
+    CheckHero();
+    CheckPicEquipTree();
+    CheckPicInsTree();
+    CheckPicPlaceTree();
+    CheckPicMosterTree();
+    CheckPicPreciousTree();
+    CheckPicAdventureTree();
+    CheckApplyTeamTree();
+    CheckRankList();
 }
 
 void HotRote::AddAndSetPushTemTree(const std::string& index) {
@@ -141,6 +158,7 @@ void HotRote::AddAndSetOneFriend(const Tree& tree) {
 void HotRote::InitEmail() {
     EmailTree = NewRoot();
     AddAndSetOneEmail(EmailTree);
+    CheckNewEmail();
 }
 
 void HotRote::AddAndSetOneEmail(const Tree& tree) { AddAll(tree, {"0", "1"}); }

@@ -11,10 +11,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boot/Single2.h"
 #include "features/badges/HotTree.h"
 #include "util/OrderedMap.h"
+
+namespace TreeData {
+class HaveHeroDicone;
+}
 
 struct CheckPicHeroCacheStruct {
     int32_t HeroHandBookState = 0;
@@ -96,6 +101,61 @@ public:
     // A chat partner under the private channel "7" of ChatTree.
     void AddAndSetOnePrivateChatTree(const std::string& index);
 
+    // ---- social badges (friends 19, teams 15, rank lists 20 are unlock gates)
+    // FriendTree "0": raised by the first application from someone not blacklisted,
+    // blocked or already a friend; never lowered here.
+    void CheckApplyFriendTree();
+    // FriendTree "2"/"0" (a gift can still be sent), "1"/"1" (the tree's cool-down is over,
+    // now or through a timed affair) and the watering badge.
+    void CheckFriendLiveTree();
+    // Registers the persistent one-shot affair that raises FriendTree "1"/"1" at `endTime`,
+    // replacing any pending one; nothing while the tree type is not 0.
+    void SetFriendLiveTree(int64_t endTime);
+    void SetCanWaterTree();
+    // EmailTree "1" (unclaimed award) or "0" (unread) from the first mail with either.
+    void CheckNewEmail();
+    // TeamTree "0" (applications for the leader) and "1" (invitations, with a notice); a
+    // team in a cave drops its applications and keeps the badges.
+    void CheckApplyTeamTree();
+    // RankListTree "1","2","3","4","20": 1 while that list is neither activated nor worshipped.
+    void CheckRankList();
+
+    // ---- hero badges (heroes 25, inscriptions 17, equipment 16 are unlock gates)
+    // Every owned hero: up-star activity, inscriptions, links; then the equipment.
+    void CheckHero();
+    // HeroTree hero "6": the hero's node under the up-star activity, 0 without one.
+    void CheckOneHeroUpStar(const std::string& heroId);
+    // HeroTree hero "2": 0 while the hero wears an exclusive inscription, else whether a
+    // free one exclusive to him exists.
+    void CheckOneHeroIns(const std::string& heroId);
+    bool CheckHaveHeroIns(const std::string& heroId);
+    // After inscription row `InsId` was obtained: its hero's "2", when the row names one.
+    void CheckInsHaveHero(int32_t InsId);
+    // HeroTree hero "1": a link can be activated; always 0 outside the main line-up.
+    void CheckOneHeroLink(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data,
+                          const std::vector<std::string>& allMyHeroIds);
+    // HeroTree hero "5"/"0".."2" from the equipment counts of the task data.
+    void CheckAllHeroEquip();
+    void CheckAllHeroLink();
+    // False (and nothing stored) when `flag` repeats the hero's last up-star value and the
+    // hero is outside the main line-up; otherwise stores it and answers true.
+    bool _CheckOneHeroStar_NeedSet(const std::string& heroId, bool flag);
+    // Hero id texts of entry "1" of the line-ups (empty when any step is missing).
+    static std::vector<std::string> MainLineUpHeroIds();
+    static bool InMainLineUp(const std::string& heroId);
+
+    // ---- handbook award tiers
+    // How many award tiers of handbook type `index` are reached and not claimed (0 without
+    // a handbook_type row).
+    int32_t CheckPicTree(int32_t index);
+    // Each sets its whole root to CheckPicTree of its type while its unlock is open.
+    void CheckPicEquipTree();
+    void CheckPicInsTree();
+    void CheckPicPlaceTree();
+    void CheckPicMosterTree();
+    void CheckPicPreciousTree();
+    void CheckPicAdventureTree();
+
     // ---- achievements
     // The badge of each achievement type: 1 while the next unclaimed level's condition
     // holds. -1 sweeps every type, skipping types whose claimed level is unchanged;
@@ -173,6 +233,8 @@ public:
 
     // The node at `path` below `root` (child ids in order), or null when any step is missing.
     static Tree NodeAt(const Tree& root, std::initializer_list<std::string> path);
+    // Sets the count of the node at `path` below `root`; nothing when it is missing.
+    static void SetCount(const Tree& root, std::initializer_list<std::string> path, int32_t count);
 
 private:
     // A new empty root marked isRoot.

@@ -107,6 +107,8 @@ TEST_F(HotRoteTest, BuildersGiveTheirShapes) {
 
 TEST_F(HotRoteTest, LinkedRootsReachTheCompositesAndStandAloneOnesDoNot) {
     rote().HotInit();
+    // Start-up raised the friend tree's cool-down badge (no end time yet): start from zero.
+    HotRote::NodeAt(rote().FriendTree, {"1", "1"})->hotNum(0);
     HotRote::NodeAt(rote().FriendTree, {"1", "2"})->hotNum(1);
     EXPECT_EQ(rote().FriendTree->hotNum(), 1);
     EXPECT_EQ(rote().SocialTree->hotNum(), 1);
