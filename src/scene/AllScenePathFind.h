@@ -13,4 +13,8 @@ public:
     using ScenePos = farsail::OrderedMap<std::int32_t, std::int32_t>;
     // kind -> (map id -> scene id)
     farsail::OrderedMap<std::int32_t, ScenePos> AllScenePos;
+
+    // Acts at the end of a leg of a trip; run at the end of every player walk. Nothing
+    // while no trip runs (SceneMainData::IsFindScene false); trips are not built yet.
+    void FindingClickPortal() {}
 };

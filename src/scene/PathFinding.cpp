@@ -6,6 +6,7 @@
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "scene/SceneMove.h"
 #include "util/GameTools.h"
 
 namespace {
@@ -42,8 +43,6 @@ PathFinding* PathFinding::Find() {
     return carrier ? carrier->GetComponent<PathFinding>() : nullptr;
 }
 
-void PathFinding::WorldChangeOver() {}
-
 void PathFinding::Init(bool, const std::shared_ptr<FloorList>& floorDatas,
                        farsail::engine::Ref<farsail::engine::SceneObject> playerTran) {
     OtherPlayerDatas.clear();
@@ -54,6 +53,9 @@ void PathFinding::Init(bool, const std::shared_ptr<FloorList>& floorDatas,
         SceneMainData::OurItemPos->isMe = true;
     }
     SceneMainData::ChangeWorldEndOver = &PathFinding::WorldChangeOver;
+    if (SceneMove* drum = SceneMove::Instance()) {
+        drum->ChangeWorldEndOver = &PathFinding::WorldChangeOver;
+    }
     if (playerTran == nullptr) {
         Log::Error("");
     }

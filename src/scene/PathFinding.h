@@ -21,6 +21,7 @@
 
 class ItemPosData;
 class SecneFloorData;
+class SerNpcData;
 
 class PathTree {
 public:
@@ -90,9 +91,43 @@ public:
         (void)uwEid;
     }
 
-    // The end of a world turn (the walk's continuation after a floor change).
+    // The end of a world turn: starts the walk asked for during the turn, if any.
     static void WorldChangeOver();
 
+    // ---- walks (PathFinding_walk.cpp)
+    using BeginCall = std::function<void(bool)>;
+    using Action = std::function<void()>;
+    // Walks the player to end. While the world turns only the end is kept (the callbacks
+    // and isMtMove are dropped); ignored while collecting; without isInGamePlaying the
+    // route stays on the view and nothing walks it.
+    void PlayerFinding(Vec2 end, BeginCall beginFindCall = {}, Action callback = {}, Action runingcall = {},
+                       bool isMtMove = false);
+    // As PlayerFinding, right up to end (isMoveToMin, cleared on arrival before callback).
+    void PlayerFindingNear(Vec2 end, BeginCall beginFindCall = {}, Action callback = {}, Action runingcall = {},
+                           bool isMtMove = false);
+    void PlayerFindingOtherPlayer(std::int64_t otherPlayerId);
+    void GetPoses(ItemPosData& data, Vec2 endPos, bool isPlayer, bool isMtMove);
+    void OtherFinding(ItemPosData& other, Vec2 endPos) { GetPoses(other, endPos, false, false); }
+    static void StopFinding();
+    // The end action of the player's walk.
+    void PlayerFindingOver();
+    // Brings begin up to a server object / another view and runs callback on arrival
+    // (not when either is gone by then).
+    void MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const std::shared_ptr<SerNpcData>& to,
+                       Action callback);
+    void MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const std::shared_ptr<ItemPosData>& to,
+                       Action callback, bool isNear);
+
+    // Walk state.
+    Vec2 CacheFindEndPos;
+    bool isHaveCacheEnd = false;
+    // Crossing strips (xMin, xMax, angleMin, angleMax) of the bridges on the current walk.
+    std::vector<farsail::engine::Vec4> ourMoveTo;
+
 private:
+    void StartPlayerWalk(Vec2 end, BeginCall beginFindCall, Action runingcall, bool isMtMove);
+    void CollectStrips(const Route& route);
+    farsail::engine::Routine MoveIE(std::shared_ptr<ItemPosData> data, BeginCall beginFindCall, Action runingcall,
+                                    Action over);
     void Explore(const PathTree& node, Route route, Vec2 end, bool up, bool isBegin);
 };
