@@ -6,7 +6,10 @@
 #include <map>
 #include <string>
 
-class UnLockMgr {
+#include "boot/Single2.h"
+
+// A process-wide singleton (the re-login reset drops it); what it holds so far is static.
+class UnLockMgr : public Single2<UnLockMgr> {
 public:
     // Window or pop-up name to the unlock id that gates it.
     static inline std::map<std::string, std::int32_t> UINeedLock;

@@ -513,6 +513,11 @@ bool UIManager::ShowSureWarn(const std::string& msc, const std::string& leftBtnN
     return OpenWarnTip(kWarnTip, "false_" + msc + "_" + leftBtnName + "_" + rightBtnName, std::move(callback));
 }
 
+bool UIManager::ShowWarn(const std::string& msc, const std::string& leftBtnName, const std::string& rightBtnName,
+                         CloseCallback callback) {
+    return OpenWarnTip(kWarnTip, "true_" + msc + "_" + leftBtnName + "_" + rightBtnName, std::move(callback));
+}
+
 bool UIManager::OpenWarnTip(const std::string& name, const std::string& param, CloseCallback callback) {
     if (OpenUIName == kQuickGameWindow || Root.Get() == nullptr || EventTriggerListener::IsUIChanging) {
         return false;

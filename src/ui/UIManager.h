@@ -195,6 +195,9 @@ public:
     static bool ShowSureWarn(const std::string& msc, CloseCallback callback);
     static bool ShowSureWarn(const std::string& msc, const std::string& leftBtnName,
                              const std::string& rightBtnName, CloseCallback callback);
+    // The warning form of the same dialog: "true_" + msc + "_" + left + "_" + right.
+    static bool ShowWarn(const std::string& msc, const std::string& leftBtnName, const std::string& rightBtnName,
+                         CloseCallback callback);
 
     // ---- what was asked, in order
     struct WaitCall {

@@ -4,6 +4,7 @@
 // A grid is an element whose direct children are cells of one kind; child 0 is the
 // template new cells are cloned from, and cells are named by their index. A grid call
 // with a cell count below 0 or above kMaxGridCells logs an error and changes nothing.
+#include "boot/GameRuningData.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -341,6 +342,10 @@ void GameTools::AddSkelPos() {
 
 farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
     assert(skelPos && "ParseSkelPos needs skelPos");
+    return ParseSkelPos(text, *skelPos);
+}
+
+farsail::Result<void> GameTools::ParseSkelPos(std::string_view text, farsail::OrderedMap<int32_t, SkelHeights>& into) {
     if (text.empty()) {
         return farsail::Error{"the table text is empty"};
     }
@@ -376,7 +381,7 @@ farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
             }
             heights[i] = *h;
         }
-        if (!skelPos->emplace(*id, heights).second) {
+        if (!into.emplace(*id, heights).second) {
             return fail("repeated id");
         }
         if (bar == std::string_view::npos) {
@@ -388,11 +393,16 @@ farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
 }
 
 void GameTools::SetSkelPos(int32_t id, Transform* item) {
-    if (!skelPos || item == nullptr) {
+    PlaceSkelAnchors(skelPos.get(), id, item);
+}
+
+void GameTools::PlaceSkelAnchors(const farsail::OrderedMap<int32_t, SkelHeights>* heights, int32_t id,
+                                 Transform* item) {
+    if (heights == nullptr || item == nullptr) {
         return;
     }
-    auto entry = skelPos->find(id);
-    if (entry == skelPos->end()) {
+    auto entry = heights->find(id);
+    if (entry == heights->end()) {
         return;
     }
     Transform* top = item->Find("top");
@@ -408,6 +418,20 @@ void GameTools::SetSkelPos(int32_t id, Transform* item) {
     }
     if (down != nullptr) {
         down->SetLocalPosition({0, entry->second[2], 0});
+    }
+}
+
+void GameTools::SetAnchor(Transform* myTran) {
+    if (myTran == nullptr) {
+        farsail::engine::Log::Error("error: myTran is null");
+        return;
+    }
+    GameRuningData& running = GameRuningData::Instance();
+    if (!running.isSetCanvasSize) {
+        return;
+    }
+    if (RectTransform* rt = RectTransform::Of(myTran)) {
+        rt->SetSizeDelta(running.CanvasSize);
     }
 }
 
