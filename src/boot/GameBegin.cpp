@@ -53,6 +53,7 @@
 #include "ui/ComponentMgr.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/ScreenTool.h"
 #include "util/GameMono.h"
 #include "util/GameTime.h"
 #include "util/GameTools.h"
@@ -60,6 +61,7 @@
 #include "util/MonoTool.h"
 #include "util/SensitiveMgr.h"
 #include "util/StringTool.h"
+#include "util/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;
@@ -72,8 +74,7 @@ void GameBegin::OnCreate() {
 
 void GameBegin::Init() {
     ++initCalls;
-    // The screen fitting (ScreenTool.Init) joins here once it exists; until then the
-    // frame rate below is all of it.
+    ScreenTool::Init();
     Config::LoadUserProfile();
     farsail::engine::ui::input::SetMultiTouchEnabled(false);
     SceneObject* navigationRoot = uiLogin != nullptr ? uiLogin.Get() : Owner();
@@ -201,12 +202,18 @@ void GameBegin::SetFirstUI() {
     Ref<GameBegin> self(this);
     MonoTool::Instance().WaitEndFrame([self] {
         GameRuningData& running = GameRuningData::Instance();
-        // The screen-fitting limits (ScreenTool) join here once they exist: until then
-        // the canvas's own size is the design size.
         SceneObject* canvas = Engine::Get().FindActive("UICanvas");
         auto* rect = canvas != nullptr ? farsail::engine::ui::RectTransform::Of(&canvas->GetTransform()) : nullptr;
-        if (rect != nullptr) {
+        if (ScreenTool::isOutMaxScreen) {
+            running.CanvasSize = {ScreenTool::DevelopMaxWidth, ScreenTool::DevelopHeigh};
+        } else if (ScreenTool::isOutMinScreen) {
+            running.CanvasSize = {ScreenTool::DevelopMinWidth, ScreenTool::DevelopHeigh};
+        } else if (rect != nullptr) {
             running.CanvasSize = rect->Size();
+            ScreenTool::DevelopMaxWidth = running.CanvasSize.x;
+        }
+        if (rect != nullptr) {
+            ScreenTool::DefaultWidth = rect->Size().x;
         }
         running.isSetCanvasSize = true;
         if (self != nullptr && self->uiLogin != nullptr) {
@@ -295,7 +302,7 @@ void GameBegin::Begin() {
     GameTools::IsReLogin = false;
     MusicMgr::Instance().Init(false);
     SensitiveMgr::Instance().Init();
-    GameRuningData::Instance().AddSkelPos();
+    GameTools::AddSkelPos();
     Launch::Instance().Init();
     UIManager::GoingToName.clear();
 
@@ -307,10 +314,12 @@ void GameBegin::Begin() {
         if (hot.StoreAppForceUpdate) {
             UIManager::ShowSureWarn(
                 StringTool::ChangeTextStr("新版本内容已开放更新，请务必前往更新新版本，否则将无法进入游戏！！！"), left,
-                right, [](const std::string&) {
+                right,
+                [](const std::string&) {
                     Config::JumpToStore();
                     Config::QuitGame();
-                });
+                },
+                {}, [] { TranTool::SetActive(UIManager::TipMask.Get(), false); });
             return;
         }
         Ref<GameBegin> self(this);
@@ -325,6 +334,12 @@ void GameBegin::Begin() {
                                 if (self != nullptr) {
                                     self->OpenLoginWindow();
                                 }
+                            },
+                            [](SceneObject*) {
+                                SceneObject* tipShow = UIManager::TipShow.Get();
+                                farsail::engine::Transform* mask =
+                                    tipShow != nullptr ? tipShow->GetTransform().Find("mask") : nullptr;
+                                TranTool::SetActive(mask != nullptr ? &mask->Owner() : nullptr, false);
                             });
         return;
     }

@@ -14,6 +14,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
+#include "ui/widgets/ScreenTool.h"
 #include "util/GameTools.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
@@ -84,7 +85,7 @@ std::string RandomTip() {
 }  // namespace
 
 void LoadScene::OnCreate() {
-    // The screen fitting (ScreenTool.Init) joins here once it exists.
+    ScreenTool::Init();
     UIManager::InitNavigations(Owner(), true, -1);
     if (!SceneMainData::isGoingToStoryScene) {
         SetActive(Mask, false);

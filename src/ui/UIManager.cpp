@@ -1,14 +1,12 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "boot/GameRuningData.h"
 #include "boot/Launch.h"
 #include "features/GuideManager.h"
 #include "features/GuideMgr.h"
 #include "features/UnLockMgr.h"
-#include "net/CheckNetWorkLog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -36,8 +34,6 @@ using farsail::engine::Vec3;
 std::vector<std::string>& UIManager::OpenTipNames = SceneMainData::OpenTipNames;
 
 namespace {
-constexpr const char* kQuickGameWindow = "UIActiveEyeQuickGame";
-constexpr const char* kWarnTip = "UIWarnTip";
 constexpr const char* kMainWindow = "UIMain";
 constexpr const char* kClone = "(Clone)";
 
@@ -482,50 +478,6 @@ void UIManager::AddMusicUI(int32_t /*mainTabId*/) {
     MusicMgr::Instance().PlaySceneChooseBgm(ActiveSceneName());
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Waiting indicator and the confirmation dialog
-// ---------------------------------------------------------------------------
-
-void UIManager::Wait(bool bWait, const std::string& messageName, int32_t Milliseconds) {
-    waitCalls.push_back({bWait, messageName, Milliseconds});
-    EventTriggerListener::IsCallingServer = false;
-    GameObject* indicator = wait.Get();
-    if (indicator == nullptr) {
-        return;
-    }
-    indicator->SetActive(bWait);
-    if (!bWait && !messageName.empty() && Milliseconds > GameTools::ShowWaitMilliSeconds) {
-        try {
-            CheckNetWorkLog::Instance().SetData(messageName, Milliseconds);
-        } catch (const std::exception&) {
-            // A failed record only loses this slow request from the report.
-        }
-    }
-}
-
-bool UIManager::ShowSureWarn(const std::string& msc, CloseCallback callback) {
-    Log::Error(msc);
-    return OpenWarnTip(kWarnTip, "false_" + msc, std::move(callback));
-}
-
-bool UIManager::ShowSureWarn(const std::string& msc, const std::string& leftBtnName,
-                             const std::string& rightBtnName, CloseCallback callback) {
-    return OpenWarnTip(kWarnTip, "false_" + msc + "_" + leftBtnName + "_" + rightBtnName, std::move(callback));
-}
-
-bool UIManager::ShowWarn(const std::string& msc, const std::string& leftBtnName, const std::string& rightBtnName,
-                         CloseCallback callback) {
-    return OpenWarnTip(kWarnTip, "true_" + msc + "_" + leftBtnName + "_" + rightBtnName, std::move(callback));
-}
-
-bool UIManager::OpenWarnTip(const std::string& name, const std::string& param, CloseCallback callback) {
-    if (OpenUIName == kQuickGameWindow || Root.Get() == nullptr || EventTriggerListener::IsUIChanging) {
-        return false;
-    }
-    openTips.push_back({name, param, std::move(callback)});
-    return true;
-}
-
 void UIManager::Clear() {
     Cache.reset();
     Root = {};
@@ -552,5 +504,8 @@ void UIManager::Clear() {
     lastName.clear();
     wait = {};
     waitCalls.clear();
-    openTips.clear();
+    descs.clear();
+    IsScrollPlay = false;
+    FliterTipUseDatas.clear();
+    flitLst.clear();
 }

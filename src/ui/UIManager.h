@@ -20,8 +20,8 @@
 //   request is ignored until a back step, a pop-up close or CloseAllTip changes it.
 // - The window layer drives the audio: the `uibgm` music of a window on opening and
 //   interface sound 4, sound 5 and StopMusByClose on going back or closing a pop-up.
-// - The dialog "UIWarnTip" of ShowSureWarn is still kept in `openTips` with its close
-//   callback until the dialogs are built on the pop-up layer.
+// - Dialogs and short-cuts (UIManager_dialogs.cpp) open named pop-ups with a parameter
+//   text in a fixed shape and read their close results ("1" confirms, "0" is none).
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -33,8 +33,12 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "util/OrderedMap.h"
 
 class BaseBehaviour;
+namespace TreeData {
+class GiveTemp;
+}
 namespace farsail::engine {
 class Template;
 }
@@ -181,37 +185,82 @@ public:
     static void OpenTipIn(const std::string& name, GameObject* father, const std::string& param = "",
                           Action callback = {}, Action refresh = {});
 
-    // ---- waiting indicator and the confirmation dialog
+    // ---- waiting indicator, dialogs and short-cuts (UIManager_dialogs.cpp)
     // Shows or hides the waiting indicator. Clears EventTriggerListener::IsCallingServer
     // in every case; with an indicator object, when hiding a reply of `messageName`
     // (not empty) slower than GameTools::ShowWaitMilliSeconds, records the slow
     // request with the slow-request report (its failures are ignored).
     static void Wait(bool bWait, const std::string& messageName = "", int32_t Milliseconds = 0);
 
-    // The dialog "UIWarnTip" with one button ("false_" + msc) or with two captions
-    // ("false_" + msc + "_" + left + "_" + right). msc goes to the error log first, also
-    // when the dialog cannot open. True when the dialog opened; `callback` runs only
-    // then, with the close result ("1" on confirmation).
+    // The dialog "UIWarnTip", opened as a pop-up with the parameter "false_" + msc (one
+    // button) or "true_" + msc (two buttons), with the captions: + "_" + left + "_" + right.
+    // Texts go as given (callers translate them). ShowSureWarn writes msc to the error log
+    // first, also when the dialog cannot open. Nothing opens while "UIActiveEyeQuickGame"
+    // is the current window, while a window change runs, without the window layer, or
+    // while the dialog is already open; then no callback ever runs. True when the dialog
+    // opened; `callback` gets the close result ("1" on confirmation).
     static bool ShowSureWarn(const std::string& msc, CloseCallback callback);
     static bool ShowSureWarn(const std::string& msc, const std::string& leftBtnName,
-                             const std::string& rightBtnName, CloseCallback callback);
-    // The warning form of the same dialog: "true_" + msc + "_" + left + "_" + right.
+                             const std::string& rightBtnName, CloseCallback callback, ObjectAction over = {},
+                             Action fadeoutcallback = {});
+    static bool ShowWarn(const std::string& msc, CloseCallback callback);
     static bool ShowWarn(const std::string& msc, const std::string& leftBtnName, const std::string& rightBtnName,
-                         CloseCallback callback);
+                         CloseCallback callback, ObjectAction over = {}, Action fadeoutcallback = {});
+    // ShowWarn whose callback gets true only for the result "1".
+    static bool ShowWarnBool(const std::string& msc, std::function<void(bool)> callback);
 
-    // ---- what was asked, in order
+    // "UIInputTip"; `callback` gets the entered text.
+    static void GetInputStr(CloseCallback callback);
+    // "UIAwardNorTip", only when Our.Temp.Awards holds an award.
+    static void CheckAward(CloseCallback callback);
+    // "UIScreenShoot".
+    static void ShowScreenShoot();
+    // The filter pop-up "UISelectTip" over `_inDatas`; on close `fliteLst` gets flitLst for
+    // the result "1", else an empty list.
+    using FilterCallback = std::function<void(const std::vector<int32_t>& filter)>;
+    static void OpenFilter(const farsail::OrderedMap<std::string, std::string>& _inDatas, FilterCallback fliteLst);
+    // flitLst = a new empty list.
+    static void FilterInit();
+    // The number picker "UIUseItemHaveSetNumTip" for the stamina item 300064 (ShowAddPs)
+    // or `propid` (ShowAddById). A result of "0" (or one that is no number) sends nothing;
+    // otherwise Our.Temp.Num = the result, Our.Temp.BagUseType = 3 and "Game/BagUse" goes
+    // out with the item id. After its reply ShowAddPs runs `callback`; ShowAddById runs
+    // ExploreData::OpenLog and then `callback` for the items 300076..300090, and nothing
+    // more for other items.
+    static void ShowAddPs(Action callback);
+    static void ShowAddById(int32_t propid, const std::string& title, Action callback);
+    // Does nothing.
+    static void OpenServerOutTimeTip(const std::string& param, CloseCallback callback);
+
+    // ---- notices
+    // The gift notice "CanvasWarn/gift" for `data` (Our.Temp.GiveTemp): index 2 a skin, 1 a
+    // blessing, 0 flowers; `callback` then gets the notice. Other players' texts are shown
+    // without their rich-text tags. Any other index shows only the notice's "mask" and runs
+    // no callback.
+    static void ShowGift(int32_t index, const TreeData::GiveTemp& data, std::function<void(Transform*)> callback = {});
+    // The announcement bar "CanvasWarn/allnotice": scrolls descs[0]; when it has scrolled
+    // through it is removed and the next one starts; hidden when none waits.
+    static void ShowAllPeople();
+    // False in the loading scene and while "UIGetNewHeroTip", "UIGetNewMgHeroTip" or
+    // "UIPubDrawTip" is open.
+    static bool ShowAllNotice();
+
+    // Announcements waiting for the bar; the first is the one shown.
+    static inline std::vector<std::string> descs;
+    // An announcement is scrolling.
+    static inline bool IsScrollPlay = false;
+    // The input of the filter pop-up "UISelectTip".
+    static inline farsail::OrderedMap<std::string, std::string> FliterTipUseDatas;
+    // The filter's result, filled by the filter pop-up's logic.
+    static inline std::vector<int32_t> flitLst;
+
+    // Every Wait request, in order (the indicator's history).
     struct WaitCall {
         bool show = false;
         std::string messageName;
         int32_t milliseconds = 0;
     };
     static inline std::vector<WaitCall> waitCalls;
-    struct OpenedTip {
-        std::string name;   // "UIWarnTip"
-        std::string param;  // the parameter text
-        CloseCallback callback;
-    };
-    static inline std::vector<OpenedTip> openTips;
 
     // Forgets the recorded calls and resets the window state (the back stack, the current
     // and replaced windows, the pop-up anchors and lists, the names and flags above);
@@ -219,7 +268,9 @@ public:
     static void Clear();
 
 private:
-    static bool OpenWarnTip(const std::string& name, const std::string& param, CloseCallback callback);
+    static bool OpenWarnTip(const std::string& param, CloseCallback callback, ObjectAction over,
+                            Action fadeoutcallback);
+    static void UseItem(int32_t propid, const std::string& param, std::function<void(int32_t id)> after);
     static void PlayWindowMusic(const std::string& name);
     // The window template of `name`; when it is missing the change is over: IsUIChanging is
     // released, "功能开发中" shown and null returned.

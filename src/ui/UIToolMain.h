@@ -21,14 +21,38 @@
 // - Nothing is cached: tables reloaded after a re-login are read afresh.
 // Sections: names and descriptions UIToolMain.cpp; classification, categories, spans,
 // sources and hero readers UIToolMain_kinds.cpp; sprites UIToolMain_sprites.cpp;
-// attribute icons UIToolMain_attributes.cpp. Main thread only.
+// attribute icons UIToolMain_attributes.cpp; item cells and award lists
+// UIToolMain_cells.cpp. Main thread only.
+//
+// Item cells: a cell is an interface element whose parts are children found by path
+// ("icon", "bg", "num", ...). The Show* functions fill one cell kind and never fail the
+// caller: a hero the player does not own or an id without its table row fills what it can
+// and writes one error line naming the id. The AddOne* functions load their cell template
+// first and replace the holder's first child only once the template is there.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/Result.h"
+#include "platform/engine/Math.h"
+
+class AwardData;
+class UserInssoneMain;
+namespace farsail {
+template <typename E>
+class TreeList;
+namespace engine {
+class Transform;
+}
+}  // namespace farsail
+namespace TreeData {
+class Awardsone;
+class BEquipDicone;
+class UserEquipsone;
+}  // namespace TreeData
 
 class UIToolMain {
 public:
@@ -99,6 +123,41 @@ public:
     // Index 0: name; "race/" + index for the translated "种族" or "鉴定",
     // "profession/" + index for the translated "职业"; otherwise name.
     static std::string GetFilterIconPath(const std::string& name, int32_t index);
+
+    // ---- item cells (UIToolMain_cells.cpp)
+    using Transform = farsail::engine::Transform;
+    // Every child of the grid at `path` gets "herostarpoint/" + 1 (up to 5 stars), 6 (6..10)
+    // or 11 (11 and more); the grid shows starLv mod 5 children, 5 for a remainder of 0.
+    static void ShowStarLv(Transform* item, int32_t starLv, std::string_view path);
+    // Fills an award cell; `odds` (percent, 0 for none) shows the drop chance, the 100 %
+    // text led by `desc100Ponits` ("1" stands for the translated "首击").
+    static void ShowAward(Transform* item, const AwardData& data, bool isHaveNum = true, float odds = 0,
+                          std::string desc100Ponits = "");
+    // ShowAward of a plain item with a count.
+    static void ShowItem(Transform* item, int32_t id, int64_t num, bool isHaveNum = true);
+    // Fills a hero cell for the owned hero `heroId` (decimal text).
+    static void ShowHero(Transform* item, const std::string& heroId);
+    static void ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t star, int32_t fashion, bool islock);
+    static void ShowEquip(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero, int32_t Fashion,
+                          int32_t state, int32_t race, int32_t awakenlv);
+    static void ShowIns(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero, int64_t num);
+    static void ShowIns(Transform* item, const UserInssoneMain& data, bool isShowHero);
+    // A new cell from "BaseUIPrefab/ins" or "BaseUIPrefab/equip" under `parent` (whose first
+    // child it replaces), scaled to `size`, filled and shown; null, with the holder as it
+    // was, when the template is missing.
+    static Transform* AddOneIns(Transform* parent, const UserInssoneMain& data, farsail::engine::Vec3 size,
+                                bool isShowHero);
+    static Transform* AddOneEuqip(Transform* parent, const TreeData::UserEquipsone& data, farsail::engine::Vec3 size,
+                                  int32_t fashion, bool isShowHero);
+    static Transform* AddOneEuqipPvp(Transform* parent, int32_t Id, int32_t heroId, const TreeData::BEquipDicone& data,
+                                     farsail::engine::Vec3 size, int32_t fashion, bool isShowHero);
+    // Click zoom (UIClickEffect::ClickZoom) on the cell and on its parent.
+    static void AddClickZoom(Transform* item);
+    // The award list of server award records: equipment once per Count (at most
+    // kMaxEquipRepeat times, one shared record), same untimed props merged, timed ones and
+    // equipment and inscriptions kept apart.
+    static std::vector<std::shared_ptr<AwardData>> SwitchAward(const farsail::TreeList<TreeData::Awardsone>& awardSers);
+    static constexpr int64_t kMaxEquipRepeat = 999;
 
     // ---- union names
     // Hands the name of union `unionId` to `callback` once the union is known. The union

@@ -145,6 +145,9 @@ public:
     // Moves child under father keeping its world position and local scale, at the 3D
     // anchored position 0.
     static void SetParent(Transform* child, Transform* father);
+    // Once start-up has chosen the canvas size (GameRuningData), the element's rectangle
+    // gets that size; before that nothing changes. Null logs "error: myTran is null".
+    static void SetAnchor(Transform* myTran);
 
     // (left, top, right, bottom) of the interface root Root, from its world or local corners.
     static farsail::engine::Vec4 WorldScreenFourPos();
@@ -185,9 +188,6 @@ public:
     // SetSkelPos over the given heights (null: nothing).
     static void PlaceSkelAnchors(const farsail::OrderedMap<int32_t, SkelHeights>* heights, int32_t id,
                                  Transform* item);
-    // Gives myTran's rectangle the start-up's canvas size (GameRuningData) once it is
-    // fixed; before that nothing; a null myTran logs "error: myTran is null".
-    static void SetAnchor(Transform* myTran);
 
     // Screen-shape factors of the current screen (w x h pixels), single precision.
     static float PhoneScan();

@@ -229,6 +229,21 @@ void GameTools::SetParent(Transform* child, Transform* father) {
     child->SetLocalScale(scale);
 }
 
+void GameTools::SetAnchor(Transform* myTran) {
+    if (myTran == nullptr) {
+        farsail::engine::Log::Error("error: myTran is null");
+        return;
+    }
+    const GameRuningData& running = GameRuningData::Instance();
+    if (!running.isSetCanvasSize) {
+        return;
+    }
+    if (RectTransform* rt = RectTransform::Of(myTran)) {
+        rt->SetSizeWithCurrentAnchors(farsail::engine::ui::Axis::Horizontal, running.CanvasSize.x);
+        rt->SetSizeWithCurrentAnchors(farsail::engine::ui::Axis::Vertical, running.CanvasSize.y);
+    }
+}
+
 std::array<Vec3, 4> GameTools::GetWorldCorners(Transform* tran) {
     RectTransform* rt = tran == nullptr ? nullptr : RectTransform::Of(tran);
     return rt == nullptr ? std::array<Vec3, 4>{} : rt->GetWorldCorners();
@@ -418,20 +433,6 @@ void GameTools::PlaceSkelAnchors(const farsail::OrderedMap<int32_t, SkelHeights>
     }
     if (down != nullptr) {
         down->SetLocalPosition({0, entry->second[2], 0});
-    }
-}
-
-void GameTools::SetAnchor(Transform* myTran) {
-    if (myTran == nullptr) {
-        farsail::engine::Log::Error("error: myTran is null");
-        return;
-    }
-    GameRuningData& running = GameRuningData::Instance();
-    if (!running.isSetCanvasSize) {
-        return;
-    }
-    if (RectTransform* rt = RectTransform::Of(myTran)) {
-        rt->SetSizeDelta(running.CanvasSize);
     }
 }
 

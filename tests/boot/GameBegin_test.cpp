@@ -30,6 +30,10 @@
 #include "util/GameMono.h"
 #include "util/MonoTool.h"
 #include "util/SensitiveMgr.h"
+#include "util/AssetSource.h"
+#include "common/MemoryBundles.h"
+#include "platform/script/NativeRegistry.h"
+#include "ui/BaseBehaviour.h"
 
 namespace {
 
@@ -226,20 +230,46 @@ TEST_F(GameBeginTest, TheDeleteRemovesNothingWithoutAPersistentFolder) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "不删除"));
 }
 
+std::vector<std::string> g_warnParams;
+
+class NativeWarnTip : public BaseBehaviour {
+public:
+    void BaseInit() override {
+        g_warnParams.push_back(param);
+        UIManager::FadeOut();
+    }
+};
+
+bool RegisterWarnTip() {
+    farsail::script::NativeClassBuilder<NativeWarnTip>("UIWarnTip").Base("BaseBehaviour").As<BaseBehaviour>().Register(
+        "HotFix");
+    return true;
+}
+
 class BeginTest : public farsail::testing::StartupFixture {
 protected:
     void SetUp() override {
+        static bool registered = RegisterWarnTip();
+        (void)registered;
         StartupFixture::SetUp();
         Config::IsUseScriptRunTime = false;
         HotMgr::Instance().StoreAppVersion.clear();
         HotMgr::Instance().StoreAppForceUpdate = false;
+        farsail::testing::OpenBundle("res/prefab/uiprefab/uiwarntip",
+                                     {farsail::testing::TemplateAsset("UIWarnTip", R"({"name": "UIWarnTip"})")});
+        g_warnParams.clear();
     }
+    // A fresh scene for each case: the objects of the one before are gone.
     GameBegin* Component(const std::string& holder) {
-        engine.RegisterScene("TestScene", [](farsail::engine::Engine&) {});
+        std::vector<Ref<SceneObject>> roots(engine.Roots().begin(), engine.Roots().end());
+        for (auto& root : roots) engine.DestroyImmediate(root.Get());
+        Launch::CloseAllUI();
+        UIManager::Clear();
+        UIManager::OpenTipNames.clear();
+        g_warnParams.clear();
         GameBegin* b = BuildLoginScene(holder);
         RunFrames(1);
         Take();
-        UIManager::openTips.clear();
         return b;
     }
     std::string StoreVersion(const std::string& version, bool forced) {
@@ -247,20 +277,39 @@ protected:
         HotMgr::Instance().StoreAppForceUpdate = forced;
         return version;
     }
+    // The dialog that opened (its parameter), after the frames it takes to appear.
+    std::string Dialog() {
+        RunFrames(2);
+        EXPECT_EQ(g_warnParams.size(), 1u);
+        return g_warnParams.empty() ? std::string() : g_warnParams.back();
+    }
+    void Answer(const std::string& result) {
+        UIManager::CloseTip(result, "UIWarnTip");
+        RunFrames(1);
+    }
 };
 
 TEST_F(BeginTest, NoStoreDialogOpensTheLoginWindowInTheSameFrame) {
+    auto source = std::make_shared<farsail::MemoryAssetSource>();
+    source->tables["spineposcache"] = "7:120:60:0";
     for (const std::string version : {std::string(), config.host->appVersion}) {
+        GameTools::skelPos.reset();
         GameBegin* b = Component("Holder");
+        // After the update's start, which installs the bundle source.
+        farsail::PlatformService<farsail::AssetSource>::Install(source);
         StoreVersion(version, true);
         GameTools::IsReLogin = true;
         b->Begin();
         EXPECT_EQ(Take(), "UILogin.BaseInit:") << "store version \"" << version << "\"";
-        EXPECT_TRUE(UIManager::openTips.empty());
         EXPECT_FALSE(Config::isInGameBegin);
         EXPECT_FALSE(GameTools::IsReLogin);
         EXPECT_TRUE(GameTools::SingleGo->KeptAcrossLoads()) << "the audio start keeps the carrier across loads";
+        ASSERT_TRUE(GameTools::skelPos) << "the skeleton anchor table is loaded";
+        EXPECT_EQ(GameTools::skelPos->count(7), 1u);
+        RunFrames(2);
+        EXPECT_TRUE(g_warnParams.empty());
     }
+    GameTools::skelPos.reset();
 }
 
 TEST_F(BeginTest, TheForcedDialogLeadsOnlyToTheStore) {
@@ -269,10 +318,10 @@ TEST_F(BeginTest, TheForcedDialogLeadsOnlyToTheStore) {
         StoreVersion("9.9.9", true);
         const int quits = config.host->quitRequests;
         b->Begin();
-        ASSERT_EQ(UIManager::openTips.size(), 1u);
-        EXPECT_EQ(UIManager::openTips[0].param.rfind("false_新版本内容已开放更新，请务必前往更新新版本", 0), 0u);
-        EXPECT_NE(UIManager::openTips[0].param.find("_下次更新_前往更新"), std::string::npos);
-        UIManager::openTips[0].callback(answer);
+        const std::string param = Dialog();
+        EXPECT_EQ(param.rfind("false_新版本内容已开放更新，请务必前往更新新版本", 0), 0u) << param;
+        EXPECT_NE(param.find("_下次更新_前往更新"), std::string::npos) << param;
+        Answer(answer);
         EXPECT_EQ(config.host->quitRequests, quits + 1) << answer;
         EXPECT_TRUE(Config::isInGameBegin) << answer;
         EXPECT_EQ(Take(), "") << "no login window after answer " << answer;
@@ -289,12 +338,13 @@ TEST_F(BeginTest, TheOptionalDialogQuitsOnOneAndOtherwiseOpensTheLoginWindow) {
         StoreVersion("9.9.9", false);
         const int quits = config.host->quitRequests;
         b->Begin();
-        ASSERT_EQ(UIManager::openTips.size(), 1u);
-        EXPECT_EQ(UIManager::openTips[0].param.rfind("true_新版本内容已开放更新，请尽快前往更新新版本哦", 0), 0u);
+        const std::string param = Dialog();
+        EXPECT_EQ(param.rfind("true_新版本内容已开放更新，请尽快前往更新新版本哦", 0), 0u) << param;
         EXPECT_EQ(Take(), "") << "nothing before the answer";
-        UIManager::openTips[0].callback(c.answer);
+        Answer(c.answer);
         EXPECT_EQ(config.host->quitRequests, quits + (c.quits ? 1 : 0)) << c.answer;
-        EXPECT_EQ(Take(), c.quits ? "" : "UILogin.BaseInit:") << c.answer;
+        // The answer's frame also runs the window's first update.
+        EXPECT_EQ(Take(), c.quits ? "" : "UILogin.BaseInit:;UILogin.Update:1") << c.answer;
         EXPECT_EQ(Config::isInGameBegin, c.quits) << c.answer;
     }
 }

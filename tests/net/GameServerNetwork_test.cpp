@@ -15,6 +15,7 @@ using farsail::testing::NetTest;
 using farsail::testing::ReceivedRequest;
 using farsail::testing::StateReply;
 using farsail::testing::Stream;
+using farsail::testing::WarnTipLayer;
 
 // ---------------------------------------------------------------- the pending map alone
 
@@ -156,8 +157,9 @@ TEST_F(QueueTest, ReplyStateDecidesCallbackLocksAndWhetherTheQueueGoesOn) {
         EXPECT_EQ(callbacks, expected);
         EXPECT_EQ(server.Requests().size() - before, c.goesOn ? 2u : 1u);
         EXPECT_EQ(EventTriggerListener::IsLock, !c.locksReleased);
+        RunFrames(2);  // a dialog opens at the end of the frame it was asked in
         EXPECT_FALSE(EventTriggerListener::IsUIChanging);
-        EXPECT_EQ(UIManager::openTips.size(), c.goesOn ? 0u : 1u) << "the notice or the update dialog";
+        EXPECT_EQ(OpenTipParams().size(), c.goesOn ? 0u : 1u) << "the notice or the update dialog";
         EXPECT_EQ(GameServerNetwork::isCalling, !c.goesOn) << "stopped after 8 and 9";
     }
 }
@@ -168,11 +170,12 @@ TEST_F(QueueTest, StateEightShowsTheReloginNoticeWhoseConfirmResetsTheQueue) {
     Call("Hero/A", "a");
     Call("Hero/B", "b");
     Settle();
+    RunFrames(2);
     ASSERT_EQ(OpenTipParams(), std::vector<std::string>{"false_检查到有版本更新, 请重新登录!"});
     EXPECT_TRUE(GameTools::IsReLogin);
     EXPECT_EQ(GameProcess::reLoginCalls, 0) << "only on confirmation";
     EXPECT_EQ(GameServerNetwork::dicCallServerDatas.size(), 1u);
-    UIManager::openTips[0].callback("1");
+    WarnTipLayer::Answer("1");
     EXPECT_EQ(GameProcess::reLoginCalls, 1);
     EXPECT_FALSE(GameServerNetwork::isCalling);
     EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.empty());
@@ -186,7 +189,8 @@ TEST_F(QueueTest, ReloginNoticeThatCannotOpenReLogsInAtOnce) {
     Call("Hero/B", "b");
     EventTriggerListener::IsLock = true;
     Settle();
-    EXPECT_TRUE(UIManager::openTips.empty());
+    RunFrames(2);
+    EXPECT_TRUE(OpenTipParams().empty());
     EXPECT_EQ(GameProcess::reLoginCalls, 1);
     EXPECT_FALSE(EventTriggerListener::IsLock);
     EXPECT_FALSE(GameServerNetwork::isCalling);
@@ -200,6 +204,7 @@ TEST_F(QueueTest, StateNineStopsTheQueueUntilInit) {
     reply = [](const ReceivedRequest&) { return CannedReply{200, {}, StateReply(9)}; };
     Call("Hero/A", "a");
     Settle();
+    RunFrames(2);
     ASSERT_EQ(OpenTipParams(),
               std::vector<std::string>{
                   "false_新版本内容已开放更新，请务必前往更新新版本，否则将无法进入游戏！！！_下次更新_前往更新"});
@@ -208,7 +213,7 @@ TEST_F(QueueTest, StateNineStopsTheQueueUntilInit) {
     EXPECT_EQ(ReceivedRoutes(), std::vector<std::string>{"Hero/A"}) << "stopped: later calls only queue";
     EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.ContainsKey("Hero/C"));
 
-    UIManager::openTips[0].callback("0");  // whatever the player chooses
+    WarnTipLayer::Answer("0");  // whatever the player chooses
     EXPECT_EQ(config.host->quitRequests, 1);
     EXPECT_EQ(config.host->viewIntents.size(), 1u) << "the store page";
     EXPECT_TRUE(GameServerNetwork::isCalling);
@@ -228,13 +233,13 @@ TEST_F(QueueTest, ForcedUpdateDialogIsTriedEveryFrameUntilItOpens) {
     Call("Hero/B", "b");
     Settle();
     RunFrames(5);
-    EXPECT_TRUE(UIManager::openTips.empty());
+    EXPECT_TRUE(OpenTipParams().empty());
     EXPECT_TRUE(GameServerNetwork::isCalling);
     WithWindowLayer();
-    RunFrames(1);
-    EXPECT_EQ(UIManager::openTips.size(), 1u);
+    RunFrames(2);
+    EXPECT_EQ(OpenTipParams().size(), 1u);
     RunFrames(5);
-    EXPECT_EQ(UIManager::openTips.size(), 1u) << "opened once";
+    EXPECT_EQ(OpenTipParams().size(), 1u) << "opened once";
     EXPECT_EQ(ReceivedRoutes(), std::vector<std::string>{"Hero/A"});
 }
 

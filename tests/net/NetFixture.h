@@ -34,6 +34,7 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
+#include "common/WarnTipLayer.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/WebRequest.h"
@@ -100,6 +101,8 @@ protected:
         ServerMono::Instance().clear();
         CheckNetWorkLog::Instance().clear();
         UIManager::Clear();
+        UIManager::OpenTipNames.clear();
+        WarnTipLayer::Params().clear();
         GameProcess::Clear();
         EventTriggerListener::IsLock = false;
         EventTriggerListener::IsCallingServer = false;
@@ -128,8 +131,8 @@ protected:
     // A request to watch in Settle (a post made outside the queue).
     void Watch() { watched.push_back(MonoTool::Instance().www); }
 
-    // The window layer exists, so dialogs open.
-    void WithWindowLayer() { UIManager::Root = Make("UIRoot"); }
+    // The window layer exists, so dialogs open (at the end of the frame they are asked in).
+    void WithWindowLayer() { WarnTipLayer::Build(); }
 
     // Steps frames until no post of the main sender is in flight, each step after the
     // watched requests and the newest one have completed (bounded).
@@ -173,13 +176,8 @@ protected:
         }
         return routes;
     }
-    std::vector<std::string> OpenTipParams() const {
-        std::vector<std::string> params;
-        for (const auto& tip : UIManager::openTips) {
-            params.push_back(tip.param);
-        }
-        return params;
-    }
+    // The parameter texts of the dialogs opened so far.
+    static std::vector<std::string> OpenTipParams() { return WarnTipLayer::Params(); }
     TreeData::Root& root() { return *AllValueData::Instance().rootData; }
 
     ConfigScope config;

@@ -18,6 +18,7 @@ using farsail::testing::kServiceKey;
 using farsail::testing::kStateKey;
 using farsail::testing::kTokenKey;
 using farsail::testing::NetTest;
+using farsail::testing::WarnTipLayer;
 using farsail::testing::ReceivedRequest;
 using farsail::testing::StateReply;
 using farsail::testing::Text;
@@ -103,17 +104,18 @@ TEST_F(ServerMonoTest, TheSeven_HundredthFrameWithoutAReplyFails) {
     Queue("Hold/LvUp");
     Queue("Hero/Next");
     RunFrames(699);
-    EXPECT_TRUE(UIManager::openTips.empty());
+    EXPECT_FALSE(WarnTipLayer::IsOpen());
     EXPECT_TRUE(sender().isLoading());
     EventTriggerListener::IsLock = true;
     RunFrames(1);
-    EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
+    EXPECT_TRUE(WarnTipLayer::IsOpen());
     EXPECT_FALSE(sender().isLoading());
     EXPECT_TRUE(sender().isServerTimeOut);
     EXPECT_FALSE(EventTriggerListener::IsLock);
     EXPECT_FALSE(EventTriggerListener::IsCallingServer);
     Release();
     RunFrames(3);
+    EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
     EXPECT_TRUE(replies.empty());
     EXPECT_TRUE(GameServerNetwork::isCalling) << "stopped until the re-login";
     EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.ContainsKey("Hero/Next"));
@@ -129,11 +131,12 @@ TEST_F(ServerMonoTest, LogPostBesideTheQueuedRequestLeavesItsTimeOutAlone) {
     EXPECT_EQ(logReply, StateReply(1));
     EXPECT_TRUE(sender().isLoading()) << "the queued request is still in flight";
     RunFrames(298);  // the queued request's 699th frame
-    EXPECT_TRUE(UIManager::openTips.empty());
+    EXPECT_FALSE(WarnTipLayer::IsOpen());
     RunFrames(1);
-    EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
+    EXPECT_TRUE(WarnTipLayer::IsOpen());
     Release();
     RunFrames(3);
+    EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
     EXPECT_TRUE(replies.empty()) << "a late reply of a timed-out request is no success";
 }
 
@@ -189,6 +192,7 @@ TEST_F(ServerMonoTest, RefusedConnectionIsNoReply) {
     Config::HttoAddress = "https://127.0.0.1:1/";
     Queue("Hero/A");
     Settle();
+    RunFrames(2);
     EXPECT_TRUE(replies.empty());
     EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
 }
@@ -197,9 +201,10 @@ TEST_F(ServerMonoTest, NoNetworkFailsWithoutPosting) {
     WithWindowLayer();
     engine.App().reachability = farsail::engine::Reachability::NotReachable;
     Queue("Hero/A");
-    EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
+    EXPECT_TRUE(WarnTipLayer::IsOpen()) << "asked for at once";
     EXPECT_FALSE(sender().isLoading());
     RunFrames(2);
+    EXPECT_EQ(OpenTipParams(), std::vector<std::string>{kLost});
     EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -245,11 +250,14 @@ TEST_F(ServerMonoTest, ReloginRunsOncePerStartUpPass) {
     Watch();
     sender().CallServerMessage("Script/Two", "{}", nullptr);
     Settle();
-    EXPECT_EQ(UIManager::openTips.size(), 1u);
+    RunFrames(2);
+    EXPECT_EQ(OpenTipParams().size(), 1u);
+    WarnTipLayer::Answer("1");  // the player confirms; the re-login runs
     GameTools::IsReLogin = false;  // the next start-up pass
     sender().CallServerMessage("Script/Three", "{}", nullptr);
     Settle();
-    EXPECT_EQ(UIManager::openTips.size(), 2u);
+    RunFrames(2);
+    EXPECT_EQ(OpenTipParams().size(), 2u);
 }
 
 TEST_F(ServerMonoTest, ElapsedTimeGoesToTheWaitingIndicator) {

@@ -120,7 +120,8 @@ inline const std::vector<std::string>& LinkedWindows() {
     static const std::vector<std::string> names = {
         "UIMain", "UILogin", "UIShop", "UIHero", "UIBag", "UIHeroMain", "UITipA", "UITipB", "UITipC",
         "UIPropFromTip", "UIGetNewFashionTip", "UIAwardNorTip", "UIRechargeMain", "UIFullA", "UIFullB",
-        "UIActiveSiegePirate", "UIActiveSiegePirateEditor", "UIPanel"};
+        "UIActiveSiegePirate", "UIActiveSiegePirateEditor", "UIPanel", "UIWarnTip", "UIUseItemHaveSetNumTip",
+        "UIInputTip", "UISelectTip", "UIScreenShoot", "UIFilterPanelTip"};
     return names;
 }
 

@@ -41,6 +41,9 @@ inline constexpr size_t kMaxTableTextBytes = 128u * 1024 * 1024;
 inline constexpr size_t kMaxUserProfileBytes = 64 * 1024;
 inline constexpr size_t kMaxChannelFileBytes = 64 * 1024;
 inline constexpr size_t kMaxCredentialStoreBytes = 1024 * 1024;
+// The device adaptation file (a flat object of numbers) and its nesting.
+inline constexpr size_t kMaxDeviceAdapterBytes = 64 * 1024;
+inline constexpr size_t kMaxDeviceAdapterDepth = 2;
 
 // Bundle files: the whole file, its index, one payload, the number of assets, one name.
 inline constexpr int64_t kMaxBundleFileBytes = 1LL << 30;

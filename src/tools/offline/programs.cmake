@@ -1,9 +1,17 @@
 # Every program of the build, each on the libraries it needs; included from the top level
 # once the core exists.
 
-# farsail-client: the headless client, loading and saving the local store around its frames.
+# farsail-client: the headless client's start-up, from the logo scene to the login window.
 add_executable(farsail-client ${CMAKE_SOURCE_DIR}/src/tools/offline/ClientMain.cpp)
 target_link_libraries(farsail-client PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+if(FARSAIL_TESTS)
+  # A game server where nothing listens: the run ends at its time limit with exit 1,
+  # naming the phase it stopped in.
+  add_test(NAME tools/client_no_server
+    COMMAND sh -c "out=$(\"$0\" --data-root \"$1\" --server https://127.0.0.1:9/ --timeout 8 2>&1); rc=$?; \
+echo \"$out\"; [ $rc -eq 1 ] && echo \"$out\" | grep -q 'stopped in the resource update'"
+            $<TARGET_FILE:farsail-client> ${CMAKE_BINARY_DIR}/client-no-server)
+endif()
 
 # farsail-tableexport: the whole-table byte export, for builds and developers.
 add_executable(farsail-tableexport ${CMAKE_SOURCE_DIR}/src/tools/offline/TableExportMain.cpp)

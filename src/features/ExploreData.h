@@ -1,0 +1,26 @@
+#pragma once
+// ExploreData: the exploration rules kept for the exploration windows. Only the current
+// exploration kind and the one fetch of the exploration log per run live here so far; the
+// monster, count, score and record helpers come with the rest of the exploration feature.
+// It lives for the whole run: the re-login reset does not drop it. Main thread only.
+#include <cstdint>
+#include <functional>
+
+#include "boot/Single2.h"
+
+class ExploreData : public Single2<ExploreData> {
+public:
+    // The exploration log has not been fetched in this run yet.
+    bool IsFirstOpen = true;
+
+    int32_t CurExploreType() const { return _CurExploreType; }
+    void CurExploreType(int32_t value) { _CurExploreType = value; }
+
+    // The first call of the run fetches the log of the current exploration kind through
+    // "Explore/Search" (Our.Temp.IdType = CurExploreType, Our.Temp.Num = 1) and runs
+    // `callback` after the reply; later calls run `callback` at once.
+    void OpenLog(std::function<void()> callback);
+
+private:
+    int32_t _CurExploreType = 1;
+};
