@@ -5,6 +5,7 @@
 // tools/fuzz.sh runs one under clang's libFuzzer with the address and
 // undefined-behaviour sanitizers.
 #include <string_view>
+#include <vector>
 
 namespace farsail::fuzz {
 
@@ -12,6 +13,9 @@ using Target = void (*)(std::string_view bytes);
 
 // The target of that name, or null.
 Target FindTarget(std::string_view name);
+
+// Every target's name, in name order.
+std::vector<std::string_view> TargetNames();
 
 // Aborts with the target's name and what broke.
 [[noreturn]] void Broken(const char* target, const char* what);

@@ -1,17 +1,45 @@
 // Replays a fuzz target over every file of a corpus folder: farsail_fuzz_replay TARGET FOLDER.
 // Exit status 0 when every input ran (a broken invariant aborts).
+// farsail_fuzz_replay --replayed NAME...: exit status 0 when the names given (the targets
+// whose corpus the build replays) are exactly the targets there are.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzTargets.h"
 #include "platform/engine/Log.h"
 
+namespace {
+
+int CheckReplayed(int count, char** names) {
+    std::set<std::string_view> replayed(names, names + count);
+    int missing = 0;
+    for (std::string_view name : farsail::fuzz::TargetNames()) {
+        if (replayed.erase(name) == 0) {
+            std::fprintf(stderr, "fuzz target %.*s has no corpus replay\n", static_cast<int>(name.size()), name.data());
+            ++missing;
+        }
+    }
+    for (std::string_view name : replayed) {
+        std::fprintf(stderr, "a corpus replay names %.*s, which is no fuzz target\n", static_cast<int>(name.size()),
+                     name.data());
+        ++missing;
+    }
+    return missing == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--replayed") {
+        return CheckReplayed(argc - 2, argv + 2);
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s TARGET CORPUS_FOLDER\n", argv[0]);
         return 2;

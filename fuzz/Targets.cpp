@@ -210,17 +210,29 @@ void ZipCheck(std::string_view bytes) {
     std::filesystem::remove_all(folder, ec);
 }
 
-}  // namespace
-
-Target FindTarget(std::string_view name) {
+const std::map<std::string_view, Target>& Targets() {
     static const std::map<std::string_view, Target> targets = {
         {"table_rows", &TableRows},     {"tree_json", &TreeJsonRecords}, {"json_mapper", &JsonMapperRecords},
         {"value_stream", &ValueStream}, {"numbers", &Numbers},           {"text_maps", &TextMaps},
         {"utf16", &Utf16View},          {"bundle_index", &BundleIndex},  {"zip_check", &ZipCheck},
         {"asset_storage", &AssetStorage},
     };
-    auto it = targets.find(name);
-    return it == targets.end() ? nullptr : it->second;
+    return targets;
+}
+
+}  // namespace
+
+Target FindTarget(std::string_view name) {
+    auto it = Targets().find(name);
+    return it == Targets().end() ? nullptr : it->second;
+}
+
+std::vector<std::string_view> TargetNames() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, target] : Targets()) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 void Broken(const char* target, const char* what) {

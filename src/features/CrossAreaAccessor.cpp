@@ -81,3 +81,11 @@ std::vector<std::int32_t> CrossAreaAccessor::GetServerIdsNoCut(std::string_view 
     }
     return ids;
 }
+
+std::vector<std::int32_t> CrossAreaAccessor::GetServerIds(std::string_view text) {
+    std::vector<std::int32_t> ids = GetServerIdsNoCut(text);
+    for (std::int32_t& id : ids) {
+        id %= 10000;
+    }
+    return ids;
+}

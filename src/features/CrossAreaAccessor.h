@@ -38,6 +38,8 @@ public:
     // an inclusive range "first_last" (nothing when last < first). A group that is not
     // one or two integers is skipped.
     static std::vector<std::int32_t> GetServerIdsNoCut(std::string_view text);
+    // The same ids, each reduced modulo 10000.
+    static std::vector<std::int32_t> GetServerIds(std::string_view text);
 
 private:
     std::int32_t OwnServerId() const;

@@ -12,6 +12,8 @@
 #include "ui/UIClickEffect.h"
 #include "ui/UIClickSound.h"
 #include "ui/UIDepth.h"
+#include "ui/UIScale.h"
+#include "ui/widgets/HorseLampCity.h"
 #include "ui/widgets/NewImage.h"
 #include "ui/widgets/NewText.h"
 
@@ -169,6 +171,24 @@ void RegisterAll() {
                f.Bool("ClickZoom", c.ClickZoom) && Enabled(f, c);
     });
     Add<UIClickSound>("UIClickSound", [](UIClickSound& s, const TemplateFields& f) { return Enabled(f, s); });
+    Add<UIScale>("UIScale", [](UIScale& s, const TemplateFields& f) {
+        return f.Float("timer", s.timer) && f.Bool("isstart", s.isstart) && Enabled(f, s);
+    });
+    Add<HorseLampCity>("HorseLampCity", [](HorseLampCity& h, const TemplateFields& f) { return Enabled(f, h); });
+    Add<Gradient>("Gradient", [](Gradient& g, const TemplateFields& f) {
+        engine::Color one = g.OneColor.ToColor(), two = g.TwoColor.ToColor();
+        int whole = static_cast<int>(g.m_Whole), type = static_cast<int>(g.m_GradientType);
+        if (!f.ColorOf("OneColor", one) || !f.ColorOf("TwoColor", two) || !f.Int("m_Whole", whole) ||
+            !f.Int("m_GradientType", type) || !f.Bool("m_Everyword", g.m_Everyword) || whole < 1 || whole > 2 ||
+            type < 1 || type > 6 || !Enabled(f, g)) {
+            return false;
+        }
+        g.OneColor = engine::Color32::From(one);
+        g.TwoColor = engine::Color32::From(two);
+        g.m_Whole = static_cast<Gradient::Whole>(whole);
+        g.m_GradientType = static_cast<Gradient::GradientType>(type);
+        return true;
+    });
 }
 
 }  // namespace

@@ -207,6 +207,3 @@ std::string UIToolMain::GetIconMsc(int32_t iconId, int32_t realTime, int32_t end
     return desc + StringTool::ChangeTextStr2("榜单结算后,可获得{0}的【{1}】使用权。", d, name);
 }
 
-void UIToolMain::GetUnionName(const std::string& unionId, UnionNameCallback callback) {
-    unionNameAsks.push_back({unionId, std::move(callback)});
-}

@@ -22,7 +22,8 @@
 // Sections: names and descriptions UIToolMain.cpp; classification, categories, spans,
 // sources and hero readers UIToolMain_kinds.cpp; sprites UIToolMain_sprites.cpp;
 // attribute icons UIToolMain_attributes.cpp; item cells and award lists
-// UIToolMain_cells.cpp. Main thread only.
+// UIToolMain_cells.cpp; interaction functions and record look-ups
+// UIToolMain_interaction.cpp. Main thread only.
 //
 // Item cells: a cell is an interface element whose parts are children found by path
 // ("icon", "bg", "num", ...). The Show* functions fill one cell kind and never fail the
@@ -38,12 +39,15 @@
 
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
+#include "util/OrderedMap.h"
 
 class AwardData;
 class UserInssoneMain;
 namespace farsail {
 template <typename E>
 class TreeList;
+template <typename E>
+class TreeMap;
 namespace engine {
 class Transform;
 }
@@ -51,6 +55,10 @@ class Transform;
 namespace TreeData {
 class Awardsone;
 class BEquipDicone;
+class HaveHeroDicone;
+class RoleInfoListone;
+class Skillbooksone;
+class Unionsone;
 class UserEquipsone;
 }  // namespace TreeData
 
@@ -159,15 +167,53 @@ public:
     static std::vector<std::shared_ptr<AwardData>> SwitchAward(const farsail::TreeList<TreeData::Awardsone>& awardSers);
     static constexpr int64_t kMaxEquipRepeat = 999;
 
-    // ---- union names
-    // Hands the name of union `unionId` to `callback` once the union is known. The union
-    // cache and its fetch come with the union features; until then every ask waits in
-    // `unionNameAsks`, in order, for whoever learns the name.
+    // ---- interaction functions and record look-ups (UIToolMain_interaction.cpp)
+    // The lock mark `item` of a feature button: shown and greyed while `unlockId` is
+    // locked, hidden and in colour once open; two frames later the button's input
+    // listener follows. A mark that was visible on the main window and is now open plays
+    // "ef_ui_unlock" under SceneMainData::LockEffect. While locked a click shows the
+    // unlock condition and runs `lockAction`. Returns whether it is locked. `isTrans` is
+    // not used.
+    static bool SetLockState(Transform* item, int32_t unlockId, bool isTrans = false, bool isUI = true,
+                             std::function<void()> lockAction = {});
+    // The filter pop-up "UIFilterPanelTip" over `filter`, with the parameter
+    // constraintCount + "_" + dirState; once open, SceneMainData::UIFilterPanelTipAction
+    // (when set) gets `fliteLst` and `item`.
+    using FilterAction = std::function<void(const std::vector<int32_t>&)>;
+    static void OpenNewFilter(Transform* item, const std::vector<int32_t>& filter, int32_t constraintCount,
+                              const farsail::OrderedMap<std::string, std::string>& _inDatas, FilterAction fliteLst,
+                              int32_t dirState);
+    // `filterEnum` is -2 (all) or `curEnum`.
+    static bool Filter(int32_t curEnum, int32_t filterEnum);
+    // `callback` at the end of this frame with a continuation that schedules the next step.
+    using FrameStep = std::function<void(std::function<void()> next)>;
+    static void FrameMove(FrameStep callback);
+    // Moves `item` from beginPos to endPos (local position) by `speed` a frame, snapping to
+    // endPos and running `callback` once it passes it; a destroyed item ends the motion.
+    static void ShowItemMove(Transform* item, farsail::engine::Vec3 beginPos, farsail::engine::Vec3 endPos,
+                             float speed, std::function<void()> callback = {});
+    // The server list button of a cross-server activity (hidden for an empty text): a click
+    // on "crosslst" toggles the list "lst" with the competing servers; any other click hides it.
+    static void SetCrossLst(Transform* item, const std::string& CrossAreaIds);
+    // A forced guide step on `item`, once per one-time action `onceId` (0: not once-only).
+    // False only for an action already done; otherwise the action is marked done and, with
+    // `needGuide`, the guide starts and its end sends "Game/ChangeAction" before `callback`.
+    static bool Guide(const std::string& CsvFile, int32_t onceId, int32_t index, std::function<void()> callback,
+                      Transform* item, bool needGuide = true);
+    // Another player's public record (fetched when unknown) for `userId`, cut before '|'.
+    static void GetUserInfo(const std::string& userId,
+                            std::function<void(std::shared_ptr<TreeData::RoleInfoListone>)> callback);
+    // The name, or the record, of union `unionId` once it is cached (fetched when unknown;
+    // a placeholder when the server does not know it).
     using UnionNameCallback = std::function<void(const std::string& name)>;
-    struct UnionNameAsk {
-        std::string unionId;
-        UnionNameCallback callback;
-    };
-    static inline std::vector<UnionNameAsk> unionNameAsks;
     static void GetUnionName(const std::string& unionId, UnionNameCallback callback);
+    static void GetUnion(const std::string& unionId, std::function<void(std::shared_ptr<TreeData::Unionsone>)> callback);
+    // Skill-book position key to whether the position is open, for the first SkillBookNum
+    // positions; empty for a hero the player does not own.
+    static farsail::OrderedMap<int32_t, bool> ShowPosUnLock(int32_t heroId,
+                                                            std::shared_ptr<TreeData::HaveHeroDicone> heroData,
+                                                            bool isCheck, int64_t nowPieceNum);
+    // The owned skill books the hero may equip: of its profession and of a type not
+    // equipped yet, in table order.
+    static std::vector<int32_t> GetShowBooks(int32_t HeroId, const farsail::TreeMap<TreeData::Skillbooksone>& Skillbooks);
 };

@@ -258,7 +258,9 @@ void UIToolMain::ShowAward(Transform* item, const AwardData& data, bool isHaveNu
     const bool ins = IsIns(id);
     const bool pet = IsPet(id);
 
-    const bool skin = IsSkinKind(id) || IsSkinKind(OverDueTarget(id));
+    // Id 0 (no redirect) names no skin.
+    const int32_t redirected = OverDueTarget(id);
+    const bool skin = IsSkinKind(id) || (redirected != 0 && IsSkinKind(redirected));
     TranTool::SetActive(item, skin, "herofashion");
     if (Transform* fashion = ChildAt(item, "herofashion")) {
         const Vec3 scale = item->LocalScale();

@@ -253,12 +253,12 @@ void TextTool::InitItems(farsail::engine::Transform& awardgrid, const std::vecto
     }
     list->InitItems(
         static_cast<int32_t>(dayAwardList.size()),
-        [list, items = dayAwardList, action](farsail::engine::Transform& item, int32_t index, bool onlySize) {
-            if (!onlySize) {
-                farsail::detail::NameAfterIndex(item, index);
-                action(item, items[static_cast<size_t>(index)], index);
+        [list, items = dayAwardList, action](farsail::engine::Transform* item, int32_t index, bool onlySize) {
+            if (!onlySize && item != nullptr && index >= 0 && static_cast<size_t>(index) < items.size()) {
+                farsail::detail::NameAfterIndex(*item, index);
+                action(*item, items[static_cast<size_t>(index)], index);
             }
-            return list->ItemDefaultSize;
+            return list->ItemDefaultSize();
         });
 }
 
@@ -277,13 +277,13 @@ void TextTool::InitItems(farsail::engine::Transform& awardgrid, const farsail::O
         values.push_back(value);
     }
     const auto count = static_cast<int32_t>(values.size());
-    list->InitItems(count, [list, items = std::move(values), action](farsail::engine::Transform& item,
+    list->InitItems(count, [list, items = std::move(values), action](farsail::engine::Transform* item,
                                                                      int32_t index, bool onlySize) {
-        if (!onlySize) {
-            farsail::detail::NameAfterIndex(item, index);
-            action(item, items[static_cast<size_t>(index)], index);
+        if (!onlySize && item != nullptr && index >= 0 && static_cast<size_t>(index) < items.size()) {
+            farsail::detail::NameAfterIndex(*item, index);
+            action(*item, items[static_cast<size_t>(index)], index);
         }
-        return list->ItemDefaultSize;
+        return list->ItemDefaultSize();
     });
 }
 

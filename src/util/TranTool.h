@@ -25,7 +25,8 @@
 // reparenting, clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens
 // and the movers forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour,
 // blur and fill tweens; [awards] TranTool_awards.cpp: the reader of award strings
-// and their display text; [marquee] TranTool_marquee.cpp: marquees, waiting dots.
+// and their display text, TranTool_usage.cpp: usage and special texts and the
+// table selectors; [marquee] TranTool_marquee.cpp: marquees, waiting dots.
 // - Tweens run on GameMono or MonoTool with their first step inside the call and one
 //   step per frame; speeds are amounts per step. A tween stopped through its handle
 //   leaves its element as the last step left it and never calls back. A missing
@@ -667,6 +668,32 @@ public:
     // Per-day form "key#list[#...]" joined by '^'; one entry per key, in order.
     [[nodiscard]] static farsail::Result<farsail::OrderedMap<std::string, Awards>> ToDayAward(
         std::string_view str, std::string_view perStr = {});
+    // Usage form: items joined by '|', each "n^...^kind#...#payload" (the numbers before
+    // the first '#' joined by '^', the last of them the kind, empty ones 0; the payload
+    // after the last '#'). Kind 1: an award list joined by '&', read with the bonus;
+    // 2 and 4: GetEquip; 3: GetIns; 6: GetIns exclusive; 7: GetHero; 8:
+    // GetEquipWithoutSuitType; any other kind adds nothing. Records of all items in order.
+    [[nodiscard]] static farsail::Result<Awards> ToGetUsed(std::string_view str, std::string_view perStr = {});
+    // Selector walks: selectors joined by '&', each integers joined by '_'. Per selector
+    // the whole table is walked in row order and every matching row gives a record of
+    // its key, so a row matched twice is listed twice; a filter of 0 matches any value.
+    // equip "quality_star_type_suit" (later fields ignored), count 1.
+    [[nodiscard]] static farsail::Result<Awards> GetEquip(std::string_view str);
+    // inscriptions "randQuality_star_count": the star matches exactly; exclusive takes
+    // only rows bound to a hero (heroId not 0), otherwise only rows bound to none.
+    [[nodiscard]] static farsail::Result<Awards> GetIns(std::string_view str, bool exclusive = false);
+    // hero "quality_profession_race", count 1.
+    [[nodiscard]] static farsail::Result<Awards> GetHero(std::string_view str);
+    // One equip filter (not a list) of up to four fields, missing ones 0: quality is
+    // field 1, star field 2; fields 0 and 3 are read but not compared. Count 1.
+    [[nodiscard]] static farsail::Result<Awards> GetEquipWithoutSuitType(std::string_view str);
+    // Special form: only the part after the first '^' is read: items joined by '|', each
+    // "kind#x#payload". Kind 1: "id_count" items joined by '&'; kind 2: equip selectors
+    // "quality_star_suit_count" joined by '&', all three exact; kind 3: inscriptions
+    // selectors "quality_star_count" (prop_quality and star exact); other kinds nothing.
+    [[nodiscard]] static farsail::Result<Awards> ToAwardSpc(std::string_view str);
+    // Each of the five readers above refuses a text that would give more than
+    // limits::kMaxAwardRecordsPerCall records.
 
 private:
     static void SetTextShown(Transform* item, uint64_t str, bool active);

@@ -1,7 +1,10 @@
 // [awards] The reader of award strings and their display text.
 #include "util/TranTool.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,39 +20,63 @@ namespace {
 
 using farsail::Error;
 using farsail::Result;
+// Wide enough for a 64-bit count times a summed 64-bit percent.
+__extension__ using Wide = __int128;
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
 template <typename T>
-Result<T> Field(const std::vector<std::string_view>& fields, size_t i, std::string_view item,
+Result<T> Field(std::string_view field, size_t i, std::string_view item,
                 farsail::ParseResult<T> (*parse)(std::string_view, const farsail::NumberFormat&)) {
-    farsail::ParseResult<T> parsed = parse(fields[i], farsail::NumberFormat::Invariant());
+    farsail::ParseResult<T> parsed = parse(field, farsail::NumberFormat::Invariant());
     if (!parsed) {
         return Error{"award " + Quoted(item) + ": field " + std::to_string(i) + " is not a number"};
     }
     return parsed.value;
 }
 
-}  // namespace
+template <typename T>
+Result<T> Field(const std::vector<std::string_view>& fields, size_t i, std::string_view item,
+                farsail::ParseResult<T> (*parse)(std::string_view, const farsail::NumberFormat&)) {
+    return Field<T>(fields[i], i, item, parse);
+}
 
-Result<std::shared_ptr<AwardData>> TranTool::ToOneAward(std::string_view str, bool CheckRank) {
+// The fields an award item reads (0 .. 8) and how many the item has, without a list.
+struct ItemFields {
+    static constexpr size_t kRead = 9;
+    std::array<std::string_view, kRead> at;
+    size_t count = 0;
+
+    explicit ItemFields(std::string_view item) {
+        farsail::text::ForEachPiece(item, "_", [this](std::string_view piece) {
+            if (count < kRead) {
+                at[count] = piece;
+            }
+            ++count;
+        });
+    }
+};
+
+// One item; `timeKind` tells whether its count named a time kind.
+Result<std::shared_ptr<AwardData>> ReadItem(std::string_view str, bool CheckRank, bool& timeKind) {
+    timeKind = false;
     if (str.empty()) {
         return std::shared_ptr<AwardData>();
     }
     const std::string_view item = str.substr(0, str.find('|'));
-    const std::vector<std::string_view> f = farsail::text::Split(item, u'_');
-    if (f.size() < 2) {
+    const ItemFields f(item);
+    if (f.count < 2) {
         return Error{"award " + Quoted(item) + " has fewer than two fields"};
     }
     auto award = std::make_shared<AwardData>();
-    Result<int32_t> id = Field<int32_t>(f, 0, item, farsail::ParseInt32);
+    Result<int32_t> id = Field<int32_t>(f.at[0], 0, item, farsail::ParseInt32);
     if (!id) {
         return Error{id.error()};
     }
     award->id = *id;
-    Result<int64_t> count = Field<int64_t>(f, 1, item, farsail::ParseInt64);
+    Result<int64_t> count = Field<int64_t>(f.at[1], 1, item, farsail::ParseInt64);
     if (!count) {
         return Error{count.error()};
     }
@@ -62,6 +89,7 @@ Result<std::shared_ptr<AwardData>> TranTool::ToOneAward(std::string_view str, bo
             return Error{"award " + Quoted(item) + ": effective_time_type has no row " +
                          std::to_string(kind)};
         }
+        timeKind = true;
         award->showTime = true;
         award->num = 1;
         award->realTime = row->RealTime;
@@ -69,38 +97,38 @@ Result<std::shared_ptr<AwardData>> TranTool::ToOneAward(std::string_view str, bo
     } else {
         award->num = *count;
     }
-    std::vector<int32_t> flags;  // fields 3 .. 8 as integers
-    if (f.size() >= 3) {
-        Result<float> odds = Field<float>(f, 2, item, farsail::ParseFloat);
+    const size_t n = std::min(f.count, ItemFields::kRead);
+    if (n >= 3) {
+        Result<float> odds = Field<float>(f.at[2], 2, item, farsail::ParseFloat);
         if (!odds) {
             return Error{odds.error()};
         }
         award->odds = *odds;
     }
-    for (size_t i = 3; i < f.size() && i <= 8; ++i) {
-        Result<int32_t> value = Field<int32_t>(f, i, item, farsail::ParseInt32);
+    std::array<int32_t, ItemFields::kRead> flag{};  // fields 3 .. 8 as integers
+    for (size_t i = 3; i < n; ++i) {
+        Result<int32_t> value = Field<int32_t>(f.at[i], i, item, farsail::ParseInt32);
         if (!value) {
             return Error{value.error()};
         }
-        flags.push_back(*value);
+        flag[i] = *value;
     }
-    auto flag = [&flags](size_t field) { return flags[field - 3]; };
-    if (f.size() >= 4) {
-        award->goAution = flag(3) == 1;
+    if (n >= 4) {
+        award->goAution = flag[3] == 1;
     }
-    if (f.size() >= 7 && !award->showTime && flag(4) == 1) {
+    if (n >= 7 && !award->showTime && flag[4] == 1) {
         award->showTime = true;
-        award->realTime = flag(5);
-        award->endTime = flag(6);
+        award->realTime = flag[5];
+        award->endTime = flag[6];
     }
-    if (f.size() >= 8) {
-        award->isDouble = flag(7) == 1;
+    if (n >= 8) {
+        award->isDouble = flag[7] == 1;
     }
-    if (f.size() >= 9) {
-        award->isSpc = flag(8) == 1;
+    if (n >= 9) {
+        award->isSpc = flag[8] == 1;
     }
-    if (CheckRank && f.size() >= 5) {
-        auto rank = TableCache::Instance().rand_propTable()->Get(flag(4));
+    if (CheckRank && n >= 5) {
+        auto rank = TableCache::Instance().rand_propTable()->Get(flag[4]);
         if (rank && rank->Modify != 0) {
             award->id = rank->id;
             award->num = 1;
@@ -109,21 +137,48 @@ Result<std::shared_ptr<AwardData>> TranTool::ToOneAward(std::string_view str, bo
     return award;
 }
 
+// Reads every non-empty piece of `str` separated by `split`; `each(award, timeKind)`
+// takes the records in text order.
+template <typename Each>
+Result<void> ReadList(std::string_view str, char split, bool CheckRank, Each each) {
+    if (str.empty()) {
+        return {};
+    }
+    std::optional<Error> failed;
+    const char separator[1] = {split};
+    farsail::text::ForEachPiece(str, std::string_view(separator, 1), [&](std::string_view piece) {
+        if (piece.empty() || failed) {
+            return;
+        }
+        bool timeKind = false;
+        Result<std::shared_ptr<AwardData>> award = ReadItem(piece, CheckRank, timeKind);
+        if (!award) {
+            failed = award.failure();
+            return;
+        }
+        each(std::move(award).value(), timeKind);
+    });
+    if (failed) {
+        return std::move(*failed);
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::shared_ptr<AwardData>> TranTool::ToOneAward(std::string_view str, bool CheckRank) {
+    bool timeKind = false;
+    return ReadItem(str, CheckRank, timeKind);
+}
+
 Result<TranTool::Awards> TranTool::ToAward(std::string_view str, std::string_view perStr, char split,
                                            bool CheckRank) {
     Awards awards;
-    if (str.empty()) {
-        return awards;
-    }
-    for (std::string_view piece : farsail::text::Split(str, static_cast<char16_t>(split))) {
-        if (piece.empty()) {
-            continue;
-        }
-        Result<std::shared_ptr<AwardData>> award = ToOneAward(piece, CheckRank);
-        if (!award) {
-            return Error{award.error()};
-        }
-        awards.push_back(std::move(award).value());
+    Result<void> read = ReadList(str, split, CheckRank, [&awards](std::shared_ptr<AwardData> award, bool) {
+        awards.push_back(std::move(award));
+    });
+    if (!read) {
+        return Error{read.failure()};
     }
     return ToAward(std::move(awards), perStr);
 }
@@ -132,14 +187,15 @@ Result<TranTool::Awards> TranTool::ToAward(Awards awards, std::string_view perSt
     if (perStr.empty()) {
         return awards;
     }
-    farsail::OrderedMap<int32_t, int64_t> percents;
+    std::unordered_map<int32_t, int64_t> percents;
     for (std::string_view item : farsail::text::Split(perStr, u'|')) {
-        const std::vector<std::string_view> f = farsail::text::Split(item, u'_');
-        if (f.size() < 2) {
+        const size_t cut = item.find('_');
+        if (cut == std::string_view::npos) {
             return Error{"bonus " + Quoted(item) + " has fewer than two fields"};
         }
-        Result<int32_t> id = Field<int32_t>(f, 0, item, farsail::ParseInt32);
-        Result<int32_t> percent = Field<int32_t>(f, 1, item, farsail::ParseInt32);
+        const std::string_view second = item.substr(cut + 1);
+        Result<int32_t> id = Field<int32_t>(item.substr(0, cut), 0, item, farsail::ParseInt32);
+        Result<int32_t> percent = Field<int32_t>(second.substr(0, second.find('_')), 1, item, farsail::ParseInt32);
         if (!id || !percent) {
             return Error{"bonus " + Quoted(item) + " is not two numbers"};
         }
@@ -153,7 +209,7 @@ Result<TranTool::Awards> TranTool::ToAward(Awards awards, std::string_view perSt
         if (it == percents.end()) {
             continue;
         }
-        const __int128 scaled = static_cast<__int128>(awards[i]->num) * (100 + static_cast<__int128>(it->second)) / 100;
+        const Wide scaled = static_cast<Wide>(awards[i]->num) * (100 + static_cast<Wide>(it->second)) / 100;
         if (scaled > INT64_MAX || scaled < INT64_MIN) {
             return Error{"bonus " + Quoted(perStr) + ": the count of item " + std::to_string(awards[i]->id) +
                          " leaves the 64-bit range"};
@@ -183,60 +239,60 @@ bool KeptPerPiece(int32_t id) {
     return (id >= 330000 && id <= 349999) || (id >= 470000 && id <= 479999);
 }
 
-// The merge shared by both forms: `timeKind[i]` marks records read from a negative
-// count, which are appended as read. The first record of each id is found through an
+// The merge shared by both forms, record by record. Records read from a negative count
+// (`timeKind`) are appended as read. The first record of each id is found through an
 // index instead of a search of the result.
-TranTool::Awards Merge(const TranTool::Awards& in, const std::vector<bool>& timeKind) {
-    TranTool::Awards out;
-    out.reserve(in.size());
-    std::unordered_map<int32_t, size_t> first;
-    for (size_t i = 0; i < in.size(); ++i) {
-        const std::shared_ptr<AwardData>& award = in[i];
-        if (timeKind[i]) {
-            first.try_emplace(award->id, out.size());
-            out.push_back(award);
-            continue;
+class Merger {
+public:
+    explicit Merger(size_t expected) {
+        m_out.reserve(expected);
+        m_first.reserve(expected);
+    }
+    void Add(const std::shared_ptr<AwardData>& award, bool timeKind) {
+        if (timeKind) {
+            m_first.try_emplace(award->id, m_out.size());
+            m_out.push_back(award);
+            return;
         }
-        auto it = first.find(award->id);
-        if (!award->showTime && it != first.end() && !KeptPerPiece(award->id)) {
-            AwardData& into = *out[it->second];
+        auto it = m_first.find(award->id);
+        if (!award->showTime && it != m_first.end() && !KeptPerPiece(award->id)) {
+            AwardData& into = *m_out[it->second];
             if (into.showTime) {
-                out.push_back(award);
+                m_out.push_back(award);
             } else {
                 into.num += award->num;
             }
-            continue;
+            return;
         }
-        first.try_emplace(award->id, out.size());
-        out.push_back(std::make_shared<AwardData>(*award));
+        m_first.try_emplace(award->id, m_out.size());
+        m_out.push_back(std::make_shared<AwardData>(*award));
     }
-    return out;
-}
+    TranTool::Awards Take() { return std::move(m_out); }
+
+private:
+    TranTool::Awards m_out;
+    std::unordered_map<int32_t, size_t> m_first;
+};
 
 }  // namespace
 
 Result<TranTool::Awards> TranTool::ToRemovalAward(std::string_view str, std::string_view perStr, char split) {
-    Awards read;
-    std::vector<bool> timeKind;
-    if (!str.empty()) {
-        for (std::string_view piece : farsail::text::Split(str, static_cast<char16_t>(split))) {
-            if (piece.empty()) {
-                continue;
-            }
-            Result<std::shared_ptr<AwardData>> award = ToOneAward(piece, true);
-            if (!award) {
-                return Error{award.error()};
-            }
-            const std::vector<std::string_view> f = farsail::text::Split(piece.substr(0, piece.find('|')), u'_');
-            timeKind.push_back(!f[1].empty() && f[1][0] == '-');
-            read.push_back(std::move(award).value());
-        }
+    Merger merged(static_cast<size_t>(std::count(str.begin(), str.end(), split)) + 1);
+    Result<void> read = ReadList(str, split, true, [&merged](const std::shared_ptr<AwardData>& award, bool timeKind) {
+        merged.Add(award, timeKind);
+    });
+    if (!read) {
+        return Error{read.failure()};
     }
-    return ToAward(Merge(read, timeKind), perStr);
+    return ToAward(merged.Take(), perStr);
 }
 
 TranTool::Awards TranTool::ToRemovalAward(const Awards& str, std::string_view, char) {
-    return Merge(str, std::vector<bool>(str.size(), false));
+    Merger merged(str.size());
+    for (const std::shared_ptr<AwardData>& award : str) {
+        merged.Add(award, false);
+    }
+    return merged.Take();
 }
 
 Result<std::string> TranTool::ToAwardStr(std::string_view str, std::string_view perStr) {

@@ -54,75 +54,79 @@ Material* GreyMaterial() {
 
 Color Uniform(float v) { return Color{v, v, v, 1}; }
 
-void GreyTexts(const Transform& element, bool state, float grey) {
-    for (NewText* text : element.Owner().GetComponentsInChildren<NewText>()) {
-        if (Exempt(text)) {
-            continue;
+void GreyText(NewText& text, bool state, float grey) {
+    if (state) {
+        text.isGrey = true;
+        text.Color(Uniform(grey));
+    } else {
+        if (text.isGrey) {
+            text.Color(text.oldColor);
         }
-        if (state) {
-            text->isGrey = true;
-            text->Color(Uniform(grey));
-        } else {
-            if (text->isGrey) {
-                text->Color(text->oldColor);
-            }
-            text->isGrey = false;
-        }
+        text.isGrey = false;
     }
 }
 
-void SwitchEffects(const Transform& element, bool state, bool outLineGrey) {
-    for (Gradient* g : element.Owner().GetComponentsInChildren<Gradient>()) {
-        if (!Exempt(g)) {
-            g->SetEnabled(!state);
-        }
-    }
-    if (!outLineGrey) {
+// How one whole-element greying treats what it finds below the element.
+struct GreyPass {
+    bool state = false;
+    bool outLineGrey = false;
+    float textGrey = 0;
+    bool allGrey = false;  // SetAllGrey: inactive images too, the locked sprite; otherwise "bg" images kept
+};
+
+// One walk of the subtree: images (inactive ones too for SetAllGrey), and on active
+// objects the texts, gradients and (with outLineGrey) outlines.
+void GreyWalk(SceneObject& o, const GreyPass& pass, bool active) {
+    active = active && o.ActiveInHierarchy();
+    if (!active && !pass.allGrey) {
         return;
     }
-    for (ui::Outline* o : element.Owner().GetComponentsInChildren<ui::Outline>()) {
-        if (!Exempt(o)) {
-            o->SetEnabled(!state);
+    const std::string& name = o.Name();
+    const bool exempt = name == "guidehand" || name == "guidedesc" || name == "guidearrow";
+    const bool keepImages = !pass.allGrey && name == "bg";
+    for (farsail::engine::Component* c : o.Components()) {
+        if (exempt) {
+            break;
         }
+        if (auto* image = dynamic_cast<ui::Image*>(c)) {
+            if (keepImages) {
+                continue;
+            }
+            Material* material = nullptr;
+            if (pass.state) {
+                farsail::engine::Sprite* sprite = pass.allGrey ? image->GetSprite() : nullptr;
+                const bool locked = sprite != nullptr && sprite->Name() == "Icon_JiNengWeiJieSuo";
+                material = locked ? nullptr : GreyMaterial();
+            }
+            image->SetMaterial(material);
+        } else if (!active) {
+            continue;
+        } else if (auto* text = dynamic_cast<NewText*>(c)) {
+            GreyText(*text, pass.state, pass.textGrey);
+        } else if (auto* gradient = dynamic_cast<Gradient*>(c)) {
+            gradient->SetEnabled(!pass.state);
+        } else if (auto* outline = dynamic_cast<ui::Outline*>(c); outline != nullptr && pass.outLineGrey) {
+            outline->SetEnabled(!pass.state);
+        }
+    }
+    Transform& t = o.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        GreyWalk(t.Child(i)->Owner(), pass, active);
     }
 }
 
 }  // namespace
 
 void TranTool::SetAllGrey(Transform* tran, bool state, std::string_view path, bool outLineGrey) {
-    Transform* element = At(tran, path);
-    if (element == nullptr) {
-        return;
+    if (Transform* element = At(tran, path)) {
+        GreyWalk(element->Owner(), GreyPass{state, outLineGrey, kTextGrey, true}, true);
     }
-    for (ui::Image* image : element->Owner().GetComponentsInChildren<ui::Image>(true)) {
-        if (Exempt(image)) {
-            continue;
-        }
-        Material* material = nullptr;
-        if (state) {
-            farsail::engine::Sprite* sprite = image->GetSprite();
-            const bool locked = sprite != nullptr && sprite->Name() == "Icon_JiNengWeiJieSuo";
-            material = locked ? nullptr : GreyMaterial();
-        }
-        image->SetMaterial(material);
-    }
-    GreyTexts(*element, state, kTextGrey);
-    SwitchEffects(*element, state, outLineGrey);
 }
 
 void TranTool::SetAllGreyNoBg(Transform* tran, bool state, std::string_view path, bool outLineGrey) {
-    Transform* element = At(tran, path);
-    if (element == nullptr) {
-        return;
+    if (Transform* element = At(tran, path)) {
+        GreyWalk(element->Owner(), GreyPass{state, outLineGrey, kTextGreyNoBg, false}, true);
     }
-    for (ui::Image* image : element->Owner().GetComponentsInChildren<ui::Image>()) {
-        if (Exempt(image) || image->Owner()->Name() == "bg") {
-            continue;
-        }
-        image->SetMaterial(state ? GreyMaterial() : nullptr);
-    }
-    GreyTexts(*element, state, kTextGreyNoBg);
-    SwitchEffects(*element, state, outLineGrey);
 }
 
 void TranTool::SetImageColorGrey(Transform* tran, bool state, std::string_view path, bool) {

@@ -1,11 +1,14 @@
 #include "util/WebRequest.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Limits.h"
 
@@ -15,9 +18,106 @@ namespace {
 std::mutex g_defaultsMutex;
 std::string g_defaultCaFile;
 
+// The worker threads not joined yet. A request's destructor joins its worker when the
+// transfer is done; one still running is joined once it has ended by a later Add or
+// Release, and every one left at exit (JoinAll, transfers still running aborted first).
+class Workers {
+public:
+    // Never destroyed: a request may go during static destruction, after the exit join.
+    static Workers& Get() {
+        static Workers* workers = new Workers;
+        return *workers;
+    }
+
+    void Add(const void* key, std::thread thread, std::shared_ptr<const std::atomic<bool>> done,
+             std::shared_ptr<std::atomic<bool>> abort) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closed) {
+                thread.detach();  // started during exit, after the join
+                return;
+            }
+            TakeEnded(ended);
+            m_workers.push_back(Worker{key, std::move(thread), std::move(done), std::move(abort), false});
+        }
+        JoinEach(ended);
+    }
+
+    // The request of `key` goes: its worker is joined now when done, else once it has ended.
+    void Release(const void* key) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(m_mutex);
+            for (Worker& worker : m_workers) {
+                if (worker.key == key) {
+                    worker.released = true;
+                    worker.key = nullptr;  // the address may be reused by a later request
+                }
+            }
+            TakeEnded(ended);
+        }
+        JoinEach(ended);
+    }
+
+    void JoinAll() {
+        if (::getpid() != m_pid) {
+            return;  // a forked child: the workers listed are threads of the parent
+        }
+        std::vector<Worker> all;
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            all.swap(m_workers);
+        }
+        for (Worker& worker : all) {
+            worker.abort->store(true);
+        }
+        for (Worker& worker : all) {
+            worker.thread.join();
+        }
+    }
+
+private:
+    struct Worker {
+        const void* key;
+        std::thread thread;
+        std::shared_ptr<const std::atomic<bool>> done;
+        std::shared_ptr<std::atomic<bool>> abort;
+        bool released;
+    };
+
+    // Moves out the threads of released requests whose transfer is done (under the lock).
+    void TakeEnded(std::vector<std::thread>& ended) {
+        std::erase_if(m_workers, [&](Worker& worker) {
+            if (!worker.released || !worker.done->load(std::memory_order_acquire)) {
+                return false;
+            }
+            ended.push_back(std::move(worker.thread));
+            return true;
+        });
+    }
+    // Done transfers: each thread is at most finishing its exit.
+    static void JoinEach(std::vector<std::thread>& threads) {
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    const pid_t m_pid = ::getpid();
+    std::mutex m_mutex;
+    std::vector<Worker> m_workers;
+    bool m_closed = false;
+};
+
 void InitCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Registered after the start-up above registered the TLS library's exit clean-up,
+        // so it runs before that clean-up.
+        std::atexit([] { Workers::Get().JoinAll(); });
+    });
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -54,6 +154,9 @@ WebRequest::WebRequest(std::string url, std::string method) : m_state(std::make_
 
 WebRequest::~WebRequest() {
     m_state->abort.store(true);
+    if (m_sent) {
+        Workers::Get().Release(m_state.get());
+    }
 }
 
 void WebRequest::SetDefaultCaFile(std::string path) {
@@ -116,7 +219,9 @@ void WebRequest::Send() {
         }
     }
     InitCurlOnce();
-    std::thread([state = m_state] { Run(state); }).detach();
+    Workers::Get().Add(m_state.get(), std::thread([state = m_state] { Run(state); }),
+                       std::shared_ptr<const std::atomic<bool>>(m_state, &m_state->done),
+                       std::shared_ptr<std::atomic<bool>>(m_state, &m_state->abort));
 }
 
 void WebRequest::Dispose() {

@@ -16,6 +16,11 @@
 // - Dispose() aborts a transfer in flight; the request then completes as Aborted.
 //   Destroying a request in flight aborts it without waiting: the worker owns the
 //   transfer's state with the request and lets it go when curl gives up.
+// - Every worker thread is joined: by its request's destructor once the transfer is
+//   done, else once it has ended by a later Send or request teardown, and at the
+//   latest at exit, where transfers still running are aborted first. The exit join
+//   runs before the TLS library's own exit clean-up, which would otherwise free locks
+//   that a worker may still be using on its way out.
 // - Nothing here logs: header values carry secrets.
 // Configuration and reading: main thread. Completion is published with release
 // ordering, so everything read after IsDone() is the worker's final state.

@@ -30,9 +30,15 @@ public:
 
     // Builds the interface root and the pop-up layer as UIManager's statics and serves the
     // dialog's template. The dialog then opens at the end of the frame it is asked in.
-    static void Build() {
+    // Links the dialog's logic class; call before the test runs anything of the script
+    // host (the host reads its classes once).
+    static void RegisterLogic() {
         static bool registered = Register();
         (void)registered;
+    }
+
+    static void Build() {
+        RegisterLogic();
         Config::IsUseScriptRunTime = false;
         Params().clear();
         engine::Engine& engine = engine::Engine::Get();

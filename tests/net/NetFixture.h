@@ -81,6 +81,7 @@ protected:
         CryptionTool::TokenOrders = {{0, 1, 2}};
         AllValueData::Instance().clear();
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
+        WarnTipLayer::RegisterLogic();
         RegisterSilentScripts();
         Launch::ResetStatics();
         ResetShared();

@@ -98,11 +98,14 @@ protected:
         mgr().SendMsg("{\"cmd\":\"probe\"}");
         ASSERT_TRUE(WaitCmd("probe", m_probes));
     }
-    // Connected and logged in ("102" received by the server).
+    // Connected and logged in: the server has received the new connection's "102". The
+    // client may see the handshake done before the server's side has taken the connection
+    // as its newest, so the client's flag alone does not say the server can send on it.
     void Connect() {
+        const size_t logins = CountCmd(ws.Received(), "102");
         mgr().Init();
         ASSERT_TRUE(Pump([&] { return mgr().isInit.load(); }));
-        ASSERT_TRUE(WaitCmd("102", static_cast<size_t>(ws.Connections())));
+        ASSERT_TRUE(WaitCmd("102", logins + 1));
     }
     // The server's login reply, handled on the main thread: messages are handled in
     // order, so it has been once the marker push behind it is applied.

@@ -50,16 +50,17 @@ protected:
     // The queued request of `route`, answered as the server would: state 1, then the
     // queue's continuation.
     bool Reply(const std::string& route) {
+        if (GameServerNetwork::dicCallServerDatas.empty()) return false;
         std::optional<CallServerData> call = GameServerNetwork::dicCallServerDatas.TakeFirst();
-        if (!call || call->messageName != route) return false;
+        if (call->messageName != route) return false;
         tables.root->SerBack()->State(1);
         GameServerNetwork::OnReply(*call, "{}");
         return true;
     }
-    static std::vector<std::string> Fields(const std::string& text) {
+    static std::vector<std::string> SplitAt(const std::string& text, char separator) {
         std::vector<std::string> parts;
         size_t begin = 0;
-        for (size_t at; (at = text.find('_', begin)) != std::string::npos; begin = at + 1) {
+        for (size_t at; (at = text.find(separator, begin)) != std::string::npos; begin = at + 1) {
             parts.push_back(text.substr(begin, at - begin));
         }
         parts.push_back(text.substr(begin));
@@ -92,7 +93,7 @@ TEST_F(UIManagerDialogs, DialogParameterTextsPassTheTextsAsGiven) {
         RunFrames(2);
         std::vector<std::string> params = Opened("UIWarnTip");
         ASSERT_EQ(params.size(), 1u);
-        EXPECT_EQ(Fields(params[0]), c.fields);
+        EXPECT_EQ(SplitAt(params[0], '_'), c.fields);
         Answer("UIWarnTip", "0");
         EXPECT_TRUE(UIManager::OpenTipNames.empty());
     }
@@ -244,7 +245,7 @@ protected:
         for (const char* path : {"mask", "beskin/top/image/desc", "bebless/obj/name", "bebless/obj/desc",
                                  "beflower/top/num", "beflower/top/desc"}) {
             engine::SceneObject* at = gift;
-            for (const std::string& part : Parts(path)) {
+            for (const std::string& part : SplitAt(path, '/')) {
                 engine::SceneObject* next = Child(at, part);
                 at = next != nullptr ? next : Make(part, at);
             }
@@ -255,15 +256,6 @@ protected:
         TableMgr::Instance().AllSkinName.emplace();
         TableMgr::Instance().AllSkinName->insert({123456, "Sail"});
         TableMgr::Instance().AllSkinName->insert({1234, "Short"});
-    }
-    static std::vector<std::string> Parts(const std::string& path) {
-        std::vector<std::string> parts;
-        size_t begin = 0;
-        for (size_t at; (at = path.find('/', begin)) != std::string::npos; begin = at + 1) {
-            parts.push_back(path.substr(begin, at - begin));
-        }
-        parts.push_back(path.substr(begin));
-        return parts;
     }
     std::string TextAt(const std::string& path) {
         engine::SceneObject* o = Child(gift, path);

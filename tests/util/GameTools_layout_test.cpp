@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/GameRuningData.h"
 #include "common/UiFixture.h"
 #include "util/AssetSource.h"
 #include "util/GameTools.h"
@@ -275,4 +276,19 @@ TEST_F(GameToolsLayout, ScreenFourPositionsOfTheRoot) {
     auto corners = GameTools::GetLocalCorners(&root.GetTransform());
     ExpectNear(corners[1], {-667, 375, 0});
 }
+TEST_F(GameToolsLayout, SetAnchorGivesTheChosenCanvasSize) {
+    SceneObject* root = Make("root");
+    RectTransform& window = Element("window", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    const Vec2 before = window.Size();
+    GameTools::SetAnchor(&window.GetTransform());
+    EXPECT_EQ(window.Size(), before);
+    GameRuningData::Instance().CanvasSize = {1624, 750};
+    GameRuningData::Instance().isSetCanvasSize = true;
+    GameTools::SetAnchor(&window.GetTransform());
+    EXPECT_EQ(window.Size(), Vec2(1624, 750));
+    GameTools::SetAnchor(nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "error: myTran is null"));
+    GameRuningData::Instance().clear();
+}
+
 }  // namespace

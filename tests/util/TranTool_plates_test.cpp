@@ -4,7 +4,10 @@
 
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
+#include "data/generated/TreeData.gen.h"
 #include "features/CrossAreaAccessor.h"
+#include "features/UnionData.h"
+#include "net/GameServerNetwork.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneMainData.h"
@@ -31,10 +34,14 @@ protected:
         SceneMainData::MyTeamName.clear();
         SceneMainData::MyUnionName.clear();
         SceneMainData::UnionWarUnionName.clear();
-        UIToolMain::unionNameAsks.clear();
+        UnionData::Instance().clear();
+        // Requests only queue: the test answers them as the server would.
+        GameServerNetwork::Init();
+        GameServerNetwork::isCalling = true;
     }
     void TearDown() override {
         SetUp();
+        GameServerNetwork::Init();
         SceneMainData::SceneId = 0;
     }
 
@@ -58,6 +65,22 @@ protected:
         return text->Owner()->GetTransform().Parent()->Find(path);
     }
     static bool Shown(TextMesh* text, const char* path) { return Child(text, path)->Owner().ActiveSelf(); }
+    // The oldest queued union fetch, answered with one union record.
+    void AnswerUnion(const std::string& id, const std::string& name) {
+        auto& sent = GameServerNetwork::lstCallServerDatas;
+        ASSERT_FALSE(sent.empty());
+        CallServerData call = sent.front();
+        sent.erase(sent.begin());
+        EXPECT_EQ(call.messageName, "Common/GetUnions");
+        EXPECT_NE(call.data.find("\"" + id + "\""), std::string::npos) << call.data;
+        auto record = std::make_shared<TreeData::Unionsone>();
+        record->Key(id);
+        record->Name(name);
+        lookups.root->All()->Union()->Unions(
+            std::make_shared<farsail::TreeList<TreeData::Unionsone>>(std::initializer_list{record}));
+        lookups.root->SerBack()->State(1);
+        GameServerNetwork::OnReply(call, "{}");
+    }
     static std::string Tag(const std::string& tag) { return "<size=30>\n   " + tag + "</size>"; }
     static std::string Yellow(const std::string& s) { return "<color=#c8>" + s + "</color>"; }
 
@@ -212,18 +235,15 @@ TEST_F(TranToolPlates, UnionNameOnScene2003ArrivesLaterAndLaysOutAgain) {
     EXPECT_EQ(text->text, "Ann");
     EXPECT_TRUE(Shown(text, "name/unionicon"));
     EXPECT_NEAR(Child(text, "name/teambg")->LocalScale().x, 1.0f - 0.55f, 1e-5f);  // length 0
-    ASSERT_EQ(UIToolMain::unionNameAsks.size(), 1u);
-    EXPECT_EQ(UIToolMain::unionNameAsks[0].unionId, "union-77");
-    UIToolMain::unionNameAsks[0].callback("Gulls<size=80>");
+    AnswerUnion("union-77", "Gulls<size=80>");
     EXPECT_EQ(text->text, "Ann" + Tag(Yellow("Gulls")));
     EXPECT_NEAR(Child(text, "name/teambg")->LocalScale().x, 0.45f, 1e-5f);  // 5 characters: d = 0
 
     // A plate gone before its name arrives: nothing happens.
     TextMesh* gone = Plate();
     TranTool::SetNameBgName(gone, "Bob", false, 43);
-    ASSERT_EQ(UIToolMain::unionNameAsks.size(), 2u);
     engine.DestroyImmediate(gone->Owner());
-    UIToolMain::unionNameAsks[1].callback("Sharks");
+    AnswerUnion("union-78", "Sharks");
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

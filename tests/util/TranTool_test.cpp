@@ -62,6 +62,7 @@ TEST_F(TranToolAwards, OneItemReadsEveryField) {
              a.isSpc = true;
              return a;
          }()},
+        {"5_2_0_0_0_0_0_0_0_x_y", true, AwardData(5, 2, 0, false)},  // fields after 8 are not read
         {"5_2_0_0_900", true, AwardData(900, 1, 0, false)},  // a random property replaces the item
         {"5_2_0_0_900", false, AwardData(5, 2, 0, false)},   // ... only with the rank check
         {"5_2_0_0_901", true, AwardData(5, 2, 0, false)},    // ... and only when its Modify is set

@@ -71,4 +71,8 @@ inline constexpr int64_t kMaxTexturePixels = 64LL * 1024 * 1024;
 // Highest counter index the counter texts pad up to; indexes come from server values.
 inline constexpr int kMaxCounterIndex = 4096;
 
+// Most award records one reading of a usage or special award text may give (each of
+// its table selectors can match every row of a table).
+inline constexpr size_t kMaxAwardRecordsPerCall = 100000;
+
 }  // namespace farsail::limits

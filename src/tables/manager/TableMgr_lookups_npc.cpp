@@ -108,13 +108,14 @@ void TableMgr::InitStoryMainNpcPos() {
     };
 
     for (const auto& [talkKey, talk] : *cache.main_talkTable()) {
-        const int32_t m = talk->id / 10;
+        const int32_t talkId = talk->id;  // named: clang 14 cannot capture a structured binding
+        const int32_t m = talkId / 10;
         if (!talk->npcCtr.empty()) {
             std::shared_ptr<Table::main> mainRow = mains->Get(m);
             ForEachEntry(talk->npcCtr, [&](std::string_view piece) {
                 std::optional<TaskNpcCtrData> parsed = TaskNpcCtrData::Parse(piece, m);
                 if (!parsed) {
-                    SkipMalformed(talk->id, "npcCtr", piece);
+                    SkipMalformed(talkId, "npcCtr", piece);
                     return;
                 }
                 auto e = std::make_shared<TaskNpcCtrData>(*parsed);
@@ -157,7 +158,7 @@ void TableMgr::InitStoryMainNpcPos() {
             ForEachEntry(talk->sceneTra, [&](std::string_view piece) {
                 std::optional<TaskNpcSceneCtrData> parsed = TaskNpcSceneCtrData::Parse(piece, m);
                 if (!parsed) {
-                    SkipMalformed(talk->id, "sceneTra", piece);
+                    SkipMalformed(talkId, "sceneTra", piece);
                     return;
                 }
                 auto p = std::make_shared<TaskNpcSceneCtrData>(*parsed);

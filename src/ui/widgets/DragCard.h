@@ -17,6 +17,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "ui/widgets/DragSomeOne.h"
 
 class DragRota : public farsail::engine::Behaviour,
                  public farsail::engine::ui::IDragHandler,
@@ -28,9 +29,9 @@ public:
     using Vec4 = farsail::engine::Vec4;
     using RectTransform = farsail::engine::ui::RectTransform;
     using PointerEventData = farsail::engine::ui::PointerEventData;
-    // The drag axis and the direction of the last drag.
-    enum class Movement : int32_t { Horizontal = 10, Vertical = 20 };
-    enum class MoveDir : int32_t { idle = 0, leftToRight = 11, rightToLeft = 12, downToUp = 21, upToDown = 22 };
+    // The drag axis and the direction of the last drag, shared with the drag base.
+    using Movement = ::Movement;
+    using MoveDir = ::MoveDir;
 
     Movement movement = Movement::Horizontal;
     MoveDir moveState = MoveDir::idle;

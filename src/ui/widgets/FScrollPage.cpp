@@ -37,6 +37,7 @@ void FScrollPage::BeginLayout() {
     // A move still running belongs to the old items.
     StopRoutine(m_move);
     ScollList.clear();
+    m_greyed.clear();
     if (RectTransform* c = Content.Get()) {
         c->SetAnchors(StartPivot, StartPivot);
         c->SetPivot(StartPivot);
@@ -59,7 +60,8 @@ void FScrollPage::Place(RectTransform* item, int32_t slot, int32_t id) {
                                                          : Vec2{0, -(ScrollSize.y + Margin.y) * at};
     item->SetAnchoredPosition(pos);
     ScollList.emplace_back(item, id, pos, pos);
-    LookUpdate(ScollList.back());
+    m_greyed.push_back(kGreyUnknown);
+    LookUpdate(ScollList.back(), *item, pos);
 }
 
 void FScrollPage::FinishLayout(int32_t defaultID) {
@@ -122,8 +124,9 @@ void FScrollPage::DragOffset(Vec2 m) {
     const Vec2 delta = m * ((1 - SlideCoefficient + 0.1f) * 2) + m * FrameTime();
     for (FScollObject& item : ScollList) {
         if (RectTransform* rt = item.rectTransform.Get()) {
-            rt->SetAnchoredPosition(rt->AnchoredPosition() + delta);
-            LookUpdate(item);
+            const Vec2 at = rt->AnchoredPosition() + delta;
+            rt->SetAnchoredPosition(at);
+            LookUpdate(item, *rt, at);
         }
     }
 }
@@ -189,8 +192,9 @@ Routine FScrollPage::MoveRoutine(int32_t itemID, Action callback, bool firstMove
         const float e = duration == 0 ? 1 : Ease(elapsed / duration);
         for (FScollObject& item : ScollList) {
             if (RectTransform* rt = item.rectTransform.Get()) {
-                rt->SetAnchoredPosition(item.lastpostion + offset * e);
-                LookUpdate(item);
+                const Vec2 at = item.lastpostion + offset * e;
+                rt->SetAnchoredPosition(at);
+                LookUpdate(item, *rt, at);
             }
         }
         co_await NextFrame{};
@@ -218,28 +222,40 @@ Routine FScrollPage::MoveRoutine(int32_t itemID, Action callback, bool firstMove
 
 // ---------------------------------------------------------------- look
 
-void FScrollPage::LookUpdate(FScollObject& item) {
-    RectTransform* rt = item.rectTransform.Get();
-    if (PicthScale == 0 || rt == nullptr) {
+void FScrollPage::LookUpdate(FScollObject& item, RectTransform& rt, Vec2 at) {
+    if (PicthScale == 0) {
         return;
     }
     const float slot = Slot();
-    const float d = slot != 0 ? std::min(rt->AnchoredPosition().Magnitude() / slot, 1.0f) : 1.0f;
+    const float d = slot != 0 ? std::min(at.Magnitude() / slot, 1.0f) : 1.0f;
     if (d > 0.2f) {
-        TranTool::SetAllGrey(&rt->GetTransform(), NeedChangeGrey, "", true);
+        SetGrey(item, NeedChangeGrey);
     } else {
         if (NeedChangeGrey) {
-            TranTool::SetAllGrey(&rt->GetTransform(), false, "", true);
+            SetGrey(item, false);
         }
-        if (curTrf.Get() != rt) {
-            curTrf = rt;
+        if (curTrf.Get() != &rt) {
+            curTrf = &rt;
             if (ChooseOne && !click) {
-                ChooseOne(rt);
+                ChooseOne(&rt);
             }
         }
     }
     const float s = (1 - d) * PicthScale + 1;
-    rt->GetTransform().SetLocalScale({s, s, 0});
+    rt.GetTransform().SetLocalScale({s, s, 0});
+}
+
+void FScrollPage::SetGrey(const FScollObject& item, bool state) {
+    // Greying walks the item's whole subtree: it is applied when the item's state changes,
+    // not on every frame of a drag.
+    const size_t index = static_cast<size_t>(&item - ScollList.data());
+    int8_t& applied = m_greyed[index];
+    const int8_t wanted = state ? 1 : 0;
+    if (applied == wanted) {
+        return;
+    }
+    applied = wanted;
+    TranTool::SetAllGrey(&item.rectTransform->GetTransform(), state, "", true);
 }
 
 // ---------------------------------------------------------------- FScrollItem

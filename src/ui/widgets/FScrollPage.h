@@ -14,7 +14,8 @@
 //   ShowNum keeps moves away from the last items.
 // - Look update (PicthScale not 0): items grow toward the centre, are greyed beyond
 //   a fifth of a slot when NeedChangeGrey, and the item entering the centre zone is
-//   reported to ChooseOne unless a tap-started move runs (click).
+//   reported to ChooseOne unless a tap-started move runs (click). The grey state is
+//   applied to an item when it changes (greying walks the item's subtree).
 // - FScrollItem passes an item's presses on to its page and turns a tap (pointer moved at
 //   most 0.5) into onClick and, with clickNeedMove, into a move to that item.
 // Routines run on the page and stop when it is disabled or destroyed. Main thread only.
@@ -26,6 +27,7 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "util/NumberFormat.h"
@@ -59,7 +61,8 @@ struct FScollObject {
 class FScrollPage : public farsail::engine::Copyable<FScrollPage>,
                     public farsail::engine::ui::IPointerDownHandler,
                     public farsail::engine::ui::IPointerUpHandler,
-                    public farsail::engine::ui::IPointerExitHandler {
+                    public farsail::engine::ui::IPointerExitHandler,
+                    public farsail::engine::ui::CloneRemappable {
 public:
     using Vec2 = farsail::engine::Vec2;
     using Vec3 = farsail::engine::Vec3;
@@ -110,6 +113,10 @@ public:
     void OnPointerDown(PointerEventData& e) override { Press(); }
     void OnPointerUp(PointerEventData& e) override { Release(); }
     void OnPointerExit(PointerEventData& e) override { Release(); }
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override {
+        Content = map.Remap(Content);
+        curTrf = map.Remap(curTrf);
+    }
 
 protected:
     void OnStart() override;
@@ -121,17 +128,23 @@ private:
     void FinishLayout(int32_t defaultID);
     float Slot() const;
     void DragOffset(Vec2 m);
-    void LookUpdate(FScollObject& item);
+    // The look of an item whose anchored position is `at`.
+    void LookUpdate(FScollObject& item, RectTransform& rt, Vec2 at);
+    void SetGrey(const FScollObject& item, bool state);
     farsail::engine::Routine ReleaseRoutine();
     farsail::engine::Routine MoveRoutine(int32_t itemID, Action callback, bool firstMove);
 
     farsail::engine::RoutineHandle m_move;
+    // The grey state last applied to each item of ScollList (kGreyUnknown before the first).
+    static constexpr int8_t kGreyUnknown = -1;
+    std::vector<int8_t> m_greyed;
 };
 
 class FScrollItem : public farsail::engine::Copyable<FScrollItem>,
                     public IFScrollItem,
                     public farsail::engine::ui::IPointerDownHandler,
-                    public farsail::engine::ui::IPointerUpHandler {
+                    public farsail::engine::ui::IPointerUpHandler,
+                    public farsail::engine::ui::CloneRemappable {
 public:
     using Vec2 = farsail::engine::Vec2;
     using SceneObject = farsail::engine::SceneObject;
@@ -155,6 +168,7 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override { scrollPage = map.Remap(scrollPage); }
 };
 
 template <class T>

@@ -73,6 +73,34 @@ Routine SmoothRoutine(Ref<RectTransform> moved, Vec2 to, float smoothTime, float
 
 // ---------------------------------------------------------------- start and arrows
 
+NewScrollRect::NewScrollRect(const NewScrollRect& other)
+    : Copyable<NewScrollRect, ScrollRect>(other),
+      oldPos(other.oldPos),
+      ClickItem(other.ClickItem),
+      time(other.time),
+      shipTarge(other.shipTarge),
+      Left(other.Left),
+      Right(other.Right),
+      isHaveDirect(other.isHaveDirect),
+      isPress(other.isPress),
+      move(other.move),
+      isInited(other.isInited),
+      one(other.one),
+      grid(other.grid),
+      speed(other.speed),
+      _oldPos(other._oldPos),
+      _newPos(other._newPos),
+      max(other.max),
+      Target(other.Target),
+      changeTarget(other.changeTarget) {}
+
+void NewScrollRect::RemapReferences(const farsail::engine::ui::CloneMap& map) {
+    ScrollRect::RemapReferences(map);
+    Left = map.Remap(Left);
+    Right = map.Remap(Right);
+    grid = map.Remap(grid);
+}
+
 void NewScrollRect::OnStart() {
     ScrollRect::OnStart();
     if (content == nullptr) {

@@ -41,6 +41,10 @@ public:
     using PointerEventData = farsail::engine::ui::PointerEventData;
     using Action = std::function<void()>;
 
+    NewScrollRect() = default;
+    // A copy listens to its own value changes once its arrows are set up.
+    NewScrollRect(const NewScrollRect& other);
+
     // Tap test bounds.
     static constexpr float kTapDistance = 100;
     static constexpr float kTapSeconds = 0.6f;
@@ -101,6 +105,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override;
 
 protected:
     void OnStart() override;

@@ -630,4 +630,22 @@ TEST_F(ScrollViewTest, EndOfFrameMovesSkipAViewDestroyedMeanwhile) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ScrollViewTest, CloneHasItsOwnArrowsAndListener) {
+    NewScrollRect& v = Build({1200, 300}, true, false);
+    SceneObject* copy = engine.Clone(*v.Owner(), &canvas->GetTransform());
+    auto* twin = copy->GetComponent<NewScrollRect>();
+    ASSERT_NE(twin, nullptr);
+    SceneObject* twinLeft = &copy->GetTransform().Find("left")->Owner();
+    SceneObject* twinRight = &copy->GetTransform().Find("right")->Owner();
+    EXPECT_EQ(twin->Left.Get(), twinLeft);
+    EXPECT_EQ(twin->Right.Get(), twinRight);
+    RunFrames(1);
+    twin->SetHorizontalNormalizedPosition(1);
+    RunFrames(1);
+    EXPECT_TRUE(twinLeft->ActiveSelf());
+    EXPECT_FALSE(twinRight->ActiveSelf());
+    // The original's arrows are its own.
+    EXPECT_EQ(Arrows(), std::make_pair(false, true));
+}
+
 }  // namespace

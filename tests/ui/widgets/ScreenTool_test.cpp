@@ -12,7 +12,6 @@
 #include "platform/base/Limits.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
-#include "util/GameTools.h"
 
 namespace {
 
@@ -255,20 +254,6 @@ TEST_F(ScreenToolTest, ScreenWithoutSizeIsLoggedOnceAndFitsNothing) {
     ScreenTool::Init();
     EXPECT_TRUE(ScreenTool::isOutMaxScreen);
     ExpectRect(main->ViewportRect(), {0.0128f, 0, 0.9744f, 1});
-}
-
-TEST_F(ScreenToolTest, SetAnchorGivesTheChosenCanvasSize) {
-    SceneObject* root = Make("root");
-    RectTransform& window = Element("window", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-    const Vec2 before = window.Size();
-    GameTools::SetAnchor(&window.GetTransform());
-    EXPECT_EQ(window.Size(), before);
-    GameRuningData::Instance().CanvasSize = {1624, 750};
-    GameRuningData::Instance().isSetCanvasSize = true;
-    GameTools::SetAnchor(&window.GetTransform());
-    EXPECT_EQ(window.Size(), Vec2(1624, 750));
-    GameTools::SetAnchor(nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "error: myTran is null"));
 }
 
 class DeviceAdapterTest : public ScreenToolTest {

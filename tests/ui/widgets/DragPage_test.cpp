@@ -1,0 +1,137 @@
+#include "ui/widgets/DragPage.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/UiFixture.h"
+#include "ui/EventTriggerListener.h"
+
+namespace {
+
+using farsail::engine::SceneObject;
+using farsail::engine::Transform;
+using farsail::engine::Vec2;
+using farsail::engine::ui::PointerEventData;
+using farsail::engine::ui::RectTransform;
+
+class DragPageTest : public farsail::testing::UiFixture {
+protected:
+    static constexpr float kWidth = 400;
+
+    void SetUp() override {
+        SceneObject* view = Obj(Element("pager", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kWidth, 300}));
+        strip = &Element("strip", view);
+        Element("page", Obj(*strip), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kWidth, 300});
+        rightArrow = Obj(Element("right", view));
+        pager = view->AddComponent<DragPage>();
+        pager->right = rightArrow;
+        // Template values: five horizontal pages; the pager's own start-up Init reads them.
+        pager->Width = kWidth;
+        pager->MaxLenH = 5;
+        RunFrames(1);
+    }
+    void Init(int32_t page, int32_t pages = 5) {
+        pager->Init(kWidth, 0, pages, 0, page, 0, nullptr, [this](int32_t i, Transform* t) {
+            shown.emplace_back(i, t != nullptr ? t->Owner().Name() : "-");
+        });
+    }
+    // A drag of `steps` events of dx, spread over `frames` frames, then released.
+    void Swipe(float dx, int steps, int frames) {
+        PointerEventData e;
+        pager->OnPointerDown(e);
+        pager->OnBeginDrag(e);
+        e.delta = {dx, 0};
+        for (int i = 0; i < frames; ++i) {
+            if (i < steps) {
+                pager->OnDrag(e);
+            }
+            RunFrames(1);
+        }
+        pager->OnEndDrag(e);
+        pager->OnPointerUp(e);
+        RunFor(1);
+    }
+    float StripX() const { return strip->AnchoredPosition().x; }
+
+    RectTransform* strip = nullptr;
+    SceneObject* rightArrow = nullptr;
+    DragPage* pager = nullptr;
+    std::vector<std::pair<int32_t, std::string>> shown;
+};
+
+TEST_F(DragPageTest, FlicksAndSlowDragsAroundTheThreshold) {
+    EXPECT_EQ(strip->Owner()->GetTransform().ChildCount(), 3);
+    Swipe(-20, 3, 3);
+    EXPECT_EQ(pager->OnIndexH(), 1) << "a quick flick pages on";
+    EXPECT_FLOAT_EQ(StripX(), -kWidth);
+    ASSERT_TRUE(pager->Middle);
+    farsail::testing::ExpectNear(pager->Middle->AnchoredPosition(), {kWidth, 0});
+
+    struct Case {
+        float dx;  // two events of it, slowly
+        int32_t page;
+    };
+    for (const Case& c : std::vector<Case>{{-8, 1}, {-12, 2}, {8, 2}, {12, 1}}) {
+        SCOPED_TRACE(c.dx);
+        Swipe(c.dx, 2, 30);
+        EXPECT_EQ(pager->OnIndexH(), c.page);
+        EXPECT_FLOAT_EQ(StripX(), -kWidth * static_cast<float>(c.page));
+    }
+}
+
+TEST_F(DragPageTest, LastPageStaysAndHidesTheRightArrow) {
+    pager->MaxLenH = 2;
+    Swipe(-20, 3, 3);
+    ASSERT_EQ(pager->OnIndexH(), 1);
+    EXPECT_FALSE(rightArrow->ActiveSelf());
+    Swipe(-20, 3, 3);
+    EXPECT_EQ(pager->OnIndexH(), 1) << "a flick onward settles back on the last page";
+    EXPECT_FLOAT_EQ(StripX(), -kWidth);
+    ASSERT_TRUE(pager->Last);
+    EXPECT_FALSE(pager->Last->Owner()->ActiveSelf());
+}
+
+TEST_F(DragPageTest, InitOnTheLastPageFillsItAndTheOneBefore) {
+    Init(4);
+    EXPECT_FALSE(rightArrow->ActiveSelf());
+    EXPECT_FLOAT_EQ(StripX(), -4 * kWidth);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{{4, pager->Middle->Owner()->Name()},
+                                                                   {3, pager->First->Owner()->Name()}}));
+}
+
+TEST_F(DragPageTest, InitPlacesTheStripAtOnce) {
+    Init(2);
+    EXPECT_FLOAT_EQ(StripX(), -2 * kWidth);
+    EXPECT_TRUE(rightArrow->ActiveSelf());
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{
+                         {2, pager->Middle->Owner()->Name()},
+                         {1, pager->First->Owner()->Name()},
+                         {3, pager->Last->Owner()->Name()}}));
+}
+
+TEST_F(DragPageTest, EveryInitAddsThePageEndHandlerOnceMore) {
+    Init(0);
+    Swipe(-20, 3, 3);
+    EXPECT_EQ(pager->OnIndexH(), 2) << "the start-up Init and one more: each handler pages on";
+}
+
+TEST_F(DragPageTest, ArrowsPage) {
+    Init(1);
+    EventTriggerListener* l = rightArrow->GetComponent<EventTriggerListener>();
+    ASSERT_NE(l, nullptr);
+    l->onClick(rightArrow);
+    EXPECT_EQ(pager->OnIndexH(), 2);
+    EXPECT_EQ(pager->ChangeIndex, 1);
+    RunFor(1);
+    EXPECT_FLOAT_EQ(StripX(), -2 * kWidth);
+    EXPECT_TRUE(log.Contains("ClickRight"));
+    pager->ClickLeft(nullptr);
+    EXPECT_EQ(pager->ChangeIndex, -1);
+    RunFor(1);
+    EXPECT_FLOAT_EQ(StripX(), -kWidth);
+}
+
+}  // namespace
