@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AlternatingPair.h"
+#include "GraphicRebuild.h"
 #include "boot/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -28,44 +29,13 @@
 
 namespace {
 
+using farsail::bench::Canvas;
+using farsail::bench::Element;
 using farsail::bench::Pair;
+using farsail::bench::RebuildBoth;
+using farsail::bench::Report;
 using namespace farsail::engine;
 using namespace farsail::engine::ui;
-
-SceneObject* Element(Engine& engine, SceneObject* parent, Vec2 size) {
-    SceneObject* o = engine.CreateObject("e", &parent->GetTransform());
-    RectTransform& rt = AddRect(*o);
-    rt.SetSizeDelta(size);
-    return o;
-}
-
-SceneObject* Canvas(Engine& engine) {
-    SceneObject* c = engine.CreateObject("canvas");
-    c->AddComponent<farsail::engine::ui::Canvas>();
-    return c;
-}
-
-void Report(benchmark::State& state, Pair& pair) {
-    pair.Report(state, 1);
-    state.counters["ours us"] = pair.ours / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["peer us"] = pair.peer / static_cast<double>(state.iterations()) * 1e6;
-}
-
-// Times a forced mesh rebuild of each graphic, alternating.
-void RebuildBoth(benchmark::State& state, Graphic& ours, Graphic& peer) {
-    Pair pair;
-    for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            ours.SetVerticesDirty();
-            ours.Rebuild();
-        });
-        pair.peer += Pair::Time([&] {
-            peer.SetVerticesDirty();
-            peer.Rebuild();
-        });
-    }
-    Report(state, pair);
-}
 
 void BM_TiledHalfImageNearBudget(benchmark::State& state) {
     Log::SetEcho(false);

@@ -448,7 +448,8 @@ def write_records(records):
          "// a missing array as none) and the XML form (ToXml, FromXml).\n",
          "#include <cstdint>\n#include <memory>\n#include <string>\n#include <string_view>\n#include <vector>\n\n",
          "#include <pugixml.hpp>\n\n",
-         "#include \"platform/base/Result.h\"\n#include \"util/AssetCodec.h\"\n#include \"util/MathTool.h\"\n#include \"util/OrderedMap.h\"\n\n"]
+         "#include \"platform/base/Result.h\"\n#include \"util/AssetCodec.h\"\n#include \"util/MathTool.h\"\n#include \"util/OrderedMap.h\"\n\n",
+         "namespace farsail::engine {\nclass SceneObject;\ntemplate <class T>\nclass Ref;\n}  // namespace farsail::engine\n\n"]
     for r in records:
         h.append("class %s;\n" % r.name)
     h.append("\n")

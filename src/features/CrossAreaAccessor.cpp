@@ -1,6 +1,8 @@
 #include "features/CrossAreaAccessor.h"
 
 #include "data/AllValueData.h"
+#include "platform/base/Limits.h"
+#include "platform/engine/Log.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -73,6 +75,14 @@ std::vector<std::int32_t> CrossAreaAccessor::GetServerIdsNoCut(std::string_view 
             auto first = farsail::ParseInt32(ends[0]);
             auto last = farsail::ParseInt32(ends[1]);
             if (first && last) {
+                // The text comes from the server: a range past the cap would take the memory it names.
+                const std::int64_t span = std::int64_t{*last} - *first + 1;
+                if (span > 0 && static_cast<std::uint64_t>(span) + ids.size() > farsail::limits::kMaxAreaServerIds) {
+                    farsail::engine::Log::Error("cross-server area: range " + std::string(group) + " names more than " +
+                                                farsail::Format(farsail::limits::kMaxAreaServerIds) +
+                                                " servers, skipped");
+                    continue;
+                }
                 for (std::int64_t id = *first; id <= *last; ++id) {
                     ids.push_back(static_cast<std::int32_t>(id));
                 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <thread>
@@ -28,17 +29,90 @@ using farsail::engine::Log;
 
 namespace {
 
-// A downloaded body checked and saved away from the main thread.
-struct SaveJob {
-    std::string bytes;
-    bool matches = false;
-    std::atomic<bool> checked{false};
-};
+// One worker saves the downloaded bundles. It takes whatever has queued up (a bounded
+// batch), writes it and makes it durable in one pass (AtomicWriteBatch: one sync pass and
+// one stale-temporary listing per folder for the lot, each file replaced only once its
+// bytes are on disk), so a quick run of downloads does not pay a sync and a folder listing
+// per file. It runs while there is work and ends when the queue is empty.
+class BundleSaver {
+public:
+    struct Job {
+        std::string name;
+        std::string path;
+        std::shared_ptr<const std::string> bytes;
+    };
+    static constexpr size_t kMaxBatchFiles = 64;
+    static constexpr size_t kMaxBatchBytes = 32u << 20;
 
-// Saves still writing, and the bundles whose save failed, since the last TakeFailedSaves.
-std::atomic<int> g_pendingSaves{0};
-std::mutex g_failedMutex;
-std::vector<std::string> g_failedSaves;
+    // Never destroyed: a save may still be finishing while the process exits.
+    static BundleSaver& Get() {
+        static BundleSaver* saver = new BundleSaver;
+        return *saver;
+    }
+
+    void Enqueue(Job job) {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+        ++m_pending;
+        if (!m_running) {
+            m_running = true;
+            std::thread([this] { Run(); }).detach();
+        }
+    }
+    bool Pending() {
+        std::lock_guard lock(m_mutex);
+        return m_pending > 0;
+    }
+    std::vector<std::string> TakeFailed() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_failed, {});
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::vector<Job> jobs;
+            {
+                std::lock_guard lock(m_mutex);
+                size_t bytes = 0;
+                while (!m_queue.empty() && jobs.size() < kMaxBatchFiles &&
+                       (jobs.empty() || bytes + m_queue.front().bytes->size() <= kMaxBatchBytes)) {
+                    bytes += m_queue.front().bytes->size();
+                    jobs.push_back(std::move(m_queue.front()));
+                    m_queue.pop_front();
+                }
+                if (jobs.empty()) {
+                    m_running = false;
+                    return;
+                }
+            }
+            std::vector<std::string> failed;
+            farsail::AtomicWriteBatch batch;
+            for (const Job& job : jobs) {
+                AssetPath::CreateDir(job.path);
+                if (auto written = batch.Add(fs::path(job.path), *job.bytes); !written) {
+                    Log::Error("write failed: " + job.path + ": " + written.error());
+                    failed.push_back(job.name);
+                }
+            }
+            for (const auto& failure : batch.Commit()) {
+                Log::Error("write failed: " + failure.error);
+                for (const Job& job : jobs) {
+                    if (fs::path(job.path) == failure.path) failed.push_back(job.name);
+                }
+            }
+            std::lock_guard lock(m_mutex);
+            m_failed.insert(m_failed.end(), failed.begin(), failed.end());
+            m_pending -= jobs.size();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<Job> m_queue;
+    size_t m_pending = 0;  // queued or in the batch being written
+    bool m_running = false;
+    std::vector<std::string> m_failed;
+};
 
 farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
 
@@ -218,7 +292,10 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
         auto request = std::make_shared<WebRequest>(url, "GET");
         request->SetTimeout(DownloadTimeout);
         const int64_t cap = self->expectedSize >= 0 ? self->expectedSize : self->size;
-        if (checkBytes) request->SetMaxBodyBytes(static_cast<size_t>(std::max<int64_t>(cap, 0)));
+        if (checkBytes) {
+            request->SetMaxBodyBytes(static_cast<size_t>(std::max<int64_t>(cap, 0)));
+            request->ComputeBodyMd5();
+        }
         request->Send();
         farsail::engine::WaitUntil done{[request] { return request->IsDone(); }};
         co_await done;
@@ -231,29 +308,17 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
                 if (callback) callback(bytes);
                 co_return;
             }
-            // The digest and the atomic save run on a worker of their own: the next
-            // download of the chain starts once the body is checked, while the disk sync
-            // of the save goes on (the update waits for every save before its version file).
-            auto job = std::make_shared<SaveJob>();
-            job->bytes = request->Data();
-            request.reset();
-            g_pendingSaves.fetch_add(1);
-            std::thread([job, name = self->_basePath, path = self->outPath, md5 = self->md5,
-                         size = self->expectedSize >= 0 ? self->expectedSize : self->size] {
-                job->matches = static_cast<int64_t>(job->bytes.size()) == size &&
-                               (md5.empty() || farsail::Md5Hex(job->bytes) == md5);
-                job->checked.store(true, std::memory_order_release);
-                if (job->matches && !SaveFile(path, job->bytes)) {
-                    std::lock_guard lock(g_failedMutex);
-                    g_failedSaves.push_back(name);
-                }
-                g_pendingSaves.fetch_sub(1);
-            }).detach();
-            farsail::engine::WaitUntil checked{[job] { return job->checked.load(std::memory_order_acquire); }};
-            co_await checked;
-            if (job->matches) {
+            // The web request's worker took the digest as the body arrived, so the check
+            // is immediate; the save runs on the bundle saver while the chain fetches its
+            // next bundle (the update waits for every save before its version file).
+            const int64_t size = self->expectedSize >= 0 ? self->expectedSize : self->size;
+            if (static_cast<int64_t>(request->Data().size()) == size &&
+                (self->md5.empty() || request->BodyMd5() == self->md5)) {
+                auto bytes = std::make_shared<const std::string>(request->TakeData());
+                request.reset();
+                BundleSaver::Get().Enqueue({self->_basePath, self->outPath, bytes});
                 self->m_savedByDownload = true;
-                if (callback) callback(std::optional<std::string>(job->bytes));
+                if (callback) callback(std::optional<std::string>(*bytes));
                 self->m_savedByDownload = false;
                 co_return;
             }
@@ -279,12 +344,9 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
     }
 }
 
-bool ABOne::SavesPending() { return g_pendingSaves.load() > 0; }
+bool ABOne::SavesPending() { return BundleSaver::Get().Pending(); }
 
-std::vector<std::string> ABOne::TakeFailedSaves() {
-    std::lock_guard lock(g_failedMutex);
-    return std::exchange(g_failedSaves, {});
-}
+std::vector<std::string> ABOne::TakeFailedSaves() { return BundleSaver::Get().TakeFailed(); }
 
 bool ABOne::IsScriptBundle(std::string_view name) {
     return name == "res/hotscript/hotfixdll" || name == "res/hotscript/hotfixpdb";

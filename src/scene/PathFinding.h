@@ -82,6 +82,14 @@ public:
     // Run when the player's walk ends; emptied when a walk is stopped.
     std::function<void()> PlayerFindingOverEvent;
 
+    // Posts the player's position at once (the position sync); callback after the reply.
+    // Nothing is posted yet: the sync is not part of this client so far.
+    void UpDateServer(std::function<void()> callback, std::int64_t needAddMustId, std::int32_t uwEid) {
+        (void)callback;
+        (void)needAddMustId;
+        (void)uwEid;
+    }
+
     // The end of a world turn (the walk's continuation after a floor change).
     static void WorldChangeOver();
 

@@ -1,5 +1,7 @@
 #include "scene/SceneData.h"
 
+#include "platform/engine/Object.h"
+
 #include <algorithm>
 
 #include "boot/ConfigHost.h"
@@ -43,6 +45,28 @@ float OneFloorData::MiddleX() {
         MiddleXCache = (leftPos->x + rightPos->x) / 2;
     }
     return MiddleXCache;
+}
+
+void OneFloorData::SetInRange(const farsail::engine::Ref<farsail::engine::SceneObject>& tran) {
+    farsail::engine::SceneObject* node = tran.Get();
+    if (node == nullptr) {
+        return;
+    }
+    farsail::engine::Transform& t = node->GetTransform();
+    auto vec = [](const Vector3Asset& v) { return farsail::engine::Vec3{v.x, v.y, v.z}; };
+    const float x = t.LocalPosition().x;
+    if (x < leftPos->x) {
+        t.SetLocalPosition(vec(*leftPos));
+    } else if (x > rightPos->x) {
+        t.SetLocalPosition(vec(*rightPos));
+    }
+    // The angle as the engine reports it, 0 to 360.
+    const float angle = t.LocalEulerAngles().x;
+    if (angle < downPos->x) {
+        t.SetLocalEulerAngles(vec(*downPos));
+    } else if (angle > upPos->x) {
+        t.SetLocalEulerAngles(vec(*upPos));
+    }
 }
 
 // ------------------------------------------------------------------ SceneCacheData

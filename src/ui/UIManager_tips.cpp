@@ -382,10 +382,10 @@ void UIManager::CloseTip(const std::string& str, const std::string& tipname, Act
             TranTool::SetActive(TipMask.Get(), false);
         }
         if (JoystickController* stick = JoystickController::Instance()) {
-            stick->isCickDown = false;
+            stick->isCickDown(false);
         }
         if (JoystickController5300* stick = JoystickController5300::Instance()) {
-            stick->isCickDown = false;
+            stick->isCickDown(false);
         }
     }
     if (callback) {
@@ -404,7 +404,7 @@ void UIManager::CloseUIOrTip(Action callback) {
 void UIManager::CloseAllTip() {
     if (SceneMove* view = SceneMove::Instance()) {
         view->SetActiveOpenUI(true);
-        for (GameObject* part : {view->grid.Get(), view->otherPlayer.Get()}) {
+        for (GameObject* part : {view->skelgrid.Get(), view->otherPlayer.Get()}) {
             if (part != nullptr && !part->ActiveSelf()) {
                 part->SetActive(true);
             }

@@ -15,7 +15,9 @@
 #include <sstream>
 #include <streambuf>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +114,21 @@ std::string SystemError(int error) {
     return std::strerror(error);
 }
 
+// Writes every byte; 0, or the errno of the failure.
+int WriteAll(FileSystemCalls& calls, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t wrote = calls.Write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return wrote < 0 && errno != 0 ? errno : EIO;
+        }
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+    return 0;
+}
+
 // An output buffer that hands full blocks to FileSystemCalls::Write and keeps the first failure.
 class FdOutBuffer : public std::streambuf {
 public:
@@ -155,19 +172,10 @@ private:
         if (m_error != 0) {
             return false;
         }
-        const char* from = pbase();
-        size_t left = static_cast<size_t>(pptr() - pbase());
-        while (left > 0) {
-            ssize_t wrote = m_calls.Write(m_fd, from, left);
-            if (wrote < 0 && errno == EINTR) {
-                continue;
-            }
-            if (wrote <= 0) {
-                m_error = wrote < 0 && errno != 0 ? errno : EIO;
-                return false;
-            }
-            from += wrote;
-            left -= static_cast<size_t>(wrote);
+        if (int error = WriteAll(m_calls, m_fd, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())));
+            error != 0) {
+            m_error = error;
+            return false;
         }
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
         return true;
@@ -181,36 +189,57 @@ private:
 
 }  // namespace
 
-size_t RemoveStaleTemporaries(const fs::path& path) {
-    const std::string prefix = TempPrefix(path);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+namespace {
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+using TargetNames = std::set<std::string, std::less<>>;
+
+// Removes from `folder` the stale temporaries of every target named in `targets`, in one listing.
+size_t RemoveStaleIn(const fs::path& folder, const TargetNames& targets) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
     const pid_t self = ::getpid();
     size_t removed = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::optional<pid_t> owner = TempOwner(name, prefix);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() < 2 || name[0] != '.') {
+            continue;
+        }
+        // The target's name lies between the leading '.' and the last ".tmp-".
+        const size_t mark = name.rfind(".tmp-");
+        if (mark == std::string_view::npos || mark < 2 || targets.find(name.substr(1, mark - 1)) == targets.end()) {
+            continue;
+        }
+        std::optional<pid_t> owner = TempOwner(name, name.substr(0, mark + 5));
         if (!owner) {
             continue;
         }
         if (*owner == self) {
+            const std::string full = (folder / std::string(name)).string();
             std::lock_guard<std::mutex> lock(g_inFlightMutex);
-            if (InFlight().count(it->path().string()) != 0) {
+            if (InFlight().count(full) != 0) {
                 continue;
             }
         } else if (ProcessAlive(*owner)) {
             continue;
         }
-        std::error_code ignored;
-        if (fs::remove(it->path(), ignored)) {
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
             ++removed;
         }
     }
+    ::closedir(dir);
     return removed;
 }
 
-Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
-                             std::optional<mode_t> mode) {
+fs::path NewTempPath(const fs::path& path) {
+    return FolderOf(path) / (TempPrefix(path) + std::to_string(::getpid()) + "-" +
+                             std::to_string(g_tempCounter.fetch_add(1)));
+}
+
+Result<void> CreateParent(const fs::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
@@ -218,11 +247,123 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
             return Error{"cannot create folder " + path.parent_path().string() + ": " + ec.message()};
         }
     }
+    return Ok();
+}
+
+}  // namespace
+
+size_t RemoveStaleTemporaries(const fs::path& path) {
+    return RemoveStaleIn(FolderOf(path), TargetNames{path.filename().string()});
+}
+
+struct AtomicWriteBatch::Pending {
+    fs::path path;
+    fs::path temp;
+    int fd = -1;
+    bool renamed = false;
+    InFlightEntry entry;
+    Pending(fs::path target, fs::path temporary)
+        : path(std::move(target)), temp(std::move(temporary)), entry(temp.string()) {}
+};
+
+AtomicWriteBatch::AtomicWriteBatch() = default;
+
+AtomicWriteBatch::~AtomicWriteBatch() {
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    for (const auto& pending : m_pending) {
+        if (pending->fd >= 0) {
+            calls.Close(pending->fd);
+        }
+        std::error_code ignored;
+        fs::remove(pending->temp, ignored);
+    }
+}
+
+Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes) {
+    if (Result<void> folder = CreateParent(path); !folder) {
+        return folder;
+    }
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    auto pending = std::make_unique<Pending>(path, NewTempPath(path));
+    pending->fd = calls.Open(pending->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (pending->fd < 0) {
+        return Error{"cannot write " + pending->temp.string() + ": " + SystemError(errno)};
+    }
+    if (int error = WriteAll(calls, pending->fd, bytes); error != 0) {
+        calls.Close(pending->fd);
+        std::error_code ignored;
+        fs::remove(pending->temp, ignored);
+        return Error{"write of " + path.string() + " aborted: " + SystemError(error)};
+    }
+#ifdef __linux__
+    // Starts the write-out now, so the syncs of Commit mostly find the bytes on disk
+    // already and the lot shares one journal commit. Only a hint: a failure is ignored.
+    (void)::sync_file_range(pending->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    m_pending.push_back(std::move(pending));
+    return Ok();
+}
+
+std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    std::vector<Failure> failures;
+    std::map<fs::path, TargetNames> folders;
+    for (const auto& pending : m_pending) {
+        folders[FolderOf(pending->path)].insert(pending->path.filename().string());
+    }
+    for (const auto& [folder, names] : folders) {
+        RemoveStaleIn(folder, names);
+    }
+    auto fail = [&](Pending& pending, std::string error) {
+        std::error_code ignored;
+        fs::remove(pending.temp, ignored);
+        failures.push_back({pending.path, std::move(error)});
+    };
+    // Every sync before any rename: a rename between two syncs would cost a journal commit each.
+    std::vector<Pending*> synced;
+    for (const auto& pending : m_pending) {
+        const int fd = std::exchange(pending->fd, -1);
+        if (calls.Fsync(fd) != 0) {
+            const int error = errno;
+            calls.Close(fd);
+            fail(*pending, "cannot sync " + pending->temp.string() + ": " + SystemError(error));
+        } else if (calls.Close(fd) != 0) {
+            fail(*pending, "cannot close " + pending->temp.string() + ": " + SystemError(errno));
+        } else {
+            synced.push_back(pending.get());
+        }
+    }
+    std::map<fs::path, std::vector<Pending*>> renamed;
+    for (Pending* pending : synced) {
+        if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
+            fail(*pending, "cannot replace " + pending->path.string() + ": " + SystemError(errno));
+        } else {
+            pending->renamed = true;
+            renamed[FolderOf(pending->path)].push_back(pending);
+        }
+    }
+    for (const auto& [folder, into] : renamed) {
+        if (calls.SyncFolder(folder.c_str()) != 0) {
+            const std::string error = SystemError(errno);
+            for (Pending* pending : into) {
+                failures.push_back({pending->path, "replaced " + pending->path.string() +
+                                                       " but cannot sync its folder: " + error});
+            }
+        }
+    }
+    m_pending.clear();
+    return failures;
+}
+
+Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
+                             std::optional<mode_t> mode) {
+    if (Result<void> created = CreateParent(path); !created) {
+        return created;
+    }
     RemoveStaleTemporaries(path);
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const fs::path temp = folder / (TempPrefix(path) + std::to_string(::getpid()) + "-" +
-                                    std::to_string(g_tempCounter.fetch_add(1)));
+    const fs::path folder = FolderOf(path);
+    const fs::path temp = NewTempPath(path);
     InFlightEntry entry(temp.string());
     auto discard = [&](std::string failure) -> Result<void> {
         std::error_code ignored;

@@ -11,7 +11,16 @@
 // mid-save leaves one behind: every replace of the target (and
 // RemoveStaleTemporaries, for a start-up) removes those of that target whose
 // process is gone or, for this process, that no replace is writing. No file of
-// another name is touched. SafeJoin resolves a relative path
+// another name is touched.
+//
+// AtomicWriteBatch replaces many files with one sync pass for the lot: each Add writes
+// a temporary (and starts its write-out), Commit syncs every temporary, then renames each
+// over its target, then syncs each folder once. No target changes before Commit, and
+// each is replaced only once its bytes are on disk, so a stop at any point leaves every
+// target whole, old or new. The stale temporaries of the batch's targets are cleared
+// with one listing per folder.
+//
+// SafeJoin resolves a relative path
 // that came from outside data (a bundle path, a zip entry, a server field)
 // under a base folder and refuses anything that could leave it.
 #include <filesystem>
@@ -21,6 +30,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -55,6 +65,33 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 // aborts the replace and the old file stays as it was.
 Result<void> WriteFileAtomic(const std::filesystem::path& path, const std::function<bool(std::ostream&)>& writer,
                              std::optional<mode_t> mode = std::nullopt);
+
+// See above. Not thread-safe itself; batches on different threads are independent.
+class AtomicWriteBatch {
+public:
+    struct Failure {
+        std::filesystem::path path;
+        std::string error;
+    };
+
+    AtomicWriteBatch();
+    ~AtomicWriteBatch();  // removes the temporaries of a batch not committed
+    AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+    AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+    // Writes the temporary of `path` (creating missing parent folders); `path` itself is
+    // untouched until Commit. An error leaves nothing behind and keeps the batch usable.
+    Result<void> Add(const std::filesystem::path& path, std::string_view bytes);
+    // Replaces every added target; the ones that failed (each keeps its old file, except
+    // a failed folder sync, reported after its rename as WriteFileAtomic does). The batch
+    // is empty afterwards.
+    std::vector<Failure> Commit();
+    size_t size() const { return m_pending.size(); }
+
+private:
+    struct Pending;
+    std::vector<std::unique_ptr<Pending>> m_pending;
+};
 
 // Removes the stale temporaries of target `path` (see above); the number removed.
 size_t RemoveStaleTemporaries(const std::filesystem::path& path);

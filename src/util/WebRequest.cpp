@@ -255,6 +255,7 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
             return 0;  // aborts the transfer
         }
         self->data.append(ptr, bytes);
+        if (self->md5) self->md5->Update(std::string_view(ptr, bytes));
         return bytes;
     };
     WriteFn onHeader = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
@@ -302,6 +303,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, self);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
+    if (self->computeMd5) self->md5 = std::make_unique<Md5Stream>();
+
     CURLcode code = self->abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -309,6 +312,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_cleanup(curl);
 
     self->responseCode = status;
+    if (code == CURLE_OK && self->md5) self->bodyMd5 = self->md5->FinishHex();
+    self->md5.reset();
     if (code == CURLE_OK) {
         // Only a 2xx reply is a success; a redirect (not followed) is a protocol error too.
         const bool success = status >= 200 && status < 300;

@@ -36,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/Digest.h"
+
 namespace farsail {
 
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, Aborted, Refused };
@@ -61,6 +63,8 @@ public:
     // Largest reply body accepted, at most limits::kMaxDownloadBytes (the default); a
     // larger body ends the transfer as ConnectionError. Precondition: before Send().
     void SetMaxBodyBytes(size_t bytes);
+    // Has the worker take the MD5 of the body as it arrives (BodyMd5). Precondition: before Send().
+    void ComputeBodyMd5() { m_state->computeMd5 = true; }
 
     // Starts the transfer. A request that cannot be sent (not https, bad header)
     // completes at once as Refused with the reason in Error().
@@ -92,6 +96,11 @@ public:
     }
     // Raw body bytes as received (compressed bodies stay compressed).
     const std::string& Data() const { return m_state->data; }
+    // Moves the body out (Data() is empty afterwards).
+    std::string TakeData() { return std::move(m_state->data); }
+    // MD5 text (lower case) of the body when ComputeBodyMd5 was asked and the transfer
+    // completed as Success or ProtocolError; empty otherwise.
+    const std::string& BodyMd5() const { return m_state->bodyMd5; }
 
 private:
     // Everything the worker touches. Configuration is written before Send() and read
@@ -116,6 +125,9 @@ private:
         std::string data;
         bool tooLarge = false;
         size_t maxBody = 0;
+        bool computeMd5 = false;
+        std::unique_ptr<Md5Stream> md5;
+        std::string bodyMd5;
 
         void Complete(WebRequestResult r, std::string e);
     };

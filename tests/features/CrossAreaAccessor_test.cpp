@@ -53,7 +53,9 @@ TEST(CrossAreaAccessor, AreaTextsAsWritten) {
         std::vector<std::int32_t> ids;
     };
     for (const Case& c : {Case{"10001_10003|10009", {10001, 10002, 10003, 10009}}, Case{"10005_10001", {}},
-                          Case{"", {}}, Case{"7||x|8_9", {7, 8, 9}}}) {
+                          Case{"", {}}, Case{"7||x|8_9", {7, 8, 9}},
+                          // A range past the cap is skipped, the rest of the text kept.
+                          Case{"3|1_2000000000|5", {3, 5}}, Case{"-2147483648_2147483647", {}}}) {
         EXPECT_EQ(CrossAreaAccessor::GetServerIdsNoCut(c.text), c.ids) << c.text;
     }
 }

@@ -33,6 +33,7 @@
 #include "util/MonoTool.h"
 #include "util/TextTool.h"
 #include "util/WebRequest.h"
+#include "platform/base/PlatformService.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -372,6 +373,54 @@ TEST_F(HotUpdateTest, AFailedBundleKeepsItsOldLineSoTheNextStartFetchesItAgain) 
     EXPECT_EQ(fetchedNow, (std::multiset<std::string>{"res/table/t01", "res/table/late", "version.txt"}));
     EXPECT_EQ(LoadedText("t01"), "again1");
     EXPECT_EQ(LoadedText("late"), "late text");
+    EXPECT_EQ(ReadAll(downloaded / "version.txt"), ReadAll(serverFiles / "version.txt"));
+}
+
+// Refuses to move a finished save onto one file name (the disk write of that bundle fails).
+class RefusingRename : public farsail::FileSystemCalls {
+public:
+    std::string refused;
+    int Rename(const char* from, const char* to) override {
+        if (fs::path(to).filename() == refused) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileSystemCalls::Rename(from, to);
+    }
+};
+
+TEST_F(HotUpdateTest, ABundleWhoseSaveFailsCountsAsFailedAndIsFetchedAgainNextStart) {
+    Pack(Tables("pack", -1), packaged, 1);
+    Pack(Tables("server", 3), serverFiles, 2);
+    {
+        farsail::PlatformServiceScope<farsail::FileSystemCalls, RefusingRename> calls(std::make_shared<RefusingRename>());
+        calls->refused = "t02";
+        RunUpdate();
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "write failed"));
+    EXPECT_FALSE(fs::exists(downloaded / "res/table/t02"));
+    auto saved = std::make_shared<ABOne>();
+    saved->LoadEnd(ReadAll(downloaded / "version.txt"), true);
+    auto server2 = std::make_shared<ABOne>();
+    server2->LoadEnd(ReadAll(serverFiles / "version.txt"), true);
+    // The failed bundle had no downloaded copy before, so it has no line; the others are the server's.
+    EXPECT_EQ(saved->GetVersionDic().count("res/table/t02"), 0u);
+    for (const char* name : {"res/table/t00", "res/table/t01", "res/table/t03"}) {
+        EXPECT_EQ(saved->GetResVersion(name)->md5, server2->GetResVersion(name)->md5) << name;
+        EXPECT_EQ(ReadAll(downloaded / name), ReadAll(serverFiles / name)) << name;
+    }
+    EXPECT_EQ(LoadedText("t02"), "pack2");
+    EXPECT_EQ(LoadedText("t03"), "server3");
+
+    HotMgr::Instance().clear();
+    const auto fetchedBefore = Fetched();
+    RunUpdate();
+    ASSERT_TRUE(finished);
+    auto fetchedNow = Fetched();
+    for (const auto& name : fetchedBefore) fetchedNow.erase(fetchedNow.find(name));
+    EXPECT_EQ(fetchedNow, (std::multiset<std::string>{"res/table/t02", "version.txt"}));
+    EXPECT_EQ(LoadedText("t02"), "server2");
     EXPECT_EQ(ReadAll(downloaded / "version.txt"), ReadAll(serverFiles / "version.txt"));
 }
 

@@ -147,12 +147,14 @@ TEST_F(SceneLookupTest, PlacingThePlayer) {
     SceneMainData::SetPlayPos(30, 80, 0);
     EXPECT_EQ(SceneMainData::FloorIndex(), 1);
     EXPECT_EQ(SceneMainData::OnFloorData, SceneMainData::floorDatas->at(1));
-    EXPECT_FALSE(move->faceRight);
+    EXPECT_EQ(SceneMainData::moveDirX, SceneMainData::MoveDirX::left);
+    EXPECT_TRUE(SceneMainData::OurItemPos->isLeft);
     EXPECT_EQ(SceneMainData::OurItemPos->currentPos, (engine::Vec2{30, 80}));
     EXPECT_FLOAT_EQ(player->GetTransform().LocalPosition().x, 30);
     EXPECT_NEAR(player->GetTransform().LocalEulerAngles().x, 80, 1e-3);
     SceneMainData::SetPlayPos(30, 20, 1);
-    EXPECT_TRUE(move->faceRight);
+    EXPECT_EQ(SceneMainData::moveDirX, SceneMainData::MoveDirX::right);
+    EXPECT_FALSE(SceneMainData::OurItemPos->isLeft);
 
     engine::SceneObject* world = Make("world");
     world->GetTransform().SetLocalPosition({0, 7, 9});

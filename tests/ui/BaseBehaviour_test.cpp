@@ -135,12 +135,19 @@ TEST_F(WindowLogic, LoadUIScriptBindsItsOwnObjectWithoutTouchingTheStack) {
 TEST_F(WindowLogic, LoadUIScript100BindsOnlyInScene100AndAlwaysTurnsTheBuildings) {
     HoldReveal().insert("panel");
     SceneMove* view = Make("drum")->AddComponent<SceneMove>();
+    // A billboard of the floor above the player's: every frame turns it to the camera point.
+    engine::SceneObject* part = Make("part");
+    view->AllNeedRaota[SceneMainData::FloorIndex()];
+    view->AllNeedRaota[SceneMainData::FloorIndex() + 1][part] = engine::Vec3{};
+    view->RotaCamramPos = engine::Vec3{0, 0, -10};
     engine::SceneObject* panel = Make("panel");
     panel->AddComponent<LoadUIScript100>()->uiName = "UIPanel";
-    RunFrames(3);
+    RunFrames(1);
+    EXPECT_NEAR(part->GetTransform().EulerAngles().y, 180, 1e-3) << "faces the camera point behind it";
+    part->GetTransform().SetRotation(engine::Quat::Identity());
+    RunFrames(2);
     EXPECT_TRUE(TakeEvents().empty());
-    EXPECT_EQ(view->rotaAsked.size(), 3u);
-    EXPECT_EQ(view->rotaAsked[0], std::make_pair(SceneMainData::FloorIndex(), false));
+    EXPECT_NEAR(part->GetTransform().EulerAngles().y, 180, 1e-3) << "turned again in later frames";
 
     engine.RegisterScene("100", [](engine::Engine& e) {
         e.CreateObject("panel")->AddComponent<LoadUIScript100>()->uiName = "UIPanel";

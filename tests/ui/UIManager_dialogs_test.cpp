@@ -9,6 +9,7 @@
 #include "net/GameServerNetwork.h"
 #include "ui/WindowFixture.h"
 #include "ui/widgets/HorseLampCity.h"
+#include "ui/widgets/NewText.h"
 
 namespace farsail::testing {
 namespace {
@@ -318,21 +319,24 @@ TEST_F(GiftNotice, AnotherIndexRunsNoCallback) {
 
 TEST_F(UIManagerDialogs, AnnouncementsScrollOneAfterTheOther) {
     engine::SceneObject* bar = Make("allnotice", Child(root, "CanvasWarn"));
-    Make("text", bar)->AddComponent<engine::ui::Text>();
+    engine::SceneObject* label = Make("text", bar);
+    auto* text = label->AddComponent<NewText>();
     auto* lamp = bar->AddComponent<HorseLampCity>();
+    lamp->mask = &engine::ui::AddRect(*bar);
+    lamp->text = &engine::ui::AddRect(*label);
+    lamp->isBarrage = true;  // every announcement runs through the strip
     bar->SetActive(false);
     UIManager::descs = {"first", "second"};
     UIManager::ShowAllPeople();
     EXPECT_TRUE(bar->ActiveSelf());
-    EXPECT_EQ(lamp->str(), "first");
-    EXPECT_EQ(Child(bar, "text")->GetComponent<engine::ui::Text>()->GetText(), "first");
+    EXPECT_EQ(text->GetText(), "first");
     RunFrames(1);
-    EXPECT_TRUE(lamp->isScrolling());
+    EXPECT_TRUE(lamp->inited) << "scrolling from the end of the frame";
     UIManager::ShowAllPeople();
-    EXPECT_EQ(lamp->str(), "first") << "the second waits while the first scrolls";
+    EXPECT_EQ(text->GetText(), "first") << "the second waits while the first scrolls";
     ASSERT_TRUE(lamp->callback);
     lamp->callback();  // the first has scrolled through
-    EXPECT_EQ(lamp->str(), "second");
+    EXPECT_EQ(text->GetText(), "second");
     EXPECT_EQ(UIManager::descs, std::vector<std::string>{"second"});
     EXPECT_TRUE(UIManager::IsScrollPlay);
     lamp->callback();

@@ -292,12 +292,12 @@ TEST_F(UIManagerTips, ShadeClickClosesTheTopPopUpWithNothingChosen) {
 TEST_F(UIManagerTips, LastCloseReleasesTheJoysticks) {
     auto* stick = Make("stick")->AddComponent<JoystickController>();
     auto* stick5300 = Make("stick5300")->AddComponent<JoystickController5300>();
-    stick->isCickDown = true;
-    stick5300->isCickDown = true;
+    stick->isCickDown(true);
+    stick5300->isCickDown(true);
     Tip("UITipA");
     CloseTop();
-    EXPECT_FALSE(stick->isCickDown);
-    EXPECT_FALSE(stick5300->isCickDown);
+    EXPECT_FALSE(stick->isCickDown());
+    EXPECT_FALSE(stick5300->isCickDown());
 }
 
 TEST_F(UIManagerTips, EmbeddedWindowGoesIntoAnEmptyHolderOnly) {

@@ -262,3 +262,156 @@ TEST(FileUtil, TemporaryBeingWrittenIsNotStale) {
     EXPECT_EQ(seen[0].rfind(".store.txt.tmp-" + std::to_string(::getpid()) + "-", 0), 0u) << seen[0];
     EXPECT_EQ(*ReadFileBytes(path), "body");
 }
+
+namespace {
+
+// Records the order of the syncs, renames and folder syncs of a batch; can refuse the
+// rename onto one target name.
+class BatchCalls : public FailingCalls {
+public:
+    std::vector<std::string> events;
+    std::string refuseRenameOnto;
+
+    int Fsync(int fd) override {
+        events.push_back("sync");
+        return FailingCalls::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        const std::string name = fs::path(to).filename().string();
+        events.push_back("rename " + name);
+        if (name == refuseRenameOnto) {
+            errno = EACCES;
+            return -1;
+        }
+        return FailingCalls::Rename(from, to);
+    }
+    int SyncFolder(const char* folder) override {
+        events.push_back("folder " + fs::path(folder).filename().string());
+        return FailingCalls::SyncFolder(folder);
+    }
+};
+
+using BatchScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, BatchCalls>;
+
+std::string Text(const fs::path& path) {
+    auto bytes = ReadFileBytes(path);
+    return bytes ? *bytes : "<none>";
+}
+
+}  // namespace
+
+TEST(FileUtilBatch, NothingChangesBeforeCommitThenEverySyncPrecedesEveryRenameAndEachFolderSyncsOnce) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "a/one.txt", "old one").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "b/three.txt", "old three").ok());
+    auto calls = BatchScope::Make();
+    {
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "a/one.txt", "new one").ok());
+        ASSERT_TRUE(batch.Add(dir / "a/two.txt", std::string(150000, '2')).ok());
+        ASSERT_TRUE(batch.Add(dir / "b/three.txt", "new three").ok());
+        EXPECT_EQ(batch.size(), 3u);
+        EXPECT_EQ(Text(dir / "a/one.txt"), "old one");
+        EXPECT_FALSE(fs::exists(dir / "a/two.txt"));
+        EXPECT_EQ(Text(dir / "b/three.txt"), "old three");
+        EXPECT_EQ(Names(dir / "a").size(), 3u) << "one file and two temporaries";
+        EXPECT_TRUE(calls->events.empty());
+
+        EXPECT_TRUE(batch.Commit().empty());
+        EXPECT_EQ(batch.size(), 0u);
+    }
+    EXPECT_EQ(Text(dir / "a/one.txt"), "new one");
+    EXPECT_EQ(Text(dir / "a/two.txt"), std::string(150000, '2'));
+    EXPECT_EQ(Text(dir / "b/three.txt"), "new three");
+    EXPECT_EQ(Names(dir / "a"), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(Names(dir / "b"), std::vector<std::string>{"three.txt"});
+    const std::vector<std::string> expected = {"sync",           "sync",           "sync",
+                                               "rename one.txt", "rename two.txt", "rename three.txt",
+                                               "folder a",       "folder b"};
+    EXPECT_EQ(calls->events, expected);
+}
+
+TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
+    struct Case {
+        const char* name;
+        Fail fail;
+        std::string refuseRenameOnto;
+        std::vector<std::string> failed;    // target names reported, in order
+        std::vector<std::string> contents;  // of one.txt, two.txt afterwards
+        const char* said;
+    };
+    const Case cases[] = {
+        {"sync", Fail::Fsync, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot sync"},
+        {"close", Fail::Close, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot close"},
+        {"rename of one", Fail::None, "two.txt", {"two.txt"}, {"new one", "old"}, "cannot replace"},
+        {"folder sync", Fail::SyncFolder, "", {"one.txt", "two.txt"}, {"new one", "new two"}, "cannot sync its folder"},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        ASSERT_TRUE(WriteFileAtomic(dir / "one.txt", "old").ok());
+        ASSERT_TRUE(WriteFileAtomic(dir / "two.txt", "old").ok());
+        auto calls = BatchScope::Make();
+        calls->fail = c.fail;
+        calls->refuseRenameOnto = c.refuseRenameOnto;
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "one.txt", "new one").ok());
+        ASSERT_TRUE(batch.Add(dir / "two.txt", "new two").ok());
+        const auto failures = batch.Commit();
+        std::vector<std::string> failed;
+        for (const auto& failure : failures) {
+            failed.push_back(failure.path.filename().string());
+            EXPECT_NE(failure.error.find(c.said), std::string::npos) << c.name << ": " << failure.error;
+        }
+        EXPECT_EQ(failed, c.failed) << c.name;
+        EXPECT_EQ(Text(dir / "one.txt"), c.contents[0]) << c.name;
+        EXPECT_EQ(Text(dir / "two.txt"), c.contents[1]) << c.name;
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one.txt", "two.txt"})) << c.name << ": no temporary left";
+        EXPECT_EQ(calls->closes, 2) << c.name << ": each temporary closed once";
+    }
+}
+
+TEST(FileUtilBatch, AFailedWriteLeavesNothingAndTheBatchGoesOn) {
+    farsail::testing::TempDir dir;
+    auto calls = BatchScope::Make();
+    farsail::AtomicWriteBatch batch;
+    calls->fail = Fail::Write;
+    calls->error = ENOSPC;
+    auto added = batch.Add(dir / "sub/full.txt", "bytes");
+    ASSERT_FALSE(added.ok());
+    EXPECT_NE(added.error().find("No space left"), std::string::npos) << added.error();
+    EXPECT_TRUE(Names(dir / "sub").empty());
+    calls->fail = Fail::None;
+    ASSERT_TRUE(batch.Add(dir / "sub/fine.txt", "fine").ok());
+    EXPECT_EQ(batch.size(), 1u);
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"fine.txt"});
+}
+
+TEST(FileUtilBatch, ABatchNotCommittedRemovesItsTemporariesAndChangesNoTarget) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "kept.txt", "old").ok());
+    {
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "kept.txt", "new").ok());
+        ASSERT_TRUE(batch.Add(dir / "never.txt", "new").ok());
+        EXPECT_EQ(Names(dir.path()).size(), 3u);
+    }
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(Text(dir / "kept.txt"), "old");
+}
+
+TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
+    farsail::testing::TempDir dir;
+    const std::string dead = std::to_string(DeadPid());
+    const std::vector<std::string> seeds = {".one.txt.tmp-" + dead + "-4", ".two.txt.tmp-" + dead + "-5",
+                                            ".other.txt.tmp-" + dead + "-6"};
+    for (const auto& name : seeds) {
+        ASSERT_TRUE(WriteFileAtomic(dir / "seed", "left by a killed save").ok());
+        fs::rename(dir / "seed", dir / name);
+    }
+    farsail::AtomicWriteBatch batch;
+    ASSERT_TRUE(batch.Add(dir / "one.txt", "1").ok());
+    ASSERT_TRUE(batch.Add(dir / "two.txt", "2").ok());
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".other.txt.tmp-" + dead + "-6", "one.txt", "two.txt"}));
+}

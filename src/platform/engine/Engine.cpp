@@ -199,7 +199,13 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Transform* parent) {
 SceneObject* Engine::Clone(const SceneObject& original, Transform* parent) {
     bool wasSuspended = m_suspendCreate;
     m_suspendCreate = true;
-    SceneObject* copy = CloneTree(original, parent);
+    // A copy put inside the original's own subtree is built apart first, so the walk over
+    // the original never meets the copy growing inside it.
+    const bool intoItself = parent != nullptr && parent->IsChildOf(&original.m_transform);
+    SceneObject* copy = CloneTree(original, intoItself ? nullptr : parent);
+    if (intoItself) {
+        Reparent(copy->m_transform, parent);
+    }
     m_suspendCreate = wasSuspended;
     copy->m_name += "(Clone)";
     if (parent == nullptr) {

@@ -1,29 +1,55 @@
 #pragma once
-// HorseLampCity: the marquee of the announcement bar. Init puts the announcement into the
-// bar's text and starts it scrolling at the end of the frame; `callback` runs once the
-// text has scrolled through (the scroll itself is the marquee's own drawing). Until the
-// scrolling is built, the marquee keeps the text and height it was started with and
-// whether it is scrolling. Main thread only.
+// HorseLampCity: the city marquee. A notice is written into `text` (its NewText and its
+// EmojiText, whichever it has) and measured at the end of the frame, once laid out. A
+// notice narrower than the strip `mask` stays still, centred with `inMiddle` and at the
+// anchor otherwise, unless `isBarrage`; a wider one (or any one in barrage mode) runs
+// from right to left at `speed` units a second, from the strip's left edge or just
+// outside its right edge. It leaves the strip on the left and then re-enters at the right
+// edge with `loop`, or else its run is over; with `NoOutMask` the run is over as soon as
+// its right end is inside the strip. Once over, `callback` runs on every frame until the
+// owner calls Init again, disables the component or changes the callback.
+// Widths are local corner 2 x minus corner 1 x. Main thread only.
+#include <array>
 #include <functional>
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-class HorseLampCity : public farsail::engine::Copyable<HorseLampCity, farsail::engine::Behaviour> {
+namespace farsail::engine::ui {
+class RectTransform;
+}
+
+class HorseLampCity : public farsail::engine::Copyable<HorseLampCity> {
 public:
-    // Runs when the text has scrolled through.
+    using RectRef = farsail::engine::Ref<farsail::engine::ui::RectTransform>;
+
+    RectRef mask;
+    RectRef text;
+    // Moves instead of the text when set.
+    RectRef trf;
+    bool isBarrage = false;
+    float speed = 0;
+    bool loop = false;
+    bool isStartLeftOrRight = true;
     std::function<void()> callback;
+    bool NoOutMask = false;
+    bool inMiddle = false;
+    bool inited = false;
+    float moveLength = 0;
+    farsail::engine::Vec2 change;
+    std::array<farsail::engine::Vec3, 4> poses{};
+    std::array<farsail::engine::Vec3, 4> fatherposes{};
+    RectRef moveTrf;
 
-    // Shows `str` in the marquee's text (the first text component at or below the
-    // marquee) and starts scrolling at the end of the frame.
+    // Shows a new notice at height `hight`.
     void Init(const std::string& str, float hight);
+    // Runs `callback`, if set.
+    void Next();
 
-    const std::string& str() const { return m_str; }
-    float hight() const { return m_hight; }
-    bool isScrolling() const { return m_scrolling; }
+protected:
+    void OnUpdate() override;
 
 private:
-    std::string m_str;
-    float m_hight = 0;
-    bool m_scrolling = false;
+    void SetUp(float hight);
 };

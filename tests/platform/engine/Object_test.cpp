@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,26 @@ TEST_F(ObjectTest, CloneCopiesTreeAndPlacement) {
     EXPECT_EQ(root->Name(), "item(Clone)(Clone)");
     EXPECT_EQ(root->GetTransform().Parent(), nullptr);
     EXPECT_EQ(root->GetTransform().Position(), Vec3(11, 2, 3));
+}
+
+TEST_F(ObjectTest, CloneIntoTheOriginalsOwnSubtreeCopiesTheTreeOnce) {
+    SceneObject* original = Make("text");
+    original->AddComponent<Marker>()->value = 3;
+    SceneObject* label = Make("label", original);
+    label->GetTransform().SetLocalPosition({4, 0, 0});
+    for (Transform* parent : {&original->GetTransform(), &label->GetTransform()}) {
+        const int before = static_cast<int>(engine.LiveObjectCount());
+        SceneObject* copy = engine.Clone(*original, parent);
+        EXPECT_EQ(copy->GetTransform().Parent(), parent);
+        EXPECT_EQ(copy->GetTransform().SiblingIndex(), parent->ChildCount() - 1);
+        EXPECT_EQ(copy->GetTransform().LocalPosition(), original->GetTransform().LocalPosition());
+        ASSERT_NE(copy->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(copy->GetComponent<Marker>()->created, original->GetComponent<Marker>()->created + 1);
+        EXPECT_TRUE(copy->ActiveInHierarchy());
+        EXPECT_EQ(std::find(engine.Roots().begin(), engine.Roots().end(), copy), engine.Roots().end());
+        // Every object the original held when the clone began, once.
+        EXPECT_EQ(static_cast<int>(engine.LiveObjectCount()) - before, before);
+    }
 }
 
 TEST_F(ObjectTest, SetParentKeepsWorldOrLocalPlacement) {

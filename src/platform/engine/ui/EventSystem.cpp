@@ -31,6 +31,11 @@ struct InputState {
     Button mouse[3];
     Vec2 mousePosition;
     std::unordered_map<std::string, Button> keys;
+    struct Axis {
+        float value = 0;
+        int frame = -1;
+    };
+    std::unordered_map<std::string, Axis> axes;
     std::vector<Touch> touches;
     int touchFrame = -1;
     bool multiTouch = true;
@@ -119,6 +124,16 @@ bool GetKeyUp(const std::string& name) {
     auto& keys = State().keys;
     auto it = keys.find(name);
     return it != keys.end() && it->second.upFrame == Frame();
+}
+
+float GetAxis(const std::string& name) {
+    auto& axes = State().axes;
+    auto it = axes.find(name);
+    return it != axes.end() && it->second.frame == Frame() ? it->second.value : 0.0f;
+}
+
+void QueueAxis(const std::string& name, float value) {
+    Engine::Get().QueueInput([name, value] { State().axes[name] = {value, Frame()}; });
 }
 
 bool AnyKey() {

@@ -258,6 +258,8 @@ Touch GetTouch(int index);
 bool GetKey(const std::string& name);
 bool GetKeyDown(const std::string& name);
 bool GetKeyUp(const std::string& name);
+// A pointer axis ("Mouse X", "Mouse Y"): the value queued for this frame, else 0.
+float GetAxis(const std::string& name);
 // Any key or mouse button held this frame.
 bool AnyKey();
 
@@ -265,6 +267,8 @@ bool AnyKey();
 void QueueMouseButton(int button, bool down);
 void QueueMousePosition(Vec2 screen);
 void QueueKey(const std::string& name, bool down);
+// The axis reads `value` during the frame of the next input phase only.
+void QueueAxis(const std::string& name, float value);
 // The touches present from the next input phase on (empty: no finger down). With
 // multi-touch off only the first finger is seen.
 void QueueTouches(std::vector<Touch> touches);

@@ -88,7 +88,7 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {
-    if (!IsActiveAndEnabled()) {
+    if (!IsActiveAndEnabled() || !interactable) {
         return;
     }
     m_offset = {};
@@ -105,7 +105,7 @@ void Slider::OnPointerDown(PointerEventData& e) {
 }
 
 void Slider::OnDrag(PointerEventData& e) {
-    if (IsActiveAndEnabled()) {
+    if (IsActiveAndEnabled() && interactable) {
         UpdateDrag(e);
     }
 }

@@ -2,7 +2,7 @@
 // Slider and input field.
 //
 // Slider: the value lies in minValue..maxValue (0..1 unless changed), rounded when
-// wholeNumbers. Every change, by a drag or by code, raises onValueChanged with the
+// wholeNumbers; a slider that is not interactable ignores the pointer. Every change, by a drag or by code, raises onValueChanged with the
 // new value; setting the value it already has raises nothing. A listener may set
 // the value again from inside its call: the nested change raises its own event at
 // once, and the slider settles on the last value set. The fill rectangle stretches
@@ -35,6 +35,8 @@ public:
     Ref<RectTransform> handleRect;
     Direction direction = Direction::LeftToRight;
     bool wholeNumbers = false;
+    // While false, presses and drags leave the value alone (code may still set it).
+    bool interactable = true;
     UiEvent<float> onValueChanged;
 
     float MinValue() const { return m_min; }

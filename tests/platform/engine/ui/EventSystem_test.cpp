@@ -175,6 +175,17 @@ TEST_F(EventSystemTest, SliderDragRaisesValueChangedAndListenersCanForwardHandle
     RunFrames(1);
     EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f}));
 
+    // Not interactable: the pointer moves nothing, code still does.
+    slider->interactable = false;
+    events->Press({150, 110});
+    events->MoveTo({200, 110});
+    events->Release({200, 110});
+    RunFrames(1);
+    EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f}));
+    slider->SetValue(0.5f);
+    EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f, 0.5f}));
+    values.clear();
+
     // A listener hands a drag to another object's handlers directly.
     SceneObject* target = Target("target", canvas, {500, 500}, {520, 520});
     PointerEventData forwarded;
