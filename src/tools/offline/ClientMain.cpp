@@ -7,10 +7,13 @@
 // class. The scenes are built here (their content is the package's). The run ends with
 // exit 0 once the login window has run a frame, or with exit 1 naming the phase it
 // stopped in when the time limit passes or the login window finds no script class.
-// The local store is loaded before and saved after the run.
+// The local store is loaded before and saved after the run. Without --server the client
+// starts the development server in-process over the sample server set of the build and
+// trusts its certificate; the packaged sample set is the streaming folder either way.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +35,7 @@
 #include "resources/MusicMgr.h"
 #include "util/GameTools.h"
 #include "resources/ResourceComponentTypes.h"
+#include "tools/offline/DevServer.h"
 #include "util/WebRequest.h"
 
 namespace {
@@ -109,22 +113,36 @@ int main(int argc, char** argv) {
     app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
         ->check(CLI::Range(1.0, 3600.0));
     CLI11_PARSE(app, argc, argv);
+    // Lines in the order they happen, also when the script runtime writes between them.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!server.empty() && (server.rfind("https://", 0) != 0 || server.back() != '/')) {
         std::fprintf(stderr, "farsail-client: --server must be an https address ending in '/'\n");
         return 2;
     }
 
     Engine engine;
-    if (!dataRoot.empty()) {
-        engine.App().SetDataRoot(dataRoot);
-    }
+    engine.App().SetDataRoot(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
+    engine.App().streamingAssetsPath = FARSAIL_CLIENT_STREAMING;
     engine.App().platform = farsail::engine::Platform::LinuxPlayer;
+    std::unique_ptr<farsail::tools::DevServer> devServer;
+    if (server.empty()) {
+        auto started = farsail::tools::DevServer::Start(FARSAIL_CLIENT_SERVER_SET);
+        if (!started) {
+            std::fprintf(stderr, "farsail-client: the development server does not start: %s\n",
+                         started.error().c_str());
+            return 1;
+        }
+        devServer = std::move(*started);
+        server = devServer->BaseUrl();
+        caFile = devServer->CaFile();
+        std::printf("  development server at %s (server set version %lld)\n", server.c_str(),
+                    static_cast<long long>(devServer->VersionId()));
+    }
     if (!caFile.empty()) {
         farsail::WebRequest::SetDefaultCaFile(caFile);
     }
-    if (!server.empty()) {
-        Config::HttoAddress = server;
-    }
+    Config::HttoAddress = server;
+    std::printf("  data root %s\n", engine.App().dataRoot.c_str());
     farsail::resources::RegisterResourceComponentTypes();
 
     auto loaded = farsail::LocalStore::Load();
@@ -186,6 +204,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)\n", PhaseName(phase),
                      engine.Time().frameCount, wall);
         return 1;
+    }
+    if (devServer) {
+        int bundles = 0;
+        for (const auto& request : devServer->Requests()) {
+            if (request.target.rfind("/res/", 0) != 0) {
+                std::printf("  %s %s\n", request.method.c_str(), request.target.c_str());
+                continue;
+            }
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(
+                std::filesystem::path(FARSAIL_CLIENT_SERVER_SET) / request.target.substr(5), ec);
+            std::printf("  downloaded %s (%lld bytes)\n", request.target.substr(5).c_str(),
+                        ec ? -1LL : static_cast<long long>(size));
+            if (request.target != "/res/version.txt") ++bundles;
+        }
+        std::printf("  bundles downloaded: %d\n", bundles);
     }
     std::printf("farsail-client: \"UILogin\" bound after %d frames (%.2f s); local store saved to %s\n",
                 engine.Time().frameCount, wall, Config::DataCenterJsonPath().c_str());
