@@ -56,6 +56,14 @@ protected:
     // The identity curve on 0..1 (value = time).
     static std::shared_ptr<CurveAsset> Identity() { return MakeCurve({{0, 0}, {1, 1}}, 1); }
 
+    // A completion handler that counts the reports (never with isAniEvent).
+    static ISkillTrigger::Callback Counter(int& count) {
+        return [&count](const ISkillTrigger::Ptr&, bool isAniEvent) {
+            EXPECT_FALSE(isAniEvent);
+            ++count;
+        };
+    }
+
     template <class T>
     void Store(const std::string& path, const T& value) {
         assets->assets[path] = SerializeHelper1::FormatInstanceToMemory(value);

@@ -1,37 +1,162 @@
 #pragma once
-// AutoActiveRedPoint: the badge checks of the activities, one per kind, and the dispatch
-// by activity key. This holds the entry points the activity store and registry call; the
-// checks record what they were asked (the key, the model) until the kind checkers that
-// compute the badges from them are built here.
+// AutoActiveRedPoint: the badge counts of the time-limited activities. One checker per
+// activity kind reads the kind's model and writes counts into that activity's nodes under
+// the activity group trees of HotRote; CheckActive(key) dispatches by the key's type.
+//
+// Every checker shares one frame: the show gate (remove, zero or stop when the activity is
+// hidden, per kind), the open condition of the kind's activity_type row, the skip (the
+// kind's last-seen record equals the current values: nothing changes) and the recompute.
+// The last-seen records live as long as the singleton, which the re-login reset drops.
+// A checker given no model, or whose node is missing, sets nothing. Every call of a
+// kind's checker is also appended to checked_<Kind> (the models in call order) so the
+// callers' wiring can be observed. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "boot/Single2.h"
 #include "features/activity/ActivityKinds.h"
+#include "features/badges/HotTree.h"
+#include "util/OrderedMap.h"
 
 class AutoActiveRedPoint : public Single2<AutoActiveRedPoint> {
 public:
+    struct ActiveFreebuyStruct {
+        int64_t lastBuyTime = -1;
+        int32_t round = 0;
+    };
+    struct BuyStateStruct {
+        std::optional<std::string> buyState;
+    };
+    struct OldBuyStateStruct {
+        std::optional<std::string> oldBuyState;
+    };
+    struct ActiveGiftStruct {
+        std::optional<farsail::OrderedMap<std::string, std::string>> buyState;
+    };
+    struct ActiveSiegePirateStruct {
+        std::optional<std::string> buyState;
+        int32_t bulletUse = 0;
+        int64_t bulletNum = 0;
+    };
+    struct ActiveShipRiskStruct {
+        std::optional<std::string> buyState;
+        int32_t dicetUse = 0;
+    };
+
+    // The task kinds' last-seen values: the begin-data map object itself (a rebuilt model
+    // brings a new one), the state text, and the task types met in the first configuration.
+    struct TaskChainStruct {
+        std::shared_ptr<farsail::TreeMap<TreeData::BeginDataone>> oldBeginData;
+        std::optional<std::string> oldBuyState;
+        std::optional<farsail::OrderedMap<int32_t, bool>> allType;
+    };
+
+    struct ActiveShiAceStruct {
+        int32_t no = 0;
+        int64_t lastGetTime = 0;
+        int32_t haveGet = 0;
+    };
+    struct ActiveLoginDaysAwardStruct {
+        int32_t isBuy = 0;
+        int32_t loginDay = 0;
+        int32_t getState = 0;
+    };
+    struct ActiveWalkthroughStruct {
+        std::optional<std::string> State;
+    };
+    struct ActiveMorePowerStruct {
+        std::optional<std::string> state;
+        int32_t loginTimes = 0;
+    };
+
+    ActiveFreebuyStruct ActiveFreebuyData;
+    ActiveShiAceStruct ActiveShiAceData;
+    ActiveLoginDaysAwardStruct ActiveLoginDaysAwardData;
+    BuyStateStruct ActiveDiamondDayGiftData;
+    BuyStateStruct ActiveSuperValDayData;
+    BuyStateStruct ActiveSuperValWeekData;
+    BuyStateStruct ActiveSuperValMonthData;
     // The task type the next check of a task kind recomputes (0: none).
     int32_t needCheckType_ActiveGrowthRank = 0;
+    TaskChainStruct ActiveTaskData;
     int32_t needCheckType_ActiveTask = 0;
+    ActiveGiftStruct ActiveGiftData;
     int32_t needCheckType_ActiveBackGift = 0;
+    // The back-gift group shown last (-1: none yet).
+    int32_t showIndex = -1;
     int32_t needCheckType_ActiveNobleEveryone = 0;
+    ActiveSiegePirateStruct ActiveSiegePirateData;
     int32_t needCheckType_ActiveEquipForging = 0;
     int32_t needCheckType_ActiveEyeQuick = 0;
+    ActiveShipRiskStruct ActiveShipRiskData;
+    OldBuyStateStruct ActiveDiamondGiftData;
+    OldBuyStateStruct ActiveOptionalCallData;
+    OldBuyStateStruct ActiveEveryOneOrbData;
+    BuyStateStruct ActiveNewComerData;
+    ActiveWalkthroughStruct ActiveWalkthroughData;
     int32_t needCheckType_ActiveCityWar = 0;
+    ActiveMorePowerStruct ActiveMorePowerData;
     int32_t needCheckType_ActiveSeasonTask = 0;
+
     // The keys CheckActive was asked about, in order.
     std::vector<std::string> checkedActives;
 #define FARSAIL_ACTIVITY_CHECKED(T, K, C) std::vector<std::shared_ptr<K##Model>> checked_##K;
     FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_CHECKED)
 #undef FARSAIL_ACTIVITY_CHECKED
 
-    // Recomputes the badge of the activity `key`.
-    void CheckActive(const std::string& key) { checkedActives.push_back(key); }
-#define FARSAIL_ACTIVITY_CHECK(T, K, C) \
-    void Check##K(const std::shared_ptr<K##Model>& model) { checked_##K.push_back(model); }
+    // Recomputes the badges of the activity `key` by its type (field 0 before ':'); types
+    // without a model, and every key while the editor tool runs, change nothing.
+    void CheckActive(const std::string& key);
+#define FARSAIL_ACTIVITY_CHECK(T, K, C)                             \
+    void Check##K(const std::shared_ptr<K##Model>& model) {        \
+        checked_##K.push_back(model);                              \
+        if (model && model->Activity) {                            \
+            Run(*model);                                           \
+        }                                                          \
+    }
     FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_CHECK)
 #undef FARSAIL_ACTIVITY_CHECK
+
+    // True when the recharge row `rechargeId` exists and is a free gift (recharge_type 10).
+    static bool IsFreeGift(int32_t rechargeId);
+
+    // ---- the shared frame (public for the kind checkers' files)
+    // The open condition of the record's type row (growth rankings: of their rank row) holds.
+    static bool OpenConditionHolds(const TreeData::Activitysone& record);
+    // The node under BonuTree/"0", RechargeTree/"0", AloneBtnTree/"0" ... or null.
+    static std::shared_ptr<HotTree> BonuNode(const std::string& key);
+    static std::shared_ptr<HotTree> RechargeNode(const std::string& key);
+    // RechargeTree/"0"/-Parent/key, or RechargeTree/"0"/key when the type's Parent is 0.
+    static std::shared_ptr<HotTree> RechargeGroupNode(int32_t type, const std::string& key);
+    // The node that holds the activity's node in the recharge group form.
+    static std::shared_ptr<HotTree> RechargeGroupHolder(int32_t type);
+    static std::shared_ptr<HotTree> AloneNode(const std::string& kindName);
+    // Sets `node` to `count` when it exists.
+    static void Set(const std::shared_ptr<HotTree>& node, int32_t count);
+
+private:
+    // The kinds whose badges are not computed here yet only record the call.
+    template <typename M>
+    void Run(const M&) {}
+    void Run(const ActiveFreebuyModel& model);
+    void Run(const ActiveTaskModel& model);
+    void Run(const ActiveShiAceModel& model);
+    void Run(const ActiveLoginDaysAwardModel& model);
+    void Run(const ActiveWalkthroughModel& model);
+    void Run(const ActiveMorePowerModel& model);
+    void Run(const ActiveDiamondDayGiftModel& model);
+    void Run(const ActiveSuperValDayModel& model);
+    void Run(const ActiveSuperValMonthModel& model);
+    void Run(const ActiveSuperValWeekModel& model);
+    void Run(const ActiveGiftModel& model);
+    void Run(const ActiveSiegePirateModel& model);
+    void Run(const ActiveTriggerGiftModel& model);
+    void Run(const ActiveShipRiskModel& model);
+    void Run(const ActiveOptionalCallModel& model);
+    void Run(const ActiveDiamondGiftModel& model);
+    void Run(const ActiveEveryOneOrbModel& model);
+    void Run(const ActiveNewComerModel& model);
 };

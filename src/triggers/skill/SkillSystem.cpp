@@ -7,7 +7,12 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "triggers/skill/SkillTriggerMgr.h"
+#include "triggers/skill/PlayAnimationTrigger.h"
 #include "triggers/skill/UseTargetTrigger.h"
+#include "triggers/skill/kinds/MotionKinds.h"
+#include "triggers/skill/kinds/PresentationKinds.h"
+#include "triggers/skill/kinds/ScreenKinds.h"
+#include "triggers/skill/kinds/TimingTrigger.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
@@ -31,7 +36,19 @@ void SkillSystem::Init(bool) { InitFactor(); }
 
 void SkillSystem::InitFactor() {
     SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
+    mgr.RegisterTriggerFactory("显示立绘", std::make_shared<SkillTriggerFactory<HeroTrigger>>());
+    mgr.RegisterTriggerFactory("相机震动", std::make_shared<SkillTriggerFactory<CameraShakeTrigger>>());
+    mgr.RegisterTriggerFactory("颜色改变", std::make_shared<SkillTriggerFactory<ModifyColorTrigger>>());
+    mgr.RegisterTriggerFactory("移动到目标", std::make_shared<SkillTriggerFactory<MoveToTrigger>>());
+    mgr.RegisterTriggerFactory("结束", std::make_shared<SkillTriggerFactory<BackTrigger>>());
+    mgr.RegisterTriggerFactory("播放动画", std::make_shared<SkillTriggerFactory<PlayAnimationTrigger>>());
+    mgr.RegisterTriggerFactory("播放声音", std::make_shared<SkillTriggerFactory<PlaySoundTrigger>>());
     mgr.RegisterTriggerFactory("消耗目标", std::make_shared<SkillTriggerFactory<UseTargetTrigger>>());
+    mgr.RegisterTriggerFactory("时机", std::make_shared<SkillTriggerFactory<TimingTrigger>>());
+    mgr.RegisterTriggerFactory("事件帧", std::make_shared<SkillTriggerFactory<AniEventTrigger>>());
+    mgr.RegisterTriggerFactory("时间变化", std::make_shared<SkillTriggerFactory<TimeChangeTrigger>>());
+    mgr.RegisterTriggerFactory("相机移动", std::make_shared<SkillTriggerFactory<SkillCameraMoveTrigger>>());
+    mgr.RegisterTriggerFactory("屏幕颜色变化", std::make_shared<SkillTriggerFactory<BlackScreenTrigger>>());
 }
 
 // ------------------------------------------------------------------ battle scene

@@ -6,6 +6,7 @@
 #include "features/activity/ActivityCenter.h"
 #include "features/activity/ActivityFixture.h"
 #include "features/badges/HotCenter.h"
+#include "features/badges/HotRote.h"
 
 namespace farsail::testing {
 namespace {
@@ -33,7 +34,7 @@ protected:
 };
 
 TEST_F(ActivityChecksTest, OneTaskCheckPerDistinctConditionTextEachSettingItsType) {
-    TypeRow(18, {});
+    TypeRow(18, {{"ShowType", "4"}});
     Put("18:1:1", 18,
         R"({"Tasks":{"a":{"Type":1,"Condition":[17,3049,10]},"b":{"Type":1,"Condition":[17,3049,20]},)"
         R"("c":{"Type":2,"Condition":[17,3049,5]}}})");
@@ -44,10 +45,19 @@ TEST_F(ActivityChecksTest, OneTaskCheckPerDistinctConditionTextEachSettingItsTyp
     badges.checked_ActiveTask.clear();
     const HotCheck first = HotCenter::Instance().HotCheckFuncs[FriendKey()].checks[0];
     const HotCheck second = HotCenter::Instance().HotCheckFuncs[FriendKey()].checks[1];
+    // Each check hands its task type to the badge check, which recomputes only that type's
+    // node (nothing else changed) and clears the request.
+    auto node = HotRote::NodeAt(HotRote::Instance().ActiveTree, {"0", "18:1:1"});
+    ASSERT_TRUE(node && node->Child("1") && node->Child("2"));
+    node->Child("1")->hotNum(9);
+    node->Child("2")->hotNum(9);
     first();
-    EXPECT_EQ(badges.needCheckType_ActiveTask, 1);
+    EXPECT_EQ(node->Child("1")->hotNum(), 0);
+    EXPECT_EQ(node->Child("2")->hotNum(), 9);
+    EXPECT_EQ(badges.needCheckType_ActiveTask, 0);
     second();
-    EXPECT_EQ(badges.needCheckType_ActiveTask, 2);
+    EXPECT_EQ(node->Child("2")->hotNum(), 0);
+    EXPECT_EQ(badges.needCheckType_ActiveTask, 0);
     ASSERT_EQ(badges.checked_ActiveTask.size(), 2u);
     EXPECT_EQ(badges.checked_ActiveTask[0], AutoActive::Instance().ActiveTask("18:1:1")) << "the model looked up when run";
 }
@@ -64,8 +74,11 @@ TEST_F(ActivityChecksTest, BackGiftTasksTwiceAndReopeningOnlyAtValueOne) {
     for (int64_t held : {0, 2}) {
         lookups.Own(30, held);
         badges.checked_ActiveBackGift.clear();
+        badges.checkedActives.clear();
         RunAll(30);
-        EXPECT_EQ(badges.checked_ActiveBackGift.size(), 1u) << "only the badge-only check, at " << held;
+        // The badge-only check, and the unlock registration's CheckActive dispatching to it.
+        EXPECT_EQ(badges.checked_ActiveBackGift.size(), 2u) << "no reopening check, at " << held;
+        EXPECT_EQ(badges.checkedActives, std::vector<std::string>{"20:1:1"}) << held;
         EXPECT_FALSE(ActivityCenter::Instance().IsOpenActive("20:1:2"));
     }
     lookups.Own(30, 1);
