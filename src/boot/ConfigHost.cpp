@@ -1,6 +1,7 @@
 #include "boot/ConfigHost.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "util/FileUtil.h"
 
 namespace farsail::boot {
@@ -62,6 +63,24 @@ void EngineConfigHost::Quit() {
     Facts().RequestQuit();
 }
 
+namespace {
+constexpr const char* kBuildVersionClass = "android.os.Build$VERSION";
+}  // namespace
+
+Result<int> EngineConfigHost::GetStaticInt(const std::string& javaClass, const std::string& field) {
+    if (javaClass == kBuildVersionClass && field == "SDK_INT") {
+        return sdkLevel;
+    }
+    return Error{"no Java field " + javaClass + "." + field};
+}
+
+void EngineConfigHost::PublisherSdk(const std::string& operation, std::function<void()> done) {
+    engine::Log::Info("publisher SDK: " + operation);
+    if (done) {
+        done();
+    }
+}
+
 // ---- HeadlessConfigHost -----------------------------------------------------------------------
 
 HeadlessConfigHost::HeadlessConfigHost(std::filesystem::path rootFolder) : root(std::move(rootFolder)) {}
@@ -76,6 +95,26 @@ int HeadlessConfigHost::GetMetaDataInt(const std::string& javaClass, const std::
         return *metaDataChannel;
     }
     return defValue;
+}
+
+Result<int> HeadlessConfigHost::GetStaticInt(const std::string& javaClass, const std::string& field) {
+    staticIntReads.push_back(javaClass + "." + field);
+    if (javaClass == kBuildVersionClass && field == "SDK_INT" && sdkLevel) {
+        return *sdkLevel;
+    }
+    return Error{"no Java field " + javaClass + "." + field};
+}
+
+void HeadlessConfigHost::PublisherSdk(const std::string& operation, std::function<void()> done) {
+    sdkOperations.push_back(operation);
+    if (!done) {
+        return;
+    }
+    if (holdSdkAnswers) {
+        sdkAnswers.push_back(std::move(done));
+    } else {
+        done();
+    }
 }
 
 void HeadlessConfigHost::StartViewIntent(const std::string& uri, const std::string& package) {

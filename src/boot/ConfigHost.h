@@ -9,10 +9,13 @@
 // so tests read what the settings asked for. The Android layer installs its own
 // host as the platform service once it exists.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/base/Result.h"
 
 namespace farsail::boot {
 
@@ -39,6 +42,14 @@ public:
     virtual void StartViewIntent(const std::string& uri, const std::string& package) = 0;
     virtual void OpenUrl(const std::string& url) = 0;
     virtual void Quit() = 0;
+    // The static integer field `field` of the Java class `javaClass` (the Android SDK
+    // level is "SDK_INT" of "android.os.Build$VERSION"); an error when it cannot be read.
+    virtual Result<int> GetStaticInt(const std::string& javaClass, const std::string& field) = 0;
+    // Calls the parameterless Java method `method` on the current Android activity.
+    virtual void CallActivity(const std::string& method) = 0;
+    // One operation of the publisher SDK ("BaseInit", "AndroidInitSucc", "isHasGoogle",
+    // "SetBaseCrashdata", "IosIDFAInit"); `done` runs once the SDK has answered.
+    virtual void PublisherSdk(const std::string& operation, std::function<void()> done) = 0;
 };
 
 // Folders, version, identifier, URLs and quitting through the current engine's
@@ -57,8 +68,15 @@ public:
     void StartViewIntent(const std::string& uri, const std::string& package) override;
     void OpenUrl(const std::string& url) override;
     void Quit() override;
+    // Answers sdkLevel for "SDK_INT" of "android.os.Build$VERSION"; other fields fail.
+    Result<int> GetStaticInt(const std::string& javaClass, const std::string& field) override;
+    // No activity off Android: nothing is called.
+    void CallActivity(const std::string& method) override {}
+    // No SDK here: the operation is logged and `done` runs at once.
+    void PublisherSdk(const std::string& operation, std::function<void()> done) override;
 
     std::vector<std::string> viewIntents;  // uri, recorded
+    int sdkLevel = 33;
 };
 
 // Stand-in host: settable facts, folders below one root, requests recorded.
@@ -77,6 +95,11 @@ public:
     void StartViewIntent(const std::string& uri, const std::string& package) override;
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
     void Quit() override { ++quitRequests; }
+    // Answers sdkLevel for "SDK_INT" of "android.os.Build$VERSION" (nothing: the read fails).
+    Result<int> GetStaticInt(const std::string& javaClass, const std::string& field) override;
+    void CallActivity(const std::string& method) override { activityCalls.push_back(method); }
+    // Recorded; `done` runs at once unless holdSdkAnswers, then it waits in sdkAnswers.
+    void PublisherSdk(const std::string& operation, std::function<void()> done) override;
 
     struct MetaDataQuery {
         std::string javaClass;
@@ -97,6 +120,12 @@ public:
     std::vector<ViewIntent> viewIntents;
     std::vector<std::string> openedUrls;
     int quitRequests = 0;
+    std::optional<int> sdkLevel = 33;
+    std::vector<std::string> staticIntReads;  // "class.field", recorded
+    std::vector<std::string> activityCalls;
+    std::vector<std::string> sdkOperations;
+    bool holdSdkAnswers = false;
+    std::vector<std::function<void()>> sdkAnswers;
 };
 
 }  // namespace farsail::boot

@@ -178,9 +178,16 @@ public:
     static void AddSkelPos();
     // Reads one "spineposcache" text into skelPos (which must exist).
     [[nodiscard]] static farsail::Result<void> ParseSkelPos(std::string_view text);
+    // The same reading into `into`: the first bad or repeated entry stops it with an
+    // error, keeping the entries read before (GameRuningData reads the table alike).
+    [[nodiscard]] static farsail::Result<void> ParseSkelPos(std::string_view text,
+                                                            farsail::OrderedMap<int32_t, SkelHeights>& into);
     // Places item's children "top", "middle" and "down" at the heights of id; nothing
     // before the table arrived, for an unknown id or without a child "top".
     static void SetSkelPos(int32_t id, Transform* item);
+    // SetSkelPos over the given heights (null: nothing).
+    static void PlaceSkelAnchors(const farsail::OrderedMap<int32_t, SkelHeights>* heights, int32_t id,
+                                 Transform* item);
 
     // Screen-shape factors of the current screen (w x h pixels), single precision.
     static float PhoneScan();

@@ -357,6 +357,10 @@ void GameTools::AddSkelPos() {
 
 farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
     assert(skelPos && "ParseSkelPos needs skelPos");
+    return ParseSkelPos(text, *skelPos);
+}
+
+farsail::Result<void> GameTools::ParseSkelPos(std::string_view text, farsail::OrderedMap<int32_t, SkelHeights>& into) {
     if (text.empty()) {
         return farsail::Error{"the table text is empty"};
     }
@@ -392,7 +396,7 @@ farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
             }
             heights[i] = *h;
         }
-        if (!skelPos->emplace(*id, heights).second) {
+        if (!into.emplace(*id, heights).second) {
             return fail("repeated id");
         }
         if (bar == std::string_view::npos) {
@@ -404,11 +408,16 @@ farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
 }
 
 void GameTools::SetSkelPos(int32_t id, Transform* item) {
-    if (!skelPos || item == nullptr) {
+    PlaceSkelAnchors(skelPos.get(), id, item);
+}
+
+void GameTools::PlaceSkelAnchors(const farsail::OrderedMap<int32_t, SkelHeights>* heights, int32_t id,
+                                 Transform* item) {
+    if (heights == nullptr || item == nullptr) {
         return;
     }
-    auto entry = skelPos->find(id);
-    if (entry == skelPos->end()) {
+    auto entry = heights->find(id);
+    if (entry == heights->end()) {
         return;
     }
     Transform* top = item->Find("top");

@@ -5,13 +5,19 @@
 namespace farsail::testing {
 
 LogCapture::LogCapture() {
+    // Start-up code switches the engine log off outside debug builds; a capture sees every
+    // line, and a test that switched it off does not leave it off for the next one.
+    engine::Log::SetEnabled(true);
     m_listener = engine::Log::AddListener([this](engine::LogLevel level, std::string_view message, std::string_view) {
         std::lock_guard lock(m_mutex);
         m_lines.push_back({level, std::string(message)});
     });
 }
 
-LogCapture::~LogCapture() { engine::Log::RemoveListener(m_listener); }
+LogCapture::~LogCapture() {
+    engine::Log::RemoveListener(m_listener);
+    engine::Log::SetEnabled(true);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(m_mutex);

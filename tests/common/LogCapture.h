@@ -1,6 +1,7 @@
 #pragma once
 // Captures engine log lines with their level for the lifetime of the object.
-// Behaviours specified as log lines are asserted through Contains/Count.
+// Behaviours specified as log lines are asserted through Contains/Count. The engine log
+// is switched on when the capture starts and again when it ends.
 #include <mutex>
 #include <string>
 #include <vector>

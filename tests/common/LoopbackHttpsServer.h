@@ -1,80 +1,13 @@
 #pragma once
-// An HTTPS server on 127.0.0.1 for tests of the web layer. It makes its own
-// self-signed certificate (for the address 127.0.0.1) at start and writes it to a
-// PEM file that a test names as the trusted CA file. Each connection is served on
-// a thread of its own, so a handler may hold its reply back (bounded by the test)
-// while other requests complete. Requests are recorded with their headers in the
-// order received.
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <utility>
-#include <vector>
-
-#include "common/TempDir.h"
+// The tests use the development server's HTTPS server (one server for the client and the tests).
+#include "tools/offline/LoopbackHttpsServer.h"
 
 namespace farsail::testing {
 
-using HeaderList = std::vector<std::pair<std::string, std::string>>;
-
-struct ReceivedRequest {
-    std::string method;
-    std::string target;
-    HeaderList headers;
-    std::string body;
-    // Value of the first header of that name (case-insensitive); empty when absent.
-    std::string Header(const std::string& name) const;
-    bool HasHeader(const std::string& name) const;
-};
-
-struct CannedReply {
-    int status = 200;
-    HeaderList headers;
-    std::string body;
-};
-
-// A freshly generated key and self-signed certificate for 127.0.0.1, as PEM texts.
-struct SelfSignedCert {
-    std::string certPem;
-    std::string keyPem;
-    static SelfSignedCert Generate(const std::string& commonName = "127.0.0.1");
-};
-
-class LoopbackHttpsServer {
-public:
-    using Handler = std::function<CannedReply(const ReceivedRequest&)>;
-
-    explicit LoopbackHttpsServer(Handler handler);
-    ~LoopbackHttpsServer();
-    LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
-    LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
-
-    uint16_t Port() const { return m_port; }
-    // "https://127.0.0.1:<port>" + path (path starts with '/').
-    std::string Url(const std::string& path) const;
-    // PEM file of the server's certificate, to be trusted explicitly.
-    std::string CaFile() const { return m_caFile.string(); }
-    // PEM file of some other certificate (a CA that did not sign the server's).
-    std::string OtherCaFile() const { return m_otherCaFile.string(); }
-    std::vector<ReceivedRequest> Requests() const;
-
-private:
-    struct Impl;
-
-    Handler m_handler;
-    TempDir m_dir;
-    std::filesystem::path m_caFile;
-    std::filesystem::path m_otherCaFile;
-    uint16_t m_port = 0;
-    std::unique_ptr<Impl> m_impl;
-    std::thread m_acceptThread;
-    mutable std::mutex m_mutex;
-    std::vector<ReceivedRequest> m_requests;
-    std::vector<std::thread> m_connections;
-};
+using farsail::tools::CannedReply;
+using farsail::tools::HeaderList;
+using farsail::tools::LoopbackHttpsServer;
+using farsail::tools::ReceivedRequest;
+using farsail::tools::SelfSignedCert;
 
 }  // namespace farsail::testing

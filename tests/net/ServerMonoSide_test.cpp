@@ -31,7 +31,10 @@ protected:
         tip = Make("UIWarnTip", UIManager::Root.Get());
         tip->SetActive(false);
         sure = Make("sure", Make("grid", Make("middle", tip)));
-        begin = Make("UILoadRes", UIManager::Root.Get())->AddComponent<GameBegin>();
+        // Asleep, so only the retry runs its Init.
+        farsail::engine::SceneObject* loadRes = Make("UILoadRes", UIManager::Root.Get());
+        loadRes->SetActive(false);
+        begin = loadRes->AddComponent<GameBegin>();
     }
     // Runs frames until `request` has completed and its reply was handled.
     void Answered(const std::shared_ptr<farsail::WebRequest>& request) { FrameAfter(request); }

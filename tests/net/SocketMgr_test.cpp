@@ -313,8 +313,9 @@ TEST_F(SocketMgrTest, TheDailyResetReLogsInOnceAndNeverBeforeTheServerSentIt) {
     ASSERT_TRUE(WaitCmd("103", 2));
     EXPECT_TRUE(GameTools::IsReLogin);
     EXPECT_EQ(GameProcess::reLoginCalls, 1);
+    // The re-login closes the push channel: no further heartbeat, no second re-login.
+    EXPECT_FALSE(mgr().isInit.load());
     Advance(10.1f);
-    ASSERT_TRUE(WaitCmd("103", 3));
     EXPECT_EQ(GameProcess::reLoginCalls, 1);
 }
 

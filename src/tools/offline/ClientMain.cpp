@@ -1,42 +1,149 @@
-// farsail-client: runs the client headless on its embedded defaults.
+// farsail-client: runs the client's start-up headless on its embedded defaults.
 //
-// The start-up driver (logo scene → login window) is not part of this build yet,
-// so the client runs what exists end to end: the headless engine with the
-// settings read from their sources (built-in defaults when the channel file and
-// the user profile are absent), the singleton carrier "Single" with the
-// main-thread scheduler on it, a fresh player data tree owned by AllValueData,
-// and a number of frames at the configured frame rate. It prints what it ran.
+// The real sequence runs on the headless engine, paced in real time at Config::Frame:
+// the logo scene (LogoSceneOver), the login scene "UILoginPhone" with the start-up driver
+// (GameBegin: the resource update against the game server, the bundle preload, audio,
+// the word filter, the script host) and the login window "UILogin" bound to its script
+// class. The scenes are built here (their content is the package's). The run ends with
+// exit 0 once the login window has run a frame, or with exit 1 naming the phase it
+// stopped in when the time limit passes or the login window finds no script class.
+// The local store is loaded before and saved after the run. Without --server the client
+// starts the development server in-process over the sample server set of the build and
+// trusts its certificate; the packaged sample set is the streaming folder either way.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
-#include "boot/ChannelConfig.h"
 #include "boot/Config.h"
+#include "boot/GameBegin.h"
+#include "boot/Launch.h"
+#include "boot/LogoSceneOver.h"
 #include "data/AllValueData.h"
 #include "data/LocalStore.h"
-#include "data/generated/TreeData_Root.gen.h"
-#include "data/generated/TreeNodes.gen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/Camera.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "resources/HotMgr.h"
+#include "resources/MusicMgr.h"
 #include "util/GameTools.h"
-#include "util/MonoTool.h"
+#include "resources/ResourceComponentTypes.h"
+#include "tools/offline/DevServer.h"
+#include "util/WebRequest.h"
+
+namespace {
+
+using farsail::engine::Engine;
+using farsail::engine::SceneObject;
+
+SceneObject* Child(Engine& e, const char* name, SceneObject* parent) {
+    return e.CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+}
+
+void BuildLogoScene(Engine& e) {
+    SceneObject* cam = Child(e, "Main Camera", nullptr);
+    cam->AddComponent<farsail::engine::ui::Camera>()->SetMain(true);
+    SceneObject* logo = Child(e, "Logo", nullptr);
+    SceneObject* splash = Child(e, "splash", logo);
+    SceneObject* warn = Child(e, "warn", logo);
+    warn->AddComponent<farsail::engine::ui::Text>()->SetText("抵制不良游戏，拒绝盗版游戏。");
+    splash->SetActive(false);
+    splash->AddComponent<farsail::engine::ui::RawImage>();
+    splash->AddComponent<LogoSceneOver>();
+    splash->SetActive(true);
+}
+
+// The interface canvas, the login window and the start-up object.
+void BuildLoginScene(Engine& e) {
+    SceneObject* cam = Child(e, "Main Camera", nullptr);
+    cam->AddComponent<farsail::engine::ui::Camera>()->SetMain(true);
+    SceneObject* canvas = Child(e, "Canvas", nullptr);
+    SceneObject* ui = Child(e, "UICanvas", canvas);
+    ui->AddComponent<farsail::engine::ui::Canvas>();
+    farsail::engine::ui::AddRect(*ui);
+    SceneObject* wait = Child(e, "wait", Child(e, "CanvasWarn", ui));
+    Child(e, "text", wait)->AddComponent<farsail::engine::ui::Text>();
+    wait->SetActive(false);
+    SceneObject* tipShow = Child(e, "TipShow", ui);
+    tipShow->AddComponent<farsail::engine::ui::Image>();
+    SceneObject* mask = Child(e, "TipMask", tipShow);
+    mask->AddComponent<farsail::engine::ui::Canvas>();
+    mask->AddComponent<farsail::engine::ui::CanvasGroup>();
+    Child(e, "mask", tipShow);
+    Child(e, "gift", ui);
+    Child(e, "allnotice", ui);
+    SceneObject* login = Child(e, "UILogin", ui);
+    farsail::engine::ui::AddRect(*login);
+    SceneObject* start = Child(e, "GameBegin", ui);
+    start->SetActive(false);
+    start->AddComponent<GameBegin>()->uiLogin = login;
+    start->SetActive(true);
+}
+
+enum class Phase { Logo, Update, Login, Done };
+
+const char* PhaseName(Phase p) {
+    switch (p) {
+        case Phase::Logo: return "logo scene";
+        case Phase::Update: return "resource update and preload (UILoginPhone)";
+        case Phase::Login: return "login window";
+        case Phase::Done: return "done";
+    }
+    return "?";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"farsail headless client"};
-    int frames = 120;
     std::string dataRoot;
-    app.add_option("--frames", frames, "frames to run")->check(CLI::Range(1, 1000000));
+    std::string server;
+    std::string caFile;
+    double timeout = 60;
     app.add_option("--data-root", dataRoot, "folder holding the persistent, streaming and data folders");
+    app.add_option("--server", server, "the game server's base address (https, ending in '/')");
+    app.add_option("--ca-file", caFile, "PEM file of the certificate authority to trust for --server");
+    app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
+        ->check(CLI::Range(1.0, 3600.0));
     CLI11_PARSE(app, argc, argv);
-
-    farsail::engine::Engine engine;
-    if (!dataRoot.empty()) {
-        engine.App().SetDataRoot(dataRoot);
+    // Lines in the order they happen, also when the script runtime writes between them.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!server.empty() && (server.rfind("https://", 0) != 0 || server.back() != '/')) {
+        std::fprintf(stderr, "farsail-client: --server must be an https address ending in '/'\n");
+        return 2;
     }
 
-    farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::Full);
-    Config::LoadUserProfile();
+    Engine engine;
+    engine.App().SetDataRoot(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
+    engine.App().streamingAssetsPath = FARSAIL_CLIENT_STREAMING;
+    engine.App().platform = farsail::engine::Platform::LinuxPlayer;
+    std::unique_ptr<farsail::tools::DevServer> devServer;
+    if (server.empty()) {
+        auto started = farsail::tools::DevServer::Start(FARSAIL_CLIENT_SERVER_SET);
+        if (!started) {
+            std::fprintf(stderr, "farsail-client: the development server does not start: %s\n",
+                         started.error().c_str());
+            return 1;
+        }
+        devServer = std::move(*started);
+        server = devServer->BaseUrl();
+        caFile = devServer->CaFile();
+        std::printf("  development server at %s (server set version %lld)\n", server.c_str(),
+                    static_cast<long long>(devServer->VersionId()));
+    }
+    if (!caFile.empty()) {
+        farsail::WebRequest::SetDefaultCaFile(caFile);
+    }
+    Config::HttoAddress = server;
+    std::printf("  data root %s\n", engine.App().dataRoot.c_str());
+    farsail::resources::RegisterResourceComponentTypes();
 
     auto loaded = farsail::LocalStore::Load();
     if (!loaded.ok() || AllValueData::Instance().rootData == nullptr) {
@@ -44,35 +151,77 @@ int main(int argc, char** argv) {
                      loaded.ok() ? "no tree" : loaded.error().c_str());
         return 1;
     }
-    const bool firstRun = loaded->empty();
 
-    int scheduled = 0;
-    MonoTool::Instance().UpdateCall([&scheduled] { ++scheduled; });
-
-    const float frameTime = 1.0f / static_cast<float>(Config::_frame > 0 ? Config::_frame : 60);
-    engine.SetTargetFrameRate(Config::_frame);
-    for (int i = 0; i < frames; ++i) {
-        engine.Step(frameTime);
+    engine.RegisterScene("Logo", BuildLogoScene);
+    engine.RegisterScene("UILoginPhone", BuildLoginScene);
+    engine.RegisterScene("FirstLogin", BuildLoginScene);
+    if (!engine.LoadSceneAsync("Logo").ok()) {
+        std::fprintf(stderr, "farsail-client: the logo scene does not load\n");
+        return 1;
     }
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto limit = start + std::chrono::duration<double>(timeout);
+    Phase phase = Phase::Logo;
+    int loginFrames = 0;
+    auto next = start;
+    while (phase != Phase::Done && Clock::now() < limit) {
+        const int fps = Config::Frame() > 0 ? Config::Frame() : 60;
+        const auto frame = std::chrono::duration<double>(1.0 / fps);
+        engine.Step(static_cast<float>(frame.count()));
+        const std::string& scene = engine.ActiveSceneName();
+        if (phase == Phase::Logo && scene != "Logo") {
+            std::printf("  logo scene over after %d frames: channel %d, language %d; %s\n", engine.Time().frameCount,
+                        Config::ServerChannel, static_cast<int>(Config::language), scene.c_str());
+            phase = Phase::Update;
+        }
+        if (phase == Phase::Update && Launch::OnUIs.contains("UILogin")) {
+            phase = Phase::Login;
+        }
+        // Begin has run (audio started) without binding the login window: no script class.
+        MusicMgr* music = GameTools::SingleGo != nullptr ? GameTools::SingleGo->GetComponent<MusicMgr>() : nullptr;
+        if (phase == Phase::Update && music != nullptr && music->isInited && !Config::isInGameBegin &&
+            !Launch::OnUIs.contains("UILogin")) {
+            std::fprintf(stderr, "farsail-client: stopped in the %s: \"UILogin\" found no script class (bundle %s)\n",
+                         PhaseName(phase), "res/hotscript/hotfixdll");
+            break;
+        }
+        if (phase == Phase::Login && ++loginFrames >= 2) {
+            phase = Phase::Done;
+        }
+        next += std::chrono::duration_cast<Clock::duration>(frame);
+        std::this_thread::sleep_until(next);
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
     auto saved = farsail::LocalStore::Save();
     if (!saved.ok()) {
         std::fprintf(stderr, "farsail-client: local store not saved: %s\n", saved.error().c_str());
         return 1;
     }
-
-    const auto& time = engine.Time();
-    std::printf("farsail-client: ran %d frames (%.2f s of game time at %d fps)\n", time.frameCount, time.time,
-                Config::_frame);
-    std::printf("  settings: language %d, channel %d, app version \"%s\", persistent folder %s\n",
-                static_cast<int>(Config::language), Config::ServerChannel, Config::AppVersion.c_str(),
-                engine.App().persistentDataPath.c_str());
-    std::printf("  data tree: %s, %zu value nodes and %zu protocol keys; local store saved to %s\n",
-                firstRun ? "first run, fresh tree with default settings" : "loaded from the local store",
-                farsail::TreeNodeRows().size(), farsail::ProtocolKeyRows().size(),
-                Config::DataCenterJsonPath().c_str());
-    std::printf("  scheduler: carrier \"Single\" %s, per-frame call ran %d times\n",
-                GameTools::SingleGo ? "present" : "missing", scheduled);
-    std::puts("  not run: the start-up driver (logo scene, resource update, login window) is not built yet");
+    if (phase != Phase::Done) {
+        std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)\n", PhaseName(phase),
+                     engine.Time().frameCount, wall);
+        return 1;
+    }
+    if (devServer) {
+        int bundles = 0;
+        for (const auto& request : devServer->Requests()) {
+            if (request.target.rfind("/res/", 0) != 0) {
+                std::printf("  %s %s\n", request.method.c_str(), request.target.c_str());
+                continue;
+            }
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(
+                std::filesystem::path(FARSAIL_CLIENT_SERVER_SET) / request.target.substr(5), ec);
+            std::printf("  downloaded %s (%lld bytes)\n", request.target.substr(5).c_str(),
+                        ec ? -1LL : static_cast<long long>(size));
+            if (request.target != "/res/version.txt") ++bundles;
+        }
+        std::printf("  bundles downloaded: %d\n", bundles);
+    }
+    std::printf("farsail-client: \"UILogin\" bound after %d frames (%.2f s); local store saved to %s\n",
+                engine.Time().frameCount, wall, Config::DataCenterJsonPath().c_str());
     return 0;
 }

@@ -1,9 +1,68 @@
 # Every program of the build, each on the libraries it needs; included from the top level
 # once the core exists.
 
-# farsail-client: the headless client, loading and saving the local store around its frames.
+# farsail-bundle-pack <source folder> <output folder>: builds a bundle set (BundlePacker.h).
+add_executable(farsail-bundle-pack ${CMAKE_SOURCE_DIR}/src/tools/offline/BundlePack.cpp)
+target_link_libraries(farsail-bundle-pack PRIVATE farsail::engine farsail_warnings CLI11::CLI11)
+
+# farsail_devserver: the loopback HTTPS server and the development game server over it
+# (outside the game core); farsail-client and the tests link it.
+find_package(OpenSSL REQUIRED COMPONENTS SSL)
+add_library(farsail_devserver STATIC ${CMAKE_SOURCE_DIR}/src/tools/offline/LoopbackHttpsServer.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/offline/DevServer.cpp)
+target_link_libraries(farsail_devserver PUBLIC farsail::core OpenSSL::SSL PRIVATE farsail_warnings)
+
+# The sample resource sets of the development server, built from resources/sample and the
+# script source resources/scripts/HotFix.cs:
+#   client-sets/streaming/asset  the packaged set (version 1), the client's streaming folder
+#   client-sets/server           the server set (version 2: the script assembly rebuilt as the
+#                                server's and the tables of resources/sample-server laid over)
+# The script assembly "HotFix" is compiled with mcs into each set as Res/hotscript/HotFixDll
+# with its symbols as Res/hotscript/HotfixPdb.
+set(farsail_sets ${CMAKE_BINARY_DIR}/client-sets)
+file(GLOB_RECURSE farsail_sample_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/sample/*
+  ${CMAKE_SOURCE_DIR}/resources/sample-server/*)
+list(APPEND farsail_sample_files ${CMAKE_SOURCE_DIR}/resources/scripts/HotFix.cs)
+add_custom_command(
+  OUTPUT ${farsail_sets}/streaming/asset/version.txt ${farsail_sets}/server/version.txt
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${farsail_sets}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${farsail_sets}/src1/Res/hotscript ${farsail_sets}/src2/Res/hotscript
+  COMMAND ${FARSAIL_MCS} -nologo -debug -target:library -r:${FARSAIL_BINDING_DLL}
+          -out:${farsail_sets}/HotFix1.dll ${CMAKE_SOURCE_DIR}/resources/scripts/HotFix.cs
+  COMMAND ${FARSAIL_MCS} -nologo -debug -define:SERVER_SET -target:library -r:${FARSAIL_BINDING_DLL}
+          -out:${farsail_sets}/HotFix2.dll ${CMAKE_SOURCE_DIR}/resources/scripts/HotFix.cs
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/sample ${farsail_sets}/src1
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/sample ${farsail_sets}/src2
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/sample-server/Res ${farsail_sets}/src2/Res
+  COMMAND ${CMAKE_COMMAND} -E copy ${farsail_sets}/HotFix1.dll ${farsail_sets}/src1/Res/hotscript/HotFixDll.bytes
+  COMMAND ${CMAKE_COMMAND} -E copy ${farsail_sets}/HotFix1.dll.mdb ${farsail_sets}/src1/Res/hotscript/HotfixPdb.bytes
+  COMMAND ${CMAKE_COMMAND} -E copy ${farsail_sets}/HotFix2.dll ${farsail_sets}/src2/Res/hotscript/HotFixDll.bytes
+  COMMAND ${CMAKE_COMMAND} -E copy ${farsail_sets}/HotFix2.dll.mdb ${farsail_sets}/src2/Res/hotscript/HotfixPdb.bytes
+  COMMAND farsail-bundle-pack ${farsail_sets}/src1 ${farsail_sets}/streaming/asset --version-id 1
+  COMMAND farsail-bundle-pack ${farsail_sets}/src2 ${farsail_sets}/server --version-id 2
+  DEPENDS ${farsail_sample_files} ${FARSAIL_BINDING_DLL} farsail-bundle-pack
+  COMMENT "Packing the sample resource sets"
+  VERBATIM)
+add_custom_target(farsail_client_sets DEPENDS ${farsail_sets}/streaming/asset/version.txt ${farsail_sets}/server/version.txt)
+
+# farsail-client: the headless client's start-up, from the logo scene to the login window.
 add_executable(farsail-client ${CMAKE_SOURCE_DIR}/src/tools/offline/ClientMain.cpp)
-target_link_libraries(farsail-client PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+target_link_libraries(farsail-client PRIVATE farsail::core farsail_devserver farsail_warnings CLI11::CLI11)
+add_dependencies(farsail-client farsail_client_sets)
+target_compile_definitions(farsail-client PRIVATE FARSAIL_CLIENT_STREAMING="${farsail_sets}/streaming"
+  FARSAIL_CLIENT_SERVER_SET="${farsail_sets}/server")
+if(FARSAIL_TESTS)
+  # A game server where nothing listens: the run ends at its time limit with exit 1,
+  # naming the phase it stopped in.
+  add_test(NAME tools/client_no_server
+    COMMAND sh -c "out=$(\"$0\" --data-root \"$1\" --server https://127.0.0.1:9/ --timeout 8 2>&1); rc=$?; \
+echo \"$out\"; [ $rc -eq 1 ] && echo \"$out\" | grep -q 'stopped in the resource update'"
+            $<TARGET_FILE:farsail-client> ${CMAKE_BINARY_DIR}/client-no-server)
+  # The in-process development server on a fresh data root, run twice.
+  add_test(NAME tools/client_end_to_end
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/client_end_to_end.sh $<TARGET_FILE:farsail-client>
+            ${CMAKE_BINARY_DIR}/client-end-to-end)
+endif()
 
 # farsail-tableexport: the whole-table byte export, for builds and developers.
 add_executable(farsail-tableexport ${CMAKE_SOURCE_DIR}/src/tools/offline/TableExportMain.cpp)
@@ -14,9 +73,6 @@ target_link_libraries(farsail-tableexport PRIVATE farsail::core farsail_warnings
 add_executable(farsail-treetool ${CMAKE_SOURCE_DIR}/src/tools/offline/TreeToolMain.cpp)
 target_link_libraries(farsail-treetool PRIVATE farsail::core farsail_warnings CLI11::CLI11)
 
-# farsail-bundle-pack <source folder> <output folder>: builds a bundle set (BundlePacker.h).
-add_executable(farsail-bundle-pack ${CMAKE_SOURCE_DIR}/src/tools/offline/BundlePack.cpp)
-target_link_libraries(farsail-bundle-pack PRIVATE farsail::engine farsail_warnings CLI11::CLI11)
 if(FARSAIL_TESTS)
   # The program end to end on the test fixture folder.
   add_test(NAME tools/bundle_pack

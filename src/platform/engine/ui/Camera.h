@@ -40,6 +40,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
+    // Colour the camera clears to before drawing.
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
     // Viewport in normalised screen units; setting it is recorded for tests.
     Rect ViewportRect() const { return m_viewport; }

@@ -1,4 +1,4 @@
-#include "common/LoopbackHttpsServer.h"
+#include "tools/offline/LoopbackHttpsServer.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <stdlib.h>
 #include <strings.h>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
@@ -16,7 +17,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace farsail::testing {
+namespace farsail::tools {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -114,6 +115,11 @@ struct LoopbackHttpsServer::Impl {
 };
 
 LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(handler)), m_impl(new Impl) {
+    std::string dirTemplate = (std::filesystem::temp_directory_path() / "farsail_https_XXXXXX").string();
+    if (mkdtemp(dirTemplate.data()) == nullptr) {
+        throw std::runtime_error("temporary folder for the certificate");
+    }
+    m_dir = dirTemplate;
     SelfSignedCert cert = SelfSignedCert::Generate();
     m_caFile = m_dir / "server-ca.pem";
     WriteFile(m_caFile, cert.certPem);
@@ -201,6 +207,8 @@ LoopbackHttpsServer::~LoopbackHttpsServer() {
     for (auto& t : connections) {
         t.join();
     }
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
 }
 
 std::string LoopbackHttpsServer::Url(const std::string& path) const {
@@ -212,4 +220,4 @@ std::vector<ReceivedRequest> LoopbackHttpsServer::Requests() const {
     return m_requests;
 }
 
-}  // namespace farsail::testing
+}  // namespace farsail::tools

@@ -1,0 +1,23 @@
+#!/bin/sh
+# farsail-client against its in-process development server on a fresh data root: the first
+# run downloads the server set's changed bundles and binds "UILogin"; a second run on the
+# same root downloads nothing.
+client="$1"
+root="$2"
+rm -rf "$root"
+check_run() {
+  out=$("$client" --data-root "$root" --timeout 60 2>&1)
+  rc=$?
+  echo "$out"
+  [ $rc -eq 0 ] || { echo "exit $rc"; exit 1; }
+  # The phases in their order.
+  echo "$out" | awk '/development server at/{a=NR} /logo scene over/{b=NR} /bundles downloaded/{c=NR}
+    /"UILogin" bound/{d=NR} END{exit !(a && b && c && d && a<b && b<c && c<d)}' || { echo "phases out of order"; exit 1; }
+  echo "$out" | grep -q 'HotFix (server): UILogin.BaseInit' || { echo "UILogin not bound to the server set's class"; exit 1; }
+  count=$(echo "$out" | sed -n 's/^  bundles downloaded: //p')
+}
+check_run
+[ "$count" -gt 0 ] || { echo "the first run downloaded nothing"; exit 1; }
+check_run
+[ "$count" -eq 0 ] || { echo "the second run downloaded $count bundles"; exit 1; }
+echo "both runs passed"
