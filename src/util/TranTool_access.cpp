@@ -17,6 +17,7 @@
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TranTool.h"
+#include "util/TranTool_element.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
@@ -25,17 +26,8 @@ namespace ui = farsail::engine::ui;
 
 namespace {
 
-// The element at `path` below item (item itself for the empty path), or null.
-Transform* At(Transform* item, std::string_view path) {
-    if (TranTool::IsMissing(item)) {
-        return nullptr;
-    }
-    if (path.empty()) {
-        return item;
-    }
-    Transform* found = item->Find(path);
-    return TranTool::IsMissing(found) ? nullptr : found;
-}
+using farsail::trantool::ElementAt;
+Transform* At(Transform* item, std::string_view path) { return ElementAt(item, path); }
 
 std::string Describe(const Transform* item, std::string_view path) {
     if (TranTool::IsMissing(item)) {

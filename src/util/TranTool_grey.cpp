@@ -14,6 +14,7 @@
 #include "util/GameTools.h"
 #include "util/StringTool.h"
 #include "util/TranTool.h"
+#include "util/TranTool_element.h"
 
 using farsail::engine::Color;
 using farsail::engine::Log;
@@ -30,16 +31,8 @@ bool Exempt(const farsail::engine::Component* c) {
     return name == "guidehand" || name == "guidedesc" || name == "guidearrow";
 }
 
-Transform* At(Transform* item, std::string_view path) {
-    if (TranTool::IsMissing(item)) {
-        return nullptr;
-    }
-    if (path.empty()) {
-        return item;
-    }
-    Transform* found = item->Find(path);
-    return TranTool::IsMissing(found) ? nullptr : found;
-}
+using farsail::trantool::ElementAt;
+Transform* At(Transform* item, std::string_view path) { return ElementAt(item, path); }
 
 // The shared grey material, or null with one log line for the whole run.
 Material* GreyMaterial() {

@@ -8,6 +8,7 @@
 #include "ui/widgets/SliderGrid.h"
 #include "util/NumberFormat.h"
 #include "util/TranTool.h"
+#include "util/TranTool_element.h"
 
 using farsail::engine::Log;
 using farsail::engine::Transform;
@@ -17,11 +18,8 @@ namespace {
 // The widget T on the element at path, or null with one error line.
 template <class T>
 T* WidgetAt(Transform* item, std::string_view path, std::string_view operation) {
-    Transform* element = nullptr;
-    if (!TranTool::IsMissing(item)) {
-        element = path.empty() ? item : item->Find(path);
-    }
-    if (TranTool::IsMissing(element)) {
+    Transform* element = farsail::trantool::ElementAt(item, path);
+    if (element == nullptr) {
         Log::Error("TranTool." + std::string(operation) + ": no element " + std::string(path));
         return nullptr;
     }
