@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/AnimationCurve.h"
+
 namespace farsail::asset {
 class Writer;
 class Node;
@@ -50,33 +52,7 @@ private:
 
 // Inline: the runners and the trigger kinds evaluate up to four curves per frame.
 inline float AnimationCurve::Evaluate(float t) const {
-    if (!m_keys) {
-        return 0;
-    }
-    const KeySequence& keys = *m_keys;
-    if (keys.size() == 1 || !(t > keys.front().time)) {
-        // One key, before the first key, or a time that is not a number.
-        return keys.front().value;
-    }
-    if (t >= keys.back().time) {
-        return keys.back().value;
-    }
-    // First key whose time is above t; the segment starts one before it.
-    auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                 [](float value, const Keyframe& key) { return value < key.time; });
-    const Keyframe& k0 = *(next - 1);
-    const Keyframe& k1 = *next;
-    const float m0 = k0.outTangent;
-    const float m1 = k1.inTangent;
-    if (std::isinf(m0) || std::isinf(m1)) {
-        return k0.value;
-    }
-    const float d = k1.time - k0.time;
-    const float s = (t - k0.time) / d;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * d * m0 + (-2 * s3 + 3 * s2) * k1.value +
-           (s3 - s2) * d * m1;
+    return m_keys ? farsail::engine::EvaluateKeys(*m_keys, t) : 0.0f;
 }
 
 class CurveAsset {
