@@ -214,6 +214,10 @@ std::string TriggerGraphCodec::Unpack(const farsail::asset::Node& n, Nodes& node
         }
         auto node = std::make_shared<SkillTriggerNode>();
         links[id] = UnpackNode(record, *node);
+        if (node->Id != id) {
+            throw farsail::asset::DecodeError(record.Context() + ": node " + farsail::Format(node->Id) +
+                                              " stored under the key " + farsail::Format(id));
+        }
         read[id] = std::move(node);
     }
     auto linked = [&](int32_t id) -> const std::shared_ptr<SkillTriggerNode>& {

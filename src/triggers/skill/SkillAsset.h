@@ -54,9 +54,9 @@ private:
 };
 
 // The node records of a graph, shared by the graph assets: pack the nodes of `nodes`
-// (by id) and read them back linked; `Unpack` throws DecodeError for a broken record
-// or a link to a missing id and answers a reason (nodes left empty) for a graph it
-// refuses.
+// (by id) and read them back linked; `Unpack` throws DecodeError for a broken record,
+// a repeated id, a node stored under another id than its own or a link to a missing
+// id, and answers a reason (nodes left empty) for a graph it refuses.
 struct TriggerGraphCodec {
     using Nodes = farsail::OrderedMap<int32_t, std::shared_ptr<SkillTriggerNode>>;
     static void Pack(farsail::asset::Writer& w, const Nodes& nodes);
