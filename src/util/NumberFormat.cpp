@@ -707,7 +707,7 @@ namespace {
 // The plain form "[sign]digits[.digits][e[sign]digits]" read by from_chars in place, for
 // cultures whose signs and point are the ASCII ones; false for every other text, which
 // the full reader below then decides (groups, symbols, ranges).
-bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out) {
+bool HasPlainSigns(const NumberFormat& nf) {
     auto isChar = [](const std::string& s, char c) { return s.size() == 1 && s[0] == c; };
     if (!isChar(nf.decimalSeparator, '.') || !isChar(nf.negativeSign, '-') || !isChar(nf.positiveSign, '+')) {
         return false;
@@ -717,6 +717,13 @@ bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out
         if (IsDigit(g) || g == '.' || g == 'e' || g == 'E' || g == '+' || g == '-') {
             return false;
         }
+    }
+    return true;
+}
+
+bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out) {
+    if (&nf != &NumberFormat::Invariant() && !HasPlainSigns(nf)) {  // the invariant culture's are
+        return false;
     }
     const char* p = text.data();
     const char* end = p + text.size();
