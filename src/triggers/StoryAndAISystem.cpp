@@ -14,6 +14,7 @@
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/StoryKinds.gen.h"
+#include "triggers/TriggerRoutines.h"
 #include "triggers/story/StoryAndAIAsset.h"
 #include "triggers/story/StoryAndAIInstance.h"
 #include "util/GameTools.h"
@@ -26,8 +27,6 @@
 using farsail::Error;
 using farsail::Format;
 using farsail::engine::Engine;
-using farsail::engine::NextFrame;
-using farsail::engine::Routine;
 using farsail::engine::RoutineHandle;
 
 StoryAndAISystem::StoryAndAISystem() : OnStoryAndAI(std::make_shared<StoryAndAIInstance>()) {}
@@ -91,58 +90,6 @@ void StoryAndAISystem::SetCore(StoryAndAIAsset& data, int32_t storyId, TaskType 
 
 // ------------------------------------------------------------------ playing
 
-namespace {
-
-Routine SingleIE(StoryAndAISystem::Ptr trigger, std::shared_ptr<StoryTriggerRuningData> runingData,
-                 AbstractStoryAndAITrigger::Callback callback) {
-    if (!trigger) {
-        co_return;
-    }
-    float clock = 0;
-    for (;;) {
-        if (clock >= trigger->GetStartTime()) {
-            trigger->Execute(runingData, callback);
-            co_return;
-        }
-        clock += StoryAndAISystem::kRootStep;
-        co_await NextFrame{};
-    }
-}
-
-Routine ListIE(StoryAndAISystem::List triggers, std::shared_ptr<StoryTriggerRuningData> runingData,
-               StoryAndAISystem::Ptr father, AbstractStoryAndAITrigger::Callback callback) {
-    if (triggers.empty()) {
-        co_return;
-    }
-    float elapsed = 0;
-    const float begin = Engine::Get().Time().time;
-    std::vector<bool> fired(triggers.size(), false);
-    size_t left = triggers.size();
-    for (;;) {
-        for (size_t i = 0; i < triggers.size(); ++i) {
-            const StoryAndAISystem::Ptr& trigger = triggers[i];
-            if (fired[i] || trigger->GetStartTime() > elapsed) {
-                continue;
-            }
-            fired[i] = true;
-            --left;
-            GameTools::AppendRunLog("\n开始时间:" + Format(trigger->GetStartTime()));
-            if (father) {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":FatherTrigger:" + father->GetTypeName());
-            } else {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":NoFather:");
-            }
-            trigger->Execute(runingData, callback);
-        }
-        if (left == 0) {
-            co_return;
-        }
-        co_await NextFrame{};
-        elapsed = Engine::Get().Time().time - begin;
-    }
-}
-
-}  // namespace
 
 AbstractStoryAndAITrigger::Callback StoryAndAISystem::Completion(std::shared_ptr<StoryTriggerRuningData> runingData,
                                                                  std::shared_ptr<StoryAndAICore> core) {
@@ -158,8 +105,10 @@ AbstractStoryAndAITrigger::Callback StoryAndAISystem::Completion(std::shared_ptr
 RoutineHandle StoryAndAISystem::PlayStoryAndAITrigger(Ptr trigger, std::shared_ptr<StoryTriggerRuningData> runingData,
                                                       std::shared_ptr<StoryAndAICore> storyandaicore) {
     AbstractStoryAndAITrigger::Callback callback = Completion(runingData, std::move(storyandaicore));
-    return MonoTool::Instance().StartRoutine(SingleIE(std::move(trigger), std::move(runingData), std::move(callback)),
-                                             "PlayStoryAndAITrigger");
+    return MonoTool::Instance().StartRoutine(
+        farsail::triggers::FireOnFrameClock(std::move(trigger), kRootStep,
+                                            [runingData, callback](const Ptr& t) { t->Execute(runingData, callback); }),
+        "PlayStoryAndAITrigger");
 }
 
 RoutineHandle StoryAndAISystem::PlayStoryAndAITrigger(std::shared_ptr<List> triggers,
@@ -168,7 +117,8 @@ RoutineHandle StoryAndAISystem::PlayStoryAndAITrigger(std::shared_ptr<List> trig
     List list = triggers ? *triggers : List();
     AbstractStoryAndAITrigger::Callback callback = Completion(runingData, std::move(storyandaicore));
     return MonoTool::Instance().StartRoutine(
-        ListIE(std::move(list), std::move(runingData), std::move(father), std::move(callback)),
+        farsail::triggers::FireByGameTime(std::move(list), std::move(father),
+                                          [runingData, callback](const Ptr& t) { t->Execute(runingData, callback); }),
         "PlayStoryAndAITriggers");
 }
 

@@ -16,21 +16,6 @@ namespace {
 
 constexpr size_t kAssetFields = 10;
 
-void PackIds(farsail::asset::Writer& w, const std::vector<int32_t>& ids) {
-    w.Array(ids.size());
-    for (int32_t id : ids) {
-        w.Int(id);
-    }
-}
-
-std::vector<int32_t> UnpackIds(const farsail::asset::Node& n) {
-    std::vector<int32_t> ids;
-    for (size_t i = 0, size = n.ArraySize(); i < size; ++i) {
-        ids.push_back(n.At(i).Int32());
-    }
-    return ids;
-}
-
 bool IsDecimal(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -92,19 +77,12 @@ farsail::Result<void> StoryAndAIAsset::SaveToFile(int32_t StoryAndAIId, TaskType
 
 void StoryAndAIAsset::PackAsset(farsail::asset::Writer& w) const {
     w.Array(kAssetFields);
-    PackIds(w, RootTriggers);
-    PackIds(w, RePlayTriggers);
+    TriggerGraphCodec::PackIds(w, RootTriggers);
+    TriggerGraphCodec::PackIds(w, RePlayTriggers);
     TriggerGraphCodec::Pack(w, AllTriggers);
     scrollPos.PackAsset(w);
     w.Int(MaxStoryAndAIIndex);
-    if (TargetIds) {
-        w.Array(TargetIds->size());
-        for (const std::string& text : *TargetIds) {
-            w.Str(text);
-        }
-    } else {
-        w.Nil();
-    }
+    TriggerGraphCodec::PackTexts(w, TargetIds);
     w.Int(TargetsLen);
     w.Int(LeftHeroId);
     w.Int(RightHeroId);
@@ -113,8 +91,8 @@ void StoryAndAIAsset::PackAsset(farsail::asset::Writer& w) const {
 
 void StoryAndAIAsset::UnpackAsset(const farsail::asset::Node& n) {
     n.ExpectFields(kAssetFields);
-    RootTriggers = UnpackIds(n.Field(0, "RootTriggers"));
-    RePlayTriggers = UnpackIds(n.Field(1, "RePlayTriggers"));
+    RootTriggers = TriggerGraphCodec::UnpackIds(n.Field(0, "RootTriggers"));
+    RePlayTriggers = TriggerGraphCodec::UnpackIds(n.Field(1, "RePlayTriggers"));
     farsail::asset::Node nodes = n.Field(2, "AllTriggers");
     const std::string refused = TriggerGraphCodec::Unpack(nodes, AllTriggers, true);
     if (!refused.empty()) {
@@ -122,14 +100,7 @@ void StoryAndAIAsset::UnpackAsset(const farsail::asset::Node& n) {
     }
     scrollPos.UnpackAsset(n.Field(3, "scrollPos"));
     MaxStoryAndAIIndex = n.Field(4, "MaxStoryAndAIIndex").Int32();
-    farsail::asset::Node targets = n.Field(5, "TargetIds");
-    TargetIds.reset();
-    if (!targets.IsNil()) {
-        TargetIds.emplace();
-        for (size_t i = 0, size = targets.ArraySize(); i < size; ++i) {
-            TargetIds->push_back(targets.At(i).Str());
-        }
-    }
+    TargetIds = TriggerGraphCodec::UnpackTexts(n.Field(5, "TargetIds"));
     TargetsLen = n.Field(6, "TargetsLen").Int32();
     LeftHeroId = n.Field(7, "LeftHeroId").Int32();
     RightHeroId = n.Field(8, "RightHeroId").Int32();
