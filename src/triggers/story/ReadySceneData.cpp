@@ -56,16 +56,7 @@ farsail::Result<ReadySceneData::Actors> ReadySceneData::GetStorySceneDatas(const
     }
     Actors actors;
     for (const auto& [key, cache] : (*block)->actors) {
-        auto actor = std::make_shared<StorySceneData>();
-        actor->currentPos3 = cache->currentPos3;
-        actor->scale = cache->scale;
-        actor->name = cache->name;
-        actor->skelId = cache->skelId;
-        actor->buidname = cache->buidname;
-        actor->isLeft = cache->isLeft;
-        actor->namebgActive = cache->namebgActive;
-        actor->skelActive = cache->skelActive;
-        actor->active = cache->active;
+        std::shared_ptr<StorySceneData> actor = StorySceneData::FromCache(*cache);
         actor->showName = TextTool::ChangeStoryTextStr(cache->showName);
         actors[key] = std::move(actor);
     }

@@ -204,19 +204,35 @@ void StorySceneData::SetNameActive(bool isActive) {
     }
 }
 
+namespace {
+
+// The ten stored fields, from an actor to its stored form or back.
+template <class From, class To>
+void CopyStored(const From& from, To& to) {
+    to.currentPos3 = from.currentPos3;
+    to.scale = from.scale;
+    to.name = from.name;
+    to.skelId = from.skelId;
+    to.buidname = from.buidname;
+    to.isLeft = from.isLeft;
+    to.showName = from.showName;
+    to.namebgActive = from.namebgActive;
+    to.skelActive = from.skelActive;
+    to.active = from.active;
+}
+
+}  // namespace
+
 std::shared_ptr<CacheStorySceneData> StorySceneData::ToCache() const {
     auto cache = std::make_shared<CacheStorySceneData>();
-    cache->currentPos3 = currentPos3;
-    cache->scale = scale;
-    cache->name = name;
-    cache->skelId = skelId;
-    cache->buidname = buidname;
-    cache->isLeft = isLeft;
-    cache->showName = showName;
-    cache->namebgActive = namebgActive;
-    cache->skelActive = skelActive;
-    cache->active = active;
+    CopyStored(*this, *cache);
     return cache;
+}
+
+std::shared_ptr<StorySceneData> StorySceneData::FromCache(const CacheStorySceneData& cache) {
+    auto actor = std::make_shared<StorySceneData>();
+    CopyStored(cache, *actor);
+    return actor;
 }
 
 // ------------------------------------------------------------------ look

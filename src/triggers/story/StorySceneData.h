@@ -120,8 +120,9 @@ public:
     void SetAniIdle();
     void SetAniRun(const std::string& aniName);
 
-    // The stored form of this actor (the ten stored fields).
+    // The stored form of this actor (the ten stored fields), and an actor made from one.
     std::shared_ptr<CacheStorySceneData> ToCache() const;
+    static std::shared_ptr<StorySceneData> FromCache(const CacheStorySceneData& cache);
 
 private:
     void Play(const std::string& animation);
