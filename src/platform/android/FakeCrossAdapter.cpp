@@ -339,8 +339,9 @@ JValue FakeCrossAdapter::Consume() {
     }
     Message message = std::move(m_queue.front());
     m_queue.pop_front();
-    std::map<std::string, JField> fields(message.begin(), message.end());
-    return m_java.NewPlain("com.om.tempra.cross.engine.CrossMessage", fields);
+    std::map<std::string, JField> fields(std::make_move_iterator(message.begin()),
+                                         std::make_move_iterator(message.end()));
+    return m_java.NewPlain("com.om.tempra.cross.engine.CrossMessage", std::move(fields));
 }
 
 JValue FakeCrossAdapter::Unref(const std::vector<JArg>& args) {

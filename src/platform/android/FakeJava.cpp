@@ -178,10 +178,10 @@ JObject FakeJava::NewStringArray(const std::vector<JText>& texts) {
     return NewLocal(o);
 }
 
-JObject FakeJava::NewPlain(const std::string& className, const std::map<std::string, JField>& fields) {
+JObject FakeJava::NewPlain(const std::string& className, std::map<std::string, JField> fields) {
     auto o = std::make_shared<JavaObj>();
     o->className = className;
-    o->fields = fields;
+    o->fields = std::move(fields);
     return NewLocal(o);
 }
 
@@ -254,6 +254,9 @@ std::string FakeJava::TextOfLocked(const JArg& arg, JText& text) const {
 
 void FakeJava::Log(JavaCall::Kind kind, std::string className, std::string method, const std::vector<JArg>& args) {
     std::lock_guard lock(m_lock);
+    if (!m_logging) {
+        return;
+    }
     JavaCall call{kind, std::move(className), std::move(method), {}, {}, std::this_thread::get_id()};
     for (const JArg& arg : args) {
         JText text;
@@ -266,6 +269,11 @@ void FakeJava::Log(JavaCall::Kind kind, std::string className, std::string metho
 std::vector<JavaCall> FakeJava::Calls() const {
     std::lock_guard lock(m_lock);
     return m_calls;
+}
+
+void FakeJava::SetCallLogging(bool on) {
+    std::lock_guard lock(m_lock);
+    m_logging = on;
 }
 
 void FakeJava::ClearCalls() {

@@ -71,7 +71,7 @@ public:
     JObject NewString(const JText& text);
     JObject NewStringArray(const std::vector<JText>& texts);
     // A plain object of that class with those fields (the class need not be registered).
-    JObject NewPlain(const std::string& className, const std::map<std::string, JField>& fields);
+    JObject NewPlain(const std::string& className, std::map<std::string, JField> fields);
     // An org.json.JSONObject over the text; org.json.JSONException when it is not an object.
     JObject NewJson(const std::string& jsonText);
     JObject NewLocal(const JavaRef& object);
@@ -97,6 +97,8 @@ public:
     // ---- checks
     std::vector<JavaCall> Calls() const;
     void ClearCalls();
+    // On by default; a long benchmark turns it off so the log does not grow without end.
+    void SetCallLogging(bool on);
     size_t LiveLocalHandles() const;
     // Handles taken and not released yet, in the order taken.
     std::vector<JObject> UnreleasedHandles() const;
@@ -139,6 +141,7 @@ private:
     std::map<JObject, JavaRef> m_locals;  // ordered: handles grow, so this is taking order
     JObject m_nextHandle = 1;
     std::vector<JavaCall> m_calls;
+    bool m_logging = true;
 
     mutable std::mutex m_workLock;
     std::condition_variable m_workCv;
