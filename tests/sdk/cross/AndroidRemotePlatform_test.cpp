@@ -48,13 +48,25 @@ public:
     }
 };
 
+// The SDK's error text, read as a record.
+struct ErrorRecord : public virtual KC::Object {
+    KESTRIN_CROSS_TYPE(ErrorRecord, "Tests.ErrorRecord")
+public:
+    int32_t code = 0;
+    std::string message;
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(farsail::json::Field("code", &ErrorRecord::code),
+                               farsail::json::Field("message", &ErrorRecord::message));
+    }
+};
+
 // An engine-side object whose methods carry the Java side's names.
 class IJavaAwaiter : public virtual KC::Object {
     KESTRIN_CROSS_INTERFACE(IJavaAwaiter, "Tests.IJavaAwaiter")
 public:
     virtual void onSubscribe(std::shared_ptr<JavaRefRecord> disposable) = 0;
     virtual void onSuccess(std::string value) = 0;
-    virtual void onError(std::string error) = 0;
+    virtual void onError(std::shared_ptr<ErrorRecord> error) = 0;
     KESTRIN_DISPATCH(KESTRIN_METHOD(IJavaAwaiter, onSubscribe), KESTRIN_METHOD(IJavaAwaiter, onSuccess),
                      KESTRIN_METHOD(IJavaAwaiter, onError))
 };
@@ -66,7 +78,9 @@ public:
         Seen("subscribe", d ? d->__type : "<none>");
     }
     void onSuccess(std::string v) override { Seen("success", v); }
-    void onError(std::string e) override { Seen("error", e); }
+    void onError(std::shared_ptr<ErrorRecord> e) override {
+        Seen("error", e ? std::to_string(e->code) + " " + e->message : "<none>");
+    }
     void Seen(const std::string& what, const std::string& text) {
         events.push_back(what + ":" + text);
         threads.push_back(std::this_thread::get_id());
@@ -342,6 +356,76 @@ TEST_F(AndroidWire, ABurstOfCallsFromTheJavaThreadArrivesCompleteAndInOrder) {
         ASSERT_EQ(threads[static_cast<size_t>(i)], std::this_thread::get_id());
     }
     EXPECT_EQ(java->LiveLocalHandles(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the wire: the reply of one service method as "result|error".
+std::string Ask(KC::Api::IRemotePlatform& platform, const std::string& alias, const std::string& method) {
+    auto found = platform.Invoke(-1, "findDefaultService", {"\"" + alias + "\""});
+    if (found.error) {
+        return "no service";
+    }
+    auto reply = platform.Invoke(JavaId(*found.result), method, {});
+    return reply.result.value_or("<null>") + "|" + (reply.error ? "error" : "<null>");
+}
+
+TEST_F(AndroidWire, TheBuiltInAnswersServeStartUp) {
+    adapter.UseBuiltInAnswers();
+    EXPECT_EQ(Ask(*platform, "DeviceService", "isSupportGoogleServices"), "false|<null>");
+    EXPECT_EQ(Ask(*platform, "DeviceService", "getTrackingAuthorizationStatus"), "3|<null>");
+    EXPECT_EQ(Ask(*platform, "CrashService", "setCustomKey"), "<null>|<null>");
+    EXPECT_EQ(Ask(*platform, "AnyService", "anything"), "<null>|<null>");
+
+    // "initializeSDK" answers a promise that resolves at the poll after the await.
+    ASSERT_EQ(Ask(*platform, "PackageService", "initializeSDK").rfind("{\"__ref\":", 0), 0u);
+    const int64_t promise = adapter.Promises().back();
+    auto awaiter = std::make_shared<RecordingAwaiter>();
+    const int64_t awaiterId = SendAwaiter(awaiter);
+    platform->Invoke(promise, "await", {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
+    RunFrames(1);
+    ASSERT_EQ(awaiter->events.size(), 2u);
+    EXPECT_EQ(awaiter->events[1], "success:");
+}
+
+TEST_F(AndroidWire, AnAnswersFileOverridesPerAliasAndMethod) {
+    struct Row {
+        std::string file;
+        bool ok;
+    };
+    const std::vector<Row> rows = {
+        {R"({"LoginService":{"login":{"promise":{"error":{"code":3,"message":"no"},"frames":2}}}})", true},
+        {R"({"PayService":{"pay":{"error":"{\"code\":9}"}},"ShareService":{"share":{"result":"\"ok\""}}})", true},
+        {R"({"PayService":{"pay":{}}})", false},
+        {R"({"PayService":{"pay":{"promise":{"frames":1}}}})", false},
+        {R"({"PayService":{"pay":{"promise":{"success":"1","frames":-1}}}})", false},
+        {R"({"PayService":7})", false},
+        {R"([1])", false},
+        {"{", false},
+    };
+    for (const Row& row : rows) {
+        FakeJava other;
+        FakeCrossAdapter fresh(other);
+        EXPECT_EQ(static_cast<bool>(fresh.LoadAnswers(row.file)), row.ok) << row.file;
+    }
+    ASSERT_TRUE(adapter.LoadAnswers(rows[1].file));
+    EXPECT_EQ(Ask(*platform, "PayService", "pay"), "<null>|error");
+    EXPECT_EQ(Ask(*platform, "ShareService", "share"), "\"ok\"|<null>");
+    EXPECT_EQ(Ask(*platform, "LoginService", "login"), "no service");
+
+    ASSERT_TRUE(adapter.LoadAnswers(rows[0].file));
+    Ask(*platform, "LoginService", "login");
+    const int64_t promise = adapter.Promises().back();
+    auto awaiter = std::make_shared<RecordingAwaiter>();
+    const int64_t awaiterId = SendAwaiter(awaiter);
+    platform->Invoke(promise, "await", {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
+    RunFrames(1);
+    EXPECT_TRUE(awaiter->events.empty());
+    RunFrames(1);
+    ASSERT_EQ(awaiter->events.size(), 2u);
+    EXPECT_EQ(awaiter->events[1], "error:3 no");
 }
 
 }  // namespace
