@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
 #include "sdk/cross/Helpers.h"
+#include "util/NumberFormat.h"
 #include "util/Redact.h"
 
 namespace Kestrin::Platform {
@@ -63,7 +64,7 @@ Cross::Api::CallReply AndroidRemotePlatform::Invoke(int64_t funcRef, const std::
                                                     const std::vector<Text>& args) {
     using Cross::Impl::TempraLogger;
     if (TempraLogger::Enabled()) {
-        TempraLogger::Log("AndroidNative Invoke CallStatic before funRef = " + std::to_string(funcRef) +
+        TempraLogger::Log("AndroidNative Invoke CallStatic before funRef = " + farsail::Format(funcRef) +
                           ", funName = " + funcName + ", arg = " + JsonStrings(args));
     }
     JavaInterop& java = *m_java;
@@ -71,7 +72,7 @@ Cross::Api::CallReply AndroidRemotePlatform::Invoke(int64_t funcRef, const std::
                              m_adapter, "invoke",
                              {JArg::Long(funcRef), JArg::String(funcName), JArg::StringArray(args)}));
     if (TempraLogger::Enabled()) {
-        TempraLogger::Log("AndroidNative Invoke CallStatic after msgArray = " + std::to_string(reply.Get()));
+        TempraLogger::Log("AndroidNative Invoke CallStatic after msgArray = " + farsail::Format(static_cast<uint64_t>(reply.Get())));
     }
     if (!reply) {
         throw Cross::NullReferenceException("invoke answered no array");
@@ -94,13 +95,13 @@ void AndroidRemotePlatform::UnRef(int64_t objRef) {
         try {
             java->CallStaticVoid(adapter, "unref", {JArg::Long(objRef)});
         } catch (...) {
-            LogError("AndroidNative unref " + std::to_string(objRef) +
+            LogError("AndroidNative unref " + farsail::Format(objRef) +
                      " failed: " + Cross::DescribeException(std::current_exception()));
         }
         return true;  // tried once, never again
     });
     if (!RunOnMainThread::AddToLive(release)) {
-        LogError("AndroidNative unref " + std::to_string(objRef) + " dropped: no runner");
+        LogError("AndroidNative unref " + farsail::Format(objRef) + " dropped: no runner");
     }
 }
 
@@ -130,7 +131,7 @@ bool AndroidRemotePlatform::Poll() {
                 }
                 m_local->Invoke(ref, *funcName, args);  // one-way: the reply is not sent back
             } catch (...) {
-                LogError("AndroidNative call from Java failed: ref = " + std::to_string(ref) +
+                LogError("AndroidNative call from Java failed: ref = " + farsail::Format(ref) +
                          ", funcName = " + funcName.value_or("null") + ": " +
                          Cross::DescribeException(std::current_exception()));
             }
