@@ -5,6 +5,7 @@
 #include "platform/android/FakeCrossAdapter.h"
 #include "platform/android/FakeJava.h"
 #include "platform/android/FakeSecondBridge.h"
+#include "platform/base/PlatformService.h"
 
 namespace farsail::android {
 namespace {
@@ -21,6 +22,11 @@ public:
 FakeCrossAdapter* BuiltInCrossAdapter(JavaInterop& java) {
     auto* builtIn = dynamic_cast<DefaultJava*>(&java);
     return builtIn != nullptr ? &builtIn->cross : nullptr;
+}
+
+std::shared_ptr<JavaInterop> JavaInterop::Current() {
+    PlatformService<JavaInterop>::Get();
+    return PlatformService<JavaInterop>::Installed();
 }
 
 std::shared_ptr<JavaInterop> JavaInterop::MakeDefault() {

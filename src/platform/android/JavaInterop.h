@@ -100,6 +100,8 @@ public:
     virtual ~JavaInterop() = default;
     // The default service: a FakeJava with the publishers' built-in answers.
     static std::shared_ptr<JavaInterop> MakeDefault();
+    // The installed service (the default built on first use), as a shared handle.
+    static std::shared_ptr<JavaInterop> Current();
 
     // A class handle; java.lang.ClassNotFoundException when there is no such class.
     virtual JClass FindClass(const std::string& className) = 0;

@@ -5,7 +5,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
 #include "sdk/cross/Helpers.h"
@@ -45,8 +44,7 @@ void LogError(const std::string& message) {
 }  // namespace
 
 AndroidRemotePlatform::AndroidRemotePlatform() {
-    farsail::PlatformService<JavaInterop>::Get();
-    m_java = farsail::PlatformService<JavaInterop>::Installed();
+    m_java = JavaInterop::Current();
     m_adapter = m_java->FindClass(kAdapterClass);
     m_poll = RunOnMainThread::MakeFunc([this] { return Poll(); });
     RunOnMainThread::Instance().Add(m_poll);

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "sdk/second/Handler.h"
 
@@ -15,8 +14,7 @@ using farsail::android::JObject;
 using farsail::android::LocalRef;
 
 std::shared_ptr<JavaInterop> Java() {
-    farsail::PlatformService<JavaInterop>::Get();
-    return farsail::PlatformService<JavaInterop>::Installed();
+    return JavaInterop::Current();
 }
 
 }  // namespace
