@@ -654,6 +654,9 @@ void SceneNpcData::PosDataInit(Vec2 BeginPos, bool left) {
     PosData->isLeft = left;
     PosData->SetTranWithOutClick(tran, 0, "", nullptr, true);
     PosData->currentPos = BeginPos;
+    // The binding leaves the speeds at 0: without the scene's speeds the walk would never
+    // end and the story waiting for it would never go on.
+    PosData->SetSpeed();
     if (Id >= 110000 && Id <= 119999) {
         PosData->defaultRunName = "walk";
     }
