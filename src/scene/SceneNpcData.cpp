@@ -22,6 +22,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
+#include "scene/TableInt.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
@@ -46,15 +47,9 @@ namespace {
 constexpr const char* kPlate = "scale/fontscale/namebg";
 constexpr const char* kSkelPrefix = "middle/";
 
-// Decimal text as an integer; anything else reads 0 with one error line naming `what`.
+// An integer cell of this NPC's row or record.
 std::int32_t ReadInt(std::string_view text, std::string_view what, std::int32_t id) {
-    farsail::ParseResult<std::int32_t> read = farsail::ParseInt32(text);
-    if (read) {
-        return read.value;
-    }
-    Log::Error("SceneNpcData: NPC " + farsail::Format(id) + " has the " + std::string(what) + " '" +
-               std::string(text) + "', not a whole number");
-    return 0;
+    return farsail::scene::ReadTableInt(text, "NPC " + farsail::Format(id) + "'s " + std::string(what));
 }
 
 void SetActive(SceneObject* object, bool active) {
@@ -208,7 +203,7 @@ void SceneNpcData::AddMove() {
     } else {
         walker = view->AddComponent<NpcSceneMove>();
         const float speed = SceneMainData::sceneType == tableMenu::scene_type::Sea ? 1.0f : 0.5f;
-        walker->Init(Vec2{std::fabs(rangX), 0}, shared_from_this(), skel, speed, "walk", false);
+        walker->Init(Vec2{std::fabs(rangX), 0}, weak_from_this().lock(), skel, speed, "walk", false);
     }
     enemyMove = walker;
 }

@@ -11,6 +11,7 @@
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneRecords.h"
+#include "scene/TableInt.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/EventTriggerListener.h"
@@ -29,15 +30,9 @@ namespace {
 
 constexpr const char* kPlate = "scale/fontscale/namebg";
 
-// Decimal text as an integer; anything else reads 0 with one error line.
+// An integer cell of this portal's rows.
 std::int32_t ReadInt(const std::string& text, const char* what, std::int32_t id) {
-    farsail::ParseResult<std::int32_t> read = farsail::ParseInt32(text);
-    if (read) {
-        return read.value;
-    }
-    Log::Error("ScenePortalData: portal " + farsail::Format(id) + " has the " + what + " '" + text +
-               "', not a whole number");
-    return 0;
+    return farsail::scene::ReadTableInt(text, "portal " + farsail::Format(id) + "'s " + what);
 }
 
 SceneObject* Find(SceneObject* root, const char* path) {

@@ -321,6 +321,17 @@ TEST_F(NpcTest, AddMoveByMode) {
     }
 }
 
+TEST_F(NpcTest, AWalkerOfARecordNotHeldBySharedPointerKeepsItsOwnPosition) {
+    SceneNpcData npc;
+    npc.tran = View();
+    npc.currentPos = Vec3{5, 20, 0};
+    npc.AddMove();
+    auto* walker = npc.tran->GetComponent<NpcSceneMove>();
+    ASSERT_NE(walker, nullptr);
+    RunFrames(10);
+    EXPECT_EQ(npc.currentPos, (Vec3{5, 20, 0})) << "the walker has no record to move";
+}
+
 TEST_F(NpcTest, TaskIconsPickTemplateTextureAndClickBox) {
     const std::string iconJson = R"({"name": "%s", "components": [{"type": "MeshRenderer",
         "materials": [{"name": "icon", "shader": "Unlit/Texture"}]}]})";
