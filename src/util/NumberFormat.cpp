@@ -1,4 +1,5 @@
 #include "util/NumberFormat.h"
+#include "util/NumberDigits.h"
 
 #include <bit>
 #include <cassert>
@@ -664,11 +665,8 @@ ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
     using U = std::make_unsigned_t<T>;
     if (text.size() <= static_cast<size_t>(std::numeric_limits<T>::digits10)) {  // cannot overflow
         U value = 0;
-        for (char c : text) {
-            if (!IsDigit(c)) {
-                return {};
-            }
-            value = value * 10 + static_cast<U>(c - '0');
+        if (!number::ReadPlainDigits(text, value)) {
+            return {};
         }
         return {negative ? static_cast<T>(U(0) - value) : static_cast<T>(value), ParseError::None};
     }
