@@ -39,6 +39,10 @@ bool ParseInteger(std::string_view item, int64_t& out) {
 }
 
 bool ParseFloatItem(std::string_view item, float& out) {
+    if (double plain = 0;
+        farsail::number::ReadPlainDouble(item, plain) && farsail::number::NarrowToFloat(plain, out)) {
+        return true;  // the usual item: an ASCII decimal
+    }
     auto parsed = farsail::ParseFloat(item);
     out = parsed.value;
     return parsed.has_value();
