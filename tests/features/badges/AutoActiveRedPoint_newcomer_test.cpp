@@ -4,6 +4,7 @@
 
 #include "features/badges/ActivityBadgesFixture.h"
 #include "scene/SceneMainData.h"
+#include "ui/WindowFixture.h"
 #include "util/TimeTool.h"
 
 namespace farsail::testing {
@@ -192,6 +193,45 @@ TEST_F(NewcomerBadgesTest, TestGiftShowsTheNextDueGiftAndQueuesItsWindowOnce) {
     SetNow(kNow + 1000);  // hidden
     AutoActiveRedPoint::Instance().CheckActive("39:1:1");
     EXPECT_EQ(Alone({"ActivePublicTestGift"}), 0);
+}
+
+// The openers against the window manager: the pop-up opens, and its close runs the
+// completion the forced pop-up queue handed over.
+class NewcomerPopUpTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        Serve({"UIActiveSevenDay", "UIActivePublicTestGift"});
+        StartScene();
+    }
+};
+
+TEST_F(NewcomerPopUpTest, OpenersOpenTheirPopUpAndPassItsCloseOn) {
+    struct Case {
+        const AutoActiveRedPoint::Opener* opener;
+        std::string window;
+    } cases[] = {
+        {&AutoActiveRedPoint::SevenDayOpener(), "UIActiveSevenDay"},
+        {&AutoActiveRedPoint::PublicTestGiftOpener(), "UIActivePublicTestGift"},
+    };
+    for (const Case& c : cases) {
+        TakeEvents();
+        int closed = 0;
+        (**c.opener)([&] { ++closed; });
+        RunFrames(2);
+        EXPECT_EQ(TakeEvents(), std::vector<std::string>{c.window + ".BaseInit:"});
+        EXPECT_EQ(UIManager::OpenTipNames, std::vector<std::string>{c.window});
+        UIManager::CloseTip("0", "");
+        RunFrames(1);
+        EXPECT_EQ(closed, 1) << c.window;
+
+        (**c.opener)({});  // run at once by the queue: no completion
+        RunFrames(2);
+        EXPECT_EQ(UIManager::OpenTipNames, std::vector<std::string>{c.window});
+        UIManager::CloseTip("0", "");
+        RunFrames(1);
+        EXPECT_TRUE(UIManager::OpenTipNames.empty()) << c.window;
+    }
 }
 
 }  // namespace
