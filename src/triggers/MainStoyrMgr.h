@@ -1,9 +1,9 @@
 #pragma once
 // MainStoyrMgr: the story manager. So far it holds what the task lists and the story
 // runner read: the player's tasks by type, the story progress, the one-time filling of
-// the pub heroes, the talk bubble whose typing a press may finish, the story-scene
-// versions of the steps, the end-of-step and end-of-story actions of the play, and the
-// chapter title notice.
+// the pub heroes, the talk bubble whose typing a press may finish, the NPCs a story waits
+// for while they walk, the story-scene versions of the steps, the end-of-step and
+// end-of-story actions of the play, and the chapter title notice.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +34,11 @@ public:
     // The talk bubble whose typing a press may finish (set by the click-through NPC
     // bubbles; read by the script assembly).
     std::shared_ptr<TalkMsc> NowTalkMsc;
+
+    // NPC ids still walking in the running story: the script side adds them, each NPC
+    // takes itself off when its walk ends; the last one to leave runs StoryTalkDeleAction.
+    std::vector<std::int32_t> StoryMovingNpcs;
+    std::function<void()> StoryTalkDeleAction;
 
     // Play a step in its separate story scene when it has one.
     bool isUse3DScene = true;

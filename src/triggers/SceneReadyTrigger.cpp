@@ -230,6 +230,7 @@ void SceneReadyTrigger::ModifyNpcPos() {
         if (npc.rota) {
             npc.rota->x += offset.y;
         }
+        npc.currentPos = Vec3(actor->currentPos3.x, actor->currentPos3.y, actor->currentPos3.z);
         actor->SetItemPos(Vec3(actor->currentPos3.x, actor->currentPos3.y, actor->currentPos3.z), true);
     }
 }

@@ -277,6 +277,7 @@ TEST_F(SceneReady, ReadySceneSetsUpMovesAndCompletes) {
         } else {
             EXPECT_FLOAT_EQ(fisher.pos->x, 3);
             EXPECT_FLOAT_EQ(fisher.rota->x, 15);
+            EXPECT_EQ(fisher.currentPos, (engine::Vec3{3, 15, 0}));
             EXPECT_FLOAT_EQ(step->Npcs.at("npc1")->currentPos3.x, 5);
             EXPECT_FLOAT_EQ(step->Npcs.at("npc1")->currentPos3.y, 30);
             EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "开始目标已被删除:nobody"));

@@ -109,7 +109,11 @@ TEST_F(StoryActors, NamesResolveToSceneObjectsOrStepActors) {
 }
 
 TEST_F(StoryActors, ANpcWrapperTakesTheStoryAngleAndTheNpcsLook) {
+    SceneObject* figure = Figure("npc12", Vec3(1, 1, 1));
+    scene->npcDatas.at(12)->tran = figure;
     StorySceneData actor(scene->npcDatas.at(12));
+    EXPECT_EQ(actor.item.Get(), figure);
+    EXPECT_EQ(actor.skel.Get(), Find(figure, "scale/spine"));
     EXPECT_FLOAT_EQ(actor.currentPos3.x, 4);
     EXPECT_FLOAT_EQ(actor.currentPos3.y, -30);
     EXPECT_FLOAT_EQ(actor.currentPos3.z, 7);

@@ -31,11 +31,11 @@ SceneObject* ChildOf(const farsail::engine::Ref<SceneObject>& parent, std::strin
     return child != nullptr ? &child->Owner() : nullptr;
 }
 
-// The scene object of a world-scene record, when the record keeps one.
+// The scene object of a world-scene record (`tran`), when the record keeps one.
 template <class Record>
 farsail::engine::Ref<SceneObject> ItemOf(const Record& record) {
-    if constexpr (requires { farsail::engine::Ref<SceneObject>(record.item); }) {
-        return farsail::engine::Ref<SceneObject>(record.item);
+    if constexpr (requires { farsail::engine::Ref<SceneObject>(record.tran); }) {
+        return farsail::engine::Ref<SceneObject>(record.tran);
     } else {
         return {};
     }
