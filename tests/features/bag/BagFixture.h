@@ -103,7 +103,7 @@ protected:
     }
 
     template <typename Map>
-    static std::vector<int32_t> Keys(const Map& map) {
+    static std::vector<int32_t> KeysOf(const Map& map) {
         std::vector<int32_t> out;
         for (const auto& [k, v] : map) {
             out.push_back(static_cast<int32_t>(k));
@@ -111,7 +111,7 @@ protected:
         return out;
     }
     template <typename Tabs>
-    static std::vector<int32_t> TabKeys(const Tabs& tabs) {
+    static std::vector<int32_t> TabsOf(const Tabs& tabs) {
         std::vector<int32_t> out;
         for (const auto& [k, v] : tabs) {
             out.push_back(k);
