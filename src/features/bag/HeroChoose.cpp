@@ -368,7 +368,7 @@ Vec2 HeroChoose::FillCell(Transform* cell, int32_t index, bool onlySize) {
     if (onlySize || cell == nullptr) {
         return size;
     }
-    cell->Owner().SetName(Format(index));
+    LoopScroll::NameWithIndex(*cell, index);
     if (index < 0 || static_cast<size_t>(index) >= heroDatas.size() || cell->ChildCount() < 2) {
         return size;
     }

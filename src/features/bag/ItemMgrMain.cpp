@@ -73,6 +73,21 @@ Result<bool> SubAttributePick::Pass(const TreeData::UserEquipsone& equip) const 
     return false;
 }
 
+farsail::Result<bool> PassEquipRest(const Table::equip& row, const TreeData::UserEquipsone& equip,
+                                    std::optional<int32_t> star, std::optional<int32_t> appraisal,
+                                    const SubAttributePick& subs) {
+    if (star) {
+        int32_t s = *star + 2;
+        if (s == 3 ? row.star > 3 : (s > 3 && row.star != s)) {
+            return false;
+        }
+    }
+    if (!PassAppraisal(appraisal, equip.State())) {
+        return false;
+    }
+    return subs.Active() ? subs.Pass(equip) : farsail::Result<bool>(true);
+}
+
 TypePositions InsTypePositions() {
     TypePositions out;
     int32_t at = 0;
@@ -130,23 +145,12 @@ Result<ItemMgrMain::EquipMap> ItemMgrMain::SetEquipData(const ChoiceMap& choose)
         if (part && *part >= 1 && e.equip_part_type != *part) {
             continue;
         }
-        if (star) {
-            int32_t s = *star + 2;
-            if (s == 3 ? e.star >= 4 : (s > 3 && e.star != s)) {
-                continue;
-            }
+        auto pass = PassEquipRest(e, *equip, star, appraisal, subs);
+        if (!pass) {
+            return Err{pass.error()};
         }
-        if (!PassAppraisal(appraisal, equip->State())) {
+        if (!*pass) {
             continue;
-        }
-        if (subs.Active()) {
-            auto pass = subs.Pass(*equip);
-            if (!pass) {
-                return Err{pass.error()};
-            }
-            if (!*pass) {
-                continue;
-            }
         }
         out.emplace(key, equip);
     }

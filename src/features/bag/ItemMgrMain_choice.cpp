@@ -36,23 +36,12 @@ Result<std::vector<int32_t>> ItemMgrMain::ShowHeroEquipByFilter(const EquipMap& 
         if (!PassWorn(worn, equip->HeroId())) {
             continue;
         }
-        if (star) {
-            int32_t s = *star + 2;
-            if (s == 3 ? e.star > 3 : (s > 3 && e.star != s)) {
-                continue;
-            }
+        auto pass = PassEquipRest(e, *equip, star, appraisal, subs);
+        if (!pass) {
+            return Err{pass.error()};
         }
-        if (!PassAppraisal(appraisal, equip->State())) {
+        if (!*pass) {
             continue;
-        }
-        if (subs.Active()) {
-            auto pass = subs.Pass(*equip);
-            if (!pass) {
-                return Err{pass.error()};
-            }
-            if (!*pass) {
-                continue;
-            }
         }
         out.push_back(key);
     }

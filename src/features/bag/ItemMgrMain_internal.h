@@ -95,6 +95,12 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_named;
 };
 
+// The star, appraisal and sub-attribute slots of an equipment list, in this order. The
+// star slot reads s = choice + 2: below 3 no filter, 3 stars up to 3, above 3 exactly s.
+farsail::Result<bool> PassEquipRest(const Table::equip& row, const TreeData::UserEquipsone& equip,
+                                    std::optional<int32_t> star, std::optional<int32_t> appraisal,
+                                    const SubAttributePick& subs);
+
 // Inscription type id -> its position among the common types in ascending id.
 using TypePositions = std::unordered_map<int32_t, int32_t>;
 TypePositions InsTypePositions();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,7 @@ TEST_F(HeroChooseTest, CellsSlideInOneAfterAnother) {
     }
     // Each cell starts one frame after the one before it, from x 650 at its own height.
     std::vector<int> shownAt(3, -1);
+    std::vector<int> homeAt(3, -1);
     std::vector<float> firstX(3, 0);
     for (int frame = 0; frame < 120; ++frame) {
         RunFrames(1);
@@ -310,6 +312,9 @@ TEST_F(HeroChooseTest, CellsSlideInOneAfterAnother) {
             if (shownAt[i] < 0 && cells[i]->ActiveSelf()) {
                 shownAt[i] = frame;
                 firstX[i] = cells[i]->GetTransform().LocalPosition().x;
+            }
+            if (shownAt[i] >= 0 && homeAt[i] < 0 && cells[i]->GetTransform().LocalPosition().x == homes[i].x) {
+                homeAt[i] = frame;
             }
         }
     }
@@ -321,6 +326,10 @@ TEST_F(HeroChooseTest, CellsSlideInOneAfterAnother) {
         EXPECT_LE(firstX[i], 650.0f);
         EXPECT_FLOAT_EQ(cells[i]->GetTransform().LocalPosition().x, homes[i].x) << "ends at home";
         EXPECT_FLOAT_EQ(cells[i]->GetTransform().LocalPosition().y, homes[i].y);
+        // A step of (distance squared) / 8000 a frame: about 8000 / distance frames.
+        const float distance = 650.0f - homes[i].x;
+        const int frames = static_cast<int>(std::ceil(8000.0f / distance));
+        EXPECT_NEAR(homeAt[i] - shownAt[i], frames, 1) << "cell " << i << " distance " << distance;
     }
 }
 
