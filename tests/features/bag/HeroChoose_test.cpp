@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIComponentTypes.h"
+#include "ui/UIManager.h"
 #include "ui/widgets/DragSkel.h"
 #include "ui/widgets/LoopScroll.h"
 #include "ui/widgets/NewText.h"
@@ -375,8 +376,17 @@ TEST_F(HeroChooseTest, FilterButtonLogsItsPressAndCountTextCanBeReplaced) {
     EXPECT_EQ(TextAt(count), "") << "the window writes the count itself";
     Transform* button = PartOf(panel, "bg/fliter");
     ASSERT_TRUE(EventTriggerListener::Get(button)->onClick);
+    panel.filterList = {1, -2, 3};
     EventTriggerListener::Get(button)->onClick(&button->Owner());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "clickfliter"));
+    // The pop-up gets the three titles and the choice in force.
+    std::vector<std::pair<std::string, std::string>> titles(UIManager::FliterTipUseDatas.begin(),
+                                                            UIManager::FliterTipUseDatas.end());
+    EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::string>>{
+                          {"种族", "race"}, {"职业", "profession"}, {"排序", "sort"}}));
+    EXPECT_EQ(UIManager::flitLst, (Ids{1, -2, 3}));
+    UIManager::FliterTipUseDatas.clear();
+    UIManager::flitLst.clear();
 }
 
 }  // namespace
