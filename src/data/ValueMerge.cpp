@@ -142,7 +142,9 @@ private:
     };
 
     // A span of keys worth a table: at most four entries a key (plus a small floor).
-    static bool Dense(std::uint64_t span, std::size_t count) { return span < 4 * static_cast<std::uint64_t>(count) + 64; }
+    static bool Dense(std::uint64_t span, std::size_t count) {
+        return span < 4 * static_cast<std::uint64_t>(count) + 64;
+    }
 
     std::uint64_t Offset(std::int64_t key) const {
         return static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(m_base);
@@ -172,7 +174,8 @@ private:
     }
 
     void Rehash(std::size_t capacity) {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
+        std::vector<Slot> old =
+            std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
         m_mask = capacity - 1;
         m_count = 0;
         for (const Slot& slot : old) {
@@ -213,7 +216,8 @@ public:
     using Index = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, std::int64_t>;
 
     // incoming: the number of records to come, so the index and the lists grow once.
-    ListMerge(TreeListBase& list, const TreeMemberInfo& key, std::size_t incoming) : m_list(list), m_key(key) {
+    ListMerge(TreeListBase& list, const TreeMemberInfo& key, std::size_t incoming)
+        : m_list(list), m_key(key) {
         m_items = m_list.RawTake();
         std::size_t n = m_items.size();
         m_items.reserve(n + incoming);
@@ -357,7 +361,8 @@ private:
     std::vector<std::shared_ptr<void>> m_items;
     std::vector<std::uint8_t> m_dead;
     std::vector<std::uint32_t> m_next;
-    std::vector<std::shared_ptr<void>> m_retired;  // replaced text-keyed records, whose Key texts the index may view
+    std::vector<std::shared_ptr<void>>
+        m_retired;  // replaced text-keyed records, whose Key texts the index may view
     std::conditional_t<std::is_same_v<T, std::string>, TextIndex, IntIndex> m_index;
     std::uint32_t m_firstNull = kNone;
     bool m_nulls = false;

@@ -1,4 +1,5 @@
 #include "util/NumberFormat.h"
+#include "util/NumberDigits.h"
 
 #include <bit>
 #include <cassert>
@@ -51,7 +52,7 @@ constexpr int kDoublePrecision = 15;
 struct Digits {
     char d[kDigitBuffer] = {};  // significant digits, NUL-terminated, no trailing zeros
     int count = 0;              // strlen(d)
-    int scale = 0;                // value = 0.d1d2d3... * 10^scale
+    int scale = 0;              // value = 0.d1d2d3... * 10^scale
     bool negative = false;
 };
 
@@ -147,7 +148,8 @@ bool FromShortest(T v, int precision, Digits& n) {
         // ulp = 2^ulpExponent must stay below 10^(exponent - precision + 1).
         int ulpExponent = binaryExponent - std::numeric_limits<T>::digits;
         constexpr double kLog10Of2 = 0.30102999566398120;
-        if (!(static_cast<double>(ulpExponent) * kLog10Of2 < static_cast<double>(exponent - precision + 1) - 1e-6)) {
+        if (!(static_cast<double>(ulpExponent) * kLog10Of2 <
+              static_cast<double>(exponent - precision + 1) - 1e-6)) {
             return false;
         }
     }
@@ -285,14 +287,18 @@ public:
         m_buf[m_len++] = c;
         return *this;
     }
-    Sink& operator+=(const std::string& s) { return s.size() == 1 ? *this += s[0] : Append(s.data(), s.size()); }
+    Sink& operator+=(const std::string& s) {
+        return s.size() == 1 ? *this += s[0] : Append(s.data(), s.size());
+    }
     Sink& append(size_t count, char c) {
         for (; count > 0; --count) {
             *this += c;
         }
         return *this;
     }
-    Sink& append(const char* begin, const char* end) { return Append(begin, static_cast<size_t>(end - begin)); }
+    Sink& append(const char* begin, const char* end) {
+        return Append(begin, static_cast<size_t>(end - begin));
+    }
     Sink& Append(const char* p, size_t n) {
         if (n > sizeof m_buf - m_len) {
             Spill();
@@ -664,11 +670,8 @@ ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
     using U = std::make_unsigned_t<T>;
     if (text.size() <= static_cast<size_t>(std::numeric_limits<T>::digits10)) {  // cannot overflow
         U value = 0;
-        for (char c : text) {
-            if (!IsDigit(c)) {
-                return {};
-            }
-            value = value * 10 + static_cast<U>(c - '0');
+        if (!number::ReadPlainDigits(text, value)) {
+            return {};
         }
         return {negative ? static_cast<T>(U(0) - value) : static_cast<T>(value), ParseError::None};
     }
@@ -725,23 +728,7 @@ bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out
     if (&nf != &NumberFormat::Invariant() && !HasPlainSigns(nf)) {  // the invariant culture's are
         return false;
     }
-    const char* p = text.data();
-    const char* end = p + text.size();
-    bool negative = false;
-    if (p != end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || !(IsDigit(*p) || *p == '.')) {
-        return false;
-    }
-    double value = 0;
-    auto r = std::from_chars(p, end, value);
-    if (r.ec != std::errc() || r.ptr != end || std::isinf(value)) {
-        return false;
-    }
-    out = value == 0 ? 0.0 : (negative ? -value : value);
-    return true;
+    return number::ReadPlainDouble(text, out);
 }
 
 }  // namespace
@@ -851,11 +838,11 @@ ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf) {
     if (!d) {
         return {0.0f, d.error};
     }
-    float value = static_cast<float>(d.value);
-    if (std::isinf(value) && !std::isinf(d.value)) {
+    float value = 0;
+    if (!number::NarrowToFloat(d.value, value)) {
         return {0.0f, ParseError::Overflow};
     }
-    return {value == 0 ? 0.0f : value, ParseError::None};
+    return {value, ParseError::None};
 }
 
 // [SECTION] Rounding helpers

@@ -80,13 +80,17 @@ TEST(ValueMerge, ListByIntegerKey) {
          R"([{"Key":-2},{"Key":9,"RoleSerId":"x"},{"Key":-1},{"Key":3,"RoleSerId":"y"}])",
          "3:y 9:x"},
         // Keys far beyond the stored range, below it, and a little above it.
-        {{1, 2, 3}, R"([{"Key":2000000000,"RoleSerId":"a"},{"Key":2,"RoleSerId":"b"},{"Key":-3}])",
+        {{1, 2, 3},
+         R"([{"Key":2000000000,"RoleSerId":"a"},{"Key":2,"RoleSerId":"b"},{"Key":-3}])",
          "1:o0 2:b 2000000000:a"},
-        {{10, 11}, R"([{"Key":4,"RoleSerId":"a"},{"Key":11,"RoleSerId":"b"},{"Key":-10},{"Key":4,"RoleSerId":"c"}])",
+        {{10, 11},
+         R"([{"Key":4,"RoleSerId":"a"},{"Key":11,"RoleSerId":"b"},{"Key":-10},{"Key":4,"RoleSerId":"c"}])",
          "11:b 4:c"},
-        {{0, 1}, R"([{"Key":50,"RoleSerId":"a"},{"Key":1,"RoleSerId":"b"},{"Key":50,"RoleSerId":"c"}])",
+        {{0, 1},
+         R"([{"Key":50,"RoleSerId":"a"},{"Key":1,"RoleSerId":"b"},{"Key":50,"RoleSerId":"c"}])",
          "0:o0 1:b 50:c"},
-        {{-2147483647, 2147483647}, R"([{"Key":2147483647,"RoleSerId":"a"},{"Key":-2147483647}])",
+        {{-2147483647, 2147483647},
+         R"([{"Key":2147483647,"RoleSerId":"a"},{"Key":-2147483647}])",
          "-2147483647:o0"},
     };
     for (const auto& c : cases) {
@@ -145,7 +149,8 @@ TEST(ValueMerge, ListByIntegerKeyAgreesWithThePlainRulesOnRandomKeys) {
                 std::erase_if(model, [&](const auto& e) { return e.first == -k; });
                 continue;
             }
-            auto found = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == k; });
+            auto found =
+                std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == k; });
             if (found != model.end()) {
                 found->second = r->RoleSerId();
             } else {
@@ -153,7 +158,8 @@ TEST(ValueMerge, ListByIntegerKeyAgreesWithThePlainRulesOnRandomKeys) {
             }
         }
         ASSERT_TRUE(
-            farsail::MergeListRecords(&list, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>()).ok());
+            farsail::MergeListRecords(&list, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>())
+                .ok());
         std::string expected;
         for (const auto& [k, tag] : model) {
             expected += (expected.empty() ? "" : " ") + std::to_string(k) + ":" + tag;
