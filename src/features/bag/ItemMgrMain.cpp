@@ -88,6 +88,19 @@ farsail::Result<bool> PassEquipRest(const Table::equip& row, const TreeData::Use
     return subs.Active() ? subs.Pass(equip) : farsail::Result<bool>(true);
 }
 
+InsSlots::InsSlots(const ItemMgrMain::ChoiceMap* choose)
+    : m_worn(Single(choose, 1)), m_quality(Single(choose, 2)), m_star(Single(choose, 3)), m_types(Multi(choose, 4)) {
+    if (m_types) {
+        m_positions = InsTypePositions();
+    }
+}
+
+bool InsSlots::Pass(const Table::inscriptions& row, int32_t heroId) const {
+    return PassWorn(m_worn, heroId) && !(m_quality && *m_quality != 0 && row.prop_quality != *m_quality + 2) &&
+           !(m_star && *m_star > 0 && row.star != *m_star) &&
+           !(m_types && !PassTypes(m_positions, *m_types, row.ModifyId));
+}
+
 TypePositions InsTypePositions() {
     TypePositions out;
     int32_t at = 0;
@@ -418,11 +431,7 @@ Result<ItemMgrMain::InsMap> ItemMgrMain::GetInsData(const ChoiceMap* choose, boo
         return Err{root.error()};
     }
     auto table = Cache().inscriptionsTable();
-    std::optional<int32_t> worn = Single(choose, 1);
-    std::optional<int32_t> quality = Single(choose, 2);
-    std::optional<int32_t> star = Single(choose, 3);
-    const std::vector<int32_t>* types = Multi(choose, 4);
-    TypePositions positions = types ? InsTypePositions() : TypePositions{};
+    InsSlots slots(choose);
 
     farsail::OrderedMap<std::string, int32_t> same;
     InsMap out;
@@ -435,17 +444,7 @@ Result<ItemMgrMain::InsMap> ItemMgrMain::GetInsData(const ChoiceMap* choose, boo
         if (!row) {
             return Err{row.error()};
         }
-        const Table::inscriptions& r = **row;
-        if (!PassWorn(worn, ins->HeroId())) {
-            continue;
-        }
-        if (quality && *quality != 0 && r.prop_quality != *quality + 2) {
-            continue;
-        }
-        if (star && *star > 0 && r.star != *star) {
-            continue;
-        }
-        if (types && !PassTypes(positions, *types, r.ModifyId)) {
+        if (!slots.Pass(**row, ins->HeroId())) {
             continue;
         }
         if (needOverLep) {

@@ -52,11 +52,7 @@ Result<std::vector<int32_t>> ItemMgrMain::ShowInsTipByFilter(const InsMap& datas
                                                              int32_t OnIndex, int32_t posId, int32_t heroId,
                                                              int32_t type, const std::vector<int32_t>& haveTypes) {
     auto table = Cache().inscriptionsTable();
-    std::optional<int32_t> worn = Single(&choose, 1);
-    std::optional<int32_t> quality = Single(&choose, 2);
-    std::optional<int32_t> star = Single(&choose, 3);
-    const std::vector<int32_t>* types = Multi(&choose, 4);
-    TypePositions positions = types ? InsTypePositions() : TypePositions{};
+    InsSlots slots(&choose);
 
     std::vector<int32_t> out;
     for (const auto& [key, ins] : datas) {
@@ -78,16 +74,7 @@ Result<std::vector<int32_t>> ItemMgrMain::ShowInsTipByFilter(const InsMap& datas
         if (std::find(haveTypes.begin(), haveTypes.end(), r.Inscriptions_type) != haveTypes.end()) {
             continue;
         }
-        if (!PassWorn(worn, ins->HeroId)) {
-            continue;
-        }
-        if (star && *star > 0 && r.star != *star) {
-            continue;
-        }
-        if (quality && *quality != 0 && r.prop_quality != *quality + 2) {
-            continue;
-        }
-        if (types && !PassTypes(positions, *types, r.ModifyId)) {
+        if (!slots.Pass(r, ins->HeroId)) {
             continue;
         }
         out.push_back(key);

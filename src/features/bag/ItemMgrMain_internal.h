@@ -111,6 +111,19 @@ inline bool PassTypes(const TypePositions& positions, const std::vector<int32_t>
     return it != positions.end() && std::find(chosen.begin(), chosen.end(), it->second) != chosen.end();
 }
 
+// The slots of an inscription list, read once per call: 1 worn, 2 quality (0 all, else
+// prop_quality = choice + 2), 3 star (above 0: exactly that star), 4 types (positions).
+class InsSlots {
+public:
+    explicit InsSlots(const ItemMgrMain::ChoiceMap* choose);
+    bool Pass(const Table::inscriptions& row, int32_t heroId) const;
+
+private:
+    std::optional<int32_t> m_worn, m_quality, m_star;
+    const std::vector<int32_t>* m_types = nullptr;
+    TypePositions m_positions;
+};
+
 // Three-way comparisons: negative puts a first.
 inline int Desc(int64_t a, int64_t b) {
     return a > b ? -1 : (a < b ? 1 : 0);
