@@ -23,6 +23,8 @@ public:
     // the current one); absent until the progress is known.
     struct StoryData {
         std::optional<Map<std::int32_t, Map<std::int32_t, std::vector<std::int32_t>>>> OverIndexs;
+        // Story task item id -> the count held.
+        Map<std::int64_t, std::int64_t> HaveTaskIds;
     };
 
     // Task type -> task id -> state (0: in progress).
