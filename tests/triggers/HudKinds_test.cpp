@@ -1,4 +1,10 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "TriggersFixture.h"
+#include "common/TempDir.h"
+#include "triggers/curve/CurveData.h"
 #include "common/MemoryBundles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Camera.h"
@@ -198,6 +204,52 @@ TEST_F(HudKindsTest, DormantHudNumberRoutine) {
     EXPECT_EQ(done, 1);
     EXPECT_FLOAT_EQ(copy->GetComponent<engine::ui::CanvasGroup>()->alpha, 0);
     EXPECT_NEAR(copy->GetTransform().LocalPosition().y, 200, 1e-3);
+}
+
+// ------------------------------------------------------------------ stored HUD nodes
+
+TEST_F(HudKindsTest, HudNodeRectangleKeepsItsHeight) {
+    auto node = HUDNode::ReadSkill(5, "治疗");
+    EXPECT_EQ(node->rect(), (engine::Rect{20, 20, 150, 380}));
+    node->set_rect(engine::Rect{7, 8, 90, 12});
+    EXPECT_EQ(node->rect(), (engine::Rect{7, 8, 90, 380}));
+    EXPECT_FLOAT_EQ(node->rectH, 380);
+    EXPECT_FLOAT_EQ(node->rectX, 7);
+}
+
+TEST_F(HudKindsTest, StoredHudNodesAreReadAndSaved) {
+    HUDNode stored(1, "暴击");
+    stored.tem->stringValue = "上";
+    stored.curveData->time = 0.75f;
+    stored.rectX = 300;
+    Store("Res/Skill/hud/1", stored);
+    assets->assets["Res/Skill/hud/2"] = "not a node";
+
+    SkillSystem& system = SkillSystem::Instance();
+    const auto& nodes = system.hudDatas();
+    ASSERT_EQ(nodes.size(), system.states.size());
+    const HUDNode& read = *nodes.at(1);
+    EXPECT_EQ(read.nodeName, "暴击");
+    EXPECT_EQ(read.tem->Text(), "上");
+    ASSERT_TRUE(read.curveData);
+    EXPECT_FLOAT_EQ(read.curveData->time, 0.75f);
+    EXPECT_FLOAT_EQ(read.rectX, 300);
+    // Unreadable bytes and absent nodes: the defaults of that state.
+    EXPECT_EQ(nodes.at(2)->nodeName, "闪避");
+    EXPECT_EQ(nodes.at(2)->tem->Text(), "中");
+    EXPECT_EQ(nodes.at(3)->nodeName, "格挡");
+
+    TempDir dir;
+    engine.App().dataPath = dir.path().string();
+    std::filesystem::create_directories(dir / "Res/Skill/hud");
+    ASSERT_TRUE(stored.SaveToFile().ok());
+    std::ifstream in(dir / "Res/Skill/hud/1.bytes", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto back = SerializeHelper1::MemoryToInstance<HUDNode>(bytes);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ((*back)->Id, 1);
+    EXPECT_EQ((*back)->tem->Text(), "上");
+    EXPECT_FLOAT_EQ((*back)->rectX, 300);
 }
 
 }  // namespace
