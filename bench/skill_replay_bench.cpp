@@ -152,38 +152,55 @@ public:
     }
 };
 
-std::shared_ptr<SkillInstance> HeavyInstance() {
+// A bench graph: nodes with their own curve sets over 16-key tracks, and the volley roots.
+struct BenchGraph {
     SkillAsset asset;
     int32_t next = 0;
-    auto node = [&](const std::string& kind, float start) {
+    float time = 0.6f;
+    std::vector<std::shared_ptr<CurveAsset> CurveData::*> tracks = {&CurveData::sumCurveX, &CurveData::sumCurveY,
+                                                                   &CurveData::sumCurveYS};
+
+    std::shared_ptr<SkillTriggerNode> Node(const std::string& kind, float start) {
         auto made = std::make_shared<SkillTriggerNode>();
         made->nodeName = kind;
         made->Id = ++next;
         made->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, "");
         auto curve = std::make_shared<CurveData>("bench");
-        curve->time = 0.6f;
-        for (auto* track : {&curve->sumCurveX, &curve->sumCurveY, &curve->sumCurveYS}) {
-            *track = Curve(16);
+        curve->time = time;
+        for (auto track : tracks) {
+            (*curve).*track = Curve(16);
         }
         made->curveMoveData = curve;
         asset.AllTriggers[made->Id] = made;
         return made;
-    };
-    for (int volley = 0; volley < 3; ++volley) {
-        auto root = node("消耗目标", 0.1f * volley);
+    }
+    // The root of volley `volley`: all 18 targets, sorted by the volley number.
+    std::shared_ptr<SkillTriggerNode> Root(int volley) {
+        auto root = Node("消耗目标", 0.1f * static_cast<float>(volley));
         root->values["len"] = std::make_shared<TriggerTen>("人数", "int", 18);
         root->values["sort"] = std::make_shared<TriggerTen>("排序", "int", volley);
         asset.RootTriggers.push_back(root->Id);
+        return root;
+    }
+    std::shared_ptr<SkillInstance> Build() const {
+        auto built = SkillInstance::Build(asset);
+        return built.ok() ? *built : nullptr;
+    }
+};
+
+std::shared_ptr<SkillInstance> HeavyInstance() {
+    BenchGraph graph;
+    for (int volley = 0; volley < 3; ++volley) {
+        auto root = graph.Root(volley);
         std::shared_ptr<SkillTriggerNode> last;
         for (int effect = 0; effect < 10; ++effect) {
-            auto step = node("效果", 0.05f * effect);
+            auto step = graph.Node("效果", 0.05f * static_cast<float>(effect));
             root->childs.push_back(step);
             last = step;
         }
-        last->childs.push_back(node("收尾", 0));
+        last->childs.push_back(graph.Node("收尾", 0));
     }
-    auto built = SkillInstance::Build(asset);
-    return built.ok() ? *built : nullptr;
+    return graph.Build();
 }
 
 void BM_HeavyCast(benchmark::State& state) {
@@ -234,43 +251,26 @@ BENCHMARK(BM_HeavyCast)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------- the heavy cast, built kinds
 
 std::shared_ptr<SkillInstance> HeavyKindsInstance() {
-    SkillAsset asset;
-    int32_t next = 0;
+    BenchGraph graph;
+    graph.time = 0.4f;
+    graph.tracks.push_back(&CurveData::sumCurveZ);
     auto text = [](const std::string& v) { return std::make_shared<TriggerTen>("", "string", false, 0.0f, v); };
-    auto node = [&](const std::string& kind, float start) {
-        auto made = std::make_shared<SkillTriggerNode>();
-        made->nodeName = kind;
-        made->Id = ++next;
-        made->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, "");
-        auto curve = std::make_shared<CurveData>("bench");
-        curve->time = 0.4f;
-        for (auto* track : {&curve->sumCurveX, &curve->sumCurveY, &curve->sumCurveYS, &curve->sumCurveZ}) {
-            *track = Curve(16);
-        }
-        made->curveMoveData = curve;
-        asset.AllTriggers[made->Id] = made;
-        return made;
-    };
     for (int volley = 0; volley < 3; ++volley) {
-        auto root = node("消耗目标", 0.1f * volley);
-        root->values["len"] = std::make_shared<TriggerTen>("人数", "int", 18);
-        root->values["sort"] = std::make_shared<TriggerTen>("排序", "int", volley);
-        asset.RootTriggers.push_back(root->Id);
-        auto fly = node("飞行物", 0);
+        auto root = graph.Root(volley);
+        auto fly = graph.Node("飞行物", 0);
         fly->values["end"] = text("所有受击方");
         fly->values["prefabName"] = text("effect/bench");
-        auto effect = node("播放特效", 0.05f);
+        auto effect = graph.Node("播放特效", 0.05f);
         effect->values["begin"] = text("所有受击方");
         effect->values["prefabName"] = text("effect/bench");
         effect->values["time"] = std::make_shared<TriggerTen>("", "float", false, 0.3f, "");
-        auto anim = node("播放动画", 0.05f);
+        auto anim = graph.Node("播放动画", 0.05f);
         anim->values["isOur"] = text("受击方");
         anim->values["aniName1"] = text("hit");
         root->childs = {fly, effect, anim};
-        fly->childs.push_back(node("结束", 0));
+        fly->childs.push_back(graph.Node("结束", 0));
     }
-    auto built = SkillInstance::Build(asset);
-    return built.ok() ? *built : nullptr;
+    return graph.Build();
 }
 
 farsail::engine::SceneObject* Figure(Engine& engine, const std::string& name) {

@@ -1,6 +1,7 @@
 #include "triggers/skill/HUDNode.h"
 
 #include "platform/engine/Engine.h"
+#include "triggers/EditorRect.h"
 #include "triggers/StoredParts.h"
 #include "triggers/curve/CurveData.h"
 #include "util/AssetCodec.h"
@@ -33,20 +34,11 @@ std::shared_ptr<HUDNode> HUDNode::ReadSkill(int32_t hudId, const std::string& _n
 }
 
 farsail::engine::Rect HUDNode::rect() {
-    if (_rect == farsail::engine::Rect{} && (rectX != 0 || rectY != 0 || rectW != 0 || rectH != 0)) {
-        _rect = farsail::engine::Rect{rectX, rectY, rectW, rectH};
-    }
-    _rect.height = static_cast<float>(Height);
-    return _rect;
+    return editor_rect::Shown(_rect, rectX, rectY, rectW, rectH, static_cast<float>(Height));
 }
 
 void HUDNode::set_rect(farsail::engine::Rect value) {
-    _rect = value;
-    const farsail::engine::Rect shown = rect();
-    rectX = shown.x;
-    rectY = shown.y;
-    rectW = shown.width;
-    rectH = shown.height;
+    editor_rect::Store(_rect, value, static_cast<float>(Height), rectX, rectY, rectW, rectH);
 }
 
 farsail::Result<void> HUDNode::SaveToFile() const {

@@ -38,6 +38,29 @@ std::shared_ptr<TriggerTen> TextParam(const char* caption) {
     return std::make_shared<TriggerTen>(caption, "string", false, 0.0f, "");
 }
 
+void AddBannerDefaults(TriggerValues& defaults) {
+    defaults["prefabName"] = TextParam("预制路径");
+    defaults["posx"] = FloatParam("开始位置x");
+    defaults["posy"] = FloatParam("开始位置y");
+}
+
+// The template and start offset of the banner kinds.
+void ReadBannerParams(const TriggerValues& values, std::string& prefabName, float& posx, float& posy) {
+    auto find = [&values](const char* key) -> const TriggerTen* {
+        auto found = values.find(key);
+        return found != values.end() ? found->second.get() : nullptr;
+    };
+    if (const TriggerTen* p = find("prefabName")) {
+        prefabName = p->Text();
+    }
+    if (const TriggerTen* p = find("posx")) {
+        posx = p->floatValue;
+    }
+    if (const TriggerTen* p = find("posy")) {
+        posy = p->floatValue;
+    }
+}
+
 // The interface-root local point over a world point (zero without the root's rectangle).
 Vec2 HudPoint(Vec3 world) {
     SceneObject* root = UIManager::Root.Get();
@@ -83,24 +106,12 @@ Routine BannerIE(Ref<SceneObject> banner, Ref<CanvasGroup> group, std::function<
 
 // ------------------------------------------------------------------ 显示技能名
 
-ShowSkillNameTrigger::ShowSkillNameTrigger() {
-    valuesDefault["prefabName"] = TextParam("预制路径");
-    valuesDefault["posx"] = FloatParam("开始位置x");
-    valuesDefault["posy"] = FloatParam("开始位置y");
-}
+ShowSkillNameTrigger::ShowSkillNameTrigger() { AddBannerDefaults(valuesDefault); }
 
 void ShowSkillNameTrigger::Init(TriggerValues& values) {
     MergeDefaults(values);
     ReadStartTime(values);
-    if (const TriggerTen* p = Param(values, "prefabName")) {
-        prefabName = p->Text();
-    }
-    if (const TriggerTen* p = Param(values, "posx")) {
-        posx = p->floatValue;
-    }
-    if (const TriggerTen* p = Param(values, "posy")) {
-        posy = p->floatValue;
-    }
+    ReadBannerParams(values, prefabName, posx, posy);
 }
 
 void ShowSkillNameTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
@@ -150,9 +161,7 @@ RoutineHandle ShowSkillNameTrigger::ShowOne(const std::string& prefabName, const
 ShowHUDTrigger::ShowHUDTrigger() {
     valuesDefault["isHpOrMp"] = std::make_shared<TriggerTen>(
         "类型", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"血量", "蓝量"}), "");
-    valuesDefault["prefabName"] = TextParam("预制路径");
-    valuesDefault["posx"] = FloatParam("开始位置x");
-    valuesDefault["posy"] = FloatParam("开始位置y");
+    AddBannerDefaults(valuesDefault);
 }
 
 void ShowHUDTrigger::Init(TriggerValues& values) {
@@ -161,15 +170,7 @@ void ShowHUDTrigger::Init(TriggerValues& values) {
     if (const TriggerTen* p = Param(values, "isHpOrMp")) {
         isHpOrMp = p->Text();
     }
-    if (const TriggerTen* p = Param(values, "prefabName")) {
-        prefabName = p->Text();
-    }
-    if (const TriggerTen* p = Param(values, "posx")) {
-        posx = p->floatValue;
-    }
-    if (const TriggerTen* p = Param(values, "posy")) {
-        posy = p->floatValue;
-    }
+    ReadBannerParams(values, prefabName, posx, posy);
 }
 
 void ShowHUDTrigger::Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&,
