@@ -27,6 +27,9 @@ public:
     // table) under the hero id. A missing placeholder is skipped.
     static void SetPubStoryId(const std::string& sceneName, const std::shared_ptr<SceneData>& data);
 
+    // The NPC's object in the current scene; missing until it is placed.
+    farsail::engine::Ref<farsail::engine::SceneObject> tran;
+
     // The walker that stopped to look at the player; StopLookAt lets it walk again.
     static inline farsail::engine::Ref<farsail::engine::Behaviour> lookAtMove;
     // Enables a live walker of lookAtMove again and empties the slot.
