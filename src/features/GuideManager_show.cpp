@@ -215,8 +215,10 @@ void GuideManager::ShowUI(int32_t index) {
         oldOrder = own->order;
         oldSortLayer = CanvasLayer(element);
     }
+    TranTool::SetDepth(target, kLiftDepth);
     layerString.clear();
     if (Has(nowCsvFile, index, Rule::RecordLayers)) {
+        // Recorded with the lift's own canvas, so that the release lines up with the record.
         for (const Canvas* canvas : element.GetComponentsInChildren<Canvas>(true)) {
             layerString.push_back(canvas->SortingLayerName());
         }
@@ -224,7 +226,7 @@ void GuideManager::ShowUI(int32_t index) {
             layerString.push_back(renderer->sortingLayerName);
         }
     }
-    Lift(target, kLiftDepth);
+    if (auto* uiDepth = element.GetComponent<UIDepth>()) uiDepth->SetSortingLayer("msg");
 
     // Point.
     Mask();
@@ -381,6 +383,16 @@ void GuideManager::ReleaseUI(bool askNext) {
         }
         childClick.clear();
     }
+    // The pointers leave the element first, so that the layers given back below it are
+    // the element's own, in the order they were recorded.
+    Transform* mask = Mask();
+    for (const Node& part : {descTrf, handTrf, arrowTrf}) {
+        if (!part) continue;
+        if (mask != nullptr && element != nullptr && part->GetTransform().IsChildOf(&element->GetTransform())) {
+            TranTool::SetParentOverride(&part->GetTransform(), mask, false);
+        }
+        part->SetActive(false);
+    }
     if (element != nullptr) {
         if (haveUIDepth) {
             if (auto* depth = element->GetComponent<UIDepth>()) {
@@ -433,14 +445,6 @@ void GuideManager::ReleaseUI(bool askNext) {
     m_followOff.clear();
     SetListenersEnabled(m_dragOff, true);
     StopAnimations();
-    Transform* mask = Mask();
-    for (const Node& part : {descTrf, handTrf, arrowTrf}) {
-        if (!part) continue;
-        if (mask != nullptr && element != nullptr && part->GetTransform().IsChildOf(&element->GetTransform())) {
-            TranTool::SetParentOverride(&part->GetTransform(), mask, false);
-        }
-        part->SetActive(false);
-    }
     ShowMask(nowIndex < static_cast<int32_t>(lines.size()));
     if (element != nullptr) RemoveRelease(element);
     if (NeedCopy) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SilentScripts.h"
 #include "features/GuideManager.h"
 #include "features/GuideMgr.h"
 #include "platform/base/PlatformService.h"
@@ -28,6 +29,9 @@ inline std::string GuideLineText(const std::string& desc, int arrows = 3, const 
 class GuideFixture : public WindowFixture {
 protected:
     void SetUp() override {
+        // The test windows link classes under the script assembly; the server value intake
+        // of the other tests in this program then needs its script calls answered.
+        RegisterSilentScripts();
         WindowFixture::SetUp();
         PlatformService<AssetSource>::Install(source);
         window = StartScene();
