@@ -109,6 +109,7 @@ void GuideOne::SetMoreBtnCanDestory(bool needDel) {
 
 void GuideOne::SetChildItem(SceneObject* item) {
     childItem = item;
+    m_childSet = item != nullptr;
 }
 
 void GuideOne::AddGoToId() {
@@ -278,7 +279,7 @@ void GuideOne::Guide(Action callback) {
     Transform* element = nullptr;
     if (childItem) {
         element = &childItem->GetTransform();
-    } else if (SceneObject* own = Owner(); own != nullptr && !own->Dying()) {
+    } else if (SceneObject* own = Owner(); !m_childSet && own != nullptr && !own->Dying()) {
         element = &own->GetTransform();
     }
     if (element == nullptr) {

@@ -64,6 +64,9 @@ private:
     // The score-task check of chain 43: may set CheckGuide by the chain parameter.
     void ScoreTaskCheck();
     void Swell(farsail::engine::Transform* element, float step, Action callback);
+
+    // childItem was given: when it is gone the marker has no element to play.
+    bool m_childSet = false;
 };
 
 // On a window object: its opening animation calls Anifinl at its end.
