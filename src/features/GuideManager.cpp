@@ -301,13 +301,14 @@ void GuideManager::FinishGuide() {
     Start = false;
     isFinish = true;
     shown = Shown::None;
+    // The finished guide's records are dropped before its callback, which may start another.
+    sceneOnClick.clear();
+    NeedGuides.clear();
+    if (Has(nowCsvFile, 0, Rule::ContinueAfter)) continueGuide = true;
     Action callback = std::move(FinishCallback);
     FinishCallback = nullptr;
     if (callback) callback();
     Log::Info("Finish");
-    sceneOnClick.clear();
-    NeedGuides.clear();
-    if (Has(nowCsvFile, 0, Rule::ContinueAfter)) continueGuide = true;
     StartQueued();
 }
 

@@ -167,6 +167,19 @@ TEST_F(ForcedGuide, AGuideThatCannotBeReadIsSkippedWithoutItsCallback) {
     EXPECT_EQ(order.size(), 2u);
 }
 
+TEST_F(ForcedGuide, SomeGuidesLetTheScriptsGoOnWhenTheyFinish) {
+    const std::pair<const char*, bool> cases[] = {
+        {"unionGuide", true}, {"pvpGuide", true}, {"pubtaskGuide", true}, {"bagGuide", false}};
+    for (const auto& [name, goesOn] : cases) {
+        SCOPED_TRACE(name);
+        guide().clear();
+        source->guides[name] = GuideLineText("a");
+        guide().Init(name, 0);  // no marker: finishes at once
+        EXPECT_TRUE(guide().isFinish);
+        EXPECT_EQ(guide().continueGuide, goesOn);
+    }
+}
+
 TEST_F(ForcedGuide, MaskPressAdvancesAGoNextStep) {
     source->guides["g"] = GuideLineText("a") + "\n" + GuideLineText("b");
     SceneObject* first = Button("first");
