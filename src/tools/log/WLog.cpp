@@ -116,8 +116,9 @@ void WLog::Drain() {
     // Entries the full queue turned away are still entries seen.
     count += dropped - m_droppedCounted;
     m_droppedCounted = dropped;
+    const int32_t now = entries.empty() ? 0 : TimeTool::SerNowUtcTimeInt();
     for (const Entry& entry : entries) {
-        Handle(entry);
+        Handle(entry, now);
     }
 }
 
@@ -132,7 +133,7 @@ bool WLog::Enabled(LogLevel type) const {
     return false;
 }
 
-void WLog::Handle(const Entry& entry) {
+void WLog::Handle(const Entry& entry, int32_t now) {
     ++count;
     if (!Enabled(entry.type)) {
         return;
@@ -140,7 +141,7 @@ void WLog::Handle(const Entry& entry) {
     const std::string text = EntryText(entry.type, entry.message, entry.stack);
     const uint32_t hash = Hash(text);
     if (std::optional<int32_t> replied = ReplyTime(hash);
-        replied && *replied >= TimeTool::SerNowUtcTimeInt() - kRepeatSeconds) {
+        replied && *replied >= now - kRepeatSeconds) {
         return;
     }
     if (m_inFlight.contains(hash)) {

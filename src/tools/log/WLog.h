@@ -135,7 +135,8 @@ private:
     };
 
     bool Enabled(LogLevel type) const;
-    void Handle(const Entry& entry);
+    // `now`: the server second of this drain.
+    void Handle(const Entry& entry, int32_t now);
     bool TakeRateSlot();
     void Ended(uint32_t hash);
 
