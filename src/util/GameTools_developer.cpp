@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "tools/debug/CMDToolMain.h"
 #include "util/GameTools.h"
+#include "util/StringTool.h"
 
 namespace {
 
@@ -11,15 +12,6 @@ std::string WithoutAssets(std::string path) {
         path.erase(at, 6);
     }
     return path;
-}
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -33,7 +25,7 @@ CMDToolMain& GameTools::cmdTool() {
 }
 
 std::string GameTools::GetOnBanch() {
-    const std::string output = Trim(cmdTool().Run("git", "branch"));
+    const std::string output = StringTool::Trim(cmdTool().Run("git", "branch"));
     size_t start = 0;
     while (start <= output.size()) {
         size_t end = output.find('\n', start);
@@ -43,7 +35,7 @@ std::string GameTools::GetOnBanch() {
         std::string line = output.substr(start, end - start);
         if (line.find('*') != std::string::npos) {
             std::erase(line, '*');
-            return Trim(line);
+            return StringTool::Trim(line);
         }
         start = end + 1;
     }

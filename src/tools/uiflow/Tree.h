@@ -18,6 +18,8 @@
 //   sharing; a document whose links form a cycle, or with an index out of range or a
 //   repeated node, is refused with an error naming the path. Fields marked not saved
 //   (`isShowRed`, `_rect`) take their defaults on reading.
+// - Nodes hold one another through their links, so destroying a document breaks the
+//   links among the nodes it reaches.
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,9 @@ namespace farsail::asset {
 class Writer;
 class Node;
 }  // namespace farsail::asset
+namespace farsail::engine {
+struct GUISkin;
+}  // namespace farsail::engine
 
 namespace Tree {
 
@@ -96,6 +101,9 @@ public:
     Params valuesDefault;
 
     NodeKind Kind() const { return m_kind; }
+    // Declares the node's controls inside its window (TreeShow.cpp): a kind first binds
+    // `valueKey` through an object field, then the node controls follow.
+    virtual void DrawWindow(farsail::engine::GUISkin& mySkyle);
     // The kind's window size; zero for a plain node.
     Vec2 GetSize() const { return InfoOf(m_kind).size; }
     // The cached rectangle when its width is not 0, else made from `pos` and the size
@@ -129,6 +137,8 @@ public:
 
 protected:
     explicit TreeNode(NodeKind kind) : m_kind(kind) {}
+    // The drag strip, the show state and one row per parameter.
+    void DrawNodeControls(farsail::engine::GUISkin& mySkyle);
 
 private:
     NodeKind m_kind;
@@ -140,6 +150,8 @@ public:
     static constexpr const char* kJump = "跳转";
     static constexpr const char* kProtocolEvent = "协议事件";
     TreeNodeBtn() : TreeNode(NodeKind::Btn) {}
+    // Before the node controls: the window to open, unless "type" is the protocol event.
+    void DrawWindow(farsail::engine::GUISkin& mySkyle) override;
     std::string openName;
     std::vector<int32_t> needShowOthers;
     std::vector<int32_t> needDisOthers;

@@ -377,11 +377,28 @@ TEST_F(TreeTest, MissingAndHostileFiles) {
     a->childs.pop_back();
     doc->rootTree->fathers.pop_back();
 
+    // A payload whose root names a node the table does not hold.
+    const std::string outOfRange = farsail::asset::Encode(TreeData::kAssetTag, [](farsail::asset::Writer& w) {
+        w.Array(10);
+        w.Str("bad");
+        w.Str("Flow/");
+        w.Array(0);  // parameters
+        w.Array(0);  // maps
+        w.Array(0);  // nodes
+        w.Int(3);    // the root
+        w.Array(0);  // the map
+        w.Float(0);
+        w.Float(0);
+        w.Array(2);
+        w.Int(-1);
+        w.Int(-1);
+    });
     struct Case {
         const char* what;
         std::string bytes;
     };
     const Case cases[] = {
+        {"index out of range", outOfRange},
         {"truncated", good.substr(0, good.size() / 2)},
         {"another tag", farsail::asset::Encode("SkillAsset", [&](farsail::asset::Writer& w) { doc->PackAsset(w); })},
         {"not an asset", "plain text"},
