@@ -13,6 +13,8 @@ class GuideMgr : public Single2<GuideMgr> {
 public:
     // The parameter of the goto target being followed.
     std::string param;
+    // The scene of the goto target being followed.
+    std::int32_t gotoScene = 0;
     // A new window has been bound; the guide holds its next step while set.
     static inline bool IsHaveOpenNewUI = false;
 

@@ -119,6 +119,15 @@ void SceneNpcData::SetPubStoryId(const std::string& sceneName, const std::shared
     }
 }
 
+void ScenePortalData::ClickItem(farsail::engine::SceneObject* btn) {
+    (void)btn;
+    farsail::engine::Log::Info("clickProtal:" + farsail::Format(Id));
+    if (SceneMainData::FloorIndex() != floorIndex || !OutClick) {
+        return;
+    }
+    OutClick(funEvent);
+}
+
 void SceneNpcData::StopLookAt() {
     if (farsail::engine::Behaviour* walker = lookAtMove.Get()) {
         walker->SetEnabled(true);

@@ -10,10 +10,14 @@
 //
 // The editor saves (SaveToCache, SaveToFile, XMLSerialize) write under the data
 // folder; the name must be decimal digits, anything else is refused. Main thread only.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "scene/SceneBuidingData.h"
+#include "scene/SceneCollectData.h"
 #include "scene/SceneLayout.gen.h"
 #include "platform/base/Result.h"
 
@@ -36,17 +40,14 @@ public:
 class ScenePortalData : public ScenePortalDataFields {
 public:
     ScenePortalData() = default;
+
+    // The use receiver: gets the portal's function event.
+    std::function<void(std::int32_t)> OutClick;
+    // Uses the portal (route finding calls it with no object): from the player's floor only,
+    // the function event goes to OutClick.
+    void ClickItem(farsail::engine::SceneObject* btn);
 };
 
-class SceneBuidingData : public SceneBuidingDataFields {
-public:
-    SceneBuidingData() = default;
-};
-
-class SceneCollectData : public SceneCollectDataFields {
-public:
-    SceneCollectData() = default;
-};
 
 class SceneData : public SceneDataFields {
 public:
