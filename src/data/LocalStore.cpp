@@ -119,7 +119,9 @@ Result<std::string> LocalStore::Load() {
     if (body.substr(0, 3) == "\xEF\xBB\xBF") {
         body.remove_prefix(3);
     }
-    std::string text(Trim(body));
+    body = Trim(body);
+    // The usual file has neither a mark nor blanks around it: its text is taken, not copied.
+    std::string text = body.size() == read->size() ? std::move(*read) : std::string(body);
     if (text.empty()) {
         engine::Log::Warning("local store " + path + " is empty: loading the defaults");
         LoadDefaults();

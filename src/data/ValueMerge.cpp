@@ -18,6 +18,7 @@
 // smallest key has no positive counterpart and so removes nothing). Text keys are
 // indexed by views into the records' own Key texts; every record met during the merge
 // stays alive until it ends.
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -58,22 +59,32 @@ inline std::size_t MixKey(std::int64_t key) {
     return static_cast<std::size_t>(x << kGroupBits) | low;
 }
 
-// Key -> chain of an integer-keyed list: open addressing with linear probing in one
-// flat array, one cache line per look-up. Chain pointers stay valid until the next
-// insertion.
+// Key -> chain of an integer-keyed list. Record ids are mostly a dense range, so while
+// the keys stay within a few times their count of one another the index is a table
+// addressed by key - base, walked in key order like the records themselves; keys that
+// spread further move it to open addressing with linear probing in one flat array.
+// Chain pointers stay valid until the next insertion.
 class IntIndex {
 public:
-    void reserve(std::size_t count) {
-        std::size_t capacity = 16;
-        while (capacity < count + count / 2) {
-            capacity <<= 1;
+    // The stored keys' range and how many keys may come, before the first insertion.
+    void Plan(std::int64_t min, std::int64_t max, std::size_t count) {
+        if (min <= max && Dense(static_cast<std::uint64_t>(max) - static_cast<std::uint64_t>(min), count)) {
+            m_direct = true;
+            m_base = min;
+            m_table.assign(static_cast<std::size_t>(max - min) + 1, Chain{kNone, kEmpty});
+            return;
         }
-        if (capacity > m_slots.size()) {
-            Rehash(capacity);
-        }
+        Reserve(count);
     }
 
     Chain* find(std::int64_t key) {
+        if (m_direct) {
+            const std::uint64_t at = Offset(key);
+            if (at >= m_table.size() || m_table[at].tail == kEmpty) {
+                return nullptr;
+            }
+            return &m_table[at];
+        }
         if (m_slots.empty()) {
             return nullptr;
         }
@@ -90,6 +101,23 @@ public:
 
     // The chain of key, set to `chain` when the key is new; second: whether it was added.
     std::pair<Chain*, bool> try_emplace(std::int64_t key, Chain chain) {
+        if (m_direct) {
+            std::uint64_t at = Offset(key);
+            if (key >= m_base && at >= m_table.size() && Dense(at, m_count + 1)) {
+                m_table.resize(std::max<std::size_t>(m_table.size() * 2, static_cast<std::size_t>(at) + 1),
+                               Chain{kNone, kEmpty});
+            }
+            if (key >= m_base && at < m_table.size()) {
+                Chain& slot = m_table[at];
+                if (slot.tail != kEmpty) {
+                    return {&slot, false};
+                }
+                slot = chain;
+                ++m_count;
+                return {&slot, true};
+            }
+            ToHashed();
+        }
         if ((m_count + 1) * 3 > m_slots.size() * 2) {  // load at most 2/3
             Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
         }
@@ -113,8 +141,41 @@ private:
         Chain chain;
     };
 
+    // A span of keys worth a table: at most four entries a key (plus a small floor).
+    static bool Dense(std::uint64_t span, std::size_t count) {
+        return span < 4 * static_cast<std::uint64_t>(count) + 64;
+    }
+
+    std::uint64_t Offset(std::int64_t key) const {
+        return static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(m_base);
+    }
+
+    void Reserve(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < count + count / 2) {
+            capacity <<= 1;
+        }
+        if (capacity > m_slots.size()) {
+            Rehash(capacity);
+        }
+    }
+
+    void ToHashed() {
+        std::vector<Chain> table = std::move(m_table);
+        m_table.clear();
+        m_direct = false;
+        Reserve(m_count + 1);
+        m_count = 0;
+        for (std::size_t at = 0; at < table.size(); ++at) {
+            if (table[at].tail != kEmpty) {
+                try_emplace(m_base + static_cast<std::int64_t>(at), table[at]);
+            }
+        }
+    }
+
     void Rehash(std::size_t capacity) {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
+        std::vector<Slot> old =
+            std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
         m_mask = capacity - 1;
         m_count = 0;
         for (const Slot& slot : old) {
@@ -124,6 +185,9 @@ private:
         }
     }
 
+    bool m_direct = false;
+    std::int64_t m_base = 0;
+    std::vector<Chain> m_table;
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
     std::size_t m_count = 0;
@@ -152,7 +216,8 @@ public:
     using Index = std::conditional_t<std::is_same_v<T, std::string>, std::string_view, std::int64_t>;
 
     // incoming: the number of records to come, so the index and the lists grow once.
-    ListMerge(TreeListBase& list, const TreeMemberInfo& key, std::size_t incoming) : m_list(list), m_key(key) {
+    ListMerge(TreeListBase& list, const TreeMemberInfo& key, std::size_t incoming)
+        : m_list(list), m_key(key) {
         m_items = m_list.RawTake();
         std::size_t n = m_items.size();
         m_items.reserve(n + incoming);
@@ -160,7 +225,7 @@ public:
         m_next.reserve(n + incoming);
         m_dead.assign(n, 0);
         m_next.assign(n, kNone);
-        m_index.reserve(n + incoming);
+        std::vector<Index> keys(n);
         for (std::size_t i = 0; i < n; ++i) {
             if (!m_items[i]) {
                 m_nulls = true;
@@ -169,7 +234,25 @@ public:
                 }
                 continue;
             }
-            Link(OwnKey(m_items[i].get()), static_cast<std::uint32_t>(i));
+            keys[i] = OwnKey(m_items[i].get());
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+            m_index.reserve(n + incoming);
+        } else {
+            Index min = std::numeric_limits<Index>::max();
+            Index max = std::numeric_limits<Index>::min();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (m_items[i]) {
+                    min = std::min(min, keys[i]);
+                    max = std::max(max, keys[i]);
+                }
+            }
+            m_index.Plan(min, max, n + incoming);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (m_items[i]) {
+                Link(keys[i], static_cast<std::uint32_t>(i));
+            }
         }
     }
 
@@ -278,7 +361,8 @@ private:
     std::vector<std::shared_ptr<void>> m_items;
     std::vector<std::uint8_t> m_dead;
     std::vector<std::uint32_t> m_next;
-    std::vector<std::shared_ptr<void>> m_retired;  // replaced text-keyed records, whose Key texts the index may view
+    std::vector<std::shared_ptr<void>>
+        m_retired;  // replaced text-keyed records, whose Key texts the index may view
     std::conditional_t<std::is_same_v<T, std::string>, TextIndex, IntIndex> m_index;
     std::uint32_t m_firstNull = kNone;
     bool m_nulls = false;

@@ -1,5 +1,7 @@
 #include "util/NumberFormat.h"
+#include "util/NumberDigits.h"
 
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -40,36 +42,46 @@ namespace {
 // [SECTION] Digit records
 
 constexpr int kMaxDigits = 20;
+// Digit buffers are wider than any digit string so runs of digits are copied with
+// fixed-size moves (no library call for a handful of bytes).
+constexpr int kDigitBuffer = 48;
+constexpr size_t kDigitRun = 24;  // >= kMaxDigits + 1
 constexpr int kFloatPrecision = 7;
 constexpr int kDoublePrecision = 15;
 
 struct Digits {
-    char d[kMaxDigits + 1] = {};  // significant digits, NUL-terminated, no trailing zeros
-    int scale = 0;                // value = 0.d1d2d3... * 10^scale
+    char d[kDigitBuffer] = {};  // significant digits, NUL-terminated, no trailing zeros
+    int count = 0;              // strlen(d)
+    int scale = 0;              // value = 0.d1d2d3... * 10^scale
     bool negative = false;
 };
 
 // Reads "d.ddde+XX" as written by to_chars into digits and decimal exponent; *count
-// (when given) gets the number of digits in the text.
+// (when given) gets the number of digits in the text. The exponent is the text's tail,
+// so it is found from the end and the digits are copied in one piece.
 int SplitScientific(const char* begin, const char* end, char* digits, int maxDigits, int* count = nullptr) {
-    int n = 0;
+    const char* e = end;
+    while (e != begin && e[-1] != 'e') {
+        --e;
+    }
+    const char* mantissaEnd = e == begin ? end : e - 1;
     int all = 0;
-    const char* p = begin;
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.') {
-            ++all;
-            if (n < maxDigits) {
-                digits[n++] = *p;
-            }
+    if (mantissaEnd != begin) {
+        digits[0] = *begin;
+        all = 1;
+        if (mantissaEnd - begin > 2) {  // "d." then the fraction
+            const int fraction = static_cast<int>(mantissaEnd - begin - 2);
+            std::memcpy(digits + 1, begin + 2, static_cast<size_t>(std::min(fraction, maxDigits - 1)));
+            all += fraction;
         }
     }
     if (count) {
         *count = all;
     }
     int exponent = 0;
-    if (p != end) {
-        bool negative = p[1] == '-';
-        for (p += 2; p != end; ++p) {
+    if (e != begin) {
+        const bool negative = *e == '-';
+        for (const char* p = e + 1; p != end; ++p) {
             exponent = exponent * 10 + (*p - '0');
         }
         exponent = negative ? -exponent : exponent;
@@ -98,6 +110,16 @@ int KeepDigits(char* digits, int precision, int& exponent) {
     return count;
 }
 
+// The exponent frexp gives a normal finite v (v = m * 2^e, 0.5 <= m < 1), from its bits.
+template <typename T>
+int NormalBinaryExponent(T v) {
+    if constexpr (sizeof(T) == sizeof(uint32_t)) {
+        return static_cast<int>((std::bit_cast<uint32_t>(v) >> 23) & 0xff) - 126;
+    } else {
+        return static_cast<int>((std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) - 1022;
+    }
+}
+
 // v's digits from its shortest text that reads back as v (to_chars), when rounding
 // that text gives v's own rounding: a text of more than `precision` digits lies on
 // the same side of every rounding midpoint as v unless it is a midpoint itself
@@ -107,7 +129,7 @@ template <typename T>
 bool FromShortest(T v, int precision, Digits& n) {
     char buf[48];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    char digits[kMaxDigits + 2];
+    char digits[kDigitBuffer];
     int count = 0;
     int exponent = SplitScientific(buf, r.ptr, digits, kMaxDigits + 1, &count);
     if (count > kMaxDigits) {
@@ -122,20 +144,21 @@ bool FromShortest(T v, int precision, Digits& n) {
         if (v < std::numeric_limits<T>::min()) {
             return false;  // subnormal: the ulp below is not its own
         }
-        int binaryExponent = 0;
-        std::frexp(v, &binaryExponent);
+        const int binaryExponent = NormalBinaryExponent(v);
         // ulp = 2^ulpExponent must stay below 10^(exponent - precision + 1).
         int ulpExponent = binaryExponent - std::numeric_limits<T>::digits;
         constexpr double kLog10Of2 = 0.30102999566398120;
-        if (!(static_cast<double>(ulpExponent) * kLog10Of2 < static_cast<double>(exponent - precision + 1) - 1e-6)) {
+        if (!(static_cast<double>(ulpExponent) * kLog10Of2 <
+              static_cast<double>(exponent - precision + 1) - 1e-6)) {
             return false;
         }
     }
     while (count > 0 && digits[count - 1] == '0') {
         --count;
     }
-    std::memcpy(n.d, digits, static_cast<size_t>(count));
+    std::memcpy(n.d, digits, sizeof n.d);
     n.d[count] = 0;
+    n.count = count;
     n.scale = exponent + 1;
     return true;
 }
@@ -149,12 +172,12 @@ Digits FromBinary(T value, int precision) {
     if (value == 0) {
         return n;
     }
-    if (FromShortest(value, precision, n)) {
-        return n;
+    if (!FromShortest(value, precision, n)) {
+        const bool negative = n.negative;
+        n = FromBinaryExact(static_cast<double>(value), precision);
+        n.negative = negative;
     }
-    Digits exact = FromBinaryExact(static_cast<double>(value), precision);
-    exact.negative = n.negative;
-    return exact;
+    return n;  // one record, built in place
 }
 
 // v > 0 and finite; the digits from the exact expansion where needed.
@@ -163,7 +186,7 @@ Digits FromBinaryExact(double v, int precision) {
     // A few extra digits decide the rounding; only a "5000..." tail needs the exact expansion.
     constexpr int kExtra = 4;
     char buf[64];
-    char digits[kMaxDigits + kExtra + 2];
+    char digits[kDigitBuffer];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision + kExtra);
     int exponent = SplitScientific(buf, r.ptr, digits, precision + kExtra + 1);
     bool tailZero = true;
@@ -179,8 +202,9 @@ Digits FromBinaryExact(double v, int precision) {
     while (count > 0 && digits[count - 1] == '0') {
         --count;
     }
-    std::memcpy(n.d, digits, count);
+    std::memcpy(n.d, digits, sizeof n.d);
     n.d[count] = 0;
+    n.count = count;
     n.scale = exponent + 1;
     return n;
 }
@@ -192,21 +216,25 @@ Digits FromInteger(uint64_t magnitude, bool negative) {
         n.negative = false;
         return n;
     }
-    char buf[kMaxDigits];
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+    char buf[kDigitBuffer];
+    auto r = std::to_chars(buf, buf + kMaxDigits, magnitude);
     int count = static_cast<int>(r.ptr - buf);
     n.scale = count;
     while (count > 0 && buf[count - 1] == '0') {
         --count;
     }
-    std::memcpy(n.d, buf, count);
+    std::memcpy(n.d, buf, sizeof n.d);
     n.d[count] = 0;
+    n.count = count;
     return n;
 }
 
 // Keeps `pos` digits from the start (pos may be <= 0), half away from zero; a
 // result of zero loses its sign.
 void RoundDigits(Digits& n, int pos) {
+    if (n.count > 0 && pos >= n.count) {
+        return;  // nothing to cut (the digits carry no trailing zeros)
+    }
     char* dig = n.d;
     int i = 0;
     while (i < pos && dig[i] != 0) {
@@ -233,12 +261,13 @@ void RoundDigits(Digits& n, int pos) {
         n.negative = false;
     }
     dig[i] = 0;
+    n.count = i;
 }
 
 // The value read back from its digits, for the round-trip test of "R".
 double ToDouble(const Digits& n) {
     char buf[kMaxDigits + 16] = "0.";
-    size_t len = 2 + std::strlen(n.d);
+    size_t len = 2 + static_cast<size_t>(n.count);
     std::memcpy(buf + 2, n.d, len - 2);
     buf[len++] = 'e';
     auto r = std::to_chars(buf + len, buf + sizeof buf, n.scale);
@@ -258,14 +287,18 @@ public:
         m_buf[m_len++] = c;
         return *this;
     }
-    Sink& operator+=(const std::string& s) { return Append(s.data(), s.size()); }
+    Sink& operator+=(const std::string& s) {
+        return s.size() == 1 ? *this += s[0] : Append(s.data(), s.size());
+    }
     Sink& append(size_t count, char c) {
         for (; count > 0; --count) {
             *this += c;
         }
         return *this;
     }
-    Sink& append(const char* begin, const char* end) { return Append(begin, static_cast<size_t>(end - begin)); }
+    Sink& append(const char* begin, const char* end) {
+        return Append(begin, static_cast<size_t>(end - begin));
+    }
     Sink& Append(const char* p, size_t n) {
         if (n > sizeof m_buf - m_len) {
             Spill();
@@ -275,6 +308,16 @@ public:
             }
         }
         std::memcpy(m_buf + m_len, p, n);
+        m_len += n;
+        return *this;
+    }
+    // A run of digits out of a Digits record: its buffer has kDigitRun bytes readable
+    // from any digit, so the run is moved with one fixed-size copy.
+    Sink& AppendDigits(const char* p, size_t n) {
+        if (m_len + kDigitRun > sizeof m_buf) {
+            return Append(p, n);
+        }
+        std::memcpy(m_buf + m_len, p, kDigitRun);
         m_len += n;
         return *this;
     }
@@ -321,22 +364,24 @@ void FormatGeneral(Sink& out, const Digits& n, int maxDigits, char expChar, cons
         digPos = 1;
         scientific = true;
     }
+    // Whole runs are appended at once: a character at a time keeps the length in memory.
     const char* dig = n.d;
+    const int len = n.count;
+    int rest = len;
     if (digPos > 0) {
-        do {
-            out += *dig != 0 ? *dig++ : '0';
-        } while (--digPos > 0);
+        const int whole = std::min(digPos, len);
+        out.AppendDigits(dig, static_cast<size_t>(whole));
+        out.append(static_cast<size_t>(digPos - whole), '0');
+        dig += whole;
+        rest -= whole;
+        digPos = 0;
     } else {
         out += '0';
     }
-    if (*dig != 0 || digPos < 0) {
+    if (rest > 0 || digPos < 0) {
         out += nf.decimalSeparator;
-        for (; digPos < 0; ++digPos) {
-            out += '0';
-        }
-        while (*dig != 0) {
-            out += *dig++;
-        }
+        out.append(static_cast<size_t>(-digPos), '0');
+        out.AppendDigits(dig, static_cast<size_t>(rest));
     }
     if (scientific) {
         AppendExponent(out, n.scale - 1, expChar, 2, nf);
@@ -347,10 +392,10 @@ void FormatFixed(Sink& out, const Digits& n, int decimals, bool groups, const Nu
     int digPos = n.scale;
     const char* dig = n.d;
     if (digPos > 0) {
-        int len = static_cast<int>(std::strlen(dig));
+        int len = n.count;
         if (!groups) {
             int copied = std::min(digPos, len);
-            out.Append(dig, static_cast<size_t>(copied));
+            out.AppendDigits(dig, static_cast<size_t>(copied));
             out.append(static_cast<size_t>(digPos - copied), '0');
         } else {
             for (int i = 0; i < digPos; ++i) {
@@ -625,11 +670,8 @@ ParseResult<T> ParseInteger(std::string_view text, const NumberFormat& nf) {
     using U = std::make_unsigned_t<T>;
     if (text.size() <= static_cast<size_t>(std::numeric_limits<T>::digits10)) {  // cannot overflow
         U value = 0;
-        for (char c : text) {
-            if (!IsDigit(c)) {
-                return {};
-            }
-            value = value * 10 + static_cast<U>(c - '0');
+        if (!number::ReadPlainDigits(text, value)) {
+            return {};
         }
         return {negative ? static_cast<T>(U(0) - value) : static_cast<T>(value), ParseError::None};
     }
@@ -668,7 +710,7 @@ namespace {
 // The plain form "[sign]digits[.digits][e[sign]digits]" read by from_chars in place, for
 // cultures whose signs and point are the ASCII ones; false for every other text, which
 // the full reader below then decides (groups, symbols, ranges).
-bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out) {
+bool HasPlainSigns(const NumberFormat& nf) {
     auto isChar = [](const std::string& s, char c) { return s.size() == 1 && s[0] == c; };
     if (!isChar(nf.decimalSeparator, '.') || !isChar(nf.negativeSign, '-') || !isChar(nf.positiveSign, '+')) {
         return false;
@@ -679,23 +721,14 @@ bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out
             return false;
         }
     }
-    const char* p = text.data();
-    const char* end = p + text.size();
-    bool negative = false;
-    if (p != end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || !(IsDigit(*p) || *p == '.')) {
-        return false;
-    }
-    double value = 0;
-    auto r = std::from_chars(p, end, value);
-    if (r.ec != std::errc() || r.ptr != end || std::isinf(value)) {
-        return false;
-    }
-    out = value == 0 ? 0.0 : (negative ? -value : value);
     return true;
+}
+
+bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out) {
+    if (&nf != &NumberFormat::Invariant() && !HasPlainSigns(nf)) {  // the invariant culture's are
+        return false;
+    }
+    return number::ReadPlainDouble(text, out);
 }
 
 }  // namespace
@@ -805,11 +838,11 @@ ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf) {
     if (!d) {
         return {0.0f, d.error};
     }
-    float value = static_cast<float>(d.value);
-    if (std::isinf(value) && !std::isinf(d.value)) {
+    float value = 0;
+    if (!number::NarrowToFloat(d.value, value)) {
         return {0.0f, ParseError::Overflow};
     }
-    return {value == 0 ? 0.0f : value, ParseError::None};
+    return {value, ParseError::None};
 }
 
 // [SECTION] Rounding helpers

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "util/NumberDigits.h"
 #include "util/NumberFormat.h"
 #include "util/TextSplit.h"
 #include "util/Utf16.h"
@@ -20,18 +21,28 @@ namespace {
 // White space around an item is allowed; the rest must be the whole number.
 
 bool ParseInteger(std::string_view item, int32_t& out) {
+    if (farsail::number::ReadPlainDigits(item, out)) {
+        return true;  // the usual item: digits only
+    }
     auto parsed = farsail::ParseInt32(item);
     out = parsed.value;
     return parsed.has_value();
 }
 
 bool ParseInteger(std::string_view item, int64_t& out) {
+    if (farsail::number::ReadPlainDigits(item, out)) {
+        return true;
+    }
     auto parsed = farsail::ParseInt64(item);
     out = parsed.value;
     return parsed.has_value();
 }
 
 bool ParseFloatItem(std::string_view item, float& out) {
+    if (double plain = 0;
+        farsail::number::ReadPlainDouble(item, plain) && farsail::number::NarrowToFloat(plain, out)) {
+        return true;  // the usual item: an ASCII decimal
+    }
     auto parsed = farsail::ParseFloat(item);
     out = parsed.value;
     return parsed.has_value();

@@ -3,7 +3,9 @@
 // own tag, so each case states exactly which object ends where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,19 @@ TEST(ValueMerge, ListByIntegerKey) {
         {{1, 2, 3, 2},
          R"([{"Key":-2},{"Key":9,"RoleSerId":"x"},{"Key":-1},{"Key":3,"RoleSerId":"y"}])",
          "3:y 9:x"},
+        // Keys far beyond the stored range, below it, and a little above it.
+        {{1, 2, 3},
+         R"([{"Key":2000000000,"RoleSerId":"a"},{"Key":2,"RoleSerId":"b"},{"Key":-3}])",
+         "1:o0 2:b 2000000000:a"},
+        {{10, 11},
+         R"([{"Key":4,"RoleSerId":"a"},{"Key":11,"RoleSerId":"b"},{"Key":-10},{"Key":4,"RoleSerId":"c"}])",
+         "11:b 4:c"},
+        {{0, 1},
+         R"([{"Key":50,"RoleSerId":"a"},{"Key":1,"RoleSerId":"b"},{"Key":50,"RoleSerId":"c"}])",
+         "0:o0 1:b 50:c"},
+        {{-2147483647, 2147483647},
+         R"([{"Key":2147483647,"RoleSerId":"a"},{"Key":-2147483647}])",
+         "-2147483647:o0"},
     };
     for (const auto& c : cases) {
         TreeData::Root root;
@@ -90,6 +105,66 @@ TEST(ValueMerge, ListByIntegerKey) {
         ASSERT_TRUE(Apply(root, kBossRankList, c.delta).ok()) << c.delta;
         EXPECT_EQ(&list, root.Our()->Temp1()->BossRank()->BossRankList().get());
         EXPECT_EQ(Tags(list), c.result) << c.delta;
+    }
+}
+
+// Random lists and deltas over dense, sparse and mixed key ranges against the plain
+// rules: a removal drops every record of its key, a stored key's first record is
+// replaced, a new key is appended.
+TEST(ValueMerge, ListByIntegerKeyAgreesWithThePlainRulesOnRandomKeys) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; ++round) {
+        const int kind = round % 3;
+        auto key = [&] {
+            if (kind == 0 || (kind == 2 && rng() % 2 == 0)) {
+                return static_cast<std::int32_t>(rng() % 40);
+            }
+            return static_cast<std::int32_t>(rng() % 2000000000);
+        };
+        farsail::TreeList<TreeData::BossRankListone> list;
+        std::vector<std::pair<std::int32_t, std::string>> model;
+        const int stored = static_cast<int>(rng() % 30);
+        for (int i = 0; i < stored; ++i) {
+            auto r = std::make_shared<TreeData::BossRankListone>();
+            r->Key(key());
+            r->RoleSerId("o" + std::to_string(i));
+            list.push_back(r);
+            model.emplace_back(r->Key(), r->RoleSerId());
+        }
+        farsail::TreeListBase incoming;
+        const int count = static_cast<int>(rng() % 30);
+        for (int i = 0; i < count; ++i) {
+            auto r = std::make_shared<TreeData::BossRankListone>();
+            std::int32_t k = key();
+            if (!model.empty() && rng() % 2 == 0) {
+                k = model[rng() % model.size()].first;  // one that is stored
+            }
+            if (rng() % 4 == 0 && k > 0) {
+                k = -k;
+            }
+            r->Key(k);
+            r->RoleSerId("n" + std::to_string(i));
+            incoming.RawAppend(r);
+            if (k < 0) {
+                std::erase_if(model, [&](const auto& e) { return e.first == -k; });
+                continue;
+            }
+            auto found =
+                std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == k; });
+            if (found != model.end()) {
+                found->second = r->RoleSerId();
+            } else {
+                model.emplace_back(k, r->RoleSerId());
+            }
+        }
+        ASSERT_TRUE(
+            farsail::MergeListRecords(&list, incoming, farsail::TreeMeta::Info<TreeData::BossRankListone>())
+                .ok());
+        std::string expected;
+        for (const auto& [k, tag] : model) {
+            expected += (expected.empty() ? "" : " ") + std::to_string(k) + ":" + tag;
+        }
+        ASSERT_EQ(Tags(list), expected) << "round " << round;
     }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// The plain forms of the number reader (digit runs, ASCII decimals), inline for the list
+// and map readers that read thousands of short items a call. Part of the one number reader (NumberFormat.h):
+// a text of 1..digits10 decimal digits reads the same in every culture.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
+namespace farsail::number {
+
+// Reads `text` when it is 1..digits10 decimal digits (no sign, blank or separator,
+// so it cannot overflow); false for every other text, which the full reader decides.
+template <typename T>
+inline bool ReadPlainDigits(std::string_view text, T& out) {
+    using U = std::make_unsigned_t<T>;
+    if (text.empty() || text.size() > static_cast<size_t>(std::numeric_limits<T>::digits10)) {
+        return false;
+    }
+    U value = 0;
+    for (char c : text) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9) {
+            return false;
+        }
+        value = static_cast<U>(value * 10 + digit);
+    }
+    out = static_cast<T>(value);
+    return true;
+}
+
+// "[sign]digits[.digits][e[sign]digits]" with the ASCII signs and point, read in place;
+// false for every other text (blanks, groups, symbols, a value beyond the range), which
+// the full reader decides. Zero reads as +0.
+inline bool ReadPlainDouble(std::string_view text, double& out) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) {
+        return false;
+    }
+    double value = 0;
+    auto r = std::from_chars(p, end, value);
+    if (r.ec != std::errc() || r.ptr != end || std::isinf(value)) {
+        return false;
+    }
+    out = value == 0 ? 0.0 : (negative ? -value : value);
+    return true;
+}
+
+// A read double as float; false when it lies beyond the float range (an overflow).
+// Zero reads as +0.
+inline bool NarrowToFloat(double value, float& out) {
+    const auto narrowed = static_cast<float>(value);
+    if (std::isinf(narrowed) && !std::isinf(value)) {
+        return false;
+    }
+    out = narrowed == 0 ? 0.0f : narrowed;
+    return true;
+}
+
+}  // namespace farsail::number
