@@ -61,6 +61,8 @@ bool RegisterNativeHotFix() {
                                        (SceneMainData::CheckVersionCallBack ? ":callback" : ""));
                 })
         .Static("CheckSideTask", [] { g_events.push_back("CheckSideTask"); })
+        // As the silent stand-ins answer it, so the intake runs with either registered.
+        .Static("HotCenterCheckSomething", [] {})
         // Route finding between scenes hands these over to the scripts.
         .Static("GotoFindDataScene", [] { g_events.push_back("GotoFindDataScene"); })
         .Static("MainCallOpenLevelScene", [] { g_events.push_back("MainCallOpenLevelScene"); })
@@ -85,8 +87,9 @@ void ResetScriptHost() {
 }
 
 void PrepareScriptHost(HostBackend backend) {
-    static bool registered = RegisterNativeHotFix();
-    (void)registered;
+    // Registered again each time: a program may also hold tests that register silent
+    // stand-ins under the same class name (the last registration wins).
+    RegisterNativeHotFix();
     ResetScriptHost();
     bool managed = backend == HostBackend::Managed;
     Config::IsUseScriptRunTime = managed;
