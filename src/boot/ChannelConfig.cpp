@@ -1,5 +1,6 @@
 #include "boot/ChannelConfig.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "sdk/AndroidClassName.h"
+#include "sdk/second/SDK.h"
 #include "util/FileUtil.h"
 
 namespace farsail::boot {
@@ -115,8 +117,13 @@ void ReadChannelConfig(ChannelRead mode) {
         NameBridgeClasses(data.Path);
     }
     // 6.
-    int metaChannel =
-        host.GetMetaDataInt(Tarvo::Android::AndroidClassName::CrosserClassName, "kv_channel_id", 0);
+    int metaChannel = 0;
+    try {
+        metaChannel = Tarvo::SDK::getMetaDataInt("kv_channel_id", 0);
+    } catch (const std::exception& e) {
+        // No bridge class or method in this package: the file's channel stands.
+        Log::Error(std::string("渠道 meta-data 读取失败, 保留渠道: ") + e.what());
+    }
     if (metaChannel > 0) {
         Config::ServerChannel = metaChannel;
     }

@@ -48,10 +48,6 @@ std::optional<std::string> EngineConfigHost::ReadPackagedFile(const std::string&
     return ReadWholeFile(path);
 }
 
-int EngineConfigHost::GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) {
-    return defValue;
-}
-
 void EngineConfigHost::StartViewIntent(const std::string& uri, const std::string& package) {
     viewIntents.push_back(uri);
 }
@@ -87,14 +83,6 @@ HeadlessConfigHost::HeadlessConfigHost(std::filesystem::path rootFolder) : root(
 
 std::optional<std::string> HeadlessConfigHost::ReadPackagedFile(const std::string& path) {
     return ReadWholeFile(path);
-}
-
-int HeadlessConfigHost::GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) {
-    metaDataQueries.push_back({javaClass, key});
-    if (key == "kv_channel_id" && metaDataChannel) {
-        return *metaDataChannel;
-    }
-    return defValue;
 }
 
 Result<int> HeadlessConfigHost::GetStaticInt(const std::string& javaClass, const std::string& field) {

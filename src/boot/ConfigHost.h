@@ -1,7 +1,8 @@
 #pragma once
 // What the settings take from the platform: the application folders and facts,
-// the packaged-file read of the channel configuration, the Android meta-data
-// reached through the channel bridge, the store intents and quitting.
+// the packaged-file read of the channel configuration, the store intents and
+// quitting. (The Android meta-data is read through the channel bridge itself,
+// Tarvo::SDK::getMetaDataInt.)
 //
 // The default host takes the folders and application facts from the current
 // engine and records the Android requests it cannot serve (no Android layer
@@ -34,8 +35,6 @@ public:
     // Whole content of a packaged file, as the engine's request for local files
     // delivers it; nothing when the file cannot be read.
     virtual std::optional<std::string> ReadPackagedFile(const std::string& path) = 0;
-    // The static Java method "getMetaDataInt" of `javaClass`; defValue when absent.
-    virtual int GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) = 0;
     // The current Android activity; null off Android.
     virtual std::shared_ptr<void> CurrentActivity() = 0;
     // Starts an ACTION_VIEW intent for `uri`, restricted to `package`, on the current activity.
@@ -63,7 +62,6 @@ public:
     std::string AppVersion() override;
     std::string AppIdentifier() override;
     std::optional<std::string> ReadPackagedFile(const std::string& path) override;
-    int GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) override;
     std::shared_ptr<void> CurrentActivity() override { return nullptr; }
     void StartViewIntent(const std::string& uri, const std::string& package) override;
     void OpenUrl(const std::string& url) override;
@@ -90,7 +88,6 @@ public:
     std::string AppVersion() override { return appVersion; }
     std::string AppIdentifier() override { return appIdentifier; }
     std::optional<std::string> ReadPackagedFile(const std::string& path) override;
-    int GetMetaDataInt(const std::string& javaClass, const std::string& key, int defValue) override;
     std::shared_ptr<void> CurrentActivity() override { return activity; }
     void StartViewIntent(const std::string& uri, const std::string& package) override;
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
@@ -101,10 +98,6 @@ public:
     // Recorded; `done` runs at once unless holdSdkAnswers, then it waits in sdkAnswers.
     void PublisherSdk(const std::string& operation, std::function<void()> done) override;
 
-    struct MetaDataQuery {
-        std::string javaClass;
-        std::string key;
-    };
     struct ViewIntent {
         std::string uri;
         std::string package;
@@ -114,9 +107,7 @@ public:
     std::string dataPath;  // empty: root / "data"
     std::string appVersion = "1.0.0";
     std::string appIdentifier = "com.yuanfan.game";
-    std::optional<int> metaDataChannel;  // value of "kv_channel_id"; nothing: absent
     std::shared_ptr<void> activity;
-    std::vector<MetaDataQuery> metaDataQueries;
     std::vector<ViewIntent> viewIntents;
     std::vector<std::string> openedUrls;
     int quitRequests = 0;

@@ -15,7 +15,10 @@
 #include "scene/SceneData.h"
 #include "scene/SceneFading.h"
 #include "scene/SceneMainData.h"
+#include "resources/SkelLoad.h"
 #include "scene/SceneMove.h"
+#include "util/TranTool.h"
+#include "scene/NpcSceneMove.h"
 #include "scene/SceneRecords.h"
 #include "scene/SceneRoleInitPos.h"
 #include "tables/rows/Rows.gen.h"
@@ -58,8 +61,11 @@ Vec2 LayoutStand(const Vector3Asset& pos, const Vector3Asset& rota) {
     return {pos.x, SceneMainData::ModifyRota(rota.x)};
 }
 
-// An NPC's current (x, angle): where its layout places it.
-Vec2 NpcStand(const SceneNpcData& npc) { return LayoutStand(*npc.pos, *npc.rota); }
+// An NPC's current (x, angle), derived from its layout the first time.
+Vec2 NpcStand(SceneNpcData& npc) {
+    npc.InitCurrentPos();
+    return {npc.currentPos.x, SceneMainData::ModifyRota(npc.currentPos.y)};
+}
 
 Vec2 BuildingStand(const SceneBuidingData& building) {
     Vec2 stand{building.pos->x, building.rota->x - (building.Id == 9 ? 5.0f : 0.0f)};
@@ -315,6 +321,37 @@ Vec2 AllScenePathFind::GetPortalPosBySceneId(std::int32_t sceneId) {
     return {0, 0};
 }
 
+std::shared_ptr<SceneNpcData> AllScenePathFind::GetFollowSceneNpc(std::int32_t npcId) {
+    std::shared_ptr<SceneNpcData> source;
+    if (SceneMainData::sceneData) {
+        source = Placed(SceneMainData::sceneData->npcDatas, npcId);
+    }
+    if (!source) {
+        std::shared_ptr<SceneData> layout = LayoutOf(GetNpcInSceneId(npcId));
+        source = layout ? Placed(layout->npcDatas, npcId) : nullptr;
+    }
+    farsail::engine::SceneObject* parent = SceneMainData::NpcParent.Get();
+    if (!source || parent == nullptr) {
+        Log::Warning("AllScenePathFind: no follower record for NPC " + farsail::Format(npcId));
+        return nullptr;
+    }
+    std::shared_ptr<SceneNpcData> npc = source->Copy();
+    farsail::engine::Transform* view = TranTool::AddChildOne(&parent->GetTransform());
+    if (view == nullptr) {
+        Log::Warning("AllScenePathFind: the NPC parent has no view template");
+        return nullptr;
+    }
+    view->Owner().SetName("follow");
+    npc->tran = &view->Owner();
+    npc->Init(nullptr, -1, "");
+    if (SceneMainData::sceneType == tableMenu::scene_type::Sea) {
+        if (farsail::engine::Transform* spine = view->Find("scale/spine")) {
+            SkelLoad::LoadMeshSkel(spine, "middle/139999", 1, BossState::none);
+        }
+    }
+    return npc;
+}
+
 // ------------------------------------------------------------------ the chain search
 
 std::vector<std::int32_t> AllScenePathFind::Finding(std::int32_t beginSceneId, std::int32_t endSceneId) {
@@ -488,6 +525,23 @@ void AllScenePathFind::PlayerFindingSceneAndPos(std::int32_t sceneId, Vec2 endPo
                  });
 }
 
+void AllScenePathFind::SceneFindNpcAndClick(std::int32_t npcId, Action callback, bool task) {
+    PlayerFindingNpc(
+        npcId,
+        [npcId, callback = std::move(callback)] {
+            if (SceneMainData::sceneData) {
+                std::shared_ptr<SceneNpcData> npc = Placed(SceneMainData::sceneData->npcDatas, npcId);
+                if (npc) {
+                    npc->ClickItem(nullptr);
+                }
+            }
+            if (callback) {
+                callback();
+            }
+        },
+        task);
+}
+
 void AllScenePathFind::SceneFindBuildingAndClick(std::int32_t buildId, Action callback) {
     PlayerFindingBuilding(
         buildId,
@@ -638,6 +692,9 @@ void AllScenePathFind::PathFindingSceneAndPos() {
             }
             std::vector<std::int32_t> leads = GetNpcSceneId(it->second->Id);
             if (std::find(leads.begin(), leads.end(), next) != leads.end()) {
+                if (it->second->Id == 37) {
+                    SceneNpcData::SetStopLookAt(it->second->enemyMove.Get());
+                }
                 request->findType = 0;
                 request->clickToOtherSceneNpcId = it->second->Id;
                 request->endPos = NpcStand(*it->second);

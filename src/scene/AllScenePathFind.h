@@ -76,6 +76,10 @@ public:
     static std::vector<std::int32_t> GetNpcSceneId(std::int32_t npcId);
     // (x, angle) of the first portal of the current scene leading to sceneId, or (0, 0).
     static Vec2 GetPortalPosBySceneId(std::int32_t sceneId);
+    // An NPC record with its own view "follow" (a new child of SceneMainData::NpcParent) for
+    // a follower: a copy of this scene's record, else of the NPC's scene layout; null when
+    // there is neither or no NPC parent.
+    std::shared_ptr<SceneNpcData> GetFollowSceneNpc(std::int32_t npcId);
     static bool IsFindScene();
 
     // ---- travel (walking form, or the quick form with isQuck)
@@ -86,6 +90,7 @@ public:
     void PlayerFindingSceneAndPos(std::int32_t sceneId, Vec2 endPoa, Action callback, bool isQuck,
                                   BeginCall beginFindCall);
     // Travel and act on arrival.
+    void SceneFindNpcAndClick(std::int32_t npcId, Action callback, bool task);
     void SceneFindBuildingAndClick(std::int32_t buildId, Action callback);
     void SceneFindOurToClickShip(Action callback);
     void SceneFindOurToClickPeopel(Action callback);

@@ -95,46 +95,6 @@ Result<void> SceneCacheData::SaveToFile(const std::string& name) const {
     return ReadAndSaveToolSomeOne::Save<SceneCacheData>(*this, *path);
 }
 
-// ------------------------------------------------------------------ placed objects
-
-void SceneNpcData::SetPubStoryId(const std::string& sceneName, const std::shared_ptr<SceneData>& data) {
-    const std::shared_ptr<farsail::OrderedMap<std::int32_t, std::int32_t>> pubs = SceneMainData::HeroPubIds;
-    if (sceneName != "1005" || !pubs || !data) {
-        return;
-    }
-    std::int32_t i = 0;
-    for (const auto& [storyId, heroId] : *pubs) {
-        ++i;
-        auto found = data->npcDatas.find(-i);
-        if (found == data->npcDatas.end()) {
-            continue;
-        }
-        std::shared_ptr<SceneNpcData> npc = found->second;
-        data->npcDatas.erase(found);
-        npc->skelPath = farsail::Format(heroId);
-        auto row = TableCache::Instance().heroTable()->Get(heroId);
-        npc->name = row ? row->name() : std::string();
-        npc->Id = heroId;
-        data->npcDatas.insert_or_assign(heroId, npc);
-    }
-}
-
-void ScenePortalData::ClickItem(farsail::engine::SceneObject* btn) {
-    (void)btn;
-    farsail::engine::Log::Info("clickProtal:" + farsail::Format(Id));
-    if (SceneMainData::FloorIndex() != floorIndex || !OutClick) {
-        return;
-    }
-    OutClick(funEvent);
-}
-
-void SceneNpcData::StopLookAt() {
-    if (farsail::engine::Behaviour* walker = lookAtMove.Get()) {
-        walker->SetEnabled(true);
-    }
-    lookAtMove = nullptr;
-}
-
 // ------------------------------------------------------------------ SceneData
 
 std::string SceneData::SavePath() { return kXmlFolder; }

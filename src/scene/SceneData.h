@@ -19,34 +19,9 @@
 #include "scene/SceneBuidingData.h"
 #include "scene/SceneCollectData.h"
 #include "scene/SceneLayout.gen.h"
+#include "scene/SceneNpcData.h"
+#include "scene/ScenePortalData.h"
 #include "platform/base/Result.h"
-
-class SceneNpcData : public SceneNpcDataFields {
-public:
-    SceneNpcData() = default;
-
-    // In the pub scene "1005", while SceneMainData::HeroPubIds exists: the i-th pub
-    // story (counting from 1, in the map's order) takes the placeholder NPC under key
-    // -i, which becomes its hero (skeleton path and Id the hero id, name from the hero
-    // table) under the hero id. A missing placeholder is skipped.
-    static void SetPubStoryId(const std::string& sceneName, const std::shared_ptr<SceneData>& data);
-
-    // The walker that stopped to look at the player; StopLookAt lets it walk again.
-    static inline farsail::engine::Ref<farsail::engine::Behaviour> lookAtMove;
-    // Enables a live walker of lookAtMove again and empties the slot.
-    static void StopLookAt();
-};
-
-class ScenePortalData : public ScenePortalDataFields {
-public:
-    ScenePortalData() = default;
-
-    // The use receiver: gets the portal's function event.
-    std::function<void(std::int32_t)> OutClick;
-    // Uses the portal (route finding calls it with no object): from the player's floor only,
-    // the function event goes to OutClick.
-    void ClickItem(farsail::engine::SceneObject* btn);
-};
 
 
 class SceneData : public SceneDataFields {

@@ -65,17 +65,18 @@ public:
     // The open full window is "UIMain", no pop-up is open, the scene is not "2003" and
     // sceneType is not Cave.
     static bool CanForceOpenTip();
+    // Asks for a pop-up that must not interrupt the player. The condition (the system
+    // table's ForceOpenCondition of row 1 when empty) is evaluated now; an action already
+    // queued is ignored; with the condition held, forced pop-ups allowed and the queue
+    // empty it runs at once with no completion, otherwise it is queued with the result
+    // (a queued action whose condition failed stays unready until asked afresh).
+    static void ForceOpenVoid(const ForceOpenAction& someAction, const std::string& otherCondition);
     // Runs the first queued forced pop-up whose condition held, at the end of the frame
     // (IsUIChanging cleared before and after it), with a completion that, unless the
     // window manager's WaitForceOpenUI is set, takes it off the queue and runs the next
     // one while forced pop-ups may open. Nothing unless CanForceOpenTip holds and the
     // queue has entries.
     static void ExecuteOpenTip();
-    // Asks for a pop-up that must not interrupt the player. The condition (system row 1's
-    // ForceOpenCondition when empty) is evaluated now; an action already queued is ignored;
-    // a ready action runs at once (no completion) while forced pop-ups may open and nothing
-    // waits; otherwise it is queued with its ready flag, which never changes later.
-    static void ForceOpenVoid(ForceOpenAction someAction, std::string otherCondition);
 
     // ---- routines
     static void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);

@@ -1,4 +1,4 @@
-// SceneMainData: rules and look-ups: forced pop-up requests, monster scenes, the battle
+// SceneMainData: rules and look-ups: monster scenes, the battle
 // background, the auto-fight and PvP allowances, the quality setting, the highlight
 // cameras, equipment sorting and filtering, line-up extraction.
 #include <algorithm>
@@ -90,28 +90,6 @@ void SetLayer(SceneObject* node, std::int32_t layer) {
 }
 
 }  // namespace
-
-// ------------------------------------------------------------------ forced pop-ups
-
-void SceneMainData::ForceOpenVoid(ForceOpenAction someAction, std::string otherCondition) {
-    if (otherCondition.empty()) {
-        auto row = TableCache::Instance().systemTable()->Get(1);
-        otherCondition = row ? row->ForceOpenCondition : std::string();
-    }
-    TaskData::Dic values;
-    const bool ready = TaskData::Instance().Assert(otherCondition, &values);
-    if (!someAction || canForceOpen.find(someAction) != canForceOpen.end()) {
-        return;
-    }
-    if (ready && CanForceOpenTip() && ForceOpenTip.empty()) {
-        if (*someAction) {
-            (*someAction)(nullptr);
-        }
-        return;
-    }
-    ForceOpenTip.push_back(someAction);
-    canForceOpen.insert_or_assign(someAction, ready);
-}
 
 // ------------------------------------------------------------------ monster scenes
 

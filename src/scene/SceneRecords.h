@@ -1,7 +1,8 @@
 #pragma once
 // Small records of the world-scene blackboard: a registered scene object, the
 // current find request of the route search between scenes, an indoor entrance
-// entered by walking into it, and a task waiting for an NPC click.
+// entered by walking into it, a task waiting for an NPC click, an NPC placement of the
+// scripts and a saved position.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,4 +46,22 @@ struct NoClickPortalData {
 struct NpcStoryState {
     TaskType taskType = TaskType::main;
     std::string btnStr;
+};
+
+// Where the scripts place an NPC: its id, floor, x, angle and depth, and its facing
+// ("左" left).
+struct NpcData {
+    std::int32_t Id = 0;
+    std::int32_t floor = 0;
+    float posX = 0;
+    float posY = 0;
+    float posH = 0;
+    std::string dir = "左";
+};
+
+// A position saved while a story animates a transform directly.
+struct OldPosData {
+    float oldX = 0;
+    float oldY = 0;
+    float oldZ = 0;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // MainStoyrMgr: the story manager. So far it holds what the task lists read: the
 // player's tasks by type and the story progress's finished tabs, and the one-time
-// filling of the pub heroes, and the talk bubble whose typing a press may finish.
+// filling of the pub heroes, the talk bubble whose typing a press may finish, and the
+// NPCs a story waits for while they walk.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +32,11 @@ public:
     // The talk bubble whose typing a press may finish (set by the click-through NPC
     // bubbles; read by the script assembly).
     std::shared_ptr<TalkMsc> NowTalkMsc;
+
+    // NPC ids still walking in the running story: the script side adds them, each NPC
+    // takes itself off when its walk ends; the last one to leave runs StoryTalkDeleAction.
+    std::vector<std::int32_t> StoryMovingNpcs;
+    std::function<void()> StoryTalkDeleAction;
 
     // Set by the first SetPubHero of the run.
     bool pubHeroSet = false;

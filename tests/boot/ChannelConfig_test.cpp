@@ -25,8 +25,20 @@ void Package(const std::string& text) {
     std::ofstream(Config::ConfigJsonPath(), std::ios::binary) << text;
 }
 
+// The bridge of a rewritten Path, answering beside the default one.
+farsail::android::FakeSecondBridge::ClassNames NamesFor(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    farsail::android::FakeSecondBridge::ClassNames names;
+    names.bridge = "com.kv.Tide." + path + ".Bridge.Bridge";
+    names.callback = "com.kv.Tide." + path + ".Interface.ICallback";
+    return names;
+}
+
 TEST(ChannelConfig, FullReadTakesChannelBridgeAndEmoji) {
     ConfigScope scope;
+    farsail::android::FakeSecondBridge named(*scope.java, NamesFor("Quarn_2"));
     Package(R"({"ChannelId":9,"IosEmojiText":"xy","Path":"Quarn_2"})");
     ReadChannelConfig(ChannelRead::Full);
     EXPECT_EQ(Config::ServerChannel, 9);
@@ -36,9 +48,8 @@ TEST(ChannelConfig, FullReadTakesChannelBridgeAndEmoji) {
     EXPECT_EQ(AndroidClassName::OrderInfoClassName, kOrder);
     EXPECT_EQ(AndroidClassName::UserInfoClassName, kUser);
     // The meta-data is read through the bridge class the file just named.
-    ASSERT_EQ(scope.host->metaDataQueries.size(), 1u);
-    EXPECT_EQ(scope.host->metaDataQueries[0].javaClass, "com.kv.Tide.Quarn_2.Bridge.Bridge");
-    EXPECT_EQ(scope.host->metaDataQueries[0].key, "kv_channel_id");
+    EXPECT_EQ(named.MetaDataIntQueries(), std::vector<std::string>{"kv_channel_id"});
+    EXPECT_TRUE(scope.bridge->MetaDataIntQueries().empty());
     // The persistent copy is gone afterwards.
     EXPECT_FALSE(std::filesystem::exists(Config::ConfigJsonLoadPath()));
 }
@@ -61,6 +72,10 @@ TEST(ChannelConfig, BridgePathRules) {
     for (const Case& c : cases) {
         ConfigScope scope;
         LogCapture log;
+        std::optional<farsail::android::FakeSecondBridge> named;
+        if (!c.logged && *c.path != '\0') {
+            named.emplace(*scope.java, NamesFor(c.path));
+        }
         Package(std::string(R"({"ChannelId":3,"Path":")") + c.path + "\"}");
         ReadChannelConfig(ChannelRead::Full);
         EXPECT_EQ(AndroidClassName::CrosserClassName, c.crosser) << c.path;
@@ -80,7 +95,7 @@ TEST(ChannelConfig, MetaDataOverride) {
     const Case cases[] = {{std::nullopt, 9}, {0, 9}, {-4, 9}, {12, 12}, {5, 5}};
     for (const Case& c : cases) {
         ConfigScope scope;
-        scope.host->metaDataChannel = c.meta;
+        scope.bridge->SetMetaDataInt("kv_channel_id", c.meta);
         Package(R"({"ChannelId":9})");
         ReadChannelConfig(ChannelRead::Full);
         EXPECT_EQ(Config::ServerChannel, c.channel);
@@ -90,7 +105,7 @@ TEST(ChannelConfig, MetaDataOverride) {
 TEST(ChannelConfig, ChannelOnlyLeavesBridgeAndEmoji) {
     ConfigScope scope;
     const std::string emoji = Config::IosEmojiText;
-    scope.host->metaDataChannel = 18;
+    scope.bridge->SetMetaDataInt("kv_channel_id", 18);
     Package(R"({"ChannelId":9,"IosEmojiText":"xy","Path":"porvane"})");
     ReadChannelConfig(ChannelRead::ChannelOnly);
     EXPECT_EQ(Config::ServerChannel, 18);
@@ -113,7 +128,7 @@ TEST(ChannelConfig, MissingOrInvalidFileKeepsSettings) {
         ReadChannelConfig(ChannelRead::Full);
         EXPECT_EQ(Config::ServerChannel, 4) << (text ? text : "no file");
         EXPECT_EQ(log.Count(farsail::engine::LogLevel::Error), text ? 1u : 0u);
-        EXPECT_TRUE(scope.host->metaDataQueries.empty());
+        EXPECT_TRUE(scope.bridge->MetaDataIntQueries().empty());
         EXPECT_FALSE(std::filesystem::exists(Config::ConfigJsonLoadPath()));
     }
 }
@@ -124,6 +139,21 @@ TEST(ChannelConfig, MissingChannelIdSetsZero) {
     Package(R"({"Path":""})");
     ReadChannelConfig(ChannelRead::Full);
     EXPECT_EQ(Config::ServerChannel, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChannelConfig, ABridgeClassMissingFromThePackageKeepsTheFileChannel) {
+    ConfigScope scope;
+    LogCapture log;
+    scope.bridge->SetMetaDataInt("kv_channel_id", 12);  // the default class: not the one asked
+    Package(R"({"ChannelId":9,"Path":"absent"})");
+    ReadChannelConfig(ChannelRead::Full);
+    EXPECT_EQ(Config::ServerChannel, 9);
+    EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, "java.lang.ClassNotFoundException"));
+    EXPECT_TRUE(scope.bridge->MetaDataIntQueries().empty());
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(LogoTest, ChannelsAndPlatforms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         config.host->sdkOperations.clear();
-        config.host->metaDataChannel = c.meta;
+        config.bridge->SetMetaDataInt("kv_channel_id", c.meta);
         Channel(c.file, c.platform);
         Timeline t = Run();
         EXPECT_EQ(SdkCalls(), c.sdk);

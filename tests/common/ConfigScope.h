@@ -1,12 +1,16 @@
 #pragma once
 // For the life of the object: a headless settings host rooted in a fresh temp
-// folder, and the settings the start-up readers change put back afterwards.
+// folder, an in-memory Java side with the second publisher's bridge under the
+// default class names (its meta-data answers settable), and the settings the
+// start-up readers change put back afterwards.
 #include <filesystem>
 #include <memory>
 #include "platform/base/PlatformService.h"
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "platform/android/FakeJava.h"
+#include "platform/android/FakeSecondBridge.h"
 #include "common/TempDir.h"
 #include "sdk/AndroidClassName.h"
 #include "util/GameTools.h"
@@ -29,10 +33,13 @@ public:
                     Tarvo::Android::AndroidClassName::OrderInfoClassName,
                     Tarvo::Android::AndroidClassName::UserInfoClassName} {
         farsail::PlatformService<farsail::boot::ConfigHost>::Install(host);
+        farsail::PlatformService<farsail::android::JavaInterop>::Install(java);
         std::filesystem::create_directories(host->PersistentDataPath());
         std::filesystem::create_directories(host->StreamingAssetsPath());
     }
     ~ConfigScope() {
+        bridge.reset();
+        farsail::PlatformService<farsail::android::JavaInterop>::Reset();
         farsail::PlatformService<farsail::boot::ConfigHost>::Reset();
         Config::language = m_language;
         Config::ReadPrivacy = m_readPrivacy;
@@ -56,6 +63,8 @@ private:
 
 public:
     std::shared_ptr<boot::HeadlessConfigHost> host;
+    std::shared_ptr<android::FakeJava> java = std::make_shared<android::FakeJava>();
+    std::unique_ptr<android::FakeSecondBridge> bridge = std::make_unique<android::FakeSecondBridge>(*java);
 
 private:
     Language m_language;

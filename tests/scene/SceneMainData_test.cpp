@@ -4,6 +4,7 @@
 #include "data/CacheData.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "scene/NpcSceneMove.h"
 #include "scene/SceneFixture.h"
 #include "scene/SceneMove.h"
 #include "ui/EventTriggerListener.h"
@@ -404,9 +405,9 @@ TEST_F(SceneTest, RoutinesFashionsAndTheReturnScene) {
 
 TEST_F(SceneTest, StopFindingBaseAlwaysReleasesTheInputLock) {
     engine::SceneObject* walkerObject = Make("walker");
-    auto* walker = walkerObject->AddComponent<SceneMove>();
+    auto* walker = walkerObject->AddComponent<NpcSceneMove>();
     walker->SetEnabled(false);
-    SceneNpcData::lookAtMove = walker;
+    SceneNpcData::OnenemyMove = walker;
     int stops = 0;
     SceneMainData::isFinding = false;
     EventTriggerListener::IsLock = true;
@@ -424,7 +425,7 @@ TEST_F(SceneTest, StopFindingBaseAlwaysReleasesTheInputLock) {
     EXPECT_NE(SceneMainData::sceneFindData, old);
     EXPECT_EQ(SceneMainData::moveDirX, SceneMainData::MoveDirX::idle);
     EXPECT_TRUE(walker->Enabled()) << "the NPC walker goes on";
-    EXPECT_TRUE(SceneNpcData::lookAtMove == nullptr);
+    EXPECT_TRUE(SceneNpcData::OnenemyMove == nullptr);
 
     EventTriggerListener::IsLock = true;
     SceneMainData::FindStopEvent = [] { throw std::runtime_error("stop failed"); };

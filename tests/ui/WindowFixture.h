@@ -121,7 +121,8 @@ inline const std::vector<std::string>& LinkedWindows() {
         "UIMain", "UILogin", "UIShop", "UIHero", "UIBag", "UIHeroMain", "UITipA", "UITipB", "UITipC",
         "UIPropFromTip", "UIGetNewFashionTip", "UIAwardNorTip", "UIRechargeMain", "UIFullA", "UIFullB",
         "UIActiveSiegePirate", "UIActiveSiegePirateEditor", "UIPanel", "UIWarnTip", "UIUseItemHaveSetNumTip",
-        "UIInputTip", "UISelectTip", "UIScreenShoot", "UIFilterPanelTip"};
+        "UIInputTip", "UISelectTip", "UIScreenShoot", "UIFilterPanelTip", "UIActiveSevenDay",
+        "UIActivePublicTestGift"};
     return names;
 }
 

@@ -11,6 +11,7 @@
 // kind's checker is also appended to checked_<Kind> (the models in call order) so the
 // callers' wiring can be observed. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,29 @@ public:
         std::optional<farsail::OrderedMap<int32_t, bool>> allType;
     };
 
+    struct ActiveOnlineAwardStruct {
+        int64_t onlineTime = 0;
+        int32_t bigAwardState = 0;
+    };
+    struct ActiveBuysReturnStruct {
+        int64_t lastRechargeTime = 0;
+        int32_t getState = 0;
+        int32_t day = 0;
+    };
+    struct ActiveOneBuyAwardStruct {
+        int32_t getState = 0;
+        int32_t day = 0;
+    };
+    // Written on every check, never compared.
+    struct ActiveOneDayBuyReturnStruct {
+        float rechargeValue = 0;
+        int32_t getState = 0;
+    };
+    struct ActivePublicTestGiftStruct {
+        int64_t nowDay = 0;
+        int32_t getAwardTimes = 0;
+    };
+
     struct ActiveShiAceStruct {
         int32_t no = 0;
         int64_t lastGetTime = 0;
@@ -73,7 +97,11 @@ public:
     };
 
     ActiveFreebuyStruct ActiveFreebuyData;
+    ActiveOnlineAwardStruct ActiveOnlineAwardData;
     ActiveShiAceStruct ActiveShiAceData;
+    ActiveBuysReturnStruct ActiveBuysReturnData;
+    ActiveOneBuyAwardStruct ActiveOneBuyAwardData;
+    ActiveOneDayBuyReturnStruct ActiveOneDayBuyReturnData;
     ActiveLoginDaysAwardStruct ActiveLoginDaysAwardData;
     BuyStateStruct ActiveDiamondDayGiftData;
     BuyStateStruct ActiveSuperValDayData;
@@ -96,6 +124,13 @@ public:
     OldBuyStateStruct ActiveOptionalCallData;
     OldBuyStateStruct ActiveEveryOneOrbData;
     BuyStateStruct ActiveNewComerData;
+    // The up-star look-ups by hero quality: star thresholds and active_up_star row ids, in
+    // table order without repeats, read side by side by position (InitUpStarConfig).
+    farsail::OrderedMap<int32_t, std::vector<int32_t>> UpStarQualitys;
+    farsail::OrderedMap<int32_t, std::vector<int32_t>> UpStarConfigIds;
+    // The new-scoop tasks the next check walks: 0 all, a task id only that one, -1 none.
+    int32_t needCheckType_ActiveNewScoop = 0;
+    ActivePublicTestGiftStruct ActivePublicTestGiftData;
     ActiveWalkthroughStruct ActiveWalkthroughData;
     int32_t needCheckType_ActiveCityWar = 0;
     ActiveMorePowerStruct ActiveMorePowerData;
@@ -123,6 +158,32 @@ public:
     // True when the recharge row `rechargeId` exists and is a free gift (recharge_type 10).
     static bool IsFreeGift(int32_t rechargeId);
 
+    // ---- online awards (AutoActiveRedPoint_online.cpp)
+    // The ordinary awards: whether one due is unclaimed, and a timer at the next due sum.
+    void CheckOnlineAwardLeft(const ActiveOnlineAwardModel& model);
+    // The grand awards: the due unclaimed count, and a timer per grand award not yet due.
+    void CheckOnlineAwardRight(const ActiveOnlineAwardModel& model);
+    // One-shot timers of the activity timer that add 1 to the ordinary or grand node when
+    // an award falls due. Their keys carry the activity key, so two online-award
+    // activities keep their own timers.
+    void SetOnlineAwardLeftTarck(const ActiveOnlineAwardModel& model, int64_t nextTime);
+    void SetOnlineAwardRightTarck(const ActiveOnlineAwardModel& model);
+    static std::string OnlineAwardLeftKey(const std::string& activityKey);
+    static std::string OnlineAwardRightKey(const std::string& activityKey, int32_t awardId);
+
+    // ---- up-star gifts (AutoActiveRedPoint_upstar.cpp)
+    // Fills UpStarQualitys and UpStarConfigIds from active_up_star; again adds nothing.
+    void InitUpStarConfig();
+    // Recomputes one hero's node under the up-star kind node; the kind node is not set.
+    void CheckActiveUpStarByHeroId(int32_t heroId);
+
+    // ---- newcomer pop-ups (AutoActiveRedPoint_newcomer.cpp)
+    // The openers of "UIActiveSevenDay" and "UIActivePublicTestGift": made once per run
+    // (they outlive the singleton), so the forced pop-up queue holds each at most once.
+    using Opener = std::shared_ptr<const std::function<void(std::function<void()>)>>;
+    static const Opener& SevenDayOpener();
+    static const Opener& PublicTestGiftOpener();
+
     // ---- the shared frame (public for the kind checkers' files)
     // The open condition of the record's type row (growth rankings: of their rank row) holds.
     static bool OpenConditionHolds(const TreeData::Activitysone& record);
@@ -138,6 +199,9 @@ public:
     static void Set(const std::shared_ptr<HotTree>& node, int32_t count);
 
 private:
+    // The buys-return table lacked repeating stages for a day count past its first stage.
+    bool m_buysReturnStagesLogged = false;
+
     // The kinds whose badges are not computed here yet only record the call.
     template <typename M>
     void Run(const M&) {}
@@ -159,4 +223,15 @@ private:
     void Run(const ActiveDiamondGiftModel& model);
     void Run(const ActiveEveryOneOrbModel& model);
     void Run(const ActiveNewComerModel& model);
+    void Run(const ActiveOnlineAwardModel& model);
+    void Run(const ActiveUpStarModel& model);
+    void Run(const ActiveNewScoopModel& model);
+    void Run(const ActiveNewFristModel& model);
+    void Run(const ActiveSevenDayModel& model);
+    void Run(const ActivePublicTestGiftModel& model);
+    void Run(const ActiveBuysReturnModel& model);
+    void Run(const ActiveOneBuyAwardModel& model);
+    void Run(const ActiveOneDayBuyReturnModel& model);
+    void Run(const ActiveFlashRechargeModel& model);
+    void Run(const ActiveContinuousRechargeModel& model);
 };

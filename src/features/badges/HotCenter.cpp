@@ -169,6 +169,8 @@ void HotCenter::ReLoginReset() {
     HotCheckFuncs.clear();
     OpenHeroCacheKeys.clear();
     CanCheck = false;
+    trrigerUpStarHeros.clear();
+    overUpStarHeros.clear();
 }
 
 void HotCenter::RunIsolated(int32_t id, const HotCheck& check) {

@@ -70,8 +70,11 @@ public:
     bool CanCheck = false;
     // Keys changed while "UIHeroMain" was open, once each, in order of arrival.
     std::vector<int32_t> OpenHeroCacheKeys;
-    // The up-star activity's hero lists.
+    // The up-star activity's hero lists (HotCenter_upstar.cpp): the owned heroes that have
+    // reached a star threshold of their quality, and those of them whose every pack is
+    // bought up to its limit. The script assembly reads and may overwrite both.
     std::vector<int32_t> trrigerUpStarHeros;
+    // Quality -> star thresholds in table order (one per active_up_star row); built once.
     std::optional<farsail::OrderedMap<int32_t, std::vector<int32_t>>> qualitys;
     std::vector<int32_t> overUpStarHeros;
 
@@ -89,13 +92,20 @@ public:
     void CheckoutSomethingBase(int32_t id);
     // Runs the keys remembered while "UIHeroMain" was open, then forgets them.
     void CloseUIHeroMainCheck();
+    // Adds the owned heroes that reached a threshold, drops those no longer owned, sorts.
+    void TrrigerUpStar();
+    // Adds the heroes of trrigerUpStarHeros whose every pack of every threshold of their
+    // quality is bought up to its limit (read from the first up-star activity's data).
+    void OverUpStar();
     // The re-login reset: the registrations of the old login go, CanCheck is off until the
-    // script assembly sets it for the new trees.
+    // script assembly sets it for the new trees, and the up-star hero lists of the old
+    // player are emptied.
     void ReLoginReset();
 
     // The keys AddCheckFunc(type, id, ...) registers under, in order.
     static std::vector<int32_t> KeysOfCondition(int32_t type, int32_t id);
 
 private:
+    void BuildQualitys();
     static void RunIsolated(int32_t id, const HotCheck& check);
 };

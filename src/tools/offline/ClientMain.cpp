@@ -24,6 +24,8 @@
 #include "boot/LogoSceneOver.h"
 #include "data/AllValueData.h"
 #include "data/LocalStore.h"
+#include "platform/android/FakeCrossAdapter.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
@@ -36,6 +38,7 @@
 #include "util/GameTools.h"
 #include "resources/ResourceComponentTypes.h"
 #include "tools/offline/DevServer.h"
+#include "util/FileUtil.h"
 #include "util/WebRequest.h"
 
 namespace {
@@ -107,17 +110,31 @@ int main(int argc, char** argv) {
     std::string server;
     std::string caFile;
     double timeout = 60;
+    std::string sdkAnswers;
     app.add_option("--data-root", dataRoot, "folder holding the persistent, streaming and data folders");
     app.add_option("--server", server, "the game server's base address (https, ending in '/')");
     app.add_option("--ca-file", caFile, "PEM file of the certificate authority to trust for --server");
     app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
         ->check(CLI::Range(1.0, 3600.0));
+    app.add_option("--sdk-answers", sdkAnswers,
+                   "JSON file of the publisher SDK's answers, per service alias and Java method, over the built-in ones");
     CLI11_PARSE(app, argc, argv);
     // Lines in the order they happen, also when the script runtime writes between them.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!server.empty() && (server.rfind("https://", 0) != 0 || server.back() != '/')) {
         std::fprintf(stderr, "farsail-client: --server must be an https address ending in '/'\n");
         return 2;
+    }
+
+    if (!sdkAnswers.empty()) {
+        auto* adapter = farsail::android::BuiltInCrossAdapter(
+            farsail::PlatformService<farsail::android::JavaInterop>::Get());
+        auto text = farsail::ReadFileBytes(sdkAnswers);
+        auto loaded = text ? adapter->LoadAnswers(*text) : farsail::Result<void>(farsail::Error{text.error()});
+        if (!loaded) {
+            std::fprintf(stderr, "farsail-client: --sdk-answers %s: %s\n", sdkAnswers.c_str(), loaded.error().c_str());
+            return 2;
+        }
     }
 
     Engine engine;

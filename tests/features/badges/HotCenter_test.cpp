@@ -177,13 +177,16 @@ TEST_F(HotCenterTest, HeroWindowDefersKeysUntilItCloses) {
 TEST_F(HotCenterTest, ReLoginResetDropsTheOldLoginsChecks) {
     center().AddCheckFunc(5, HotCheck::Bound<&Counter::Run>(&counter));
     center().trrigerUpStarHeros = {1};
+    center().overUpStarHeros = {1};
     center().ReLoginReset();
     EXPECT_FALSE(center().CanCheck);
     center().CanCheck = true;
     center().CheckSomething(5);
     EXPECT_EQ(counter.runs, 0);
     EXPECT_TRUE(center().AddCheckFunc(5, HotCheck::Bound<&Counter::Run>(&counter)));
-    EXPECT_EQ(center().trrigerUpStarHeros, (std::vector<int32_t>{1})) << "the up-star lists keep their own reset";
+    // The old player's up-star heroes do not carry over to the next login.
+    EXPECT_TRUE(center().trrigerUpStarHeros.empty());
+    EXPECT_TRUE(center().overUpStarHeros.empty());
 }
 
 TEST_F(HotCenterTest, ServerValuesReachTheirChecksThroughTheIntake) {

@@ -1,0 +1,5 @@
+#include "sdk/facade/PushServiceMono.h"
+
+farsail::engine::Routine PushServiceMono::SetUserId(std::string userId) {
+    co_return;
+}
