@@ -147,27 +147,25 @@ protected:
         PathFinding::Instance().Init(false, layout->floorDatas, player->item);
         return layout;
     }
+    // A placed object of the layout at (x, angle).
+    template <typename T>
+    static std::shared_ptr<T> Place(farsail::OrderedMap<std::int32_t, std::shared_ptr<T>>& objects, std::int32_t id,
+                                    float x, float angle) {
+        auto o = std::make_shared<T>();
+        o->Id = id;
+        o->pos->x = x;
+        o->rota->x = angle;
+        objects[id] = o;
+        return o;
+    }
     static std::shared_ptr<ScenePortalData> PlacePortal(SceneData& layout, std::int32_t id, float x, float angle) {
-        auto p = std::make_shared<ScenePortalData>();
-        p->Id = id;
-        p->pos->x = x;
-        p->rota->x = angle;
-        layout.portalDatas[id] = p;
-        return p;
+        return Place(layout.portalDatas, id, x, angle);
     }
     static void PlaceBuilding(SceneData& layout, std::int32_t id, float x, float angle) {
-        auto b = std::make_shared<SceneBuidingData>();
-        b->Id = id;
-        b->pos->x = x;
-        b->rota->x = angle;
-        layout.buidingDatas[id] = b;
+        Place(layout.buidingDatas, id, x, angle);
     }
     static void PlaceNpc(SceneData& layout, std::int32_t id, float x, float angle) {
-        auto n = std::make_shared<SceneNpcData>();
-        n->Id = id;
-        n->pos->x = x;
-        n->rota->x = angle;
-        layout.npcDatas[id] = n;
+        Place(layout.npcDatas, id, x, angle);
     }
     // The end of the player's walk asked for last (its route's last point), or none.
     std::optional<Vec2> WalkEnd() const {
