@@ -356,6 +356,7 @@ std::shared_ptr<SceneNpcData> AllScenePathFind::GetFollowSceneNpc(std::int32_t n
 
 std::vector<std::int32_t> AllScenePathFind::Finding(std::int32_t beginSceneId, std::int32_t endSceneId) {
     FindOverIds.clear();
+    m_visited.clear();
     PathStr.clear();
     m_path.clear();
     Search(beginSceneId, {}, endSceneId);
@@ -419,7 +420,7 @@ bool AllScenePathFind::Search(std::int32_t from, std::vector<std::int32_t> prefi
             }
             return true;
         }
-        if (std::find(FindOverIds.begin(), FindOverIds.end(), id) != FindOverIds.end()) {
+        if (!m_visited.insert(id).second) {
             failed = true;
             return false;
         }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "boot/Single2.h"
@@ -121,4 +122,6 @@ private:
     // One search from a scene; the level-scene rule may start one nested search from 1001.
     bool Search(std::int32_t from, std::vector<std::int32_t> prefix, std::int32_t end);
     std::vector<std::int32_t> m_path;
+    // FindOverIds as a set, for the visited test.
+    std::unordered_set<std::int32_t> m_visited;
 };
