@@ -9,10 +9,12 @@
 #include "triggers/skill/SkillTriggerMgr.h"
 #include "triggers/skill/PlayAnimationTrigger.h"
 #include "triggers/skill/UseTargetTrigger.h"
+#include "triggers/skill/kinds/HudKinds.h"
 #include "triggers/skill/kinds/MotionKinds.h"
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
 #include "triggers/skill/kinds/TimingTrigger.h"
+#include "triggers/TriggerRoutines.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
@@ -38,11 +40,14 @@ void SkillSystem::InitFactor() {
     SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
     mgr.RegisterTriggerFactory("显示立绘", std::make_shared<SkillTriggerFactory<HeroTrigger>>());
     mgr.RegisterTriggerFactory("相机震动", std::make_shared<SkillTriggerFactory<CameraShakeTrigger>>());
+    mgr.RegisterTriggerFactory("飞行物", std::make_shared<SkillTriggerFactory<FlyTrigger>>());
     mgr.RegisterTriggerFactory("颜色改变", std::make_shared<SkillTriggerFactory<ModifyColorTrigger>>());
     mgr.RegisterTriggerFactory("移动到目标", std::make_shared<SkillTriggerFactory<MoveToTrigger>>());
     mgr.RegisterTriggerFactory("结束", std::make_shared<SkillTriggerFactory<BackTrigger>>());
     mgr.RegisterTriggerFactory("播放动画", std::make_shared<SkillTriggerFactory<PlayAnimationTrigger>>());
+    mgr.RegisterTriggerFactory("播放特效", std::make_shared<SkillTriggerFactory<PlayEffectTrigger>>());
     mgr.RegisterTriggerFactory("播放声音", std::make_shared<SkillTriggerFactory<PlaySoundTrigger>>());
+    mgr.RegisterTriggerFactory("显示技能名", std::make_shared<SkillTriggerFactory<ShowSkillNameTrigger>>());
     mgr.RegisterTriggerFactory("消耗目标", std::make_shared<SkillTriggerFactory<UseTargetTrigger>>());
     mgr.RegisterTriggerFactory("时机", std::make_shared<SkillTriggerFactory<TimingTrigger>>());
     mgr.RegisterTriggerFactory("事件帧", std::make_shared<SkillTriggerFactory<AniEventTrigger>>());
@@ -180,59 +185,6 @@ farsail::Result<std::shared_ptr<SkillInstance>> SkillSystem::GetSkillInstance(in
 
 // ------------------------------------------------------------------ playing
 
-namespace {
-
-Routine SingleIE(ISkillTrigger::Ptr trigger, std::shared_ptr<TriggerRuningData> runingData,
-                 std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Callback completion) {
-    if (!trigger) {
-        co_return;
-    }
-    float clock = 0;
-    for (;;) {
-        if (clock >= trigger->GetStartTime()) {
-            trigger->Execute(skillCore, runingData, completion);
-            co_return;
-        }
-        clock += SkillSystem::kRootStep;
-        co_await NextFrame{};
-    }
-}
-
-Routine ListIE(ISkillTrigger::List triggers, std::shared_ptr<TriggerRuningData> runingData,
-               std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Ptr father, ISkillTrigger::Callback completion) {
-    if (triggers.empty()) {
-        co_return;
-    }
-    float clock = 0;
-    const float start = Engine::Get().Time().time;
-    std::vector<bool> fired(triggers.size(), false);
-    size_t left = triggers.size();
-    for (;;) {
-        for (size_t i = 0; i < triggers.size(); ++i) {
-            const ISkillTrigger::Ptr& trigger = triggers[i];
-            if (fired[i] || trigger->GetStartTime() > clock) {
-                continue;
-            }
-            fired[i] = true;
-            --left;
-            GameTools::AppendRunLog("\n开始时间:" + farsail::Format(trigger->GetStartTime()));
-            if (father) {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":FatherTrigger:" + father->GetTypeName());
-            } else {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":NoFather:");
-            }
-            trigger->Execute(skillCore, runingData, completion);
-        }
-        if (left == 0) {
-            co_return;
-        }
-        co_await NextFrame{};
-        clock = Engine::Get().Time().time - start;
-    }
-}
-
-}  // namespace
-
 ISkillTrigger::Callback SkillSystem::Completion(std::shared_ptr<TriggerRuningData> runingData,
                                                 std::shared_ptr<SkillCore> skillCore) {
     return [runingData, skillCore](const ISkillTrigger::Ptr& trigger, bool) {
@@ -251,7 +203,10 @@ RoutineHandle SkillSystem::PlaySkillTrigger(ISkillTrigger::Ptr trigger, std::sha
                                             std::shared_ptr<SkillCore> skillCore) {
     ISkillTrigger::Callback completion = Completion(runingData, skillCore);
     return MonoTool::Instance().StartRoutine(
-        SingleIE(std::move(trigger), std::move(runingData), std::move(skillCore), std::move(completion)),
+        farsail::triggers::FireOnFrameClock(std::move(trigger), kRootStep,
+                                            [skillCore, runingData, completion](const ISkillTrigger::Ptr& t) {
+                                                t->Execute(skillCore, runingData, completion);
+                                            }),
         "PlaySkillTrigger");
 }
 
@@ -260,9 +215,12 @@ RoutineHandle SkillSystem::PlaySkillTrigger(std::shared_ptr<ISkillTrigger::List>
                                             std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Ptr father) {
     ISkillTrigger::List list = triggers ? *triggers : ISkillTrigger::List();
     ISkillTrigger::Callback completion = Completion(runingData, skillCore);
-    return MonoTool::Instance().StartRoutine(ListIE(std::move(list), std::move(runingData), std::move(skillCore),
-                                                    std::move(father), std::move(completion)),
-                                             "PlaySkillTriggers");
+    return MonoTool::Instance().StartRoutine(
+        farsail::triggers::FireByGameTime(std::move(list), std::move(father),
+                                          [skillCore, runingData, completion](const ISkillTrigger::Ptr& t) {
+                                              t->Execute(skillCore, runingData, completion);
+                                          }),
+        "PlaySkillTriggers");
 }
 
 void SkillSystem::AddRuning(RoutineHandle co, std::function<void(bool)> callback) {
