@@ -60,39 +60,6 @@ std::shared_ptr<Table::unlock> MatchRow(std::int32_t unlockClass, const std::str
     return nullptr;
 }
 
-// A monster's scene list: null without a row or without a Scenelink; the one scene of a
-// plain Scenelink; all MonsterScene scenes for a Scenelink holding '_'.
-std::optional<std::vector<std::int32_t>> MonsterSceneIds(std::int32_t monsterId) {
-    auto monster = TableCache::Instance().monsterTable()->Get(monsterId);
-    if (!monster || monster->Scenelink.empty()) {
-        return std::nullopt;
-    }
-    if (monster->Scenelink.find('_') == std::string::npos) {
-        auto scene = farsail::ParseInt32(monster->Scenelink);
-        if (!scene) {
-            return std::nullopt;
-        }
-        return std::vector<std::int32_t>{*scene};
-    }
-    TableMgr& mgr = TableMgr::Instance();
-    mgr.InitMonsterScene();
-    std::vector<std::int32_t> scenes;
-    for (const auto& [lv, scene] : *mgr.MonsterScene) {
-        scenes.push_back(scene);
-    }
-    return scenes;
-}
-
-// A monster's scene: 0 without a row, -1 for an empty Scenelink, else the scene the
-// kind-14 condition look-up gives.
-std::int32_t MonsterSceneId(std::int32_t monsterId) {
-    auto monster = TableCache::Instance().monsterTable()->Get(monsterId);
-    if (!monster) {
-        return 0;
-    }
-    return monster->Scenelink.empty() ? -1 : SceneMainData::GetMonsterSceneId({14, monsterId});
-}
-
 }  // namespace
 
 bool UnLockMgr::CheckMoblvLock(std::int32_t unlockId) {
@@ -301,7 +268,7 @@ std::int32_t UnLockMgr::GetDropTaskSceneId(const std::vector<std::string>& keys)
             offer(b);
         } else if (m != 0 && a != 0) {
             const std::vector<std::int32_t> system = GetSystemSceneIds(m);
-            if (auto scenes = MonsterSceneIds(m)) {
+            if (auto scenes = SceneMainData::GetMonsterSceneIds(m)) {
                 std::int32_t found = -1;
                 for (std::int32_t scene : *scenes) {
                     if (std::find(system.begin(), system.end(), scene) != system.end()) {
@@ -313,7 +280,7 @@ std::int32_t UnLockMgr::GetDropTaskSceneId(const std::vector<std::string>& keys)
                 offer(system.empty() ? 0 : system.back());
             }
         } else if (m != 0) {
-            offer(MonsterSceneId(m));
+            offer(SceneMainData::GetMonsterSceneId(m));
         } else if (a != 0) {
             offer(GetSystemSceneIds(0).back());
         }

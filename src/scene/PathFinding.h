@@ -13,15 +13,61 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "boot/SingleMono2.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "util/OrderedMap.h"
 
 class ItemPosData;
+class RoleInfoOne;
 class SecneFloorData;
 class SerNpcData;
+class IServerLog;
+
+// One reported position of another player (a record of the sync reply). A negative Key
+// reports player -Key as gone. The setters store only a value that differs.
+class StepPosone {
+public:
+    std::int64_t Key() const { return _Key; }
+    void Key(std::int64_t value) {
+        if (value != _Key) _Key = value;
+    }
+    float X() const { return _X; }
+    void X(float value) {
+        if (value != _X) _X = value;
+    }
+    float Y() const { return _Y; }
+    void Y(float value) {
+        if (value != _Y) _Y = value;
+    }
+    const std::string& SId() const { return _SId; }
+    void SId(const std::string& value) {
+        if (value != _SId) _SId = value;
+    }
+
+private:
+    std::int64_t _Key = 0;
+    float _X = 0;
+    float _Y = 0;
+    std::string _SId;
+};
+
+// A position event kept for the scripts; userId is the player's own role id.
+class UpdatePosData {
+public:
+    UpdatePosData() = default;
+    UpdatePosData(std::int32_t type, float x, float angle);
+    std::int32_t eventType = 0;
+    std::string userId;
+    float X = 0;
+    float Y = 0;
+    // Null for text that is not such an object.
+    static std::shared_ptr<UpdatePosData> ToData(const std::string& text);
+    std::string ToJson() const;
+};
 
 class PathTree {
 public:
@@ -83,13 +129,49 @@ public:
     // Run when the player's walk ends; emptied when a walk is stopped.
     std::function<void()> PlayerFindingOverEvent;
 
-    // Posts the player's position at once (the position sync); callback after the reply.
-    // Nothing is posted yet: the sync is not part of this client so far.
-    void UpDateServer(std::function<void()> callback, std::int64_t needAddMustId, std::int32_t uwEid) {
-        (void)callback;
-        (void)needAddMustId;
-        (void)uwEid;
-    }
+    // ---- position sync (PathFinding_sync.cpp)
+    // The reply record of role infos.
+    struct Rolelist {
+        std::vector<std::shared_ptr<RoleInfoOne>> RoleInfoList;
+    };
+    // Posts the player's position once (callback after the reply was applied, or at once
+    // where the pause rules say so); needAddMustId > 0 is added to the must-show list.
+    // uwEid is not consulted.
+    void UpDateServer(std::function<void()> callback, std::int64_t needAddMustId, std::int32_t uwEid);
+    // Posts a prepared record under "Common/SyncPos" and applies the reply.
+    void UpToSer(const std::string& dataStr, std::function<void()> callback);
+    // Reads a reply; false (one error line naming the node key, nothing changed) for a
+    // value that does not parse, and for an empty or HTML reply.
+    bool SetDataByServerJson(const std::string& jsonStr);
+    // Merges posLsts into the shown set and updates the views.
+    void SetOtherPlayerDatasNew();
+    std::shared_ptr<ItemPosData> AddOneItemPos(Vec2 pos, std::int64_t roleId, const std::shared_ptr<StepPosone>& data,
+                                               const std::string& name, const std::string& skelPath, float speed,
+                                               std::int32_t titleId, std::int32_t petId, std::int32_t serId,
+                                               std::int32_t mountId);
+    void AddOneItemPosAndSetTargetPos(Vec2 beginPos, Vec2 endPos, std::int64_t roleId,
+                                      const std::shared_ptr<StepPosone>& data, const std::string& name,
+                                      const std::string& skelPath, float speed);
+    // The player's own view for its role id text, another player's view, or null.
+    std::shared_ptr<ItemPosData> GetRoleData(const std::string& onekey) const;
+    void ShowSerAni(std::int64_t roleId, std::int32_t aniId, bool isLeft);
+
+    farsail::OrderedMap<std::int64_t, std::shared_ptr<StepPosone>> poses;
+    std::vector<std::int64_t> InScenePeople;
+    std::vector<std::shared_ptr<StepPosone>> posLsts;
+    // Every role id received, oldest first, at most firstRoleLimit (oldest dropped first).
+    std::vector<std::int64_t> firstRole;
+    std::size_t firstRoleLimit = 5000;
+    bool isSyncPos = false;
+    float WaitTime = 1;
+    std::function<void(const std::string&, const std::shared_ptr<ItemPosData>&)> AddOneOtherEvent;
+    std::function<void(const std::string&)> RemoveOneOtherEvent;
+    std::function<void()> AddAceBattleRole;
+    // When installed, logs every sync exchange (redacted and bounded).
+    static inline std::shared_ptr<IServerLog> logEvent;
+    farsail::engine::RoutineHandle UpDataPosCo;
+    std::function<void(ItemPosData&)> ClickRoleEvent;
+    std::int32_t FindingNpcId = -1;
 
     // The end of a world turn: starts the walk asked for during the turn, if any.
     static void WorldChangeOver();
@@ -124,7 +206,13 @@ public:
     // Crossing strips (xMin, xMax, angleMin, angleMax) of the bridges on the current walk.
     std::vector<farsail::engine::Vec4> ourMoveTo;
 
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
 private:
+    farsail::engine::Routine SyncLoop();
+    bool m_firstRoleBoundLogged = false;
     void StartPlayerWalk(Vec2 end, BeginCall beginFindCall, Action runingcall, bool isMtMove);
     void CollectStrips(const Route& route);
     farsail::engine::Routine MoveIE(std::shared_ptr<ItemPosData> data, BeginCall beginFindCall, Action runingcall,

@@ -10,24 +10,19 @@
 //
 // The editor saves (SaveToCache, SaveToFile, XMLSerialize) write under the data
 // folder; the name must be decimal digits, anything else is refused. Main thread only.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/Object.h"
+#include "scene/SceneBuidingData.h"
+#include "scene/SceneCollectData.h"
 #include "scene/SceneLayout.gen.h"
 #include "scene/SceneNpcData.h"
 #include "scene/ScenePortalData.h"
 #include "platform/base/Result.h"
 
-class SceneBuidingData : public SceneBuidingDataFields {
-public:
-    SceneBuidingData() = default;
-};
-
-class SceneCollectData : public SceneCollectDataFields {
-public:
-    SceneCollectData() = default;
-};
 
 class SceneData : public SceneDataFields {
 public:

@@ -329,6 +329,7 @@ void SceneMainData::GameSet() {
     if (TreeData::GameSetting* setting = StoredSetting()) {
         MusicMgr::Instance().SetBgVolume(setting->Bgvolue());
         MusicMgr::Instance().SetSoundVolume(setting->Soundvolue());
+        farsail::engine::Engine::Get().App().SetQualityLevel(setting->QualityLevel(), false);
     }
 }
 

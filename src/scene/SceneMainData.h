@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,10 @@
 
 namespace TreeData {
 class ScenePosesone;
+class UserEquipsone;
+class OurBattleHeroListone;
 }
+class BattleHeroList;
 namespace farsail::engine {
 class SortingGroup;
 }
@@ -116,9 +120,20 @@ public:
     // Writes the default settings into the tree's Local.GameSetting (music 0.6, sound 0.4,
     // quality 1). Precondition: AllValueData holds a tree.
     static void SetDefaultLocalData();
-    // Hands the stored music and sound volumes (Local.GameSetting) to the audio manager;
-    // nothing without a data tree.
+    // Hands the stored music and sound volumes (Local.GameSetting) to the audio manager and
+    // the stored quality level to the engine; nothing without a data tree.
     static void GameSet();
+    // The stored settings of Local.GameSetting (0 without a data tree).
+    static std::int32_t QualityLevel();
+    static void QualityLevel(std::int32_t level);
+    static float Bgvolue();
+    static void Bgvolue(float volume);
+    static float Soundvolue();
+    static void Soundvolue(float volume);
+    // Nothing on the stored level; otherwise stores it, applies it as the engine's quality
+    // (with its expensive changes) and asks for the resolution phoneChanges[level] x the
+    // native size, truncated, full screen.
+    static void SetQuality(std::int32_t level);
     // Store a new volume in Local.GameSetting, then hand it to the audio manager.
     static void SetBgVolue(float volume);
     static void SetSoundVolue(float volume);
@@ -134,6 +149,49 @@ public:
     // else the MonsterScene entry of the last role level not above ours; 0 for any other kind
     // or an unknown monster.
     static std::int32_t GetMonsterSceneId(const std::vector<std::int64_t>& arr);
+    // A monster's scene: 0 without a row, -1 for an empty Scenelink, the one scene of a plain
+    // link, else the level rule over TableMgr::MonsterScene.
+    static std::int32_t GetMonsterSceneId(std::int32_t monsterId);
+    // The scene of the monster named by a task's condition.
+    static std::int32_t GetMonsterSceneId(TaskType taskType, std::int32_t id);
+    // None without a row or link; every MonsterScene scene for a link with '_'; else the one scene.
+    static std::optional<std::vector<std::int32_t>> GetMonsterSceneIds(std::int32_t monsterId);
+
+    // ---- battle background, allowances (SceneMainData_rules.cpp)
+    // path + the scene number of the background: 1005 in the pub's battle, the current
+    // section's scene for a level scene, the first parent in the scene graph for an indoor
+    // scene, else sceneId.
+    static std::string GetBattleBg(std::int32_t sceneId, const std::string& path, bool isInBattleScene);
+    // The auto-fight allowance of kind key (1-based in the '|' lists): the honour level's plus
+    // every held, unexpired welfare card's. A missing or non-numeric element counts 0 (logged).
+    static std::int32_t GetAutoFighMaxNum(std::int32_t key);
+    // [left, total] PvP fights of today.
+    static std::vector<std::int32_t> GetPVPTimes();
+
+    // ---- highlight cameras of the guides
+    static void AddModelCamera();
+    static void AddGuideCamera();
+    static void SetGuideCamera(bool isToHigh);
+    static void SetMaskGuideHIghtShow(const Node& tran, bool isToHigh);
+    static void SetModelHightShow(const Node& tran, bool isToHigh);
+
+    // ---- equipment screens
+    using FilterChoose = farsail::OrderedMap<std::int32_t, std::vector<std::int32_t>>;
+    using EquipMap = farsail::OrderedMap<std::int32_t, std::shared_ptr<TreeData::UserEquipsone>>;
+    // The player's equipment ordered by quality, star, level (each higher first only in its
+    // sort mode FilterChoose[0]), State (higher first) and Key; items without an equip row last.
+    static EquipMap SortEquipLv(const FilterChoose& FilterChoose);
+    // The keys of datas, in order, that pass the screen's filters.
+    static std::vector<std::int32_t> SetEquipLvShowData(const FilterChoose& FilterChoose, const EquipMap& datas,
+                                                        std::int32_t OnIndex);
+
+    // ---- line-ups (slot = Position mod 18 mod 9)
+    static void SetLookHeroInfo(std::vector<BattleHeroList>& heroIds, std::int32_t CurShowTeamType,
+                                std::int32_t CurTeam);
+    static void SetOurBattleHeroInfo(const std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>>& OurBattleHeroList,
+                                     std::vector<BattleHeroList>& heroIds,
+                                     farsail::OrderedMap<std::int32_t, std::vector<BattleHeroList>>& heroDic,
+                                     std::int32_t CurShowTeamType, std::int32_t CurTeam, std::int32_t teamMax);
 
     // ---- rules and look-ups used here
     // The player's idle and run animation names of this scene.

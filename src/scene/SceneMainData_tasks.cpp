@@ -39,20 +39,6 @@ std::int32_t SceneMainData::GetMonsterSceneId(const std::vector<std::int64_t>& a
     if (arr.size() < 2 || arr[0] != 14 || arr[1] < INT32_MIN || arr[1] > INT32_MAX) {
         return 0;
     }
-    auto monster = TableCache::Instance().monsterTable()->Get(static_cast<std::int32_t>(arr[1]));
-    if (!monster) {
-        return 0;
-    }
-    if (farsail::ParseResult<std::int32_t> scene = farsail::ParseInt32(monster->Scenelink)) {
-        return scene.value;
-    }
-    TableMgr& mgr = TableMgr::Instance();
-    mgr.InitMonsterScene();
-    std::int32_t found = 0;
-    for (const auto& [lv, scene] : *mgr.MonsterScene) {
-        if (lv <= OurRoleLv) {
-            found = scene;
-        }
-    }
-    return found;
+    // An empty Scenelink answers -1, as the single-monster form does.
+    return GetMonsterSceneId(static_cast<std::int32_t>(arr[1]));
 }

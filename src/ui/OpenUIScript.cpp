@@ -4,10 +4,20 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "ui/UIManager.h"
+#include "util/TranTool.h"
 
 void OpenUIScript::OnCreate() {
     UIManager::SetUICamera();
     Launch::Instance().Init();
+    if (SceneMainData::GotoSceneName == "Battle") {
+        farsail::engine::SceneObject* root = UIManager::Root.Get();
+        farsail::engine::Transform* parent = root != nullptr ? root->GetTransform().Parent() : nullptr;
+        farsail::engine::Transform* bg = parent != nullptr ? parent->Find("world/bg") : nullptr;
+        if (bg != nullptr) {
+            TranTool::SetRawImage(bg, SceneMainData::GetBattleBg(SceneMainData::OldNameInt, "battlebg/", true), {},
+                                  false);
+        }
+    }
     farsail::engine::Ref<farsail::engine::SceneObject> self = Owner();
     const std::string name = uiName;
     UIManager::OpenUI(uiName, "", [self, name] {

@@ -1,7 +1,8 @@
 #pragma once
 // The three scene behaviours that start a window without a caller:
 // - OpenUIScript opens the window `uiName` through the window manager when its object is
-//   created; for "UIActiveSiegePirate" its own child "UIActiveSiegePirateEditor" is bound
+//   created (entering "Battle", the raw image "world/bg" beside the interface root first
+//   shows the battle background of the scene left); for "UIActiveSiegePirate" its own child "UIActiveSiegePirateEditor" is bound
 //   to the logic class of that name once the window has been revealed.
 // - LoadUIScript binds its own object (already in the scene) to the logic class `uiName`
 //   on its first frame; nothing is loaded and the back stack is not touched.

@@ -10,6 +10,7 @@
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Bundle.h"
 #include "platform/script/NativeRegistry.h"
+#include "features/GuideMgr.h"
 #include "scene/SceneMainData.h"
 #include "ui/UIManager.h"
 #include "util/AssetSource.h"
@@ -60,6 +61,16 @@ bool RegisterNativeHotFix() {
                                        (SceneMainData::CheckVersionCallBack ? ":callback" : ""));
                 })
         .Static("CheckSideTask", [] { g_events.push_back("CheckSideTask"); })
+        // As the silent stand-ins answer it, so the intake runs with either registered.
+        .Static("HotCenterCheckSomething", [] {})
+        // Route finding between scenes hands these over to the scripts.
+        .Static("GotoFindDataScene", [] { g_events.push_back("GotoFindDataScene"); })
+        .Static("MainCallOpenLevelScene", [] { g_events.push_back("MainCallOpenLevelScene"); })
+        .Static("MainCallBeginGuide",
+                [] {
+                    g_events.push_back("MainCallBeginGuide:" + GuideMgr::Instance().param + ":" +
+                                       std::to_string(GuideMgr::Instance().gotoScene));
+                })
         .Register("HotFix");
     NativeClassBuilder<NativeUILogin>("UILogin").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
     NativeClassBuilder<NativeUIShop>("UIShop").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
@@ -76,8 +87,9 @@ void ResetScriptHost() {
 }
 
 void PrepareScriptHost(HostBackend backend) {
-    static bool registered = RegisterNativeHotFix();
-    (void)registered;
+    // Registered again each time: a program may also hold tests that register silent
+    // stand-ins under the same class name (the last registration wins).
+    RegisterNativeHotFix();
     ResetScriptHost();
     bool managed = backend == HostBackend::Managed;
     Config::IsUseScriptRunTime = managed;

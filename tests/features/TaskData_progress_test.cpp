@@ -98,13 +98,14 @@ TEST_F(ProgressTest, DisplayRecordsAndCompletion) {
     EXPECT_TRUE(data().AssertCondition(TaskType::main, 77777)) << "no row";
     EXPECT_FALSE(data().AssertCondition(TaskType::systemside, 50001)) << "the side_mission row's condition";
 
-    // Monster 301 has no Scenelink: the scene of the last role level not above ours.
+    // Monster 301 has no Scenelink: -1, as the single-monster look-up answers (the level
+    // rule over MonsterScene applies to links of several scenes).
     TableMgr::Instance().MonsterScene.emplace();
     TableMgr::Instance().MonsterScene->insert_or_assign(1, 100);
     TableMgr::Instance().MonsterScene->insert_or_assign(20, 200);
     TableMgr::Instance().MonsterScene->insert_or_assign(40, 400);
     SceneMainData::OurRoleLv = 25;
-    EXPECT_EQ(SceneMainData::GetMonsterSceneId({14, 301, 1}), 200);
+    EXPECT_EQ(SceneMainData::GetMonsterSceneId({14, 301, 1}), -1);
     EXPECT_EQ(SceneMainData::GetMonsterSceneId({14, 999, 1}), 0) << "unknown monster";
     EXPECT_EQ(SceneMainData::GetMonsterSceneId({2, 300, 1}), 0) << "other kind";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Application and device facts the game reads, all settable (tests pin them) and the
 // requests the game makes of the device, recorded for whoever drives the engine.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,24 @@ struct AppFacts {
     bool runInBackground = true;
     // A development build: diagnostic lines of the game's layers are written.
     bool isDevelopmentBuild = false;
+
+    // The rendering quality level, and whether its last change applied the expensive
+    // changes (anti-aliasing and the like).
+    int qualityLevel = 0;
+    bool qualityExpensiveChanges = false;
+    void SetQualityLevel(int level, bool applyExpensiveChanges) {
+        qualityLevel = level;
+        qualityExpensiveChanges = applyExpensiveChanges;
+    }
+    // The last screen-resolution request.
+    struct ResolutionRequest {
+        int width = 0;
+        int height = 0;
+        bool fullScreen = false;
+        bool operator==(const ResolutionRequest&) const = default;
+    };
+    std::optional<ResolutionRequest> resolution;
+    void SetResolution(int width, int height, bool fullScreen) { resolution = ResolutionRequest{width, height, fullScreen}; }
 
     // Requests recorded.
     bool quitRequested = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Cameras of the headless engine and the screen <-> world mappings the interface
 // kit needs. Screen points are pixels from the lower-left corner of the screen
 // (AppFacts screenWidth x screenHeight); a camera draws into its viewport rectangle
@@ -40,6 +41,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
+    // What the camera clears before drawing, and the layers it draws (bit n: layer n).
+    enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    std::uint32_t cullingMask = 0xffffffffu;
     // Colour the camera clears to before drawing.
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
