@@ -399,7 +399,7 @@ void GuideManager::AskQuit() {
             if (!Exists()) return;
             GuideManager& self = Instance();
             if (self.shown == Shown::Scene && self.sceneFigure) {
-                SceneMainData::SetMaskGuideHIghtShow(&self.sceneFigure->GetTransform(), false);
+                SceneMainData::SetMaskGuideHIghtShow(self.sceneFigure, false);
             }
             if (dialog != nullptr) {
                 TranTool::SetDepth(&dialog->GetTransform(), 2600);

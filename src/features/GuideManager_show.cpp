@@ -173,7 +173,7 @@ void GuideManager::ShowMask(bool on) {
 
 void GuideManager::LiftAgain() {
     if (shown == Shown::Scene && sceneFigure) {
-        SceneMainData::SetMaskGuideHIghtShow(&sceneFigure->GetTransform(), true);
+        SceneMainData::SetMaskGuideHIghtShow(sceneFigure, true);
     } else if (shown == Shown::Interface && CurTrf) {
         Lift(&CurTrf->GetTransform(), kLiftDepth);
     }
@@ -501,7 +501,7 @@ void GuideManager::ShowScene(int32_t index) {
     sceneFigure = figure;
     CurTrf = figure;
     shown = Shown::Scene;
-    SceneMainData::SetMaskGuideHIghtShow(&figure->GetTransform(), true);
+    SceneMainData::SetMaskGuideHIghtShow(sceneFigure, true);
     SetEventSystem(false);
     if (Has(nowCsvFile, index, Rule::SceneDelay)) {
         m_sceneIE = MonoTool::Instance().Wait(kSceneDelay, [index] {
@@ -576,7 +576,7 @@ void GuideManager::ReleaseScene(bool askNext) {
     m_sceneIE = {};
     RestoreHooks();
     SceneObject* figure = sceneFigure.Get();
-    if (figure != nullptr) SceneMainData::SetMaskGuideHIghtShow(&figure->GetTransform(), false);
+    if (figure != nullptr) SceneMainData::SetMaskGuideHIghtShow(sceneFigure, false);
     if (m_joystickOff) {
         if (Transform* joystick = Joystick()) joystick->Owner().SetActive(true);
         m_joystickOff = false;
