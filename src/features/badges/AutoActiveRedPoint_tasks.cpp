@@ -129,6 +129,36 @@ void RemoveBelow(const std::shared_ptr<HotTree>& holder, const std::string& key)
 
 std::shared_ptr<HotTree> BonuHolder() { return HotRote::NodeAt(HotRote::Instance().BonuTree, {"0"}); }
 
+// The frame of the task kinds under BonuTree/"0": a hidden activity's subtree is removed.
+// The activity's node when the check goes on, else null (a missing node drops the request).
+template <typename M>
+std::shared_ptr<HotTree> BonuTaskNode(const M& model, int32_t& need) {
+    const std::string& key = model.Activity->Key();
+    if (!AutoActiveShow::Instance().IsShow(key)) {
+        RemoveBelow(BonuHolder(), key);
+        return nullptr;
+    }
+    if (!AutoActiveRedPoint::OpenConditionHolds(*model.Activity) || !model.ActivityData || !model.ActivityConfig) {
+        return nullptr;
+    }
+    auto node = AutoActiveRedPoint::BonuNode(key);
+    if (!node) {
+        need = 0;
+    }
+    return node;
+}
+
+// The kinds with score levels: the type pass (a request waits for unchanged data), then
+// the levels.
+template <typename M>
+void ScoreTaskKind(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::ScoreTaskChainStruct& last,
+                   int32_t& need, const M& model) {
+    const auto& data = *model.ActivityData;
+    const auto& tasks = model.ActivityConfig->Tasks();
+    ChainPass(node, last, need, Pending::WhenUnchanged, tasks, tasks, data.BeginData(), data.BuyState());
+    ScoreLevels(node, last, data.Score(), data.LevelState(), model.ActivityConfig->Levels());
+}
+
 }  // namespace
 
 void AutoActiveRedPoint::Run(const ActiveTaskModel& model) {
@@ -152,18 +182,8 @@ void AutoActiveRedPoint::Run(const ActiveTaskModel& model) {
 }
 
 void AutoActiveRedPoint::Run(const ActiveEquipForgingModel& model) {
-    const auto& record = *model.Activity;
-    const std::string& key = record.Key();
-    if (!AutoActiveShow::Instance().IsShow(key)) {
-        RemoveBelow(BonuHolder(), key);
-        return;
-    }
-    if (!OpenConditionHolds(record) || !model.ActivityData || !model.ActivityConfig) {
-        return;
-    }
-    auto node = BonuNode(key);
+    auto node = BonuTaskNode(model, needCheckType_ActiveEquipForging);
     if (!node) {
-        needCheckType_ActiveEquipForging = 0;
         return;
     }
     // Only the tasks whose day has come take part in the step checks.
@@ -188,18 +208,8 @@ void AutoActiveRedPoint::Run(const ActiveEquipForgingModel& model) {
 }
 
 void AutoActiveRedPoint::Run(const ActiveEyeQuickModel& model) {
-    const auto& record = *model.Activity;
-    const std::string& key = record.Key();
-    if (!AutoActiveShow::Instance().IsShow(key)) {
-        RemoveBelow(BonuHolder(), key);
-        return;
-    }
-    if (!OpenConditionHolds(record) || !model.ActivityData || !model.ActivityConfig) {
-        return;
-    }
-    auto node = BonuNode(key);
+    auto node = BonuTaskNode(model, needCheckType_ActiveEyeQuick);
     if (!node) {
-        needCheckType_ActiveEyeQuick = 0;
         return;
     }
     const auto& data = *model.ActivityData;
@@ -226,25 +236,11 @@ void AutoActiveRedPoint::Run(const ActiveEyeQuickModel& model) {
 }
 
 void AutoActiveRedPoint::Run(const ActiveNobleEveryoneModel& model) {
-    const auto& record = *model.Activity;
-    const std::string& key = record.Key();
-    if (!AutoActiveShow::Instance().IsShow(key)) {
-        RemoveBelow(BonuHolder(), key);
-        return;
-    }
-    if (!OpenConditionHolds(record) || !model.ActivityData || !model.ActivityConfig) {
-        return;
-    }
-    auto node = BonuNode(key);
+    auto node = BonuTaskNode(model, needCheckType_ActiveNobleEveryone);
     if (!node) {
-        needCheckType_ActiveNobleEveryone = 0;
         return;
     }
-    const auto& data = *model.ActivityData;
-    const auto& tasks = model.ActivityConfig->Tasks();
-    ChainPass(node, ActiveNobleEveryoneData, needCheckType_ActiveNobleEveryone, Pending::WhenUnchanged, tasks, tasks,
-              data.BeginData(), data.BuyState());
-    ScoreLevels(node, ActiveNobleEveryoneData, data.Score(), data.LevelState(), model.ActivityConfig->Levels());
+    ScoreTaskKind(node, ActiveNobleEveryoneData, needCheckType_ActiveNobleEveryone, model);
 }
 
 void AutoActiveRedPoint::Run(const ActiveSeasonTaskModel& model) {
@@ -261,11 +257,7 @@ void AutoActiveRedPoint::Run(const ActiveSeasonTaskModel& model) {
         needCheckType_ActiveSeasonTask = 0;
         return;
     }
-    const auto& data = *model.ActivityData;
-    const auto& tasks = model.ActivityConfig->Tasks();
-    ChainPass(node, ActiveSeasonTaskData, needCheckType_ActiveSeasonTask, Pending::WhenUnchanged, tasks, tasks,
-              data.BeginData(), data.BuyState());
-    ScoreLevels(node, ActiveSeasonTaskData, data.Score(), data.LevelState(), model.ActivityConfig->Levels());
+    ScoreTaskKind(node, ActiveSeasonTaskData, needCheckType_ActiveSeasonTask, model);
 }
 
 void AutoActiveRedPoint::Run(const ActiveGrowthRankModel& model) {
