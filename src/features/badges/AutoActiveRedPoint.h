@@ -15,11 +15,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boot/Single2.h"
 #include "features/activity/ActivityKinds.h"
 #include "features/badges/HotTree.h"
+#include "tables/rows/AwardData.h"
 #include "util/OrderedMap.h"
 
 class AutoActiveRedPoint : public Single2<AutoActiveRedPoint> {
@@ -49,10 +51,32 @@ public:
 
     // The task kinds' last-seen values: the begin-data map object itself (a rebuilt model
     // brings a new one), the state text, and the task types met in the first configuration.
+    using BeginMap = std::shared_ptr<farsail::TreeMap<TreeData::BeginDataone>>;
     struct TaskChainStruct {
-        std::shared_ptr<farsail::TreeMap<TreeData::BeginDataone>> oldBeginData;
+        BeginMap oldBeginData;
         std::optional<std::string> oldBuyState;
         std::optional<farsail::OrderedMap<int32_t, bool>> allType;
+    };
+    // Growth rankings keep their last-seen values per activity key.
+    struct ActiveGrowthRankStruct {
+        std::optional<farsail::OrderedMap<std::string, BeginMap>> oldBeginData;
+        std::optional<farsail::OrderedMap<std::string, std::string>> oldBuyState;
+    };
+    // The task kinds with score levels: the score and level-state text last seen too.
+    struct ScoreTaskChainStruct : TaskChainStruct {
+        int32_t oldScore = 0;
+        std::optional<std::string> oldGetState;
+    };
+    struct ActiveEyeQuickStruct : TaskChainStruct {
+        int32_t oldPlayTime = 0;
+        int32_t oldExtraGetState = 0;
+    };
+    // City wars: oldBuyState holds the task-state text; allType maps a task type to its
+    // sub-type.
+    struct ActiveCityWarStruct {
+        BeginMap oldBeginData;
+        std::optional<std::string> oldBuyState;
+        std::optional<farsail::OrderedMap<int32_t, int32_t>> allType;
     };
 
     struct ActiveOnlineAwardStruct {
@@ -88,6 +112,18 @@ public:
         int32_t loginDay = 0;
         int32_t getState = 0;
     };
+    struct ActiveLevelOverLOFStruct {
+        std::optional<std::string> getState;
+        std::optional<std::string> isBuy;
+        int32_t levelOverId = 0;
+    };
+    // One day of the sign-in list and its state.
+    enum class AwardShowType : int32_t { IsReceived = 0, CanReceiv = 1, NoReceiv = 2 };
+    struct Award {
+        int32_t id = 0;
+        std::vector<std::shared_ptr<AwardData>> item;
+        AwardShowType showType = AwardShowType::IsReceived;
+    };
     struct ActiveWalkthroughStruct {
         std::optional<std::string> State;
     };
@@ -103,21 +139,27 @@ public:
     ActiveOneBuyAwardStruct ActiveOneBuyAwardData;
     ActiveOneDayBuyReturnStruct ActiveOneDayBuyReturnData;
     ActiveLoginDaysAwardStruct ActiveLoginDaysAwardData;
+    ActiveLevelOverLOFStruct ActiveLevelOverLOFData;
     BuyStateStruct ActiveDiamondDayGiftData;
     BuyStateStruct ActiveSuperValDayData;
     BuyStateStruct ActiveSuperValWeekData;
     BuyStateStruct ActiveSuperValMonthData;
     // The task type the next check of a task kind recomputes (0: none).
+    ActiveGrowthRankStruct ActiveGrowthRankData;
     int32_t needCheckType_ActiveGrowthRank = 0;
     TaskChainStruct ActiveTaskData;
     int32_t needCheckType_ActiveTask = 0;
     ActiveGiftStruct ActiveGiftData;
+    TaskChainStruct ActiveBackGiftData;
     int32_t needCheckType_ActiveBackGift = 0;
     // The back-gift group shown last (-1: none yet).
     int32_t showIndex = -1;
+    ScoreTaskChainStruct ActiveNobleEveryoneData;
     int32_t needCheckType_ActiveNobleEveryone = 0;
     ActiveSiegePirateStruct ActiveSiegePirateData;
+    TaskChainStruct ActiveEquipForgingData;
     int32_t needCheckType_ActiveEquipForging = 0;
+    ActiveEyeQuickStruct ActiveEyeQuickData;
     int32_t needCheckType_ActiveEyeQuick = 0;
     ActiveShipRiskStruct ActiveShipRiskData;
     OldBuyStateStruct ActiveDiamondGiftData;
@@ -132,8 +174,10 @@ public:
     int32_t needCheckType_ActiveNewScoop = 0;
     ActivePublicTestGiftStruct ActivePublicTestGiftData;
     ActiveWalkthroughStruct ActiveWalkthroughData;
+    ActiveCityWarStruct ActiveCityWarData;
     int32_t needCheckType_ActiveCityWar = 0;
     ActiveMorePowerStruct ActiveMorePowerData;
+    ScoreTaskChainStruct ActiveSeasonTaskData;
     int32_t needCheckType_ActiveSeasonTask = 0;
 
     // The keys CheckActive was asked about, in order.
@@ -157,6 +201,20 @@ public:
 
     // True when the recharge row `rechargeId` exists and is a free gift (recharge_type 10).
     static bool IsFreeGift(int32_t rechargeId);
+
+    // ---- task chains (AutoActiveRedPoint_tasks.cpp, _backgift.cpp)
+    // The back-gift tasks by group (ascending group, ascending Id inside one), and the
+    // group to show: the first whose tasks include a type with no claimed step, else the
+    // last group reached (the walk ends early at the group numbered like the group
+    // count). Sets showIndex.
+    farsail::OrderedMap<int32_t, std::vector<std::shared_ptr<Activity::ActiveTaskItem>>> CheckFirstGift(
+        const ActiveBackGiftModel& model);
+
+    // ---- sign-in (AutoActiveRedPoint_days.cpp)
+    // The rows of the sign-in day list `dayAward` ('^' between days, each "day#awards")
+    // for a normalised sign count; signedToday: the last sign-in lies in this game day.
+    // An entry whose day is not a number gives no row.
+    static std::vector<Award> SignDayRows(std::string_view dayAward, int32_t signTimes, bool signedToday);
 
     // ---- online awards (AutoActiveRedPoint_online.cpp)
     // The ordinary awards: whether one due is unclaimed, and a timer at the next due sum.
@@ -201,12 +259,28 @@ public:
 private:
     // The buys-return table lacked repeating stages for a day count past its first stage.
     bool m_buysReturnStagesLogged = false;
+    // The sign-in table had no day list to cycle through.
+    bool m_signDayEmptyLogged = false;
 
-    // The kinds whose badges are not computed here yet only record the call.
-    template <typename M>
-    void Run(const M&) {}
+    // The sign-in parts under the activity's node, after the sign count is normalised.
+    void CheckActiveSignDayDay(const ActiveSignDayModel& model, const std::shared_ptr<HotTree>& node,
+                               std::string_view dayAward);
+    void CheckActiveSignDayKeep(const ActiveSignDayModel& model, const std::shared_ptr<HotTree>& node,
+                                std::string_view keepAward);
+
+    // The badges of one kind, on a model that holds its record.
     void Run(const ActiveFreebuyModel& model);
     void Run(const ActiveTaskModel& model);
+    void Run(const ActiveGrowthRankModel& model);
+    void Run(const ActiveBackGiftModel& model);
+    void Run(const ActiveNobleEveryoneModel& model);
+    void Run(const ActiveEquipForgingModel& model);
+    void Run(const ActiveEyeQuickModel& model);
+    void Run(const ActiveCityWarModel& model);
+    void Run(const ActiveSeasonTaskModel& model);
+    void Run(const ActiveSignDayModel& model);
+    void Run(const ActiveLevelOverLOFModel& model);
+    void Run(const ActiveSvipModel& model);
     void Run(const ActiveShiAceModel& model);
     void Run(const ActiveLoginDaysAwardModel& model);
     void Run(const ActiveWalkthroughModel& model);
