@@ -174,6 +174,8 @@ void HotCenter::InitSystemHot() {
     AddCheckFunc(kOurHandbook, Routine<16>(HandbookRoutine({Treasure}, true)));
     AddCheckFunc(-2128436224, Routine<17>(HandbookRoutine({Treasure}, true)));
 
+    // The hero handbook check (unlock 28's conditions and its six keys) and, after the
+    // inscription handbook, the union-task routines take their places here once built.
     under(HotCheck::Bound<&HotRote::CheckPicEquipTree>(&rote), {kRoleLevel, kOurHandbook, 100617344});
     under(HotCheck::Bound<&HotRote::CheckPicInsTree>(&rote), {kRoleLevel, kOurHandbook, -1752751104});
 
@@ -257,6 +259,7 @@ void HotCenter::InitSystemHot() {
         }
     }
 
+    // The union-creation check (role level and All.Union keys) goes before the handbook items once built.
     for (const auto& [id, row] : *Tables().handbook_detailedTable()) {
         const int32_t item = row->id;
         const int32_t tab = row->handbook_type;

@@ -66,10 +66,6 @@ bool StepClosed(const Table::side_mission& row) {
     return !conditions || !TaskData::Instance().CanShow(0, *conditions, "");
 }
 
-}  // namespace
-
-namespace {
-
 // The badge of line `type`, or none for a type without steps in the table.
 std::optional<int32_t> EvaluateSideLine(HotRote& rote, int32_t type) {
     const auto& lines = *SideTables().SideTaskTable;

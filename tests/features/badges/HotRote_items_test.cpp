@@ -6,28 +6,21 @@
 
 #include "boot/Config.h"
 #include "common/LookupsScope.h"
+#include "features/badges/BadgeCounts.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "features/badges/HotRote.h"
 
 namespace {
 
 using Tree = HotRote::Tree;
+constexpr auto Count = farsail::testing::BadgeCount;
+constexpr auto Preset = farsail::testing::PresetBadge;
 
 class ItemBadgeTest : public ::testing::Test {
 protected:
     ItemBadgeTest() { HotRote::Instance().clear(); }
     ~ItemBadgeTest() override { HotRote::Instance().clear(); }
     static HotRote& rote() { return HotRote::Instance(); }
-    static int32_t Count(const Tree& root, std::initializer_list<std::string> path) {
-        Tree node = HotRote::NodeAt(root, path);
-        EXPECT_TRUE(node);
-        return node ? node->hotNum() : -1;
-    }
-    static void Preset(const Tree& root, std::initializer_list<std::string> path, int32_t count) {
-        Tree node = HotRote::NodeAt(root, path);
-        ASSERT_TRUE(node);
-        node->hotNum(count);
-    }
     void Close(int32_t unlock) { lookups.AddRowOf<Table::unlock>(unlock, {{"OpenCondition1", "1_999_1"}}); }
 
     farsail::testing::LookupsScope lookups;

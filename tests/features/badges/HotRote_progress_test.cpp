@@ -8,6 +8,7 @@
 
 #include "common/FakeClock.h"
 #include "common/LookupsScope.h"
+#include "features/badges/BadgeCounts.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using Tree = HotRote::Tree;
+constexpr auto Count = farsail::testing::BadgeCount;
+constexpr auto Preset = farsail::testing::PresetBadge;
 constexpr int64_t kNow = 1700000000;
 
 class ProgressBadgeTest : public ::testing::Test {
@@ -23,16 +26,6 @@ protected:
     ProgressBadgeTest() : clock(kNow * 1000) { HotRote::Instance().clear(); }
     ~ProgressBadgeTest() override { HotRote::Instance().clear(); }
     static HotRote& rote() { return HotRote::Instance(); }
-    static int32_t Count(const Tree& root, std::initializer_list<std::string> path) {
-        Tree node = HotRote::NodeAt(root, path);
-        EXPECT_TRUE(node);
-        return node ? node->hotNum() : -1;
-    }
-    static void Preset(const Tree& root, std::initializer_list<std::string> path, int32_t count) {
-        Tree node = HotRote::NodeAt(root, path);
-        ASSERT_TRUE(node);
-        node->hotNum(count);
-    }
     std::shared_ptr<TreeData::Our> Our() const { return lookups.root->Our(); }
     // Level table rows: `chapters` chapters of seven sections each.
     void Chapters(int chapters) {
