@@ -4,6 +4,9 @@
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "util/NumberFormat.h"
 
 void ExploreData::OpenLog(std::function<void()> callback) {
     if (!IsFirstOpen) {
@@ -21,4 +24,32 @@ void ExploreData::OpenLog(std::function<void()> callback) {
     root->Our()->Temp()->IdType(CurExploreType());
     root->Our()->Temp()->Num(1);
     ProtoCenter::Explore_Search(std::move(callback));
+}
+
+namespace {
+
+std::shared_ptr<TreeData::ExploreDataDicone> ExploreEntry(int32_t exploreType) {
+    const auto& root = AllValueData::Instance().rootData;
+    if (!root || !root->All() || !root->All()->Explore() || !root->All()->Explore()->ExploreDataDic()) {
+        return nullptr;
+    }
+    return root->All()->Explore()->ExploreDataDic()->Find(farsail::Format(exploreType));
+}
+
+}  // namespace
+
+int64_t ExploreData::GetDayTimes(int32_t exploreType) const {
+    int64_t times = 0;
+    if (auto row = TableCache::Instance().explore_scene_npc_typeTable()->Get(exploreType)) {
+        times += row->DayTimes;
+    }
+    if (auto entry = ExploreEntry(exploreType)) {
+        times += entry->ExtraTimes();
+    }
+    return times;
+}
+
+int64_t ExploreData::GetCurNum(int32_t exploreType) const {
+    auto entry = ExploreEntry(exploreType);
+    return entry ? entry->Times() : 0;
 }

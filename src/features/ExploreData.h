@@ -16,6 +16,12 @@ public:
     int32_t CurExploreType() const { return _CurExploreType; }
     void CurExploreType(int32_t value) { _CurExploreType = value; }
 
+    // The day's times of an exploration kind: DayTimes of its explore_scene_npc_type row plus
+    // the extra times of its entry in All.Explore.ExploreDataDic (0 without either).
+    int64_t GetDayTimes(int32_t exploreType) const;
+    // The times used today: Times of the kind's entry in All.Explore.ExploreDataDic, or 0.
+    int64_t GetCurNum(int32_t exploreType) const;
+
     // The first call of the run fetches the log of the current exploration kind through
     // "Explore/Search" (Our.Temp.IdType = CurExploreType, Our.Temp.Num = 1) and runs
     // `callback` after the reply; later calls run `callback` at once.

@@ -82,7 +82,7 @@ void HotCenter::Init() {
     if (SceneMainData::isEditorTool && SceneMainData::CurrentSceneName() == "Battle") {
         return;
     }
-    // The built-in registrations join here with their badge families.
+    InitSystemHot();
 }
 
 bool HotCenter::AddCheckFunc(int32_t id, HotCheck action) {

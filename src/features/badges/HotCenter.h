@@ -106,6 +106,8 @@ public:
     static std::vector<int32_t> KeysOfCondition(int32_t type, int32_t id);
 
 private:
+    // Every built-in badge check of the features (HotCenter_builtin.cpp).
+    void InitSystemHot();
     void BuildQualitys();
     static void RunIsolated(int32_t id, const HotCheck& check);
 };

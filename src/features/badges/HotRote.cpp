@@ -126,8 +126,21 @@ void HotRote::CheckHotRote() {
     CheckPicMosterTree();
     CheckPicPreciousTree();
     CheckPicAdventureTree();
+    CheckSideTask(-1);
+    CheckDailyTask(-1);
     CheckApplyTeamTree();
+    CheckAwardPlayTree();
     CheckRankList();
+    CheckBagPiece(0);
+    CheckBagGift(0);
+    CheckDrawTree();
+    CheckLevelTree();
+    CheckPay();
+    CheckAutoFight();
+    CheckSport();
+    CheckLadder();
+    CheckEptShip();
+    CheckHeroExam();
 }
 
 void HotRote::AddAndSetPushTemTree(const std::string& index) {

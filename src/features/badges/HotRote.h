@@ -20,6 +20,10 @@
 namespace TreeData {
 class HaveHeroDicone;
 }
+namespace Table {
+struct piece;
+struct prop;
+}
 
 struct CheckPicHeroCacheStruct {
     int32_t HeroHandBookState = 0;
@@ -161,6 +165,51 @@ public:
     // holds. -1 sweeps every type, skipping types whose claimed level is unchanged;
     // a type id always recomputes. Nothing while achievements are locked (unlock 12).
     void CheckAchievement(int32_t achieveKey);
+
+    // ---- play and progress (HotRote_progress.cpp). Gates: draws 24, automatic fights 53,
+    // arena 18, ladder 52, ship exploration 8, hero exams 62, sea-event aid 35; a closed
+    // gate leaves the badge as it is. CheckPay, CheckAutoFight and CheckAide only raise.
+    // LevelTree chapter: a cleared section below the current one has its award unclaimed.
+    void CheckLevelTree();
+    // PayTree "0": the first cumulative recharge tier reached and not yet claimed.
+    void CheckPay();
+    void CheckAutoFight();
+    // SportTree "0": arena fights are left.
+    void CheckSport();
+    void CheckLadder();
+    void CheckEptShip();
+    // HeroExamTree "0".."4": the exam task at that position has finished.
+    void CheckHeroExam();
+    // AutoAidtTree "0": a sea event is running now.
+    void CheckAide();
+    // CheckDrawTreeOne for every draw with a ten-draw entry.
+    void CheckDrawTree();
+    void CheckBag();
+    void CheckTaskTree();
+    // BagTree "0" -> piece type -> id: the piece can be combined now.
+    void CheckBagPieceOne(const Table::piece& item);
+    // BagTree "1" -> id: a gift is in the bag; written again only when its count grows
+    // or drops to 0.
+    void CheckBagGiftOne(const Table::prop& item);
+
+    // ---- side and daily tasks (HotRote_tasks.cpp); -1 sweeps, stopping at the first 1.
+    void CheckSideTask(int32_t sideTaskType);
+    void CheckDailyTask(int32_t dailyMissionId);
+
+    // ---- item-driven badges (HotRote_items.cpp)
+    // HeroTree hero "4": the hero can rise a star with what the bag holds.
+    void CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data);
+    // CheckOneHeroStar for every owned hero (unlock 25).
+    void CheckAllHeroStar();
+    // 0: every row; otherwise the row of `id` when there is one.
+    void CheckBagPiece(int32_t id);
+    void CheckBagGift(int32_t id);
+    // DrawTree id: raised when the first ten-draw item's count rises to its need.
+    void CheckDrawTreeOne(int32_t id);
+    // PlayTree "0": a play row with lock awards waits (unlock 42).
+    void CheckAwardPlayTree();
+    // PicExploreTree tab -> handbook item: the bag holds it.
+    void CheckPicTotal();
 
     // ---- activity group trees (rebuilt by every activity registry Init): BonuTree,
     // RechargeTree, ActiveTree and AloneBtnTree hold the open activities of show type
