@@ -144,6 +144,15 @@ public:
     static std::vector<std::string> MainLineUpHeroIds();
     static bool InMainLineUp(const std::string& heroId);
 
+    // ---- exploration and hero handbooks
+    // The three exploration handbooks' entry badges (unlock 31), then CheckPicTotal.
+    void CheckPicExplore();
+    // Each handbook_detailed row's node under its tab: 1 while the bag holds the item.
+    void CheckPicTotal();
+    // Hero star steps (unlock 28; only for heroes whose state, quality or star changed),
+    // then the race (unlock 40) and profession (unlock 41) badges of new heroes (unlock 39).
+    void CheckPicHero();
+
     // ---- handbook award tiers
     // How many award tiers of handbook type `index` are reached and not claimed (0 without
     // a handbook_type row).
