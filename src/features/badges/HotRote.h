@@ -137,6 +137,10 @@ public:
     // HeroTree hero "5"/"0".."2" from the equipment counts of the task data.
     void CheckAllHeroEquip();
     void CheckAllHeroLink();
+    // HeroTree hero "4": the hero can rise a star with the bag's pieces and items (0 at
+    // the top star level); written only when _CheckOneHeroStar_NeedSet agrees.
+    void CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data);
+    void CheckAllHeroStar();
     // False (and nothing stored) when `flag` repeats the hero's last up-star value and the
     // hero is outside the main line-up; otherwise stores it and answers true.
     bool _CheckOneHeroStar_NeedSet(const std::string& heroId, bool flag);
