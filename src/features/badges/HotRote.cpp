@@ -120,6 +120,8 @@ void HotRote::CheckHotRote() {
     CheckFriendLiveTree();
     CheckAchievement(-1);
     CheckHero();
+    CheckPicExplore();
+    CheckPicHero();
     CheckPicEquipTree();
     CheckPicInsTree();
     CheckPicPlaceTree();

@@ -141,12 +141,25 @@ public:
     // HeroTree hero "5"/"0".."2" from the equipment counts of the task data.
     void CheckAllHeroEquip();
     void CheckAllHeroLink();
+    // HeroTree hero "4": the hero can rise a star with the bag's pieces and items (0 at
+    // the top star level); written only when _CheckOneHeroStar_NeedSet agrees.
+    void CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data);
+    void CheckAllHeroStar();
     // False (and nothing stored) when `flag` repeats the hero's last up-star value and the
     // hero is outside the main line-up; otherwise stores it and answers true.
     bool _CheckOneHeroStar_NeedSet(const std::string& heroId, bool flag);
     // Hero id texts of entry "1" of the line-ups (empty when any step is missing).
     static std::vector<std::string> MainLineUpHeroIds();
     static bool InMainLineUp(const std::string& heroId);
+
+    // ---- exploration and hero handbooks
+    // The three exploration handbooks' entry badges (unlock 31), then CheckPicTotal.
+    void CheckPicExplore();
+    // Each handbook_detailed row's node under its tab: 1 while the bag holds the item.
+    void CheckPicTotal();
+    // Hero star steps (unlock 28; only for heroes whose state, quality or star changed),
+    // then the race (unlock 40) and profession (unlock 41) badges of new heroes (unlock 39).
+    void CheckPicHero();
 
     // ---- handbook award tiers
     // How many award tiers of handbook type `index` are reached and not claimed (0 without

@@ -76,6 +76,7 @@ void HotRote::CheckHero() {
     for (const std::string& id : owned) {
         CheckOneHeroUpStar(id);
         CheckOneHeroIns(id);
+        CheckOneHeroStar(id, our->Hero()->HaveHeroDic()->Find(id));
         CheckOneHeroLink(id, our->Hero()->HaveHeroDic()->Find(id), owned);
     }
     CheckAllHeroEquip();
