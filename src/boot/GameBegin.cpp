@@ -12,7 +12,7 @@
 #include "features/CrossAreaAccessor.h"
 #include "features/GuideManager.h"
 #include "features/GuideMgr.h"
-#include "features/ItemMgrMain.h"
+#include "features/bag/ItemMgrMain.h"
 #include "features/TaskData.h"
 #include "features/UnLockMgr.h"
 #include "features/activity/ActivityCenter.h"

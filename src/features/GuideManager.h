@@ -19,6 +19,8 @@ public:
     static inline std::string nowCsvFile;
     // The forced guide goes on after the story window.
     static inline bool continueGuide = false;
+    // A forced guide runs (the hero choice panel then keeps its cells in place).
+    static inline bool Start = false;
 
     // Resumes the forced guide when it waits for a new window.
     static void ContinueGuide() { ++continueAsked; }

@@ -250,7 +250,7 @@ std::int32_t TaskData::GetOnTaskTabId(TaskType taskType, std::int32_t Id) {
     if (!overIndexs) {
         return -1;
     }
-    auto ofType = overIndexs->find(static_cast<std::int32_t>(taskType));
+    auto ofType = overIndexs->find(taskType);
     if (ofType != overIndexs->end()) {
         auto passed = ofType->second.find(OnMainTaskId());
         if (passed != ofType->second.end() && !passed->second.empty()) {

@@ -35,6 +35,13 @@ std::shared_ptr<TriggerTen> TriggerTen::Copy() const {
     copy->intValue = intValue;
     copy->strs = strs;
     copy->bytes = bytes;
+    // A vector parameter keeps its value (the constructor made a zero one).
+    if (vecValue) {
+        copy->vecValue = vecValue;
+    }
+    if (vecValue2) {
+        copy->vecValue2 = vecValue2;
+    }
     return copy;
 }
 

@@ -41,8 +41,8 @@ public:
     Options strs;
     std::optional<std::vector<uint8_t>> bytes;
 
-    // A new parameter with this one's caption, type and values, the same option list
-    // object and copied bytes; a vector copy carries a zero vector.
+    // A new parameter with this one's caption, type and values (vectors included), the
+    // same option list object and copied bytes.
     std::shared_ptr<TriggerTen> Copy() const;
     // Length of the text plus the lengths of the option texts (UTF-16 units).
     int32_t Len() const;

@@ -13,7 +13,10 @@
 #include "ui/UIClickSound.h"
 #include "ui/UIDepth.h"
 #include "ui/UIScale.h"
+#include "ui/widgets/DragSkel.h"
 #include "ui/widgets/HorseLampCity.h"
+#include "ui/widgets/LoopScroll.h"
+#include "ui/widgets/MenuGrid.h"
 #include "ui/widgets/NewImage.h"
 #include "ui/widgets/NewText.h"
 
@@ -175,6 +178,18 @@ void RegisterAll() {
         return f.Float("timer", s.timer) && f.Bool("isstart", s.isstart) && Enabled(f, s);
     });
     Add<HorseLampCity>("HorseLampCity", [](HorseLampCity& h, const TemplateFields& f) { return Enabled(f, h); });
+    Add<LoopScroll>("LoopScroll", [](LoopScroll& l, const TemplateFields& f) {
+        int dir = static_cast<int>(l.beginDir);
+        if (!f.Int("beginDir", dir) || dir < 0 || dir > 7 || !Enabled(f, l)) {
+            return false;
+        }
+        l.beginDir = static_cast<BeginDir>(dir);
+        return true;
+    });
+    Add<MenuGrid>("MenuGrid", [](MenuGrid& m, const TemplateFields& f) { return Enabled(f, m); });
+    Add<DragSkel>("DragSkel", [](DragSkel& d, const TemplateFields& f) {
+        return f.Bool("isUseUI", d.isUseUI) && Enabled(f, d);
+    });
     Add<Gradient>("Gradient", [](Gradient& g, const TemplateFields& f) {
         engine::Color one = g.OneColor.ToColor(), two = g.TwoColor.ToColor();
         int whole = static_cast<int>(g.m_Whole), type = static_cast<int>(g.m_GradientType);

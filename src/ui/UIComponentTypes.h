@@ -16,7 +16,9 @@
 //   Shadow, Outline    effectColor, effectDistance, useGraphicAlpha
 //   UIDepth            order, isUI, isUpData, isEnableSet
 //   UIClickEffect      musicIndex, isLockByEventListen, isChangeByColor, needChangeChildPath, ClickZoom
-//   Msg, UIClickSound, HorseLampCity  -
+//   Msg, UIClickSound, HorseLampCity, MenuGrid  -
+//   LoopScroll         beginDir (0..7)
+//   DragSkel           isUseUI
 //   UIScale            timer, isstart
 //   Gradient           OneColor, TwoColor, m_Whole (1..2), m_GradientType (1..6), m_Everyword
 // Every behaviour also reads "enabled". The rectangle transform's factory is the engine's own.

@@ -2,7 +2,7 @@
 #include "platform/engine/Log.h"
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/TriggerTen.h"
-#include "triggers/story/AbstractStoryAndAITrigger.h"
+#include "triggers/SceneReadyTrigger.h"
 #include "util/NumberFormat.h"
 #include "util/TranTool.h"
 

@@ -11,7 +11,7 @@
 #include "data/AllValueData.h"
 #include "data/CacheData.h"
 #include "features/CrossAreaAccessor.h"
-#include "features/ItemMgrMain.h"
+#include "features/bag/ItemMgrMain.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/badges/HotCenter.h"
 #include "features/badges/HotRote.h"

@@ -142,7 +142,7 @@ TEST_F(ProgressTest, AllTasks) {
 TEST_F(ProgressTest, TabConditions) {
     MainStoyrMgr& story = MainStoyrMgr::Instance();
     story.storyData.OverIndexs.emplace();
-    (*story.storyData.OverIndexs)[0][10101] = {1010101, 1010102};
+    (*story.storyData.OverIndexs)[TaskType::main][10101] = {1010101, 1010102};
     texts->Set("main", Rows({Task("main", 1010102, ""), Task("main", 1010103, "")}));
     Apply({{keys::kOnMainTaskId, "10101"}});
     SceneMainData::OurRoleLv = 31;
@@ -192,10 +192,10 @@ TEST_F(ProgressTest, CurrentTabIds) {
         std::int32_t id;
         std::int32_t tab;
     };
-    (*story.storyData.OverIndexs)[0][10101] = {1010101, 1010102};
-    (*story.storyData.OverIndexs)[1][10101] = {777};
-    (*story.storyData.OverIndexs)[2][10101] = {};
-    (*story.storyData.OverIndexs)[4][20202] = {1};
+    (*story.storyData.OverIndexs)[TaskType::main][10101] = {1010101, 1010102};
+    (*story.storyData.OverIndexs)[TaskType::side][10101] = {777};
+    (*story.storyData.OverIndexs)[TaskType::pub][10101] = {};
+    (*story.storyData.OverIndexs)[TaskType::unionBuild][20202] = {1};
     const std::vector<Case> cases = {
         {TaskType::main, 12, 1010105},     // the tab that follows the last passed one
         {TaskType::side, 12, 777},         // no next tab known

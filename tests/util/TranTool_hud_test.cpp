@@ -12,7 +12,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/TriggerTen.h"
-#include "triggers/story/AbstractStoryAndAITrigger.h"
+#include "triggers/SceneReadyTrigger.h"
 #include "ui/BaseBehaviour.h"
 #include "ui/UIDepth.h"
 #include "ui/UIManager.h"
@@ -200,6 +200,7 @@ TEST_F(TranToolHud, RootTestsAndTheMissingUseType) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "42"));
 
     SceneReadyTrigger ready;
+    ready.SetTypeName("场景准备");
     ready.useType = "画布";
     EXPECT_TRUE(TranTool::IsRootTriggerbstract(&ready));
     ready.useType = "普通";

@@ -22,12 +22,14 @@
 //   TableHelp_suits.cpp   [suits]  suit bonuses, suit lines, one-key equip, optimal suit
 //   TableHelp_panels.cpp  [panels] summary maps and the grid fillers of attribute panels
 //   TableHelp_curves.cpp  [curves] experience curves, skill stars, awakening refunds
+//   features/bag/TableHelp_filters.cpp  [filters] the groups of the bag filter panel
 // Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Result.h"
@@ -45,6 +47,7 @@ class Skillbooksone;
 class Equipsone;
 }  // namespace TreeData
 class UserInssoneMain;
+class FilterData;
 
 namespace farsail {
 template <typename E>
@@ -219,4 +222,14 @@ public:
     static Result<int32_t> GetSkillNextStar(int32_t skillId, int32_t skillLv);
     static Result<farsail::OrderedMap<int32_t, int64_t>> GetEquipAwakenResetStone(
         const TreeData::UserEquipsone& equip);
+
+    // ================================================================ [filters]
+    // The groups of the filter panel for an item kind (tableMenu::all_type Equip or
+    // Inscriptions) and a view (wear, bag, or neither); another kind gives no group.
+    // Rebuilds addtionNamelist first, whatever the kind. Texts come translated.
+    static Result<std::vector<std::shared_ptr<FilterData>>> GetFilterDatas(int32_t propType, bool wear, bool bag);
+    // The common inscription types (TableMgr::InsTypes) in ascending type id, with their
+    // names. The type options of the filter panel show them in this order, and a type
+    // option index of the bag and slot lists is a position in this list.
+    static std::vector<std::pair<int32_t, std::string>> CommonInsTypes();
 };

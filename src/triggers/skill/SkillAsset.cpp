@@ -35,25 +35,10 @@ struct Links {
     std::vector<int32_t> childs;
 };
 
-void PackIds(farsail::asset::Writer& w, const std::vector<int32_t>& ids) {
-    w.Array(ids.size());
-    for (int32_t id : ids) {
-        w.Int(id);
-    }
-}
-
-std::vector<int32_t> UnpackIds(const farsail::asset::Node& n) {
-    std::vector<int32_t> ids;
-    for (size_t i = 0, size = n.ArraySize(); i < size; ++i) {
-        ids.push_back(n.At(i).Int32());
-    }
-    return ids;
-}
-
 void PackNode(farsail::asset::Writer& w, const SkillTriggerNode& node) {
     w.Array(kNodeFields);
     w.Bool(node.isPar);
-    PackIds(w, node.parIds);
+    TriggerGraphCodec::PackIds(w, node.parIds);
     w.Bool(node.isRoot);
     w.Bool(node.unActive);
     w.Bool(node.isStory);
@@ -70,14 +55,14 @@ void PackNode(farsail::asset::Writer& w, const SkillTriggerNode& node) {
             ids.push_back(parent->Id);
         }
     }
-    PackIds(w, ids);
+    TriggerGraphCodec::PackIds(w, ids);
     ids.clear();
     for (const auto& child : node.childs) {
         if (child) {
             ids.push_back(child->Id);
         }
     }
-    PackIds(w, ids);
+    TriggerGraphCodec::PackIds(w, ids);
     w.Map(node.values.size());
     for (const auto& [key, value] : node.values) {
         w.Str(key);
@@ -100,7 +85,7 @@ Links UnpackNode(const farsail::asset::Node& n, SkillTriggerNode& node) {
     n.ExpectFields(kNodeFields);
     Links links;
     node.isPar = n.Field(0, "isPar").Bool();
-    node.parIds = UnpackIds(n.Field(1, "parIds"));
+    node.parIds = TriggerGraphCodec::UnpackIds(n.Field(1, "parIds"));
     node.isRoot = n.Field(2, "isRoot").Bool();
     node.unActive = n.Field(3, "unActive").Bool();
     node.isStory = n.Field(4, "isStory").Bool();
@@ -110,8 +95,8 @@ Links UnpackNode(const farsail::asset::Node& n, SkillTriggerNode& node) {
     if (!parent.IsNil()) {
         links.parent = parent.Int32();
     }
-    links.parents = UnpackIds(n.Field(8, "parents"));
-    links.childs = UnpackIds(n.Field(9, "childs"));
+    links.parents = TriggerGraphCodec::UnpackIds(n.Field(8, "parents"));
+    links.childs = TriggerGraphCodec::UnpackIds(n.Field(9, "childs"));
     farsail::asset::Node values = n.Field(10, "values");
     for (size_t i = 0, size = values.MapSize(); i < size; ++i) {
         std::string key = values.Key(i).Str();
@@ -214,6 +199,10 @@ std::string TriggerGraphCodec::Unpack(const farsail::asset::Node& n, Nodes& node
         }
         auto node = std::make_shared<SkillTriggerNode>();
         links[id] = UnpackNode(record, *node);
+        if (node->Id != id) {
+            throw farsail::asset::DecodeError(record.Context() + ": node " + farsail::Format(node->Id) +
+                                              " stored under the key " + farsail::Format(id));
+        }
         read[id] = std::move(node);
     }
     auto linked = [&](int32_t id) -> const std::shared_ptr<SkillTriggerNode>& {
@@ -255,22 +244,52 @@ std::string TriggerGraphCodec::Unpack(const farsail::asset::Node& n, Nodes& node
     return {};
 }
 
+void TriggerGraphCodec::PackIds(farsail::asset::Writer& w, const std::vector<int32_t>& ids) {
+    w.Array(ids.size());
+    for (int32_t id : ids) {
+        w.Int(id);
+    }
+}
+
+std::vector<int32_t> TriggerGraphCodec::UnpackIds(const farsail::asset::Node& n) {
+    std::vector<int32_t> ids;
+    for (size_t i = 0, size = n.ArraySize(); i < size; ++i) {
+        ids.push_back(n.At(i).Int32());
+    }
+    return ids;
+}
+
+void TriggerGraphCodec::PackTexts(farsail::asset::Writer& w, const std::optional<std::vector<std::string>>& texts) {
+    if (!texts) {
+        w.Nil();
+        return;
+    }
+    w.Array(texts->size());
+    for (const std::string& text : *texts) {
+        w.Str(text);
+    }
+}
+
+std::optional<std::vector<std::string>> TriggerGraphCodec::UnpackTexts(const farsail::asset::Node& n) {
+    if (n.IsNil()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (size_t i = 0, size = n.ArraySize(); i < size; ++i) {
+        texts.push_back(n.At(i).Str());
+    }
+    return texts;
+}
+
 // ------------------------------------------------------------------ asset record
 
 void SkillAsset::PackAsset(farsail::asset::Writer& w) const {
     w.Array(kAssetFields);
-    PackIds(w, RootTriggers);
+    TriggerGraphCodec::PackIds(w, RootTriggers);
     TriggerGraphCodec::Pack(w, AllTriggers);
     scrollPos.PackAsset(w);
     w.Int(MaxSkillIndex);
-    if (TargetIds) {
-        w.Array(TargetIds->size());
-        for (const std::string& text : *TargetIds) {
-            w.Str(text);
-        }
-    } else {
-        w.Nil();
-    }
+    TriggerGraphCodec::PackTexts(w, TargetIds);
     w.Int(TargetsLen);
     w.Int(LeftHeroId);
     w.Int(RightHeroId);
@@ -278,18 +297,11 @@ void SkillAsset::PackAsset(farsail::asset::Writer& w) const {
 
 void SkillAsset::UnpackAsset(const farsail::asset::Node& n) {
     n.ExpectFields(kAssetFields);
-    RootTriggers = UnpackIds(n.Field(0, "RootTriggers"));
+    RootTriggers = TriggerGraphCodec::UnpackIds(n.Field(0, "RootTriggers"));
     m_rejected = TriggerGraphCodec::Unpack(n.Field(1, "AllTriggers"), AllTriggers, false);
     scrollPos.UnpackAsset(n.Field(2, "scrollPos"));
     MaxSkillIndex = n.Field(3, "MaxSkillIndex").Int32();
-    farsail::asset::Node targets = n.Field(4, "TargetIds");
-    TargetIds.reset();
-    if (!targets.IsNil()) {
-        TargetIds.emplace();
-        for (size_t i = 0, size = targets.ArraySize(); i < size; ++i) {
-            TargetIds->push_back(targets.At(i).Str());
-        }
-    }
+    TargetIds = TriggerGraphCodec::UnpackTexts(n.Field(4, "TargetIds"));
     TargetsLen = n.Field(5, "TargetsLen").Int32();
     LeftHeroId = n.Field(6, "LeftHeroId").Int32();
     RightHeroId = n.Field(7, "RightHeroId").Int32();

@@ -54,11 +54,17 @@ private:
 };
 
 // The node records of a graph, shared by the graph assets: pack the nodes of `nodes`
-// (by id) and read them back linked; `Unpack` throws DecodeError for a broken record
-// or a link to a missing id and answers a reason (nodes left empty) for a graph it
-// refuses.
+// (by id) and read them back linked; `Unpack` throws DecodeError for a broken record,
+// a repeated id, a node stored under another id than its own or a link to a missing
+// id, and answers a reason (nodes left empty) for a graph it refuses.
 struct TriggerGraphCodec {
     using Nodes = farsail::OrderedMap<int32_t, std::shared_ptr<SkillTriggerNode>>;
     static void Pack(farsail::asset::Writer& w, const Nodes& nodes);
     static std::string Unpack(const farsail::asset::Node& n, Nodes& nodes, bool allowCycles);
+
+    // The id lists and the optional text lists of the graph assets.
+    static void PackIds(farsail::asset::Writer& w, const std::vector<int32_t>& ids);
+    static std::vector<int32_t> UnpackIds(const farsail::asset::Node& n);
+    static void PackTexts(farsail::asset::Writer& w, const std::optional<std::vector<std::string>>& texts);
+    static std::optional<std::vector<std::string>> UnpackTexts(const farsail::asset::Node& n);
 };

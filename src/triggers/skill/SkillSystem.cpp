@@ -13,6 +13,7 @@
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
 #include "triggers/skill/kinds/TimingTrigger.h"
+#include "triggers/TriggerRoutines.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
@@ -180,59 +181,6 @@ farsail::Result<std::shared_ptr<SkillInstance>> SkillSystem::GetSkillInstance(in
 
 // ------------------------------------------------------------------ playing
 
-namespace {
-
-Routine SingleIE(ISkillTrigger::Ptr trigger, std::shared_ptr<TriggerRuningData> runingData,
-                 std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Callback completion) {
-    if (!trigger) {
-        co_return;
-    }
-    float clock = 0;
-    for (;;) {
-        if (clock >= trigger->GetStartTime()) {
-            trigger->Execute(skillCore, runingData, completion);
-            co_return;
-        }
-        clock += SkillSystem::kRootStep;
-        co_await NextFrame{};
-    }
-}
-
-Routine ListIE(ISkillTrigger::List triggers, std::shared_ptr<TriggerRuningData> runingData,
-               std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Ptr father, ISkillTrigger::Callback completion) {
-    if (triggers.empty()) {
-        co_return;
-    }
-    float clock = 0;
-    const float start = Engine::Get().Time().time;
-    std::vector<bool> fired(triggers.size(), false);
-    size_t left = triggers.size();
-    for (;;) {
-        for (size_t i = 0; i < triggers.size(); ++i) {
-            const ISkillTrigger::Ptr& trigger = triggers[i];
-            if (fired[i] || trigger->GetStartTime() > clock) {
-                continue;
-            }
-            fired[i] = true;
-            --left;
-            GameTools::AppendRunLog("\n开始时间:" + farsail::Format(trigger->GetStartTime()));
-            if (father) {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":FatherTrigger:" + father->GetTypeName());
-            } else {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":NoFather:");
-            }
-            trigger->Execute(skillCore, runingData, completion);
-        }
-        if (left == 0) {
-            co_return;
-        }
-        co_await NextFrame{};
-        clock = Engine::Get().Time().time - start;
-    }
-}
-
-}  // namespace
-
 ISkillTrigger::Callback SkillSystem::Completion(std::shared_ptr<TriggerRuningData> runingData,
                                                 std::shared_ptr<SkillCore> skillCore) {
     return [runingData, skillCore](const ISkillTrigger::Ptr& trigger, bool) {
@@ -251,7 +199,10 @@ RoutineHandle SkillSystem::PlaySkillTrigger(ISkillTrigger::Ptr trigger, std::sha
                                             std::shared_ptr<SkillCore> skillCore) {
     ISkillTrigger::Callback completion = Completion(runingData, skillCore);
     return MonoTool::Instance().StartRoutine(
-        SingleIE(std::move(trigger), std::move(runingData), std::move(skillCore), std::move(completion)),
+        farsail::triggers::FireOnFrameClock(std::move(trigger), kRootStep,
+                                            [skillCore, runingData, completion](const ISkillTrigger::Ptr& t) {
+                                                t->Execute(skillCore, runingData, completion);
+                                            }),
         "PlaySkillTrigger");
 }
 
@@ -260,9 +211,12 @@ RoutineHandle SkillSystem::PlaySkillTrigger(std::shared_ptr<ISkillTrigger::List>
                                             std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Ptr father) {
     ISkillTrigger::List list = triggers ? *triggers : ISkillTrigger::List();
     ISkillTrigger::Callback completion = Completion(runingData, skillCore);
-    return MonoTool::Instance().StartRoutine(ListIE(std::move(list), std::move(runingData), std::move(skillCore),
-                                                    std::move(father), std::move(completion)),
-                                             "PlaySkillTriggers");
+    return MonoTool::Instance().StartRoutine(
+        farsail::triggers::FireByGameTime(std::move(list), std::move(father),
+                                          [skillCore, runingData, completion](const ISkillTrigger::Ptr& t) {
+                                              t->Execute(skillCore, runingData, completion);
+                                          }),
+        "PlaySkillTriggers");
 }
 
 void SkillSystem::AddRuning(RoutineHandle co, std::function<void(bool)> callback) {
