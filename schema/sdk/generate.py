@@ -45,9 +45,8 @@ def parse_expect(line, where, expects):
     expects[parts[1]] = (int(parts[2]), where)
 
 
-def load_records(path):
-    records, values, expects = [], [], {}
-    cur = None
+def schema_lines(path, expects):
+    """The meaningful lines of a schema file with their places; 'expect' lines go to `expects`."""
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
             line = raw.strip()
@@ -57,72 +56,79 @@ def load_records(path):
             if line.startswith("expect "):
                 parse_expect(line, where, expects)
                 continue
-            head = line.split()
-            if head[0] in ("record", "generic", "values"):
-                name = head[1] if len(head) > 1 else ""
-                if not IDENT.match(name):
-                    raise SchemaError(f"{where}: bad name {name!r}")
-                if any(r["name"] == name for r in records + values):
-                    raise SchemaError(f"{where}: {name} declared twice")
-                params = head[2:] if head[0] == "generic" else []
-                if head[0] == "generic" and not params:
-                    raise SchemaError(f"{where}: a generic record names its type parameters")
-                if head[0] != "generic" and len(head) != 2:
-                    raise SchemaError(f"{where}: extra words after the name")
-                cur = {"name": name, "kind": head[0], "params": params, "count": None, "fields": [],
-                       "consts": [], "enums": [], "ctor": False, "textform": False, "where": where,
-                       "items": []}
-                (values if head[0] == "values" else records).append(cur)
-                continue
-            if cur is None:
-                raise SchemaError(f"{where}: line outside a record")
-            if line.startswith("count "):
-                try:
-                    cur["count"] = int(line[6:])
-                except ValueError:
-                    raise SchemaError(f"{where}: bad count") from None
-                continue
-            if cur["kind"] == "values":
-                parts = [p.strip() for p in line.split("|")]
-                if len(parts) != 2 or not IDENT.match(parts[0]) or not parts[1]:
-                    raise SchemaError(f"{where}: expected '<name> | <text>'")
-                cur["items"].append(parts)
-                continue
-            if line == "ctor":
-                cur["ctor"] = True
-                continue
-            if line == "textform":
-                cur["textform"] = True
-                continue
-            if line.startswith("const "):
-                parts = [p.strip() for p in line[6:].split("|")]
-                if len(parts) != 3 or parts[1] != "int" or not parts[2].lstrip("-").isdigit():
-                    raise SchemaError(f"{where}: expected 'const <name> | int | <number>'")
-                cur["consts"].append(parts)
-                continue
-            if line.startswith("enum "):
-                parts = [p.strip() for p in line[5:].split("|")]
-                if len(parts) != 2 or not IDENT.match(parts[0]):
-                    raise SchemaError(f"{where}: expected 'enum <name> | A=0 B=1'")
-                items = []
-                for item in parts[1].split():
-                    k, _, v = item.partition("=")
-                    if not IDENT.match(k) or not v.isdigit():
-                        raise SchemaError(f"{where}: bad enumerator {item!r}")
-                    items.append((k, v))
-                cur["enums"].append((parts[0], items))
-                continue
+            yield line, where
+
+
+def load_records(path):
+    records, values, expects = [], [], {}
+    cur = None
+    for line, where in schema_lines(path, expects):
+        head = line.split()
+        if head[0] in ("record", "generic", "values"):
+            name = head[1] if len(head) > 1 else ""
+            if not IDENT.match(name):
+                raise SchemaError(f"{where}: bad name {name!r}")
+            if any(r["name"] == name for r in records + values):
+                raise SchemaError(f"{where}: {name} declared twice")
+            params = head[2:] if head[0] == "generic" else []
+            if head[0] == "generic" and not params:
+                raise SchemaError(f"{where}: a generic record names its type parameters")
+            if head[0] != "generic" and len(head) != 2:
+                raise SchemaError(f"{where}: extra words after the name")
+            cur = {"name": name, "kind": head[0], "params": params, "count": None, "fields": [],
+                   "consts": [], "enums": [], "ctor": False, "textform": False, "where": where,
+                   "items": []}
+            (values if head[0] == "values" else records).append(cur)
+            continue
+        if cur is None:
+            raise SchemaError(f"{where}: line outside a record")
+        if line.startswith("count "):
+            try:
+                cur["count"] = int(line[6:])
+            except ValueError:
+                raise SchemaError(f"{where}: bad count") from None
+            continue
+        if cur["kind"] == "values":
             parts = [p.strip() for p in line.split("|")]
-            if len(parts) not in (3, 4):
-                raise SchemaError(f"{where}: expected '<member> | <type> | <key> [| <default>]'")
-            if not IDENT.match(parts[0]):
-                raise SchemaError(f"{where}: bad member name {parts[0]!r}")
-            if any(fl["name"] == parts[0] for fl in cur["fields"]):
-                raise SchemaError(f"{where}: member {parts[0]} declared twice")
-            if not parts[2]:
-                raise SchemaError(f"{where}: member {parts[0]} has no JSON key")
-            cur["fields"].append({"name": parts[0], "type": parts[1], "key": parts[2],
-                                  "default": parts[3] if len(parts) == 4 else None, "where": where})
+            if len(parts) != 2 or not IDENT.match(parts[0]) or not parts[1]:
+                raise SchemaError(f"{where}: expected '<name> | <text>'")
+            cur["items"].append(parts)
+            continue
+        if line == "ctor":
+            cur["ctor"] = True
+            continue
+        if line == "textform":
+            cur["textform"] = True
+            continue
+        if line.startswith("const "):
+            parts = [p.strip() for p in line[6:].split("|")]
+            if len(parts) != 3 or parts[1] != "int" or not parts[2].lstrip("-").isdigit():
+                raise SchemaError(f"{where}: expected 'const <name> | int | <number>'")
+            cur["consts"].append(parts)
+            continue
+        if line.startswith("enum "):
+            parts = [p.strip() for p in line[5:].split("|")]
+            if len(parts) != 2 or not IDENT.match(parts[0]):
+                raise SchemaError(f"{where}: expected 'enum <name> | A=0 B=1'")
+            items = []
+            for item in parts[1].split():
+                k, _, v = item.partition("=")
+                if not IDENT.match(k) or not v.isdigit():
+                    raise SchemaError(f"{where}: bad enumerator {item!r}")
+                items.append((k, v))
+            cur["enums"].append((parts[0], items))
+            continue
+        parts = [p.strip() for p in line.split("|")]
+        if len(parts) not in (3, 4):
+            raise SchemaError(f"{where}: expected '<member> | <type> | <key> [| <default>]'")
+        if not IDENT.match(parts[0]):
+            raise SchemaError(f"{where}: bad member name {parts[0]!r}")
+        if any(fl["name"] == parts[0] for fl in cur["fields"]):
+            raise SchemaError(f"{where}: member {parts[0]} declared twice")
+        if not parts[2]:
+            raise SchemaError(f"{where}: member {parts[0]} has no JSON key")
+        cur["fields"].append({"name": parts[0], "type": parts[1], "key": parts[2],
+                              "default": parts[3] if len(parts) == 4 else None, "where": where})
     names = {r["name"] for r in records}
     for r in records + values:
         n = len(r["items"]) if r["kind"] == "values" else len(r["fields"])
@@ -172,54 +178,46 @@ def record_type(t, names, enums, params, where):
 def load_contracts(path, record_names):
     contracts, expects = [], {}
     cur = None
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.strip()
-            where = f"{path}:{number}"
-            if not line or line.startswith("#"):
-                continue
-            if line.startswith("expect "):
-                parse_expect(line, where, expects)
-                continue
-            if line.startswith("contract "):
-                parts = [p.strip() for p in line[9:].split("|")]
-                if len(parts) != 2 or not IDENT.match(parts[0]) or not parts[0].startswith("I") \
-                        or not IDENT.match(parts[1]):
-                    raise SchemaError(f"{where}: expected 'contract I<Name> | <alias>'")
-                if any(c["name"] == parts[0] for c in contracts):
-                    raise SchemaError(f"{where}: contract {parts[0]} declared twice")
-                cur = {"name": parts[0], "alias": parts[1], "count": None, "methods": [], "where": where}
-                contracts.append(cur)
-                continue
-            if cur is None:
-                raise SchemaError(f"{where}: line outside a contract")
-            if line.startswith("count "):
-                try:
-                    cur["count"] = int(line[6:])
-                except ValueError:
-                    raise SchemaError(f"{where}: bad count") from None
-                continue
-            parts = [p.strip() for p in line.split("|")]
-            if len(parts) != 4:
-                raise SchemaError(f"{where}: expected '<Method> | <java> | <arguments> | <result>'")
-            name, java, args, result = parts
-            if not IDENT.match(name):
-                raise SchemaError(f"{where}: bad method name {name!r}")
-            if any(m["name"] == name for m in cur["methods"]):
-                raise SchemaError(f"{where}: method {name} declared twice")
-            if java != "-" and not IDENT.match(java):
-                raise SchemaError(f"{where}: bad Java name {java!r}")
-            params = []
-            for a in [a.strip() for a in args.split(";") if a.strip()]:
-                t, _, n = a.rpartition(" ")
-                if not t or not IDENT.match(n):
-                    raise SchemaError(f"{where}: bad argument {a!r}")
-                params.append((arg_type(t.strip(), record_names, where), n))
-            if len(params) > 5:
-                raise SchemaError(f"{where}: more than five arguments")
-            res = None if result == "void" else arg_type(result, record_names, where)
-            cur["methods"].append({"name": name, "java": None if java == "-" else java, "params": params,
-                                   "result": res})
+    for line, where in schema_lines(path, expects):
+        if line.startswith("contract "):
+            parts = [p.strip() for p in line[9:].split("|")]
+            if len(parts) != 2 or not IDENT.match(parts[0]) or not parts[0].startswith("I") \
+                    or not IDENT.match(parts[1]):
+                raise SchemaError(f"{where}: expected 'contract I<Name> | <alias>'")
+            if any(c["name"] == parts[0] for c in contracts):
+                raise SchemaError(f"{where}: contract {parts[0]} declared twice")
+            cur = {"name": parts[0], "alias": parts[1], "count": None, "methods": [], "where": where}
+            contracts.append(cur)
+            continue
+        if cur is None:
+            raise SchemaError(f"{where}: line outside a contract")
+        if line.startswith("count "):
+            try:
+                cur["count"] = int(line[6:])
+            except ValueError:
+                raise SchemaError(f"{where}: bad count") from None
+            continue
+        parts = [p.strip() for p in line.split("|")]
+        if len(parts) != 4:
+            raise SchemaError(f"{where}: expected '<Method> | <java> | <arguments> | <result>'")
+        name, java, args, result = parts
+        if not IDENT.match(name):
+            raise SchemaError(f"{where}: bad method name {name!r}")
+        if any(m["name"] == name for m in cur["methods"]):
+            raise SchemaError(f"{where}: method {name} declared twice")
+        if java != "-" and not IDENT.match(java):
+            raise SchemaError(f"{where}: bad Java name {java!r}")
+        params = []
+        for a in [a.strip() for a in args.split(";") if a.strip()]:
+            t, _, n = a.rpartition(" ")
+            if not t or not IDENT.match(n):
+                raise SchemaError(f"{where}: bad argument {a!r}")
+            params.append((arg_type(t.strip(), record_names, where), n))
+        if len(params) > 5:
+            raise SchemaError(f"{where}: more than five arguments")
+        res = None if result == "void" else arg_type(result, record_names, where)
+        cur["methods"].append({"name": name, "java": None if java == "-" else java, "params": params,
+                               "result": res})
     for c in contracts:
         if c["count"] is None or c["count"] != len(c["methods"]):
             raise SchemaError(f"{c['where']}: {c['name']} states {c['count']} methods, has {len(c['methods'])}")

@@ -2,37 +2,25 @@
 // lines do not hold writes nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
+
+#include "common/GeneratorRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using farsail::testing::ReadBytes;
 
-fs::path SchemaFolder() { return fs::path(FARSAIL_SOURCE_DIR) / "schema" / "sdk"; }
+fs::path SchemaFolder() { return farsail::testing::SchemaFamilyFolder("sdk"); }
 
 int RunGenerator(const fs::path& schema, const fs::path& out) {
-    std::string command = "python3 \"" + (SchemaFolder() / "generate.py").string() + "\" --schema \"" +
-                          schema.string() + "\" --out \"" + out.string() + "\" 2>/dev/null";
-    return std::system(command.c_str());
+    return farsail::testing::RunSchemaGenerator("sdk", schema, out);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::map<std::string, std::string> ReadFolder(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder))
-        return files;
-    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadFile(entry.path());
-    return files;
-}
+std::map<std::string, std::string> ReadFolder(const fs::path& folder) { return farsail::testing::ReadFolderFiles(folder); }
 
 class SdkGenerator : public ::testing::Test {
 protected:
@@ -44,7 +32,7 @@ protected:
     void TearDown() override { fs::remove_all(root); }
     fs::path Edited(const std::string& file, const std::string& from, const std::string& to) {
         for (const char* name : {"records.txt", "contracts.txt"}) {
-            std::string text = ReadFile(SchemaFolder() / name);
+            std::string text = ReadBytes(SchemaFolder() / name);
             if (name == file) {
                 const size_t at = text.find(from);
                 EXPECT_NE(at, std::string::npos) << from;
