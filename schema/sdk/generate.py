@@ -59,6 +59,19 @@ def schema_lines(path, expects):
             yield line, where
 
 
+def take_count(line, where, cur, what):
+    """Whether the line is the current block's 'count <n>' (stored); a line before any block fails."""
+    if cur is None:
+        raise SchemaError(f"{where}: line outside a {what}")
+    if not line.startswith("count "):
+        return False
+    try:
+        cur["count"] = int(line[6:])
+    except ValueError:
+        raise SchemaError(f"{where}: bad count") from None
+    return True
+
+
 def load_records(path):
     records, values, expects = [], [], {}
     cur = None
@@ -80,13 +93,7 @@ def load_records(path):
                    "items": []}
             (values if head[0] == "values" else records).append(cur)
             continue
-        if cur is None:
-            raise SchemaError(f"{where}: line outside a record")
-        if line.startswith("count "):
-            try:
-                cur["count"] = int(line[6:])
-            except ValueError:
-                raise SchemaError(f"{where}: bad count") from None
+        if take_count(line, where, cur, "record"):
             continue
         if cur["kind"] == "values":
             parts = [p.strip() for p in line.split("|")]
@@ -189,13 +196,7 @@ def load_contracts(path, record_names):
             cur = {"name": parts[0], "alias": parts[1], "count": None, "methods": [], "where": where}
             contracts.append(cur)
             continue
-        if cur is None:
-            raise SchemaError(f"{where}: line outside a contract")
-        if line.startswith("count "):
-            try:
-                cur["count"] = int(line[6:])
-            except ValueError:
-                raise SchemaError(f"{where}: bad count") from None
+        if take_count(line, where, cur, "contract"):
             continue
         parts = [p.strip() for p in line.split("|")]
         if len(parts) != 4:
