@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "common/SdkFixture.h"
@@ -72,10 +73,12 @@ TEST_F(ServiceAccess, RegistryContents) {
     SDK::GetServiceManager();
     auto ctx = std::make_shared<KC::Impl::CrossContext>(std::make_shared<farsail::testing::RemotePlatformDouble>());
     ctx->BaseSettings(SDK::AllProxyMaps(), nullptr, nullptr);
-    size_t known = 0;
-    for (const auto& m : SDK::AllProxyMaps())
-        known += ctx->Storage()->GetProxyTypeData(m.ApiType()) != nullptr;
-    EXPECT_EQ(known, 54u);
+    std::set<const KC::TypeDesc*> interfaces;
+    for (const auto& m : SDK::AllProxyMaps()) {
+        EXPECT_NE(ctx->Storage()->GetProxyTypeData(m.ApiType()), nullptr) << m.ApiType().name;
+        interfaces.insert(&m.ApiType());
+    }
+    EXPECT_EQ(interfaces.size(), 51u) << "the promise pairs stand in both lists";
     EXPECT_EQ(ctx->Storage()->GetProxyTypeData(KC::TypeOf<S::ILoginService>())->ClassType().name,
               "OmTechnology.Adapter.Gen.GenClass_ILoginService");
 }
