@@ -70,13 +70,6 @@ Result<int> EngineConfigHost::GetStaticInt(const std::string& javaClass, const s
     return Error{"no Java field " + javaClass + "." + field};
 }
 
-void EngineConfigHost::PublisherSdk(const std::string& operation, std::function<void()> done) {
-    engine::Log::Info("publisher SDK: " + operation);
-    if (done) {
-        done();
-    }
-}
-
 // ---- HeadlessConfigHost -----------------------------------------------------------------------
 
 HeadlessConfigHost::HeadlessConfigHost(std::filesystem::path rootFolder) : root(std::move(rootFolder)) {}
@@ -91,18 +84,6 @@ Result<int> HeadlessConfigHost::GetStaticInt(const std::string& javaClass, const
         return *sdkLevel;
     }
     return Error{"no Java field " + javaClass + "." + field};
-}
-
-void HeadlessConfigHost::PublisherSdk(const std::string& operation, std::function<void()> done) {
-    sdkOperations.push_back(operation);
-    if (!done) {
-        return;
-    }
-    if (holdSdkAnswers) {
-        sdkAnswers.push_back(std::move(done));
-    } else {
-        done();
-    }
 }
 
 void HeadlessConfigHost::StartViewIntent(const std::string& uri, const std::string& package) {

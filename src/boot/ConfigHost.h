@@ -46,9 +46,6 @@ public:
     virtual Result<int> GetStaticInt(const std::string& javaClass, const std::string& field) = 0;
     // Calls the parameterless Java method `method` on the current Android activity.
     virtual void CallActivity(const std::string& method) = 0;
-    // One operation of the publisher SDK ("BaseInit", "AndroidInitSucc", "isHasGoogle",
-    // "SetBaseCrashdata", "IosIDFAInit"); `done` runs once the SDK has answered.
-    virtual void PublisherSdk(const std::string& operation, std::function<void()> done) = 0;
 };
 
 // Folders, version, identifier, URLs and quitting through the current engine's
@@ -70,8 +67,6 @@ public:
     Result<int> GetStaticInt(const std::string& javaClass, const std::string& field) override;
     // No activity off Android: nothing is called.
     void CallActivity(const std::string& method) override {}
-    // No SDK here: the operation is logged and `done` runs at once.
-    void PublisherSdk(const std::string& operation, std::function<void()> done) override;
 
     std::vector<std::string> viewIntents;  // uri, recorded
     int sdkLevel = 33;
@@ -95,8 +90,6 @@ public:
     // Answers sdkLevel for "SDK_INT" of "android.os.Build$VERSION" (nothing: the read fails).
     Result<int> GetStaticInt(const std::string& javaClass, const std::string& field) override;
     void CallActivity(const std::string& method) override { activityCalls.push_back(method); }
-    // Recorded; `done` runs at once unless holdSdkAnswers, then it waits in sdkAnswers.
-    void PublisherSdk(const std::string& operation, std::function<void()> done) override;
 
     struct ViewIntent {
         std::string uri;
@@ -114,9 +107,6 @@ public:
     std::optional<int> sdkLevel = 33;
     std::vector<std::string> staticIntReads;  // "class.field", recorded
     std::vector<std::string> activityCalls;
-    std::vector<std::string> sdkOperations;
-    bool holdSdkAnswers = false;
-    std::vector<std::function<void()>> sdkAnswers;
 };
 
 }  // namespace farsail::boot

@@ -53,9 +53,14 @@ farsail::Result<std::string> Http::PostLongTimeOut(const std::string& Url, const
     return PostWith(Url, api, Contentjson, header, kLongTimeOut);
 }
 
+farsail::Result<std::string> Http::PostLongTimeOutUnlogged(const std::string& Url, const std::string& api,
+                                                           const std::string& Contentjson, const HeaderMap* header) {
+    return PostWith(Url, api, Contentjson, header, kLongTimeOut, false);
+}
+
 farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::string& api,
                                             const std::string& Contentjson, const HeaderMap* header,
-                                            std::chrono::milliseconds timeOut) {
+                                            std::chrono::milliseconds timeOut, bool logReply) {
     RegisterSecretsOnce();
     const std::string url = Url + api;
     if (!IsWellFormedUrl(url)) {
@@ -80,7 +85,9 @@ farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::s
     switch (request->Result()) {
         case farsail::WebRequestResult::Success: {
             std::string reply = request->Data();
-            Log::Error(farsail::Redact(reply));
+            if (logReply) {
+                Log::Error(farsail::Redact(reply));
+            }
             return reply;
         }
         case farsail::WebRequestResult::Refused:

@@ -70,6 +70,11 @@ public:
     // The same with 5000 ms.
     static farsail::Result<std::string> PostLongTimeOut(const std::string& Url, const std::string& api,
                                                         const std::string& Contentjson, const HeaderMap* header);
+    // PostLongTimeOut for an exchange whose reply is a secret (the SDK login check): the
+    // reply text is not written to the log.
+    static farsail::Result<std::string> PostLongTimeOutUnlogged(const std::string& Url, const std::string& api,
+                                                                const std::string& Contentjson,
+                                                                const HeaderMap* header);
 
     // A server value stream as key text -> value text: only the part between the first
     // two '♂' when there is one, split on '✟' into key, value pairs; "null" values and a
@@ -86,7 +91,7 @@ public:
 private:
     static farsail::Result<std::string> PostWith(const std::string& Url, const std::string& api,
                                                  const std::string& Contentjson, const HeaderMap* header,
-                                                 std::chrono::milliseconds timeOut);
+                                                 std::chrono::milliseconds timeOut, bool logReply = true);
     // "true"/"false" in any case.
     static bool ParseFlag(std::string_view text, bool& out);
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "boot/StartupFixture.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Image.h"
@@ -56,14 +58,26 @@ protected:
         }
         return t;
     }
-    std::vector<std::string> SdkCalls() const { return config.host->sdkOperations; }
+    // The calls that reached the SDK's services, as "alias.method" (service look-ups and
+    // promise subscriptions left out), from the first `from` on.
+    std::vector<std::string> SdkCalls(size_t from = 0) const {
+        std::vector<std::string> out;
+        auto calls = config.cross->Calls();
+        for (size_t i = from; i < calls.size(); ++i) {
+            if (!calls[i].alias.empty()) out.push_back(calls[i].alias + "." + calls[i].method);
+        }
+        return out;
+    }
 
     farsail::engine::Ref<SceneObject> splash;
     farsail::engine::Ref<SceneObject> warn;
     LogoSceneOver* component = nullptr;
 };
 
-const std::vector<std::string> kSdkStart = {"BaseInit", "AndroidInitSucc", "isHasGoogle", "SetBaseCrashdata"};
+// BaseInit fetches the manager without a call; then AndroidInitSucc, isHasGoogle and the
+// two base crash keys of SetBaseCrashdata.
+const std::vector<std::string> kSdkStart = {"PackageService.initializeSDK", "DeviceService.isSupportGoogleServices",
+                                            "CrashService.setCustomKey", "CrashService.setCustomKey"};
 
 TEST_F(LogoTest, ChannelFiveFadesTheSplashThenTheNoticeThenLoadsTheLoginScene) {
     Channel(5, Platform::Android);
@@ -99,11 +113,12 @@ TEST_F(LogoTest, ChannelsAndPlatforms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        config.host->sdkOperations.clear();
+        const size_t before = config.cross->Calls().size();
+        OmSdk::Instance().clear();
         config.bridge->SetMetaDataInt("kv_channel_id", c.meta);
         Channel(c.file, c.platform);
         Timeline t = Run();
-        EXPECT_EQ(SdkCalls(), c.sdk);
+        EXPECT_EQ(SdkCalls(before), c.sdk);
         EXPECT_EQ(t.splashHidden, c.splash ? 72 : 1);
         EXPECT_GT(t.loginScene, 0);
     }
@@ -111,20 +126,30 @@ TEST_F(LogoTest, ChannelsAndPlatforms) {
 
 TEST_F(LogoTest, IosChannelTenWaitsASecondAndTheConsentBeforeTheSplash) {
     Channel(10, Platform::IPhone);
-    config.host->holdSdkAnswers = true;
+    // Not yet decided: the consent view opens and its listener answers later.
+    config.cross->Respond("DeviceService", "getTrackingAuthorizationStatus",
+                          farsail::android::FakeCrossAdapter::Responder::Result("0"));
     ASSERT_TRUE(engine.LoadSceneAsync("Logo").ok());
     RunFrames(1);
     EXPECT_EQ(SdkCalls(), kSdkStart);
     RunFor(0.9f);
     EXPECT_EQ(SdkCalls().size(), 4u) << "no consent before 1 s";
     RunFor(0.2f);
-    EXPECT_EQ(SdkCalls().back(), "IosIDFAInit");
+    std::vector<std::string> consent(kSdkStart);
+    consent.push_back("DeviceService.getTrackingAuthorizationStatus");
+    consent.push_back("DeviceService.showAuthorizeIDFAView");
+    EXPECT_EQ(SdkCalls(), consent);
     RunFrames(30);
     EXPECT_TRUE(splash->ActiveSelf()) << "the splash waits for the answer";
     EXPECT_EQ(warn->GetComponent<farsail::engine::ui::CanvasGroup>(), nullptr) << "no notice yet";
-    ASSERT_EQ(config.host->sdkAnswers.size(), 1u);
-    config.host->sdkAnswers[0]();
-    RunFrames(1);
+    auto calls = config.cross->Calls();
+    ASSERT_EQ(calls.back().method, "showAuthorizeIDFAView");
+    ASSERT_EQ(calls.back().args.size(), 1u);
+    std::smatch id;
+    const std::string listener = calls.back().args[0].value_or("");
+    ASSERT_TRUE(std::regex_search(listener, id, std::regex("\"__ref\":(-?[0-9]+)"))) << listener;
+    config.cross->CallEngine(std::stoll(id[1]), "call", {"3"});
+    RunFrames(2);
     EXPECT_FALSE(splash->ActiveSelf()) << "channel 10 has no splash image: the notice follows at once";
     EXPECT_NE(warn->GetComponent<farsail::engine::ui::CanvasGroup>(), nullptr);
 }

@@ -7,34 +7,20 @@
 #include <map>
 #include <string>
 
+#include "common/GeneratorRun.h"
+
 namespace farsail::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SchemaFolder() { return fs::path(FARSAIL_SOURCE_DIR) / "schema" / "scene"; }
+fs::path SchemaFolder() { return SchemaFamilyFolder("scene"); }
 
-int RunGenerator(const fs::path& schema, const fs::path& out) {
-    std::string command = "python3 \"" + (SchemaFolder() / "generate.py").string() + "\" --schema \"" +
-                          schema.string() + "\" --out \"" + out.string() + "\" 2>/dev/null";
-    return std::system(command.c_str());
-}
+int RunGenerator(const fs::path& schema, const fs::path& out) { return RunSchemaGenerator("scene", schema, out); }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadFile(const fs::path& path) { return ReadBytes(path); }
 
-std::map<std::string, std::string> ReadFolder(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder)) {
-        return files;
-    }
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = ReadFile(entry.path());
-    }
-    return files;
-}
+std::map<std::string, std::string> ReadFolder(const fs::path& folder) { return ReadFolderFiles(folder); }
 
 class SceneGeneratorTest : public ::testing::Test {
 protected:

@@ -232,6 +232,11 @@ std::vector<std::string> FakeCrossAdapter::Invoked() const {
     return m_invoked;
 }
 
+std::vector<FakeCrossAdapter::Call> FakeCrossAdapter::Calls() const {
+    std::lock_guard lock(m_lock);
+    return m_calls;
+}
+
 // ---------------------------------------------------------------- the statics
 
 JValue FakeCrossAdapter::Invoke(const std::vector<JArg>& args) {
@@ -250,6 +255,8 @@ std::pair<JText, JText> FakeCrossAdapter::Answer(int64_t id, const std::string& 
     std::lock_guard lock(m_lock);
     m_invoked.push_back(std::to_string(id) + "." + method);
     auto it = m_objects.find(id);
+    const bool service = it != m_objects.end() && it->second.kind == JavaSideObject::Kind::Service;
+    m_calls.push_back(Call{id, service ? it->second.alias : std::string(), method, args});
     if (it == m_objects.end()) {
         return {std::nullopt, ErrorText(404, "object " + std::to_string(id) + " not found")};
     }

@@ -100,6 +100,15 @@ public:
     void FailUnref(bool fail);
     // Calls answered, as "id.method", in order (service lookups included).
     std::vector<std::string> Invoked() const;
+    // The same calls with the alias of the object called ("" for the manager and for
+    // promises and disposables) and the argument texts as they arrived.
+    struct Call {
+        int64_t id = 0;
+        std::string alias;
+        std::string method;
+        std::vector<JText> args;
+    };
+    std::vector<Call> Calls() const;
 
 private:
     struct JavaSideObject {
@@ -132,6 +141,7 @@ private:
     std::vector<int64_t> m_unrefs;
     bool m_failUnref = false;
     std::vector<std::string> m_invoked;
+    std::vector<Call> m_calls;
 };
 
 // The adapter of the default Java side (JavaInterop::MakeDefault); null for any other interop.

@@ -1,6 +1,9 @@
 #include "sdk/adapter/AheadSetting.h"
 
+#include "sdk/Proxies.gen.h"
 #include "sdk/adapter/Boxes.h"
+#include "sdk/adapter/Marks.h"
+#include "sdk/adapter/ServiceManager.h"
 #include "sdk/adapter/Preset.h"
 #include "sdk/cross/Helpers.h"
 
@@ -59,6 +62,113 @@ Cross::Api::ToRemoteDict AheadSetting::ToRemote(std::shared_ptr<Cross::Api::IRef
     dict.emplace_back(&Preset::ActionDefinition<3>(), action);
     dict.emplace_back(&Preset::ActionDefinition<4>(), action);
     return dict;
+}
+
+}  // namespace Tempra::Adapter
+
+// ---------------------------------------------------------------- registry
+
+namespace Tempra::Adapter {
+
+namespace {
+
+namespace Cross = Kestrin::Cross;
+namespace Proxies = OmTechnology::Adapter::Gen;
+namespace PresetObject = OmTechnology::TempraSDK::Services::PresetObject;
+
+// Every class carrying GenProxyClass: the generated service proxies, then the promise
+// proxies and the service manager's.
+const std::vector<GenProxyClass>& ProxyClassMarks() {
+    static const std::vector<GenProxyClass> marks = [] {
+        std::vector<GenProxyClass> all = Adapter::Gen::ServiceProxyClasses();
+        all.emplace_back(Cross::DefinitionOf<Base::Api::IAwaitable>(),
+                         Cross::DefinitionOf<Proxies::GenClass_IAwaitable_1>(), true);
+        all.emplace_back(Cross::DefinitionOf<Base::Api::IAwaiter>(), Cross::DefinitionOf<Proxies::GenClass_IAwaiter_1>(),
+                         true);
+        all.emplace_back(Cross::TypeOf<Base::Api::IDisposable>(), Cross::TypeOf<Proxies::GenClass_IDisposable>(), false);
+        all.emplace_back(Cross::TypeOf<PresetObject::IServiceManager>(),
+                         Cross::TypeOf<Services::PresetObject::ServiceManagerProxy>(), false);
+        return all;
+    }();
+    return marks;
+}
+
+// The public methods of every interface a proxy stands for, with their marks.
+const std::vector<MarkedInterface>& InterfaceMarks() {
+    static const std::vector<MarkedInterface> marks = [] {
+        std::vector<MarkedInterface> all = Adapter::Gen::ServiceInterfaces();
+        auto marked = [](const char* alias) { return NativeProxyMethodAttribute{alias}; };
+        all.push_back({&Cross::DefinitionOf<Base::Api::IAwaitable>(), {{"Await", marked("await")}}});
+        all.push_back({&Cross::DefinitionOf<Base::Api::IAwaiter>(),
+                       {{"OnSuccess", marked("onSuccess")},
+                        {"OnError", marked("onError")},
+                        {"OnSubscribe", marked("onSubscribe")}}});
+        all.push_back({&Cross::TypeOf<Base::Api::IDisposable>(),
+                       {{"Cancel", marked("cancel")}, {"IsCanceled", marked("isCanceled")}}});
+        // The service manager's contract crosses unmarked: its methods have no Java names.
+        all.push_back({&Cross::TypeOf<PresetObject::IServiceManager>(),
+                       {{"GetService", std::nullopt}, {"GetService", std::nullopt}}});
+        return all;
+    }();
+    return marks;
+}
+
+}  // namespace
+
+std::vector<Cross::Export::ProxyMap> ProxyInfoHelper::GetMethodsDic(const ProxyPairs& pairs) {
+    std::vector<Cross::Export::ProxyMap> maps;
+    maps.reserve(pairs.size());
+    for (const auto& [api, impl] : pairs) {
+        const GenProxyClass* mark = nullptr;
+        for (const GenProxyClass& m : ProxyClassMarks()) {
+            if (m.ImplType == impl)
+                mark = &m;
+        }
+        if (mark == nullptr) {
+            throw Cross::InvalidOperationException("GenProxyClass not found on " + impl->name);
+        }
+        Cross::Api::MethodAliasMap aliases;
+        for (const MarkedInterface& i : InterfaceMarks()) {
+            if (i.Type != mark->ApiType)
+                continue;
+            for (const InterfaceMethod& method : i.Methods) {
+                if (method.Mark)
+                    aliases[method.Mark->Alias] = method.Name;
+            }
+        }
+        maps.emplace_back(*api, *impl, std::move(aliases));
+    }
+    return maps;
+}
+
+const ProxyPairs& AheadSetting::BaseProxyDict() {
+    static const ProxyPairs pairs = [] {
+        ProxyPairs p;
+        p.emplace(&Cross::DefinitionOf<Base::Api::IAwaitable>(), &Cross::DefinitionOf<Proxies::GenClass_IAwaitable_1>());
+        p.emplace(&Cross::DefinitionOf<Base::Api::IAwaiter>(), &Cross::DefinitionOf<Proxies::GenClass_IAwaiter_1>());
+        p.emplace(&Cross::TypeOf<Base::Api::IDisposable>(), &Cross::TypeOf<Proxies::GenClass_IDisposable>());
+        return p;
+    }();
+    return pairs;
+}
+
+const std::vector<Cross::Export::ProxyMap>& AheadSetting::BaseProxyTypes() {
+    static const std::vector<Cross::Export::ProxyMap> maps = ProxyInfoHelper::GetMethodsDic(BaseProxyDict());
+    return maps;
+}
+
+const std::vector<Cross::Export::ProxyMap>& AheadSetting::ServiceMap() {
+    static const std::vector<Cross::Export::ProxyMap> maps = [] {
+        ProxyPairs byApi;
+        for (const GenProxyClass& mark : ProxyClassMarks()) {
+            if (!byApi.emplace(mark.ApiType, mark.ImplType).second) {
+                throw Cross::ArgumentException("An item with the same key has already been added. Key: " +
+                                               mark.ApiType->name);
+            }
+        }
+        return ProxyInfoHelper::GetMethodsDic(byApi);
+    }();
+    return maps;
 }
 
 }  // namespace Tempra::Adapter

@@ -396,3 +396,7 @@ MyTaskAwaiter<T> operator co_await(const AwaitablePtr<T>& awaitable) {
 }
 
 }  // namespace Tempra::Base::Api
+
+// The promise contracts' proxies are part of their descriptors (a promise that comes
+// back from the Java side becomes one), so they are known wherever the contracts are.
+#include "sdk/facade/PromiseProxies.h"
