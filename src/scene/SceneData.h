@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "scene/SceneLayout.gen.h"
 #include "scene/SceneNpcData.h"
@@ -22,6 +23,20 @@
 class SceneBuidingData : public SceneBuidingDataFields {
 public:
     SceneBuidingData() = default;
+
+    // Shows the building at pos/rota as the suspicious place of a search step, under the
+    // slot id `id` (both x at 0: a random spot). Records what it was asked; the placing on
+    // the world scene belongs to the world-scene rules.
+    void SetFindPosTrue(int32_t id, farsail::engine::Vec3 pos, farsail::engine::Vec3 rota) {
+        findPosId = id;
+        findPos = pos;
+        findRota = rota;
+        isFindPos = true;
+    }
+    bool isFindPos = false;
+    int32_t findPosId = 0;
+    farsail::engine::Vec3 findPos;
+    farsail::engine::Vec3 findRota;
 };
 
 class SceneCollectData : public SceneCollectDataFields {
