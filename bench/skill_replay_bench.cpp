@@ -5,6 +5,11 @@
 //   HeavyCast      one cast in the headless engine: 18 targets, 3 volleys, 10 effects per
 //                  volley, every effect and every target's move on a curve runner;
 //                  counters: microseconds of player and runner work per frame, frames to finish
+//   HeavyCastKinds the same cast shape played by the built kinds: per volley one
+//                  projectile per target ("飞行物"), an effect on every target ("播放特效"),
+//                  a hit animation on every target's skeleton ("播放动画"), and "结束";
+//                  counters: microseconds per frame, the player's live routines per frame
+//                  (registered routines still running, averaged over the frames), frames
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
@@ -15,8 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Asset.h"
+#include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/skeleton/Skeleton.h"
 #include "scene/SceneMainData.h"
 #include "triggers/curve/CurveMgr.h"
 #include "triggers/skill/SkillSystem.h"
@@ -144,38 +152,55 @@ public:
     }
 };
 
-std::shared_ptr<SkillInstance> HeavyInstance() {
+// A bench graph: nodes with their own curve sets over 16-key tracks, and the volley roots.
+struct BenchGraph {
     SkillAsset asset;
     int32_t next = 0;
-    auto node = [&](const std::string& kind, float start) {
+    float time = 0.6f;
+    std::vector<std::shared_ptr<CurveAsset> CurveData::*> tracks = {&CurveData::sumCurveX, &CurveData::sumCurveY,
+                                                                   &CurveData::sumCurveYS};
+
+    std::shared_ptr<SkillTriggerNode> Node(const std::string& kind, float start) {
         auto made = std::make_shared<SkillTriggerNode>();
         made->nodeName = kind;
         made->Id = ++next;
         made->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, "");
         auto curve = std::make_shared<CurveData>("bench");
-        curve->time = 0.6f;
-        for (auto* track : {&curve->sumCurveX, &curve->sumCurveY, &curve->sumCurveYS}) {
-            *track = Curve(16);
+        curve->time = time;
+        for (auto track : tracks) {
+            (*curve).*track = Curve(16);
         }
         made->curveMoveData = curve;
         asset.AllTriggers[made->Id] = made;
         return made;
-    };
-    for (int volley = 0; volley < 3; ++volley) {
-        auto root = node("消耗目标", 0.1f * volley);
+    }
+    // The root of volley `volley`: all 18 targets, sorted by the volley number.
+    std::shared_ptr<SkillTriggerNode> Root(int volley) {
+        auto root = Node("消耗目标", 0.1f * static_cast<float>(volley));
         root->values["len"] = std::make_shared<TriggerTen>("人数", "int", 18);
         root->values["sort"] = std::make_shared<TriggerTen>("排序", "int", volley);
         asset.RootTriggers.push_back(root->Id);
+        return root;
+    }
+    std::shared_ptr<SkillInstance> Build() const {
+        auto built = SkillInstance::Build(asset);
+        return built.ok() ? *built : nullptr;
+    }
+};
+
+std::shared_ptr<SkillInstance> HeavyInstance() {
+    BenchGraph graph;
+    for (int volley = 0; volley < 3; ++volley) {
+        auto root = graph.Root(volley);
         std::shared_ptr<SkillTriggerNode> last;
         for (int effect = 0; effect < 10; ++effect) {
-            auto step = node("效果", 0.05f * effect);
+            auto step = graph.Node("效果", 0.05f * static_cast<float>(effect));
             root->childs.push_back(step);
             last = step;
         }
-        last->childs.push_back(node("收尾", 0));
+        last->childs.push_back(graph.Node("收尾", 0));
     }
-    auto built = SkillInstance::Build(asset);
-    return built.ok() ? *built : nullptr;
+    return graph.Build();
 }
 
 void BM_HeavyCast(benchmark::State& state) {
@@ -222,5 +247,102 @@ void BM_HeavyCast(benchmark::State& state) {
     farsail::PlatformService<farsail::AssetSource>::Reset();
 }
 BENCHMARK(BM_HeavyCast)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the heavy cast, built kinds
+
+std::shared_ptr<SkillInstance> HeavyKindsInstance() {
+    BenchGraph graph;
+    graph.time = 0.4f;
+    graph.tracks.push_back(&CurveData::sumCurveZ);
+    auto text = [](const std::string& v) { return std::make_shared<TriggerTen>("", "string", false, 0.0f, v); };
+    for (int volley = 0; volley < 3; ++volley) {
+        auto root = graph.Root(volley);
+        auto fly = graph.Node("飞行物", 0);
+        fly->values["end"] = text("所有受击方");
+        fly->values["prefabName"] = text("effect/bench");
+        auto effect = graph.Node("播放特效", 0.05f);
+        effect->values["begin"] = text("所有受击方");
+        effect->values["prefabName"] = text("effect/bench");
+        effect->values["time"] = std::make_shared<TriggerTen>("", "float", false, 0.3f, "");
+        auto anim = graph.Node("播放动画", 0.05f);
+        anim->values["isOur"] = text("受击方");
+        anim->values["aniName1"] = text("hit");
+        root->childs = {fly, effect, anim};
+        fly->childs.push_back(graph.Node("结束", 0));
+    }
+    return graph.Build();
+}
+
+farsail::engine::SceneObject* Figure(Engine& engine, const std::string& name) {
+    auto* data = farsail::engine::NewAsset<farsail::engine::SkeletonDataAsset>(name + "_SkeletonData");
+    data->skins = {"default"};
+    data->bones = {{"root", -1, 0, 0, 0, 1, 1}};
+    data->animations = {farsail::engine::SkeletonAnimationData{"hit", 0.3f, {}},
+                        farsail::engine::SkeletonAnimationData{"idle", 1.0f, {}}};
+    farsail::engine::SceneObject* unit = engine.CreateObject(name);
+    farsail::engine::SceneObject* spine = engine.CreateObject("spine", &unit->GetTransform());
+    auto* skel = spine->AddComponent<farsail::skeleton::SkeletonAnimation>();
+    skel->skeletonDataAsset = data;
+    skel->Initialize(false);
+    return unit;
+}
+
+void BM_HeavyCastKinds(benchmark::State& state) {
+    farsail::engine::Log::SetEcho(false);
+    farsail::PlatformService<farsail::AssetSource>::Install(std::make_shared<farsail::MemoryAssetSource>());
+    double seconds = 0;
+    double frames = 0;
+    double live = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        std::string bytes;
+        (void)farsail::engine::WriteBundleToMemory(
+            bytes, "res/effect/bench",
+            {{"bench", farsail::engine::AssetKind::Template,
+              R"({"name": "bench", "components": [{"type": "ParticleSystemRenderer"}]})", ""}});
+        (void)farsail::engine::AssetBundle::OpenMemory(std::move(bytes), "res/effect/bench");
+        SkillSystem::Instance().clear();
+        SkillSystem::Instance().Init(false);
+        SkillSystem::Instance().Fly = engine->CreateObject("Fly");
+        SceneMainData::runingFun.clear();
+        auto core = std::make_shared<SkillCore>();
+        core->SkillId = 1001;
+        core->IsHeroOrEnemy(true);
+        core->Our(farsail::engine::Ref<farsail::engine::SceneObject>(Figure(*engine, "caster")));
+        for (int i = 0; i < 18; ++i) {
+            farsail::engine::SceneObject* target = Figure(*engine, "t" + std::to_string(i));
+            target->GetTransform().SetPosition(Vec3(300, 20.0f * static_cast<float>(i), 0));
+            core->Targetss[0].emplace_back(target);
+        }
+        auto instance = HeavyKindsInstance();
+        bool done = false;
+        state.ResumeTiming();
+        // Only the player's and the engine's work is timed; the routine count is not.
+        auto start = std::chrono::steady_clock::now();
+        SkillSystem::Instance().PlayerSkill(core, instance, [&done] { done = true; });
+        int stepped = 0;
+        while (!done && stepped < 10000) {
+            engine->Step(1.0f / 60.0f);
+            ++stepped;
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (const RoutineAndCallBack& entry : SceneMainData::runingFun) {
+                live += entry.co.Running() ? 1 : 0;
+            }
+            start = std::chrono::steady_clock::now();
+        }
+        frames += stepped;
+        state.PauseTiming();
+        SkillSystem::Instance().ClearFun(false);
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us/frame"] = frames > 0 ? 1e6 * seconds / frames : 0;
+    state.counters["live routines/frame"] = frames > 0 ? live / frames : 0;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    SkillSystem::Instance().clear();
+    farsail::PlatformService<farsail::AssetSource>::Reset();
+}
+BENCHMARK(BM_HeavyCastKinds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

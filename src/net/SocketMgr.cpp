@@ -39,6 +39,8 @@ constexpr float kReconnectSeconds = 5.0f;
 // Bound of the resolve and connect steps of one attempt (the handshake has the
 // stream's own client time-outs).
 constexpr std::chrono::seconds kConnectTimeOut{30};
+// How long a close waits for a write under way to go out.
+constexpr std::chrono::seconds kCloseFlushTimeOut{5};
 
 float GameNow() {
     return Engine::Get().Time().time;
@@ -85,6 +87,7 @@ struct SocketMgr::Connection {
     // Socket thread only.
     bool stopping = false;
     bool writing = false;
+    bool closeWhenWritten = false;  // a close asked while a write was under way
     std::deque<std::string> writes;
     std::string gathered;
 };
@@ -369,14 +372,16 @@ void SocketMgr::WriteNext(const std::shared_ptr<Connection>& conn) {
         if (ec) {
             Log::Error(farsail::Redact("push send failed: " + ec.message()));
             conn->writes.clear();
-            conn->writing = false;
+        } else {
+            conn->writes.pop_front();
+        }
+        if (!conn->writes.empty()) {
+            WriteNext(conn);
             return;
         }
-        conn->writes.pop_front();
-        if (conn->writes.empty()) {
-            conn->writing = false;
-        } else {
-            WriteNext(conn);
+        conn->writing = false;
+        if (std::exchange(conn->closeWhenWritten, false)) {
+            CloseOnSocketThread(conn);
         }
     });
 }
@@ -384,6 +389,14 @@ void SocketMgr::WriteNext(const std::shared_ptr<Connection>& conn) {
 void SocketMgr::CloseOnSocketThread(const std::shared_ptr<Connection>& conn) {
     conn->stopping = true;
     conn->open = false;
+    if (conn->writing && conn->ws.is_open()) {
+        // What was sent before the close still goes out: a close during a write would
+        // abort it. Nothing new is queued (the connection no longer reads as open).
+        // A peer that stops reading ends the wait after a bound.
+        conn->closeWhenWritten = true;
+        beast::get_lowest_layer(conn->ws).expires_after(kCloseFlushTimeOut);
+        return;
+    }
     if (!conn->ws.is_open()) {
         beast::error_code ignored;
         conn->resolver.cancel();

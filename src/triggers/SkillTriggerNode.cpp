@@ -3,6 +3,7 @@
 #include <cassert>
 #include <unordered_set>
 
+#include "triggers/EditorRect.h"
 #include "triggers/curve/CurveData.h"
 #include "util/GameTools.h"
 #include "util/TranTool.h"
@@ -21,20 +22,11 @@ int32_t SkillTriggerNode::Height() const {
 }
 
 farsail::engine::Rect SkillTriggerNode::rect() {
-    if (_rect == farsail::engine::Rect{} && (rectX != 0 || rectY != 0 || rectW != 0 || rectH != 0)) {
-        _rect = farsail::engine::Rect{rectX, rectY, rectW, rectH};
-    }
-    _rect.height = static_cast<float>(Height());
-    return _rect;
+    return editor_rect::Shown(_rect, rectX, rectY, rectW, rectH, static_cast<float>(Height()));
 }
 
 void SkillTriggerNode::set_rect(farsail::engine::Rect value) {
-    _rect = value;
-    const farsail::engine::Rect shown = rect();
-    rectX = shown.x;
-    rectY = shown.y;
-    rectW = shown.width;
-    rectH = shown.height;
+    editor_rect::Store(_rect, value, static_cast<float>(Height()), rectX, rectY, rectW, rectH);
 }
 
 void SkillTriggerNode::SetStoredRect(float x, float y, float w, float h) {

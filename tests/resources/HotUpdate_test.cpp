@@ -48,6 +48,28 @@ std::string ReadAll(const fs::path& path) {
     return bytes ? *bytes : std::string();
 }
 
+// A set of names the test changes while the server's threads read it.
+class LockedNames {
+public:
+    LockedNames& operator=(std::initializer_list<std::string> names) {
+        std::lock_guard lock(m_mutex);
+        m_names = names;
+        return *this;
+    }
+    void clear() {
+        std::lock_guard lock(m_mutex);
+        m_names.clear();
+    }
+    size_t count(const std::string& name) const {
+        std::lock_guard lock(m_mutex);
+        return m_names.count(name);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_names;
+};
+
 // Writes each relative path with its text below root.
 void WriteTree(const fs::path& root, const std::map<std::string, std::string>& files) {
     for (const auto& [path, text] : files) {
@@ -169,7 +191,7 @@ protected:
     fs::path packaged;
     fs::path downloaded;
     fs::path serverFiles = scratch.path() / "server";
-    bool isNeedLoad = true;
+    std::atomic<bool> isNeedLoad{true};
     bool finished = false;
     int failReason = -1;
     farsail::engine::ui::Text* msc = nullptr;
@@ -179,11 +201,11 @@ protected:
 
 public:
     // Resource replies: the file, unless a rule below says otherwise.
-    std::set<std::string> notFound;     // names answered with 404
-    std::set<std::string> corrupted;    // names answered with other bytes
+    LockedNames notFound;   // names answered with 404
+    LockedNames corrupted;  // names answered with other bytes
     std::atomic<int> servedBundles{0};
-    int stallAfter = -1;                // bundle replies after this many are held until release()
-    bool gatherTen = false;             // hold bundle replies until ten are in flight
+    std::atomic<int> stallAfter{-1};    // bundle replies after this many are held until release()
+    std::atomic<bool> gatherTen{false};  // hold bundle replies until ten are in flight
     std::atomic<int> inFlight{0};
     std::atomic<int> maxInFlight{0};
     std::atomic<bool> versionSavedEarly{false};

@@ -7,6 +7,7 @@
 #include "triggers/skill/BattleRecords.h"
 #include "triggers/skill/PlayAnimationTrigger.h"
 #include "triggers/skill/UseTargetTrigger.h"
+#include "triggers/skill/kinds/HudKinds.h"
 #include "triggers/skill/kinds/MotionKinds.h"
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
@@ -102,9 +103,11 @@ TEST_F(SkillKindsTest, HudNodeFallbackDefaults) {
 TEST_F(SkillKindsTest, KindsRegisteredInTableOrder) {
     const std::vector<std::pair<std::string, const std::type_info*>> table = {
         {"显示立绘", &typeid(HeroTrigger)},          {"相机震动", &typeid(CameraShakeTrigger)},
+        {"飞行物", &typeid(FlyTrigger)},
         {"颜色改变", &typeid(ModifyColorTrigger)},   {"移动到目标", &typeid(MoveToTrigger)},
         {"结束", &typeid(BackTrigger)},              {"播放动画", &typeid(PlayAnimationTrigger)},
-        {"播放声音", &typeid(PlaySoundTrigger)},
+        {"播放特效", &typeid(PlayEffectTrigger)},    {"播放声音", &typeid(PlaySoundTrigger)},
+        {"显示技能名", &typeid(ShowSkillNameTrigger)},
         {"消耗目标", &typeid(UseTargetTrigger)},     {"时机", &typeid(TimingTrigger)},
         {"事件帧", &typeid(AniEventTrigger)},        {"时间变化", &typeid(TimeChangeTrigger)},
         {"相机移动", &typeid(SkillCameraMoveTrigger)},

@@ -10,6 +10,7 @@
 #include <mono/metadata/object.h>
 #include <mono/metadata/tokentype.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -42,6 +43,25 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define FARSAIL_THREAD_SANITIZER 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FARSAIL_THREAD_SANITIZER 1
+#endif
+#endif
+
+#if FARSAIL_THREAD_SANITIZER
+// The runtime's library is not built for the thread sanitizer: the sanitizer sees only
+// its calls into the C library (copies, fills, locks), never the synchronisation between
+// them, and reports races of the runtime with itself. Those calls are not watched; our
+// own code, also when the runtime calls into it, still is.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libmonosgen-2.0.so.1\n";
+}
+#endif
+
 namespace farsail::script {
 
 // ---------------------------------------------------------------------------
@@ -55,6 +75,13 @@ MonoObject* NativeCallEntry(MonoString* type, MonoString* method, MonoArray* arg
 
 MonoDomain* RootDomain() {
     static MonoDomain* root = [] {
+#if FARSAIL_THREAD_SANITIZER
+        // The runtime stops its threads for a collection with signals; the thread sanitizer
+        // holds a signal back until the thread leaves a blocking call, so a thread stopped
+        // in one never answers and the collection waits for ever. Threads that stop at safe
+        // points of their own need no signal. A setting given in the environment wins.
+        setenv("MONO_THREADS_SUSPEND", "coop", 0);
+#endif
         mono_debug_init(MONO_DEBUG_FORMAT_MONO);
         MonoDomain* d = mono_jit_init_version("farsail", "v4.0.30319");
         mono_add_internal_call("Farsail.Script.Native::GetMember",

@@ -9,6 +9,7 @@
 #include "triggers/skill/SkillTriggerMgr.h"
 #include "triggers/skill/PlayAnimationTrigger.h"
 #include "triggers/skill/UseTargetTrigger.h"
+#include "triggers/skill/kinds/HudKinds.h"
 #include "triggers/skill/kinds/MotionKinds.h"
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
@@ -39,11 +40,14 @@ void SkillSystem::InitFactor() {
     SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
     mgr.RegisterTriggerFactory("显示立绘", std::make_shared<SkillTriggerFactory<HeroTrigger>>());
     mgr.RegisterTriggerFactory("相机震动", std::make_shared<SkillTriggerFactory<CameraShakeTrigger>>());
+    mgr.RegisterTriggerFactory("飞行物", std::make_shared<SkillTriggerFactory<FlyTrigger>>());
     mgr.RegisterTriggerFactory("颜色改变", std::make_shared<SkillTriggerFactory<ModifyColorTrigger>>());
     mgr.RegisterTriggerFactory("移动到目标", std::make_shared<SkillTriggerFactory<MoveToTrigger>>());
     mgr.RegisterTriggerFactory("结束", std::make_shared<SkillTriggerFactory<BackTrigger>>());
     mgr.RegisterTriggerFactory("播放动画", std::make_shared<SkillTriggerFactory<PlayAnimationTrigger>>());
+    mgr.RegisterTriggerFactory("播放特效", std::make_shared<SkillTriggerFactory<PlayEffectTrigger>>());
     mgr.RegisterTriggerFactory("播放声音", std::make_shared<SkillTriggerFactory<PlaySoundTrigger>>());
+    mgr.RegisterTriggerFactory("显示技能名", std::make_shared<SkillTriggerFactory<ShowSkillNameTrigger>>());
     mgr.RegisterTriggerFactory("消耗目标", std::make_shared<SkillTriggerFactory<UseTargetTrigger>>());
     mgr.RegisterTriggerFactory("时机", std::make_shared<SkillTriggerFactory<TimingTrigger>>());
     mgr.RegisterTriggerFactory("事件帧", std::make_shared<SkillTriggerFactory<AniEventTrigger>>());

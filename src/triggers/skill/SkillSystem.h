@@ -78,9 +78,9 @@ public:
     std::vector<Unit> runingFunObject;
 
     void Init(bool isOpenByEditor);
-    // Registers the skill kinds in their table order (those built so far: 显示立绘,
-    // 相机震动, 颜色改变, 移动到目标, 结束, 播放动画, 播放声音, 消耗目标, 时机, 事件帧, 时间变化, 相机移动,
-    // 屏幕颜色变化).
+    // Registers the 16 skill kinds in their table order: 显示立绘, 相机震动, 飞行物, 颜色改变,
+    // 移动到目标, 结束, 播放动画, 播放特效, 播放声音, 显示技能名, 消耗目标, 时机, 事件帧, 时间变化,
+    // 相机移动, 屏幕颜色变化.
     void InitFactor();
     void InitTran(Unit father, Unit hudParent, farsail::engine::Vec3 leftMiddlePos,
                   farsail::engine::Vec3 rightMiddlePos, Unit topParent, Unit leftUITranShip, Unit rightUIShipTran);

@@ -1,10 +1,13 @@
 #include "triggers/skill/kinds/MotionKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Template.h"
+#include "resources/AssetLoadOld.h"
 #include "platform/skeleton/Skeleton.h"
 #include "scene/SceneMainData.h"
 #include "triggers/curve/CurveData.h"
@@ -12,9 +15,12 @@
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
 #include "triggers/skill/TriggerRuningData.h"
+#include "triggers/skill/kinds/HudKinds.h"
+#include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
+#include "util/TranTool.h"
 
 using farsail::engine::Ref;
 using farsail::engine::SceneObject;
@@ -235,11 +241,277 @@ void BackTrigger::BackCall(const Ref<SceneObject>& our, Callback callback) {
     rest();
 }
 
-void BackTrigger::ShowOverStr(const Ref<SceneObject>&) {
+void BackTrigger::ShowOverStr(const Ref<SceneObject>& our) {
     SkillSystem& system = SkillSystem::Instance();
     if (!system.IsSkillTest) {
         return;
     }
     const float seconds = farsail::engine::Engine::Get().Time().time - system.BeginTime;
     farsail::engine::Log::Error("结束:" + farsail::Format(seconds, "F2"));
+    ShowSkillNameTrigger::ShowOne("Prefab/HUD/skillname", "结束", our, Vec3(0, 100, 0), [] {});
+}
+
+// ------------------------------------------------------------------ 飞行物
+
+struct FlyTrigger::Volley {
+    std::weak_ptr<ISkillTrigger> trigger;
+    Callback TriggerCallBack;
+    int32_t targetLen = 0;
+    int32_t overIndex = 0;
+
+    void Report() {
+        Callback callback = std::move(TriggerCallBack);
+        TriggerCallBack = nullptr;
+        if (callback) {
+            callback(trigger.lock(), false);
+        }
+    }
+    // One finished flight; the last one reports.
+    void BackCall() {
+        overIndex += 1;
+        if (overIndex == targetLen) {
+            Report();
+        }
+    }
+};
+
+FlyTrigger::FlyTrigger() {
+    auto names = std::make_shared<std::vector<std::string>>(SkillTriggerMgr::Instance().targetLst);
+    auto options = [](std::initializer_list<const char*> list) {
+        auto out = std::make_shared<std::vector<std::string>>();
+        for (const char* item : list) {
+            out->emplace_back(item);
+        }
+        return out;
+    };
+    auto number = [](const char* caption, float value) {
+        return std::make_shared<TriggerTen>(caption, "float", false, value, "");
+    };
+    valuesDefault["begin"] = std::make_shared<TriggerTen>("开始方位", "enmu", names, "出手方");
+    valuesDefault["end"] = std::make_shared<TriggerTen>("结束方位", "enmu", names, "出手方");
+    valuesDefault["beginShape"] = std::make_shared<TriggerTen>("形状", "enmu", options({"依次出现", "阵型出现"}),
+                                                               "依次出现");
+    valuesDefault["_delTime"] = number("飞出间隔", 0);
+    valuesDefault["beginPosx"] = number("开始x", 0);
+    valuesDefault["beginPosy"] = number("开始y", 0);
+    valuesDefault["prefabName"] = std::make_shared<TriggerTen>("飞行物", "string", false, 0.0f, "");
+    valuesDefault["scale"] = number("大小", 1);
+    valuesDefault["stayTime"] = number("停留时间", 0);
+    valuesDefault["posz"] = number("深度z", 0);
+    valuesDefault["flyoutdeltime"] = number("飞出时间间隔", 0);
+    valuesDefault["widthNum"] = std::make_shared<TriggerTen>("单排数量", "int", 0);
+    valuesDefault["matrixDisX"] = number("阵型间隔x", 0);
+    valuesDefault["matrixDisY"] = number("阵型间隔y", 0);
+    valuesDefault["curveData"] = CurveParam();
+    valuesDefault["rotaType"] =
+        std::make_shared<TriggerTen>("旋转方式", "enmu", options({"无", "固定旋转", "曲线旋转", "朝向目标"}), "无");
+    valuesDefault["rota"] = std::make_shared<TriggerTen>("旋转", "vector3", false, 0.0f, "");
+    valuesDefault["moveType"] = MoveTypeParam();
+    valuesDefault["rotaCurve"] = std::make_shared<TriggerTen>("旋转曲线", "curve", false, 0.0f, "");
+}
+
+void FlyTrigger::Init(TriggerValues& values) {
+    MergeDefaults(values);
+    ReadStartTime(values);
+    SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
+    auto number = [&values](const char* key, float& out) {
+        if (const TriggerTen* p = Param(values, key)) {
+            out = p->floatValue;
+        }
+    };
+    if (const TriggerTen* p = Param(values, "begin")) {
+        begin = mgr.GetTargetIndex(p->Text());
+    }
+    if (const TriggerTen* p = Param(values, "end")) {
+        end = mgr.GetTargetIndex(p->Text());
+    }
+    number("beginPosx", beginPosx);
+    number("beginPosy", beginPosy);
+    if (const TriggerTen* p = Param(values, "prefabName")) {
+        prefabName = p->Text();
+    }
+    number("scale", scale);
+    number("stayTime", stayTime);
+    if (const TriggerTen* p = Param(values, "posz")) {
+        posz = -p->floatValue;
+    }
+    number("flyoutdeltime", flyoutdeltime);
+    if (const TriggerTen* p = Param(values, "widthNum")) {
+        widthNum = p->intValue;
+    }
+    number("matrixDisX", matrixDisX);
+    number("matrixDisY", matrixDisY);
+    if (const TriggerTen* p = Param(values, "rotaType")) {
+        rotaTyle = p->Text();
+    }
+    if (const TriggerTen* p = Param(values, "rota"); p != nullptr && p->vecValue) {
+        rota = Vec3(p->vecValue->x, p->vecValue->y, p->vecValue->z);
+    }
+    if (const TriggerTen* p = Param(values, "rotaEnemy")) {
+        rotaEnemy = p->Text() != "180";
+    }
+    if (const TriggerTen* p = Param(values, "moveType")) {
+        moveType = p->Text();
+    }
+}
+
+void FlyTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
+                         const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) {
+    auto volley = std::make_shared<Volley>();
+    volley->trigger = shared_from_this();
+    volley->TriggerCallBack = std::move(callback);
+    farsail::engine::Template* prefab = nullptr;
+    AssetLoadOld::Instance().LoadTriggerPrefab(prefabName,
+                                               [&prefab](farsail::engine::Template* t) { prefab = t; });
+    if (prefab == nullptr) {
+        farsail::engine::Log::Info("找不到飞行物:" + prefabName);
+        volley->Report();
+        return;
+    }
+    SceneObject* our = skillCore ? skillCore->Our().Get() : nullptr;
+    std::shared_ptr<CurveData> set = curveData();
+    if (our == nullptr || !runingData || !set) {
+        // No caster to fly from: the cast goes on.
+        volley->Report();
+        return;
+    }
+    const bool heroSide = skillCore->IsHeroOrEnemy();
+    const std::vector<Vec3> starts = runingData->GetNewPos(begin, heroSide);
+    const std::vector<Vec3> ends = runingData->GetNewPos(end, heroSide);
+    const std::vector<Unit> anchors = runingData->GetNewParent(end, heroSide);
+    if (starts.empty() || ends.empty()) {
+        volley->Report();
+        return;
+    }
+    volley->targetLen = static_cast<int32_t>(std::max(starts.size(), ends.size()));
+    const float side = heroSide ? 1.0f : -1.0f;
+    SkillSystem& system = SkillSystem::Instance();
+    SceneObject* flyParent = system.Fly.Get();
+    const float stay = stayTime;
+    for (size_t i = 0; i < static_cast<size_t>(volley->targetLen); ++i) {
+        const Vec3 b = i < starts.size() ? starts[i] : starts.front();
+        const Vec3 f = i < ends.size() ? ends[i] : ends.front();
+        const Unit anchor = anchors.empty() ? Unit() : (i < anchors.size() ? anchors[i] : anchors.front());
+
+        SceneObject* holder = farsail::engine::Engine::Get().CreateObject(
+            "fly", flyParent != nullptr ? &flyParent->GetTransform() : nullptr);
+        const Unit holderRef(holder);
+        system.AddRuningObject(holderRef);
+        farsail::engine::Transform& h = holder->GetTransform();
+        h.SetLocalScale(Vec3(1, 1, 1));
+        h.SetLocalRotation(farsail::engine::Quat::Identity());
+        h.SetPosition(b + Vec3(side * beginPosx, beginPosy, posz));
+
+        SceneObject* projectile = prefab->Instantiate(&h);
+        farsail::engine::Transform& p = projectile->GetTransform();
+        p.SetLocalPosition(Vec3());
+        p.SetLocalRotation(farsail::engine::Quat::Identity());
+        PlayEffectTrigger::SetDepth(p);
+        TranTool::SetActive(&p, true);
+        if (rotaTyle == "固定旋转") {
+            p.SetLocalEulerAngles(rota);
+        }
+        const Vec3 endpos =
+            h.InverseTransformPoint(f) + Vec3(side * set->sumCurveX->Range(), set->sumCurveY->Range(), 0);
+        const Vec3 world = p.Position();
+        p.SetPosition(Vec3(world.x, world.y, our->GetTransform().Position().z));
+        const float size = scale * static_cast<float>(system.EffectScale);
+        const float flip = (rotaTyle == "朝向目标" && !heroSide) ? -1.0f : 1.0f;
+        p.SetLocalScale(Vec3(size, flip * size, size));
+        const Unit projectileRef(projectile);
+        if (rotaTyle == "曲线旋转") {
+            RotaFly(skillCore, 0.02f, projectileRef);
+        }
+        auto ended = std::make_shared<bool>(false);
+        Fly(skillCore, 0.02f, projectileRef, endpos, anchor, [volley, holderRef, stay, ended](bool) {
+            if (*ended) {
+                return;
+            }
+            *ended = true;
+            MonoTool::Instance().Wait(stay, [holderRef] {
+                if (SceneObject* gone = holderRef.Get()) {
+                    farsail::engine::Engine::Get().DestroyImmediate(gone);
+                }
+            });
+            volley->BackCall();
+        });
+    }
+}
+
+void FlyTrigger::Fly(const std::shared_ptr<SkillCore>&, float delTime, const Unit& begin, Vec3 endpos,
+                     const Unit& endTran, std::function<void(bool)> callback) {
+    SceneObject* projectile = begin.Get();
+    std::shared_ptr<CurveData> set = curveData();
+    if (projectile == nullptr || !set) {
+        if (callback) {
+            callback(false);
+        }
+        return;
+    }
+    const Vec3 start = projectile->GetTransform().LocalPosition();
+    const float dx = endpos.x - start.x;
+    const float dy = endpos.y - start.y;
+    const Vec3 world = projectile->GetTransform().Position();
+    const farsail::engine::Vec2 from(world.x, world.y);
+    if (!set->sumCurveYS) {
+        set->sumCurveYS = std::make_shared<CurveAsset>();
+    }
+    const float dys = set->sumCurveYS->Range();
+    const float runTime = RunTime(moveType, *set, dx, dy);
+    const bool facing = rotaTyle == "朝向目标";
+    std::weak_ptr<ISkillTrigger> weakSelf = shared_from_this();
+    farsail::engine::RoutineHandle co = set->ExcuteCurveMove(
+        delTime,
+        [begin, endTran, weakSelf, start, dx, dy, dys, from, facing](float x, float y, float, float yS) {
+            if (SceneObject* p = begin.Get()) {
+                p->GetTransform().SetLocalPosition(start + Vec3(dx * x, dy * y + dys * yS, 0));
+                auto self = std::static_pointer_cast<FlyTrigger>(weakSelf.lock());
+                if (facing && self) {
+                    self->LookAt(begin, from, endTran);
+                }
+            }
+        },
+        [begin, endpos, callback](bool isOverCall) {
+            if (SceneObject* p = begin.Get()) {
+                p->GetTransform().SetLocalPosition(Vec3(endpos.x, endpos.y, 0));
+            }
+            if (callback) {
+                callback(isOverCall);
+            }
+        },
+        false, runTime);
+    SkillSystem::Instance().AddRuning(co, callback);
+}
+
+void FlyTrigger::RotaFly(const std::shared_ptr<SkillCore>&, float delTime, const Unit& begin) {
+    const std::shared_ptr<CurveData>& set = curveRotaData();
+    if (!set) {
+        return;
+    }
+    set->ExcuteRotaCurveMove(delTime, [begin](Vec3 angles) {
+        if (SceneObject* p = begin.Get()) {
+            p->GetTransform().SetLocalEulerAngles(angles);
+        }
+    });
+}
+
+void FlyTrigger::LookAt(const Unit& begin, farsail::engine::Vec2 beginPos, const Unit& end) {
+    SceneObject* projectile = begin.Get();
+    SceneObject* target = end.Get();
+    std::shared_ptr<CurveData> set = curveData();
+    if (projectile == nullptr || target == nullptr || !set) {
+        return;
+    }
+    const Vec3 to = target->GetTransform().Position();
+    const farsail::engine::Vec2 dir =
+        LookAt(farsail::engine::Vec2(to.x + set->sumCurveX->Range(), to.y + set->sumCurveY->Range()), beginPos);
+    if (dir.x == 0 && dir.y == 0) {
+        return;
+    }
+    const float degrees = std::atan2(dir.y, dir.x) * 180.0f / 3.14159265358979f;
+    projectile->GetTransform().SetRotation(farsail::engine::Quat::Euler(0, 0, degrees));
+}
+
+farsail::engine::RoutineHandle FlyTrigger::PlayOne(const Unit&) {
+    return MonoTool::Instance().StartRoutine([]() -> farsail::engine::Routine { co_return; }(), "PlayOne");
 }
