@@ -60,6 +60,11 @@ bool RegisterNativeHotFix() {
                                        (SceneMainData::CheckVersionCallBack ? ":callback" : ""));
                 })
         .Static("CheckSideTask", [] { g_events.push_back("CheckSideTask"); })
+        .Static("TaskBattle",
+                [] {
+                    g_events.push_back("TaskBattle:" + std::to_string(SceneMainData::taskBattleId) + ":" +
+                                       std::to_string(SceneMainData::myBattleId));
+                })
         .Register("HotFix");
     NativeClassBuilder<NativeUILogin>("UILogin").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
     NativeClassBuilder<NativeUIShop>("UIShop").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
