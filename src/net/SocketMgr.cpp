@@ -70,10 +70,11 @@ struct SocketMgr::RunState {
 
 struct SocketMgr::Connection {
     Connection(asio::io_context& ioc, std::shared_ptr<RunState> state)
-        : ws(ioc), resolver(ioc), run(std::move(state)) {}
+        : ws(ioc), resolver(ioc), flushTimer(ioc), run(std::move(state)) {}
 
     websocket::stream<beast::tcp_stream> ws;
     asio::ip::tcp::resolver resolver;
+    asio::steady_timer flushTimer;  // bounds a close's wait for the write under way
     std::shared_ptr<RunState> run;
 
     // Published by the socket thread, read by the channel routine.
@@ -381,6 +382,7 @@ void SocketMgr::WriteNext(const std::shared_ptr<Connection>& conn) {
         }
         conn->writing = false;
         if (std::exchange(conn->closeWhenWritten, false)) {
+            conn->flushTimer.cancel();
             CloseOnSocketThread(conn);
         }
     });
@@ -392,9 +394,18 @@ void SocketMgr::CloseOnSocketThread(const std::shared_ptr<Connection>& conn) {
     if (conn->writing && conn->ws.is_open()) {
         // What was sent before the close still goes out: a close during a write would
         // abort it. Nothing new is queued (the connection no longer reads as open).
-        // A peer that stops reading ends the wait after a bound.
+        // A peer that stops reading ends the wait after a bound: the socket is closed,
+        // which aborts the write.
         conn->closeWhenWritten = true;
-        beast::get_lowest_layer(conn->ws).expires_after(kCloseFlushTimeOut);
+        conn->flushTimer.expires_after(kCloseFlushTimeOut);
+        conn->flushTimer.async_wait([conn](beast::error_code ec) {
+            if (ec || !std::exchange(conn->closeWhenWritten, false)) {
+                return;  // the write went out first
+            }
+            beast::error_code ignored;
+            beast::get_lowest_layer(conn->ws).socket().close(ignored);
+            conn->closed = true;
+        });
         return;
     }
     if (!conn->ws.is_open()) {
