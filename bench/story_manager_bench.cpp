@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
+#include "StoryNodes.h"
 #include "TableRow.h"
 
 #include <memory>
@@ -30,39 +31,16 @@
 
 namespace {
 
+using farsail::bench::LinkStoryNodes;
+using farsail::bench::MakeStoryNode;
 using farsail::bench::Pair;
+using farsail::bench::StoryTalk;
 using NodePtr = std::shared_ptr<SkillTriggerNode>;
 
 constexpr int kStories = 50;
 constexpr int kSteps = 12;
 constexpr int kTalksPerStep = 20;
 
-class Talk : public AbstractStoryAndAITrigger {
-public:
-    void Init(TriggerValues& values, bool isHaveChild) override {
-        IsHaveChild = isHaveChild;
-        _startTime = values.at("_startTime")->floatValue;
-    }
-    Ptr Clone() override { return std::make_shared<Talk>(); }
-    void Execute(const std::shared_ptr<StoryTriggerRuningData>&, Callback callback) override {
-        callback(shared_from_this());
-    }
-};
-
-NodePtr MakeNode(StoryAndAIAsset& asset, int32_t id, const std::string& kind, float start) {
-    auto node = std::make_shared<SkillTriggerNode>();
-    node->Id = id;
-    node->nodeName = kind;
-    node->isStory = true;
-    node->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, std::nullopt);
-    asset.AllTriggers[id] = node;
-    return node;
-}
-
-void Link(const NodePtr& parent, const NodePtr& child) {
-    parent->childs.push_back(child);
-    child->parents.push_back(parent);
-}
 
 // A story of chapter `chapter`: kSteps step roots, each with its definition and a chain
 // of talks; every third step offers the two steps before it in its place.
@@ -71,7 +49,7 @@ std::string StoryBytes(int chapter, std::mt19937& random) {
     std::uniform_int_distribution<int> ticks(0, 25);
     int32_t id = 1;
     for (int step = 1; step <= kSteps; ++step) {
-        NodePtr root = MakeNode(asset, id++, "场景准备", 0);
+        NodePtr root = MakeStoryNode(asset, id++, "场景准备", 0);
         const std::string idText = std::to_string(chapter) + "-1-" + std::to_string(step);
         root->values["useType"] = std::make_shared<TriggerTen>("使用方式", "string", false, 0.0f, std::string("画布"));
         root->values["id"] = std::make_shared<TriggerTen>("id", "string", false, 0.0f, idText);
@@ -79,12 +57,12 @@ std::string StoryBytes(int chapter, std::mt19937& random) {
             const int32_t base = chapter * 10000 + 100;
             root->parIds = {base + step - 2, base + step - 1};
         }
-        Link(root, MakeNode(asset, id++, "补充", 0));
+        LinkStoryNodes(root, MakeStoryNode(asset, id++, "补充", 0));
         asset.RootTriggers.push_back(root->Id);
         NodePtr previous = root;
         for (int k = 0; k < kTalksPerStep; ++k) {
-            NodePtr talk = MakeNode(asset, id++, "对话", 0.02f * static_cast<float>(ticks(random)));
-            Link(previous, talk);
+            NodePtr talk = MakeStoryNode(asset, id++, "对话", 0.02f * static_cast<float>(ticks(random)));
+            LinkStoryNodes(previous, talk);
             previous = talk;
         }
     }
@@ -103,7 +81,7 @@ Seeded Prepare() {
     farsail::PlatformService<farsail::AssetSource>::Install(assets);
     farsail::PlatformService<farsail::tables::TableTextSource>::Install(texts);
     TableCache::Instance().clear();
-    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<Talk>>());
+    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<StoryTalk>>());
     StoryAndAISystem::Instance().Init();
 
     std::mt19937 random(20261228);

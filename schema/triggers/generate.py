@@ -86,16 +86,6 @@ def parse_default(text, type_word, where):
         return ("none", None)
     if text.startswith("int:"):
         return ("int", int(text[4:]))
-    if text.startswith("vec:"):
-        if type_word != "vector3":
-            raise SchemaError("%s: a vector default for type '%s'" % (where, type_word))
-        parts = text[4:].split(",")
-        if len(parts) != 3:
-            raise SchemaError("%s: a vector default needs three numbers" % where)
-        try:
-            return ("vec", tuple(float(x) for x in parts))
-        except ValueError:
-            raise SchemaError("%s: cannot read the default '%s'" % (where, text))
     if text.startswith('"') and text.endswith('"') and len(text) >= 2:
         return ("text", text[1:-1])
     if text in ("true", "false"):
@@ -201,9 +191,6 @@ def make_param(p):
         return "std::make_shared<TriggerTen>(%s, %s, %s, std::string(%s))" % (caption, type_word, opts, cstr(value))
     if kind == "int":
         return "std::make_shared<TriggerTen>(%s, %s, int32_t{%d})" % (caption, type_word, value)
-    if kind == "vec":
-        return ("[] { auto p = std::make_shared<TriggerTen>(%s, %s, false, 0.0f, std::nullopt); "
-                "p->vecValue = Vector3Asset(%s); return p; }()" % (caption, type_word, ", ".join(fnum(v) for v in value)))
     bool_value = "true" if kind == "bool" and value else "false"
     float_value = fnum(value) if kind == "float" else "0.0f"
     text = "std::optional<std::string>(%s)" % cstr(value) if kind == "text" else "std::nullopt"

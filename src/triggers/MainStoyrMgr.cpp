@@ -41,6 +41,18 @@ int32_t TabStoryIdOf(SceneReadyTrigger& root) {
     return other ? other->tabstoryId : 0;
 }
 
+// A chapter notice: the input lock cleared, the pop-up opened and, on its answer, the lock
+// cleared again and the callback run.
+void OpenStoryNotice(const std::string& tip, const std::string& param, std::function<void()> callback) {
+    EventTriggerListener::IsUIChanging = false;
+    UIManager::OpenTip(tip, param, [callback = std::move(callback)](const std::string&) {
+        EventTriggerListener::IsUIChanging = false;
+        if (callback) {
+            callback();
+        }
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<MainStoyrMgr::Map<int32_t, int32_t>> MainStoyrMgr::HeroPubIds() const {
@@ -299,16 +311,8 @@ void MainStoyrMgr::AddOptionBtn(int32_t storyId, const std::string& btnName) {
 
 void MainStoyrMgr::ShowMainStoryTitle(int32_t storyId, std::function<void()> callback) {
     if (storyId == 10102 || storyId % 10000 == 101) {
-        EventTriggerListener::IsUIChanging = false;
-        UIManager::OpenTip("UIStoryTitleTip", Format(storyId), [callback](const std::string&) {
-            EventTriggerListener::IsUIChanging = false;
-            if (callback) {
-                callback();
-            }
-        });
-        return;
-    }
-    if (callback) {
+        OpenStoryNotice("UIStoryTitleTip", Format(storyId), std::move(callback));
+    } else if (callback) {
         callback();
     }
 }
@@ -324,16 +328,8 @@ void MainStoyrMgr::ShowMainStoryOver(int32_t storyId, std::function<void()> call
         }
     }
     if (storyId != 10101 && (!next || *next / 10000 != storyId / 10000)) {
-        EventTriggerListener::IsUIChanging = false;
-        UIManager::OpenTip("UIStoryOverTip", "", [callback](const std::string&) {
-            EventTriggerListener::IsUIChanging = false;
-            if (callback) {
-                callback();
-            }
-        });
-        return;
-    }
-    if (callback) {
+        OpenStoryNotice("UIStoryOverTip", "", std::move(callback));
+    } else if (callback) {
         callback();
     }
 }
