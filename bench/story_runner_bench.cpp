@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
+#include "StoryNodes.h"
 
 #include <memory>
 #include <queue>
@@ -36,43 +37,16 @@
 
 namespace {
 
+using farsail::bench::LinkStoryNodes;
+using farsail::bench::MakeStoryNode;
 using farsail::bench::Pair;
+using farsail::bench::StoryTalk;
 using NodePtr = std::shared_ptr<SkillTriggerNode>;
 
 constexpr int kSteps = 20;
 constexpr int kNodesPerStep = 500;  // the step root and its definition included
 constexpr float kFrame = 1.0f / 60.0f;
 
-long g_fired = 0;
-
-// A talk stand-in that reports at once.
-class Talk : public AbstractStoryAndAITrigger {
-public:
-    void Init(TriggerValues& values, bool isHaveChild) override {
-        IsHaveChild = isHaveChild;
-        _startTime = values.at("_startTime")->floatValue;
-    }
-    Ptr Clone() override { return std::make_shared<Talk>(); }
-    void Execute(const std::shared_ptr<StoryTriggerRuningData>&, Callback callback) override {
-        ++g_fired;
-        callback(shared_from_this());
-    }
-};
-
-NodePtr MakeNode(StoryAndAIAsset& asset, int32_t id, const std::string& kind, float start) {
-    auto node = std::make_shared<SkillTriggerNode>();
-    node->Id = id;
-    node->nodeName = kind;
-    node->isStory = true;
-    node->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, std::nullopt);
-    asset.AllTriggers[id] = node;
-    return node;
-}
-
-void Link(const NodePtr& parent, const NodePtr& child) {
-    parent->childs.push_back(child);
-    child->parents.push_back(parent);
-}
 
 std::string GraphBytes() {
     StoryAndAIAsset asset;
@@ -81,21 +55,21 @@ std::string GraphBytes() {
     auto start = [&] { return 0.02f * static_cast<float>(ticks(random)); };
     int32_t id = 1;
     for (int step = 0; step < kSteps; ++step) {
-        NodePtr root = MakeNode(asset, id++, "场景准备", 0);
+        NodePtr root = MakeStoryNode(asset, id++, "场景准备", 0);
         const std::string idText = "1-" + std::to_string(step + 1) + "-1";
         root->values["useType"] = std::make_shared<TriggerTen>("使用方式", "string", false, 0.0f, std::string("画布"));
         root->values["id"] = std::make_shared<TriggerTen>("id", "string", false, 0.0f, idText);
-        Link(root, MakeNode(asset, id++, "补充", 0));
+        LinkStoryNodes(root, MakeStoryNode(asset, id++, "补充", 0));
         asset.RootTriggers.push_back(root->Id);
         int left = kNodesPerStep - 2;
         for (int i = 0; i < 100; ++i, --left) {
-            Link(root, MakeNode(asset, id++, "对话", start()));
+            LinkStoryNodes(root, MakeStoryNode(asset, id++, "对话", start()));
         }
         for (int length = 19; left > 0; length = length > 1 ? length - 1 : 19) {
             NodePtr previous = root;
             for (int k = 0; k < length && left > 0; ++k, --left) {
-                NodePtr talk = MakeNode(asset, id++, "对话", start());
-                Link(previous, talk);
+                NodePtr talk = MakeStoryNode(asset, id++, "对话", start());
+                LinkStoryNodes(previous, talk);
                 previous = talk;
             }
         }
@@ -108,7 +82,7 @@ void Prepare() {
     farsail::PlatformService<farsail::AssetSource>::Install(std::make_shared<farsail::MemoryAssetSource>());
     farsail::PlatformService<farsail::tables::TableTextSource>::Install(
         std::make_shared<farsail::tables::MemoryTableTextSource>());
-    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<Talk>>());
+    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<StoryTalk>>());
     StoryAndAISystem::Instance().Init();
 }
 
@@ -209,9 +183,9 @@ void BM_PlayStory(benchmark::State& state) {
         }
         pair.ours += Pair::Time([&] {
             for (int32_t step : steps) {
-                const long target = g_fired + kNodesPerStep - 2;  // the talks of the step
+                const long target = farsail::bench::g_storyTalksFired + kNodesPerStep - 2;  // the talks of the step
                 StoryAndAISystem::Instance().PlayerStoryAndAI(instance, step, 1001, TaskType::main, nullptr, nullptr);
-                for (int frame = 0; g_fired < target && frame < 10000; ++frame) {
+                for (int frame = 0; farsail::bench::g_storyTalksFired < target && frame < 10000; ++frame) {
                     engine->Step(kFrame);
                     ourFrames += 1;
                 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "scene/SceneBuidingData.h"
 #include "scene/SceneCollectData.h"

@@ -71,6 +71,11 @@ bool RegisterNativeHotFix() {
                     g_events.push_back("MainCallBeginGuide:" + GuideMgr::Instance().param + ":" +
                                        std::to_string(GuideMgr::Instance().gotoScene));
                 })
+        .Static("TaskBattle",
+                [] {
+                    g_events.push_back("TaskBattle:" + std::to_string(SceneMainData::taskBattleId) + ":" +
+                                       std::to_string(SceneMainData::myBattleId));
+                })
         .Register("HotFix");
     NativeClassBuilder<NativeUILogin>("UILogin").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");
     NativeClassBuilder<NativeUIShop>("UIShop").Base("BaseBehaviour").As<BaseBehaviour>().Register("HotFix");

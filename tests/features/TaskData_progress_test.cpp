@@ -123,7 +123,7 @@ TEST_F(ProgressTest, AllTasks) {
     }
     EXPECT_EQ(types, (std::vector<TaskType>{TaskType::pub, TaskType::side, TaskType::unionBuild,
                                             TaskType::unionManage}));
-    EXPECT_FALSE(MainStoyrMgr::Instance().pubHeroSet);
+    EXPECT_FALSE(MainStoyrMgr::Instance().isPubInit);
 
     Apply({{keys::kItemlist, R"({"100":{"Key":100,"Num":1}})"},
            {keys::kMyUnionId, R"("u1")"},
@@ -132,7 +132,7 @@ TEST_F(ProgressTest, AllTasks) {
                                 "}},\"UBMissions\":{\"MissionsMap\":{" + Group(40001, "", 0) +
                                 "}},\"UMMissions\":{\"MissionsMap\":{" + Group(50001, "", 2) + "}}}"}});
     all = data().GetAllTask();
-    EXPECT_TRUE(MainStoyrMgr::Instance().pubHeroSet);
+    EXPECT_TRUE(MainStoyrMgr::Instance().isPubInit);
     EXPECT_EQ(all.at(TaskType::main).at(0), 2);
     EXPECT_EQ(all.at(TaskType::pub).at(30001), 1);
     EXPECT_EQ(all.at(TaskType::unionBuild).at(40001), 0);
