@@ -210,10 +210,7 @@ public:
     void CheckDailyTask(int32_t dailyMissionId);
 
     // ---- item-driven badges (HotRote_items.cpp)
-    // HeroTree hero "4": the hero can rise a star with what the bag holds.
-    void CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data);
-    // CheckOneHeroStar for every owned hero (unlock 25).
-    void CheckAllHeroStar();
+    // (The up-star check CheckOneHeroStar and CheckAllHeroStar are declared with the hero badges.)
     // 0: every row; otherwise the row of `id` when there is one.
     void CheckBagPiece(int32_t id);
     void CheckBagGift(int32_t id);
