@@ -10,6 +10,7 @@
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/TaskData.h"
+#include "features/badges/HotRote.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
@@ -175,6 +176,7 @@ void UnLockMgr::LvChangeOpenUnLockUIs(bool open, std::function<void()> callback)
         }
         const std::string tip = row->Tip();
         if (!tip.empty()) {
+            HotRote::Instance().CheckAutoFight();  // a newly opened system may allow auto fights
             const std::string mark = MarkOf(tip);
             if (mark.empty()) {
                 Log::Error("UnLockMgr: unlock " + Format(id) + " has a tip without a mark: " + tip);
