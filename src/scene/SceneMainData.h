@@ -138,14 +138,6 @@ public:
     static void SetBgVolue(float volume);
     static void SetSoundVolue(float volume);
 
-    // ---- fight allowances (SceneMainData_allowances.cpp)
-    // Element key - 1 of the AutoFight list of the VIP level's honor_lv row, plus that of
-    // every welfare card (ids 10 up) the player holds unexpired; a missing element counts 0.
-    static std::int32_t GetAutoFighMaxNum(std::int32_t key);
-    // [total - passive fights recorded, total] with total the day's arena fights of
-    // pvp_system row 1, the VIP extra and 1 while an activity grants buff 6.
-    static std::vector<std::int32_t> GetPVPTimes();
-
     // ---- task look-ups (SceneMainData_tasks.cpp)
     // The condition text of a task: the side_mission row's for systemside, else the row of
     // the type's task table; "" when there is no such row.

@@ -155,8 +155,6 @@ public:
     // ---- exploration and hero handbooks
     // The three exploration handbooks' entry badges (unlock 31), then CheckPicTotal.
     void CheckPicExplore();
-    // Each handbook_detailed row's node under its tab: 1 while the bag holds the item.
-    void CheckPicTotal();
     // Hero star steps (unlock 28; only for heroes whose state, quality or star changed),
     // then the race (unlock 40) and profession (unlock 41) badges of new heroes (unlock 39).
     void CheckPicHero();

@@ -72,24 +72,6 @@ void HotRote::CheckPicExplore() {
     CheckPicTotal();
 }
 
-void HotRote::CheckPicTotal() {
-    const auto& rows = *TableCache::Instance().handbook_detailedTable();
-    for (int32_t tab = 1; tab <= 3; ++tab) {
-        Tree tabNode = NodeAt(PicExploreTree, {farsail::Format(tab)});
-        if (!tabNode) {
-            continue;
-        }
-        for (const auto& [id, row] : rows) {
-            if (row->handbook_type != tab) {
-                continue;
-            }
-            if (Tree node = tabNode->Child(farsail::Format(id))) {
-                node->hotNum(TextTool::GetItemNum(id) > 0 ? 1 : 0);
-            }
-        }
-    }
-}
-
 void HotRote::CheckPicHero() {
     if (!UnLockMgr::IsUIOpenSystem(kHeroBookUnlock)) {
         return;
