@@ -10,6 +10,9 @@
 
 class ExploreData : public Single2<ExploreData> {
 public:
+    // The window the player watched before leaving for a battle (positive: an exploration
+    // window; -1/-4 ladder, -2 union war, -5 union duel; 0 none).
+    int32_t WatchType = 0;
     // The exploration log has not been fetched in this run yet.
     bool IsFirstOpen = true;
 
