@@ -19,6 +19,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/ColorTool.h"
@@ -127,8 +128,25 @@ void SerNpcData::SetItem(std::int32_t buildType, bool canClick, std::int32_t bat
                                    "middle/" + farsail::Format(TableMgr::GetOutBattleSkelID(*battle, true)), 1,
                                    BossState::none);
         }
+        if (SceneObject* click = Under(view, "scale/click")) {
+            std::weak_ptr<SerNpcData> weak = weak_from_this();
+            const std::string text = battleText;
+            EventTriggerListener::Get3D(click)->onClick = [weak, row, buildType, text](SceneObject*) {
+                if (auto self = weak.lock()) {
+                    self->ClickBattle(row, buildType, text);
+                }
+            };
+        }
+    } else if (canClick) {
+        if (SceneObject* click = Under(view, "scale/click")) {
+            std::weak_ptr<SerNpcData> weak = weak_from_this();
+            EventTriggerListener::Get3D(click)->onClick = [weak, row, buildType](SceneObject*) {
+                if (auto self = weak.lock()) {
+                    self->ClickBuilding(row, buildType);
+                }
+            };
+        }
     }
-    (void)canClick;
     buildName = row ? row->name() : std::string();
 
     SceneObject* font = Under(view, "fontscale");

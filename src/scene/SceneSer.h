@@ -56,6 +56,12 @@ public:
                              Action running);
     void TestAddBattleNpc();
 
+    // Types 1, 7 and 10 are small objects (the level is not used).
+    static bool CheckIsSmall(std::int32_t typeId, std::int32_t lv);
+    void AddSmallClick(std::int32_t typeId, std::int32_t lv);
+    // After a battle: a win keeps the small-object key for the monster points.
+    void CheckIsOverSmallPoint(bool isSucc);
+
     // The back-checks after a battle: each opens its window when its condition holds.
     static void CheckInBackByBattlePirata();
     static void CheckInBackByEptNewMain();

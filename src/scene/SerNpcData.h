@@ -3,16 +3,27 @@
 // pirate ship, vortex, cave, resource or chest), with its view and where it stands.
 // Owned by the SceneSer registry; it owns its view. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/generated/TreeDataFwd.gen.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
-class SerNpcData {
+namespace Table {
+struct explore_pirate;
+}
+
+class SerNpcData : public std::enable_shared_from_this<SerNpcData> {
 public:
+    // A request builder of the protocol centre: the continuation after the reply, the keys.
+    using CallServer = std::function<void(std::function<void()>, const std::vector<std::int32_t>&)>;
+    // Extra chest-reward requests allowed past the chest's opening time (0.5 s apart).
+    static inline std::int32_t rewardRetryMargin = 20;
+
     using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
 
     SerNpcData() = default;
@@ -44,4 +55,18 @@ public:
     void SetActiveByChangeFloor();
     // Shown when Floor is the current floor; never hidden.
     void SetFloorTrue();
+
+    // The click of a battle NPC: walk up to it and hand the battle to the scripts.
+    void ClickBattle(const std::shared_ptr<Table::explore_pirate>& row, std::int32_t type,
+                     const std::string& battleText);
+    // The click of a ship, vortex or cave.
+    void ClickBuilding(std::shared_ptr<Table::explore_pirate> row, std::int32_t type);
+    // Destroys the slider and stops the record's slider and nearness routines.
+    void StopPicking();
+    // Asks for a chest's reward until the server says it is open (bounded), then shows the
+    // award tip. Every way out clears the picking and searching flags.
+    void GetBuildingReward(CallServer callServer);
+
+private:
+    void AskReward(CallServer callServer, std::int32_t asked);
 };

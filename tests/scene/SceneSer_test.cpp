@@ -2,6 +2,7 @@
 // and the windows reopened after a battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +349,196 @@ TEST_F(SceneSerTest, TestObjectsMoveAlong) {
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->currentPos.x, 14);
     EXPECT_EQ(one->currentPos.y, 3);
+}
+
+// ------------------------------------------------------------------ clicks and chests
+
+class SerClickTest : public SceneSerTest {
+protected:
+    void SetUp() override {
+        SceneSerTest::SetUp();
+        oldRoot = AllValueData::Instance().rootData;
+        root = std::make_shared<TreeData::Root>();
+        if (!root->All()) root->All(std::make_shared<TreeData::All>());
+        if (!root->All()->Sea()) root->All()->Sea(std::make_shared<TreeData::Sea>());
+        if (!root->Our()) root->Our(std::make_shared<TreeData::Our>());
+        if (!root->Our()->Temp()) root->Our()->Temp(std::make_shared<TreeData::Temp>());
+        if (!root->Our()->Temp1()) root->Our()->Temp1(std::make_shared<TreeData::Temp1>());
+        if (!root->Our()->Temp1()->CaveTemp()) root->Our()->Temp1()->CaveTemp(std::make_shared<TreeData::CaveTemp>());
+        AllValueData::Instance().rootData = root;
+        SceneMainData::isPicking = false;
+        SceneMainData::isPlayingStoryC = false;
+        SceneSer::Instance().isSmallClickKey = "old";
+    }
+    void TearDown() override {
+        AllValueData::Instance().rootData = oldRoot;
+        SceneMainData::isPicking = false;
+        SerNpcData::rewardRetryMargin = 20;
+        SceneSerTest::TearDown();
+    }
+    // A placed object of explore_pirate row `npcId`, clicked through its click object.
+    std::shared_ptr<SerNpcData> Place(const std::string& key, int npcId, int type) {
+        auto data = std::make_shared<SerNpcData>(Record(key, npcId), SceneSer::Instance().IsBattleNpc(Record(key, npcId)));
+        data->typeId = type;
+        data->item = NpcView(Make("holder"));
+        data->SetItem(type, true, 0);
+        return data;
+    }
+    static void Click(const std::shared_ptr<SerNpcData>& data) {
+        SceneObject* click = At(data->item.Get(), "scale/click");
+        ASSERT_NE(click, nullptr);
+        auto* listener = EventTriggerListener::Get3D(click);
+        ASSERT_TRUE(listener->onClick);
+        listener->onClick(click);
+    }
+    std::vector<std::string> OpenedWindows() const {
+        std::vector<std::string> opened;
+        for (const auto& line : log.Lines()) {
+            if (line.message.rfind("跳转界面名字:", 0) == 0) {
+                opened.push_back(line.message.substr(std::string("跳转界面名字:").size()));
+            }
+        }
+        return opened;
+    }
+    std::shared_ptr<TreeData::Root> root, oldRoot;
+};
+
+TEST_F(SerClickTest, SmallObjectKeysAfterWonAndLostBattles) {
+    Pirate(1003, 10, "7", 3, "小怪");
+    Pirate(2002, 2, "8", 2, "大怪");
+    auto small = Place("s1", 1003, 10);
+    auto big = Place("b1", 2002, 2);
+    SceneSer& ser = SceneSer::Instance();
+
+    SceneMainData::isPicking = true;  // clicks while picking are ignored
+    Click(small);
+    EXPECT_EQ(ser.isSmallClickKey, "old");
+    SceneMainData::isPicking = false;
+
+    Click(small);
+    EXPECT_EQ(ser.isSmallClickKey, "10_3");
+    ser.isDieScenePointKey = "before";
+    ser.CheckIsOverSmallPoint(false);
+    EXPECT_EQ(ser.isDieScenePointKey, "before");
+    ser.CheckIsOverSmallPoint(true);
+    EXPECT_EQ(ser.isDieScenePointKey, "10_3");
+
+    // A big monster whose record the server dropped: cleared key, removal, no fight.
+    ser.SerInSceneDatas["b1"] = big;
+    Click(big);
+    EXPECT_EQ(ser.isSmallClickKey, "");
+    EXPECT_EQ(Registered("b1"), nullptr);
+    ASSERT_FALSE(WaitingToasts().empty());
+    EXPECT_EQ(WaitingToasts().front(), "怪物已刷新");  // then the energy top-up is asked for
+    EXPECT_EQ(ser.isDieScenePointKey, "10_3");
+}
+
+TEST_F(SerClickTest, VortexClicksWriteTheShownRow) {
+    Pirate(7100, 7, "", 3, "漩涡");
+    Pirate(7999, 7, "9001|9002", 5, "大漩涡");
+    Pirate(8100, 8, "", 4, "中漩涡");
+    auto entry = std::make_shared<TreeData::MNormalListone>();
+    entry->Key("7:3");
+    entry->NpcId(7999);
+    auto normal = std::make_shared<farsail::TreeList<TreeData::MNormalListone>>();
+    normal->push_back(entry);
+    root->All()->Sea()->MNormalList(normal);
+    ASSERT_NE(OpenBundle("res/prefab/scene/votex", {TemplateAsset("votex", R"({"name": "votex"})")}), nullptr);
+    struct Case {
+        std::string key;
+        int npcId, type;
+        std::string npcStr, lv;
+    };
+    const Case cases[] = {{"v7", 7100, 7, "9001|9002", "5"}, {"v8", 8100, 8, "", "4"}};
+    for (const Case& c : cases) {
+        auto data = Place(c.key, c.npcId, c.type);
+        Click(data);
+        EXPECT_EQ(SceneMainData::votexNpcStr, c.npcStr) << c.key;
+        EXPECT_EQ(SceneMainData::votexLv, c.lv) << c.key;
+        EXPECT_EQ(SceneMainData::votexSerId, c.key);
+        EXPECT_EQ(SceneMainData::votexId, c.npcId);
+    }
+    // Without a normal-list entry the object's own row is shown.
+    normal->EraseAt(0);
+    auto own = Place("v7b", 7100, 7);
+    Click(own);
+    EXPECT_EQ(SceneMainData::votexLv, "3");
+    EXPECT_TRUE(log.Contains("no normal list entry 7:3"));
+}
+
+TEST_F(SerClickTest, CaveClickWhileMatchedElsewhere) {
+    EnterScene("6001");
+    Pirate(1300, 13, "", 1, "洞穴");
+    struct Case {
+        bool team;
+        int chosen;
+        std::string caveId;
+        bool refused;
+    };
+    const Case cases[] = {{false, 0, "", false}, {true, 6002, "c9", true}, {true, 6001, "c9", false},
+                          {true, 6002, "", false}};
+    for (const Case& c : cases) {
+        root->All()->Team(std::make_shared<TreeData::Team>());
+        if (c.team) {
+            auto team = std::make_shared<TreeData::MyTeam>();
+            team->ChooseCave(c.chosen);
+            team->CurCaveId(c.caveId);
+            root->All()->Team()->MyTeam(team);
+        }
+        Msg::allNeedShows.clear();
+        EventTriggerListener::IsUIChanging = false;
+        UIManager::GoingToName.clear();
+        const std::size_t before = OpenedWindows().size();
+        auto cave = Place("c", 1300, 13);
+        Click(cave);
+        const auto toasts = WaitingToasts();
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "匹配中不能进入其它地境!"), c.refused ? 1 : 0)
+            << c.chosen << c.caveId;
+        EXPECT_EQ(OpenedWindows().size(), before + (c.refused ? 0 : 1)) << c.chosen << c.caveId;
+    }
+    EXPECT_EQ(OpenedWindows().back(), "UINewCavaStar");
+}
+
+TEST_F(SerClickTest, ChestRewardRetriesAndAlwaysClearsTheFlags) {
+    auto chest = std::make_shared<SerNpcData>(Record("box", 170), false);
+    SceneSer::Instance().SliderWaitTime = 1;  // two retries' worth, plus the margin
+    SerNpcData::rewardRetryMargin = 2;
+    struct Case {
+        const char* name;
+        std::vector<int> replies;  // OpenOk of each reply; the last repeats
+        bool awards;
+        int asks;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"not yet, then open with awards", {0, 1}, true, 2, false},
+        {"opened by someone else", {2}, false, 1, true},
+        {"open without awards", {3}, false, 1, false},
+        {"never open", {0}, false, 5, false},
+    };
+    for (const Case& c : cases) {
+        auto awards = std::make_shared<farsail::TreeList<TreeData::Awardsone>>();
+        if (c.awards) {
+            awards->push_back(std::make_shared<TreeData::Awardsone>());
+        }
+        root->Our()->Temp()->Awards(awards);
+        Msg::allNeedShows.clear();
+        SceneMainData::isPicking = true;
+        int asks = 0;
+        chest->GetBuildingReward([&](std::function<void()> reply, const std::vector<std::int32_t>& keys) {
+            EXPECT_TRUE(keys.empty());
+            EXPECT_EQ(root->Our()->Temp()->StrId(), "box");
+            const std::size_t at = std::min<std::size_t>(asks, c.replies.size() - 1);
+            root->Our()->Temp1()->CaveTemp()->OpenOk(c.replies[at]);
+            ++asks;
+            reply();
+        });
+        RunFor(4);
+        EXPECT_EQ(asks, c.asks) << c.name;
+        EXPECT_FALSE(SceneMainData::isPicking) << c.name;
+        EXPECT_EQ(WaitingToasts() == std::vector<std::string>{"宝箱已被别人打开!"}, c.taken) << c.name;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "chest reward: still not open after 4 retries"));
 }
 
 }  // namespace
