@@ -10,6 +10,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/SkelLoad.h"
 #include "scene/AllScenePathFind.h"
@@ -271,6 +273,9 @@ void SceneSer::SetSliderParent() {
     }
     SceneObject* holder = farsail::engine::Engine::Get().CreateObject("SliderParent", &root->GetTransform());
     holder->GetTransform().SetLocalScale({1, 1, 1});
+    if (auto* rect = holder->AddComponent<farsail::engine::ui::RectTransform>()) {
+        rect->SetAnchoredPosition({0, 0});
+    }
     holder->GetTransform().SetAsFirstSibling();
     SliderParent = Node(holder);
     AssetLoadOld::Instance().LoadBasePrefab("Res/Prefab/Scene/sceneslider", [this](farsail::engine::Template* t) {
@@ -283,8 +288,8 @@ void SceneSer::SetSliderParent() {
             return;
         }
         if (SceneObject* text = Under(one, "text")) {
-            if (auto* mesh = text->GetComponent<farsail::engine::TextMesh>()) {
-                mesh->text = StringTool::ChangeTextStr("打开中...");
+            if (auto* label = text->GetComponent<farsail::engine::ui::Text>()) {
+                label->SetText(StringTool::ChangeTextStr("打开中..."));
             }
         }
         one->SetActive(false);

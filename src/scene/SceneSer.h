@@ -20,6 +20,8 @@
 #include "scene/SerNpcData.h"
 #include "util/OrderedMap.h"
 
+class ItemPosData;
+
 class SceneSer : public Single2<SceneSer> {
 public:
     using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
@@ -61,6 +63,17 @@ public:
     void AddSmallClick(std::int32_t typeId, std::int32_t lv);
     // After a battle: a win keeps the small-object key for the monster points.
     void CheckIsOverSmallPoint(bool isSucc);
+
+    // The collecting slider over a character: 10 s for "collect", 5 s for any other kind.
+    void AddOurSlider(const std::shared_ptr<ItemPosData>& data, Action callback, const std::string& kind);
+    // The opening slider over a chest, stored in the record.
+    void AddOneSlider(std::int32_t endTime, const std::shared_ptr<SerNpcData>& data, const Node& father,
+                      Action callback);
+    // Runs one slider over `father` until endTime (server seconds). The slider ends when its
+    // time is up or when `father` goes away first; either way the slider is destroyed,
+    // `callback` runs and the player's search pose is cleared.
+    farsail::engine::RoutineHandle PlayerSlider(const Node& father, const Node& slider, std::int32_t endTime,
+                                                farsail::engine::Vec3 modify, double waitTime, Action callback);
 
     // The back-checks after a battle: each opens its window when its condition holds.
     static void CheckInBackByBattlePirata();

@@ -61,6 +61,8 @@ public:
                      const std::string& battleText);
     // The click of a ship, vortex or cave.
     void ClickBuilding(std::shared_ptr<Table::explore_pirate> row, std::int32_t type);
+    // The opening slider over the chest's picture; without a view `callback` runs at once.
+    void PickOne(std::int32_t endTime, std::function<void()> callback);
     // Destroys the slider and stops the record's slider and nearness routines.
     void StopPicking();
     // Asks for a chest's reward until the server says it is open (bounded), then shows the

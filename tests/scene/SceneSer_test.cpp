@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FakeClock.h"
 #include "common/MemoryBundles.h"
 #include "common/Toasts.h"
 #include "data/AllValueData.h"
@@ -15,6 +16,11 @@
 #include "features/UnionData.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "scene/ItemPosData.h"
+#include "scene/SceneMove.h"
 #include "scene/SceneFixture.h"
 #include "scene/SceneSer.h"
 #include "tables/manager/LookupFixture.h"
@@ -539,6 +545,110 @@ TEST_F(SerClickTest, ChestRewardRetriesAndAlwaysClearsTheFlags) {
         EXPECT_EQ(WaitingToasts() == std::vector<std::string>{"宝箱已被别人打开!"}, c.taken) << c.name;
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "chest reward: still not open after 4 retries"));
+}
+
+// ------------------------------------------------------------------ sliders
+
+class SliderTest : public SceneSerTest {
+protected:
+    static constexpr std::int64_t kNow = 1700000000;
+    void SetUp() override {
+        SceneSerTest::SetUp();
+        move = Make("world")->AddComponent<SceneMove>();
+        SceneObject* holder = Make("SliderParent");
+        holder->AddComponent<engine::ui::RectTransform>();
+        SceneObject* one = Make("slider", holder);
+        Make("text", one)->AddComponent<engine::ui::Text>()->SetText("打开中...");
+        Make("time", one)->AddComponent<engine::ui::Text>();
+        Make("fg", one)->AddComponent<engine::ui::Image>();
+        one->SetActive(false);
+        SceneSer::Instance().SliderParent = holder;
+        SceneSer::Instance().SliderOne = one;
+    }
+    // Advances the device clock 16 ms with each frame.
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock.AdvanceMs(16);
+            RunFrames(1);
+        }
+    }
+    static std::string Label(SceneObject* slider, const char* child) {
+        return At(slider, child)->GetComponent<engine::ui::Text>()->GetText();
+    }
+    // The running clone: the last child of the holder.
+    SceneObject* Running() const {
+        engine::Transform& t = SceneSer::Instance().SliderParent->GetTransform();
+        return t.ChildCount() > 1 ? &t.Child(static_cast<int>(t.ChildCount()) - 1)->Owner() : nullptr;
+    }
+    FakeClock clock{kNow * 1000};
+    SceneMove* move = nullptr;
+};
+
+TEST_F(SliderTest, CollectingSliderByKind) {
+    struct Case {
+        std::string kind;
+        int seconds;
+        std::string text;
+    };
+    const Case cases[] = {{"collect", 10, "采集中..."}, {"search", 5, "打开中..."}};
+    for (const Case& c : cases) {
+        clock.SetMs(kNow * 1000);  // on a whole server second: the end time is one
+        auto who = std::make_shared<ItemPosData>();
+        who->child = Make("body");
+        int done = 0;
+        SceneSer::Instance().AddOurSlider(who, [&] { ++done; }, c.kind);
+        SceneObject* slider = Running();
+        ASSERT_NE(slider, nullptr) << c.kind;
+        EXPECT_TRUE(slider->ActiveSelf());
+        EXPECT_EQ(Label(slider, "text"), c.text) << c.kind;
+        EXPECT_TRUE(move->InSearch);
+        EXPECT_EQ(SceneSer::Instance().SliderParent->GetComponent<engine::ui::RectTransform>()->AnchoredPosition(),
+                  (engine::Vec2{0, 35}));
+        Run(125);  // two seconds in
+        EXPECT_EQ(Label(slider, "time"), "2s") << c.kind;
+        EXPECT_NEAR(At(slider, "fg")->GetComponent<engine::ui::Image>()->FillAmount(), 2.0f / c.seconds, 0.01f);
+        EXPECT_EQ(done, 0);
+        Run((c.seconds - 2) * 1000 / 16 + 10);
+        EXPECT_EQ(done, 1) << c.kind;
+        EXPECT_FALSE(move->InSearch) << c.kind;
+        EXPECT_EQ(Running(), nullptr) << c.kind;
+    }
+}
+
+TEST_F(SliderTest, ChestSliderEndsWhenItsObjectGoesAway) {
+    SceneSer::Instance().SliderWaitTime = 6;
+    auto chest = std::make_shared<SerNpcData>(Record("box", 170), false);
+    chest->item = NpcView(Make("chest"));
+    int done = 0;
+    chest->PickOne(static_cast<std::int32_t>(kNow + 6), [&] { ++done; });
+    ASSERT_NE(chest->slider.Get(), nullptr);
+    EXPECT_EQ(Label(chest->slider.Get(), "text"), "打开中...");  // only a 10 s wait says collecting
+    Run(30);
+    EXPECT_TRUE(move->InSearch);
+    engine.DestroyImmediate(At(chest->item.Get(), "scale/pic"));
+    Run(2);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(chest->slider.Get(), nullptr);
+    EXPECT_FALSE(move->InSearch);
+    Run(600);
+    EXPECT_EQ(done, 1);
+
+    // A record without a view: the callback at once.
+    auto bare = std::make_shared<SerNpcData>(Record("bare", 170), false);
+    bare->PickOne(static_cast<std::int32_t>(kNow + 6), [&] { ++done; });
+    EXPECT_EQ(done, 2);
+
+    // Stopped picking: the slider goes, the callback never runs.
+    auto other = std::make_shared<SerNpcData>(Record("other", 170), false);
+    other->item = NpcView(Make("chest2"));
+    other->PickOne(static_cast<std::int32_t>(kNow + 60), [&] { ++done; });
+    ASSERT_NE(other->slider.Get(), nullptr);
+    other->StopPicking();
+    Run(2);
+    EXPECT_EQ(other->slider.Get(), nullptr);
+    engine.DestroyImmediate(other->item.Get());
+    Run(2);
+    EXPECT_EQ(done, 2);
 }
 
 }  // namespace
