@@ -70,6 +70,25 @@ std::string Clean(const std::string& text) {
     return out;
 }
 
+thread_local int t_quietWork = 0;
+
+// Marks the work of a quiet post for as long as it lives.
+struct QuietScope {
+    explicit QuietScope(bool on) : active(on) {
+        if (active) {
+            ++t_quietWork;
+        }
+    }
+    ~QuietScope() {
+        if (active) {
+            --t_quietWork;
+        }
+    }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+    bool active;
+};
+
 void ReleaseLocks() {
     EventTriggerListener::IsLock = false;
     EventTriggerListener::IsCallingServer = false;
@@ -175,6 +194,30 @@ void ServerMono::Forget(const PostRef& post) {
 }
 
 void ServerMono::CallServerMessage(const std::string& messageName, const std::string& data, Callback callback) {
+    auto post = std::make_shared<Post>();
+    post->route = messageName;
+    post->body = RegexTool::ToUTF8Json(data);
+    post->callback = std::move(callback);
+    Start(post);
+}
+
+void ServerMono::CallServerMessage(const std::string& messageName, const std::string& data, Callback callback,
+                                   std::function<void()> failed) {
+    auto post = std::make_shared<Post>();
+    post->route = messageName;
+    post->body = RegexTool::ToUTF8Json(data);
+    post->callback = std::move(callback);
+    post->quiet = true;
+    post->failed = std::move(failed);
+    Start(post);
+}
+
+bool ServerMono::InQuietWork() {
+    return t_quietWork > 0;
+}
+
+void ServerMono::Start(const PostRef& post) {
+    QuietScope scope(post->quiet);
     MonoTool& mono = MonoTool::Instance();
     if (!UpdateIE.Running()) {
         std::weak_ptr<ServerMono> self = Shared();
@@ -184,10 +227,7 @@ void ServerMono::CallServerMessage(const std::string& messageName, const std::st
             }
         });
     }
-    auto post = std::make_shared<Post>();
-    post->route = messageName;
-    post->body = RegexTool::ToUTF8Json(data);
-    post->callback = std::move(callback);
+    const std::string& messageName = post->route;
     post->start = Now();
     m_posts.push_back(post);
     Mirror(post);
@@ -238,6 +278,7 @@ void ServerMono::ShowWaitEnd(const PostRef& post) {
 }
 
 void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::WebRequest>& request) {
+    QuietScope scope(post->quiet);
     if (shouldWaitEnd) {
         ShowWaitEnd(post);
     }
@@ -284,7 +325,7 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     if (html || request->ResponseCode() != 200) {
         LogBadReply(*request);
     }
-    if (html) {
+    if (html || (post->quiet && request->ResponseCode() != 200)) {
         ShowOutTime(post, lost);
         return;
     }
@@ -309,7 +350,38 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     }
 }
 
+void ServerMono::FailQuietly(const PostRef& post) {
+    QuietScope scope(true);
+    const bool wasWaiting = post->waiting;
+    post->loading = false;
+    post->waiting = false;
+    post->timedOut = true;
+    Mirror(post);
+    if (wasWaiting && !EventTriggerListener::isBuyLock) {
+        UIManager::Wait(false, "", 0);
+    }
+    if (MonoTool* mono = MonoTool::Find()) {
+        if (std::shared_ptr<farsail::WebRequest> own = mono->RequestOf(post->call)) {
+            own->Dispose();
+        }
+    }
+    Forget(post);
+    if (!post->failed) {
+        return;  // failed once already
+    }
+    Log::Warning("诊断上传失败 " + post->route);
+    std::function<void()> failed = std::move(post->failed);
+    post->failed = nullptr;
+    if (failed) {
+        RunContained(post->route, failed);
+    }
+}
+
 void ServerMono::ShowOutTime(const PostRef& post, const std::string& str) {
+    if (post->quiet) {
+        FailQuietly(post);
+        return;
+    }
     post->loading = false;
     post->timedOut = true;
     Mirror(post);

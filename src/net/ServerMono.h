@@ -71,6 +71,15 @@ public:
     void set_isLoading(bool value);
 
     void CallServerMessage(const std::string& messageName, const std::string& data, Callback callback);
+    // The quiet form for diagnostic uploads: the same post and reply handling, but a
+    // failure (no network, 700 frames, no HTTP reply, an undecodable body, an HTML page,
+    // a status other than 200) shows no warning, starts no re-login and leaves the input
+    // locks alone; `failed` runs instead of the callback.
+    void CallServerMessage(const std::string& messageName, const std::string& data, Callback callback,
+                           std::function<void()> failed);
+    // True on the main thread while a quiet post does its own work (its start, its reply
+    // or failure handling and the lines they write).
+    static bool InQuietWork();
     // Starts the re-login once until the next start-up pass clears GameTools::IsReLogin:
     // with ShowWarn the notice `str`, whose confirmation empties the queue and runs
     // GameProcess::ReLogin; without it (or when the notice cannot open) at once.
@@ -113,12 +122,17 @@ private:
         bool waiting = false;
         bool timedOut = false;
         bool loading = true;
+        bool quiet = false;
+        std::function<void()> failed;
     };
     using PostRef = std::shared_ptr<Post>;
 
+    void Start(const PostRef& post);
     void OnReply(const PostRef& post, const std::shared_ptr<farsail::WebRequest>& request);
     void ShowWaitEnd(const PostRef& post);
     void ShowOutTime(const PostRef& post, const std::string& str);
+    // A quiet post's failure: the post ends, its own request is dropped, `failed` runs.
+    void FailQuietly(const PostRef& post);
     void Forget(const PostRef& post);
     void Mirror(const PostRef& post);
 

@@ -39,6 +39,8 @@ constexpr float kReconnectSeconds = 5.0f;
 // Bound of the resolve and connect steps of one attempt (the handshake has the
 // stream's own client time-outs).
 constexpr std::chrono::seconds kConnectTimeOut{30};
+// How long a close waits for a write under way to go out.
+constexpr std::chrono::seconds kCloseFlushTimeOut{5};
 
 float GameNow() {
     return Engine::Get().Time().time;
@@ -68,10 +70,11 @@ struct SocketMgr::RunState {
 
 struct SocketMgr::Connection {
     Connection(asio::io_context& ioc, std::shared_ptr<RunState> state)
-        : ws(ioc), resolver(ioc), run(std::move(state)) {}
+        : ws(ioc), resolver(ioc), flushTimer(ioc), run(std::move(state)) {}
 
     websocket::stream<beast::tcp_stream> ws;
     asio::ip::tcp::resolver resolver;
+    asio::steady_timer flushTimer;  // bounds a close's wait for the write under way
     std::shared_ptr<RunState> run;
 
     // Published by the socket thread, read by the channel routine.
@@ -85,6 +88,7 @@ struct SocketMgr::Connection {
     // Socket thread only.
     bool stopping = false;
     bool writing = false;
+    bool closeWhenWritten = false;  // a close asked while a write was under way
     std::deque<std::string> writes;
     std::string gathered;
 };
@@ -369,14 +373,17 @@ void SocketMgr::WriteNext(const std::shared_ptr<Connection>& conn) {
         if (ec) {
             Log::Error(farsail::Redact("push send failed: " + ec.message()));
             conn->writes.clear();
-            conn->writing = false;
+        } else {
+            conn->writes.pop_front();
+        }
+        if (!conn->writes.empty()) {
+            WriteNext(conn);
             return;
         }
-        conn->writes.pop_front();
-        if (conn->writes.empty()) {
-            conn->writing = false;
-        } else {
-            WriteNext(conn);
+        conn->writing = false;
+        if (std::exchange(conn->closeWhenWritten, false)) {
+            conn->flushTimer.cancel();
+            CloseOnSocketThread(conn);
         }
     });
 }
@@ -384,6 +391,23 @@ void SocketMgr::WriteNext(const std::shared_ptr<Connection>& conn) {
 void SocketMgr::CloseOnSocketThread(const std::shared_ptr<Connection>& conn) {
     conn->stopping = true;
     conn->open = false;
+    if (conn->writing && conn->ws.is_open()) {
+        // What was sent before the close still goes out: a close during a write would
+        // abort it. Nothing new is queued (the connection no longer reads as open).
+        // A peer that stops reading ends the wait after a bound: the socket is closed,
+        // which aborts the write.
+        conn->closeWhenWritten = true;
+        conn->flushTimer.expires_after(kCloseFlushTimeOut);
+        conn->flushTimer.async_wait([conn](beast::error_code ec) {
+            if (ec || !std::exchange(conn->closeWhenWritten, false)) {
+                return;  // the write went out first
+            }
+            beast::error_code ignored;
+            beast::get_lowest_layer(conn->ws).socket().close(ignored);
+            conn->closed = true;
+        });
+        return;
+    }
     if (!conn->ws.is_open()) {
         beast::error_code ignored;
         conn->resolver.cancel();

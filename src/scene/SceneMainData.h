@@ -251,6 +251,15 @@ public:
     // The UI event dispatcher: the scene object "EventSystem", found on first use.
     static farsail::engine::ui::EventSystem* eventSystem();
 
+    // ---- guide helpers (SceneMainData_guide.cpp)
+    // Shows or hides the guide camera object.
+    static void SetGuideCamera(bool on);
+    // On: isOpenModeHigh set, the pop-up shade at opacity 0.5, the figure's render layer
+    // remembered (oldLayer), the mode camera shown and the figure moved to layer 8. Off:
+    // shade opacity 1, mode camera hidden, the remembered layer back on the figure and its
+    // child "scale/fontscale" on layer 0. A missing figure changes only the shade and cameras.
+    static void SetMaskGuideHIghtShow(farsail::engine::Transform* figure, bool on);
+
     // ---- ending a route walk
     static void StopFinding();
     static void StopFindingBase();

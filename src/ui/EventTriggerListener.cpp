@@ -180,7 +180,7 @@ void EventTriggerListener::OnPointerClick(farsail::engine::ui::PointerEventData&
     if (onUp) {
         onUp(self);
     }
-    GuideMgr::Stop();
+    GuideMgr::Instance().Stop();
     if (SceneMainData::EmptyClose) {
         SceneMainData::EmptyClose(self);
     }

@@ -314,7 +314,7 @@ void UIManager::AddToPerent(GameObject* go, Transform* target) {
 
 std::shared_ptr<BaseBehaviour> UIManager::InitUI(GameObject* go, const std::string& pranm, CloseCallback callback,
                                                  Action openCallBack, Action refresh) {
-    GuideMgr::IsHaveOpenNewUI = true;
+    GuideMgr::Instance().IsHaveOpenNewUI = true;
     std::shared_ptr<BaseBehaviour> ui = Launch::InitUI(go, "", pranm, std::move(openCallBack));
     if (ui) {
         ui->_CallBack = std::move(callback);
@@ -344,8 +344,8 @@ void UIManager::FadeOut(Action callback, bool /*isbackConnent*/, bool /*isShowGu
     }
     if (GameObject* current = CurrentGo.Get()) {
         current->SetActive(true);
-        GuideMgr::ContinueBegin();
-        GuideManager::ContinueGuide();
+        GuideMgr::Instance().ContinueBegin();
+        GuideManager::Instance().ContinueGuide();
     }
     GameObject* old = oldGo.Get();
     if (old != nullptr && !(oldGo == CurrentGo)) {

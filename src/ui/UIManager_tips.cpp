@@ -280,8 +280,8 @@ void UIManager::TipRevealed(Action callback) {
     mask->GetTransform().SetAsLastSibling();
     top->GetTransform().SetAsLastSibling();
     top->SetActive(true);
-    GuideMgr::ContinueBegin();
-    GuideManager::ContinueGuide();
+    GuideMgr::Instance().ContinueBegin();
+    GuideManager::Instance().ContinueGuide();
     MonoTool::Instance().WaitEndFrame([callback = std::move(callback)] {
         EventTriggerListener::IsUIChanging = false;
         if (callback) {
@@ -344,8 +344,8 @@ void UIManager::CloseTip(const std::string& str, const std::string& tipname, Act
         ShowCurrentWhenNoFullTip();
     }
     if (name == "UIStory") {
-        if (GuideManager::nowCsvFile == "unionGuide") {
-            GuideManager::continueGuide = false;
+        if (GuideManager::Instance().nowCsvFile == "unionGuide") {
+            GuideManager::Instance().continueGuide = false;
         }
         SceneNpcData::StopLookAt();
     }

@@ -216,7 +216,7 @@ bool UIToolMain::Guide(const std::string& CsvFile, int32_t onceId, int32_t index
     SceneObject* target = item != nullptr ? &item->Owner() : nullptr;
     if (onceId == 0) {
         if (needGuide) {
-            GuideManager::Init(CsvFile, index, [callback = std::move(callback)] {
+            GuideManager::Instance().Init(CsvFile, index, [callback = std::move(callback)] {
                 if (callback) {
                     callback();
                 }
@@ -239,7 +239,7 @@ bool UIToolMain::Guide(const std::string& CsvFile, int32_t onceId, int32_t index
             Log::Error("Guide: one-time action " + Format(onceId) + " not marked: " + marked.error());
         }
     }
-    GuideManager::Init(CsvFile, index, [onceId, callback = std::move(callback)] {
+    GuideManager::Instance().Init(CsvFile, index, [onceId, callback = std::move(callback)] {
         if (TreeData::Root* now = Tree()) {
             now->Our()->Temp()->StrId(Format(onceId));
         }

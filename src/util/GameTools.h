@@ -43,6 +43,7 @@ class Image;
 class RectTransform;
 }  // namespace ui
 }  // namespace farsail::engine
+class CMDToolMain;
 
 class GameTools {
 public:
@@ -358,6 +359,16 @@ public:
     static constexpr bool isAndroid = true;
     static constexpr bool isIOS = false;
     static constexpr bool isEditor = false;
+
+    // ---- developer helpers (GameTools_developer.cpp)
+    // The command runner, made on first use with the application's data folder (every
+    // "Assets" removed from it) as its working folder.
+    static CMDToolMain& cmdTool();
+    // The current branch of the project's git checkout ("git" "branch", the line marked
+    // "*"); empty when none is marked. A start failure of git is raised.
+    static std::string GetOnBanch();
+    // GetOnBanch() is "PlannerTest".
+    static bool IsPlanTestBanch();
 
     // Callback types of the toolbox and the asset path helpers.
     using Finish = std::function<void()>;

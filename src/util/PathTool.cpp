@@ -198,7 +198,11 @@ farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std
 }
 
 std::string PathTool::GuideRecord(const std::string& path) {
-    return farsail::PlatformService<farsail::AssetSource>::Get().LoadGuideText(path).value_or(std::string());
+    return TryGuideRecord(path).value_or(std::string());
+}
+
+std::optional<std::string> PathTool::TryGuideRecord(const std::string& path) {
+    return farsail::PlatformService<farsail::AssetSource>::Get().LoadGuideText(path);
 }
 
 // ---- folders and paths ----------------------------------------------------------------------

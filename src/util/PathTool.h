@@ -9,6 +9,7 @@
 // decimal integers with an optional leading '-'.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     [[nodiscard]] static farsail::Result<IntListMap> ReadToDicChangeByValue(const std::string& path);
     // Whole text of "Res/table/guide/" + path, or the empty text.
     static std::string GuideRecord(const std::string& path);
+    // The same, telling a missing text (nothing) from an empty one.
+    static std::optional<std::string> TryGuideRecord(const std::string& path);
 
     // ---- folders and paths ---------------------------------------------------------------------
     // Listing order is by name. Callbacks may be empty. A missing folder is an error.

@@ -33,7 +33,7 @@ protected:
     static void ClearFlags() {
         ClearInputLocks();
         SceneMainData::EmptyClose = nullptr;
-        GuideMgr::stopAsked = 0;
+        GuideMgr::Instance().clear();
     }
     // A button with a listener that records its actions; `effect` adds a click effect.
     EventTriggerListener* Button(const std::string& name, bool effect = false, bool lockWithListener = true) {
@@ -85,12 +85,22 @@ TEST_F(ListenerInput, TwoFingersDoNothing) {
 TEST_F(ListenerInput, AcceptedClickRunsItsStepsInOrder) {
     EventTriggerListener* l = Button("b");
     l->oldClick.push_back([this](SceneObject*) { seen.push_back("guide step"); });
-    SceneMainData::EmptyClose = [this](engine::Ref<SceneObject> s) { seen.push_back("empty " + s->Name()); };
+    // An element the soft guide has swelled: the press stops the guide before the hook runs.
+    SceneObject* swelled = Make("swelled");
+    swelled->GetTransform().SetLocalScale({1.15f, 1.15f, 1});
+    GuideMgr::Instance().LastItem.emplace_back(swelled);
+    GuideMgr::Instance().LastScale.push_back({1, 1, 1});
+    bool restoredBeforeHook = false;
+    SceneMainData::EmptyClose = [&, this](engine::Ref<SceneObject> s) {
+        seen.push_back("empty " + s->Name());
+        restoredBeforeHook = swelled->GetTransform().LocalScale().x == 1.0f;
+    };
     SceneMainData::TipsTaskHand = true;
     SceneMainData::OurItemPos->idleTaskIndex = 3;
     l->OnPointerClick(e);
     EXPECT_EQ(seen, (std::vector<std::string>{"up b", "empty b", "click b", "guide step"}));
-    EXPECT_EQ(GuideMgr::stopAsked, 1);
+    EXPECT_TRUE(restoredBeforeHook);
+    EXPECT_TRUE(GuideMgr::Instance().LastItem.empty());
     EXPECT_FALSE(SceneMainData::TipsTaskHand);
     EXPECT_EQ(SceneMainData::OurItemPos->idleTaskIndex, 0);
     EXPECT_TRUE(log.Contains("Click:b"));

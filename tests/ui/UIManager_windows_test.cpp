@@ -65,9 +65,7 @@ TEST_F(UIManagerWindows, OpeningBindsThenRevealsAndClosesTheReplacedWindow) {
     RunFrames(1);
     EXPECT_TRUE(revealed);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"UIShop.BaseInit:p1"}));
-    EXPECT_TRUE(GuideMgr::IsHaveOpenNewUI);
-    EXPECT_EQ(GuideMgr::continueBeginAsked, 1);
-    EXPECT_EQ(GuideManager::continueAsked, 1);
+    EXPECT_TRUE(GuideMgr::Instance().IsHaveOpenNewUI);
     // "UIMain" is only hidden and kept; the stack records it under the new window.
     EXPECT_TRUE(main->Alive());
     EXPECT_FALSE(main->ActiveSelf());
@@ -95,6 +93,32 @@ TEST_F(UIManagerWindows, OpeningBindsThenRevealsAndClosesTheReplacedWindow) {
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"UIMain.BaseInit:", "UIShop.Destory"}));
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"UIMain"}));
     EXPECT_TRUE(EventTriggerListener::isFree());
+}
+
+TEST_F(UIManagerWindows, RevealLetsBothWaitingGuidesGoOn) {
+    Serve({"UIShop"});
+    StartScene();
+    // A forced guide waiting for a window (one step, no marker anywhere) and a soft chain
+    // without markers, whose end is held by the window being bound.
+    GuideManager& forced = GuideManager::Instance();
+    forced.Start = true;
+    forced.WaitNewUI = true;
+    forced.nowCsvFile = "g";
+    forced.lines.resize(1);
+    GuideMgr& soft = GuideMgr::Instance();
+    soft.Begin(7);
+    UIManager::OpenUI("UIShop", "");
+    RunFrames(1);
+    ASSERT_EQ(UIManager::CurrentGo->Name(), "UIShop");
+    EXPECT_TRUE(soft.IsHaveOpenNewUI);
+    EXPECT_FALSE(soft.WaitIE.Empty()) << "the soft guide collects again after the reveal";
+    EXPECT_FALSE(forced.isFinish);
+    RunFrames(2);
+    EXPECT_TRUE(forced.isFinish) << "the binding pass ran after the reveal and found no marker";
+    EXPECT_FALSE(soft.IsHaveOpenNewUI) << "collected again";
+    RunFrames(3);
+    EXPECT_FALSE(soft.isGuiding) << "nothing to play: the chain ended";
+    EXPECT_FALSE(EventTriggerListener::IsLock);
 }
 
 TEST_F(UIManagerWindows, BackWithOnlyTheRootEntryRunsTheCallbackAndChangesNothing) {

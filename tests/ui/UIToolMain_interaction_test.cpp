@@ -10,6 +10,8 @@
 #include "data/CacheData.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/GuideManager.h"
+#include "platform/base/PlatformService.h"
+#include "util/AssetSource.h"
 #include "features/UnionData.h"
 #include "net/GameServerNetwork.h"
 #include "platform/engine/ui/Text.h"
@@ -31,14 +33,16 @@ protected:
         GameServerNetwork::isCalling = true;  // requests only queue; the test answers them
         UnionData::Instance().clear();
         CacheData::Instance().clear();
-        GuideManager::initAsks.clear();
+        GuideManager::Instance().clear();
+        farsail::PlatformService<farsail::AssetSource>::Install(guides);
         UIManager::OpenUIName.clear();
     }
     void TearDown() override {
         GameServerNetwork::Init();
         UnionData::Instance().clear();
         CacheData::Instance().clear();
-        GuideManager::initAsks.clear();
+        GuideManager::Instance().clear();
+        farsail::PlatformService<farsail::AssetSource>::Reset();
         UIManager::OpenUIName.clear();
         SceneMainData::EmptyClose = nullptr;
     }
@@ -51,6 +55,7 @@ protected:
     }
 
     LookupsScope tables;
+    std::shared_ptr<farsail::MemoryAssetSource> guides = std::make_shared<farsail::MemoryAssetSource>();
     SceneStateScope sceneState;
 };
 
@@ -167,18 +172,22 @@ TEST_F(Interaction, CrossServerListJoinsTheServersAndAnyOtherClickHidesIt) {
 TEST_F(Interaction, OneTimeGuideStepsRunOnceAndReportTheirEnd) {
     tables.root->Our()->Achieve()->RoleAction("0001");
     EXPECT_FALSE(UIToolMain::Guide("g", 3, 0, {}, nullptr)) << "action 3 is done";
-    EXPECT_TRUE(GuideManager::initAsks.empty());
+    EXPECT_TRUE(guides->requests.empty()) << "no guide read";
 
     EXPECT_TRUE(UIToolMain::Guide("g", 5, 0, {}, nullptr, false)) << "no guide wanted";
     EXPECT_EQ(tables.root->Our()->Achieve()->RoleAction(), "0001");
+    EXPECT_TRUE(guides->requests.empty());
 
+    // Three steps and no marker of the guide on screen: it starts and finishes at once.
+    guides->guides["bagGuide"] = "a_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n"
+                                 "b_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n"
+                                 "c_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n";
     int ended = 0;
     EXPECT_TRUE(UIToolMain::Guide("bagGuide", 6, 2, [&] { ++ended; }, nullptr));
     EXPECT_EQ(tables.root->Our()->Achieve()->RoleAction(), "0001001");
-    ASSERT_EQ(GuideManager::initAsks.size(), 1u);
-    EXPECT_EQ(GuideManager::initAsks[0].CsvFile, "bagGuide");
-    EXPECT_EQ(GuideManager::initAsks[0].index, 2);
-    GuideManager::initAsks[0].callback();  // the guide ends
+    EXPECT_EQ(guides->requests, (std::vector<std::string>{"bagGuide"}));
+    EXPECT_TRUE(GuideManager::Instance().isFinish);
+    EXPECT_FALSE(GuideManager::Instance().Start);
     EXPECT_EQ(tables.root->Our()->Temp()->StrId(), "6");
     EXPECT_EQ(ended, 0) << "after the reply";
     EXPECT_EQ(Answer("Game/ChangeAction"), R"({"StrId":"6"})");

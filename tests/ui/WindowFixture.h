@@ -153,12 +153,8 @@ protected:
         UIManager::CanvasSize({0, 0});
         ClearInputLocks();
         UnLockMgr::Instance().clear();
-        GuideMgr::IsHaveOpenNewUI = false;
-        GuideMgr::continueBeginAsked = 0;
-        GuideMgr::stopAsked = 0;
-        GuideManager::continueAsked = 0;
-        GuideManager::nowCsvFile.clear();
-        GuideManager::continueGuide = false;
+        GuideMgr::Instance().clear();
+        GuideManager::Instance().clear();
         SceneMainData::canRecharge = false;
         SceneMainData::isInSceneStory = false;
         SceneMainData::ForceOpenTip.clear();

@@ -158,7 +158,7 @@ void HeroChoose::ShowHeroChoose(Transform* paremt, InitItemFunc initItemFunc_, F
     ShowPage(false);
     ShowHeroUseNum();
 
-    if (!GuideManager::Start) {
+    if (!GuideManager::Instance().Start) {
         for (const auto& cell : moveTra) {
             if (SceneObject* c = cell.Get()) {
                 c->SetActive(false);

@@ -40,6 +40,8 @@ struct AppFacts {
     std::string identifier = "com.farsail.client";
     std::string deviceId = "headless-device";
     std::string deviceModel = "headless";
+    // The kind of device: "Handheld" for a phone or tablet.
+    std::string deviceType = "Handheld";
     Reachability reachability = Reachability::LocalAreaNetwork;
     int screenWidth = 1920;
     int screenHeight = 1080;

@@ -30,6 +30,7 @@ std::string_view LogLevelName(LogLevel level) {
         case LogLevel::Warning: return "Warning";
         case LogLevel::Error: return "Error";
         case LogLevel::Exception: return "Exception";
+        case LogLevel::Assert: return "Assert";
     }
     return "Info";
 }

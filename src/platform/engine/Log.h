@@ -9,9 +9,10 @@
 
 namespace farsail::engine {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+// Assert: a failed assertion of the game's code, beside the four plain levels.
+enum class LogLevel { Info, Warning, Error, Exception, Assert };
 
-// "Info", "Warning", "Error", "Exception".
+// "Info", "Warning", "Error", "Exception", "Assert".
 std::string_view LogLevelName(LogLevel level);
 
 // The one process log; static, safe from any thread.
@@ -26,6 +27,9 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Exception(std::string_view message, std::string_view stack = {}) {
         Write(LogLevel::Exception, message, stack);
+    }
+    static void Assert(std::string_view message, std::string_view stack = {}) {
+        Write(LogLevel::Assert, message, stack);
     }
 
     // Returns an id for RemoveListener. A listener must not add or remove listeners.

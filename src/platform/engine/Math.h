@@ -58,6 +58,8 @@ struct Vec3 {
     Vec3& operator+=(Vec3 o) { return *this = *this + o; }
     Vec3& operator-=(Vec3 o) { return *this = *this - o; }
     bool operator==(const Vec3&) const = default;
+    // The engine's approximate equality: closer than 1e-5 (squared distance below 1e-10).
+    static bool Approximately(Vec3 a, Vec3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
     float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     // Unit length; the zero vector for lengths up to 1e-5.

@@ -69,14 +69,14 @@ protected:
         engine.App().screenHeight = 600;
         canvas = Make("canvas");
         canvas->AddComponent<engine::ui::Canvas>();
-        GuideManager::Start = false;
+        GuideManager::Instance().Start = false;
         // id, race, profession, Special
         Table("hero", {HeroRow(100001, 1, 1, 0), HeroRow(100002, 2, 1, 1), HeroRow(100003, 1, 2, 0),
                        HeroRow(100004, 2, 2, 2), HeroRow(100005, 1, 1, 1)});
         Table("unlock", {RowOf<Table::unlock>({{"id", "18"}}), RowOf<Table::unlock>({{"id", "22"}})});
     }
     void TearDown() override {
-        GuideManager::Start = false;
+        GuideManager::Instance().Start = false;
         HeroFixture::TearDown();
     }
     static std::string HeroRow(int32_t id, int32_t race, int32_t profession, int32_t special) {
@@ -337,7 +337,7 @@ TEST_F(HeroChooseTest, CellsSlideInOneAfterAnother) {
 TEST_F(HeroChooseTest, NoSlideInWhileAForcedGuideRuns) {
     Own(100001, 30);
     Own(100002, 20);
-    GuideManager::Start = true;
+    GuideManager::Instance().Start = true;
     HeroChoose panel;
     Open(panel);
     ASSERT_EQ(panel.moveTra.size(), 2u);
