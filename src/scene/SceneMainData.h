@@ -251,9 +251,7 @@ public:
     // The UI event dispatcher: the scene object "EventSystem", found on first use.
     static farsail::engine::ui::EventSystem* eventSystem();
 
-    // ---- guide helpers (SceneMainData_guide.cpp)
-    // Shows or hides the guide camera object.
-    static void SetGuideCamera(bool on);
+    // ---- guide helpers (SceneMainData_guide.cpp; SetGuideCamera is with the highlight cameras)
     // On: isOpenModeHigh set, the pop-up shade at opacity 0.5, the figure's render layer
     // remembered (oldLayer), the mode camera shown and the figure moved to layer 8. Off:
     // shade opacity 1, mode camera hidden, the remembered layer back on the figure and its

@@ -16,12 +16,6 @@ void SetShadeAlpha(float alpha) {
 
 }  // namespace
 
-void SceneMainData::SetGuideCamera(bool on) {
-    if (farsail::engine::SceneObject* camera = guideCamera.Get()) {
-        camera->SetActive(on);
-    }
-}
-
 void SceneMainData::SetMaskGuideHIghtShow(farsail::engine::Transform* figure, bool on) {
     farsail::engine::SceneObject* camera = modeCamera.Get();
     if (on) {
