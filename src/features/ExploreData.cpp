@@ -2,11 +2,14 @@
 
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
+#include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/NumberFormat.h"
+#include "scene/SceneSer.h"
+#include "ui/Msg.h"
 
 void ExploreData::OpenLog(std::function<void()> callback) {
     if (!IsFirstOpen) {
@@ -52,4 +55,34 @@ int64_t ExploreData::GetDayTimes(int32_t exploreType) const {
 int64_t ExploreData::GetCurNum(int32_t exploreType) const {
     auto entry = ExploreEntry(exploreType);
     return entry ? entry->Times() : 0;
+}
+
+// ------------------------------------------------------------------ server objects
+
+bool ExploreData::GetConfigByKey(const std::string& key) const {
+    TreeData::Root* root = AllValueData::Instance().rootData.get();
+    if (TreeData::Sea* sea = farsail::treewalk::Sea(root); sea != nullptr && sea->MLst()) {
+        for (const auto& one : *sea->MLst()) {
+            if (one && one->Key() == key) {
+                return true;
+            }
+        }
+    }
+    if (TreeData::SeaTemp* temp = farsail::treewalk::SeaTemp(root); temp != nullptr && temp->SeaMonsterList()) {
+        for (const auto& one : *temp->SeaMonsterList()) {
+            if (one && one->Key() == key) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ExploreData::AsertMonsterPs(const std::string& key, bool isSmall, int32_t) {
+    if (!isSmall && !GetConfigByKey(key)) {
+        SceneSer::Instance().RemoveOne(key);
+        Msg::Show("怪物已刷新");
+        return false;
+    }
+    return true;
 }

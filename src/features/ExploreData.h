@@ -5,11 +5,21 @@
 // It lives for the whole run: the re-login reset does not drop it. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "boot/Single2.h"
 
 class ExploreData : public Single2<ExploreData> {
 public:
+    // The window the player watched before leaving for a battle (positive: an exploration
+    // window; -1/-4 ladder, -2 union war, -5 union duel; 0 none).
+    int32_t WatchType = 0;
+    // Whether a server object may be fought now: a big object whose exploration record is
+    // gone leaves the scene ("怪物已刷新") and may not; otherwise yes (the energy cost is
+    // checked by the server's battle request).
+    bool AsertMonsterPs(const std::string& key, bool isSmall, int32_t typeId);
+    // Whether the sea list or the sea monster list still holds the record of a server key.
+    bool GetConfigByKey(const std::string& key) const;
     // The exploration log has not been fetched in this run yet.
     bool IsFirstOpen = true;
 

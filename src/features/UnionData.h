@@ -17,6 +17,9 @@ class Unionsone;
 
 class UnionData : public Single2<UnionData> {
 public:
+    // The union war phase (1 sign-up, 2 prepare).
+    int32_t curUnionWarState = 0;
+    bool hasUnionWar() const { return curUnionWarState == 2; }
     // The cache: union id to record, in the order the records arrived.
     farsail::OrderedMap<std::string, std::shared_ptr<TreeData::Unionsone>> dic;
 
