@@ -26,9 +26,9 @@ protected:
     farsail::testing::LookupsScope lookups;
 };
 
-class HeroStarTest : public ItemBadgeTest {
+class ItemHeroStarTest : public ItemBadgeTest {
 protected:
-    HeroStarTest() {
+    ItemHeroStarTest() {
         lookups.AddRowOf<Table::hero>(1001, {{"hero_quality", "3"}, {"Piece", "9001"}});
         lookups.AddRowOf<Table::hero_quality>(3, {{"MaxStar", "5"}, {"piece", "2_99|3_40"}, {"needItems", "8001_2|8002_1"}});
         lookups.AddRowOf<Table::hero_up_star>(
@@ -50,7 +50,7 @@ protected:
     std::shared_ptr<TreeData::HaveHeroDicone> hero;
 };
 
-TEST_F(HeroStarTest, TopStarMaxStarAndUpStarRules) {
+TEST_F(ItemHeroStarTest, TopStarMaxStarAndUpStarRules) {
     struct Case {
         const char* what;
         int32_t star;
@@ -83,7 +83,7 @@ TEST_F(HeroStarTest, TopStarMaxStarAndUpStarRules) {
     }
 }
 
-TEST_F(HeroStarTest, UnchangedResultOutsideTheLineUpIsNotWritten) {
+TEST_F(ItemHeroStarTest, UnchangedResultOutsideTheLineUpIsNotWritten) {
     lookups.root->Our()->OurBattle()->OurBattleDic()->Put("1", std::make_shared<TreeData::OurBattleDicone>());
     hero->Star(3);
     lookups.Own(9001, 10);
@@ -97,7 +97,7 @@ TEST_F(HeroStarTest, UnchangedResultOutsideTheLineUpIsNotWritten) {
     EXPECT_EQ(Count(rote().HeroTree, {"1001", "4"}), 0) << "a changed result is written";
 }
 
-TEST_F(HeroStarTest, MissingRowsLeaveTheBadge) {
+TEST_F(ItemHeroStarTest, MissingRowsLeaveTheBadge) {
     Preset(rote().HeroTree, {"1001", "4"}, 7);
     hero->Star(9);  // no hero_up_star row
     rote().CheckOneHeroStar("1001", hero);
