@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/LookupsScope.h"
+#include "common/MemoryBundles.h"
 #include "common/QueuedRequests.h"
 #include "common/WarnTipLayer.h"
 #include "data/generated/TreeData.gen.h"
@@ -22,6 +23,7 @@
 #include "scene/SceneNpcData.h"
 #include "tables/manager/TableMgr.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/UIComponentTypes.h"
 #include "ui/UIManager.h"
 
 namespace farsail::testing {
@@ -257,6 +259,41 @@ TEST_F(SetLevelTest, TalksFollowProgress) {
     EXPECT_EQ(Talk(3), "中4");  // current
     EXPECT_EQ(Talk(9), "前10");  // ahead
     EXPECT_EQ(Talk(4), "未填写说话内容!");  // level 5 has no talk
+}
+
+TEST_F(SetLevelTest, TheFigureNearThePlayerSpeaksAfterTheFirstWait) {
+    ui::RegisterUIComponentTypes();
+    OpenBundle("res/prefab/hud/talkmsc",
+               {TemplateAsset("talkmsc", R"({"name": "talkmsc", "components": [{"type": "RectTransform"},
+                   {"type": "Canvas"}], "children": [{"name": "text", "components": [{"type": "RectTransform"},
+                   {"type": "Text"}]}]})")});
+    SceneObject* layer = Make("talk");
+    layer->AddComponent<engine::ui::RectTransform>();
+    UIManager::SceneTalkParent = engine::ui::RectTransform::Of(layer);
+    Progress(3, 1);
+    Camp();
+    player->currentPos = Vec2{31 + 20.5f * 2 - 10 + 4.5f, 20};  // 4.5 units past level 3's figure
+    RunFrames(20);
+    EXPECT_FALSE(screen->isTalking);
+    EXPECT_EQ(layer->GetTransform().ChildCount(), 0) << "nobody speaks before 2.5 s";
+    RunFor(2.5f);
+    EXPECT_TRUE(screen->isTalking);
+    ASSERT_EQ(layer->GetTransform().ChildCount(), 1);
+    auto* text = layer->GetTransform().Child(0)->Find("text")->Owner().GetComponent<engine::ui::Text>();
+    RunFor(1.0f);
+    EXPECT_NE(text->GetText().find("中3"), std::string::npos) << text->GetText();
+    RunFor(2.0f);
+    EXPECT_FALSE(screen->isTalking) << "the bubble's end clears the flag";
+
+    // Out of reach of every figure: nobody speaks any more.
+    player->currentPos = Vec2{31 + 20.5f * 2 - 10 + 5.5f, 20};
+    const int bubbles = layer->GetTransform().ChildCount();
+    for (int second = 0; second < 10; ++second) {
+        RunFor(1);
+        EXPECT_FALSE(screen->isTalking) << second;
+    }
+    EXPECT_LE(layer->GetTransform().ChildCount(), bubbles) << "no new bubble";
+    UIManager::SceneTalkParent = nullptr;
 }
 
 TEST_F(SetLevelTest, GuideTalksAfterAWonOrLostBattle) {
