@@ -1,6 +1,8 @@
 #include "features/ExploreData.h"
 
-// Sections: [log] [server objects] [counts and times] [positions] [records] [layouts]
+#include <algorithm>
+
+// Sections: [log] [server objects] [counts and times] [positions] [records] [ships panel] [layouts]
 
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
@@ -8,6 +10,9 @@
 #include "data/generated/TreeData.gen.h"
 #include "features/UnLockMgr.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "resources/AssetLoadOld.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneSer.h"
@@ -16,7 +21,9 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/Msg.h"
+#include "ui/EventTriggerListener.h"
 #include "ui/UIToolMain.h"
+#include "ui/widgets/LoopScroll.h"
 #include "util/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TextSplit.h"
@@ -63,6 +70,10 @@ std::optional<int32_t> Int(std::string_view text) {
 int32_t RoleLv() {
     TreeData::Role* role = farsail::treewalk::Role(Root());
     return role != nullptr ? role->Lv() : 0;
+}
+
+farsail::engine::Vec2 Vec2Of(float x, float y) {
+    return farsail::engine::Vec2{x, y};
 }
 
 std::string SceneName(int32_t sceneId) {
@@ -552,6 +563,97 @@ std::pair<std::optional<std::string>, std::string> ExploreData::_WithOutLineEptc
     }
     Log::Info("Can't find " + std::string(tryfind));
     return {std::nullopt, pirateName};
+}
+
+// ------------------------------------------------------------------ [ships panel]
+
+namespace {
+
+bool HasShipsOut() {
+    TreeData::Hero* hero = farsail::treewalk::Hero(Root());
+    return hero != nullptr && hero->SeaSendDic() && !hero->SeaSendDic()->empty();
+}
+
+void SetShipPanel(farsail::engine::SceneObject& panel, bool expanded) {
+    farsail::engine::Transform& root = panel.GetTransform();
+    if (auto* rect = farsail::engine::ui::RectTransform::Of(&panel)) {
+        rect->SetAnchoredPosition(expanded ? Vec2Of(0, 250) : Vec2Of(0, 0));
+    }
+    if (farsail::engine::Transform* icon = root.Find("icon")) {
+        icon->SetLocalEulerAngles({0, 0, expanded ? -90.0f : 180.0f});
+    }
+    TranTool::SetActive(&root, expanded, "scroll");
+}
+
+}  // namespace
+
+farsail::engine::SceneObject* ExploreData::InitShipSit(farsail::engine::Transform* paremt) {
+    farsail::engine::Template* prefab = nullptr;
+    AssetLoadOld::Instance().LoadUIPrefab("Dispatch", [&prefab](farsail::engine::Template* t) { prefab = t; });
+    if (prefab == nullptr) {
+        Log::Error("ExploreData.InitShipSit: no template UIPrefab/Dispatch");
+        return nullptr;
+    }
+    farsail::engine::SceneObject* panel = prefab->Instantiate(paremt);
+    panel->SetActive(HasShipsOut());
+    auto expanded = std::make_shared<bool>(false);
+    if (EventTriggerListener* listener = EventTriggerListener::Get(panel)) {
+        listener->onClick = [expanded](farsail::engine::SceneObject* go) {
+            if (go == nullptr) {
+                return;
+            }
+            *expanded = !*expanded;
+            SetShipPanel(*go, *expanded);
+            if (*expanded) {
+                ExploreData::Instance().ShowShipSit(&go->GetTransform());
+            }
+        };
+    }
+    return panel;
+}
+
+void ExploreData::ShowShipSit(farsail::engine::Transform* paremt) {
+    farsail::engine::Transform* scroll = paremt != nullptr ? paremt->Find("scroll") : nullptr;
+    LoopScroll* list = scroll != nullptr ? scroll->Owner().GetComponent<LoopScroll>() : nullptr;
+    if (list == nullptr) {
+        Log::Error("ExploreData.ShowShipSit: the panel has no list on \"scroll\"");
+        return;
+    }
+    auto ships = std::make_shared<std::vector<std::shared_ptr<TreeData::SeaSendDicone>>>();
+    if (TreeData::Hero* hero = farsail::treewalk::Hero(Root()); hero != nullptr && hero->SeaSendDic()) {
+        std::vector<std::string> seen;
+        for (const auto& [key, one] : *hero->SeaSendDic()) {
+            if (!one) {
+                continue;
+            }
+            std::string id = one->SceneId() + "#" + farsail::Format(one->X()) + "#" + farsail::Format(one->Y());
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+                continue;
+            }
+            seen.push_back(std::move(id));
+            ships->push_back(one);
+        }
+    }
+    list->BeginPos = Vec2Of(0, 0);
+    list->space = Vec2Of(0, 0);
+    list->InitItems(static_cast<int32_t>(ships->size()),
+                    [ships, list](farsail::engine::Transform* cell, int32_t index, bool onlySize) {
+                        if (!onlySize && cell != nullptr && index >= 0 &&
+                            static_cast<size_t>(index) < ships->size()) {
+                            cell->Owner().SetName(farsail::Format(index));
+                            const auto& one = (*ships)[static_cast<size_t>(index)];
+                            std::optional<int32_t> sceneId = Int(one->SceneId());
+                            const int32_t layer =
+                                sceneId ? ExploreData::Instance().GetLayer(*sceneId, one->X(), one->Y()) : 0;
+                            if (layer != 0) {
+                                TranTool::SetText(cell,
+                                                  StringTool::ChangeTextStr2("{0}（{1}层", SceneName(*sceneId), layer) +
+                                                      StringTool::ChangeTextStr2(":{0},{1}）", one->X(), one->Y()),
+                                                  "text");
+                            }
+                        }
+                        return list->ItemDefaultSize();
+                    });
 }
 
 // ------------------------------------------------------------------ [layouts]

@@ -30,6 +30,10 @@ namespace Table {
 struct explore_pirate;
 }
 class SceneData;
+namespace farsail::engine {
+class SceneObject;
+class Transform;
+}  // namespace farsail::engine
 
 // One monster's configuration: the map entry (when it came from the sea map list) and
 // its explore_pirate row (null when the row is missing).
@@ -150,6 +154,13 @@ public:
     // holds it. Second: the pirate's name.
     std::pair<std::optional<std::string>, std::string> _WithOutLineEptcord(
         const TreeData::EptRecoredTempListone& ep, std::string_view tryfind, bool withtryfind) const;
+
+    // ---- dispatched ships panel
+    // Creates the panel "UIPrefab/Dispatch" under `paremt`, shown only while ships are out;
+    // each press toggles it, starting collapsed. Null (logged) without the template.
+    farsail::engine::SceneObject* InitShipSit(farsail::engine::Transform* paremt);
+    // Fills the panel's list with the ships out (one cell per SceneId, X and Y).
+    void ShowShipSit(farsail::engine::Transform* paremt);
 
     // ---- scene layouts
     // The layout of a scene read once per name (the layout cache used); null when it

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/EngineFixture.h"
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
+#include "common/MemoryBundles.h"
 #include "common/QueuedRequests.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/UnLockMgr.h"
 #include "net/GameServerNetwork.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "ui/EventTriggerListener.h"
+#include "ui/UIComponentTypes.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "util/TimeTool.h"
@@ -426,6 +434,92 @@ TEST_F(ExploreDataTest, LogIsFetchedOncePerRun) {
     data().OpenLog([&calls] { ++calls; });
     EXPECT_EQ(calls, 2) << "a second call runs at once";
     EXPECT_FALSE(AnswerOldestRequest()) << "and sends nothing";
+}
+
+}  // namespace
+}  // namespace farsail::testing
+
+namespace farsail::testing {
+namespace {
+
+// The dispatched ships panel: a press toggles it; its list shows each ship once.
+using engine::SceneObject;
+using engine::Transform;
+
+const char* kDispatch = R"({"name": "Dispatch", "components": [{"type": "RectTransform"}], "children": [
+  {"name": "icon", "components": [{"type": "RectTransform"}]},
+  {"name": "scroll", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
+    {"type": "LoopScroll"}], "children": [
+    {"name": "gird", "components": [{"type": "RectTransform", "sizeDelta": [10, 10]}], "children": [
+      {"name": "0", "components": [{"type": "RectTransform", "sizeDelta": [300, 50]}], "children": [
+        {"name": "text", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "航行中"}]}]}]}]}]})";
+
+class ShipPanelTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        ui::RegisterUIComponentTypes();
+        OpenBundle("res/prefab/uiprefab/dispatch", {TemplateAsset("Dispatch", kDispatch)});
+        canvas = Make("canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        ExploreData::Instance().clear();
+        scope.AddRowOf<Table::scene>(3001, {{"name", "海湾"}});
+        scope.AddRowOf<Table::scene_road>(3001, {{"Plane", "0_0_100_100"}});
+    }
+    void TearDown() override { ExploreData::Instance().clear(); }
+    void Ship(int key, const std::string& scene, float x, float y) {
+        auto one = std::make_shared<TreeData::SeaSendDicone>();
+        one->Key(key);
+        one->SceneId(scene);
+        one->X(x);
+        one->Y(y);
+        scope.root->Our()->Hero()->SeaSendDic()->Put(std::to_string(key), one);
+    }
+    LookupsScope scope;
+    SceneObject* canvas = nullptr;
+};
+
+TEST_F(ShipPanelTest, HiddenWithoutShipsOut) {
+    SceneObject* panel = ExploreData::Instance().InitShipSit(&canvas->GetTransform());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(ShipPanelTest, PressesToggleAndTheListShowsEachShipOnce) {
+    Ship(1, "3001", 10, 20);
+    Ship(2, "3001", 10, 20);   // the same place again: left out
+    Ship(3, "3001", 200, 20);  // on no layer: the cell text is left as it is
+    Ship(4, "3001", 40.5f, 60);
+    SceneObject* panel = ExploreData::Instance().InitShipSit(&canvas->GetTransform());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveSelf());
+    auto* listener = panel->GetComponent<EventTriggerListener>();
+    ASSERT_NE(listener, nullptr);
+    ASSERT_TRUE(listener->onClick);
+    Transform* scroll = panel->GetTransform().Find("scroll");
+    Transform* icon = panel->GetTransform().Find("icon");
+
+    listener->onClick(panel);
+    EXPECT_TRUE(scroll->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::ui::RectTransform::Of(panel)->AnchoredPosition().y, 250);
+    EXPECT_NEAR(icon->LocalEulerAngles().z, 270, 0.01f);  // -90
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+    Transform* content = scroll->Find("gird");
+    for (int i = 0; i < content->ChildCount(); ++i) {
+        Transform* cell = content->Child(i);
+        if (!cell->Owner().ActiveSelf()) continue;
+        names.push_back(cell->Owner().Name());
+        texts.push_back(cell->Find("text")->Owner().GetComponent<engine::ui::Text>()->GetText());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2"}));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"海湾（1层:10,20）", "海湾（1层:40.5,60）", "航行中"}));
+
+    listener->onClick(panel);
+    EXPECT_FALSE(scroll->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::ui::RectTransform::Of(panel)->AnchoredPosition().y, 0);
+    EXPECT_NEAR(icon->LocalEulerAngles().z, 180, 0.01f);
 }
 
 }  // namespace
