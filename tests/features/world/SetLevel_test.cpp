@@ -40,6 +40,19 @@ std::vector<std::string>& ScriptCalls() {
 
 struct CampScripts {};
 
+// The first-section pop-up: keeps the parameter of every opening.
+std::vector<std::string>& FirstSectionParams() {
+    static std::vector<std::string> params;
+    return params;
+}
+class FirstSectionTip : public BaseBehaviour {
+public:
+    void BaseInit() override {
+        FirstSectionParams().push_back(param);
+        UIManager::FadeOut();
+    }
+};
+
 bool RegisterCampScripts() {
     script::NativeClassBuilder<CampScripts>("MainCallFix")
         .Static("SetLevelPos", [] { ScriptCalls().push_back("SetLevelPos"); })
@@ -49,6 +62,10 @@ bool RegisterCampScripts() {
         .Static("GotoScene", [] { ScriptCalls().push_back("GotoScene:" + SceneMainData::willGotoSceneId); })
         .Static("CheckSideTask", [] {})
         .Static("HotCenterCheckSomething", [] {})
+        .Register("HotFix");
+    script::NativeClassBuilder<FirstSectionTip>("UIFirstSectionTip")
+        .Base("BaseBehaviour")
+        .template As<BaseBehaviour>()
         .Register("HotFix");
     return true;
 }
@@ -65,6 +82,15 @@ protected:
         ScriptCalls().clear();
         EnterScene("5000");
         WarnTipLayer::Build();
+        FirstSectionParams().clear();
+        bool open = false;
+        for (engine::AssetBundle* bundle : engine::AssetBundle::AllLoaded()) {
+            open = open || bundle->Name() == "res/prefab/uiprefab/uifirstsectiontip";
+        }
+        if (!open) {
+            OpenBundle("res/prefab/uiprefab/uifirstsectiontip",
+                       {TemplateAsset("UIFirstSectionTip", R"({"name": "UIFirstSectionTip"})")});
+        }
         GameServerNetwork::Init();
         GameServerNetwork::isCalling = true;  // requests only queue
         EventTriggerListener::IsLock = false;
@@ -487,6 +513,30 @@ TEST_F(SetLevelTest, NextSectionReloadsTheCampAndForgetsItsPosition) {
     EXPECT_EQ(ScriptCalls(), std::vector<std::string>{"GotoScene:5000"});
     EXPECT_EQ(tables.root->Local()->ScenePoses()->Find("5000"), nullptr);
     EXPECT_NE(tables.root->Local()->ScenePoses()->Find("1001"), nullptr);
+    EXPECT_FALSE(SceneMainData::IsSavePos);
+}
+
+}  // namespace
+}  // namespace farsail::testing
+
+namespace farsail::testing {
+namespace {
+
+TEST_F(SetLevelTest, AFirstPlayerSeesThePopUpBeforeTheCampReloads) {
+    Progress(16, 1, 1, "100001");
+    Camp();
+    RunFrames(20);
+    EXPECT_EQ(screen->roleId, "100001");
+    ScriptCalls().clear();
+    screen->GoNextLevel();
+    ASSERT_TRUE(AnswerOldestRequest());
+    RunFrames(2);
+    EXPECT_EQ(FirstSectionParams(), std::vector<std::string>{"100001"});
+    EXPECT_TRUE(ScriptCalls().empty()) << "the camp waits for the pop-up";
+    EXPECT_TRUE(SceneMainData::IsSavePos);
+    UIManager::CloseTip("0", "UIFirstSectionTip");
+    RunFrames(2);
+    EXPECT_EQ(ScriptCalls(), std::vector<std::string>{"GotoScene:5000"});
     EXPECT_FALSE(SceneMainData::IsSavePos);
 }
 
