@@ -174,8 +174,10 @@ void HotCenter::InitSystemHot() {
     AddCheckFunc(kOurHandbook, Routine<16>(HandbookRoutine({Treasure}, true)));
     AddCheckFunc(-2128436224, Routine<17>(HandbookRoutine({Treasure}, true)));
 
-    // The hero handbook check (unlock 28's conditions and its six keys) and, after the
-    // inscription handbook, the union-task routines take their places here once built.
+    const HotCheck picHero = HotCheck::Bound<&HotRote::CheckPicHero>(&rote);
+    underLock(picHero, 28);
+    under(picHero, {kRoleLevel, kOurHandbook, 1105706368, kHandbookType, kOurHero, kHaveHeroDic});
+    // After the inscription handbook the union-task routines take their place here once built.
     under(HotCheck::Bound<&HotRote::CheckPicEquipTree>(&rote), {kRoleLevel, kOurHandbook, 100617344});
     under(HotCheck::Bound<&HotRote::CheckPicInsTree>(&rote), {kRoleLevel, kOurHandbook, -1752751104});
 

@@ -120,6 +120,7 @@ void HotRote::CheckHotRote() {
     CheckFriendLiveTree();
     CheckAchievement(-1);
     CheckHero();
+    CheckSkillBook();
     CheckPicExplore();
     CheckPicHero();
     CheckPicEquipTree();

@@ -141,6 +141,9 @@ public:
     // HeroTree hero "5"/"0".."2" from the equipment counts of the task data.
     void CheckAllHeroEquip();
     void CheckAllHeroLink();
+    // SkillBookTree hero "0": raised for a hero of the main line-up with a skill book to
+    // equip and a slot that is closed but can be opened now; never lowered here.
+    void CheckSkillBook();
     // HeroTree hero "4": the hero can rise a star with the bag's pieces and items (0 at
     // the top star level); written only when _CheckOneHeroStar_NeedSet agrees.
     void CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data);
