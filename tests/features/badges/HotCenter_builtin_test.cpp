@@ -72,7 +72,8 @@ protected:
         return {M<&HotRote::CheckApplyFriendTree>(), M<&HotRote::CheckFriendLiveTree>(), std::nullopt,
                 std::nullopt,  // achievements, handbooks
                 M<&HotRote::CheckPicHero>(), M<&HotRote::CheckPicEquipTree>(), M<&HotRote::CheckPicInsTree>(), std::nullopt,  // daily sweep
-                M<&HotRote::CheckApplyTeamTree>(), M<&HotRote::CheckRankList>(), M<&HotRote::CheckAllHeroStar>(),
+                M<&HotRote::CheckApplyTeamTree>(), M<&HotRote::CheckRankList>(), M<&HotRote::CheckUnionTree>(),
+                M<&HotRote::CheckAllHeroStar>(),
                 M<&HotRote::CheckAllHeroEquip>(), M<&HotRote::CheckAllHeroLink>(), M<&HotRote::CheckDrawTree>()};
     }
 
@@ -89,7 +90,13 @@ TEST_F(BuiltinRegistrationTest, RoleLevelAndHandbookKeysRunInStepOrder) {
     ExpectList(1105706368, {M<&HotRote::CheckPicHero>()});
     ExpectList(643607424, {M<&HotRote::CheckLevelTree>()});
     ExpectList(-186721536, {M<&HotRote::CheckAwardPlayTree>(), std::nullopt});
-    ExpectList(1148905984, {std::nullopt, std::nullopt});  // side and daily sweeps
+    // Our.Mission: build tasks, growth tasks, side and daily sweeps.
+    ExpectList(1148905984, {std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    ExpectList(32586240, {std::nullopt});   // Our.Mission.UBMissions
+    ExpectList(807412736, {std::nullopt});  // Our.Mission.UMMissions
+    for (int32_t key : {-242959872, -1512417408, -895034624}) {
+        ExpectList(key, {M<&HotRote::CheckUnionTree>()});  // All.Union and the creation requests
+    }
 }
 
 TEST_F(BuiltinRegistrationTest, ARowWatchedUnderTheRoleLevelTakesItsStepsPlace) {
