@@ -3,9 +3,9 @@
 // tree and the tables: which line-up auras a set of units activates, copies of the stored
 // line-ups without the heroes the player no longer owns, the battle information of a hero
 // (own or another player's), storing a line-up (which re-runs the hero badges), and the
-// line-up and comparison windows opened by name. Beside it the small records the same
-// windows use (Aura, BattleAddItemData) and the battle scene's speed component
-// BattleCollectData.
+// line-up and comparison windows opened by name. Beside it the aura record (Aura) and the
+// battle scene's speed component BattleCollectData; the story battle's item record
+// BattleAddItemData lives with the story manager (triggers/MainStoyrMgr.h).
 //
 // Line-up kinds are integers used as decimal text keys; kind 1 is the main line-up.
 // Lookups of a missing table row leave that unit or aura out (see each member). Main
@@ -18,11 +18,9 @@
 
 #include "boot/Single2.h"
 #include "data/TreeCollections.h"
-#include "features/tasks/TaskType.h"
 #include "platform/engine/Object.h"
 #include "util/OrderedMap.h"
 
-class AwardData;
 namespace TreeData {
 class OurBattleDicone;
 class OurBattleHeroListone;
@@ -47,16 +45,6 @@ public:
     // The row's display name / attribute text; empty without the row.
     static std::string GetName(int32_t CfgId);
     static std::string GetAttributes(int32_t CfgId);
-};
-
-// A record the script assembly fills for the "add items" part of the line-up window.
-class BattleAddItemData {
-public:
-    std::vector<std::shared_ptr<AwardData>> NeedItems;
-    int32_t itemId = 0;
-    int32_t tabStoryId = 0;
-    TaskType taskType = TaskType::main;
-    int32_t NeedLv = 0;
 };
 
 class BattleData : public Single2<BattleData> {
