@@ -1,0 +1,150 @@
+#include "scene/EnemyMove.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/skeleton/Skeleton.h"
+#include "scene/FollowChase.h"
+#include "scene/ItemPosData.h"
+#include "scene/SceneMainData.h"
+
+using farsail::engine::Engine;
+using farsail::engine::SceneObject;
+using farsail::engine::Vec2;
+using farsail::engine::Vec3;
+
+namespace {
+
+SceneObject* ChildAt(SceneObject* node, int index) {
+    if (node == nullptr || node->GetTransform().ChildCount() <= index) {
+        return nullptr;
+    }
+    return &node->GetTransform().Child(index)->Owner();
+}
+
+void Show(const farsail::engine::Ref<SceneObject>& node, bool shown) {
+    if (SceneObject* object = node.Get()) {
+        object->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+// ================================================================ [EnemyMove]
+
+void EnemyMove::Init(Vec2 wanderRange, Vec2 home, const Node& skelObject, float givenSpeed,
+                     const std::string& run, bool followRole) {
+    SceneObject* object = skelObject.Get();
+    IdleEffect = nullptr;
+    RunEffect = nullptr;
+    if (object != nullptr) {
+        if (farsail::engine::Transform* effect = object->GetTransform().Find("effect")) {
+            IdleEffect = ChildAt(&effect->Owner(), 0);
+            RunEffect = ChildAt(&effect->Owner(), 1);
+        }
+        leftScale = object->GetTransform().LocalScale();
+        rightScale = Vec3{-leftScale.x, leftScale.y, leftScale.z};
+    }
+    runName = run;
+    isFollowRole = followRole;
+    currentPos = home;
+    oldPos = home;
+    InitBase(wanderRange * 0.2f, skelObject, givenSpeed);
+    ske = object != nullptr ? object->GetComponent<farsail::skeleton::SkeletonAnimation>() : nullptr;
+}
+
+void EnemyMove::SetAniRun() {
+    PlayOnce(runName);
+    SetEffect(false);
+}
+
+void EnemyMove::SetAniIdle() {
+    PlayOnce("idle");
+    SetEffect(true);
+}
+
+void EnemyMove::SetEffect(bool isIdle) {
+    Show(IdleEffect, isIdle);
+    Show(RunEffect, !isIdle);
+}
+
+void EnemyMove::SetLeft() {
+    if (SceneObject* object = skel.Get()) {
+        object->GetTransform().SetLocalScale(leftScale);
+    }
+}
+
+void EnemyMove::SetRight() {
+    if (SceneObject* object = skel.Get()) {
+        object->GetTransform().SetLocalScale(rightScale);
+    }
+}
+
+void EnemyMove::Face(Vec2 target) {
+    if (target.x > currentPos.x) {
+        SetLeft();
+    } else {
+        SetRight();
+    }
+}
+
+void EnemyMove::OnUpdate() {
+    if (isFollowRole && SceneMainData::LevelSceneBeginMove) {
+        FollowStep();
+        num = kCycle;
+        return;
+    }
+    Step();
+}
+
+void EnemyMove::FollowStep() {
+    if (!SceneMainData::OurItemPos) {
+        return;
+    }
+    const Vec2 player = SceneMainData::OurItemPos->currentPos;
+    Vec3 at{currentPos.x, currentPos.y, 0};
+    if (!FollowChase::Step(at, Vec3{player.x, player.y, 0}, velocity, followSpeed, kFollowDistance,
+                           Engine::Get().Time().deltaTime, kFollowMaxSpeed)) {
+        SetAniIdle();
+        return;
+    }
+    currentPos = Vec2{at.x, at.y};
+    PlaceObject(currentPos);
+    SetLeft();
+    SetAniRun();
+    oldPos = currentPos;
+}
+
+// ================================================================ [VotexMove]
+
+void VotexMove::Init(float range, Vec3 home, float givenSpeed) {
+    rangeZ = range;
+    oldPos = home;
+    currentPos = home;
+    isInit = true;
+    speed = givenSpeed;
+    beginSpeed = 0.5f * givenSpeed;
+    endSpeed = 1.5f * givenSpeed;
+}
+
+float VotexMove::DrawSpeed() const {
+    return Engine::Get().Random().Range(beginSpeed, endSpeed);
+}
+
+void VotexMove::OnUpdate() {
+    if (!isInit) {
+        return;
+    }
+    farsail::engine::RandomSource& random = Engine::Get().Random();
+    if (num == kCycle) {
+        speed = random.Range(0, 4) != 0 ? DrawSpeed() : 0.0f;
+        num = -1;
+        endPos = Vec3{currentPos.x, currentPos.y, random.Range(oldPos.z - rangeZ, oldPos.z + rangeZ)};
+    }
+    if (num == kRest && speed == 0) {
+        speed = DrawSpeed();
+    }
+    ++num;
+    currentPos = Vec3::MoveTowards(currentPos, endPos, speed * Engine::Get().Time().deltaTime);
+    if (SceneObject* owner = Owner()) {
+        owner->GetTransform().SetLocalPosition(Vec3{currentPos.x, 0, currentPos.z});
+    }
+}
