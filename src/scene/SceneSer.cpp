@@ -163,8 +163,8 @@ void SerNpcData::AddWalker(std::int32_t buildType) {
     }
     const bool sea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
     Node walkSkel = isBattleNpc ? skel : Node(FirstChild(Under(view, "scale/pic")));
-    view->GetOrAddComponent<EnemyMove>()->Init(sea ? farsail::engine::Vec2{8, 0} : farsail::engine::Vec2{4, 0}, currentPos,
-                                          walkSkel, sea ? 1.0f : 0.5f, "walk", false);
+    const farsail::engine::Vec2 range = sea ? farsail::engine::Vec2{8, 0} : farsail::engine::Vec2{4, 0};
+    view->GetOrAddComponent<EnemyMove>()->Init(range, currentPos, walkSkel, sea ? 1.0f : 0.5f, "walk", false);
 }
 
 void SerNpcData::SetNamePlate(std::int32_t buildType, const std::shared_ptr<Table::explore_pirate>& row) {

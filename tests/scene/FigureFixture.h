@@ -10,9 +10,13 @@
 
 namespace farsail::testing {
 
-inline skeleton::SkeletonAnimation* AddFigure(engine::SceneObject* spine, engine::Vec3 scale) {
+// dataName: the skeleton data's name ("<id>_SkeletonData" lets the skeleton loader keep it
+// for the path "middle/<id>").
+inline skeleton::SkeletonAnimation* AddFigure(engine::SceneObject* spine, engine::Vec3 scale,
+                                              const std::string& dataName = {}) {
     spine->GetTransform().SetLocalScale(scale);
-    auto* data = engine::NewAsset<skeleton::SkeletonDataAsset>(spine->Name() + "_SkeletonData");
+    auto* data = engine::NewAsset<skeleton::SkeletonDataAsset>(
+        dataName.empty() ? spine->Name() + "_SkeletonData" : dataName);
     data->skins = {"default"};
     data->bones = {{"root", -1, 0, 0, 0, 1, 1}};
     data->animations = {
