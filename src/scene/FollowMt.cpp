@@ -118,6 +118,7 @@ void FollowMt::MoveToTarget(Vec2 target) {
 }
 
 void FollowMt::FatherMoveTo() {
+    TimeTool::Stop(FatherIE);  // one leader routine at a time
     farsail::engine::Ref<FollowMt> self(this);
     std::shared_ptr<ItemPosData> leader = father;
     FatherIE = MonoTool::Instance().StartRoutine([leader] { return leader->StepPos(); },

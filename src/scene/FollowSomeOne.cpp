@@ -67,6 +67,7 @@ void FollowSomeOne::OnUpdate() {
     }
     followData->floorIndex = SceneMainData::GetRealOnFloorIndex(at.y, 0);
     folloPosData->currentPos = Vec2{at.x, at.y};
+    folloPosData->Floor = followData->floorIndex;  // the height areas are per floor
     SceneHigh::Instance().SetPosByBegin(*folloPosData);
 }
 
