@@ -11,35 +11,13 @@ using farsail::engine::SceneObject;
 using farsail::engine::Vec2;
 using farsail::engine::Vec3;
 
-namespace {
-
-SceneObject* ChildAt(SceneObject* node, int index) {
-    if (node == nullptr || node->GetTransform().ChildCount() <= index) {
-        return nullptr;
-    }
-    return &node->GetTransform().Child(index)->Owner();
-}
-
-void Show(const farsail::engine::Ref<SceneObject>& node, bool shown) {
-    if (SceneObject* object = node.Get()) {
-        object->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 // ================================================================ [EnemyMove]
 
 void EnemyMove::Init(Vec2 wanderRange, Vec2 home, const Node& skelObject, float givenSpeed,
                      const std::string& run, bool followRole) {
     SceneObject* object = skelObject.Get();
-    IdleEffect = nullptr;
-    RunEffect = nullptr;
+    FollowChase::FindEffects(skelObject, IdleEffect, RunEffect);
     if (object != nullptr) {
-        if (farsail::engine::Transform* effect = object->GetTransform().Find("effect")) {
-            IdleEffect = ChildAt(&effect->Owner(), 0);
-            RunEffect = ChildAt(&effect->Owner(), 1);
-        }
         leftScale = object->GetTransform().LocalScale();
         rightScale = Vec3{-leftScale.x, leftScale.y, leftScale.z};
     }
@@ -62,20 +40,15 @@ void EnemyMove::SetAniIdle() {
 }
 
 void EnemyMove::SetEffect(bool isIdle) {
-    Show(IdleEffect, isIdle);
-    Show(RunEffect, !isIdle);
+    FollowChase::ShowEffects(IdleEffect, RunEffect, isIdle);
 }
 
 void EnemyMove::SetLeft() {
-    if (SceneObject* object = skel.Get()) {
-        object->GetTransform().SetLocalScale(leftScale);
-    }
+    FollowChase::SetScale(skel, leftScale);
 }
 
 void EnemyMove::SetRight() {
-    if (SceneObject* object = skel.Get()) {
-        object->GetTransform().SetLocalScale(rightScale);
-    }
+    FollowChase::SetScale(skel, rightScale);
 }
 
 void EnemyMove::Face(Vec2 target) {

@@ -166,24 +166,15 @@ void FollowPet::Step() {
 }
 
 void FollowPet::SetLeft() {
-    if (SceneObject* figure = skel.Get()) {
-        figure->GetTransform().SetLocalScale(leftScale);
-    }
+    FollowChase::SetScale(skel, leftScale);
 }
 
 void FollowPet::SetRight() {
-    if (SceneObject* figure = skel.Get()) {
-        figure->GetTransform().SetLocalScale(rightScale);
-    }
+    FollowChase::SetScale(skel, rightScale);
 }
 
 void FollowPet::SetAniRun() {
-    farsail::skeleton::SkeletonAnimation* anim = ske.Get();
-    if (anim == nullptr || anim->State() == nullptr || AniName == runName) {
-        return;
-    }
-    anim->State()->SetAnimation(0, runName, true);
-    AniName = runName;
+    FollowChase::PlayLoop(ske.Get(), AniName, runName);
 }
 
 void FollowPet::SetAniIdle() {
@@ -213,8 +204,5 @@ void FollowPet::SetAniIdle() {
         }
         return;
     }
-    if (AniName != "idle") {
-        state->SetAnimation(0, "idle", true);
-        AniName = "idle";
-    }
+    FollowChase::PlayLoop(anim, AniName, "idle");
 }

@@ -11,6 +11,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
+#include "util/TextSplit.h"
 #include "util/TimeTool.h"
 #include "util/TranTool.h"
 
@@ -23,21 +24,8 @@ using farsail::engine::Vec3;
 
 namespace {
 
-SceneObject* ChildAt(SceneObject* node, int index) {
-    if (node == nullptr || node->GetTransform().ChildCount() <= index) {
-        return nullptr;
-    }
-    return &node->GetTransform().Child(index)->Owner();
-}
-
 Transform* ParentOf(Transform* t) {
     return t != nullptr ? t->Parent() : nullptr;
-}
-
-void Show(const farsail::engine::Ref<SceneObject>& node, bool shown) {
-    if (SceneObject* object = node.Get()) {
-        object->SetActive(shown);
-    }
 }
 
 }  // namespace
@@ -48,12 +36,9 @@ void FollowRole::Init(std::int32_t time, const Node& skelObject, Vec2 startPos, 
     failTalk.clear();
     if (auto row = TableCache::Instance().npcTable()->Get(kTalkRow)) {
         const std::string talk = row->talk();
-        const std::size_t bar = talk.find('|');
-        succTalk = talk.substr(0, bar);
-        if (bar != std::string::npos) {
-            const std::size_t next = talk.find('|', bar + 1);
-            failTalk = talk.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-        }
+        const std::vector<std::string_view> parts = farsail::text::Split(talk, u'|');
+        succTalk = std::string(parts[0]);
+        failTalk = parts.size() > 1 ? std::string(parts[1]) : std::string();
     } else {
         Log::Error("FollowRole: npc row 79 missing; the escort has no talk");
     }
@@ -70,15 +55,10 @@ void FollowRole::Init(std::int32_t time, const Node& skelObject, Vec2 startPos, 
 void FollowRole::ResetTran(const Node& skelObject, std::int32_t time) {
     endTime = time;
     skel = skelObject;
-    IdleEffect = nullptr;
-    RunEffect = nullptr;
+    FollowChase::FindEffects(skel, IdleEffect, RunEffect);
     tran = nullptr;
     ske = nullptr;
     if (SceneObject* figure = skel.Get()) {
-        if (Transform* effect = figure->GetTransform().Find("effect")) {
-            IdleEffect = ChildAt(&effect->Owner(), 0);
-            RunEffect = ChildAt(&effect->Owner(), 1);
-        }
         leftScale = figure->GetTransform().LocalScale();
         rightScale = Vec3{-leftScale.x, leftScale.y, leftScale.z};
         Transform* view = ParentOf(ParentOf(ParentOf(&figure->GetTransform())));
@@ -163,7 +143,7 @@ void FollowRole::OnUpdate() {
         return;
     }
     Place();
-    skel->GetTransform().SetLocalScale(currentPos.x < player.x ? leftScale : rightScale);
+    FollowChase::SetScale(skel, currentPos.x < player.x ? leftScale : rightScale);
     SetAniRun();
 }
 
@@ -174,26 +154,16 @@ void FollowRole::Place() {
     }
 }
 
-void FollowRole::Play(const std::string& name) {
-    farsail::skeleton::SkeletonAnimation* anim = ske.Get();
-    if (anim == nullptr || anim->State() == nullptr || AniName == name) {
-        return;
-    }
-    anim->State()->SetAnimation(0, name, true);
-    AniName = name;
-}
-
 void FollowRole::SetAniRun() {
-    Play(runName);
+    FollowChase::PlayLoop(ske.Get(), AniName, runName);
     SetEffect(false);
 }
 
 void FollowRole::SetAniIdle() {
-    Play("idle");
+    FollowChase::PlayLoop(ske.Get(), AniName, "idle");
     SetEffect(true);
 }
 
 void FollowRole::SetEffect(bool isIdle) {
-    Show(IdleEffect, isIdle);
-    Show(RunEffect, !isIdle);
+    FollowChase::ShowEffects(IdleEffect, RunEffect, isIdle);
 }

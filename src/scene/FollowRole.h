@@ -77,5 +77,4 @@ protected:
 private:
     void Talk(const std::string& text);
     void Place();
-    void Play(const std::string& name);
 };

@@ -83,24 +83,13 @@ void FollowSomeOne::SetskeAni() {
 
 void FollowSomeOne::SetDir(bool isLeft) {
     SetskeAni();
-    if (SceneObject* figure = followSkel.Get()) {
-        figure->GetTransform().SetLocalScale(isLeft ? skelDifscale : skelscale);
-    }
-}
-
-void FollowSomeOne::Play(const std::string& name) {
-    farsail::skeleton::SkeletonAnimation* anim = followAni.Get();
-    if (anim == nullptr || anim->State() == nullptr || followAniName == name) {
-        return;
-    }
-    anim->State()->SetAnimation(0, name, true);
-    followAniName = name;
+    FollowChase::SetScale(followSkel, isLeft ? skelDifscale : skelscale);
 }
 
 void FollowSomeOne::SetAniRun() {
-    Play("run");
+    FollowChase::PlayLoop(followAni.Get(), followAniName, "run");
 }
 
 void FollowSomeOne::SetAniIdle() {
-    Play("idle");
+    FollowChase::PlayLoop(followAni.Get(), followAniName, "idle");
 }

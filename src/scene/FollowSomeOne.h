@@ -48,7 +48,4 @@ protected:
     // The stand-in record lets go of the NPC's view first, so its end leaves the NPC's
     // click box alone.
     void OnDestroyed() override;
-
-private:
-    void Play(const std::string& name);
 };
