@@ -179,6 +179,24 @@ TEST_F(FollowMtTest, ATroopThatCannotWalkStands) {
     }
 }
 
+// A leader set down off every floor finds no route anywhere, so every walk ends in its
+// first step. The troop then alternates its two legs once a frame instead of recursing.
+TEST_F(FollowMtTest, ALeaderWithNowhereToWalkGoesOnFrameByFrame) {
+    FollowMt* troop = Troop(2);
+    troop->BeginPos = Vec2{500, 250};
+    troop->Init(npcs);
+    ASSERT_TRUE(troop->father->poses().empty()) << "no route from off the floors";
+    std::vector<bool> legs;
+    for (int frame = 0; frame < 6; ++frame) {
+        RunFrames(1);
+        EXPECT_TRUE(troop->father->poses().empty());
+        legs.push_back(troop->isMoveToTopOver);
+    }
+    for (std::size_t i = 1; i < legs.size(); ++i) {
+        EXPECT_NE(legs[i], legs[i - 1]) << "one leg a frame";
+    }
+}
+
 TEST_F(FollowMtTest, NothingInAStoryAndTheRoutinesEndWithTheTroop) {
     FollowMt* story = Troop(2);
     SceneMainData::isInSceneStory = true;
