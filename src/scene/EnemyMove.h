@@ -72,7 +72,9 @@ public:
     float beginSpeed = 0, endSpeed = 0;
     Vec3 endPos;
     bool isInit = false;
-    Vec3 oldPos;  // home
+    Vec3 oldPos;                                                     // home
+    std::string AniName;                                             // not used
+    farsail::engine::Ref<farsail::skeleton::SkeletonAnimation> ani;  // not used
     std::int32_t num = kCycle;
 
     void Init(float range, Vec3 home, float givenSpeed);
