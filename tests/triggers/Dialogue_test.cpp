@@ -12,7 +12,7 @@
 #include "platform/engine/ui/Text.h"
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryFixture.h"
-#include "triggers/StoryWindow.h"
+#include "triggers/TipWindow.h"
 #include "triggers/TalkMsc.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/story/DialogueTriggers.h"

@@ -1,8 +1,9 @@
 #pragma once
-// The story dialogue window "UIStory" as the window layer opens it (on the pop-up layer of
-// WarnTipLayer): a logic class that keeps the parameter of every opening and the open
-// window, whose answer is handed to the window's close callback as the script window does.
-// Use inside an EngineFixture test, after the script host is prepared.
+// A pop-up window of the script side as the window layer opens it (on the pop-up layer of
+// WarnTipLayer): a logic class named `kName` that keeps the parameter of every opening and
+// the open window, whose answer goes to the window's close callback as the script window
+// hands it back. Use inside an EngineFixture test, after the script host is prepared.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace farsail::testing {
 
-class StoryWindow {
+template <const char* kName>
+class TipWindow {
 public:
     // The parameters of the openings so far, in order.
     static std::vector<std::string>& Params() {
@@ -28,29 +30,32 @@ public:
         WarnTipLayer::Build();
         Params().clear();
         Open() = nullptr;
-        for (engine::AssetBundle* open : engine::AssetBundle::AllLoaded()) {
-            if (open->Name() == kBundle) return;
+        std::string bundle = "res/prefab/uiprefab/";
+        for (const char* c = kName; *c != '\0'; ++c) {
+            bundle += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
         }
-        OpenBundle(kBundle, {TemplateAsset("UIStory", R"({"name": "UIStory"})")});
+        for (engine::AssetBundle* open : engine::AssetBundle::AllLoaded()) {
+            if (open->Name() == bundle) return;
+        }
+        OpenBundle(bundle, {TemplateAsset(kName, std::string(R"({"name": ")") + kName + R"("})")});
     }
 
     static bool IsOpen() {
         for (const std::string& name : UIManager::OpenTipNames) {
-            if (name == "UIStory") return true;
+            if (name == kName) return true;
         }
         return false;
     }
 
     // The player's answer, as the window hands it back. False when no window is open.
     static bool Answer(const std::string& text) {
-        if (Open() == nullptr) return false;
         BaseBehaviour* window = Open();
+        if (window == nullptr) return false;
         window->CloseBack(text);
         return true;
     }
 
 private:
-    static constexpr const char* kBundle = "res/prefab/uiprefab/uistory";
     static BaseBehaviour*& Open() {
         static BaseBehaviour* open = nullptr;
         return open;
@@ -67,10 +72,17 @@ private:
         }
     };
     static bool Register() {
-        script::NativeClassBuilder<Window>("UIStory").Base("BaseBehaviour").template As<BaseBehaviour>().Register(
+        script::NativeClassBuilder<Window>(kName).Base("BaseBehaviour").template As<BaseBehaviour>().Register(
             "HotFix");
         return true;
     }
 };
+
+inline constexpr char kStoryWindowName[] = "UIStory";
+inline constexpr char kCreateRoleWindowName[] = "UICreateRole";
+// The story dialogue window.
+using StoryWindow = TipWindow<kStoryWindowName>;
+// The role-creation window.
+using CreateRoleWindow = TipWindow<kCreateRoleWindowName>;
 
 }  // namespace farsail::testing
