@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIComponentTypes.h"
+#include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "util/TimeTool.h"
@@ -416,6 +417,20 @@ TEST_F(ExploreDataTest, CurrentTypeIsStoredOnlyWhenItsUnlockIsOpen) {
     EXPECT_EQ(data().CurExploreType(), 1) << "closed: the type is not stored";
     EXPECT_EQ(data().RecordCurexploreType(4), 4);
     EXPECT_EQ(data().CurExploreType(), 4);
+}
+
+TEST_F(ExploreDataTest, SceneLayoutsAreKeptPerName) {
+    auto layout = std::make_shared<SceneData>();
+    layout->sceneName = "海湾";
+    SceneMainData::CacheSceneDatas.insert_or_assign("3001", layout);
+    EXPECT_EQ(data().GetSceneData("3001"), layout);
+    SceneMainData::CacheSceneDatas.clear();  // the layout cache forgets it; the keeper does not
+    EXPECT_EQ(data().GetSceneData("3001"), layout);
+    EXPECT_EQ(data().sceneData.size(), 1u);
+    LogCapture log;
+    EXPECT_EQ(data().GetSceneData("9999"), nullptr);
+    EXPECT_FALSE(data().sceneData.contains("9999")) << "a failed read is not kept";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 9999"));
 }
 
 TEST_F(ExploreDataTest, LogIsFetchedOncePerRun) {
