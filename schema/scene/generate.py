@@ -666,10 +666,12 @@ def write_points(schema):
          "// The point types of the sea and island scenes and the tables ScenePoint keeps of\n"
          "// them: captions, picture folders, explore npc types, editor offsets, the reverse map\n"
          "// by explore key, the spawn key prefixes and the level-shift sets.\n",
-         "#include <cstdint>\n#include <string>\n#include <vector>\n\n",
+         "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n",
          "#include \"platform/engine/Math.h\"\n#include \"util/OrderedMap.h\"\n\n",
          "enum class PointType : std::int32_t { %s };\n\n" % ", ".join(
              "%s = %d" % (t[1], t[0]) for t in schema.types),
+         "// The enumerator name of a point type (\"sMonster\"); \"\" for a value that names none.\n",
+         "std::string_view PointTypeEnumName(PointType type);\n\n",
          "// Every point type, in value order.\n",
          "inline constexpr PointType kPointTypes[] = {%s};\n\n" % ", ".join(
              "PointType::%s" % t[1] for t in schema.types),
@@ -694,7 +696,12 @@ def write_points(schema):
          "    static farsail::OrderedMap<PointType, farsail::engine::Vec2> IsLandPointY;\n",
          "};\n"]
     by_name = {t[1]: t for t in schema.types}
-    c = [BANNER, "#include \"scene/ScenePoint_types.gen.h\"\n\n", "ScenePointTables::ScenePointTables() {\n"]
+    c = [BANNER, "#include \"scene/ScenePoint_types.gen.h\"\n\n",
+         "std::string_view PointTypeEnumName(PointType type) {\n    switch (type) {\n"]
+    for t in schema.types:
+        c.append("        case PointType::%s: return \"%s\";\n" % (t[1], t[1]))
+    c.append("    }\n    return {};\n}\n\n")
+    c.append("ScenePointTables::ScenePointTables() {\n")
     for t in schema.types:
         if t[3] is not None:
             c.append("    TabPointPath.emplace(PointType::%s, %s);\n" % (t[1], cpp_text(t[3])))

@@ -54,39 +54,6 @@ bool IsBossType(PointType type) {
     return type == PointType::bMonster || type == PointType::bVortex || type == PointType::bShip;
 }
 
-// "x#angle#floor" -> (x, angle) and floor; nothing when the value does not read so.
-bool ReadValue(std::string_view value, Vec3& pos, std::int32_t& floor) {
-    std::vector<std::string_view> parts = farsail::text::Split(value, u'#');
-    if (parts.size() != 3) {
-        return false;
-    }
-    farsail::ParseResult<float> x = farsail::ParseFloat(parts[0]);
-    farsail::ParseResult<float> angle = farsail::ParseFloat(parts[1]);
-    farsail::ParseResult<std::int32_t> f = farsail::ParseInt32(parts[2]);
-    if (!x.has_value() || !angle.has_value() || !f.has_value()) {
-        return false;
-    }
-    pos = {*x, *angle, 0};
-    floor = *f;
-    return true;
-}
-
-// "type↕level" -> type and level.
-bool ReadKey(std::string_view key, std::int32_t& type, std::int32_t& lv) {
-    std::vector<std::string_view> parts = farsail::text::Split(key, u'\u2195');
-    if (parts.size() != 2) {
-        return false;
-    }
-    farsail::ParseResult<std::int32_t> t = farsail::ParseInt32(parts[0]);
-    farsail::ParseResult<std::int32_t> l = farsail::ParseInt32(parts[1]);
-    if (!t.has_value() || !l.has_value()) {
-        return false;
-    }
-    type = *t;
-    lv = *l;
-    return true;
-}
-
 bool InList(const std::vector<PointType>& list, PointType type) {
     for (PointType one : list) {
         if (one == type) {
@@ -101,6 +68,37 @@ TreeData::Root* Tree() { return AllValueData::Instance().rootData.get(); }
 }  // namespace
 
 // ------------------------------------------------------------------ loading
+
+bool ScenePoint::ReadPointKey(std::string_view key, std::int32_t& type, std::int32_t& lv) {
+    std::vector<std::string_view> parts = farsail::text::Split(key, u'\u2195');
+    if (parts.size() != 2) {
+        return false;
+    }
+    farsail::ParseResult<std::int32_t> t = farsail::ParseInt32(parts[0]);
+    farsail::ParseResult<std::int32_t> l = farsail::ParseInt32(parts[1]);
+    if (!t.has_value() || !l.has_value()) {
+        return false;
+    }
+    type = *t;
+    lv = *l;
+    return true;
+}
+
+bool ScenePoint::ReadPointValue(std::string_view value, Vec3& pos, std::int32_t& floor) {
+    std::vector<std::string_view> parts = farsail::text::Split(value, u'#');
+    if (parts.size() != 3) {
+        return false;
+    }
+    farsail::ParseResult<float> x = farsail::ParseFloat(parts[0]);
+    farsail::ParseResult<float> angle = farsail::ParseFloat(parts[1]);
+    farsail::ParseResult<std::int32_t> f = farsail::ParseInt32(parts[2]);
+    if (!x.has_value() || !angle.has_value() || !f.has_value()) {
+        return false;
+    }
+    pos = {*x, *angle, 0};
+    floor = *f;
+    return true;
+}
 
 void ScenePoint::Init(const Node&) {
     InitData();
@@ -149,7 +147,7 @@ ScenePoint::Points ScenePoint::ReadPoints(std::int32_t sceneId, bool sea, std::i
         std::int32_t lv = 0;
         Vec3 pos;
         std::int32_t floor = 0;
-        if (!ReadKey(key, typeValue, lv) || !ReadValue(value, pos, floor)) {
+        if (!ReadPointKey(key, typeValue, lv) || !ScenePoint::ReadPointValue(value, pos, floor)) {
             Log::Error(path + ": the entry " + key + "_" + value + " is not type↕level_x#angle#floor");
             continue;
         }
@@ -547,7 +545,7 @@ std::string ScenePoint::GetBossAndGround(std::int32_t sceneId, std::int32_t poin
     auto it = allBossAndGoundPos.find(key);
     Vec3 pos;
     std::int32_t floor = 0;
-    if (it == allBossAndGoundPos.end() || !ReadValue(it->second, pos, floor)) {
+    if (it == allBossAndGoundPos.end() || !ScenePoint::ReadPointValue(it->second, pos, floor)) {
         return "找不到数据";
     }
     const auto x = static_cast<std::int64_t>(farsail::RoundHalfEven(pos.x, 0));
@@ -563,7 +561,7 @@ std::string ScenePoint::GetBossAndGroundInTeam(const std::string& sceneId, const
     }
     Vec3 pos;
     std::int32_t floor = 0;
-    if (!ReadValue(it->second, pos, floor)) {
+    if (!ScenePoint::ReadPointValue(it->second, pos, floor)) {
         return "找不到数据";
     }
     std::vector<std::string_view> parts = farsail::text::Split(it->second, u'#');

@@ -126,6 +126,11 @@ public:
     static std::string GetPointTypeName(PointType pointType);
     static std::int32_t MonterRefreshIndex() { return 0; }
 
+    // A point-file value "x#angle#floor" as (x, angle, 0) and the floor; false when it does not
+    // read so.
+    static bool ReadPointValue(std::string_view value, farsail::engine::Vec3& pos, std::int32_t& floor);
+    // A point-file key "type↕level"; false when it does not read so.
+    static bool ReadPointKey(std::string_view key, std::int32_t& type, std::int32_t& lv);
     // The explore npc type of a point type in a sea or island scene; 0 when it has none.
     std::int32_t ExploreTypeOf(PointType pointType, bool sea) const;
 
