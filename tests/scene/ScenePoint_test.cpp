@@ -77,9 +77,9 @@ protected:
         }
         texts->Set("explore_scene_npc_type", Rows(types));
         npcParent = Make("npcs");
-        NpcView(npcParent);
+        ServerObjectView(npcParent);
         buildParent = Make("builds");
-        NpcView(buildParent);
+        ServerObjectView(buildParent);
         SceneSer::Instance().SetUpTrf(npcParent, buildParent);
     }
     void TearDown() override {
@@ -102,7 +102,7 @@ protected:
         SceneMainData::SceneId = id;
         SceneMainData::sceneType = kind;
         npcParent = Make("npcs");
-        NpcView(npcParent);
+        ServerObjectView(npcParent);
         SceneSer::Instance().SetUpTrf(npcParent, buildParent);
     }
     // An explore row; a whole-number npcIds makes it a battle NPC.
@@ -147,14 +147,6 @@ protected:
             n += call.messageName == "Explore/SetMonsterRank" ? 1 : 0;
         }
         return n + (GameServerNetwork::dicCallServerDatas.ContainsKey("Explore/SetMonsterRank") ? 1 : 0);
-    }
-    SceneObject* NpcView(SceneObject* parent) {
-        SceneObject* view = Make("view", parent);
-        SceneObject* scale = Make("scale", view);
-        Make("pic", scale);
-        Make("click", scale);
-        Make("namebg", Make("fontscale", view));
-        return view;
     }
     static std::shared_ptr<TreeData::MLstone> Record(const std::string& key, int npcId, int index = 0) {
         auto one = std::make_shared<TreeData::MLstone>();

@@ -457,12 +457,13 @@ farsail::Result<std::string> ScenePointEditor::PointFilePath(std::string_view sc
     return joined->string();
 }
 
-ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const {
+ScenePointEditor::StrMap ScenePointEditor::Entries(const std::shared_ptr<ScenePoint::Markers>& markers,
+                                                   bool caveFloorByAngle) const {
     StrMap out;
-    if (!points().editorPointData) {
+    if (!markers) {
         return out;
     }
-    for (const auto& [marker, text] : *points().editorPointData) {
+    for (const auto& [marker, text] : *markers) {
         auto [key, value] = SplitMarker(text);
         float x = 0;
         float angle = 0;
@@ -474,7 +475,7 @@ ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const {
         }
         x = node->GetTransform().LocalPosition().x;
         angle = InspectorAngle(node);
-        if (key.rfind(std::string("7") + kKeySplit, 0) == 0) {
+        if (caveFloorByAngle && key.rfind(std::string("7") + kKeySplit, 0) == 0) {
             floor = SceneMainData::GetRealOnFloorIndex(angle, 0);
         }
         out.insert_or_assign(key, ValueText(x, angle, floor));
@@ -482,27 +483,14 @@ ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const {
     return out;
 }
 
+ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const { return Entries(points().editorPointData, true); }
+
 ScenePointEditor::StrMap ScenePointEditor::PlainEntries() const {
-    StrMap out;
-    if (!points().editorPointDataNor) {
-        return out;
-    }
-    for (const auto& [marker, text] : *points().editorPointDataNor) {
-        auto [key, value] = SplitMarker(text);
-        float x = 0;
-        float angle = 0;
-        std::int32_t floor = 0;
-        SceneObject* node = marker.Get();
-        if (node == nullptr || !ReadValue(value, x, angle, floor)) {
+    StrMap out = Entries(points().editorPointDataNor, false);
+    if (points().editorPointDataNor) {
+        for (const auto& [key, value] : unplacedNor) {
             out.insert_or_assign(key, value);
-            continue;
         }
-        x = node->GetTransform().LocalPosition().x;
-        angle = InspectorAngle(node);
-        out.insert_or_assign(key, ValueText(x, angle, floor));
-    }
-    for (const auto& [key, value] : unplacedNor) {
-        out.insert_or_assign(key, value);
     }
     return out;
 }

@@ -82,6 +82,9 @@ public:
     StrMap PlainEntries() const;
 
 private:
+    // The entries of a marker map with the markers' positions and angles; a cave (type 7)
+    // takes the floor of its angle when caveFloorByAngle, every other entry its stored floor.
+    StrMap Entries(const std::shared_ptr<ScenePoint::Markers>& markers, bool caveFloorByAngle) const;
     SceneObject* KindRoot(SceneObject* world, const char* kind);
     static void SetCaption(SceneObject* marker, const std::string& text);
     void Place(SceneObject* marker, float x, float angle);
