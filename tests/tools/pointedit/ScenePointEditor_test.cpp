@@ -16,6 +16,7 @@
 #include "common/TempDir.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
+#include "scene/SceneData.h"
 #include "scene/SceneFixture.h"
 #include "scene/ScenePoint.h"
 #include "tables/manager/TableMgr.h"
@@ -304,6 +305,35 @@ TEST(PointEditProgram, MovesAMarkerAndWritesBothFiles) {
     EXPECT_NE(out.find("refused"), std::string::npos) << out;
     EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"9↕9=1,1\" --save", &out), 2);
     EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_2.5#10#1|2↕1_35#120#2");
+}
+
+TEST(PointEditProgram, PlainMarkersOverTheLayoutAndALaidOutType) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    {
+        auto host = std::make_shared<boot::HeadlessConfigHost>(data.path());
+        host->dataPath = data.path().string();
+        PlatformService<boot::ConfigHost>::Install(host);
+        SceneCacheData layout;
+        layout.floorDatas = MakeFloors({MakeFloor({0, 100, 0, 40}, 60), MakeFloor({0, 100, 60, 100}, 60)});
+        Result<void> saved = layout.SaveToFile("2005");
+        PlatformService<boot::ConfigHost>::Reset();
+        ASSERT_TRUE(saved.ok()) << saved.error();
+    }
+    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << "0↕1_1.5#10#0";
+    std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary) << "0_3#4#0|1_5.5#6#0|2_7#70#1|3_8#80#1";
+    std::string out;
+    ASSERT_EQ(RunProgram("--data \"" + data.path().string() +
+                             "\" --scene 2005 --layout \"0=0#1:1#1\" --move \"2=7.25,75\" --save",
+                         &out),
+              0)
+        << out;
+    // Four plain markers over the two floors, the third moved; the laid-out type keeps its
+    // first point and gets a proposed one on the second floor.
+    EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), "0_3#4#0|1_5.5#6#0|2_7.25#75#1|3_8#80#1");
+    EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_1.5#10#0|0↕2_0#0#1");
+    EXPECT_NE(out.find("0↕2_0#0#1\n"), std::string::npos) << out;
 }
 
 }  // namespace
