@@ -81,6 +81,9 @@ public:
     farsail::OrderedMap<std::int32_t, std::int32_t> TopHaveLen;
     farsail::OrderedMap<std::int32_t, std::vector<farsail::engine::Vec3>> TopHaveBegin;
 
+    // The level-shift set of the current scene's kind.
+    const std::vector<PointType>& modifyLvs() const { return IsSea ? modifyLvSeas : modifyLvIslands; }
+
     // Loads the current scene's point file and plain point file; the parent is not used.
     void Init(const Node& parent);
     void InitData();

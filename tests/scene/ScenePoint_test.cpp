@@ -275,6 +275,7 @@ TEST_F(ScenePointTest, LevelShiftByTheLastNormalLevel) {
     Current(kSea, tableMenu::scene_type::Sea);
     files->tables["monsterPoint2005"] = "1↕2_1#2#0|2↕2_3#4#0";
     sp().InitData();
+    EXPECT_EQ(sp().modifyLvs(), (std::vector<PointType>{PointType::mMonster, PointType::sShip, PointType::sVortex}));
     EXPECT_EQ(Levels(sp().OnScenePointPoses, PointType::mMonster), std::vector<int>{42});
     EXPECT_EQ(Levels(sp().OnScenePointPoses, PointType::bMonster), std::vector<int>{2});  // not in the sea set
 }
