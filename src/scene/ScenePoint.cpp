@@ -351,17 +351,20 @@ farsail::engine::RoutineHandle ScenePoint::AddSmallBase(PointType pointType, Act
     const std::int32_t scene = SceneMainData::SceneId;
     const std::string sceneName = SceneMainData::CurrentSceneName();
     auto next = std::make_shared<std::size_t>(0);
+    // The manager may be dropped (re-login) while the routine runs: it then stops.
+    std::weak_ptr<ScenePoint> weak = Shared();
     return MonoTool::Instance().StartRoutine(
-        [this, points = std::move(points), next, type, scene, sceneName, pointType]() {
-            if (*next >= points.size()) {
+        [weak, points = std::move(points), next, type, scene, sceneName, pointType]() {
+            std::shared_ptr<ScenePoint> self = weak.lock();
+            if (!self || *next >= points.size()) {
                 return false;
             }
             const PointPtr& point = points[(*next)++];
             if (auto row = TableMgr::Instance().GetExplorePirate(scene, type, point->lv)) {
                 auto one = std::make_shared<TreeData::MLstone>();
-                one->Key(GetSerKey(type, sceneName, point->lv));
+                one->Key(self->GetSerKey(type, sceneName, point->lv));
                 one->NpcId(row->id);
-                smallKeys[pointType].push_back(one->Key());
+                self->smallKeys[pointType].push_back(one->Key());
                 SceneSer::Instance().AddOne(one, {});
             }
             return *next < points.size();

@@ -431,6 +431,15 @@ TEST_F(ScenePointTest, SmallSpawnsArePlacedOnePerFrame) {
     EXPECT_EQ(reg.at("NSeaMons:2005:0:3")->item.Get()->GetTransform().LocalPosition().x, 3);
     EXPECT_EQ(sp().smallKeys.at(PointType::sMonster),
               (std::vector<std::string>{"NSeaMons:2005:0:1", "NSeaMons:2005:0:3"}));
+
+    // A manager dropped while its spawns are placed: the routine stops.
+    SceneSer::Instance().SerInSceneDatas.clear();
+    int done = 0;
+    sp().AddSmallBase(PointType::sMonster, [&] { ++done; });
+    ScenePoint::Instance().clear();
+    RunFrames(3);
+    EXPECT_EQ(SceneSer::Instance().SerInSceneDatas.size(), 1u);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(ScenePointTest, NoSmallSpawnsOutsideTheirScenes) {
