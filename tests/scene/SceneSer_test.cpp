@@ -262,7 +262,7 @@ TEST_F(SceneSerTest, BattleNpcsAndShipsGetAWalkerWithTheSeaOrLandArguments) {
         SCOPED_TRACE(c.name);
         SceneMainData::sceneType = c.scene;
         auto record = std::make_shared<SerNpcData>(Record("k", c.npcId, 3, 20), c.battle);
-        SceneObject* view = NpcView(Make("objects"));
+        SceneObject* view = ServerObjectView(Make("objects"));
         Make("hull", At(view, "scale/pic"));
         record->item = view;
         record->SetItem(c.type, true, 0);

@@ -12,6 +12,7 @@
 #include "platform/engine/Template.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/SkelLoad.h"
+#include "scene/EnemyMove.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
@@ -303,7 +304,7 @@ void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, Poin
             ++level;
             marker->SetName("lv" + farsail::Format(level));
             marker->SetActive(true);
-            LoadPic(folder, marker, pointType);
+            SceneObject* picture = LoadPic(folder, marker, pointType);
             const std::string key = farsail::Format(typeValue) + kKeySplit + farsail::Format(level);
             float x = 0;
             float angle = 0;
@@ -329,6 +330,9 @@ void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, Poin
             SetCaption(marker, pointName + "lv" + farsail::Format(level) + "层" + farsail::Format(valueFloor + 1));
             if (SceneObject* scale = Under(marker, "scale")) {
                 scale->GetTransform().SetLocalPosition({0, 0, z});
+            }
+            if (SceneMainData::editorMoveKey == key) {
+                AddExploreNpcScript(marker, pointType, picture, {0, 0}, points().IsSea);
             }
             points().editorPointData->emplace_back(Node(marker), key + kMarkerSplit + known->second);
         }
@@ -396,6 +400,27 @@ SceneObject* ScenePointEditor::LoadPic(const std::string& path, SceneObject* ite
                            "middle/" + farsail::Format(TableMgr::GetOutBattleSkelID(*battle, true)), 1,
                            BossState::none);
     return spine;
+}
+
+void ScenePointEditor::AddExploreNpcScript(SceneObject* item, PointType pointType, SceneObject* skelObject,
+                                           farsail::engine::Vec2 currentPos, bool isSea) {
+    const bool monster =
+        pointType == PointType::sMonster || pointType == PointType::mMonster || pointType == PointType::bMonster;
+    const bool ship = pointType == PointType::sShip || pointType == PointType::bShip;
+    if (item == nullptr || (!monster && !ship)) {
+        return;
+    }
+    farsail::engine::Vec2 range = isSea ? farsail::engine::Vec2{30, 0} : farsail::engine::Vec2{20, 0};
+    const float speed = isSea ? 1.0f : 0.5f;
+    if (monster) {
+        range = range + farsail::engine::Vec2{0, 2};
+    } else {
+        SceneObject* pic = Under(item, "scale/pic");
+        skelObject = pic != nullptr && pic->GetTransform().ChildCount() > 0 ? &pic->GetTransform().Child(0)->Owner()
+                                                                            : nullptr;
+    }
+    auto* move = item->GetOrAddComponent<EnemyMove>();
+    move->Init(range, currentPos, Node(skelObject), speed, "walk", false);
 }
 
 Vec3 ScenePointEditor::GetNearPos(Vec3 pos, std::int32_t, std::vector<Vec3>& floorPoses) {

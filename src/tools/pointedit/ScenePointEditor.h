@@ -66,6 +66,12 @@ public:
     // from its rotation (TranTool::GetInspectorRotationValueMethod).
     float InspectorAngle(SceneObject* marker) const;
 
+    // Lets a monster or ship marker wander around currentPos (an EnemyMove on the marker):
+    // range (30, 0) and speed 1 in a sea scene, (20, 0) and 0.5 elsewhere, monsters 2 more in
+    // angle; a ship's skeleton is the first child of "scale/pic". Other types: nothing.
+    static void AddExploreNpcScript(SceneObject* item, PointType pointType, SceneObject* skelObject,
+                                    farsail::engine::Vec2 currentPos, bool isSea);
+
     // Write the markers back into the point file / the plain point file of the current
     // scene. Nothing without a marker map. Refused (nothing written) for a scene id that
     // is not decimal digits or a path outside the data folder.

@@ -16,6 +16,7 @@
 #include "common/TempDir.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
+#include "scene/EnemyMove.h"
 #include "scene/SceneData.h"
 #include "scene/SceneFixture.h"
 #include "scene/ScenePoint.h"
@@ -205,12 +206,52 @@ TEST_F(PointEditorTest, LayingOutMarkersByCountsPerFloor) {
     EXPECT_EQ(Texts(sp().editorPointData)[4], "0↕5⋚0#0#1");
     EXPECT_EQ(At(parent, "lv5/scale")->GetTransform().LocalPosition().z, -60);
 
+    // The marker of the editor's move key wanders; the others stand.
+    EXPECT_EQ(At(parent, "lv1")->GetComponent<EnemyMove>(), nullptr);
+    SceneMainData::editorMoveKey = "0↕2";
+    SceneObject* again = Make("again", world);
+    Make("scale", Make("marker", again));
+    editor.AddOneScenePoint(datas, again, PointType::sMonster, "小怪", ScenePointEditor::GetFloorHaveLen("0#3"), 2005);
+    SceneMainData::editorMoveKey.clear();
+    auto* wander = At(again, "lv2")->GetComponent<EnemyMove>();
+    ASSERT_NE(wander, nullptr);
+    EXPECT_EQ(At(again, "lv1")->GetComponent<EnemyMove>(), nullptr);
+    EXPECT_EQ(wander->runName, "walk");
+    EXPECT_FALSE(wander->isFollowRole);
+
     // Types above 6 take the base position plus their offset.
     const Vec3 base = SceneMainData::GetBasePos(2, 1, 1, floors);
     EXPECT_EQ(ScenePointEditor::GetEditorPos(PointType::sGround, false, 2, 1, 1, floors),
               Format(base.x + 2) + "#" + Format(base.y + 2) + "#1");
     EXPECT_EQ(ScenePointEditor::GetEditorPos(PointType::TimeCrack, true, 2, 1, 1, floors),
               Format(base.x) + "#" + Format(base.y + 3) + "#1");
+}
+
+TEST_F(PointEditorTest, WanderingMarkersByTypeAndSceneKind) {
+    struct Case {
+        PointType type;
+        bool sea;
+        bool wanders;
+        engine::Vec2 range;  // the walker keeps a fifth of it
+        float speed;
+    };
+    const Case cases[] = {
+        {PointType::sMonster, true, true, {30, 2}, 1},  {PointType::bMonster, false, true, {20, 2}, 0.5f},
+        {PointType::sShip, true, true, {30, 0}, 1},     {PointType::bShip, false, true, {20, 0}, 0.5f},
+        {PointType::sVortex, true, false, {}, 0},       {PointType::FishermanAndTimeBox, true, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SceneObject* marker = engine.Clone(*defaultOne, nullptr);
+        Make("ship", At(marker, "scale/pic"));
+        ScenePointEditor::AddExploreNpcScript(marker, c.type, At(marker, "scale/spine"), {3, 4}, c.sea);
+        auto* move = marker->GetComponent<EnemyMove>();
+        ASSERT_EQ(move != nullptr, c.wanders) << PointTypeEnumName(c.type);
+        if (!move) continue;
+        EXPECT_NEAR(move->range.x, c.range.x * 0.2f, 1e-4) << PointTypeEnumName(c.type);
+        EXPECT_NEAR(move->range.y, c.range.y * 0.2f, 1e-4) << PointTypeEnumName(c.type);
+        EXPECT_EQ(move->oldPos, (engine::Vec2{3, 4})) << PointTypeEnumName(c.type);
+        EXPECT_EQ(move->speed, c.speed) << PointTypeEnumName(c.type);
+    }
 }
 
 TEST_F(PointEditorTest, CountsTextAndNearestCandidates) {
