@@ -69,7 +69,9 @@ std::string SequentialRecord(const ExploreData& data, const TreeData::EptRecored
     if (!record || !pirate || !scene) {
         return {};
     }
-    const std::string place = pirate->name() + "(" + scene->name() + ":0,0)";
+    const auto [x, y] = ExploreData::PiratePoint(*pirate, one.SceneId());
+    const std::string place =
+        pirate->name() + "(" + scene->name() + ":" + farsail::Format(x) + "," + farsail::Format(y) + ")";
     std::string awards;
     if (auto merged = TranTool::ToRemovalAward(one.Awards())) {
         awards = TranTool::ToAwardStr(*merged);

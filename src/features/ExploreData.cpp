@@ -15,6 +15,7 @@
 #include "resources/AssetLoadOld.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "scene/ScenePoint.h"
 #include "scene/SceneSer.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/AwardData.h"
@@ -462,9 +463,7 @@ std::optional<RecordParts> ReadRecord(const TreeData::EptRecoredTempListone& one
                               : "scene row " + farsail::Format(one.SceneId())));
         return std::nullopt;
     }
-    // The pirate stands on no known point of the scene here: coordinates 0, 0.
-    const int32_t x = 0;
-    const int32_t y = 0;
+    const auto [x, y] = ExploreData::PiratePoint(*pirate, one.SceneId());
     RecordParts parts;
     parts.content = record->Content();
     parts.pirate = pirate;
@@ -473,6 +472,24 @@ std::optional<RecordParts> ReadRecord(const TreeData::EptRecoredTempListone& one
 }
 
 }  // namespace
+
+std::pair<int32_t, int32_t> ExploreData::PiratePoint(const Table::explore_pirate& pirate, int32_t sceneId) {
+    ScenePoint& points = ScenePoint::Instance();
+    const PointType type = points.GetPointTypeByTab(pirate.explore_scene_npc_type);
+    if (type == PointType::none) {
+        return {0, 0};
+    }
+    ScenePoint::Points all = points.GetScenePoint(sceneId, -1);
+    auto levels = all.find(type);
+    if (levels == all.end()) {
+        return {0, 0};
+    }
+    auto point = levels->second.find(pirate.Lv);
+    if (point == levels->second.end() || !point->second) {
+        return {0, 0};
+    }
+    return {static_cast<int32_t>(point->second->pointPos.x), static_cast<int32_t>(point->second->pointPos.y)};
+}
 
 std::string ExploreData::EptRecord(const TreeData::EptRecoredTempListone& oneRecord,
                                    const std::vector<std::string>& userName) const {

@@ -143,6 +143,9 @@ public:
     // The display text of one battle record for the given drinkers' names.
     std::string EptRecord(const TreeData::EptRecoredTempListone& oneRecord,
                           const std::vector<std::string>& userName) const;
+    // Where a record's pirate stands in a scene: the point of its npc type at its level in the
+    // scene's points, x and angle cut toward zero; (0, 0) when there is none.
+    static std::pair<int32_t, int32_t> PiratePoint(const Table::explore_pirate& pirate, int32_t sceneId);
     // Item names, "*", counts and ","; optional line breaks; the last "," turned into "。".
     std::string GetAwardsMsc(std::string_view awards, bool autoNewline) const;
     // The translated hero names of a record's hero list, each followed by ",".

@@ -23,6 +23,8 @@
 #include "ui/UIComponentTypes.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "scene/ScenePoint.h"
+#include "util/AssetSource.h"
 #include "tables/manager/TableMgr.h"
 #include "util/TimeTool.h"
 
@@ -357,6 +359,29 @@ TEST_F(ExploreRecordTest, NamesHoldingTokenLettersAreNotRewritten) {
     one.HeroList("1_100002");
     EXPECT_EQ(data().EptRecord(one, {"AHU"}),
               "在<color=#ff7679>HUD-A(海湾:0,0)</color>击败海盗\n获得宝箱*5。\n英雄Dan,队友AHU,伤害1250");
+}
+
+TEST_F(ExploreRecordTest, ThePlaceTakesThePiratesPointInTheScene) {
+    auto files = std::make_shared<MemoryAssetSource>();
+    PlatformService<AssetSource>::Install(files);
+    ScenePoint::Instance().clear();
+    scope.AddRowOf<Table::scene>(2006, {{"name", "远海"}, {"scene_type", "2"}});
+    scope.AddRowOf<Table::explore_scene_npc_type>(3, {{"EnumKey", "BossSeaMonster"}});
+    files->tables["monsterPoint2006"] = "2↕2_12.7#-4.9#1|2↕3_30#5#0";
+    struct Case {
+        int32_t lv;
+        std::string place;
+    };
+    for (const Case& c : std::vector<Case>{{2, "黑旗(远海:12,-4)"}, {3, "黑旗(远海:30,5)"}, {4, "黑旗(远海:0,0)"}}) {
+        auto row = Pirate(12, "黑旗", 3);
+        row->Lv = c.lv;
+        TreeData::EptRecoredTempListone one = Record(12);
+        one.SceneId(2006);
+        EXPECT_NE(data().EptRecord(one, {}).find("<color=#ff7679>" + c.place + "</color>"), std::string::npos)
+            << c.lv << ": " << data().EptRecord(one, {});
+    }
+    ScenePoint::Instance().clear();
+    PlatformService<AssetSource>::Reset();
 }
 
 TEST_F(ExploreRecordTest, MissingRowsGiveTheEmptyText) {
