@@ -6,8 +6,7 @@
 #include "triggers/StoryFixture.h"
 #include "triggers/StoryKinds.gen.h"
 #include "triggers/story/ReadyMsc.h"
-#include "triggers/story/SAIBackTrigger.h"
-#include "triggers/story/SetPosTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "util/TranTool.h"
 
 namespace farsail::testing {
