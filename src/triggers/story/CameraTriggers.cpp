@@ -65,8 +65,8 @@ void CameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<StoryAndAICore>&, f
                 return;
             }
             farsail::engine::Transform& t = w->GetTransform();
-            t.SetLocalPosition(Vec3(base.x + rangeX * x, t.LocalPosition().y, base.z + rangeZ * ys));
-            t.SetLocalEulerAngles(Vec3(base.angle + rangeY * y, 0, 0));
+            t.SetLocalPosition(Vec3(base.oldX + rangeX * x, t.LocalPosition().y, base.oldZ + rangeZ * ys));
+            t.SetLocalEulerAngles(Vec3(base.oldY + rangeY * y, 0, 0));
             cam->fieldOfView = f0 + rangeF * z;
             if (!turns) {
                 return;

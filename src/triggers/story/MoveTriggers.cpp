@@ -241,12 +241,12 @@ void SAIMoveToTrigger::CurveMove(const std::shared_ptr<StorySceneData>& moveData
             if (item == nullptr) {
                 return;
             }
-            item->GetTransform().SetLocalPosition(Vec3(old.x + rangeX * x, 0, old.z + rangeZ * z));
-            item->GetTransform().SetLocalEulerAngles(Vec3(old.angle + rangeY * y, 0, 0));
+            item->GetTransform().SetLocalPosition(Vec3(old.oldX + rangeX * x, 0, old.oldZ + rangeZ * z));
+            item->GetTransform().SetLocalEulerAngles(Vec3(old.oldY + rangeY * y, 0, 0));
             moveData->SetDir(rangeX < 0);
         },
         [self, moveData, old, rangeX, rangeY, rangeZ, isPlayer, callback](bool) {
-            const Vec3 reached(old.x + rangeX, old.angle + rangeY, old.z + rangeZ);
+            const Vec3 reached(old.oldX + rangeX, old.oldY + rangeY, old.oldZ + rangeZ);
             if (isPlayer && SceneMainData::OurItemPos) {
                 SceneMainData::OurItemPos->currentPos = Vec2(reached.x, reached.y);
             }

@@ -17,20 +17,15 @@
 #include <optional>
 
 #include "platform/engine/Math.h"
+#include "scene/SceneRecords.h"
 #include "triggers/StoryKinds.gen.h"
 
 class StoryAndAICore;
 class StorySceneData;
 
-// x, angle and z of an actor when a move first ran.
-struct OldPosData {
-    float x = 0;
-    float angle = 0;
-    float z = 0;
-};
-
 class SAIMoveToTrigger : public SAIMoveToTriggerParams {
 public:
+    // x, angle and z of the moving object when the move first ran (oldX, oldY, oldZ).
     std::optional<OldPosData> oldPosData;
 
     void Init(TriggerValues& values, bool isHaveChild) override { InitParams(values, isHaveChild); }

@@ -99,8 +99,8 @@ void SAIFlyTrigger::Launch(Template* prefab, Callback callback) {
     shown->GetTransform().SetLocalScale(Vec3(scale, scale, scale));
 
     Transform& c = carrier->GetTransform();
-    c.SetLocalPosition(Vec3(oldPosData->x + beginPosx, 0, beginPosz));
-    c.SetLocalEulerAngles(Vec3(oldPosData->angle + beginPosy, 0, 0));
+    c.SetLocalPosition(Vec3(oldPosData->oldX + beginPosx, 0, beginPosz));
+    c.SetLocalEulerAngles(Vec3(oldPosData->oldY + beginPosy, 0, 0));
     carrier->SetActive(true);
     c.SetLocalScale(Vec3(1, 1, 1));
     if (rotaTyle == "固定旋转") {
