@@ -130,6 +130,7 @@ protected:
     static std::shared_ptr<TriggerTen> Float(float value) {
         return std::make_shared<TriggerTen>("", "float", false, value, std::nullopt);
     }
+    static std::shared_ptr<TriggerTen> Int(int32_t value) { return std::make_shared<TriggerTen>("", "int", value); }
     static std::shared_ptr<TriggerTen> Bool(bool value) {
         return std::make_shared<TriggerTen>("", "bool", value, 0.0f, std::nullopt);
     }

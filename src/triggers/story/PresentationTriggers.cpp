@@ -150,20 +150,21 @@ void SAIFlyTrigger::Fly(const std::shared_ptr<StoryAndAICore>&, float delTime, c
     std::shared_ptr<CurveData> set = curveData ? curveData : std::make_shared<CurveData>();
     const Transform& t = carrier->GetTransform();
     const Vec3 start = LocalXAngleZ(t);
-    const Vec3 turn = t.LocalEulerAngles();
     const Vec3 range = endpos - start;
     const bool facing = rotaTyle == "朝向目标";
     auto self = std::static_pointer_cast<SAIFlyTrigger>(shared_from_this());
     farsail::engine::RoutineHandle co = set->ExcuteCurveMove(
         delTime,
-        [self, beginNode, endTran, start, turn, range, facing](float x, float y, float z, float) {
+        [self, beginNode, endTran, start, range, facing](float x, float y, float z, float) {
             SceneObject* object = beginNode.Get();
             if (object == nullptr) {
                 return;
             }
             Transform& c = object->GetTransform();
             c.SetLocalPosition(Vec3(start.x + range.x * x, 0, start.z + range.z * z));
-            c.SetLocalEulerAngles(Vec3(start.y + range.y * y, turn.y, turn.z));
+            // Only the angle about the drum's axis: a rotation curve turns the other two.
+            const Vec3 now = c.LocalEulerAngles();
+            c.SetLocalEulerAngles(Vec3(start.y + range.y * y, now.y, now.z));
             if (facing) {
                 self->LookAt(beginNode, endTran);
             }
