@@ -15,12 +15,6 @@ using farsail::engine::SceneObject;
 using farsail::engine::Vec3;
 using farsail::engine::ui::Camera;
 
-namespace {
-
-float RangeOf(const std::shared_ptr<CurveAsset>& track) { return track ? track->Range() : 0.0f; }
-
-}  // namespace
-
 // ------------------------------------------------------------------ 相机移动
 
 void CameraMoveTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>& runingData, Callback callback) {
@@ -40,9 +34,9 @@ void CameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<StoryAndAICore>&, f
     }
     oldPosData = base;
     std::shared_ptr<CurveData> set = curveData ? curveData : std::make_shared<CurveData>();
-    const float rangeX = beginPosx - RangeOf(set->sumCurveX);
-    const float rangeY = beginPosy - RangeOf(set->sumCurveY);
-    const float rangeZ = beginPosz - RangeOf(set->sumCurveYS);
+    const float rangeX = beginPosx - TrackRange(set->sumCurveX);
+    const float rangeY = beginPosy - TrackRange(set->sumCurveY);
+    const float rangeZ = beginPosz - TrackRange(set->sumCurveYS);
     const bool isUp = rangeY < 0;
     const bool turns = rangeY != 0;
     const int32_t floor = SceneMainData::FloorIndex();
@@ -53,7 +47,7 @@ void CameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<StoryAndAICore>&, f
     }
     Ref<Camera> camera = Camera::Main();
     const float f0 = camera.Get() != nullptr ? camera.Get()->fieldOfView : 0.0f;
-    const float rangeF = RangeOf(set->sumCurveZ);
+    const float rangeF = TrackRange(set->sumCurveZ);
     Ptr self = shared_from_this();
     farsail::engine::RoutineHandle co = set->ExcuteCurveMove(
         delTime,

@@ -32,6 +32,8 @@ std::shared_ptr<StorySceneData> StoryActor(const std::string& name) {
     return core ? core->GetStoryData(core->OnRootIndex, name) : nullptr;
 }
 
+float TrackRange(const std::shared_ptr<CurveAsset>& track) { return track ? track->Range() : 0.0f; }
+
 namespace {
 
 // Switches the drum component (its camera follows the walk) on or off.
@@ -60,8 +62,6 @@ Vec3 LocalPlace(const StorySceneData& actor) {
     }
     return Vec3(actor.currentPos3.x, actor.currentPos3.y, actor.currentPos3.z);
 }
-
-float RangeOf(const std::shared_ptr<CurveAsset>& track) { return track ? track->Range() : 0.0f; }
 
 }  // namespace
 
@@ -148,8 +148,8 @@ void SAIMoveToTrigger::RouteMove(const std::shared_ptr<StorySceneData>& moveData
     view->isPlayer = true;
     view->storymoveSpeed = curveData ? curveData->time : 1.0f;
 
-    const Vec2 end(toData->currentPos3.x + (curveData ? RangeOf(curveData->sumCurveX) : 0.0f),
-                   toData->currentPos3.y + (curveData ? RangeOf(curveData->sumCurveY) : 0.0f));
+    const Vec2 end(toData->currentPos3.x + (curveData ? TrackRange(curveData->sumCurveX) : 0.0f),
+                   toData->currentPos3.y + (curveData ? TrackRange(curveData->sumCurveY) : 0.0f));
     auto self = std::static_pointer_cast<SAIMoveToTrigger>(shared_from_this());
     auto state = std::make_shared<int>(0);  // 0 walking, 1 arrived, 2 given up
     std::weak_ptr<ItemPosData> weakView = view;
@@ -226,9 +226,9 @@ void SAIMoveToTrigger::CurveMove(const std::shared_ptr<StorySceneData>& moveData
     std::shared_ptr<CurveData> set = curveData ? curveData : std::make_shared<CurveData>();
     const Vec3 there = LocalPlace(*toData);
     const OldPosData old = *oldPosData;
-    const float rangeX = RangeOf(set->sumCurveX) + (there.x - here.x);
-    const float rangeY = RangeOf(set->sumCurveY) + (there.y - here.y);
-    const float rangeZ = (there.z - here.z) - RangeOf(set->sumCurveZ);
+    const float rangeX = TrackRange(set->sumCurveX) + (there.x - here.x);
+    const float rangeY = TrackRange(set->sumCurveY) + (there.y - here.y);
+    const float rangeZ = (there.z - here.z) - TrackRange(set->sumCurveZ);
     if (moveData->isSkel) {
         RunAnimation(*moveData, aniName, PlaySpeed);
     }

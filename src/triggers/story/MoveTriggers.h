@@ -20,6 +20,7 @@
 #include "scene/SceneRecords.h"
 #include "triggers/StoryKinds.gen.h"
 
+class CurveAsset;
 class StoryAndAICore;
 class StorySceneData;
 
@@ -85,3 +86,5 @@ public:
 // The actor `name` of the running story's current step; null when there is none (also
 // without a running story).
 std::shared_ptr<StorySceneData> StoryActor(const std::string& name);
+// The range of a curve track; 0 for a track that is absent.
+float TrackRange(const std::shared_ptr<CurveAsset>& track);

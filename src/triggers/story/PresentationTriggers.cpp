@@ -35,8 +35,6 @@ using farsail::skeleton::TrackEntry;
 
 namespace {
 
-float RangeOf(const std::shared_ptr<CurveAsset>& track) { return track ? track->Range() : 0.0f; }
-
 Vec3 LocalXAngleZ(const Transform& t) {
     return Vec3(t.LocalPosition().x, t.LocalEulerAngles().x, t.LocalPosition().z);
 }
@@ -108,8 +106,8 @@ void SAIFlyTrigger::Launch(Template* prefab, Callback callback) {
     }
     std::shared_ptr<CurveData> set = curveData ? curveData : std::make_shared<CurveData>();
     const Vec3 there = LocalXAngleZ(toItem->GetTransform());
-    const Vec3 endpos(there.x + RangeOf(set->sumCurveX), there.y + RangeOf(set->sumCurveY),
-                      there.z + RangeOf(set->sumCurveZ));
+    const Vec3 endpos(there.x + TrackRange(set->sumCurveX), there.y + TrackRange(set->sumCurveY),
+                      there.z + TrackRange(set->sumCurveZ));
     const Node carrierRef(carrier);
     const Node endRef(toItem);
     std::shared_ptr<StoryAndAICore> core = Score();
@@ -201,7 +199,7 @@ void SAIFlyTrigger::LookAt(const Node& beginNode, const Node& end) {
     const Vec3 from = object->GetTransform().Position();
     Vec3 to = target->GetTransform().Position();
     if (curveData) {
-        to = to + Vec3(RangeOf(curveData->sumCurveX), RangeOf(curveData->sumCurveY), 0);
+        to = to + Vec3(TrackRange(curveData->sumCurveX), TrackRange(curveData->sumCurveY), 0);
     }
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
