@@ -2,6 +2,7 @@
 // of every follow and the missing follower.
 #include "triggers/StoryStageFixture.h"
 #include "triggers/story/FollowTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 
 namespace farsail::testing {
 namespace {
@@ -142,7 +143,12 @@ TEST_F(FollowTriggers, AChainTrailsTheFirstFollowerAndEveryFollowerIdlesAfterThe
     b->FollowSomeOne(first);
     EXPECT_EQ(SceneMainData::FollowIEs.size(), 3u);
 
-    StoryAndAISystem::Instance().StopFollow();
+    // The next move stops every follow first (here one whose actors are missing).
+    TriggerValues moveValues;
+    moveValues["begin"] = Text("nobody");
+    int reports = 0;
+    Made<SAIMoveToTrigger>(moveValues)->Execute(nullptr, Counter(reports));
+    EXPECT_EQ(reports, 1);
     EXPECT_TRUE(SceneMainData::FollowIEs.empty());
     EXPECT_EQ(Playing(*second), "idle");
     const float stoppedAt = second->currentPos3.x;
