@@ -290,9 +290,9 @@ def gen_source(kinds, blocks):
         out.append("    IsHaveChild = isHaveChild;\n")
         if b["read"]:
             out.append("    MergeDefaults(values, ValuesDefault());\n")
-            out.append("    for (const auto& [key, param] : values) {\n        if (!param) {\n            continue;\n        }\n")
+            out.append("    for (const auto& [paramKey, param] : values) {\n        if (!param) {\n            continue;\n        }\n")
             out.append("        const TriggerTen& p = *param;\n")
-            branches = ["if (key == %s) {\n            %s\n        }" % (cstr(p["key"]), read_statement(p))
+            branches = ["if (paramKey == %s) {\n            %s\n        }" % (cstr(p["key"]), read_statement(p))
                         for p in b["params"] if p["rule"] != "-"]
             out.append("        " + " else ".join(branches) + "\n")
             out.append("    }\n")
