@@ -173,6 +173,7 @@ TEST_F(StoryKinds, TheKindTableListsTheTwentyTwoKindsAndRegistersTheBuiltOnes) {
         order.push_back(name);
     }
     EXPECT_EQ(order, registered);
+    EXPECT_EQ(order, expected) << "every kind's class is complete, so all 22 register";
     EXPECT_EQ(std::string(SceneReadyTrigger::note), "场景准备");
     EXPECT_EQ(std::string(ReadyMsc::note), "补充");
 }
