@@ -488,7 +488,7 @@ void SceneSer::CheckInBackByUnionPkMain() {
 }
 
 void SceneSer::CheckInBackByUnionWarMian() {
-    if (ExploreData::Instance().WatchType == -2 && UnionData::Instance().curUnionWarState != 1) {
+    if (ExploreData::Instance().WatchType == -2 && UnionData::Instance().curUnionWarState() != tableMenu::union_war_time::SignUp1) {
         UIManager::OpenUI("UIAceBattleMain", "");
     }
 }
