@@ -251,35 +251,41 @@ std::string UnionData::GetLimitsPosName(tableMenu::union_permission demand) cons
 
 // ---- window gates
 
-void UnionData::OpenUnionResponListTip() {
-    ProtoCenter::Union_Enter([] {
+namespace {
+
+// "Union/Enter", then (unless the union unlock is closed, which shows its hint) the
+// relation to unions recomputed and handed to `next`.
+void EnterThen(std::function<void(UnionStates)> next) {
+    ProtoCenter::Union_Enter([next = std::move(next)] {
         if (!UnLockMgr::IsUIOpenSystem(kUnionUnlock)) {
             ShowUnionLock();
             return;
         }
         UnionData& self = UnionData::Instance();
         self.InitCurUnionStates();
-        switch (self.unionStates) {
+        next(self.unionStates);
+    });
+}
+
+}  // namespace
+
+void UnionData::OpenUnionResponListTip() {
+    EnterThen([](UnionStates state) {
+        switch (state) {
             case UnionStates::NoUnion:
             case UnionStates::Responding:
             case UnionStates::Applying:
                 ProtoCenter::Union_CreateingList([] { UIManager::OpenTip("UIUnionResponTip"); });
                 break;
             default:
-                ShowCurUnionState(static_cast<std::int32_t>(self.unionStates));
+                ShowCurUnionState(static_cast<std::int32_t>(state));
         }
     });
 }
 
 void UnionData::OpenUnionCreateTip() {
-    ProtoCenter::Union_Enter([] {
-        if (!UnLockMgr::IsUIOpenSystem(kUnionUnlock)) {
-            ShowUnionLock();
-            return;
-        }
-        UnionData& self = UnionData::Instance();
-        self.InitCurUnionStates();
-        switch (self.unionStates) {
+    EnterThen([](UnionStates state) {
+        switch (state) {
             case UnionStates::NoUnion:
                 UIManager::OpenTip("UIUnionCreateTip");
                 break;
@@ -287,7 +293,7 @@ void UnionData::OpenUnionCreateTip() {
                 ProtoCenter::Union_CheckMyCreateUnion([] { UIManager::OpenTip("UIUnionWaitTip"); });
                 break;
             default:
-                ShowCurUnionState(static_cast<std::int32_t>(self.unionStates));
+                ShowCurUnionState(static_cast<std::int32_t>(state));
         }
     });
 }

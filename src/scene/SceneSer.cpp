@@ -4,6 +4,7 @@
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/ExploreData.h"
+#include "features/SceneFeast.h"
 #include "features/UnionData.h"
 #include "boot/Launch.h"
 #include "platform/engine/Engine.h"
@@ -271,6 +272,7 @@ void SceneSer::Init(const Node&, const Node& serNpcParent, std::int32_t sceneId)
             return true;
         },
         {});
+    SceneFeast::Instance().Init();
 }
 
 void SceneSer::SetUpTrf(const Node& serNpcParent, const Node& buildParent) {

@@ -11,6 +11,9 @@
 #include "data/AllValueData.h"
 #include "data/CacheData.h"
 #include "features/CrossAreaAccessor.h"
+#include "data/generated/TreeData.gen.h"
+#include "features/SceneFeast.h"
+#include "features/UnionData.h"
 #include "features/bag/ItemMgrMain.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/badges/HotCenter.h"
@@ -150,6 +153,10 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     auto values = AllValueData::Shared();
     auto server = ServerMono::Shared();
     auto profiles = CacheData::Shared();
+    auto unions = UnionData::Shared();
+    unions->SetUnion({std::make_shared<TreeData::Unionsone>()});
+    auto feast = SceneFeast::Shared();
+    feast->talks.insert_or_assign(12, true);
     // Destroyed components.
     Ref<MonoTool> scheduler(&MonoTool::Instance());
     Ref<GameMono> toolbox(&GameMono::Instance());
@@ -183,6 +190,10 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     EXPECT_NE(TableCache::Shared(), cache);
     EXPECT_EQ(AllValueData::Shared(), values);
     EXPECT_EQ(ServerMono::Shared(), server);
+    EXPECT_EQ(UnionData::Shared(), unions);
+    EXPECT_EQ(UnionData::Instance().dic.size(), 1u) << "the union cache carries over";
+    EXPECT_EQ(SceneFeast::Shared(), feast);
+    EXPECT_EQ(SceneFeast::Instance().talks.size(), 1u);
     EXPECT_EQ(CacheData::Shared(), profiles);
     for (bool gone : {scheduler == nullptr, toolbox == nullptr, words == nullptr, music == nullptr, host == nullptr,
                       preload == nullptr}) {
