@@ -332,24 +332,8 @@ class FeastSeatTest : public FeastTest {
 protected:
     void SetUp() override {
         FeastTest::SetUp();
-        SceneMainData::isInGamePlaying = true;
-        SceneMainData::isPicking = false;
-        SceneMainData::FindingCallBack = nullptr;
-        SceneMainData::OurPlayerMoveCo = {};
-        UIManager::OpenUIName = "UIMain";
-        SceneObject* camObj = Make("camera");
-        auto* cam = camObj->AddComponent<engine::ui::Camera>();
-        cam->SetMain(true);
-        SceneMainData::MainCamera = cam;
-        SceneObject* world = Make("world", Make("scene"));
-        SceneObject* terrain = Make("terrain", world);
-        Make("a", terrain);
-        Make("floor", Make("b", terrain));
-        world->AddComponent<SceneMove>();
+        BuildWalkWorld();
         player = SceneMainData::OurItemPos;
-        player->item = Make("player", world);
-        player->speedX = 10;
-        player->speedY = 10;
         player->findMinDis = 1;
         SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, -40, 40}, 60, {}, 40)});
         SceneMainData::SetOnFloorData(0);
