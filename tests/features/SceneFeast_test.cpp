@@ -346,12 +346,7 @@ protected:
         Answer("Feast/FeastBucketList");
     }
     void TearDown() override {
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
-        SceneMainData::OurPlayerMoveCo = {};
-        SceneMainData::FindingCallBack = nullptr;
-        SceneMainData::isInGamePlaying = false;
-        SceneMainData::MainCamera = nullptr;
-        UIManager::OpenUIName.clear();
+        EndWalkWorld(finder);
         FeastTest::TearDown();
     }
     void WalkOut() {

@@ -37,12 +37,7 @@ protected:
         player->currentPos = Vec2{0, 20};
     }
     void TearDown() override {
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
-        SceneMainData::OurPlayerMoveCo = {};
-        SceneMainData::FindingCallBack = nullptr;
-        SceneMainData::isInGamePlaying = false;
-        SceneMainData::MainCamera = nullptr;
-        UIManager::OpenUIName.clear();
+        EndWalkWorld(finder);
         finder->PlayerFindingOverEvent = nullptr;
         finder->isHaveCacheEnd = false;
         SceneTest::TearDown();

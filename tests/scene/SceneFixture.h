@@ -11,6 +11,7 @@
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "scene/PathFinding.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
 #include "ui/UIManager.h"
@@ -118,6 +119,15 @@ protected:
         player->speedX = 10;
         player->speedY = 10;
         return move;
+    }
+    // Undoes BuildWalkWorld after a case: the player's walk stopped on `finder`.
+    static void EndWalkWorld(PathFinding* finder) {
+        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        SceneMainData::OurPlayerMoveCo = {};
+        SceneMainData::FindingCallBack = nullptr;
+        SceneMainData::isInGamePlaying = false;
+        SceneMainData::MainCamera = nullptr;
+        UIManager::OpenUIName.clear();
     }
 };
 
