@@ -12,7 +12,7 @@
 #include "data/TreeJson.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/TaskDataMain.h"
 #include "features/tasks/TaskTree.h"
 #include "platform/engine/Log.h"

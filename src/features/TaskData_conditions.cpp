@@ -4,7 +4,7 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/tasks/TaskDataMain.h"
 #include "features/tasks/TaskTree.h"

@@ -2,7 +2,7 @@
 // tab conditions of story content (see TaskData.h).
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/tasks/TaskTree.h"
 #include "platform/engine/Log.h"

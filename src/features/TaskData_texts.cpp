@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 #include "features/TaskData.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/tasks/EnmuTool.h"

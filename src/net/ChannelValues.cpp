@@ -7,7 +7,7 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "scene/SceneMainData.h"
 #include "util/NumberFormat.h"
 

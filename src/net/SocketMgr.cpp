@@ -13,7 +13,7 @@
 #include <rapidjson/writer.h>
 
 #include "data/AllValueData.h"
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "net/ServerMono.h"
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"

@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "boot/Launch.h"
-#include "features/GuideMgr.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/GuideMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetLoadOld.h"
 #include "scene/ItemPosData.h"

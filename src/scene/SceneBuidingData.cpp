@@ -1,6 +1,6 @@
 #include "scene/SceneBuidingData.h"
 
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "scene/ItemPosData.h"

@@ -6,7 +6,7 @@
 #include "data/ProtoCenter.h"
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/ExploreData.h"
+#include "features/world/ExploreData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/PathFinding.h"

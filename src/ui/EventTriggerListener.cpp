@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"

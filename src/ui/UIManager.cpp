@@ -4,9 +4,9 @@
 
 #include "boot/GameRuningData.h"
 #include "boot/Launch.h"
-#include "features/GuideManager.h"
-#include "features/GuideMgr.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/GuideManager.h"
+#include "features/guides/GuideMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"

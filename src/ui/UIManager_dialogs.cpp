@@ -13,7 +13,7 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_OurTemp.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/ExploreData.h"
+#include "features/world/ExploreData.h"
 #include "net/CheckNetWorkLog.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"

@@ -17,7 +17,7 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "platform/base/Json.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Renderers.h"

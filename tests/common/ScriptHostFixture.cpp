@@ -10,7 +10,7 @@
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Bundle.h"
 #include "platform/script/NativeRegistry.h"
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 #include "scene/SceneMainData.h"
 #include "triggers/MainStoyrMgr.h"
 #include "ui/UIManager.h"

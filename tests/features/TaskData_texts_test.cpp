@@ -5,7 +5,7 @@
 
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 #include "features/tasks/TaskFixture.h"
 #include "util/ColorTool.h"
 

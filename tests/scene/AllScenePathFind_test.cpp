@@ -9,7 +9,7 @@
 #include "common/MemoryBundles.h"
 #include "common/ScriptHostFixture.h"
 #include "common/Toasts.h"
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 #include "platform/base/PlatformService.h"
 #include "scene/AllScenePathFind.h"
 #include "scene/PathFinding.h"

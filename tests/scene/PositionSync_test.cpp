@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/CacheData.h"
-#include "features/SceneFeast.h"
+#include "features/world/SceneFeast.h"
 #include "platform/engine/Renderers.h"
 #include "net/NetFixture.h"
 #include "scene/ItemPosData.h"

@@ -7,7 +7,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "resources/MusicMgr.h"

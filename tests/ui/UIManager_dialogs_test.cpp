@@ -5,7 +5,7 @@
 
 #include "data/generated/TreeData_OurTemp.gen.h"
 #include "data/generated/TreeData_SerBack.gen.h"
-#include "features/ExploreData.h"
+#include "features/world/ExploreData.h"
 #include "net/GameServerNetwork.h"
 #include "ui/WindowFixture.h"
 #include "ui/widgets/HorseLampCity.h"

@@ -17,7 +17,7 @@
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotCenter.h"
 #include "features/badges/HotRote.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"

@@ -10,7 +10,7 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"

@@ -8,7 +8,7 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/badges/HotRote.h"
 #include "tables/rows/AwardData.h"
 #include "tables/rows/Rows.gen.h"

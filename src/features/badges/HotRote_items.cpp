@@ -9,7 +9,7 @@
 
 #include "boot/Config.h"
 #include "data/generated/TreeData_Our.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
 #include "tables/rows/Rows.gen.h"

@@ -8,8 +8,8 @@
 
 #include "data/DataCenterTool.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
-#include "features/ExploreData.h"
-#include "features/UnLockMgr.h"
+#include "features/world/ExploreData.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
 #include "scene/SceneMainData.h"

@@ -11,7 +11,7 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/activity/ActivityTimer.h"
 #include "features/badges/HotRote.h"
 #include "scene/SceneMainData.h"

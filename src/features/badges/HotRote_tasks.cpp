@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "features/TaskData.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
 #include "features/tasks/TaskType.h"

@@ -9,7 +9,7 @@
 
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
-#include "features/GuideManager.h"
+#include "features/guides/GuideManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"

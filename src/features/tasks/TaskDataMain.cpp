@@ -4,7 +4,7 @@
 #include <set>
 
 #include "data/generated/TreeData_Our.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/TaskData.h"
 #include "features/tasks/TaskTree.h"

@@ -13,7 +13,7 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
-#include "features/UnionData.h"
+#include "features/world/UnionData.h"
 #include "features/badges/HotCenter.h"
 #include "features/badges/HotRote.h"
 #include "net/GameServerNetwork.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/MemoryBundles.h"
-#include "features/GuideManager.h"
+#include "features/guides/GuideManager.h"
 #include "features/heroes/HeroFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"

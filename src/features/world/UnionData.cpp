@@ -1,4 +1,4 @@
-#include "features/UnionData.h"
+#include "features/world/UnionData.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Log.h"
 #include "resources/SkelLoad.h"
 #include "scene/PathFinding.h"

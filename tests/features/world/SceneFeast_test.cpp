@@ -1,6 +1,6 @@
 // The banquet hall on the engine stand-in: a fixture hall of ten cups and a board, the
 // banquet requests answered by the test, the drinking bars and the seat walk.
-#include "features/SceneFeast.h"
+#include "features/world/SceneFeast.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "common/FakeClock.h"
 #include "common/LookupsScope.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/UnionData.h"
+#include "features/world/UnionData.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneRecords.h"

@@ -7,13 +7,13 @@
 // [SECTION] binding and advancing
 // [SECTION] mask rule and quit dialog
 // [SECTION] re-login reset
-#include "features/GuideManager.h"
+#include "features/guides/GuideManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "features/GuideManager_rules.h"
+#include "features/guides/GuideManager_rules.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/GuideManager.h"
-#include "features/GuideManager_rules.h"
+#include "features/guides/GuideManager.h"
+#include "features/guides/GuideManager_rules.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"

@@ -1,5 +1,5 @@
 // The union keeper: the record cache and its fetch, membership and position rights.
-#include "features/UnionData.h"
+#include "features/world/UnionData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 
 #include <algorithm>
 #include <climits>

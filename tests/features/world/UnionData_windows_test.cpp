@@ -4,7 +4,7 @@
 
 #include "common/QueuedRequests.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/UnionData.h"
+#include "features/world/UnionData.h"
 #include "net/GameServerNetwork.h"
 #include "ui/WindowFixture.h"
 

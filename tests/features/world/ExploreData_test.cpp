@@ -1,4 +1,4 @@
-#include "features/ExploreData.h"
+#include "features/world/ExploreData.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "common/MemoryBundles.h"
 #include "common/QueuedRequests.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "net/GameServerNetwork.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "features/ExploreData.h"
+#include "features/world/ExploreData.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "data/ProtoCenter.h"
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/ui/RectTransform.h"

@@ -4,7 +4,7 @@
 // [SECTION] markers
 // [SECTION] chains
 // [SECTION] playing one marker
-#include "features/GuideMgr.h"
+#include "features/guides/GuideMgr.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "data/LocalState.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"

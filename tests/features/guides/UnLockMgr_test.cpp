@@ -6,7 +6,7 @@
 
 #include "common/QueuedRequests.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/TaskFixture.h"
 #include "net/GameServerNetwork.h"
 #include "ui/UIManager.h"

@@ -1,4 +1,4 @@
-#include "features/GuideManager_rules.h"
+#include "features/guides/GuideManager_rules.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"

@@ -2,7 +2,7 @@
 // special presses, scene steps, the arrow row, the hand slide and the description fit.
 #include <gtest/gtest.h>
 
-#include "features/GuideFixture.h"
+#include "features/guides/GuideFixture.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
 #include "ui/widgets/NewImage.h"

@@ -1,4 +1,4 @@
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/SilentScripts.h"
-#include "features/GuideManager.h"
-#include "features/GuideMgr.h"
+#include "features/guides/GuideManager.h"
+#include "features/guides/GuideMgr.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/EventSystem.h"

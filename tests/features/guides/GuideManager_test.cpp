@@ -2,7 +2,7 @@
 // for new windows, the mask rule and the quit dialog.
 #include <gtest/gtest.h>
 
-#include "features/GuideFixture.h"
+#include "features/guides/GuideFixture.h"
 #include "util/Utf16.h"
 
 namespace farsail::testing {

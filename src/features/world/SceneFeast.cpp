@@ -1,4 +1,4 @@
-#include "features/SceneFeast.h"
+#include "features/world/SceneFeast.h"
 
 #include <algorithm>
 #include <cmath>
