@@ -16,7 +16,7 @@
 
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/CrossAreaAccessor.h"
+#include "features/world/CrossAreaAccessor.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
-#include "features/UnLockMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "platform/base/PlatformService.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"

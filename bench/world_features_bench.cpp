@@ -12,7 +12,7 @@
 #include "AlternatingPair.h"
 #include "common/LookupsScope.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/ExploreData.h"
+#include "features/world/ExploreData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
