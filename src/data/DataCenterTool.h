@@ -16,10 +16,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boot/Config.h"
 #include "tables/TableDict.h"
 #include "util/NumberFormat.h"
+
+namespace Table {
+struct union_lv;
+}
 
 // One handbook entry as the handbook windows show it.
 class HandbookItem {
@@ -94,8 +100,32 @@ public:
     // The node `id` of tab `tab` is 1 while the player owns the item `id`.
     static void CheckPicExploreStatus(std::int32_t id, std::int32_t tab);
 
+    // ---- union task badges (HotRote::PicUnionTaskTree: "0" build tasks, "1" growth tasks)
+    // Over a mission record (`time` reads its last refresh, `tasks` its task map, `state`
+    // a task's state) for child `childId`: the child's subtree is zeroed once the day's
+    // tasks of that kind are used up (BuildTimes / GrouthTaskTimes of the union's level);
+    // otherwise the root is raised while the missions were last refreshed before today (or
+    // never, in a union); otherwise the root is 0 and each task's node (added when missing)
+    // is 1 while its state is 0. Nothing changes while the record of the player's union
+    // (its level) is not cached.
+    template <class Node, class Time, class Tasks, class State>
+    static void CheckPicUnionTask(const Node& node, Time time, Tasks tasks, State state, const std::string& childId) {
+        std::vector<std::pair<std::string, bool>> open;
+        if (const auto& map = tasks(node)) {
+            for (const auto& [key, task] : *map) {
+                open.emplace_back(key, task && state(*task) == 0);
+            }
+        }
+        SetPicUnionTask(time(node), open, childId);
+    }
+    // The union_lv row of the player's union; null without a union, while its record is
+    // not cached, or when the table lacks its level.
+    static std::shared_ptr<Table::union_lv> GetMyUnionLv();
+
 private:
     static void AddPicExploreNode(std::int32_t tab, std::int32_t id);
     static bool ExploreBadgesOpen();
     static void SetPicExploreState(std::int32_t tab, std::string_view key, bool collected);
+    static void SetPicUnionTask(std::int64_t time, const std::vector<std::pair<std::string, bool>>& open,
+                                const std::string& childId);
 };

@@ -1,8 +1,13 @@
-// DataCenterTool: the exploration handbook's badge nodes.
+// DataCenterTool: the badge nodes of the exploration handbook and of the union tasks.
 #include <string>
 
+#include "data/AllValueData.h"
 #include "data/DataCenterTool.h"
+#include "data/generated/TreeData_All.gen.h"
+#include "data/generated/TreeData_Our.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "features/UnLockMgr.h"
+#include "features/UnionData.h"
 #include "features/badges/HotRote.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
@@ -52,5 +57,50 @@ void DataCenterTool::CheckPicExploreStatus(std::int32_t id, std::int32_t tab) {
     }
     if (HotRote::Tree node = HotRote::NodeAt(Tab(tab), {farsail::Format(id)})) {
         node->hotNum(TextTool::GetItemNum(id) > 0 ? 1 : 0);
+    }
+}
+
+std::shared_ptr<Table::union_lv> DataCenterTool::GetMyUnionLv() {
+    UnionData& unions = UnionData::Instance();
+    const std::string id = unions.myUnionId();
+    if (id.empty() || unions.dic.find(id) == unions.dic.end()) {
+        return nullptr;
+    }
+    return TableCache::Instance().union_lvTable()->Get(unions.myUnionData()->Lv());
+}
+
+void DataCenterTool::SetPicUnionTask(std::int64_t time, const std::vector<std::pair<std::string, bool>>& open,
+                                     const std::string& childId) {
+    const auto& root = AllValueData::Instance().rootData;
+    HotRote::Tree tasks = HotRote::Instance().PicUnionTaskTree;
+    std::shared_ptr<Table::union_lv> level = GetMyUnionLv();
+    if (!root || !tasks) {
+        return;
+    }
+    if (!level) {
+        farsail::engine::Log::Warning("DataCenterTool.CheckPicUnionTask: the union's level is not known; tasks " +
+                                      childId + " left as they are");
+        return;
+    }
+    const auto& mission = root->Our()->Mission();
+    const bool usedUp = (childId == "0" && mission->UBMissions()->Times() >= level->BuildTimes) ||
+                        (childId == "1" && mission->UMMissions()->Times() >= level->GrouthTaskTimes);
+    if (usedUp) {
+        tasks->RemoveTree(childId);
+        return;
+    }
+    const std::int64_t dayStart = root->All()->Global()->RefreshTime() - 86400;
+    if (time < dayStart || (time == 0 && UnionData::Instance().HaveUnion())) {
+        tasks->hotNum(1);
+        return;
+    }
+    tasks->hotNum(0);
+    HotRote::Tree child = tasks->Child(childId);
+    if (!child) {
+        return;
+    }
+    for (const auto& [key, isOpen] : open) {
+        child->AddTree(key);
+        child->Child(key)->hotNum(isOpen ? 1 : 0);
     }
 }

@@ -743,7 +743,11 @@ std::optional<std::string> TreeJson::ReadStringLiteral(std::string_view json) {
         return std::nullopt;
     }
     LiteralHandler handler;
+    // The encoding check takes every byte a lead byte announces before it looks at them, so
+    // a sequence cut short by the closing quote would read past the terminator: the padding
+    // keeps those reads inside the buffer (a zero byte is never a continuation byte).
     std::string buffer(json);
+    buffer.append(3, '\0');
     rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;

@@ -1,9 +1,15 @@
 #include "features/UnionData.h"
 
+#include <optional>
+
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "util/NumberFormat.h"
+#include "util/StringTool.h"
 
 namespace {
 
@@ -79,4 +85,56 @@ std::shared_ptr<TreeData::Unionsone> UnionData::GetUnion(const std::string& unio
     placeholder->Key(unionId);
     placeholder->Lv(1);
     return placeholder;
+}
+
+std::string UnionData::myUnionId() const {
+    TreeData::Root* root = Tree();
+    return root != nullptr ? root->All()->Union()->MyUnionId() : std::string();
+}
+
+bool UnionData::HaveUnion() const {
+    return !myUnionId().empty();
+}
+
+std::shared_ptr<TreeData::Unionsone> UnionData::myUnionData() const {
+    return GetUnion(myUnionId());
+}
+
+namespace {
+
+// The lowest-ranking position allowed `demand`, or nullopt (logged) without its row.
+std::optional<int32_t> AllowedPosition(tableMenu::union_permission demand) {
+    const int32_t id = static_cast<int32_t>(demand);
+    auto row = TableCache::Instance().union_permissionTable()->Get(id);
+    if (!row) {
+        farsail::engine::Log::Error("union_permission: no row " + farsail::Format(id));
+        return std::nullopt;
+    }
+    return row->union_member_type;
+}
+
+}  // namespace
+
+bool UnionData::GetLimits(tableMenu::union_permission demand, std::int32_t indexPos) const {
+    TreeData::Root* root = Tree();
+    const int32_t pos = root != nullptr ? root->All()->Union()->Pos() : 0;
+    if (pos == 0) {
+        return false;
+    }
+    std::optional<int32_t> allowed = AllowedPosition(demand);
+    return allowed && pos <= *allowed && (indexPos == 0 || pos < indexPos);
+}
+
+std::string UnionData::GetLimitsPosName(tableMenu::union_permission demand) const {
+    std::optional<int32_t> allowed = AllowedPosition(demand);
+    if (!allowed) {
+        return {};
+    }
+    std::vector<std::string> names;
+    for (const auto& [id, row] : *TableCache::Instance().union_member_typeTable()) {
+        if (id <= *allowed) {
+            names.push_back(row->name());
+        }
+    }
+    return StringTool::Join(StringTool::ChangeTextStr("和"), names, [](const std::string& name) { return name; });
 }

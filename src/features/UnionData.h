@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/OrderedMap.h"
 
 namespace TreeData {
@@ -35,4 +36,21 @@ public:
     // The cached record, or a placeholder that is not stored (Key the id, level 1, the
     // rest empty or 0).
     std::shared_ptr<TreeData::Unionsone> GetUnion(const std::string& unionId) const;
+
+    // The player's union id (All.Union.MyUnionId); empty without a union or a data tree.
+    std::string myUnionId() const;
+    // The player has a union: myUnionId is not empty.
+    bool HaveUnion() const;
+    // GetUnion(myUnionId): never absent, a level-1 placeholder when not cached.
+    std::shared_ptr<TreeData::Unionsone> myUnionData() const;
+
+    // The player's union position (All.Union.Pos, 0 none, smaller ranks higher) may do
+    // `demand`: it is not 0, not beyond the union_member_type of the union_permission row,
+    // and, when `indexPos` is not 0, ranks above `indexPos`. A missing row allows nothing
+    // (logged).
+    bool GetLimits(tableMenu::union_permission demand, std::int32_t indexPos) const;
+    // The translated names of the positions allowed `demand` (union_member_type rows in
+    // table order whose id is at most the permission's union_member_type), joined by the
+    // translated "和"; empty when none qualifies or the permission row is missing.
+    std::string GetLimitsPosName(tableMenu::union_permission demand) const;
 };

@@ -57,6 +57,17 @@ void NpcWalker::PlayOnce(const std::string& name) {
     state->SetAnimation(0, name, true);
 }
 
+void NpcWalker::ResetNum() {
+    isInit = false;
+    num = kCycle;
+    farsail::engine::Ref<NpcWalker> self(this);
+    MonoTool::Instance().Wait(2.0f, [self] {
+        if (NpcWalker* walker = self.Get()) {
+            walker->isInit = true;
+        }
+    });
+}
+
 float NpcWalker::DrawSpeed() const { return Engine::Get().Random().Range(beginSpeed, endSpeed); }
 
 void NpcWalker::PlaceObject(Vec2 p) {
@@ -162,17 +173,6 @@ void NpcSceneMove::SetDir(bool isLeft) {
     if (farsail::engine::SceneObject* object = skel.Get()) {
         object->GetTransform().SetLocalScale(isLeft ? skelDifscale : skelscale);
     }
-}
-
-void NpcSceneMove::ResetNum() {
-    isInit = false;
-    num = kCycle;
-    farsail::engine::Ref<NpcSceneMove> self(this);
-    MonoTool::Instance().Wait(2.0f, [self] {
-        if (NpcSceneMove* walker = self.Get()) {
-            walker->isInit = true;
-        }
-    });
 }
 
 void NpcSceneMove::OnPointUp() {

@@ -51,6 +51,8 @@ public:
 
     virtual void SetAniRun() = 0;
     virtual void SetAniIdle() = 0;
+    // Stands 2 s (isInit off, the cycle back at its draw frame), then starts a new cycle.
+    void ResetNum();
 
 protected:
     // Stores the speeds and the skeleton; true when an animation state was found.
@@ -102,8 +104,6 @@ public:
     void SetDir(bool isLeft);
     // Records the skeleton's scale once.
     void SetskeAni();
-    // Stands 2 s, then starts a new cycle.
-    void ResetNum();
     // The player released the move input.
     void OnPointUp();
 

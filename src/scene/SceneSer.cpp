@@ -15,6 +15,7 @@
 #include "resources/AssetLoadOld.h"
 #include "resources/SkelLoad.h"
 #include "scene/AllScenePathFind.h"
+#include "scene/EnemyMove.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
@@ -150,7 +151,24 @@ void SerNpcData::SetItem(std::int32_t buildType, bool canClick, std::int32_t bat
         }
     }
     buildName = row ? row->name() : std::string();
+    SetNamePlate(buildType, row);
+    AddWalker(buildType);
+}
 
+void SerNpcData::AddWalker(std::int32_t buildType) {
+    SceneObject* view = item.Get();
+    const bool ship = buildType >= 4 && buildType <= 6;
+    if (view == nullptr || (!isBattleNpc && !ship)) {
+        return;
+    }
+    const bool sea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
+    Node walkSkel = isBattleNpc ? skel : Node(FirstChild(Under(view, "scale/pic")));
+    const farsail::engine::Vec2 range = sea ? farsail::engine::Vec2{8, 0} : farsail::engine::Vec2{4, 0};
+    view->GetOrAddComponent<EnemyMove>()->Init(range, currentPos, walkSkel, sea ? 1.0f : 0.5f, "walk", false);
+}
+
+void SerNpcData::SetNamePlate(std::int32_t buildType, const std::shared_ptr<Table::explore_pirate>& row) {
+    SceneObject* view = item.Get();
     SceneObject* font = Under(view, "fontscale");
     if (buildType >= 17 && buildType <= 20) {
         if (font != nullptr) {

@@ -48,7 +48,8 @@ public:
     Node scaleTran;
     std::int32_t systemId = 0;
 
-    // Places the view on its floor, sets its plate, click box and skeleton.
+    // Places the view on its floor, sets its plate, click box and skeleton; battle NPCs
+    // and ships (4 to 6) get a wandering walker.
     void SetItem(std::int32_t buildType, bool canClick, std::int32_t battleId);
     void SetClickBox(std::int32_t buildType);
     // Shown exactly when Floor is the current floor.
@@ -70,5 +71,7 @@ public:
     void GetBuildingReward(CallServer callServer);
 
 private:
+    void SetNamePlate(std::int32_t buildType, const std::shared_ptr<Table::explore_pirate>& row);
+    void AddWalker(std::int32_t buildType);
     void AskReward(CallServer callServer, std::int32_t asked);
 };

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "platform/base/Result.h"
+#include "tools/ProtoCenterCreate.h"
 #include "util/OrderedMap.h"
-
-struct GoProtoData;
 
 class ProtoCenterGo {
 public:

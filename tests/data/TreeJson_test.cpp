@@ -364,6 +364,8 @@ TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
         {"\"", std::nullopt},
         {std::string("\"a\0b\"", 5), std::nullopt},
         {"\"\xff\"", std::nullopt},
+        {"\"abc\xf0\"", std::nullopt},  // a four-byte sequence cut short by the closing quote
+        {"\"\xe4\xb8\"", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TreeJson::ReadStringLiteral(c.text), c.decoded) << c.text;

@@ -19,6 +19,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "scene/EnemyMove.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneFixture.h"
@@ -249,6 +250,45 @@ TEST_F(SceneSerTest, ShipPlateIsRedCavePlateMovedOtherFloorHidden) {
     cave->item = NpcView(Make("caves"));
     cave->SetItem(13, true, 0);
     EXPECT_EQ(At(cave->item.Get(), "fontscale")->GetTransform().LocalPosition(), (Vec3{0, -2.5f, -60.5f}));
+}
+
+TEST_F(SceneSerTest, BattleNpcsAndShipsGetAWalkerWithTheSeaOrLandArguments) {
+    struct Case {
+        const char* name;
+        tableMenu::scene_type scene;
+        int npcId, type;
+        bool battle;
+        bool walks;
+        float rangeX, speed;
+        const char* skelPath;  // the walker's skeleton under the view
+    } cases[] = {
+        {"battle monster at sea", tableMenu::scene_type::Sea, 10, 1, true, true, 1.6f, 1.0f, "scale/spine"},
+        {"battle monster on an island", tableMenu::scene_type::Island, 10, 1, true, true, 0.8f, 0.5f, "scale/spine"},
+        {"ship at sea", tableMenu::scene_type::Sea, 40, 4, false, true, 1.6f, 1.0f, "scale/pic/hull"},
+        {"ship on an island", tableMenu::scene_type::Island, 40, 4, false, true, 0.8f, 0.5f, "scale/pic/hull"},
+        {"vortex", tableMenu::scene_type::Sea, 70, 7, false, false, 0, 0, ""},
+        {"resource", tableMenu::scene_type::Sea, 170, 17, false, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneMainData::sceneType = c.scene;
+        auto record = std::make_shared<SerNpcData>(Record("k", c.npcId, 3, 20), c.battle);
+        SceneObject* view = NpcView(Make("objects"));
+        Make("hull", At(view, "scale/pic"));
+        record->item = view;
+        record->SetItem(c.type, true, 0);
+        auto* walker = view->GetComponent<EnemyMove>();
+        ASSERT_EQ(walker != nullptr, c.walks);
+        if (!c.walks) continue;
+        EXPECT_TRUE(walker->isInit);
+        EXPECT_FALSE(walker->isFollowRole);
+        EXPECT_EQ(walker->runName, "walk");
+        EXPECT_FLOAT_EQ(walker->range.x, c.rangeX);
+        EXPECT_FLOAT_EQ(walker->range.y, 0);
+        EXPECT_FLOAT_EQ(walker->speed, c.speed);
+        EXPECT_EQ(walker->oldPos, (engine::Vec2{3, 20}));
+        EXPECT_EQ(walker->skel.Get(), At(view, c.skelPath));
+    }
 }
 
 TEST_F(SceneSerTest, MissingPictureOrViewDoesNotBlockTheKey) {

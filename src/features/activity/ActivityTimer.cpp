@@ -106,8 +106,8 @@ bool ActivityTimer::Tick() {
         if (!affair || affair->flag || TimeTool::isEnd(affair->time + 1)) {
             continue;
         }
-        const std::string& name = key;
-        const bool goOn = Guarded(name, [&] { return !affair->func || affair->func(Remaining(affair->time)); });
+        const auto& one = affair;
+        const bool goOn = Guarded(key, [&] { return !one->func || one->func(Remaining(one->time)); });
         if (goOn) {
             kept[key] = affair;
         }
@@ -126,9 +126,9 @@ bool ActivityTimer::Tick() {
             continue;
         }
         if (affair->action) {
-            const std::string& name = key;
-            Guarded(name, [&] {
-                affair->action();
+            const auto& one = affair;
+            Guarded(key, [&] {
+                one->action();
                 return true;
             });
         }

@@ -174,10 +174,18 @@ void HotCenter::InitSystemHot() {
     AddCheckFunc(kOurHandbook, Routine<16>(HandbookRoutine({Treasure}, true)));
     AddCheckFunc(-2128436224, Routine<17>(HandbookRoutine({Treasure}, true)));
 
-    // The hero handbook check (unlock 28's conditions and its six keys) and, after the
-    // inscription handbook, the union-task routines take their places here once built.
+    const HotCheck picHero = HotCheck::Bound<&HotRote::CheckPicHero>(&rote);
+    underLock(picHero, 28);
+    under(picHero, {kRoleLevel, kOurHandbook, 1105706368, kHandbookType, kOurHero, kHaveHeroDic});
     under(HotCheck::Bound<&HotRote::CheckPicEquipTree>(&rote), {kRoleLevel, kOurHandbook, 100617344});
     under(HotCheck::Bound<&HotRote::CheckPicInsTree>(&rote), {kRoleLevel, kOurHandbook, -1752751104});
+
+    auto buildTasks = [] { HotRote::Instance().CheckUnionTasks("0"); };
+    auto growthTasks = [] { HotRote::Instance().CheckUnionTasks("1"); };
+    AddCheckFunc(kOurMission, Routine<18>(buildTasks));
+    AddCheckFunc(32586240, Routine<19>(buildTasks));
+    AddCheckFunc(kOurMission, Routine<25>(growthTasks));
+    AddCheckFunc(807412736, Routine<26>(growthTasks));
 
     auto sideSweep = [] { HotRote::Instance().CheckSideTask(-1); };
     AddCheckFunc(kOurMission, Routine<20>(sideSweep));
@@ -259,7 +267,8 @@ void HotCenter::InitSystemHot() {
         }
     }
 
-    // The union-creation check (role level and All.Union keys) goes before the handbook items once built.
+    under(HotCheck::Bound<&HotRote::CheckUnionTree>(&rote), {kRoleLevel, -242959872, -1512417408, -895034624});
+
     for (const auto& [id, row] : *Tables().handbook_detailedTable()) {
         const int32_t item = row->id;
         const int32_t tab = row->handbook_type;

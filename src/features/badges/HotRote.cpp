@@ -116,10 +116,12 @@ void HotRote::HotInit() {
 void HotRote::CheckHotRote() {
     // The feature checks in their start-up order; each family's checks take their place
     // in this sequence (social, hero, handbook, task, play and progress badges).
+    CheckUnionTree();
     CheckApplyFriendTree();
     CheckFriendLiveTree();
     CheckAchievement(-1);
     CheckHero();
+    CheckSkillBook();
     CheckPicExplore();
     CheckPicHero();
     CheckPicEquipTree();
@@ -128,6 +130,8 @@ void HotRote::CheckHotRote() {
     CheckPicMosterTree();
     CheckPicPreciousTree();
     CheckPicAdventureTree();
+    CheckUnionTasks("0");
+    CheckUnionTasks("1");
     CheckSideTask(-1);
     CheckDailyTask(-1);
     CheckApplyTeamTree();

@@ -123,6 +123,19 @@ public:
     void CheckApplyTeamTree();
     // RankListTree "1","2","3","4","20": 1 while that list is neither activated nor worshipped.
     void CheckRankList();
+    // UnionTree "0": join requests wait and the player's position may accept them (unlock
+    // 13). While "UIAceShipMain" is the window open last and the position may send union
+    // ships, also asks the server for the ship applications and then sets the slots of
+    // UnionTree "1"/"2" that have one; never while that request is still in flight.
+    void CheckUnionTree();
+    // The union-task badges of PicUnionTaskTree "0" (build) or "1" (growth) from the task
+    // states as they are (other ids: nothing).
+    void CheckUnionTasks(const std::string& childId);
+    // Both union-task subtrees; the build tasks all count as done once the day's builds
+    // are used up.
+    void RefreshUnionTask();
+    // RefreshUnionTask, then every open build task's node raised.
+    void RefreshPicUnionBuildTree();
 
     // ---- hero badges (heroes 25, inscriptions 17, equipment 16 are unlock gates)
     // Every owned hero: up-star activity, inscriptions, links; then the equipment.
@@ -141,6 +154,9 @@ public:
     // HeroTree hero "5"/"0".."2" from the equipment counts of the task data.
     void CheckAllHeroEquip();
     void CheckAllHeroLink();
+    // SkillBookTree hero "0": raised for a hero of the main line-up with a skill book to
+    // equip and a slot that is closed but can be opened now; never lowered here.
+    void CheckSkillBook();
     // HeroTree hero "4": the hero can rise a star with the bag's pieces and items (0 at
     // the top star level); written only when _CheckOneHeroStar_NeedSet agrees.
     void CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data);
@@ -296,4 +312,12 @@ public:
 private:
     // A new empty root marked isRoot.
     static Tree NewRoot();
+    // The ship-slot badges from the applications of the last ship-list reply.
+    void SetUnionShipSlots();
+    // The ship-list request was sent and is still queued or in flight, or its reply is
+    // being handled now.
+    bool UnionShipListInFlight() const;
+
+    bool m_unionShipListSent = false;
+    bool m_inUnionShipListReply = false;
 };

@@ -1,6 +1,7 @@
 // HotRote: the per-hero badges (links, exclusive inscriptions, equipment, the up-star
-// activity) and the bookkeeping of the up-star badge values. A hero without a node in
-// HeroTree, or without an entry in the task data, keeps its badges; the other heroes go on.
+// activity), the skill-book badges and the bookkeeping of the up-star badge values. A
+// hero without a node in HeroTree or SkillBookTree, or without an entry in the task data,
+// keeps its badges; the other heroes go on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "triggers/skill/BattleData.h"
+#include "ui/UIToolMain.h"
 #include "util/NumberFormat.h"
 
 namespace {
@@ -171,4 +174,35 @@ bool HotRote::_CheckOneHeroStar_NeedSet(const std::string& heroId, bool flag) {
     }
     lastHeroStarHot[heroId] = flag;
     return true;
+}
+
+void HotRote::CheckSkillBook() {
+    if (!UnLockMgr::IsUIOpenSystem(kHeroesUnlock)) {
+        return;
+    }
+    auto our = OurData();
+    for (const std::string& id : OwnedHeroIds()) {
+        if (!BattleData::CheckHeroInBattle(id)) {
+            continue;
+        }
+        auto heroId = farsail::ParseInt32(id);
+        auto hero = our->Hero()->HaveHeroDic()->Find(id);
+        if (!heroId || !hero) {
+            continue;
+        }
+        const auto open = UIToolMain::ShowPosUnLock(*heroId, hero, false, 0);
+        const auto openable = UIToolMain::ShowPosUnLock(*heroId, hero, true, 0);
+        const farsail::TreeMap<TreeData::Skillbooksone> none;
+        if (UIToolMain::GetShowBooks(*heroId, hero->Skillbooks() ? *hero->Skillbooks() : none).empty()) {
+            continue;
+        }
+        // The first slot that is closed now but can be opened raises the hero's badge.
+        for (const auto& [slot, canOpen] : openable) {
+            auto now = open.find(slot);
+            if (canOpen != (now != open.end() && now->second)) {
+                HotRote::SetCount(SkillBookTree, {id, "0"}, 1);
+                break;
+            }
+        }
+    }
 }

@@ -156,8 +156,9 @@ void HotRote::CheckPicHero() {
         if (isRace ? !racesOpen : !professionsOpen) {
             continue;
         }
+        const auto groupId = id;
         const bool hasNew = std::any_of(fresh.begin(), fresh.end(), [&](const auto& hero) {
-            return isRace ? hero->race == id : hero->profession + 5 == id;
+            return isRace ? hero->race == groupId : hero->profession + 5 == groupId;
         });
         if (hasNew && HasElement(TextTool::SplitToString(entry->State(), u'|'), "0")) {
             SetCount(PicHeroRaceTree, {idText}, 1);

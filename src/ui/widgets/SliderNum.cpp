@@ -166,7 +166,7 @@ void AmountPicker<Count>::InitNumBase(Count maxNum, Count haveNum, Count firstNu
         HaveNum = static_cast<float>(MaxNum);
     }
     change = HaveNum != 0 ? static_cast<float>(firstNum) / HaveNum : 0;
-    slider = Owner()->GetComponent<Slider>();
+    slider = Owner()->template GetComponent<Slider>();
     if (Slider* s = slider.Get()) {
         s->interactable = true;
     }
@@ -346,7 +346,7 @@ void AmountPicker<Count>::InitRange(float small, float max, float value, float s
         HaveNum = MaxFloat - SmallFloat;
         change = value - small;
     }
-    slider = Owner()->GetComponent<Slider>();
+    slider = Owner()->template GetComponent<Slider>();
     if (Slider* s = slider.Get()) {
         Ref<AmountPicker> self = this;
         s->onValueChanged.AddListener([self, callback](float v) {
@@ -467,7 +467,7 @@ void MergeSliderNum::InitNum(int32_t itemId, int64_t maxMergeNum, int32_t _step,
     }
     // One press moves the slider by one merge; the picker starts at firstNum merges.
     change = HaveMergeNum > 0 ? 1 / HaveMergeNum : 0;
-    slider = Owner()->GetComponent<Slider>();
+    slider = Owner()->template GetComponent<Slider>();
     if (Slider* s = slider.Get()) {
         s->SetEnabled(true);
     }

@@ -71,8 +71,9 @@ protected:
     static std::vector<Expected> RoleLevelOrder() {
         return {M<&HotRote::CheckApplyFriendTree>(), M<&HotRote::CheckFriendLiveTree>(), std::nullopt,
                 std::nullopt,  // achievements, handbooks
-                M<&HotRote::CheckPicEquipTree>(), M<&HotRote::CheckPicInsTree>(), std::nullopt,  // daily sweep
-                M<&HotRote::CheckApplyTeamTree>(), M<&HotRote::CheckRankList>(), M<&HotRote::CheckAllHeroStar>(),
+                M<&HotRote::CheckPicHero>(), M<&HotRote::CheckPicEquipTree>(), M<&HotRote::CheckPicInsTree>(), std::nullopt,  // daily sweep
+                M<&HotRote::CheckApplyTeamTree>(), M<&HotRote::CheckRankList>(), M<&HotRote::CheckUnionTree>(),
+                M<&HotRote::CheckAllHeroStar>(),
                 M<&HotRote::CheckAllHeroEquip>(), M<&HotRote::CheckAllHeroLink>(), M<&HotRote::CheckDrawTree>()};
     }
 
@@ -83,18 +84,26 @@ protected:
 TEST_F(BuiltinRegistrationTest, RoleLevelAndHandbookKeysRunInStepOrder) {
     center().Init();
     ExpectList(kRoleLevel, RoleLevelOrder());
-    ExpectList(kOurHandbook, {std::nullopt, std::nullopt, std::nullopt, M<&HotRote::CheckPicEquipTree>(),
-                              M<&HotRote::CheckPicInsTree>()});
+    ExpectList(kOurHandbook, {std::nullopt, std::nullopt, std::nullopt, M<&HotRote::CheckPicHero>(),
+                              M<&HotRote::CheckPicEquipTree>(), M<&HotRote::CheckPicInsTree>()});
+    ExpectList(-689106432, {std::nullopt, M<&HotRote::CheckPicHero>()});  // Our.Temp.HandbookType
+    ExpectList(1105706368, {M<&HotRote::CheckPicHero>()});
     ExpectList(643607424, {M<&HotRote::CheckLevelTree>()});
     ExpectList(-186721536, {M<&HotRote::CheckAwardPlayTree>(), std::nullopt});
-    ExpectList(1148905984, {std::nullopt, std::nullopt});  // side and daily sweeps
+    // Our.Mission: build tasks, growth tasks, side and daily sweeps.
+    ExpectList(1148905984, {std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    ExpectList(32586240, {std::nullopt});   // Our.Mission.UBMissions
+    ExpectList(807412736, {std::nullopt});  // Our.Mission.UMMissions
+    for (int32_t key : {-242959872, -1512417408, -895034624}) {
+        ExpectList(key, {M<&HotRote::CheckUnionTree>()});  // All.Union and the creation requests
+    }
 }
 
 TEST_F(BuiltinRegistrationTest, ARowWatchedUnderTheRoleLevelTakesItsStepsPlace) {
     lookups.AddRowOf<Table::daily_mission>(1, {{"condition", "1_410025_3"}});
     center().Init();
     auto order = RoleLevelOrder();
-    order.insert(order.begin() + 7, std::nullopt);
+    order.insert(order.begin() + 8, std::nullopt);
     ExpectList(kRoleLevel, order);
 }
 
@@ -109,10 +118,11 @@ TEST_F(BuiltinRegistrationTest, EqualRowTextsMergeOnlyWhereTheyShould) {
     lookups.AddRowOf<Table::daily_mission>(1, {{"condition", "1_700_3"}});
     lookups.AddRowOf<Table::daily_mission>(2, {{"condition", "1_700_3"}});
     center().Init();
-    // Kind 3 watches both hero keys: one check per achievement type, before the fixed ones.
+    // Kind 3 watches both hero keys: one check per achievement type, before the fixed ones
+    // (the hero handbook, the piece sweep, equipment, links).
     for (int32_t key : {kOurHero, kHaveHeroDic}) {
-        ExpectList(key, {std::nullopt, std::nullopt, std::nullopt, M<&HotRote::CheckAllHeroEquip>(),
-                         M<&HotRote::CheckAllHeroLink>()});
+        ExpectList(key, {std::nullopt, std::nullopt, M<&HotRote::CheckPicHero>(), std::nullopt,
+                         M<&HotRote::CheckAllHeroEquip>(), M<&HotRote::CheckAllHeroLink>()});
     }
     ExpectList(410069, {std::nullopt, std::nullopt, std::nullopt});  // the sweep, lines 5 and 7
     ExpectList(700, {std::nullopt, std::nullopt});                    // daily rows never merge
@@ -139,6 +149,7 @@ TEST_F(BuiltinRegistrationTest, ItemKeysOfTheRowTables) {
 
 TEST_F(BuiltinRegistrationTest, LockConditionEntriesAddOnlyNewKeys) {
     lookups.AddRowOf<Table::unlock>(24, {{"OpenCondition1", "1_410025_5|1_300004_2"}});
+    lookups.AddRowOf<Table::unlock>(28, {{"OpenCondition1", "1_652_1|1_410025_1"}, {"OpenCondition2", "1_650_2"}});
     lookups.AddRowOf<Table::unlock>(66, {{"OpenCondition1", "1_650_1"}});
     lookups.AddRowOf<Table::unlock>(67, {{"OpenCondition1", "1_650_1"}, {"OpenCondition2", "1_651_1"}});
     lookups.AddRowOf<Table::play_daily>(1, {{"lockId", "66"}});
@@ -146,9 +157,10 @@ TEST_F(BuiltinRegistrationTest, LockConditionEntriesAddOnlyNewKeys) {
     center().Init();
     ExpectList(kRoleLevel, RoleLevelOrder());
     ExpectList(300004, {M<&HotRote::CheckAllHeroStar>(), M<&HotRote::CheckDrawTree>()});
-    ExpectList(650, {std::nullopt});  // one play-award routine for every row
+    ExpectList(652, {M<&HotRote::CheckPicHero>()});
+    ExpectList(650, {M<&HotRote::CheckPicHero>(), std::nullopt});  // one play-award routine for every row
     ASSERT_EQ(List(651).size(), 1u);
-    EXPECT_TRUE(List(650)[0] == List(651)[0]);
+    EXPECT_TRUE(List(650)[1] == List(651)[0]);
 }
 
 TEST_F(BuiltinRegistrationTest, UnreadableConditionsAreSkippedWithOneLineEach) {

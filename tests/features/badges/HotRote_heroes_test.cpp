@@ -145,4 +145,49 @@ TEST_F(HeroBadgeTest, StarBookkeepingSkipsRepeatsOutsideTheLineUp) {
     }
 }
 
+TEST_F(HeroBadgeTest, SkillBookBadgeForAnOpenableSlotOfALineUpHero) {
+    // Hero 1004: two slots; slot 1 opens by star alone, slot 2 at star 3 with 5 pieces.
+    lookups.AddRowOf<Table::hero>(1004, {{"race", "1"}, {"SkillBookNum", "2"}, {"Piece", "200001"}, {"profession", "2"}});
+    lookups.AddRowOf<Table::skillbook_system>(1, {{"Star", "1"}});
+    lookups.AddRowOf<Table::skillbook_system>(2, {{"Star", "3"}, {"piece", "5"}});
+    lookups.AddRowOf<Table::skillbooks>(7, {{"Type", "1"}, {"profession_type", "2"}});
+    rote().InitHeroTree();
+    Own(1004);
+    auto hero = lookups.root->Our()->Hero()->HaveHeroDic()->Find("1004");
+    struct Case {
+        const char* name;
+        bool inLineUp;
+        int64_t pieces;
+        int64_t books;
+        int32_t star;
+        bool slotOpened;
+        int32_t start;
+        int32_t badge;
+    } cases[] = {
+        {"slot 2 can be opened now", true, 5, 1, 4, false, 0, 1},
+        {"one piece short", true, 4, 1, 4, false, 0, 0},
+        {"not in the main line-up", false, 5, 1, 4, false, 0, 0},
+        {"no skill book to equip", true, 5, 0, 4, false, 0, 0},
+        {"slot 2 opened before", true, 5, 1, 4, true, 0, 0},
+        {"star below slot 2", true, 5, 1, 2, false, 0, 0},
+        {"never lowered here", true, 4, 1, 4, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        c.inLineUp ? LineUp({1002, 1004}) : LineUp({1002});
+        lookups.Own(200001, c.pieces);
+        lookups.Own(7, c.books);
+        hero->Star(c.star);
+        hero->SkillbooksPos()->clear();
+        if (c.slotOpened) {
+            auto pos = std::make_shared<TreeData::SkillbooksPosone>();
+            pos->Key(2);
+            hero->SkillbooksPos()->push_back(pos);
+        }
+        HotRote::NodeAt(rote().SkillBookTree, {"1004", "0"})->hotNum(c.start);
+        rote().CheckSkillBook();
+        EXPECT_EQ(HotRote::NodeAt(rote().SkillBookTree, {"1004", "0"})->hotNum(), c.badge) << c.name;
+    }
+    EXPECT_EQ(HotRote::NodeAt(rote().SkillBookTree, {"1002", "0"})->hotNum(), 0) << "no slots: nothing to open";
+}
+
 }  // namespace
