@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """World-scene generator: schema/scene/*.txt -> the world-scene state and the layout records.
 
-Reads fields.txt (the static members of SceneMainData) and records.txt (the scene layout
-records), checks both (see the load functions), and only when they are sound writes:
+Reads fields.txt (the static members of SceneMainData), records.txt (the scene layout
+records) and points.txt (the point types of the sea and island scenes), checks all three
+(see the load functions), and only when they are sound writes:
 
   scene/SceneMainData_fields.gen.h    SceneMainDataFields: the enumerations, constants and
                                       static fields, declared with their types
@@ -11,6 +12,8 @@ records), checks both (see the load functions), and only when they are sound wri
                                       in-memory ones as <Name>Fields bases)
   scene/SceneLayout.gen.cpp           their byte form (fixed readers over util/AssetCodec.h)
                                       and their XML form
+  scene/ScenePoint_types.gen.h/.cpp   PointType and ScenePointTables: the point-type tables of
+                                      ScenePoint
 
 Checks, failing the build otherwise: every line parses, names are unique, every type is
 known, every initial value suits its type, and the counts stated in each file match.
@@ -529,6 +532,208 @@ def write_records(records):
     return {"SceneLayout.gen.h": "".join(h), "SceneLayout.gen.cpp": "".join(c)}
 
 
+# ------------------------------------------------------------------ point types
+
+class PointSchema:
+    def __init__(self):
+        self.types = []      # (value, name, caption, folder, sea, island, seaoff, islandoff)
+        self.sea = []
+        self.island = []
+        self.bykey = []      # (key, type name)
+        self.spawn = []      # (explore type, prefix)
+        self.shift = {}      # "sea"/"island" -> [type name]
+
+
+def parse_explore(text, where):
+    """'1 NormalSeaMonster' -> (1, 'NormalSeaMonster'); '-' -> None."""
+    if text == "-":
+        return None
+    m = re.fullmatch(r"(\d+) ([A-Za-z][A-Za-z0-9]*)", text)
+    if not m:
+        raise SchemaError("%s: cannot read the explore type '%s'" % (where, text))
+    return (int(m.group(1)), m.group(2))
+
+
+def parse_offset(text, where):
+    if text == "-":
+        return None
+    m = re.fullmatch(r"\((-?\d+(?:\.\d+)?), (-?\d+(?:\.\d+)?)\)", text)
+    if not m:
+        raise SchemaError("%s: cannot read the offset '%s'" % (where, text))
+    return (m.group(1), m.group(2))
+
+
+def parse_quoted(text, where):
+    if text == "-":
+        return None
+    m = re.fullmatch(r'"([^"\\]*)"', text)
+    if not m:
+        raise SchemaError("%s: a text must stand in double quotes: %s" % (where, text))
+    return m.group(1)
+
+
+def load_points(path):
+    schema = PointSchema()
+    counts = None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for number, raw in enumerate(lines, 1):
+        where = "points.txt:%d" % number
+        line = raw.strip()
+        m = re.fullmatch(r"# counts: (\d+) types, (\d+) bykey, (\d+) spawn", line)
+        if m:
+            counts = tuple(int(g) for g in m.groups())
+            continue
+        if not line or line.startswith("#"):
+            continue
+        word, _, rest = line.partition(" ")
+        if word == "type":
+            m = re.fullmatch(r"(\d+) ([A-Za-z_][A-Za-z0-9_]*) \| (.*)", rest)
+            if not m:
+                raise SchemaError("%s: cannot read the type line" % where)
+            cells = [c.strip() for c in m.group(3).split("|")]
+            if len(cells) != 6:
+                raise SchemaError("%s: a type takes 6 cells after its name, found %d" % (where, len(cells)))
+            schema.types.append((int(m.group(1)), m.group(2), parse_quoted(cells[0], where),
+                                 parse_quoted(cells[1], where), parse_explore(cells[2], where),
+                                 parse_explore(cells[3], where), parse_offset(cells[4], where),
+                                 parse_offset(cells[5], where)))
+        elif word in ("sea", "island"):
+            getattr(schema, word).extend(n.strip() for n in rest.split(","))
+        elif word == "bykey":
+            m = re.fullmatch(r"([A-Za-z][A-Za-z0-9]*) ([A-Za-z_][A-Za-z0-9_]*)", rest)
+            if not m:
+                raise SchemaError("%s: cannot read the bykey line" % where)
+            schema.bykey.append((m.group(1), m.group(2)))
+        elif word == "spawn":
+            m = re.fullmatch(r"(\d+) ([A-Za-z][A-Za-z0-9]*)", rest)
+            if not m:
+                raise SchemaError("%s: cannot read the spawn line" % where)
+            schema.spawn.append((int(m.group(1)), m.group(2)))
+        elif word == "shift":
+            kind, _, names = rest.partition(" ")
+            if kind not in ("sea", "island") or kind in schema.shift:
+                raise SchemaError("%s: a shift set is 'sea' or 'island', each once" % where)
+            schema.shift[kind] = [n.strip() for n in names.split(",")]
+        else:
+            raise SchemaError("%s: unknown line '%s'" % (where, word))
+    if counts is None:
+        raise SchemaError("points.txt: the counts line is missing")
+    found = (len(schema.types), len(schema.bykey), len(schema.spawn))
+    if found != counts:
+        raise SchemaError("points.txt: the counts say %s, the file holds %s" % (counts, found))
+    names = [t[1] for t in schema.types]
+    values = [t[0] for t in schema.types]
+    if len(set(names)) != len(names) or len(set(values)) != len(values):
+        raise SchemaError("points.txt: a type name or value repeats")
+    by_name = {t[1]: t for t in schema.types}
+    for list_name, key in (("sea", 4), ("island", 5)):
+        listed = getattr(schema, list_name)
+        if len(set(listed)) != len(listed):
+            raise SchemaError("points.txt: the %s captions list a type twice" % list_name)
+        for n in listed:
+            if n not in by_name:
+                raise SchemaError("points.txt: the %s captions name the unknown type '%s'" % (list_name, n))
+            if by_name[n][2] is None:
+                raise SchemaError("points.txt: the type '%s' has no caption" % n)
+    keys = [k for k, _ in schema.bykey]
+    if len(set(keys)) != len(keys):
+        raise SchemaError("points.txt: a bykey key repeats")
+    for k, n in schema.bykey:
+        if n not in by_name:
+            raise SchemaError("points.txt: bykey %s names the unknown type '%s'" % (k, n))
+    if len(set(i for i, _ in schema.spawn)) != len(schema.spawn):
+        raise SchemaError("points.txt: a spawn explore type repeats")
+    if set(schema.shift) != {"sea", "island"}:
+        raise SchemaError("points.txt: both shift sets are needed")
+    for kind, listed in schema.shift.items():
+        for n in listed:
+            if n not in by_name:
+                raise SchemaError("points.txt: the %s shift set names the unknown type '%s'" % (kind, n))
+    return schema
+
+
+def cpp_text(text):
+    return '"%s"' % text
+
+
+def cpp_float(text):
+    return text + ("f" if "." in text else ".0f")
+
+
+def write_points(schema):
+    h = [BANNER, "#pragma once\n",
+         "// The point types of the sea and island scenes and the tables ScenePoint keeps of\n"
+         "// them: captions, picture folders, explore npc types, editor offsets, the reverse map\n"
+         "// by explore key, the spawn key prefixes and the level-shift sets.\n",
+         "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n",
+         "#include \"platform/engine/Math.h\"\n#include \"util/OrderedMap.h\"\n\n",
+         "enum class PointType : std::int32_t { %s };\n\n" % ", ".join(
+             "%s = %d" % (t[1], t[0]) for t in schema.types),
+         "// The enumerator name of a point type (\"sMonster\"); \"\" for a value that names none.\n",
+         "std::string_view PointTypeEnumName(PointType type);\n\n",
+         "// Every point type, in value order.\n",
+         "inline constexpr PointType kPointTypes[] = {%s};\n\n" % ", ".join(
+             "PointType::%s" % t[1] for t in schema.types),
+         "class ScenePointTables {\npublic:\n",
+         "    ScenePointTables();\n\n",
+         "    // Picture folder of each point type.\n",
+         "    farsail::OrderedMap<PointType, std::string> TabPointPath;\n",
+         "    // Explore npc type id of each point type on the sea and on islands.\n",
+         "    farsail::OrderedMap<PointType, std::int32_t> SeaPointTypeIds;\n",
+         "    farsail::OrderedMap<PointType, std::int32_t> IslandPointTypeIds;\n",
+         "    // Point type by explore npc type key (EnumKey).\n",
+         "    farsail::OrderedMap<std::string, PointType> TabPointTypes;\n",
+         "    // Server key prefix of the explore types the client spawns itself.\n",
+         "    farsail::OrderedMap<std::int32_t, std::string> SerTypeStr;\n",
+         "    // The types whose level is shifted by the scene's last normal level.\n",
+         "    std::vector<PointType> modifyLvSeas;\n",
+         "    std::vector<PointType> modifyLvIslands;\n\n",
+         "    static farsail::OrderedMap<PointType, std::string> SeaHaveTypeNames;\n",
+         "    static farsail::OrderedMap<PointType, std::string> IslandHaveTypeNames;\n",
+         "    // Editor offsets (dx, dangle) on the sea and on islands.\n",
+         "    static farsail::OrderedMap<PointType, farsail::engine::Vec2> SeaPointY;\n",
+         "    static farsail::OrderedMap<PointType, farsail::engine::Vec2> IsLandPointY;\n",
+         "};\n"]
+    by_name = {t[1]: t for t in schema.types}
+    c = [BANNER, "#include \"scene/ScenePoint_types.gen.h\"\n\n",
+         "std::string_view PointTypeEnumName(PointType type) {\n    switch (type) {\n"]
+    for t in schema.types:
+        c.append("        case PointType::%s: return \"%s\";\n" % (t[1], t[1]))
+    c.append("    }\n    return {};\n}\n\n")
+    c.append("ScenePointTables::ScenePointTables() {\n")
+    for t in schema.types:
+        if t[3] is not None:
+            c.append("    TabPointPath.emplace(PointType::%s, %s);\n" % (t[1], cpp_text(t[3])))
+    for t in schema.types:
+        if t[4] is not None:
+            c.append("    SeaPointTypeIds.emplace(PointType::%s, %d);\n" % (t[1], t[4][0]))
+    for t in schema.types:
+        if t[5] is not None:
+            c.append("    IslandPointTypeIds.emplace(PointType::%s, %d);\n" % (t[1], t[5][0]))
+    for k, n in schema.bykey:
+        c.append("    TabPointTypes.emplace(%s, PointType::%s);\n" % (cpp_text(k), n))
+    for i, prefix in schema.spawn:
+        c.append("    SerTypeStr.emplace(%d, %s);\n" % (i, cpp_text(prefix)))
+    for kind, field in (("sea", "modifyLvSeas"), ("island", "modifyLvIslands")):
+        c.append("    %s = {%s};\n" % (field, ", ".join("PointType::%s" % n for n in schema.shift[kind])))
+    c.append("}\n\n")
+
+    def table(name, vtype, entries):
+        c.append("farsail::OrderedMap<PointType, %s> ScenePointTables::%s = [] {\n" % (vtype, name))
+        c.append("    farsail::OrderedMap<PointType, %s> m;\n" % vtype)
+        for key, value in entries:
+            c.append("    m.emplace(PointType::%s, %s);\n" % (key, value))
+        c.append("    return m;\n}();\n\n")
+
+    table("SeaHaveTypeNames", "std::string", [(n, cpp_text(by_name[n][2])) for n in schema.sea])
+    table("IslandHaveTypeNames", "std::string", [(n, cpp_text(by_name[n][2])) for n in schema.island])
+    for name, index in (("SeaPointY", 6), ("IsLandPointY", 7)):
+        table(name, "farsail::engine::Vec2",
+              [(t[1], "farsail::engine::Vec2(%s, %s)" % (cpp_float(t[index][0]), cpp_float(t[index][1]))) for t in schema.types if t[index] is not None])
+    return {"ScenePoint_types.gen.h": "".join(h), "ScenePoint_types.gen.cpp": "".join(c)}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--schema", required=True)
@@ -538,6 +743,7 @@ def main():
         files = {}
         files.update(write_fields(load_fields(os.path.join(args.schema, "fields.txt"))))
         files.update(write_records(load_records(os.path.join(args.schema, "records.txt"))))
+        files.update(write_points(load_points(os.path.join(args.schema, "points.txt"))))
     except SchemaError as e:
         sys.exit("scene schema: %s" % e)
     write_if_changed(os.path.join(args.out, "scene"), files)

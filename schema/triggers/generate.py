@@ -214,7 +214,7 @@ def read_statement(p):
         "vec3": "%s = p.vecValue ? *p.vecValue : Vector3Asset();" % field,
         "x": "%s.x = p.floatValue;" % field,
         "y": "%s.y = p.floatValue;" % field,
-        "parseint": "ReadDecimal(p.Text(), %s);" % field,
+        "parseint": "ReadDecimal(note, %s, p.Text(), %s);" % (cstr(p["key"]), field),
     }[name]
 
 
@@ -265,10 +265,13 @@ def gen_source(kinds, blocks):
            "#include \"triggers/StoryAndAITriggerMgr.h\"\n"]
     for header in sorted({k["header"] for k in kinds if k["built"]}):
         out.append("#include \"%s\"\n" % header)
-    out.append("#include \"util/NumberFormat.h\"\n#include \"util/TextTool.h\"\n\n")
-    out.append("namespace {\n\n[[maybe_unused]] void ReadDecimal(const std::string& text, int32_t& field) {\n")
+    out.append("#include \"platform/engine/Log.h\"\n#include \"util/NumberFormat.h\"\n#include \"util/TextTool.h\"\n\n")
+    out.append("namespace {\n\n// An empty text leaves the field; a text that is no decimal integer gives 0 and one error line.\n")
+    out.append("[[maybe_unused]] void ReadDecimal(const char* kind, const char* key, const std::string& text, int32_t& field) {\n")
     out.append("    if (text.empty()) {\n        return;\n    }\n")
-    out.append("    if (auto value = farsail::ParseInt32(text)) {\n        field = *value;\n    }\n}\n\n")
+    out.append("    if (auto value = farsail::ParseInt32(text)) {\n        field = *value;\n        return;\n    }\n")
+    out.append("    field = 0;\n")
+    out.append("    farsail::engine::Log::Error(std::string(kind) + \" \" + key + \": not a decimal integer: \" + text);\n}\n\n")
     for b in blocks:
         out.append("TriggerValues Make%sDefaults() {\n    TriggerValues values;\n" % b["cls"])
         for p in b["params"]:
@@ -287,9 +290,9 @@ def gen_source(kinds, blocks):
         out.append("    IsHaveChild = isHaveChild;\n")
         if b["read"]:
             out.append("    MergeDefaults(values, ValuesDefault());\n")
-            out.append("    for (const auto& [key, param] : values) {\n        if (!param) {\n            continue;\n        }\n")
+            out.append("    for (const auto& [paramKey, param] : values) {\n        if (!param) {\n            continue;\n        }\n")
             out.append("        const TriggerTen& p = *param;\n")
-            branches = ["if (key == %s) {\n            %s\n        }" % (cstr(p["key"]), read_statement(p))
+            branches = ["if (paramKey == %s) {\n            %s\n        }" % (cstr(p["key"]), read_statement(p))
                         for p in b["params"] if p["rule"] != "-"]
             out.append("        " + " else ".join(branches) + "\n")
             out.append("    }\n")

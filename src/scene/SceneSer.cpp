@@ -18,6 +18,7 @@
 #include "scene/EnemyMove.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
+#include "scene/ScenePoint.h"
 #include "scene/SceneRecords.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
@@ -252,6 +253,9 @@ void SerNpcData::SetFloorTrue() {
 void SceneSer::Init(const Node&, const Node& serNpcParent, std::int32_t sceneId) {
     SetSliderParent();
     SceneMainData::SceneId = sceneId;
+    if (TreeData::Scene* scene = farsail::treewalk::Scene(AllValueData::Instance().rootData.get())) {
+        scene->SceneId(farsail::Format(sceneId));
+    }
     SerNpcParent = serNpcParent;
     npcOne = Node(FirstChild(serNpcParent.Get()));
     CheckInBackByBattlePirata();
@@ -271,6 +275,7 @@ void SceneSer::Init(const Node&, const Node& serNpcParent, std::int32_t sceneId)
             return true;
         },
         {});
+    ScenePoint::Instance().AddSmallMaster();
 }
 
 void SceneSer::SetUpTrf(const Node& serNpcParent, const Node& buildParent) {
@@ -402,6 +407,7 @@ void SceneSer::AddOne(const Record& one, Action callback) {
 void SceneSer::SetData(const Record&, const std::shared_ptr<SerNpcData>& data, bool, bool canClick,
                        std::int32_t battleId) {
     data->sceneId = farsail::Format(SceneMainData::SceneId);
+    ScenePoint::Instance().AddOneOnPoint(data);
     data->SetItem(data->typeId, canClick, battleId);
     SceneObject* view = data->item.Get();
     SceneMainData::AddAlphaTran(data->Floor, Node(Under(view, "fontscale")), Node(Under(view, "scale")), Node());
@@ -427,6 +433,7 @@ void SceneSer::RemoveOne(const std::string& key) {
     CallScript("SceneNearRemoveOne");
     // Always leaves the registry, so a record that never got a view can be added again.
     SerInSceneDatas.erase(key);
+    ScenePoint::Instance().RemoveOnOnePoint(data);
     if (SceneObject* view = data->item.Get()) {
         farsail::engine::Engine::Get().Destroy(view);
     }

@@ -42,8 +42,9 @@ public:
     std::string isSmallClickKey;
     std::string isDieScenePointKey;
 
-    // Set-up for a new scene: the slider holder, the scene id, the NPC parent and
-    // template, the back-checks in order, then the routine that adds the sea list.
+    // Set-up for a new scene: the slider holder, the scene id (blackboard and player data),
+    // the NPC parent and template, the back-checks in order, the routine that adds the sea
+    // list, then the small spawns of the scene's points.
     void Init(const Node& eventParent, const Node& serNpcParent, std::int32_t sceneId);
     void SetUpTrf(const Node& serNpcParent, const Node& buildParent);
     void SetSliderParent();

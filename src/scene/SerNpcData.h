@@ -16,6 +16,7 @@
 namespace Table {
 struct explore_pirate;
 }
+class PointData;
 
 class SerNpcData : public std::enable_shared_from_this<SerNpcData> {
 public:
@@ -30,6 +31,8 @@ public:
     // Floor -1; the system id and level from the explore_pirate row of one->NpcId.
     SerNpcData(std::shared_ptr<TreeData::MLstone> one, bool isBattleNpc);
 
+    // The monster point the object stands on (the point holds the object).
+    std::weak_ptr<PointData> pointData;
     std::int32_t typeId = 0;
     bool isBattleNpc = false;
     // The object's view; reads as missing once destroyed.

@@ -18,7 +18,7 @@
 #include "triggers/story/GotoBattleTrigger.h"
 #include "triggers/story/ReadyMsc.h"
 #include "triggers/story/ReadySceneData.h"
-#include "triggers/story/SetPosTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StorySceneData.h"
 #include "util/NumberFormat.h"
 #include "util/TextTool.h"

@@ -11,6 +11,7 @@
 #include "data/AllValueData.h"
 #include "data/CacheData.h"
 #include "features/CrossAreaAccessor.h"
+#include "features/ExploreData.h"
 #include "features/bag/ItemMgrMain.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/badges/HotCenter.h"
@@ -150,6 +151,8 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     auto values = AllValueData::Shared();
     auto server = ServerMono::Shared();
     auto profiles = CacheData::Shared();
+    auto explore = ExploreData::Shared();
+    explore->IsFirstOpen = false;
     // Destroyed components.
     Ref<MonoTool> scheduler(&MonoTool::Instance());
     Ref<GameMono> toolbox(&GameMono::Instance());
@@ -184,6 +187,8 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     EXPECT_EQ(AllValueData::Shared(), values);
     EXPECT_EQ(ServerMono::Shared(), server);
     EXPECT_EQ(CacheData::Shared(), profiles);
+    EXPECT_EQ(ExploreData::Shared(), explore);
+    EXPECT_FALSE(ExploreData::Instance().IsFirstOpen) << "the exploration log is not fetched again";
     for (bool gone : {scheduler == nullptr, toolbox == nullptr, words == nullptr, music == nullptr, host == nullptr,
                       preload == nullptr}) {
         EXPECT_TRUE(gone);

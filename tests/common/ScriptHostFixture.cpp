@@ -12,6 +12,7 @@
 #include "platform/script/NativeRegistry.h"
 #include "features/GuideMgr.h"
 #include "scene/SceneMainData.h"
+#include "triggers/MainStoyrMgr.h"
 #include "ui/UIManager.h"
 #include "util/AssetSource.h"
 
@@ -70,6 +71,14 @@ bool RegisterNativeHotFix() {
                 [] {
                     g_events.push_back("MainCallBeginGuide:" + GuideMgr::Instance().param + ":" +
                                        std::to_string(GuideMgr::Instance().gotoScene));
+                })
+        // The story player of main-story table dialogues: whether the dialogue left itself
+        // and its callback in the story manager before the call.
+        .Static("AddPlayStory",
+                [] {
+                    const MainStoyrMgr& mgr = MainStoyrMgr::Instance();
+                    g_events.push_back(std::string("AddPlayStory") + (mgr.abSAITrigger ? ":trigger" : "") +
+                                       (mgr.SAICallback ? ":callback" : ""));
                 })
         .Static("TaskBattle",
                 [] {

@@ -34,7 +34,7 @@ protected:
     void TearDown() override { fs::remove_all(root); }
     // A copy of the schema with `from` replaced by `to` in one of its files.
     fs::path Edited(const std::string& file, const std::string& from, const std::string& to) {
-        for (const char* name : {"fields.txt", "records.txt"}) {
+        for (const char* name : {"fields.txt", "records.txt", "points.txt"}) {
             std::string text = ReadFile(SchemaFolder() / name);
             if (name == file) {
                 const size_t at = text.find(from);
@@ -54,7 +54,7 @@ TEST_F(SceneGeneratorTest, SameSchemaGivesByteIdenticalOutput) {
     ASSERT_EQ(RunGenerator(SchemaFolder(), root / "a"), 0);
     ASSERT_EQ(RunGenerator(SchemaFolder(), root / "b"), 0);
     std::map<std::string, std::string> a = ReadFolder(root / "a" / "scene");
-    EXPECT_EQ(a.size(), 4u);
+    EXPECT_EQ(a.size(), 6u);
     EXPECT_EQ(a, ReadFolder(root / "b" / "scene"));
     for (const auto& [name, text] : a) {
         EXPECT_EQ(text.rfind("// generated, do not edit", 0), 0u) << name;
@@ -77,6 +77,12 @@ TEST_F(SceneGeneratorTest, ABadSchemaWritesNothing) {
         {"records.txt", "runtime SceneNpcData\nmirror SceneNpcDataCache", "runtime SceneNpcData\nmirror SceneData"},
         {"records.txt", "runtime ScenePortalData\nmirror ScenePortalDataCache\ncount 8\nId | int | -",
          "runtime ScenePortalData\nmirror ScenePortalDataCache\ncount 8\nId | float | -"},
+        {"points.txt", "# counts: 15 types, 24 bykey, 4 spawn", "# counts: 16 types, 24 bykey, 4 spawn"},
+        {"points.txt", "type 5 sShip |", "type 4 sShip |"},
+        {"points.txt", "bykey FallShip ShipWrkSnaTrea", "bykey FallShip ShipWreck"},
+        {"points.txt", "| \"精英\" | \"spine\" | 2 EliteSeaMonster |", "| \"精英\" | \"spine\" | EliteSeaMonster |"},
+        {"points.txt", "island sMonster, mMonster, bMonster, sGround", "island sMonster, mMonster, bMonster, none"},
+        {"points.txt", "shift island mMonster", "shift island mMonster, sBoat"},
     };
     for (const Case& c : cases) {
         const fs::path out = root / "out";

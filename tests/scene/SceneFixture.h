@@ -7,6 +7,7 @@
 
 #include "boot/Config.h"
 #include "common/EngineFixture.h"
+#include "platform/engine/Renderers.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
@@ -87,6 +88,19 @@ class SceneTest : public EngineFixture {
 protected:
     void SetUp() override { ResetScene(); }
     void TearDown() override { ResetScene(); }
+    // The view template of a server-placed object: "scale" with "pic", "spine" and "click"
+    // (at (1, 2, 3)), and the name plate "fontscale/namebg" with its "lv" and "name" texts.
+    engine::SceneObject* ServerObjectView(engine::SceneObject* parent) {
+        engine::SceneObject* root = Make("view", parent);
+        engine::SceneObject* scale = Make("scale", root);
+        Make("pic", scale);
+        Make("spine", scale);
+        Make("click", scale)->GetTransform().SetLocalPosition({1, 2, 3});
+        engine::SceneObject* plate = Make("namebg", Make("fontscale", root));
+        Make("lv", plate)->AddComponent<engine::TextMesh>();
+        Make("name", plate)->AddComponent<engine::TextMesh>();
+        return root;
+    }
     // Makes the engine scene `name` (empty) the active one.
     void EnterScene(const std::string& name) {
         engine.RegisterScene(name, [](engine::Engine&) {});

@@ -68,9 +68,9 @@ protected:
         Pirate(130, 13, "", 2, "洞穴");
         Pirate(170, 17, "abc", 1, "矿");
         npcParent = Make("npcs");
-        NpcView(npcParent);
+        ServerObjectView(npcParent);
         buildParent = Make("builds");
-        NpcView(buildParent);
+        ServerObjectView(buildParent);
         SceneSer::Instance().SetUpTrf(npcParent, buildParent);
     }
     void TearDown() override {
@@ -95,17 +95,6 @@ protected:
         row->Lv = lv;
         row->name(name);
         TableMgr::Instance().NewExplorePirateTab[id] = row;
-    }
-    SceneObject* NpcView(SceneObject* parent) {
-        SceneObject* root = Make("view", parent);
-        SceneObject* scale = Make("scale", root);
-        Make("pic", scale);
-        Make("spine", scale);
-        Make("click", scale)->GetTransform().SetLocalPosition({1, 2, 3});
-        SceneObject* plate = Make("namebg", Make("fontscale", root));
-        Make("lv", plate)->AddComponent<engine::TextMesh>();
-        Make("name", plate)->AddComponent<engine::TextMesh>();
-        return root;
     }
     static std::shared_ptr<TreeData::MLstone> Record(const std::string& key, int npcId, float x = 5, float y = 20) {
         auto one = std::make_shared<TreeData::MLstone>();
@@ -154,7 +143,7 @@ TEST_F(SceneSerTest, AddOneRefusals) {
     for (const Case& c : cases) {
         EnterScene(c.battleScene ? "Battle" : "3001");  // a scene load takes the old objects away
         npcParent = Make("npcs");
-        NpcView(npcParent);
+        ServerObjectView(npcParent);
         SceneSer::Instance().SetUpTrf(npcParent, buildParent);
         TableMgr::Instance().MoblvLock.emplace();
         if (c.lock != 0) {
@@ -247,7 +236,7 @@ TEST_F(SceneSerTest, ShipPlateIsRedCavePlateMovedOtherFloorHidden) {
     EXPECT_FALSE(ship->item->ActiveSelf());
 
     auto cave = std::make_shared<SerNpcData>(Record("c", 130), false);
-    cave->item = NpcView(Make("caves"));
+    cave->item = ServerObjectView(Make("caves"));
     cave->SetItem(13, true, 0);
     EXPECT_EQ(At(cave->item.Get(), "fontscale")->GetTransform().LocalPosition(), (Vec3{0, -2.5f, -60.5f}));
 }
@@ -273,7 +262,7 @@ TEST_F(SceneSerTest, BattleNpcsAndShipsGetAWalkerWithTheSeaOrLandArguments) {
         SCOPED_TRACE(c.name);
         SceneMainData::sceneType = c.scene;
         auto record = std::make_shared<SerNpcData>(Record("k", c.npcId, 3, 20), c.battle);
-        SceneObject* view = NpcView(Make("objects"));
+        SceneObject* view = ServerObjectView(Make("objects"));
         Make("hull", At(view, "scale/pic"));
         record->item = view;
         record->SetItem(c.type, true, 0);
@@ -426,7 +415,7 @@ protected:
     std::shared_ptr<SerNpcData> Place(const std::string& key, int npcId, int type) {
         auto data = std::make_shared<SerNpcData>(Record(key, npcId), SceneSer::Instance().IsBattleNpc(Record(key, npcId)));
         data->typeId = type;
-        data->item = NpcView(Make("holder"));
+        data->item = ServerObjectView(Make("holder"));
         data->SetItem(type, true, 0);
         return data;
     }
@@ -658,7 +647,7 @@ TEST_F(SliderTest, CollectingSliderByKind) {
 TEST_F(SliderTest, ChestSliderEndsWhenItsObjectGoesAway) {
     SceneSer::Instance().SliderWaitTime = 6;
     auto chest = std::make_shared<SerNpcData>(Record("box", 170), false);
-    chest->item = NpcView(Make("chest"));
+    chest->item = ServerObjectView(Make("chest"));
     int done = 0;
     chest->PickOne(static_cast<std::int32_t>(kNow + 6), [&] { ++done; });
     ASSERT_NE(chest->slider.Get(), nullptr);
@@ -680,7 +669,7 @@ TEST_F(SliderTest, ChestSliderEndsWhenItsObjectGoesAway) {
 
     // Stopped picking: the slider goes, the callback never runs.
     auto other = std::make_shared<SerNpcData>(Record("other", 170), false);
-    other->item = NpcView(Make("chest2"));
+    other->item = ServerObjectView(Make("chest2"));
     other->PickOne(static_cast<std::int32_t>(kNow + 60), [&] { ++done; });
     ASSERT_NE(other->slider.Get(), nullptr);
     other->StopPicking();

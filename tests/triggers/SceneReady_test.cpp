@@ -11,7 +11,7 @@
 #include "triggers/story/GotoBattleTrigger.h"
 #include "triggers/story/ReadyMsc.h"
 #include "triggers/story/ReadySceneData.h"
-#include "triggers/story/SetPosTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StorySceneData.h"
 
 namespace farsail::testing {

@@ -126,8 +126,12 @@ TEST_F(SkillKindsTest, KindsRegisteredInTableOrder) {
         ASSERT_TRUE(made.ok());
         const ISkillTrigger& trigger = **made;
         EXPECT_EQ(typeid(trigger), *type);
-        // Every kind's Clone is a default "播放动画" trigger.
-        EXPECT_NE(dynamic_cast<PlayAnimationTrigger*>((*made)->Clone().get()), nullptr);
+        // The root kind clones itself; every other kind's Clone is a default "播放动画" trigger.
+        if (name == std::string("消耗目标")) {
+            EXPECT_NE(dynamic_cast<UseTargetTrigger*>((*made)->Clone().get()), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<PlayAnimationTrigger*>((*made)->Clone().get()), nullptr);
+        }
     }
     EXPECT_EQ(order, expected);
 }

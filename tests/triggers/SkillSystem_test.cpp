@@ -3,6 +3,7 @@
 #include "TriggersFixture.h"
 #include "platform/engine/Engine.h"
 #include "util/MonoTool.h"
+#include "triggers/skill/UseTargetTrigger.h"
 
 namespace farsail::testing {
 namespace {
@@ -379,6 +380,81 @@ TEST_F(SkillSystemTest, IntervalRunsEndTheirRootOnce) {
         ASSERT_GE(g_fired.size(), 2u);
         EXPECT_NEAR(g_fired[1].time - g_fired[0].time, 0.5f, kFrameTime + 1e-4f);
     }
+}
+
+TEST_F(SkillSystemTest, RootSlicesTheirFramesAndEndFlags) {
+    struct Case {
+        const char* what;
+        size_t groupSize;
+        int32_t begin, len;
+        float delTime;
+        std::vector<size_t> targets;  // per run
+        std::vector<bool> oneOver;    // per run
+        int firstFrame;               // frames after the start at which the first run plays
+    };
+    const std::vector<Case> cases{
+        {"whole slice in one run", 3, 0, 3, 0, {3}, {true}, 0},
+        {"one run per unit, the first after a frame", 3, 0, 3, 0.5f, {1, 1, 1}, {false, false, true}, 1},
+        {"slice past the group's end", 2, 1, 3, 0, {1}, {true}, 0},
+        {"per-unit runs past the end are skipped", 2, 1, 3, 0.5f, {1}, {true}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asset = SkillAsset();
+        g_fired.clear();
+        ended = 0;
+        core->Targetss[0].resize(c.groupSize);
+        Step(Root(0, c.begin, c.len, c.delTime), "测试报告", "run");
+        const int start = engine.Time().frameCount;
+        Play();
+        RunFor(2.0f);
+        std::vector<size_t> targets;
+        std::vector<bool> oneOver;
+        for (const Fired& f : g_fired) {
+            targets.push_back(f.targets);
+            oneOver.push_back(f.isOneOver);
+            EXPECT_EQ(f.isOver, f.isOneOver) << "a cast of one root: its last run ends the cast";
+        }
+        EXPECT_EQ(targets, c.targets);
+        EXPECT_EQ(oneOver, c.oneOver);
+        ASSERT_FALSE(g_fired.empty());
+        EXPECT_EQ(g_fired[0].frame - start, c.firstFrame);
+        SkillSystem::Instance().ClearFun(false);
+    }
+}
+
+TEST_F(SkillSystemTest, OnlyTheLastRootsFinalRunEndsTheCast) {
+    Step(Root(0, 0, 2, 0.2f), "测试结束", "first");
+    Step(Root(1, 0, 2), "测试结束", "last");
+    Play();
+    RunFor(1.0f);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"first", "first", "last"}));
+    EXPECT_FALSE(g_fired[0].isOver);
+    EXPECT_FALSE(g_fired[1].isOver);
+    EXPECT_TRUE(g_fired[1].isOneOver);
+    EXPECT_TRUE(g_fired[2].isOver);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(SkillSystemTest, AStopCancelsThePendingPerUnitRuns) {
+    Step(Root(0, 0, 3, 0.5f), "测试报告", "run");
+    Play();
+    RunFrames(2);
+    ASSERT_EQ(g_fired.size(), 1u);
+    SkillSystem::Instance().ClearFun(true);
+    RunFor(2.0f);
+    EXPECT_EQ(g_fired.size(), 1u) << "the waiting runs never play";
+}
+
+TEST_F(SkillSystemTest, ARootClonesIntoAFreshRoot) {
+    auto root = std::make_shared<UseTargetTrigger>();
+    TriggerValues values;
+    values["len"] = std::make_shared<TriggerTen>("人数", "int", 4);
+    root->Init(values);
+    auto clone = std::dynamic_pointer_cast<UseTargetTrigger>(root->Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, root);
+    EXPECT_EQ(clone->len, 1) << "uninitialised";
 }
 
 TEST_F(SkillSystemTest, BattleSceneBinding) {

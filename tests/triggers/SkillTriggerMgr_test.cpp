@@ -130,8 +130,8 @@ TEST_F(SkillTriggerMgrTest, InitCompletesTheNodeMapWithTheDefaultObjects) {
 }
 
 TEST_F(SkillTriggerMgrTest, CloneOfAnyKindIsADefaultAnimation) {
-    std::vector<std::shared_ptr<AbstractSkillTrigger>> kinds = {
-        std::make_shared<UseTargetTrigger>(), std::make_shared<PlayAnimationTrigger>(), std::make_shared<PlainKind>()};
+    std::vector<std::shared_ptr<AbstractSkillTrigger>> kinds = {std::make_shared<PlayAnimationTrigger>(),
+                                                                std::make_shared<PlainKind>()};
     for (const auto& kind : kinds) {
         kind->SetTypeName("循环");
         EXPECT_TRUE(kind->IsLoop());

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh engine, tables and asset source in memory, and fresh story singletons and
-// world-scene story state per test, with builders of story graph nodes.
+// A fresh engine (with the interface helpers and cameras of HudFixture), tables and asset
+// source in memory, and fresh story singletons and world-scene story state per test, with
+// builders of story graph nodes.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ConfigScope.h"
-#include "common/EngineFixture.h"
+#include "common/HudFixture.h"
 #include "platform/base/PlatformService.h"
 #include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
@@ -33,7 +34,7 @@ using tables::testing::RowOf;
 using tables::testing::Rows;
 using NodePtr = std::shared_ptr<SkillTriggerNode>;
 
-class StoryFixture : public EngineFixture {
+class StoryFixture : public HudFixture {
 protected:
     void SetUp() override {
         texts = std::make_shared<tables::MemoryTableTextSource>();
@@ -50,6 +51,7 @@ protected:
         TableCache::Instance().clear();
         PlatformService<tables::TableTextSource>::Reset();
         PlatformService<AssetSource>::Reset();
+        HudFixture::TearDown();
     }
     static void ResetStory() {
         StoryAndAISystem::Instance().clear();

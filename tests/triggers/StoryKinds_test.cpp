@@ -6,8 +6,7 @@
 #include "triggers/StoryFixture.h"
 #include "triggers/StoryKinds.gen.h"
 #include "triggers/story/ReadyMsc.h"
-#include "triggers/story/SAIBackTrigger.h"
-#include "triggers/story/SetPosTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "util/TranTool.h"
 
 namespace farsail::testing {
@@ -174,6 +173,7 @@ TEST_F(StoryKinds, TheKindTableListsTheTwentyTwoKindsAndRegistersTheBuiltOnes) {
         order.push_back(name);
     }
     EXPECT_EQ(order, registered);
+    EXPECT_EQ(order, expected) << "every kind's class is complete, so all 22 register";
     EXPECT_EQ(std::string(SceneReadyTrigger::note), "场景准备");
     EXPECT_EQ(std::string(ReadyMsc::note), "补充");
 }

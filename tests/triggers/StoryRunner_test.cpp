@@ -345,7 +345,7 @@ TEST_F(StoryRunner, AStoryThatCannotBeBuiltFailsAtTheBoundary) {
         {"unknown kind",
          [] {
              NodePtr root = StepRoot(1, "1-1-1");
-             Link(root, Node("飞行物", 8));
+             Link(root, Node("没有的类型", 8));
              return Asset({root, root->childs[0], root->childs[1]}, {1});
          },
          "no have this typeName factory"},

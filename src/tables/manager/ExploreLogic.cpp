@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
+
 namespace {
 
 using farsail::asset::Node;
@@ -70,6 +73,11 @@ std::shared_ptr<ExploreLogic> ExploreLogic::Read() {
     farsail::Result<std::shared_ptr<ExploreLogic>> read =
         ReadAndSaveTool1<ExploreLogic>::Read(std::string(readPath) + std::string(name), Factory());
     return read ? *read : Factory()();
+}
+
+farsail::Result<void> ExploreLogic::SaveToFile() const {
+    return Save(farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath() + "/" +
+                std::string(readPath) + std::string(name) + ".bytes");
 }
 
 void ExploreLogic::PackAsset(Writer& w) const {

@@ -4,7 +4,8 @@
 // of the spawn points and the power table the script assembly reads. The game
 // only reads it: Read() loads "Res/table/explore/pretreatment/" +
 // "ExploreLogic" (".bytes"); a missing asset, or one that does not decode
-// (logged), gives a record with four empty maps.
+// (logged), gives a record with four empty maps. The build tooling writes it
+// with SaveToFile() under the data folder (checked, atomic replace).
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     ExploreLogic() = default;
 
     static std::shared_ptr<ExploreLogic> Read();
+    // Writes the record to the data folder + "/Res/table/explore/pretreatment/ExploreLogic.bytes";
+    // on failure the old file stays as it was.
+    [[nodiscard]] farsail::Result<void> SaveToFile() const;
 
     static constexpr std::string_view kAssetTag = "ExploreLogic";
     void PackAsset(farsail::asset::Writer& w) const;

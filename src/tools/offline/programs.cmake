@@ -90,3 +90,13 @@ if(FARSAIL_TESTS)
   # Saves a sample graph and curve set, reads them back and checks them.
   add_test(NAME tools/skilltool_check COMMAND farsail-skilltool check --data ${CMAKE_BINARY_DIR}/skilltool-check)
 endif()
+
+# farsail_pointedit: the point-file editor's operations (src/tools/pointedit), a tool outside
+# the game core; farsail-pointedit and its tests link it.
+file(GLOB farsail_pointedit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/tools/pointedit/*.cpp)
+add_library(farsail_pointedit STATIC ${farsail_pointedit_sources})
+target_link_libraries(farsail_pointedit PUBLIC farsail::core PRIVATE farsail_warnings)
+# farsail-pointedit: shows a scene's point files as markers, applies moves and lays out
+# markers by counts per floor, prints the entries and, when asked, writes both files back.
+add_executable(farsail-pointedit ${CMAKE_SOURCE_DIR}/src/tools/offline/PointEditMain.cpp)
+target_link_libraries(farsail-pointedit PRIVATE farsail_pointedit farsail_warnings CLI11::CLI11)

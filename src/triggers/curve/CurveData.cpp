@@ -207,7 +207,7 @@ farsail::engine::RoutineHandle CurveData::ExcuteCurveTimeMove(float delTime, XYZ
         Finish(std::move(callback)));
 }
 
-void CurveData::ExcuteRotaCurveMove(float delTime, VecAction moveAction) {
+farsail::engine::RoutineHandle CurveData::ExcuteRotaCurveMove(float delTime, VecAction moveAction) {
     RunRule rule;
     rule.zeroTime = 1;
     rule.fillYS = false;
@@ -216,7 +216,7 @@ void CurveData::ExcuteRotaCurveMove(float delTime, VecAction moveAction) {
     const farsail::engine::Vec3 to =
         end ? farsail::engine::Vec3(end->x, end->y, end->z) : farsail::engine::Vec3();
     const farsail::engine::Vec3 span(from.x - to.x, from.y - to.y, from.z - to.z);
-    Run(
+    return Run(
         rule, delTime,
         [moveAction = std::move(moveAction), from, span](float x, float y, float z, float) {
             moveAction(farsail::engine::Vec3(from.x + x * span.x, from.y + y * span.y, from.z + z * span.z));

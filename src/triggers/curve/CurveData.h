@@ -82,7 +82,7 @@ public:
                                                        bool addcallback = false);
     farsail::engine::RoutineHandle ExcuteCurveTimeMove(float delTime, XYZAction moveAction, Callback callback,
                                                        bool addcallback = false);
-    void ExcuteRotaCurveMove(float delTime, VecAction moveAction);
+    farsail::engine::RoutineHandle ExcuteRotaCurveMove(float delTime, VecAction moveAction);
 
     // Stored form, in this order: xIsHaveTarget, yIsHaveTarget, time, time1, moveName,
     // scale, begin, end, sumCurveX, sumCurveY, sumCurveYS, sumCurveZ, otherCurves

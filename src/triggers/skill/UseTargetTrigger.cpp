@@ -103,10 +103,6 @@ void UseTargetTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore, cons
             }
             self->PlayRun(skillCore, at, 1, at + 1);
         };
-        if (i == 0) {
-            run(0);
-        } else {
-            MonoTool::Instance().Wait(delTime * static_cast<float>(i), i, run);
-        }
+        system.AddRuning(MonoTool::Instance().Wait(delTime * static_cast<float>(i), i, run), nullptr);
     }
 }

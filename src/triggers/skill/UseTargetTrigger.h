@@ -25,7 +25,8 @@ public:
     int32_t sort = 0;
 
     void Init(TriggerValues& values) override;
-    Ptr Clone() override { return CloneDefault(); }
+    // A new, uninitialised root.
+    Ptr Clone() override { return std::make_shared<UseTargetTrigger>(); }
     void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
                  Callback callback) override;
 

@@ -15,7 +15,7 @@
 #include "triggers/StoryAndAISystem.h"
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/story/ReadyMsc.h"
-#include "triggers/story/SAIBackTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StoryAndAIAsset.h"
 #include "util/NumberFormat.h"
 #include "util/TextTool.h"

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/ConfigScope.h"
 #include "tables/manager/LookupFixture.h"
 
 namespace farsail::tables {
@@ -63,6 +68,46 @@ TEST_F(ExploreLookupsTest, MissingOrDamagedRecordGivesEmptyMaps) {
     TableMgr::Instance().InitExplorePirate();
     EXPECT_TRUE(TableMgr::Instance().ExploreLvPirate->empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ExploreLogic"));
+}
+
+TEST_F(ExploreLookupsTest, SavedRecordReadsBackWithItsOrderAndWideKeys) {
+    farsail::testing::ConfigScope scope;
+    ExploreLogic logic;
+    logic.ExploreLvPirate[9][2][40] = 7002;
+    logic.ExploreLvPirate[5][1][3] = 7001;
+    logic.ExplorNorLvCur[5][1][2] = {10, 20};
+    logic.ExplorNorLastMax[5][3] = {30, 31};
+    logic.ExplorePowerPirate[5][1][int64_t{1} << 40] = 2;
+    ASSERT_TRUE(logic.SaveToFile().ok());
+
+    const std::string file = scope.host->DataPath() + "/Res/table/explore/pretreatment/ExploreLogic.bytes";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in.good()) << file;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    assets->assets[testing::ExploreLogicAssetPath()] = bytes.str();
+
+    std::shared_ptr<ExploreLogic> read = ExploreLogic::Read();
+    ASSERT_EQ(read->ExploreLvPirate.size(), 2u);
+    EXPECT_EQ(read->ExploreLvPirate.begin()->first, 9);  // insertion order kept
+    EXPECT_EQ(read->ExploreLvPirate.at(5).at(1).at(3), 7001);
+    EXPECT_EQ(read->ExploreLvPirate.at(9).at(2).at(40), 7002);
+    EXPECT_EQ(read->ExplorNorLvCur.at(5).at(1).at(2), (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(read->ExplorNorLastMax.at(5).at(3), (std::vector<int32_t>{30, 31}));
+    EXPECT_EQ(read->ExplorePowerPirate.at(5).at(1).at(int64_t{1} << 40), 2);
+}
+
+TEST_F(ExploreLookupsTest, SaveThatCannotWriteReportsFailure) {
+    farsail::testing::ConfigScope scope;
+    // A folder stands where the file should be: the save cannot replace it.
+    const std::filesystem::path file =
+        std::filesystem::path(scope.host->DataPath()) / "Res/table/explore/pretreatment/ExploreLogic.bytes";
+    std::filesystem::create_directories(file);
+    ExploreLogic logic;
+    logic.ExploreLvPirate[2][2][2] = 22;
+    farsail::testing::LogCapture log;
+    EXPECT_FALSE(logic.SaveToFile().ok());
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(ExploreLookupsTest, FirstSpeedRowIsListedItself) {

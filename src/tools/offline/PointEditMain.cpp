@@ -1,0 +1,190 @@
+// farsail-pointedit: the point-file editor without the engine's editor.
+//
+// Builds the scene of --scene (or of the scene about to be entered) headless: its layout
+// "Res/AutoMesh/Auto1/<id>.bytes" and its point files "monsterPoint<id>.txt" and
+// "normonsterPoint<id>.txt" are read from the data folder's table folder through the
+// asset source, every point becomes a marker, --layout lays out the markers of a point type
+// by counts per floor, --move moves a marker (the hand move of the engine's editor), the
+// entries are printed ("key_value", typed then plain) and --save writes both files back.
+// A scene id that is not decimal digits is refused and nothing is written.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/Config.h"
+#include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Renderers.h"
+#include "scene/SceneData.h"
+#include "scene/SceneMainData.h"
+#include "scene/ScenePoint.h"
+#include "tools/pointedit/ScenePointEditor.h"
+#include "util/AssetSource.h"
+#include "util/FileUtil.h"
+#include "util/GameTools.h"
+#include "util/NumberFormat.h"
+#include "util/PathTool.h"
+#include "util/TextSplit.h"
+
+namespace {
+
+using farsail::engine::SceneObject;
+
+std::optional<std::string> ReadIfThere(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    farsail::Result<std::string> bytes = farsail::ReadFileBytes(path);
+    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+}
+
+// The marker template: the caption text, the offset root, the picture holder and the skeleton.
+SceneObject* MarkerTemplate(farsail::engine::Engine& engine, SceneObject* parent) {
+    SceneObject* one = engine.CreateObject("defaultOne", &parent->GetTransform());
+    SceneObject* font = engine.CreateObject("fontscale", &one->GetTransform());
+    SceneObject* bg = engine.CreateObject("namebg", &font->GetTransform());
+    engine.CreateObject("name", &bg->GetTransform())->AddComponent<farsail::engine::TextMesh>();
+    SceneObject* scale = engine.CreateObject("scale", &one->GetTransform());
+    engine.CreateObject("pic", &scale->GetTransform());
+    engine.CreateObject("spine", &scale->GetTransform());
+    one->SetActive(false);
+    return one;
+}
+
+// "key=x,angle" applied to the marker of that point-file key.
+bool ApplyMove(ScenePointEditor& editor, const std::string& move) {
+    const std::size_t eq = move.rfind('=');
+    if (eq == std::string::npos) {
+        return false;
+    }
+    std::vector<std::string_view> parts = farsail::text::Split(std::string_view(move).substr(eq + 1), u',');
+    if (parts.size() != 2) {
+        return false;
+    }
+    auto x = farsail::ParseFloat(parts[0]);
+    auto angle = farsail::ParseFloat(parts[1]);
+    return x.has_value() && angle.has_value() && editor.MoveMarker(move.substr(0, eq), *x, *angle);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"farsail point-file editor"};
+    std::string dataFolder;
+    std::string sceneId;
+    std::vector<std::string> layouts;
+    std::vector<std::string> moves;
+    bool save = false;
+    app.add_option("--data", dataFolder, "the data folder (its Res/table holds the point files)")->required();
+    app.add_option("--scene", sceneId, "the scene id (default: the scene about to be entered)");
+    app.add_option("--layout", layouts,
+                   "TYPE=floor#count:floor#count...: lay out the markers of a point type by counts per floor");
+    app.add_option("--move", moves, "KEY=x,angle: move the marker of a point-file key (type↕level, or a plain number)");
+    app.add_flag("--save", save, "write both point files back");
+    CLI11_PARSE(app, argc, argv);
+
+    if (sceneId.empty()) {
+        sceneId = GameTools::GotoSceneName;
+    }
+    if (!ScenePointEditor::IsSceneId(sceneId)) {
+        std::fprintf(stderr, "refused: the scene id \"%s\" is not a decimal id; nothing written\n", sceneId.c_str());
+        return 2;
+    }
+    const std::int32_t id = *farsail::ParseInt32(sceneId);
+
+    auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(dataFolder);
+    host->dataPath = std::filesystem::absolute(dataFolder).lexically_normal().string();
+    while (host->dataPath.size() > 1 && host->dataPath.back() == '/') {
+        host->dataPath.pop_back();
+    }
+    farsail::PlatformService<farsail::boot::ConfigHost>::Install(host);
+
+    auto files = std::make_shared<farsail::MemoryAssetSource>();
+    for (const auto& [name, path] :
+         {std::pair{"monsterPoint" + sceneId, Config::MonsterPointWritePath(id)},
+          std::pair{"normonsterPoint" + sceneId, Config::MonsterPointWritePathNor(id)},
+          std::pair{std::string("monsterPointAll"), Config::MonsterPointAllWritePath()}}) {
+        if (auto text = ReadIfThere(path)) {
+            files->tables[name] = *text;
+        }
+    }
+    if (auto layout = ReadIfThere(host->dataPath + "/Res/AutoMesh/Auto1/" + sceneId + ".bytes")) {
+        files->assets["Res/AutoMesh/Auto1/" + sceneId] = *layout;
+    }
+    farsail::PlatformService<farsail::AssetSource>::Install(files);
+
+    farsail::engine::Engine engine;
+    SceneObject* world = nullptr;
+    SceneObject* defaultOne = nullptr;
+    engine.RegisterScene(sceneId, [&](farsail::engine::Engine& e) {
+        world = e.CreateObject("world", nullptr);
+        e.CreateObject("monsterPoint", &e.CreateObject("other", &world->GetTransform())->GetTransform());
+        defaultOne = MarkerTemplate(e, world);
+    });
+    if (auto loaded = engine.LoadSceneAsync(sceneId); !loaded) {
+        std::fprintf(stderr, "scene %s: %s\n", sceneId.c_str(), loaded.error().c_str());
+        return 1;
+    }
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    if (world == nullptr) {
+        std::fprintf(stderr, "scene %s was not built\n", sceneId.c_str());
+        return 1;
+    }
+
+    SceneMainData::isEditorTool = true;
+    SceneMainData::isEditorStory = false;
+    SceneMainData::IsUseEditorTool = true;
+    SceneMainData::SceneId = id;
+    GameTools::GotoSceneName = sceneId;
+    if (auto layout = SceneData::ReadToFile(sceneId, false)) {
+        SceneMainData::floorDatas = (*layout)->floorDatas;
+    }
+
+    ScenePointEditor editor;
+    editor.ReadMonterPoint(world, defaultOne);
+    PathTool::StrMap datas = PathTool::ReadToDicStr("monsterPoint" + sceneId);
+    for (const std::string& layout : layouts) {
+        const std::size_t eq = layout.find('=');
+        auto type = eq == std::string::npos ? farsail::ParseInt32("") : farsail::ParseInt32(layout.substr(0, eq));
+        if (!type.has_value()) {
+            std::fprintf(stderr, "refused: the layout \"%s\" is not TYPE=floor#count:...; nothing written\n",
+                         layout.c_str());
+            return 2;
+        }
+        const auto pointType = static_cast<PointType>(*type);
+        SceneObject* parent = engine.CreateObject("layout", &world->GetTransform());
+        engine.Clone(*defaultOne, &parent->GetTransform());
+        editor.AddOneScenePoint(datas, parent, pointType, ScenePoint::GetPointTypeName(pointType),
+                                ScenePointEditor::GetFloorHaveLen(layout.substr(eq + 1)), id);
+    }
+    for (const std::string& move : moves) {
+        if (!ApplyMove(editor, move)) {
+            std::fprintf(stderr, "refused: the move \"%s\" names no marker as KEY=x,angle; nothing written\n",
+                         move.c_str());
+            return 2;
+        }
+    }
+    for (const auto& [key, value] : editor.TypedEntries()) {
+        std::printf("%s_%s\n", key.c_str(), value.c_str());
+    }
+    for (const auto& [key, value] : editor.PlainEntries()) {
+        std::printf("%s_%s\n", key.c_str(), value.c_str());
+    }
+    if (save) {
+        farsail::Result<void> typed = editor.SaveData();
+        farsail::Result<void> plain = typed ? editor.SaveDataNor() : farsail::Result<void>{};
+        for (const farsail::Result<void>* written : {&typed, &plain}) {
+            if (!*written) {
+                std::fprintf(stderr, "save: %s\n", written->error().c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

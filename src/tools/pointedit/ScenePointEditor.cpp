@@ -1,0 +1,545 @@
+#include "tools/pointedit/ScenePointEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "boot/Config.h"
+#include "boot/ConfigHost.h"
+#include "platform/base/PlatformService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Renderers.h"
+#include "platform/engine/Template.h"
+#include "resources/AssetLoadOld.h"
+#include "resources/SkelLoad.h"
+#include "scene/EnemyMove.h"
+#include "scene/SceneMainData.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
+#include "util/FileUtil.h"
+#include "util/GameTools.h"
+#include "util/NumberFormat.h"
+#include "util/PathTool.h"
+#include "util/TextSplit.h"
+#include "util/TextTool.h"
+#include "util/TranTool.h"
+
+namespace {
+
+using farsail::engine::Log;
+using farsail::engine::SceneObject;
+using farsail::engine::Vec3;
+
+constexpr const char* kMarkerSplit = "⋚";
+constexpr const char* kKeySplit = "↕";
+constexpr std::int32_t kFlipScene = 1006;
+
+bool EditorMode() { return SceneMainData::isEditorTool && !SceneMainData::isEditorStory; }
+
+SceneObject* Under(SceneObject* node, std::string_view path) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    farsail::engine::Transform* found = node->GetTransform().Find(path);
+    return found != nullptr ? &found->Owner() : nullptr;
+}
+
+SceneObject* EnsureChild(SceneObject* parent, std::string_view path) {
+    SceneObject* at = parent;
+    for (std::string_view name : farsail::text::Split(path, u'/')) {
+        SceneObject* next = Under(at, name);
+        if (next == nullptr) {
+            next = farsail::engine::Engine::Get().CreateObject(std::string(name), &at->GetTransform());
+        }
+        at = next;
+    }
+    return at;
+}
+
+// "x#angle#floor" read as numbers.
+bool ReadValue(std::string_view value, float& x, float& angle, std::int32_t& floor) {
+    Vec3 pos;
+    if (!ScenePoint::ReadPointValue(value, pos, floor)) {
+        return false;
+    }
+    x = pos.x;
+    angle = pos.y;
+    return true;
+}
+
+std::string ValueText(float x, float angle, std::int32_t floor) {
+    return farsail::Format(x) + "#" + farsail::Format(angle) + "#" + farsail::Format(floor);
+}
+
+std::string SceneText() { return SceneMainData::CurrentSceneName(); }
+
+// The key and value of a marker text "key⋚value".
+std::pair<std::string, std::string> SplitMarker(const std::string& text) {
+    const std::size_t at = text.find(kMarkerSplit);
+    if (at == std::string::npos) {
+        return {text, std::string()};
+    }
+    return {text.substr(0, at), text.substr(at + std::string_view(kMarkerSplit).size())};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ showing
+
+SceneObject* ScenePointEditor::KindRoot(SceneObject* world, const char* kind) {
+    SceneObject* root = EnsureChild(world, "other/monsterPoint");
+    return EnsureChild(root, kind);
+}
+
+void ScenePointEditor::SetCaption(SceneObject* marker, const std::string& text) {
+    if (SceneObject* name = Under(marker, "fontscale/namebg/name")) {
+        if (auto* mesh = name->GetComponent<farsail::engine::TextMesh>()) {
+            mesh->text = text;
+        }
+    }
+}
+
+void ScenePointEditor::Place(SceneObject* marker, float x, float angle) {
+    marker->GetTransform().SetLocalPosition({x, 0, 0});
+    marker->GetTransform().SetLocalEulerAngles({angle, 0, 0});
+    turned.insert_or_assign(marker, Turned{angle, marker->GetTransform().LocalRotation()});
+}
+
+float ScenePointEditor::InspectorAngle(SceneObject* marker) const {
+    if (auto it = turned.find(marker); it != turned.end() && it->second.rotation == marker->GetTransform().LocalRotation()) {
+        return it->second.angle;
+    }
+    return TranTool::GetInspectorRotationValueMethod(&marker->GetTransform()).x;
+}
+
+bool ScenePointEditor::MoveMarker(const std::string& key, float x, float angle) {
+    bool moved = false;
+    for (const std::shared_ptr<ScenePoint::Markers>& markers : {points().editorPointData, points().editorPointDataNor}) {
+        if (!markers) {
+            continue;
+        }
+        for (const auto& [marker, text] : *markers) {
+            SceneObject* node = marker.Get();
+            if (node != nullptr && SplitMarker(text).first == key) {
+                Place(node, x, angle);
+                moved = true;
+            }
+        }
+    }
+    return moved;
+}
+
+void ScenePointEditor::ReadMonterPoint(SceneObject* world, SceneObject* defaultOne) {
+    if (!EditorMode()) {
+        return;
+    }
+    ReadMonsterPointNor(world, defaultOne);
+    points().editorPointData = std::make_shared<ScenePoint::Markers>();
+    SceneMainData::sceneType = TextTool::GetSceneType(GameTools::GotoSceneName);
+    ShowMonsterPointEditor(world, defaultOne);
+}
+
+void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defaultOne) {
+    if (!EditorMode() || world == nullptr || defaultOne == nullptr) {
+        return;
+    }
+    const std::string path = "normonsterPoint" + farsail::Format(SceneMainData::CurrentSceneNameInt());
+    PathTool::StrMap entries = PathTool::ReadToDicStr(path);
+    if (entries.empty()) {
+        return;
+    }
+    SceneObject* root = KindRoot(world, "nor");
+    SceneObject* templ = farsail::engine::Engine::Get().Clone(*defaultOne, &root->GetTransform());
+    templ->GetTransform().SetLocalPosition({0, 0, 0});
+    templ->GetTransform().SetLocalRotation({});
+    templ->GetTransform().SetLocalScale({1, 1, 1});
+    const std::int32_t count = static_cast<std::int32_t>(entries.size());
+    std::vector<farsail::engine::Transform*> items = TranTool::AddChilds(&root->GetTransform(), count);
+    points().editorPointDataNor = std::make_shared<ScenePoint::Markers>();
+    unplacedNor.clear();
+    const std::size_t floors = SceneMainData::floorDatas ? SceneMainData::floorDatas->size() : 0;
+    const std::size_t placed = floors == 0 ? 0 : entries.size() / floors * floors;
+    std::size_t k = 0;
+    for (const auto& [key, value] : entries) {
+        float x = 0;
+        float angle = 0;
+        std::int32_t floor = 0;
+        if (k >= placed || k >= items.size() || !ReadValue(value, x, angle, floor)) {
+            unplacedNor.emplace_back(key, value);
+            if (k < items.size()) {
+                items[k]->Owner().SetActive(false);
+            }
+            ++k;
+            continue;
+        }
+        SceneObject* marker = &items[k]->Owner();
+        marker->SetName(farsail::Format(static_cast<std::int32_t>(k)));
+        Place(marker, x, angle);
+        SetCaption(marker, "lv" + farsail::Format(static_cast<std::int32_t>(k)) + "层" + farsail::Format(floor + 1));
+        if (SceneObject* scale = Under(marker, "scale")) {
+            scale->GetTransform().SetLocalPosition({0, 0, -60});
+        }
+        marker->SetActive(true);
+        points().editorPointDataNor->emplace_back(Node(marker),
+                                                farsail::Format(static_cast<std::int32_t>(k)) + kMarkerSplit + value);
+        ++k;
+    }
+    if (!unplacedNor.empty()) {
+        Log::Warning(path + ": " + farsail::Format(static_cast<std::int32_t>(unplacedNor.size())) +
+                     " entries have no marker (the entries are not the same number per floor); they are kept as read");
+    }
+}
+
+void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* defaultOne) {
+    const std::string path = "monsterPoint" + farsail::Format(SceneMainData::CurrentSceneNameInt());
+    PathTool::StrMap entries = PathTool::ReadToDicStr(path);
+    if (entries.empty() || world == nullptr || defaultOne == nullptr) {
+        return;
+    }
+    points().IsSea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
+    if (!points().editorPointData) {
+        points().editorPointData = std::make_shared<ScenePoint::Markers>();
+    }
+    SceneObject* root = KindRoot(world, "typed");
+    SceneObject* holder = farsail::engine::Engine::Get().CreateObject("default", &root->GetTransform());
+    holder->GetTransform().SetLocalPosition({0, 0, 0});
+    holder->GetTransform().SetLocalScale({1, 1, 1});
+    holder->GetTransform().SetAsFirstSibling();
+    farsail::engine::Engine::Get().Clone(*defaultOne, &holder->GetTransform());
+
+    struct Level {
+        std::int32_t lv;
+        float x, angle;
+        std::int32_t floor;
+    };
+    farsail::OrderedMap<std::int32_t, std::vector<Level>> byType;
+    for (const auto& [key, value] : entries) {
+        Level one{};
+        std::int32_t type = 0;
+        if (!ScenePoint::ReadPointKey(key, type, one.lv) || !ReadValue(value, one.x, one.angle, one.floor)) {
+            Log::Error(path + ": the entry " + key + "_" + value + " is not type↕level_x#angle#floor");
+            continue;
+        }
+        byType[type].push_back(one);
+    }
+    std::vector<farsail::engine::Transform*> groups =
+        TranTool::AddChilds(&root->GetTransform(), static_cast<std::int32_t>(byType.size()));
+    std::size_t g = 0;
+    for (const auto& [type, levels] : byType) {
+        if (g >= groups.size()) {
+            break;
+        }
+        SceneObject* group = &groups[g++]->Owner();
+        const auto pointType = static_cast<PointType>(type);
+        group->SetName(ScenePoint::GetPointTypeName(pointType));
+        group->SetActive(true);
+        for (const Level& one : levels) {
+            AddPointTypeNor(group, pointType, one.lv, one.floor, {one.x, one.angle, 0});
+        }
+    }
+}
+
+SceneObject* ScenePointEditor::AddPointTypeNor(SceneObject* parent, PointType pointType, std::int32_t lv,
+                                               std::int32_t floor, Vec3 pos) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    farsail::engine::Transform* made = TranTool::AddChildOne(&parent->GetTransform());
+    if (made == nullptr) {
+        return nullptr;
+    }
+    SceneObject* marker = &made->Owner();
+    marker->SetName(farsail::Format(lv));
+    std::string folder;
+    if (auto it = points().TabPointPath.find(pointType); it != points().TabPointPath.end()) {
+        folder = it->second;
+    }
+    if (pointType == PointType::FishermanAndTimeBox && SceneMainData::CurrentSceneNameInt() == kFlipScene) {
+        folder = "SceneBBox";
+    }
+    LoadPic(folder, marker, pointType);
+    Place(marker, pos.x, pos.y);
+    SetCaption(marker, ScenePoint::GetPointTypeName(pointType) + "lv" + farsail::Format(lv) + "层" +
+                           farsail::Format(floor + 1));
+    marker->SetActive(true);
+    if (!points().editorPointData) {
+        points().editorPointData = std::make_shared<ScenePoint::Markers>();
+    }
+    points().editorPointData->emplace_back(Node(marker), farsail::Format(static_cast<std::int32_t>(pointType)) +
+                                                           kKeySplit + farsail::Format(lv) + kMarkerSplit +
+                                                           ValueText(pos.x, pos.y, floor));
+    return marker;
+}
+
+void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, PointType pointType,
+                                        const std::string& pointName,
+                                        const farsail::OrderedMap<std::int32_t, std::int32_t>& tabDatas,
+                                        std::int32_t) {
+    if (parent == nullptr) {
+        return;
+    }
+    std::int32_t n = 0;
+    for (const auto& [floor, count] : tabDatas) {
+        n += count > 0 ? count : 0;
+    }
+    parent->SetName(pointName);
+    std::vector<farsail::engine::Transform*> items = TranTool::AddChilds(&parent->GetTransform(), n);
+    const float z = pointType == PointType::TimeCrack ? -70.0f : -60.0f;
+    const auto typeValue = static_cast<std::int32_t>(pointType);
+    std::string folder;
+    if (auto it = points().TabPointPath.find(pointType); it != points().TabPointPath.end()) {
+        folder = it->second;
+    }
+    if (!points().editorPointData) {
+        points().editorPointData = std::make_shared<ScenePoint::Markers>();
+    }
+    std::int32_t level = 0;
+    std::int32_t floor = 0;
+    for (const auto& [unused, count] : tabDatas) {
+        for (std::int32_t j = 0; j < count; ++j) {
+            if (static_cast<std::size_t>(level) >= items.size()) {
+                return;
+            }
+            SceneObject* marker = &items[level]->Owner();
+            ++level;
+            marker->SetName("lv" + farsail::Format(level));
+            marker->SetActive(true);
+            SceneObject* picture = LoadPic(folder, marker, pointType);
+            const std::string key = farsail::Format(typeValue) + kKeySplit + farsail::Format(level);
+            float x = 0;
+            float angle = 0;
+            std::int32_t valueFloor = floor;
+            auto known = datas.find(key);
+            if (known == datas.end() || !ReadValue(known->second, x, angle, valueFloor)) {
+                std::string value;
+                if (typeValue > 6) {
+                    value = GetEditorPos(pointType, points().IsSea, count, floor, j, SceneMainData::floorDatas);
+                } else {
+                    // The slots of a floor spread over its width; a floor of one slot has it
+                    // at the left edge (count - 1 would divide by zero).
+                    Vec3 base = SceneMainData::GetBasePos(std::max(count - 1, 1), j, floor, SceneMainData::floorDatas);
+                    Vec3 near = GetNearPos(base, floor, points().TopHaveBegin[floor]);
+                    const farsail::engine::Vec2 offset = ScenePoint::SeaPointY.at(PointType::none);
+                    value = ValueText(near.x + offset.x, near.y + offset.y, floor);
+                }
+                datas.insert_or_assign(key, value);
+                ReadValue(value, x, angle, valueFloor);
+                known = datas.find(key);
+            }
+            Place(marker, x, angle);
+            SetCaption(marker, pointName + "lv" + farsail::Format(level) + "层" + farsail::Format(valueFloor + 1));
+            if (SceneObject* scale = Under(marker, "scale")) {
+                scale->GetTransform().SetLocalPosition({0, 0, z});
+            }
+            if (SceneMainData::editorMoveKey == key) {
+                AddExploreNpcScript(marker, pointType, picture, {0, 0}, points().IsSea);
+            }
+            points().editorPointData->emplace_back(Node(marker), key + kMarkerSplit + known->second);
+        }
+        ++floor;
+    }
+}
+
+// ------------------------------------------------------------------ helpers
+
+farsail::OrderedMap<std::int32_t, std::int32_t> ScenePointEditor::GetFloorHaveLen(std::string_view str) {
+    farsail::OrderedMap<std::int32_t, std::int32_t> out;
+    if (str.empty()) {
+        return out;
+    }
+    for (std::string_view piece : farsail::text::Split(str, u':')) {
+        std::vector<std::string_view> parts = farsail::text::Split(piece, u'#');
+        auto floor = parts.size() == 2 ? farsail::ParseInt32(parts[0]) : farsail::ParseInt32("");
+        auto count = parts.size() == 2 ? farsail::ParseInt32(parts[1]) : farsail::ParseInt32("");
+        if (!floor.has_value() || !count.has_value()) {
+            Log::Error("GetFloorHaveLen: the piece \"" + std::string(piece) + "\" is not floor#count");
+            continue;
+        }
+        out.insert_or_assign(*floor, *count);
+    }
+    return out;
+}
+
+SceneObject* ScenePointEditor::LoadPic(const std::string& path, SceneObject* item, PointType pointType) {
+    if (item == nullptr || path.empty()) {
+        return nullptr;
+    }
+    if (path != "spine") {
+        Node marker(item);
+        AssetLoadOld::Instance().LoadInScenePrefab("Scene/" + path, [marker](farsail::engine::Template* t) {
+            SceneObject* pic = Under(marker.Get(), "scale/pic");
+            if (t != nullptr && pic != nullptr) {
+                t->Instantiate(&pic->GetTransform());
+            }
+        });
+        return nullptr;
+    }
+    const std::int32_t type = points().ExploreTypeOf(pointType, points().IsSea);
+    const std::int32_t current = SceneMainData::CurrentSceneNameInt();
+    const std::int32_t scene = current == kFlipScene ? 6001 : current;
+    std::int32_t lv = 0;
+    TableMgr& tables = TableMgr::Instance();
+    if (tables.ExplorNorLastMax) {
+        if (auto s = tables.ExplorNorLastMax->find(scene); s != tables.ExplorNorLastMax->end()) {
+            if (auto t = s->second.find(type); t != s->second.end() && !t->second.empty()) {
+                lv = t->second.front();
+            }
+        }
+    }
+    auto row = tables.GetExplorePirate(scene, type, lv);
+    if (!row) {
+        Log::Error(std::string(PointTypeEnumName(pointType)) + ":" + farsail::Format(lv));
+        return nullptr;
+    }
+    SceneObject* spine = Under(item, "scale/spine");
+    auto battle = farsail::ParseInt32(row->npcIds);
+    if (spine == nullptr || !battle.has_value()) {
+        return spine;
+    }
+    SkelLoad::LoadMeshSkel(&spine->GetTransform(),
+                           "middle/" + farsail::Format(TableMgr::GetOutBattleSkelID(*battle, true)), 1,
+                           BossState::none);
+    return spine;
+}
+
+void ScenePointEditor::AddExploreNpcScript(SceneObject* item, PointType pointType, SceneObject* skelObject,
+                                           farsail::engine::Vec2 currentPos, bool isSea) {
+    const bool monster =
+        pointType == PointType::sMonster || pointType == PointType::mMonster || pointType == PointType::bMonster;
+    const bool ship = pointType == PointType::sShip || pointType == PointType::bShip;
+    if (item == nullptr || (!monster && !ship)) {
+        return;
+    }
+    farsail::engine::Vec2 range = isSea ? farsail::engine::Vec2{30, 0} : farsail::engine::Vec2{20, 0};
+    const float speed = isSea ? 1.0f : 0.5f;
+    if (monster) {
+        range = range + farsail::engine::Vec2{0, 2};
+    } else {
+        SceneObject* pic = Under(item, "scale/pic");
+        skelObject = pic != nullptr && pic->GetTransform().ChildCount() > 0 ? &pic->GetTransform().Child(0)->Owner()
+                                                                            : nullptr;
+    }
+    auto* move = item->GetOrAddComponent<EnemyMove>();
+    move->Init(range, currentPos, Node(skelObject), speed, "walk", false);
+}
+
+Vec3 ScenePointEditor::GetNearPos(Vec3 pos, std::int32_t, std::vector<Vec3>& floorPoses) {
+    float best = 10000;
+    std::size_t at = floorPoses.size();
+    for (std::size_t i = 0; i < floorPoses.size(); ++i) {
+        const float d = std::fabs(floorPoses[i].x - pos.x);
+        if (d < best) {
+            best = d;
+            at = i;
+        }
+    }
+    if (at == floorPoses.size()) {
+        return {0, 0, 0};
+    }
+    Vec3 found = floorPoses[at];
+    floorPoses.erase(floorPoses.begin() + static_cast<std::ptrdiff_t>(at));
+    return found;
+}
+
+std::string ScenePointEditor::GetEditorPos(PointType pointType, bool isSea, std::int32_t oneHave, std::int32_t floor,
+                                           std::int32_t index, const Floors& floorDatas) {
+    Vec3 base = SceneMainData::GetBasePos(oneHave, index, floor, floorDatas);
+    const auto& offsets = isSea ? ScenePoint::SeaPointY : ScenePoint::IsLandPointY;
+    farsail::engine::Vec2 offset;
+    if (auto it = offsets.find(pointType); it != offsets.end()) {
+        offset = it->second;
+    }
+    return ValueText(base.x + offset.x, base.y + offset.y, floor);
+}
+
+// ------------------------------------------------------------------ saving
+
+bool ScenePointEditor::IsSceneId(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    return farsail::ParseInt32(text).has_value();
+}
+
+farsail::Result<std::string> ScenePointEditor::PointFilePath(std::string_view sceneId, bool plain) {
+    if (!IsSceneId(sceneId)) {
+        return farsail::Error{"the scene id \"" + std::string(sceneId) + "\" is not a decimal id"};
+    }
+    const std::int32_t id = *farsail::ParseInt32(sceneId);
+    const std::string full = plain ? Config::MonsterPointWritePathNor(id) : Config::MonsterPointWritePath(id);
+    const std::string data = farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath();
+    if (data.empty() || full.compare(0, data.size(), data) != 0) {
+        return farsail::Error{"the point file " + full + " is not under the data folder"};
+    }
+    std::string relative = full.substr(data.size());
+    while (!relative.empty() && relative.front() == '/') {
+        relative.erase(0, 1);
+    }
+    farsail::Result<std::filesystem::path> joined = farsail::SafeJoin(data, relative);
+    if (!joined) {
+        return farsail::Error{joined.error()};
+    }
+    return joined->string();
+}
+
+ScenePointEditor::StrMap ScenePointEditor::Entries(const std::shared_ptr<ScenePoint::Markers>& markers,
+                                                   bool caveFloorByAngle) const {
+    StrMap out;
+    if (!markers) {
+        return out;
+    }
+    for (const auto& [marker, text] : *markers) {
+        auto [key, value] = SplitMarker(text);
+        float x = 0;
+        float angle = 0;
+        std::int32_t floor = 0;
+        SceneObject* node = marker.Get();
+        if (node == nullptr || !ReadValue(value, x, angle, floor)) {
+            out.insert_or_assign(key, value);  // a marker gone: its entry as it was
+            continue;
+        }
+        x = node->GetTransform().LocalPosition().x;
+        angle = InspectorAngle(node);
+        if (caveFloorByAngle && key.rfind(std::string("7") + kKeySplit, 0) == 0) {
+            floor = SceneMainData::GetRealOnFloorIndex(angle, 0);
+        }
+        out.insert_or_assign(key, ValueText(x, angle, floor));
+    }
+    return out;
+}
+
+ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const { return Entries(points().editorPointData, true); }
+
+ScenePointEditor::StrMap ScenePointEditor::PlainEntries() const {
+    StrMap out = Entries(points().editorPointDataNor, false);
+    if (points().editorPointDataNor) {
+        for (const auto& [key, value] : unplacedNor) {
+            out.insert_or_assign(key, value);
+        }
+    }
+    return out;
+}
+
+farsail::Result<void> ScenePointEditor::SaveData() {
+    if (!points().editorPointData) {
+        return {};
+    }
+    farsail::Result<std::string> path = PointFilePath(SceneText(), false);
+    if (!path) {
+        Log::Error("SaveData: " + path.error());
+        return farsail::Error{path.error()};
+    }
+    return PathTool::WriteByDicStr(*path, TypedEntries());
+}
+
+farsail::Result<void> ScenePointEditor::SaveDataNor() {
+    if (!points().editorPointDataNor) {
+        return {};
+    }
+    farsail::Result<std::string> path = PointFilePath(SceneText(), true);
+    if (!path) {
+        Log::Error("SaveDataNor: " + path.error());
+        return farsail::Error{path.error()};
+    }
+    return PathTool::WriteByDicStr(*path, PlainEntries());
+}

@@ -1,0 +1,110 @@
+#pragma once
+// ScenePointEditor: the editor of the point files of the sea and island scenes, a tool
+// outside the game client. In editor-tool mode it shows every point of the current scene
+// as a marker under the world's child "other/monsterPoint" (plain points under its child
+// "nor", typed points under "typed", so the two kinds never share children), with the
+// point's picture or monster skeleton and a caption; markers are then moved and SaveData /
+// SaveDataNor write their positions back into the point files of the data folder.
+//
+// The marker maps are ScenePoint's editorPointData and editorPointDataNor: the marker and
+// its point-file key '⋚' value. Writes go only to "monsterPoint" / "normonsterPoint" + the
+// scene id + ".txt" under the data folder's table folder, for a scene id of decimal digits,
+// the whole file replaced at once. Main thread only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Result.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "scene/ScenePoint.h"
+#include "util/OrderedMap.h"
+
+class SecneFloorData;
+
+class ScenePointEditor {
+public:
+    using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
+    using SceneObject = farsail::engine::SceneObject;
+    using Vec3 = farsail::engine::Vec3;
+    using Floors = std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>>;
+    using StrMap = farsail::OrderedMap<std::string, std::string>;
+
+    // Both point files of the current scene as markers; nothing outside editor-tool mode
+    // or while a story is edited.
+    void ReadMonterPoint(SceneObject* world, SceneObject* defaultOne);
+    void ReadMonsterPointNor(SceneObject* world, SceneObject* defaultOne);
+    void ShowMonsterPointEditor(SceneObject* world, SceneObject* defaultOne);
+    // One typed marker cloned from parent's first child.
+    SceneObject* AddPointTypeNor(SceneObject* parent, PointType pointType, std::int32_t lv, std::int32_t floor,
+                                 Vec3 pos);
+    // The markers of one type laid out by counts per floor (tabDatas: floor -> count, in
+    // order); positions datas lacks are proposed and added to it.
+    void AddOneScenePoint(StrMap& datas, SceneObject* parent, PointType pointType, const std::string& pointName,
+                          const farsail::OrderedMap<std::int32_t, std::int32_t>& tabDatas, std::int32_t sceneId);
+
+    // "floor#count:floor#count..." -> floor -> count; a piece that does not read so is
+    // logged and skipped.
+    static farsail::OrderedMap<std::int32_t, std::int32_t> GetFloorHaveLen(std::string_view str);
+    // The marker's picture (loaded into "scale/pic") or, for the monster types, its
+    // skeleton object "scale/spine" (returned; null otherwise or without an explore row).
+    SceneObject* LoadPic(const std::string& path, SceneObject* item, PointType pointType);
+    // The candidate whose x is nearest to pos.x (the first of equals), taken out of the
+    // list; (0, 0, 0) when there is none. The floor is not used.
+    static Vec3 GetNearPos(Vec3 pos, std::int32_t floor, std::vector<Vec3>& floorPoses);
+    // The base position of the slot plus the type's offset, as x#angle#floor.
+    static std::string GetEditorPos(PointType pointType, bool isSea, std::int32_t oneHave, std::int32_t floor,
+                                    std::int32_t index, const Floors& floorDatas);
+
+    // The hand move of the engine's editor: the marker of a point-file key (type↕level, or a
+    // plain number) goes to (x, 0, 0) turned by angle. False when no marker has that key.
+    bool MoveMarker(const std::string& key, float x, float angle);
+    // The rotation angle of a marker as the engine's editor shows it: the angle it was last
+    // turned to by this editor while its rotation is still that one, otherwise the angle read
+    // from its rotation (TranTool::GetInspectorRotationValueMethod).
+    float InspectorAngle(SceneObject* marker) const;
+
+    // Lets a monster or ship marker wander around currentPos (an EnemyMove on the marker):
+    // range (30, 0) and speed 1 in a sea scene, (20, 0) and 0.5 elsewhere, monsters 2 more in
+    // angle; a ship's skeleton is the first child of "scale/pic". Other types: nothing.
+    static void AddExploreNpcScript(SceneObject* item, PointType pointType, SceneObject* skelObject,
+                                    farsail::engine::Vec2 currentPos, bool isSea);
+
+    // Write the markers back into the point file / the plain point file of the current
+    // scene. Nothing without a marker map. Refused (nothing written) for a scene id that
+    // is not decimal digits or a path outside the data folder.
+    farsail::Result<void> SaveData();
+    farsail::Result<void> SaveDataNor();
+    void SaveAll() {}
+
+    // A scene id as the editor takes it: decimal digits naming a 32-bit id.
+    static bool IsSceneId(std::string_view text);
+    // The file SaveData / SaveDataNor writes for a scene id text, checked.
+    static farsail::Result<std::string> PointFilePath(std::string_view sceneId, bool plain);
+    // The entries SaveData / SaveDataNor would write now, in marker order.
+    StrMap TypedEntries() const;
+    StrMap PlainEntries() const;
+
+private:
+    // The entries of a marker map with the markers' positions and angles; a cave (type 7)
+    // takes the floor of its angle when caveFloorByAngle, every other entry its stored floor.
+    StrMap Entries(const std::shared_ptr<ScenePoint::Markers>& markers, bool caveFloorByAngle) const;
+    SceneObject* KindRoot(SceneObject* world, const char* kind);
+    static void SetCaption(SceneObject* marker, const std::string& text);
+    void Place(SceneObject* marker, float x, float angle);
+
+    // The live point manager (looked up on each use: the singleton may be replaced).
+    static ScenePoint& points() { return ScenePoint::Instance(); }
+    // Plain entries left without a marker (their count is not a multiple of the floor
+    // count); written back as read.
+    std::vector<std::pair<std::string, std::string>> unplacedNor;
+    // The angle each marker was turned to and the rotation that gave (the inspector's value;
+    // a rotation read back as Euler angles would fold 130 into 50 and lose digits).
+    struct Turned {
+        float angle;
+        farsail::engine::Quat rotation;
+    };
+    farsail::OrderedMap<const SceneObject*, Turned> turned;
+};

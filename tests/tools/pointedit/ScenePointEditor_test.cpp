@@ -1,0 +1,381 @@
+// The point-file editor: markers of both point files, laying out markers by counts per floor,
+// saving the moved markers back, and the program end to end on a temporary data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/ConfigHost.h"
+#include "common/MemoryBundles.h"
+#include "common/TempDir.h"
+#include "platform/base/PlatformService.h"
+#include "platform/engine/Renderers.h"
+#include "scene/EnemyMove.h"
+#include "scene/SceneData.h"
+#include "scene/SceneFixture.h"
+#include "scene/ScenePoint.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
+#include "tools/pointedit/ScenePointEditor.h"
+#include "util/AssetSource.h"
+#include "util/FileUtil.h"
+#include "util/GameTools.h"
+#include "util/NumberFormat.h"
+#include "util/PathTool.h"
+#include "util/TranTool.h"
+
+namespace farsail::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SceneObject;
+using engine::Vec3;
+
+class PointEditorTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        host = std::make_shared<boot::HeadlessConfigHost>(dir.path());
+        host->dataPath = (dir / "data").string();
+        PlatformService<boot::ConfigHost>::Install(host);
+        PlatformService<AssetSource>::Install(files);
+        ScenePoint::Instance().clear();
+        TableMgr::Instance().clear();
+        SceneMainData::isEditorTool = true;
+        SceneMainData::isEditorStory = false;
+        SceneMainData::floorDatas = MakeFloors({MakeFloor({0, 100, 0, 40}, 60), MakeFloor({0, 100, 60, 100}, 60),
+                                                MakeFloor({0, 100, 120, 160}, 60), MakeFloor({0, 100, 180, 220}, 60)});
+        Enter("2005");
+    }
+    void TearDown() override {
+        ScenePoint::Instance().clear();
+        TableMgr::Instance().clear();
+        GameTools::GotoSceneName.clear();
+        PlatformService<AssetSource>::Reset();
+        PlatformService<boot::ConfigHost>::Reset();
+        SceneTest::TearDown();
+    }
+    void Enter(const std::string& scene) {
+        EnterScene(scene);
+        GameTools::GotoSceneName = scene;
+        world = Make("world");
+        Make("monsterPoint", Make("other", world));
+        defaultOne = Make("defaultOne");
+        Make("name", Make("namebg", Make("fontscale", defaultOne)))->AddComponent<engine::TextMesh>();
+        SceneObject* scale = Make("scale", defaultOne);
+        Make("pic", scale);
+        Make("spine", scale);
+    }
+    static SceneObject* At(SceneObject* root, const std::string& path) {
+        engine::Transform* t = root ? root->GetTransform().Find(path) : nullptr;
+        return t ? &t->Owner() : nullptr;
+    }
+    static std::string Caption(SceneObject* marker) {
+        SceneObject* name = At(marker, "fontscale/namebg/name");
+        auto* mesh = name ? name->GetComponent<engine::TextMesh>() : nullptr;
+        return mesh ? mesh->text : "<none>";
+    }
+    std::vector<std::string> Texts(const std::shared_ptr<ScenePoint::Markers>& markers) {
+        std::vector<std::string> out;
+        if (markers) {
+            for (const auto& [marker, text] : *markers) out.push_back(text);
+        }
+        return out;
+    }
+    static SceneObject* MarkerOf(const std::shared_ptr<ScenePoint::Markers>& markers, const std::string& prefix) {
+        for (const auto& [marker, text] : *markers) {
+            if (text.rfind(prefix + "⋚", 0) == 0) return marker.Get();
+        }
+        return nullptr;
+    }
+    std::string FileText(const std::string& name) {
+        Result<std::string> bytes = ReadFileBytes((dir / "data/Res/table" / name).string());
+        return bytes ? *bytes : "<missing>";
+    }
+    ScenePoint& sp() { return ScenePoint::Instance(); }
+
+    TempDir dir;
+    std::shared_ptr<boot::HeadlessConfigHost> host;
+    std::shared_ptr<MemoryAssetSource> files = std::make_shared<MemoryAssetSource>();
+    ScenePointEditor editor;
+    SceneObject* world = nullptr;
+    SceneObject* defaultOne = nullptr;
+};
+
+TEST_F(PointEditorTest, PlainMarkersOverTheLayoutsFloors) {
+    files->tables["normonsterPoint2005"] = "0_1#10#0|1_2#20#0|2_3#70#1|3_4#80#1|4_5#130#2|5_6#140#2|6_7#190#3|7_8.5#200#3";
+    editor.ReadMonsterPointNor(world, defaultOne);
+    SceneObject* root = At(world, "other/monsterPoint/nor");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(Texts(sp().editorPointDataNor).size(), 8u);
+    EXPECT_EQ(Texts(sp().editorPointDataNor)[7], "7⋚8.5#200#3");
+    for (int k = 0; k < 8; ++k) {
+        SceneObject* marker = (*sp().editorPointDataNor)[k].first.Get();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->Name(), std::to_string(k));
+        EXPECT_EQ(marker->GetTransform().LocalPosition().x, k == 7 ? 8.5f : k + 1.0f);
+        EXPECT_EQ(Caption(marker), "lv" + std::to_string(k) + "层" + std::to_string(k / 2 + 1));
+        EXPECT_EQ(At(marker, "scale")->GetTransform().LocalPosition().z, -60);
+        EXPECT_TRUE(marker->ActiveSelf());
+    }
+    // The typed markers have their own root: the plain ones stay as they are.
+    files->tables["monsterPoint2005"] = "0↕1_1#10#0";
+    editor.ShowMonsterPointEditor(world, defaultOne);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 8u);
+    EXPECT_NE(At(world, "other/monsterPoint/typed"), nullptr);
+}
+
+TEST_F(PointEditorTest, PlainEntriesWithoutAMarkerAreWrittenBackAsRead) {
+    files->tables["normonsterPoint2005"] = "0_1#10#0|1_2#70#1|2_3#130#2|3_4#190#3|4_9.25#11#0";
+    editor.ReadMonsterPointNor(world, defaultOne);
+    EXPECT_EQ(Texts(sp().editorPointDataNor).size(), 4u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "normonsterPoint2005: 1 entries have no marker"));
+    ASSERT_TRUE(editor.MoveMarker("0", 1.5f, 10));
+    EXPECT_FALSE(editor.MoveMarker("4", 1, 1));  // no marker
+    ASSERT_TRUE(editor.SaveDataNor().ok());
+    EXPECT_EQ(FileText("normonsterPoint2005.txt"), "0_1.5#10#0|1_2#70#1|2_3#130#2|3_4#190#3|4_9.25#11#0");
+}
+
+TEST_F(PointEditorTest, TypedMarkersWithTheirCaptionsAndKeys) {
+    files->tables["monsterPoint2005"] = "0↕3_1.5#10#1|2↕1_35.5#120#2|0↕4_2#20#0";
+    SceneMainData::isEditorTool = false;
+    editor.ReadMonterPoint(world, defaultOne);  // not in editor-tool mode
+    EXPECT_EQ(sp().editorPointData, nullptr);
+    SceneMainData::isEditorTool = true;
+    editor.ReadMonterPoint(world, defaultOne);
+    EXPECT_EQ(Texts(sp().editorPointData),
+              (std::vector<std::string>{"0↕3⋚1.5#10#1", "0↕4⋚2#20#0", "2↕1⋚35.5#120#2"}));
+    SceneObject* small = At(world, "other/monsterPoint/typed/小怪");
+    ASSERT_NE(small, nullptr);
+    SceneObject* three = At(small, "3");
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(Caption(three), "小怪lv3层2");
+    EXPECT_EQ(three->GetTransform().LocalPosition().x, 1.5f);
+    EXPECT_NEAR(three->GetTransform().LocalEulerAngles().x, 10, 1e-3);
+    EXPECT_EQ(Caption(At(world, "other/monsterPoint/typed/Boss/1")), "Bosslv1层3");
+}
+
+TEST_F(PointEditorTest, SavingKeepsTheStoredFloorButACaveTakesTheFloorOfItsAngle) {
+    files->tables["monsterPoint2005"] = "7↕1_5#10#0|0↕3_1.5#70#1";
+    editor.ReadMonterPoint(world, defaultOne);
+    ASSERT_NE(SceneMainData::GetRealOnFloorIndex(130, 0), 0);
+    for (const char* key : {"7↕1", "0↕3"}) {
+        ASSERT_TRUE(editor.MoveMarker(key, 6.25f, 130)) << key;
+    }
+    ASSERT_TRUE(editor.SaveData().ok());
+    EXPECT_EQ(FileText("monsterPoint2005.txt"),
+              "7↕1_6.25#130#" + std::to_string(SceneMainData::GetRealOnFloorIndex(130, 0)) + "|0↕3_6.25#130#1");
+    // A marker turned some other way than by this editor: the angle read from its rotation.
+    SceneObject* cave = MarkerOf(sp().editorPointData, "7↕1");
+    cave->GetTransform().SetLocalEulerAngles({20, 0, 0});
+    EXPECT_NEAR(editor.InspectorAngle(cave), 20, 1e-3);
+    // Saving leaves the markers; without a marker map nothing is written.
+    EXPECT_NE(MarkerOf(sp().editorPointData, "7↕1"), nullptr);
+    EXPECT_TRUE(editor.SaveDataNor().ok());
+    EXPECT_EQ(FileText("normonsterPoint2005.txt"), "<missing>");
+}
+
+TEST_F(PointEditorTest, LayingOutMarkersByCountsPerFloor) {
+    auto floors = SceneMainData::floorDatas;
+    const Vec3 base0 = SceneMainData::GetBasePos(2, 0, 0, floors);
+    sp().TopHaveBegin[0] = {{base0.x + 40, 1, 0}, {base0.x + 1, 2, 0}, {base0.x - 1, 3, 0}};
+    PathTool::StrMap datas;
+    datas.emplace("0↕2", "9#99#0");
+    SceneObject* parent = Make("layout", world);
+    Make("marker", parent);
+    Make("scale", At(parent, "marker"));
+    editor.AddOneScenePoint(datas, parent, PointType::sMonster, "小怪", ScenePointEditor::GetFloorHaveLen("0#3:1#2"),
+                            2005);
+    EXPECT_EQ(parent->Name(), "小怪");
+    ASSERT_EQ(Texts(sp().editorPointData).size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& [marker, text] : *sp().editorPointData) names.push_back(marker.Get()->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"lv1", "lv2", "lv3", "lv4", "lv5"}));
+    // lv1: the nearer candidate of the first floor (the first of the two equally near ones).
+    EXPECT_EQ(datas.at("0↕1"), Format(base0.x + 1) + "#2#0");
+    EXPECT_EQ(datas.at("0↕2"), "9#99#0");  // kept
+    EXPECT_EQ(sp().TopHaveBegin[0].size(), 1u);  // lv1 and lv3 took theirs
+    EXPECT_EQ(datas.at("0↕4"), "0#0#1");  // no candidates on the second floor
+    EXPECT_EQ(Caption(At(parent, "lv5")), "<none>");  // the template had no caption
+    EXPECT_EQ(Texts(sp().editorPointData)[4], "0↕5⋚0#0#1");
+    EXPECT_EQ(At(parent, "lv5/scale")->GetTransform().LocalPosition().z, -60);
+
+    // The marker of the editor's move key wanders; the others stand.
+    EXPECT_EQ(At(parent, "lv1")->GetComponent<EnemyMove>(), nullptr);
+    SceneMainData::editorMoveKey = "0↕2";
+    SceneObject* again = Make("again", world);
+    Make("scale", Make("marker", again));
+    editor.AddOneScenePoint(datas, again, PointType::sMonster, "小怪", ScenePointEditor::GetFloorHaveLen("0#3"), 2005);
+    SceneMainData::editorMoveKey.clear();
+    auto* wander = At(again, "lv2")->GetComponent<EnemyMove>();
+    ASSERT_NE(wander, nullptr);
+    EXPECT_EQ(At(again, "lv1")->GetComponent<EnemyMove>(), nullptr);
+    EXPECT_EQ(wander->runName, "walk");
+    EXPECT_FALSE(wander->isFollowRole);
+
+    // Types above 6 take the base position plus their offset.
+    const Vec3 base = SceneMainData::GetBasePos(2, 1, 1, floors);
+    EXPECT_EQ(ScenePointEditor::GetEditorPos(PointType::sGround, false, 2, 1, 1, floors),
+              Format(base.x + 2) + "#" + Format(base.y + 2) + "#1");
+    EXPECT_EQ(ScenePointEditor::GetEditorPos(PointType::TimeCrack, true, 2, 1, 1, floors),
+              Format(base.x) + "#" + Format(base.y + 3) + "#1");
+}
+
+TEST_F(PointEditorTest, WanderingMarkersByTypeAndSceneKind) {
+    struct Case {
+        PointType type;
+        bool sea;
+        bool wanders;
+        engine::Vec2 range;  // the walker keeps a fifth of it
+        float speed;
+    };
+    const Case cases[] = {
+        {PointType::sMonster, true, true, {30, 2}, 1},  {PointType::bMonster, false, true, {20, 2}, 0.5f},
+        {PointType::sShip, true, true, {30, 0}, 1},     {PointType::bShip, false, true, {20, 0}, 0.5f},
+        {PointType::sVortex, true, false, {}, 0},       {PointType::FishermanAndTimeBox, true, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SceneObject* marker = engine.Clone(*defaultOne, nullptr);
+        Make("ship", At(marker, "scale/pic"));
+        ScenePointEditor::AddExploreNpcScript(marker, c.type, At(marker, "scale/spine"), {3, 4}, c.sea);
+        auto* move = marker->GetComponent<EnemyMove>();
+        ASSERT_EQ(move != nullptr, c.wanders) << PointTypeEnumName(c.type);
+        if (!move) continue;
+        EXPECT_NEAR(move->range.x, c.range.x * 0.2f, 1e-4) << PointTypeEnumName(c.type);
+        EXPECT_NEAR(move->range.y, c.range.y * 0.2f, 1e-4) << PointTypeEnumName(c.type);
+        EXPECT_EQ(move->oldPos, (engine::Vec2{3, 4})) << PointTypeEnumName(c.type);
+        EXPECT_EQ(move->speed, c.speed) << PointTypeEnumName(c.type);
+    }
+}
+
+TEST_F(PointEditorTest, CountsTextAndNearestCandidates) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<int, int>> counts;
+        size_t errors;
+    };
+    const Case cases[] = {{"0#3:1#2", {{0, 3}, {1, 2}}, 0}, {"0#3:x:1#2", {{0, 3}, {1, 2}}, 1}, {"", {}, 0},
+                          {"2#1#5", {}, 1}};
+    for (const Case& c : cases) {
+        const size_t before = log.Count(engine::LogLevel::Error);
+        auto got = ScenePointEditor::GetFloorHaveLen(c.text);
+        const std::vector<std::pair<int, int>> read(got.begin(), got.end());
+        EXPECT_EQ(read, c.counts) << c.text;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error) - before, c.errors) << c.text;
+    }
+    std::vector<Vec3> candidates{{10, 1, 0}, {4, 2, 0}, {6, 3, 0}, {20000, 4, 0}};
+    EXPECT_EQ(ScenePointEditor::GetNearPos({5, 0, 0}, 0, candidates), (Vec3{4, 2, 0}));
+    EXPECT_EQ(ScenePointEditor::GetNearPos({5, 0, 0}, 0, candidates), (Vec3{6, 3, 0}));
+    EXPECT_EQ(ScenePointEditor::GetNearPos({-9990, 0, 0}, 0, candidates), (Vec3{}));  // 10000 or more away
+    EXPECT_EQ(candidates.size(), 2u);
+    std::vector<Vec3> none;
+    EXPECT_EQ(ScenePointEditor::GetNearPos({5, 0, 0}, 0, none), (Vec3{}));
+}
+
+TEST_F(PointEditorTest, PicturesAndSkeletons) {
+    ASSERT_NE(OpenBundle("res/prefab/scene/xuanwosmall", {TemplateAsset("xuanwosmall", R"({"name": "vortex"})")}),
+              nullptr);
+    SceneObject* marker = engine.Clone(*defaultOne, nullptr);
+    EXPECT_EQ(editor.LoadPic("xuanwosmall", marker, PointType::sVortex), nullptr);
+    EXPECT_EQ(At(marker, "scale/pic")->GetTransform().ChildCount(), 1u);
+    // A monster type without an explore row at the scene's last normal level.
+    sp().IsSea = true;
+    EXPECT_EQ(editor.LoadPic("spine", marker, PointType::sMonster), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sMonster:0"));
+    auto row = std::make_shared<Table::explore_pirate>();
+    row->id = 77;
+    row->npcIds = "5";
+    TableMgr::Instance().NewExplorePirateTab[77] = row;
+    TableMgr::Instance().ExplorNorLastMax.emplace();
+    (*TableMgr::Instance().ExplorNorLastMax)[2005][1] = {30};
+    TableMgr::Instance().ExploreLvPirate.emplace();
+    (*TableMgr::Instance().ExploreLvPirate)[2005][1][30] = 77;
+    EXPECT_EQ(editor.LoadPic("spine", marker, PointType::sMonster), At(marker, "scale/spine"));
+}
+
+TEST_F(PointEditorTest, AnUnsafeOrNonNumericSceneIdWritesNothing) {
+    EXPECT_EQ(*ScenePointEditor::PointFilePath("2005", false), (dir / "data/Res/table/monsterPoint2005.txt").string());
+    EXPECT_EQ(*ScenePointEditor::PointFilePath("2005", true), (dir / "data/Res/table/normonsterPoint2005.txt").string());
+    for (const char* id : {"20a5", "../2005", "", "-3", "99999999999"}) {
+        EXPECT_FALSE(ScenePointEditor::PointFilePath(id, false).ok()) << id;
+    }
+    Enter("sea2005");
+    sp().editorPointData = std::make_shared<ScenePoint::Markers>();
+    sp().editorPointData->emplace_back(engine::Ref<SceneObject>(), "0↕1⋚1#2#0");
+    EXPECT_FALSE(editor.SaveData().ok());
+    EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+// ------------------------------------------------------------------ the program
+
+int RunProgram(const std::string& args, std::string* out) {
+    const std::string capture = (fs::temp_directory_path() / ("farsail_pointedit_" + std::to_string(::getpid()))).string();
+    const int status = std::system((std::string("\"") + FARSAIL_POINTEDIT + "\" " + args + " > \"" + capture +
+                                    "\" 2>&1")
+                                       .c_str());
+    if (out) {
+        Result<std::string> text = ReadFileBytes(capture);
+        *out = text ? *text : "";
+    }
+    fs::remove(capture);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PointEditProgram, MovesAMarkerAndWritesBothFiles) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << "0↕1_1.5#10#1|2↕1_35#120#2";
+    std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary) << "0_3#4#0|1_5.5#6#1";
+    std::string out;
+    ASSERT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"0↕1=2.5,10\" --save", &out), 0)
+        << out;
+    EXPECT_NE(out.find("0↕1_2.5#10#1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2↕1_35#120#2\n"), std::string::npos) << out;
+    EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_2.5#10#1|2↕1_35#120#2");
+    // Without a layout the plain entries have no marker and are written back as read.
+    EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), "0_3#4#0|1_5.5#6#1");
+
+    EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene ../2005 --save", &out), 2);
+    EXPECT_NE(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"9↕9=1,1\" --save", &out), 2);
+    EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_2.5#10#1|2↕1_35#120#2");
+}
+
+TEST(PointEditProgram, PlainMarkersOverTheLayoutAndALaidOutType) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    {
+        auto host = std::make_shared<boot::HeadlessConfigHost>(data.path());
+        host->dataPath = data.path().string();
+        PlatformService<boot::ConfigHost>::Install(host);
+        SceneCacheData layout;
+        layout.floorDatas = MakeFloors({MakeFloor({0, 100, 0, 40}, 60), MakeFloor({0, 100, 60, 100}, 60)});
+        Result<void> saved = layout.SaveToFile("2005");
+        PlatformService<boot::ConfigHost>::Reset();
+        ASSERT_TRUE(saved.ok()) << saved.error();
+    }
+    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << "0↕1_1.5#10#0";
+    std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary) << "0_3#4#0|1_5.5#6#0|2_7#70#1|3_8#80#1";
+    std::string out;
+    ASSERT_EQ(RunProgram("--data \"" + data.path().string() +
+                             "\" --scene 2005 --layout \"0=0#1:1#1\" --move \"2=7.25,75\" --save",
+                         &out),
+              0)
+        << out;
+    // Four plain markers over the two floors, the third moved; the laid-out type keeps its
+    // first point and gets a proposed one on the second floor.
+    EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), "0_3#4#0|1_5.5#6#0|2_7.25#75#1|3_8#80#1");
+    EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_1.5#10#0|0↕2_0#0#1");
+    EXPECT_NE(out.find("0↕2_0#0#1\n"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace farsail::testing
