@@ -433,7 +433,7 @@ void PathFinding::SetOtherPlayerDatasNew() {
     std::vector<std::int64_t> gone;
     for (const auto& [id, view] : OtherPlayerDatas) {
         if (poses.find(id) != poses.end() || (view && view->isAceShip) ||
-            SceneFeast::EatPlayerDatas.find(id) != SceneFeast::EatPlayerDatas.end()) {
+            SceneFeast::Instance().EatPlayerDatas.find(id) != SceneFeast::Instance().EatPlayerDatas.end()) {
             continue;
         }
         gone.push_back(id);

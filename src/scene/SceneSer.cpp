@@ -4,6 +4,7 @@
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/ExploreData.h"
+#include "features/SceneFeast.h"
 #include "features/UnionData.h"
 #include "boot/Launch.h"
 #include "platform/engine/Engine.h"
@@ -276,6 +277,7 @@ void SceneSer::Init(const Node&, const Node& serNpcParent, std::int32_t sceneId)
         },
         {});
     ScenePoint::Instance().AddSmallMaster();
+    SceneFeast::Instance().Init();
 }
 
 void SceneSer::SetUpTrf(const Node& serNpcParent, const Node& buildParent) {
@@ -513,7 +515,7 @@ void SceneSer::CheckInBackByUnionPkMain() {
 }
 
 void SceneSer::CheckInBackByUnionWarMian() {
-    if (ExploreData::Instance().WatchType == -2 && UnionData::Instance().curUnionWarState != 1) {
+    if (ExploreData::Instance().WatchType == -2 && UnionData::Instance().curUnionWarState() != tableMenu::union_war_time::SignUp1) {
         UIManager::OpenUI("UIAceBattleMain", "");
     }
 }

@@ -192,7 +192,7 @@ void UIToolMain::SetCrossLst(Transform* item, const std::string& CrossAreaIds) {
                 return;
             }
             std::string joined;
-            for (int32_t id : CrossAreaAccessor::GetServerIds(CrossAreaIds)) {
+            for (int32_t id : CrossAreaAccessor::Instance().GetServerIds(CrossAreaIds)) {
                 joined += StringTool::ChangeTextStr1("{0}区", id) + "、";
             }
             joined = StringTool::CutLast(joined, 1);

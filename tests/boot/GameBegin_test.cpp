@@ -11,7 +11,10 @@
 #include "data/AllValueData.h"
 #include "data/CacheData.h"
 #include "features/CrossAreaAccessor.h"
+#include "data/generated/TreeData.gen.h"
 #include "features/ExploreData.h"
+#include "features/SceneFeast.h"
+#include "features/UnionData.h"
 #include "features/bag/ItemMgrMain.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/badges/HotCenter.h"
@@ -153,6 +156,10 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     auto profiles = CacheData::Shared();
     auto explore = ExploreData::Shared();
     explore->IsFirstOpen = false;
+    auto unions = UnionData::Shared();
+    unions->SetUnion({std::make_shared<TreeData::Unionsone>()});
+    auto feast = SceneFeast::Shared();
+    feast->talks.insert_or_assign(12, true);
     // Destroyed components.
     Ref<MonoTool> scheduler(&MonoTool::Instance());
     Ref<GameMono> toolbox(&GameMono::Instance());
@@ -186,6 +193,10 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     EXPECT_NE(TableCache::Shared(), cache);
     EXPECT_EQ(AllValueData::Shared(), values);
     EXPECT_EQ(ServerMono::Shared(), server);
+    EXPECT_EQ(UnionData::Shared(), unions);
+    EXPECT_EQ(UnionData::Instance().dic.size(), 1u) << "the union cache carries over";
+    EXPECT_EQ(SceneFeast::Shared(), feast);
+    EXPECT_EQ(SceneFeast::Instance().talks.size(), 1u);
     EXPECT_EQ(CacheData::Shared(), profiles);
     EXPECT_EQ(ExploreData::Shared(), explore);
     EXPECT_FALSE(ExploreData::Instance().IsFirstOpen) << "the exploration log is not fetched again";

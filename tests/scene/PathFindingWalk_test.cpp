@@ -26,24 +26,8 @@ protected:
         SceneTest::SetUp();
         SceneMainData::isInSceneStory = false;
         SceneMainData::isEditorTool = false;
-        SceneMainData::isInGamePlaying = true;
-        SceneMainData::isPicking = false;
-        SceneMainData::FindingCallBack = nullptr;
-        SceneMainData::OurPlayerMoveCo = {};
-        UIManager::OpenUIName = "UIMain";
-        SceneObject* camObj = Make("camera");
-        auto* cam = camObj->AddComponent<engine::ui::Camera>();
-        cam->SetMain(true);
-        SceneMainData::MainCamera = cam;
-        SceneObject* world = Make("world", Make("scene"));
-        SceneObject* terrain = Make("terrain", world);
-        Make("a", terrain);
-        Make("floor", Make("b", terrain));
-        move = world->AddComponent<SceneMove>();
+        move = BuildWalkWorld();
         player = SceneMainData::OurItemPos;
-        player->item = Make("player", world);
-        player->speedX = 10;
-        player->speedY = 10;
         player->findMinDis = 4;
         SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 5, 40}, 60, {{10, 30, 40, 70}}, 40),
                                                MakeFloor({-100, 100, 65, 100}, 60, {}, 40)});
@@ -53,12 +37,7 @@ protected:
         player->currentPos = Vec2{0, 20};
     }
     void TearDown() override {
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
-        SceneMainData::OurPlayerMoveCo = {};
-        SceneMainData::FindingCallBack = nullptr;
-        SceneMainData::isInGamePlaying = false;
-        SceneMainData::MainCamera = nullptr;
-        UIManager::OpenUIName.clear();
+        EndWalkWorld(finder);
         finder->PlayerFindingOverEvent = nullptr;
         finder->isHaveCacheEnd = false;
         SceneTest::TearDown();

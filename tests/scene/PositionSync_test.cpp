@@ -57,7 +57,7 @@ protected:
         SceneMainData::BlockRoleIds.clear();
         SceneMainData::allAceBattleRole.clear();
         SceneMainData::UwEId = 0;
-        SceneFeast::EatPlayerDatas.clear();
+        SceneFeast::Instance().EatPlayerDatas.clear();
         SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
         SceneMainData::SetOnFloorData(0);
         player = SceneMainData::OurItemPos;
@@ -75,7 +75,7 @@ protected:
         SceneMainData::IsCreate = false;
         SceneMainData::SceneId = 0;
         SceneMainData::MustShowRoleId.clear();
-        SceneFeast::EatPlayerDatas.clear();
+        SceneFeast::Instance().EatPlayerDatas.clear();
         PathFinding::logEvent = nullptr;
         ResetScene();
         NetTest::TearDown();
@@ -337,7 +337,7 @@ TEST_F(SyncViewTest, ViewsComeWithTheirRoleInfoAndGoWhenNoLongerReported) {
 
     auto eater = std::make_shared<ItemPosData>();
     finder->OtherPlayerDatas.insert_or_assign(8, eater);
-    SceneFeast::EatPlayerDatas.insert_or_assign(8, eater);
+    SceneFeast::Instance().EatPlayerDatas.insert_or_assign(8, eater);
     auto ace = std::make_shared<ItemPosData>();
     ace->isAceShip = true;
     finder->OtherPlayerDatas.insert_or_assign(9, ace);

@@ -8,10 +8,14 @@
 #include "boot/Config.h"
 #include "common/EngineFixture.h"
 #include "platform/engine/Renderers.h"
+#include "platform/engine/ui/Camera.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "scene/PathFinding.h"
+#include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
+#include "ui/UIManager.h"
 
 namespace farsail::testing {
 
@@ -106,6 +110,38 @@ protected:
         engine.RegisterScene(name, [](engine::Engine&) {});
         ASSERT_TRUE(engine.LoadSceneAsync(name).ok()) << name;
         RunFrames(2);
+    }
+    // What a walk needs: walks allowed with the main window open, a main camera, the drum
+    // "scene/world" (terrain "a" and "b/floor") with its SceneMove, and the player's view
+    // under it at speed 10 both ways. The caller lays the floors and starts route finding.
+    SceneMove* BuildWalkWorld() {
+        SceneMainData::isInGamePlaying = true;
+        SceneMainData::isPicking = false;
+        SceneMainData::FindingCallBack = nullptr;
+        SceneMainData::OurPlayerMoveCo = {};
+        UIManager::OpenUIName = "UIMain";
+        auto* cam = Make("camera")->AddComponent<engine::ui::Camera>();
+        cam->SetMain(true);
+        SceneMainData::MainCamera = cam;
+        engine::SceneObject* world = Make("world", Make("scene"));
+        engine::SceneObject* terrain = Make("terrain", world);
+        Make("a", terrain);
+        Make("floor", Make("b", terrain));
+        SceneMove* move = world->AddComponent<SceneMove>();
+        std::shared_ptr<ItemPosData> player = SceneMainData::OurItemPos;
+        player->item = Make("player", world);
+        player->speedX = 10;
+        player->speedY = 10;
+        return move;
+    }
+    // Undoes BuildWalkWorld after a case: the player's walk stopped on `finder`.
+    static void EndWalkWorld(PathFinding* finder) {
+        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        SceneMainData::OurPlayerMoveCo = {};
+        SceneMainData::FindingCallBack = nullptr;
+        SceneMainData::isInGamePlaying = false;
+        SceneMainData::MainCamera = nullptr;
+        UIManager::OpenUIName.clear();
     }
 };
 

@@ -80,7 +80,7 @@ protected:
         Msg::allNeedShows.clear();
         SceneMainData::OnVotexTrans.clear();
         ExploreData::Instance().WatchType = 0;
-        UnionData::Instance().curUnionWarState = 0;
+        UnionData::Instance().curUnionWarState(tableMenu::union_war_time{});
         SceneMainData::battleShipSerKey.clear();
         EventTriggerListener::IsUIChanging = false;
         UIManager::GoingToName.clear();
@@ -322,7 +322,7 @@ TEST_F(SceneSerTest, ResetSkipsTheUnionWarRangeOutsideWarTime) {
                           {2, {"699999", "700000", "799999", "800000"}}};
     for (const Case& c : cases) {
         SceneSer::Instance().AddOne(Record("old", 10), {});
-        UnionData::Instance().curUnionWarState = c.warState;
+        UnionData::Instance().curUnionWarState(static_cast<tableMenu::union_war_time>(c.warState));
         std::vector<std::shared_ptr<TreeData::MLstone>> list;
         for (int id : {699999, 700000, 799999, 800000}) {
             list.push_back(Record(Format(id), id));

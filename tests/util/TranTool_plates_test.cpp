@@ -199,9 +199,17 @@ TEST_F(TranToolPlates, PlayerSuppliedNamesLoseTheirMarkup) {
     EXPECT_EQ(npc->text, "<color=#ff0000>Dock</color>");
 }
 
+// The rank kind's cross-server area (kind 1); an empty text is not cross-server.
+void RankArea(farsail::testing::LookupsScope& lookups, std::string ids) {
+    auto e = std::make_shared<TreeData::CrossAreaone>();
+    e->Key(1);
+    e->AreaIds(std::move(ids));
+    lookups.root->All()->Global()->CrossArea()->Put("1", e);
+}
+
 TEST_F(TranToolPlates, CrossServerPlatesCountFourMoreAndShowTheServer) {
     lookups.AddRowOf<Table::rank_type>(static_cast<int32_t>(tableMenu::rank_type::BigMonster), {{"IsCross", "1"}});
-    CrossAreaAccessor::Instance().rankCrossActive = true;
+    RankArea(lookups, "10001_10005");
     SceneMainData::SceneId = 2003;
     SceneMainData::MyUnionName = "abcd";  // 4 characters count as 8 on a cross-server plate
     TextMesh* text = Plate();
@@ -209,7 +217,7 @@ TEST_F(TranToolPlates, CrossServerPlatesCountFourMoreAndShowTheServer) {
     EXPECT_EQ(text->text, Yellow("Ann" + Tag("abcd")) + "<color=#c7>[12区]</color>");
     EXPECT_NEAR(Child(text, "name/teambg")->LocalScale().x, 1.15f, 1e-5f);
 
-    CrossAreaAccessor::Instance().rankCrossActive = false;  // rankings not across servers
+    RankArea(lookups, "");  // rankings not across servers
     TextMesh* local = Plate();
     TranTool::SetNameBgName(local, "Ann", true, 0, 12);
     EXPECT_EQ(local->text, Yellow("Ann" + Tag("abcd")));
@@ -217,7 +225,7 @@ TEST_F(TranToolPlates, CrossServerPlatesCountFourMoreAndShowTheServer) {
 
 TEST_F(TranToolPlates, MissingRankRowIsLoggedAndThePlateIsLocal) {
     SceneMainData::SceneId = 2003;
-    CrossAreaAccessor::Instance().rankCrossActive = true;
+    RankArea(lookups, "10001_10005");
     TextMesh* text = Plate();
     TranTool::SetNameBgName(text, "Ann", true, 0, 12);
     EXPECT_EQ(text->text, Yellow("Ann"));

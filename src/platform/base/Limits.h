@@ -65,7 +65,7 @@ inline constexpr size_t kMaxEngineJsonDepth = 2 * kMaxTemplateDepth + 64;
 inline constexpr size_t kMaxAssetListEntries = 100000;
 inline constexpr size_t kMaxAssetNameBytes = 1024;
 // Server ids one cross-server area text may name (its ranges are expanded id by id).
-inline constexpr size_t kMaxAreaServerIds = 100000;
+inline constexpr size_t kMaxAreaServerIds = 5000;
 // Images: widest or tallest side, most pixels.
 inline constexpr int kMaxTextureSide = 16384;
 inline constexpr int64_t kMaxTexturePixels = 64LL * 1024 * 1024;
