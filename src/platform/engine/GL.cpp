@@ -16,6 +16,7 @@ struct GLState {
     std::string shader;
     int pass = -1;
     std::vector<GLLine> lines;
+    bool invertCulling = false;
 };
 
 GLState& State() {
@@ -73,6 +74,14 @@ void GL::End() {
     GLState& s = State();
     s.mode = 0;
     s.pending.reset();
+}
+
+bool GL::InvertCulling() {
+    return State().invertCulling;
+}
+
+void GL::SetInvertCulling(bool invert) {
+    State().invertCulling = invert;
 }
 
 const std::vector<GLLine>& GL::FrameLines() {

@@ -38,6 +38,10 @@ public:
     // Ends the primitive; an unpaired last vertex is dropped.
     static void End();
 
+    // Front and back faces swapped for what renders next (mirrored views); off unless set.
+    static bool InvertCulling();
+    static void SetInvertCulling(bool invert);
+
     // Lines recorded since the render phase of this frame started.
     static const std::vector<GLLine>& FrameLines();
     // Forgets the recorded lines (the render phase does it at its start).

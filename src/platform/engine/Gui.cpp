@@ -1,6 +1,7 @@
 #include "platform/engine/Gui.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Texture.h"
 
 namespace farsail::engine {
 
@@ -10,10 +11,17 @@ Gui& Gui::Get() {
 
 void Gui::BeginFrame() {
     m_controls.clear();
+    m_textureDraws.clear();
     m_now = std::move(m_next);
     m_next = Input{};
     if (m_now.mouseButton) {
         m_event.button = *m_now.mouseButton;
+    }
+}
+
+void Gui::DrawTexture(Rect rect, Texture2D* texture) {
+    if (texture != nullptr) {
+        m_textureDraws.push_back({rect, Ref<Texture2D>(texture)});
     }
 }
 

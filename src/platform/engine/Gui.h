@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 namespace farsail::engine {
+
+class Texture2D;
 
 struct GUIStyleState {
     Color textColor{0, 0, 0, 1};
@@ -75,6 +78,12 @@ struct GuiControl {
     std::string value;
 };
 
+// One texture drawn by the interface (screen rectangle, texture).
+struct GuiTextureDraw {
+    Rect rect;
+    Ref<Texture2D> texture;
+};
+
 class Gui {
 public:
     static Gui& Get();
@@ -107,6 +116,13 @@ public:
     // A multi-line text area; `name` is what input scripts it by (and its recorded caption).
     std::string TextArea(Rect rect, const std::string& text, const std::string& name = {});
 
+    // Draws the texture in the screen rectangle (recorded; null draws nothing).
+    void DrawTexture(Rect rect, Texture2D* texture);
+    // Texture draws since the frame began (BeginFrame) or the render phase's interface
+    // pass started (Rendering.h), whichever came last.
+    const std::vector<GuiTextureDraw>& TextureDraws() const { return m_textureDraws; }
+    void ClearTextureDraws() { m_textureDraws.clear(); }
+
     GuiEvent& current() { return m_event; }
     GUISkin& skin() { return m_skin; }
 
@@ -115,6 +131,7 @@ private:
     void Record(GuiControlKind kind, Rect rect, std::string caption, std::string value);
 
     std::vector<GuiControl> m_controls;
+    std::vector<GuiTextureDraw> m_textureDraws;
     int m_window = -1;
     GuiEvent m_event;
     GUISkin m_skin;

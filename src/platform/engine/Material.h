@@ -65,6 +65,9 @@ public:
     // Takes every property of `other` (its shader and queue stay as they are).
     void CopyPropertiesFrom(const Material& other);
 
+    // Made at run time and kept out of saved scenes.
+    bool dontSave = false;
+
 private:
     std::string m_shader = "Standard";
     int m_renderQueue = -1;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GL.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -77,8 +78,66 @@ Rect Camera::PixelRect() const {
 }
 
 float Camera::Aspect() const {
+    if (m_aspect) {
+        return *m_aspect;
+    }
     Rect p = PixelRect();
     return p.height != 0 ? p.width / p.height : 1.0f;
+}
+
+void Camera::SetReplacementShader(Shader* shader, std::string tag) {
+    m_replacementShader = shader;
+    m_replacementTag = shader != nullptr ? std::move(tag) : std::string();
+}
+
+void Camera::ResetReplacementShader() {
+    m_replacementShader = nullptr;
+    m_replacementTag.clear();
+}
+
+Shader* Camera::ReplacementShader() const {
+    return m_replacementShader.Get();
+}
+
+Mat4 Camera::WorldToCameraMatrix() const {
+    if (m_customWorldToCamera) {
+        return m_worldToCamera;
+    }
+    const Transform& t = GetTransform();
+    Mat4 view = Mat4::TRS(t.Position(), t.Rotation(), Vec3::One()).Inverse();
+    for (int c = 0; c < 4; ++c) {
+        view.m[c][2] = -view.m[c][2];
+    }
+    return view;
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    if (m_customProjection) {
+        return m_projection;
+    }
+    Mat4 p;
+    const float n = nearClipPlane, f = farClipPlane, aspect = Aspect();
+    const float depth = f - n != 0 ? f - n : 1;
+    if (orthographic) {
+        const float h = orthographicSize != 0 ? orthographicSize : 1;
+        p.m[0][0] = 1 / (h * aspect);
+        p.m[1][1] = 1 / h;
+        p.m[2][2] = -2 / depth;
+        p.m[3][2] = -(f + n) / depth;
+        return p;
+    }
+    const float cot = 1 / std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    p.m[0][0] = cot / aspect;
+    p.m[1][1] = cot;
+    p.m[2][2] = -(f + n) / depth;
+    p.m[3][2] = -2 * f * n / depth;
+    p.m[2][3] = -1;
+    p.m[3][3] = 0;
+    return p;
+}
+
+void Camera::Render() {
+    detail::RenderCamera(*this);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
