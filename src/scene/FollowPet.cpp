@@ -14,6 +14,7 @@
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
+#include "util/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;
@@ -22,14 +23,6 @@ using farsail::engine::Vec2;
 using farsail::engine::Vec3;
 
 namespace {
-
-SceneObject* Under(SceneObject* node, std::string_view path) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    farsail::engine::Transform* found = node->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
 
 void SetShown(SceneObject* node, bool shown) {
     if (node != nullptr) {
@@ -69,10 +62,10 @@ void FollowPet::Init(const Node& role, const std::string& path, Vec2 startPos, b
         runName = "run";
         SceneObject* view = Engine::Get().Clone(*roleView, parent);
         tran = view;
-        SetShown(Under(view, "scale/Mount"), false);
-        SceneObject* figure = Under(view, "scale/spine");
+        SetShown(TranTool::ChildObject(view, "scale/Mount"), false);
+        SceneObject* figure = TranTool::ChildObject(view, "scale/spine");
         skel = figure;
-        if (SceneObject* click = Under(view, "scale/click")) {
+        if (SceneObject* click = TranTool::ChildObject(view, "scale/click")) {
             click->RemoveComponent<farsail::engine::BoxCollider>();
         }
         Vec3 s;
@@ -87,13 +80,13 @@ void FollowPet::Init(const Node& role, const std::string& path, Vec2 startPos, b
         leftScale = s.x < 0 ? mirror : s;
         rightScale = s.x < 0 ? s : mirror;
         SortGroup = view->GetComponent<farsail::engine::SortingGroup>();
-        if (SceneObject* scale = Under(view, "scale")) {
+        if (SceneObject* scale = TranTool::ChildObject(view, "scale")) {
             const Vec3 e = scale->GetTransform().LocalEulerAngles();
             scale->GetTransform().SetLocalEulerAngles(Vec3{e.x, e.y, 0});
         }
         SetPos(startPos, s.x < 0);
         view->SetActive(true);
-        SetShown(Under(view, "scale/fontscale"), false);
+        SetShown(TranTool::ChildObject(view, "scale/fontscale"), false);
     }
     SetUpdate();
 }

@@ -23,6 +23,7 @@
 #include "util/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
+#include "util/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
@@ -35,11 +36,6 @@ using Vec3 = farsail::engine::Vec3;
 namespace {
 
 bool IsSea() { return SceneMainData::sceneType == SceneType::Sea; }
-
-SceneObject* Under(SceneObject* from, std::string_view path) {
-    Transform* t = from != nullptr ? from->GetTransform().Find(path) : nullptr;
-    return t != nullptr ? &t->Owner() : nullptr;
-}
 
 std::int32_t SortOrder(float angle) { return std::abs(100 - static_cast<std::int32_t>(angle)); }
 
@@ -73,7 +69,7 @@ ItemPosData::ItemPosData() = default;
 
 ItemPosData::~ItemPosData() {
     // The click box may outlive this record: it must not call back into it.
-    if (SceneObject* click = Under(item.Get(), "scale/click")) {
+    if (SceneObject* click = TranTool::ChildObject(item.Get(), "scale/click")) {
         if (auto* listener = click->GetComponent<EventTriggerListener>()) {
             listener->onClick = nullptr;
         }
@@ -115,9 +111,9 @@ void ItemPosData::BindFigure(bool withWake) {
     if (spine != nullptr) {
         skeAni = spine->Owner().GetComponent<farsail::skeleton::SkeletonAnimation>();
         if (withWake && IsSea()) {
-            shipEffect = Under(&spine->Owner(), "down/effect");
-            idleShipEffectTran = Under(&spine->Owner(), "down/effect/ship_wave_idle");
-            runShipEffectTran = Under(&spine->Owner(), "down/effect/ship_wave_move");
+            shipEffect = TranTool::ChildObject(&spine->Owner(), "down/effect");
+            idleShipEffectTran = TranTool::ChildObject(&spine->Owner(), "down/effect/ship_wave_idle");
+            runShipEffectTran = TranTool::ChildObject(&spine->Owner(), "down/effect/ship_wave_move");
         }
         const Vec3 s = spine->LocalScale();
         if (s.x >= 0) {
@@ -142,7 +138,7 @@ void ItemPosData::BindNode(const Node& tran, std::int32_t index, const std::stri
     }
     activeIndex = index;
     item = tran;
-    scaleTran = scaletran.Get() != nullptr ? scaletran : Node{Under(tran.Get(), "scale")};
+    scaleTran = scaletran.Get() != nullptr ? scaletran : Node{TranTool::ChildObject(tran.Get(), "scale")};
 }
 
 void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::int32_t index,
@@ -161,7 +157,7 @@ void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::
         SetDir(true);
     }
     if (isHaveClick) {
-        if (SceneObject* click = Under(item.Get(), "scale/click")) {
+        if (SceneObject* click = TranTool::ChildObject(item.Get(), "scale/click")) {
             EventTriggerListener::Get3D(click)->onClick = [this](SceneObject* btn) { ClickOur(btn); };
         }
     }
@@ -194,7 +190,7 @@ void ItemPosData::SetByOtherTran(const Node& tran, Vec3 _skelScale, Vec3 _skelDi
     scale = _skelScale;
     scaleDif = _skelDifScale;
     item = tran;
-    scaleTran = Under(tran.Get(), "scale");
+    scaleTran = TranTool::ChildObject(tran.Get(), "scale");
     const Vec3 keepScale = scale;
     const Vec3 keepDif = scaleDif;
     BindFigure(true);
@@ -463,7 +459,7 @@ void ItemPosData::EndFind(ItemPosData& to) {
 
 // ------------------------------------------------------------------ look
 
-SceneObject* ItemPosData::Mount() const { return Under(item.Get(), "scale/Mount"); }
+SceneObject* ItemPosData::Mount() const { return TranTool::ChildObject(item.Get(), "scale/Mount"); }
 
 void ItemPosData::SetDir(bool _isLeft) {
     SceneObject* figure = child.Get();
@@ -474,7 +470,7 @@ void ItemPosData::SetDir(bool _isLeft) {
         const Vec3 s = _isLeft ? scaleDif : scale;
         mountbefore->Owner()->GetTransform().SetLocalScale(s);
         mountafter->Owner()->GetTransform().SetLocalScale(s);
-        if (SceneObject* seat = Under(item.Get(), "scale/spine")) {
+        if (SceneObject* seat = TranTool::ChildObject(item.Get(), "scale/spine")) {
             seat->GetTransform().SetLocalPosition(_isLeft ? pos : Vec3{-pos.x, pos.y, pos.z});
         }
     }
@@ -637,8 +633,8 @@ void ItemPosData::SetNamePos() {
         return;
     }
     SceneObject* holder = scaleTran.Get();
-    SceneObject* plate = Under(holder, "fontscale");
-    SceneObject* top = Under(holder, "spine/top");
+    SceneObject* plate = TranTool::ChildObject(holder, "fontscale");
+    SceneObject* top = TranTool::ChildObject(holder, "spine/top");
     if (plate == nullptr || top == nullptr) {
         return;
     }
@@ -653,13 +649,13 @@ void ItemPosData::ShowMount(std::int32_t skelId) {
     if (mount == nullptr) {
         return;
     }
-    SceneObject* seat = Under(item.Get(), "scale/spine");
+    SceneObject* seat = TranTool::ChildObject(item.Get(), "scale/spine");
     if (skelId != 0 && !IsSea()) {
         showmount = true;
         mountId = skelId;
         const std::string id = farsail::Format(skelId);
-        SceneObject* front = Under(item.Get(), "scale/Mount/before");
-        SceneObject* back = Under(item.Get(), "scale/Mount/after");
+        SceneObject* front = TranTool::ChildObject(item.Get(), "scale/Mount/before");
+        SceneObject* back = TranTool::ChildObject(item.Get(), "scale/Mount/after");
         if (front != nullptr) {
             SkelLoad::LoadMeshSkel(&front->GetTransform(), "middle/" + id + "01", 1, BossState::none);
             mountbefore = front->GetComponent<farsail::skeleton::SkeletonAnimation>();
@@ -752,7 +748,7 @@ void ItemPosData::SetPetActive(bool isAcive) {
 void ItemPosData::AddHitState(const Node& _hit, bool me) {
     hit = _hit;
     SceneObject* marker = hit.Get();
-    SceneObject* holder = Under(item.Get(), "scale");
+    SceneObject* holder = TranTool::ChildObject(item.Get(), "scale");
     if (marker == nullptr || holder == nullptr) {
         return;
     }

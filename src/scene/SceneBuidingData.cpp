@@ -24,14 +24,6 @@ using farsail::engine::SceneObject;
 using farsail::engine::Transform;
 using farsail::engine::Vec3;
 
-SceneObject* Under(SceneObject* node, std::string_view path) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    Transform* found = node->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
-
 // A shown copy of the template under `parent`; false when the template is missing.
 bool PutCopy(farsail::engine::Template* found, SceneObject* parent) {
     if (found == nullptr || parent == nullptr) {
@@ -83,12 +75,12 @@ void SceneBuidingData::SetById(std::int32_t id) {
 void SceneBuidingData::SetName(const std::string& strName) {
     SceneObject* node = tran.Get();
     if (strName.empty()) {
-        if (SceneObject* plate = Under(node, "scale/fontscale/namebg")) {
+        if (SceneObject* plate = TranTool::ChildObject(node, "scale/fontscale/namebg")) {
             plate->SetActive(false);
         }
         return;
     }
-    if (SceneObject* label = Under(node, "scale/fontscale/namebg/name")) {
+    if (SceneObject* label = TranTool::ChildObject(node, "scale/fontscale/namebg/name")) {
         TranTool::SetNameBgName(label->GetComponent<farsail::engine::TextMesh>(), strName);
     }
 }
@@ -108,7 +100,7 @@ void SceneBuidingData::Init(std::function<void(std::int32_t, std::int32_t)> outC
     }
     node->SetName(farsail::Format(Id));
     if (Id == 40) {
-        if (SceneObject* font = Under(node, "scale/fontscale")) {
+        if (SceneObject* font = TranTool::ChildObject(node, "scale/fontscale")) {
             font->GetTransform().SetLocalPosition({0, 2.7f, 0.2f});
         }
     }
@@ -119,16 +111,16 @@ void SceneBuidingData::Init(std::function<void(std::int32_t, std::int32_t)> outC
         node->SetActive(false);
         return;
     }
-    scaleTran = Under(node, "scale");
+    scaleTran = TranTool::ChildObject(node, "scale");
     Place();
     if (!SceneMainData::IsUseEditorTool) {
-        if (SceneObject* font = Under(node, "scale/fontscale")) {
+        if (SceneObject* font = TranTool::ChildObject(node, "scale/fontscale")) {
             font->SetActive(isShowBuildName);
         }
     }
-    SceneObject* click = Under(node, "scale/click");
+    SceneObject* click = TranTool::ChildObject(node, "scale/click");
     SetBox(click, {0, 0, -0.11f}, {1, 2.5f, 1});
-    SceneObject* pic = Under(node, "scale/pic");
+    SceneObject* pic = TranTool::ChildObject(node, "scale/pic");
     if (Id == 8 || Id == 9) {
         AssetLoadOld::Instance().LoadBasePrefab("Res/Prefab/Scene/pvpopen",
                                                 [pic](farsail::engine::Template* found) { PutCopy(found, pic); });
@@ -194,10 +186,10 @@ void SceneBuidingData::SetFindPosTrue(std::int32_t posId, Vec3 outpos, Vec3 outr
     rota->set_vec(outrota);
     Place();
     SetName(StringTool::ChangeTextStr("可疑之地"));
-    if (SceneObject* plate = Under(node, "scale/fontscale/namebg")) {
+    if (SceneObject* plate = TranTool::ChildObject(node, "scale/fontscale/namebg")) {
         plate->GetTransform().SetLocalPosition({0, 0.36f, 0});
     }
-    SceneObject* pic = Under(node, "scale/pic");
+    SceneObject* pic = TranTool::ChildObject(node, "scale/pic");
     if (pic != nullptr && pic->GetTransform().ChildCount() == 0) {
         AssetLoadOld::Instance().LoadPrefab("Scene/caijiwu/ef_sc_caijiwu",
                                             [pic](farsail::engine::Template* found) {

@@ -9,19 +9,12 @@
 #include "ui/Msg.h"
 #include "util/MonoTool.h"
 #include "util/NumberFormat.h"
+#include "util/TranTool.h"
 
 namespace {
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
-
-SceneObject* Under(SceneObject* node, std::string_view path) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    farsail::engine::Transform* found = node->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
 
 constexpr const char* kFolder = "Res/Prefab/Scene/caijiwu/";
 constexpr const char* kDefault = "ef_sc_caijiwu";
@@ -47,7 +40,7 @@ void SceneCollectData::Init(Click outClick) {
             item->GetTransform().SetLocalPosition({at->second->x, 0, at->second->z});
             item->GetTransform().SetLocalEulerAngles({at->second->y, 0, 0});
         }
-        if (SceneObject* plate = Under(item, "scale/fontscale/namebg")) {
+        if (SceneObject* plate = TranTool::ChildObject(item, "scale/fontscale/namebg")) {
             plate->SetActive(false);
         }
     }
@@ -58,7 +51,7 @@ void SceneCollectData::LoadPrefab(const std::string& name, SceneObject* item) {
     if (found == nullptr && !name.empty()) {
         found = LoadTemplate(std::string(kFolder) + kDefault);
     }
-    SceneObject* pic = Under(item, "scale/pic");
+    SceneObject* pic = TranTool::ChildObject(item, "scale/pic");
     if (found == nullptr || pic == nullptr) {
         return;
     }
@@ -71,7 +64,7 @@ void SceneCollectData::LoadSkel(SceneObject* item) {
     if (skelId == 0) {
         skelId = 140038;
     }
-    if (SceneObject* spine = Under(item, "scale/spine")) {
+    if (SceneObject* spine = TranTool::ChildObject(item, "scale/spine")) {
         SkelLoad::LoadMeshSkel(&spine->GetTransform(), "middle/" + farsail::Format(skelId), 1, BossState::none);
     }
 }
@@ -101,6 +94,6 @@ void SceneCollectData::ClickItem(SceneObject* tran) {
         count = farsail::engine::Engine::Get().Random().Range(awardMin, awardMax + 1);
     }
     if (OutClick) {
-        OutClick(Under(tran, "scale/click"), tran->GetTransform().LocalPosition().x, Id, awardItemId, count);
+        OutClick(TranTool::ChildObject(tran, "scale/click"), tran->GetTransform().LocalPosition().x, Id, awardItemId, count);
     }
 }

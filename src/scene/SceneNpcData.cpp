@@ -67,14 +67,7 @@ float PlayerX() { return SceneMainData::OurItemPos ? SceneMainData::OurItemPos->
 
 }  // namespace
 
-SceneObject* SceneNpcData::Child(const char* path) const {
-    SceneObject* view = tran.Get();
-    if (view == nullptr) {
-        return nullptr;
-    }
-    Transform* found = view->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
+SceneObject* SceneNpcData::Child(const char* path) const { return TranTool::ChildObject(tran.Get(), path); }
 
 // ================================================================ [binding]
 

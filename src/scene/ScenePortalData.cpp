@@ -35,14 +35,6 @@ std::int32_t ReadInt(const std::string& text, const char* what, std::int32_t id)
     return farsail::scene::ReadTableInt(text, "portal " + farsail::Format(id) + "'s " + what);
 }
 
-SceneObject* Find(SceneObject* root, const char* path) {
-    if (root == nullptr) {
-        return nullptr;
-    }
-    Transform* found = root->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
-
 SceneObject* FirstChild(SceneObject* object) {
     if (object == nullptr || object->GetTransform().ChildCount() == 0) {
         return nullptr;
@@ -100,20 +92,20 @@ void ScenePortalData::Init(std::function<void(std::int32_t)> outClick, const std
     }
     needArrow = protalName == "scene";
     if (needArrow) {
-        scaleTran = Find(view, "scale");
-        SceneObject* icon = FirstChild(Find(view, "scale/pic"));
+        scaleTran = TranTool::ChildObject(view, "scale");
+        SceneObject* icon = FirstChild(TranTool::ChildObject(view, "scale/pic"));
         skelEffect = FirstChild(icon);
-        skelPic = Find(icon, "sceneicon");
+        skelPic = TranTool::ChildObject(icon, "sceneicon");
     }
     if (gotoName.empty()) {
-        if (SceneObject* plate = Find(view, kPlate)) {
+        if (SceneObject* plate = TranTool::ChildObject(view, kPlate)) {
             plate->SetActive(false);
         }
-    } else if (SceneObject* text = Find(view, "scale/fontscale/namebg/name")) {
+    } else if (SceneObject* text = TranTool::ChildObject(view, "scale/fontscale/namebg/name")) {
         TranTool::SetNameBgName(text->GetComponent<farsail::engine::TextMesh>(), gotoName, false, 0, 0);
     }
     if (protalName != "Indoorscene") {
-        if (SceneObject* click = Find(view, "scale/click")) {
+        if (SceneObject* click = TranTool::ChildObject(view, "scale/click")) {
             std::weak_ptr<ScenePortalData> self = weak_from_this();
             EventTriggerListener::Get3D(click)->onClick = [self](SceneObject* btn) {
                 if (std::shared_ptr<ScenePortalData> portal = self.lock()) {
@@ -165,7 +157,7 @@ void ScenePortalData::SetPortalTrue() {
         entrance->floor = floorIndex;
         entrance->tran = tran;
         if (Id == 86) {
-            if (SceneObject* scale = Find(tran.Get(), "scale")) {
+            if (SceneObject* scale = TranTool::ChildObject(tran.Get(), "scale")) {
                 scale->SetActive(false);
             }
         }

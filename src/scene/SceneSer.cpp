@@ -39,14 +39,6 @@ namespace {
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
 
-SceneObject* Under(SceneObject* node, std::string_view path) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    farsail::engine::Transform* found = node->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
-
 SceneObject* FirstChild(SceneObject* node) {
     if (node == nullptr || node->GetTransform().ChildCount() == 0) {
         return nullptr;
@@ -119,12 +111,12 @@ void SerNpcData::SetItem(std::int32_t buildType, bool canClick, std::int32_t bat
     currentPos = {serData->X(), serData->Y()};
     view->SetName(farsail::Format(serData->NpcId()));
     view->SetActive(true);
-    scaleTran = Node(Under(view, "scale"));
+    scaleTran = Node(TranTool::ChildObject(view, "scale"));
     SetClickBox(buildType);
 
     auto row = TableMgr::Instance().GetNewEPTable(serData->NpcId());
     if (isBattleNpc) {
-        SceneObject* spine = Under(view, "scale/spine");
+        SceneObject* spine = TranTool::ChildObject(view, "scale/spine");
         skel = Node(spine);
         std::string battleText = battleId != 0 ? farsail::Format(battleId) : (row ? row->npcIds : std::string());
         farsail::ParseResult<std::int32_t> battle = farsail::ParseInt32(battleText);
@@ -133,7 +125,7 @@ void SerNpcData::SetItem(std::int32_t buildType, bool canClick, std::int32_t bat
                                    "middle/" + farsail::Format(TableMgr::GetOutBattleSkelID(*battle, true)), 1,
                                    BossState::none);
         }
-        if (SceneObject* click = Under(view, "scale/click")) {
+        if (SceneObject* click = TranTool::ChildObject(view, "scale/click")) {
             std::weak_ptr<SerNpcData> weak = weak_from_this();
             const std::string text = battleText;
             EventTriggerListener::Get3D(click)->onClick = [weak, row, buildType, text](SceneObject*) {
@@ -143,7 +135,7 @@ void SerNpcData::SetItem(std::int32_t buildType, bool canClick, std::int32_t bat
             };
         }
     } else if (canClick) {
-        if (SceneObject* click = Under(view, "scale/click")) {
+        if (SceneObject* click = TranTool::ChildObject(view, "scale/click")) {
             std::weak_ptr<SerNpcData> weak = weak_from_this();
             EventTriggerListener::Get3D(click)->onClick = [weak, row, buildType](SceneObject*) {
                 if (auto self = weak.lock()) {
@@ -164,14 +156,14 @@ void SerNpcData::AddWalker(std::int32_t buildType) {
         return;
     }
     const bool sea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
-    Node walkSkel = isBattleNpc ? skel : Node(FirstChild(Under(view, "scale/pic")));
+    Node walkSkel = isBattleNpc ? skel : Node(FirstChild(TranTool::ChildObject(view, "scale/pic")));
     const farsail::engine::Vec2 range = sea ? farsail::engine::Vec2{8, 0} : farsail::engine::Vec2{4, 0};
     view->GetOrAddComponent<EnemyMove>()->Init(range, currentPos, walkSkel, sea ? 1.0f : 0.5f, "walk", false);
 }
 
 void SerNpcData::SetNamePlate(std::int32_t buildType, const std::shared_ptr<Table::explore_pirate>& row) {
     SceneObject* view = item.Get();
-    SceneObject* font = Under(view, "fontscale");
+    SceneObject* font = TranTool::ChildObject(view, "fontscale");
     if (buildType >= 17 && buildType <= 20) {
         if (font != nullptr) {
             font->SetActive(false);
@@ -197,18 +189,18 @@ void SerNpcData::SetNamePlate(std::int32_t buildType, const std::shared_ptr<Tabl
         lvText = ColorTool::ChangeYellow(lvText);
         nameText = ColorTool::ChangeYellow(nameText);
     }
-    if (SceneObject* lvNode = Under(view, "fontscale/namebg/lv")) {
+    if (SceneObject* lvNode = TranTool::ChildObject(view, "fontscale/namebg/lv")) {
         if (auto* mesh = lvNode->GetComponent<farsail::engine::TextMesh>()) {
             mesh->text = zero ? std::string("!") : lvText;
         }
     }
-    if (SceneObject* nameNode = Under(view, "fontscale/namebg/name")) {
+    if (SceneObject* nameNode = TranTool::ChildObject(view, "fontscale/namebg/name")) {
         TranTool::SetNameBgName(nameNode->GetComponent<farsail::engine::TextMesh>(), nameText, false, 0, 0);
     }
 }
 
 void SerNpcData::SetClickBox(std::int32_t buildType) {
-    SceneObject* click = Under(item.Get(), "scale/click");
+    SceneObject* click = TranTool::ChildObject(item.Get(), "scale/click");
     if (click == nullptr) {
         return;
     }
@@ -312,7 +304,7 @@ void SceneSer::SetSliderParent() {
         if (one == nullptr) {
             return;
         }
-        if (SceneObject* text = Under(one, "text")) {
+        if (SceneObject* text = TranTool::ChildObject(one, "text")) {
             if (auto* label = text->GetComponent<farsail::engine::ui::Text>()) {
                 label->SetText(StringTool::ChangeTextStr("打开中..."));
             }
@@ -387,7 +379,7 @@ void SceneSer::AddOne(const Record& one, Action callback) {
             if (!held || held->item.Get() == nullptr) {
                 return;
             }
-            SceneObject* pic = Under(held->item.Get(), "scale/pic");
+            SceneObject* pic = TranTool::ChildObject(held->item.Get(), "scale/pic");
             if (t == nullptr || pic == nullptr) {
                 Log::Error(prefab + "存在未开发的图片");
                 // No picture: the view stays without click, and the key is free again.
@@ -412,7 +404,7 @@ void SceneSer::SetData(const Record&, const std::shared_ptr<SerNpcData>& data, b
     ScenePoint::Instance().AddOneOnPoint(data);
     data->SetItem(data->typeId, canClick, battleId);
     SceneObject* view = data->item.Get();
-    SceneMainData::AddAlphaTran(data->Floor, Node(Under(view, "fontscale")), Node(Under(view, "scale")), Node());
+    SceneMainData::AddAlphaTran(data->Floor, Node(TranTool::ChildObject(view, "fontscale")), Node(TranTool::ChildObject(view, "scale")), Node());
     data->SetActiveByChangeFloor();
     if (SceneMove* move = SceneMove::Instance()) {
         move->SetSerOne(data->typeId, data->scaleTran);

@@ -19,16 +19,8 @@ namespace {
 
 using farsail::engine::SceneObject;
 
-SceneObject* Under(SceneObject* node, std::string_view path) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    farsail::engine::Transform* found = node->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
-
 void SetText(SceneObject* slider, std::string_view child, const std::string& text) {
-    if (SceneObject* node = Under(slider, child)) {
+    if (SceneObject* node = TranTool::ChildObject(slider, child)) {
         if (auto* label = node->GetComponent<farsail::engine::ui::Text>()) {
             label->SetText(text);
         }
@@ -94,7 +86,7 @@ void SerNpcData::PickOne(std::int32_t endTime, std::function<void()> callback) {
         }
         return;
     }
-    SceneSer::Instance().AddOneSlider(endTime, shared_from_this(), Node(Under(view, "scale/pic")),
+    SceneSer::Instance().AddOneSlider(endTime, shared_from_this(), Node(TranTool::ChildObject(view, "scale/pic")),
                                       std::move(callback));
 }
 
@@ -156,7 +148,7 @@ farsail::engine::RoutineHandle SceneSer::PlayerSlider(const Node& father, const 
             TranTool::SetBattleHUD(&s->GetTransform(), &f->GetTransform(), modify);
             const double elapsed = waitTime - remaining;
             SetText(s, "time", farsail::Format(static_cast<std::int64_t>(farsail::RoundHalfEven(elapsed, 0))) + "s");
-            if (SceneObject* fg = Under(s, "fg")) {
+            if (SceneObject* fg = TranTool::ChildObject(s, "fg")) {
                 if (auto* image = fg->GetComponent<farsail::engine::ui::Image>()) {
                     image->SetFillAmount(waitTime > 0 ? static_cast<float>(elapsed / waitTime) : 1.0f);
                 }

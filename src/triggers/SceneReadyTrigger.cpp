@@ -43,14 +43,6 @@ std::vector<std::string> SplitHash(const std::string& text) {
     return parts;
 }
 
-SceneObject* ChildOf(SceneObject* parent, std::string_view path) {
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    Transform* child = parent->GetTransform().Find(path);
-    return child != nullptr ? &child->Owner() : nullptr;
-}
-
 // The position fields of a node's parameter, added when the node lacks them.
 TriggerTen& Param(SkillTriggerNode& node, const std::string& key, const char* typeName) {
     std::shared_ptr<TriggerTen>& param = node.values[key];
@@ -283,9 +275,9 @@ std::shared_ptr<StorySceneData> Record(SceneObject& object) {
     const Vec3 s = t.LocalScale();
     data->scale = Vector3Asset(s.x, s.y, s.z);
     data->name = object.Name();
-    SceneObject* plate = ChildOf(&object, "scale/fontscale/namebg");
+    SceneObject* plate = TranTool::ChildObject(&object, "scale/fontscale/namebg");
     data->namebgActive = plate != nullptr && plate->ActiveSelf();
-    if (SceneObject* label = ChildOf(&object, "scale/fontscale/namebg/name")) {
+    if (SceneObject* label = TranTool::ChildObject(&object, "scale/fontscale/namebg/name")) {
         if (auto* text = label->GetComponent<farsail::engine::TextMesh>()) {
             data->showName = text->text;
         }
@@ -314,7 +306,7 @@ SceneReadyTrigger::Bytes SceneReadyTrigger::GetNpcByte(bool) {
         for (int i = 0; i < parent->GetTransform().ChildCount(); ++i) {
             SceneObject& object = parent->GetTransform().Child(i)->Owner();
             std::shared_ptr<StorySceneData> data = Record(object);
-            SceneObject* skeleton = ChildOf(&object, "scale/spine");
+            SceneObject* skeleton = TranTool::ChildObject(&object, "scale/spine");
             data->skelActive = skeleton != nullptr && skeleton->ActiveSelf();
             data->isLeft = skeleton != nullptr && skeleton->GetTransform().LocalEulerAngles().y != 0;
             if (skeleton != nullptr) {
@@ -356,7 +348,7 @@ SceneReadyTrigger::Bytes SceneReadyTrigger::GetBuildByte() {
                                              object.GetTransform().LocalEulerAngles().x,
                                              object.GetTransform().LocalPosition().z);
             data->isLeft = object.GetTransform().LocalEulerAngles().y != 0;
-            if (SceneObject* pic = ChildOf(&object, "pic"); pic != nullptr && pic->GetTransform().ChildCount() > 0) {
+            if (SceneObject* pic = TranTool::ChildObject(&object, "pic"); pic != nullptr && pic->GetTransform().ChildCount() > 0) {
                 data->buidname = pic->GetTransform().Child(0)->Owner().Name();
             }
             records[object.Name()] = std::move(data);

@@ -297,6 +297,9 @@ public:
     // Underlines every occurrence of str in text with a stretched child copy "Underline"
     // that draws only underscores; a missing text is ignored.
     static void CreateLink(farsail::engine::ui::Text* text, const std::string& str);
+    // The scene object at `path` below `item` (the engine's path lookup); null when `item`
+    // is null or the path finds nothing.
+    static GameObject* ChildObject(GameObject* item, std::string_view path);
     // Immediate destruction; the child count is already lower on return.
     static void ClearChild(Transform* father);
     static void ClearChildLeftOne(Transform* father);

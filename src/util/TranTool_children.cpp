@@ -366,6 +366,14 @@ void TranTool::CreateLink(farsail::engine::ui::Text* text, const std::string& st
 
 // ---------------------------------------------------------------- clearing and walks
 
+TranTool::GameObject* TranTool::ChildObject(GameObject* item, std::string_view path) {
+    if (item == nullptr) {
+        return nullptr;
+    }
+    Transform* found = item->GetTransform().Find(path);
+    return found != nullptr ? &found->Owner() : nullptr;
+}
+
 void TranTool::ClearChild(Transform* father) {
     DestroyChildren(father, [](int, const SceneObject&) { return false; });
 }

@@ -36,18 +36,10 @@ constexpr std::int32_t kFlipScene = 1006;
 
 bool EditorMode() { return SceneMainData::isEditorTool && !SceneMainData::isEditorStory; }
 
-SceneObject* Under(SceneObject* node, std::string_view path) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    farsail::engine::Transform* found = node->GetTransform().Find(path);
-    return found != nullptr ? &found->Owner() : nullptr;
-}
-
 SceneObject* EnsureChild(SceneObject* parent, std::string_view path) {
     SceneObject* at = parent;
     for (std::string_view name : farsail::text::Split(path, u'/')) {
-        SceneObject* next = Under(at, name);
+        SceneObject* next = TranTool::ChildObject(at, name);
         if (next == nullptr) {
             next = farsail::engine::Engine::Get().CreateObject(std::string(name), &at->GetTransform());
         }
@@ -92,7 +84,7 @@ SceneObject* ScenePointEditor::KindRoot(SceneObject* world, const char* kind) {
 }
 
 void ScenePointEditor::SetCaption(SceneObject* marker, const std::string& text) {
-    if (SceneObject* name = Under(marker, "fontscale/namebg/name")) {
+    if (SceneObject* name = TranTool::ChildObject(marker, "fontscale/namebg/name")) {
         if (auto* mesh = name->GetComponent<farsail::engine::TextMesh>()) {
             mesh->text = text;
         }
@@ -176,7 +168,7 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
         marker->SetName(farsail::Format(static_cast<std::int32_t>(k)));
         Place(marker, x, angle);
         SetCaption(marker, "lv" + farsail::Format(static_cast<std::int32_t>(k)) + "层" + farsail::Format(floor + 1));
-        if (SceneObject* scale = Under(marker, "scale")) {
+        if (SceneObject* scale = TranTool::ChildObject(marker, "scale")) {
             scale->GetTransform().SetLocalPosition({0, 0, -60});
         }
         marker->SetActive(true);
@@ -328,7 +320,7 @@ void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, Poin
             }
             Place(marker, x, angle);
             SetCaption(marker, pointName + "lv" + farsail::Format(level) + "层" + farsail::Format(valueFloor + 1));
-            if (SceneObject* scale = Under(marker, "scale")) {
+            if (SceneObject* scale = TranTool::ChildObject(marker, "scale")) {
                 scale->GetTransform().SetLocalPosition({0, 0, z});
             }
             if (SceneMainData::editorMoveKey == key) {
@@ -367,7 +359,7 @@ SceneObject* ScenePointEditor::LoadPic(const std::string& path, SceneObject* ite
     if (path != "spine") {
         Node marker(item);
         AssetLoadOld::Instance().LoadInScenePrefab("Scene/" + path, [marker](farsail::engine::Template* t) {
-            SceneObject* pic = Under(marker.Get(), "scale/pic");
+            SceneObject* pic = TranTool::ChildObject(marker.Get(), "scale/pic");
             if (t != nullptr && pic != nullptr) {
                 t->Instantiate(&pic->GetTransform());
             }
@@ -391,7 +383,7 @@ SceneObject* ScenePointEditor::LoadPic(const std::string& path, SceneObject* ite
         Log::Error(std::string(PointTypeEnumName(pointType)) + ":" + farsail::Format(lv));
         return nullptr;
     }
-    SceneObject* spine = Under(item, "scale/spine");
+    SceneObject* spine = TranTool::ChildObject(item, "scale/spine");
     auto battle = farsail::ParseInt32(row->npcIds);
     if (spine == nullptr || !battle.has_value()) {
         return spine;
@@ -415,7 +407,7 @@ void ScenePointEditor::AddExploreNpcScript(SceneObject* item, PointType pointTyp
     if (monster) {
         range = range + farsail::engine::Vec2{0, 2};
     } else {
-        SceneObject* pic = Under(item, "scale/pic");
+        SceneObject* pic = TranTool::ChildObject(item, "scale/pic");
         skelObject = pic != nullptr && pic->GetTransform().ChildCount() > 0 ? &pic->GetTransform().Child(0)->Owner()
                                                                             : nullptr;
     }

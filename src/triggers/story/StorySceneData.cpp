@@ -23,12 +23,7 @@ namespace {
 constexpr size_t kCacheFields = 10;
 
 SceneObject* ChildOf(const farsail::engine::Ref<SceneObject>& parent, std::string_view path) {
-    SceneObject* root = parent.Get();
-    if (root == nullptr) {
-        return nullptr;
-    }
-    Transform* child = root->GetTransform().Find(path);
-    return child != nullptr ? &child->Owner() : nullptr;
+    return TranTool::ChildObject(parent.Get(), path);
 }
 
 // The scene object of a world-scene record (`tran`), when the record keeps one.
