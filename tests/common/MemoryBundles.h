@@ -52,6 +52,13 @@ inline engine::BundleAssetSource EffectTemplateAsset(const std::string& name) {
                                    "children": [{"name": ")" + name + R"(_part"}]})");
 }
 
+// The NPC talk-bubble template ("res/prefab/hud/talkmsc"): a canvas with a "text" child.
+inline engine::BundleAssetSource TalkBubbleTemplateAsset() {
+    return TemplateAsset("talkmsc", R"({"name": "talkmsc", "components": [{"type": "RectTransform"},
+        {"type": "Canvas"}], "children": [{"name": "text", "components": [{"type": "RectTransform"},
+        {"type": "Text"}]}]})");
+}
+
 // A file of the shared test fixtures below tests/fixtures.
 inline std::string FixtureText(const std::string& relativePath) {
     std::ifstream in(std::string(FARSAIL_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);

@@ -40,9 +40,7 @@ protected:
         MonoTool::Instance();
         SceneMainData::isInSceneStory = false;
         lookups.AddRowOf<Table::npc>(FollowRole::kTalkRow, {{"talk", "跟紧我|这次没打赢"}});
-        OpenBundle("res/prefab/hud/talkmsc", {TemplateAsset("talkmsc", R"({"name": "talkmsc", "components": [
-                {"type": "RectTransform"}, {"type": "Canvas"}],
-              "children": [{"name": "text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})")});
+        OpenBundle("res/prefab/hud/talkmsc", {TalkBubbleTemplateAsset()});
         Cameras();
         root->AddComponent<kit::Canvas>()->renderMode = kit::RenderMode::WorldSpace;
         UIManager::SceneTalkParent = kit::RectTransform::Of(Obj(Element("talk", root)));

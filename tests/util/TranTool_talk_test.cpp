@@ -35,11 +35,8 @@ protected:
     void SetUp() override {
         farsail::ui::RegisterUIComponentTypes();
         MonoTool::Instance();
-        npcTemplate = farsail::testing::OpenBundle(
-            "res/prefab/hud/talkmsc",
-            {farsail::testing::TemplateAsset("talkmsc", R"({"name": "talkmsc", "components": [
-                {"type": "RectTransform"}, {"type": "Canvas"}],
-              "children": [{"name": "text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})")});
+        npcTemplate =
+            farsail::testing::OpenBundle("res/prefab/hud/talkmsc", {farsail::testing::TalkBubbleTemplateAsset()});
         farsail::testing::OpenBundle(
             "res/prefab/hud/ourtalkmsc",
             {farsail::testing::TemplateAsset("ourtalkmsc", R"({"name": "ourtalkmsc", "components": [

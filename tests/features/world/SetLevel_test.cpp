@@ -289,10 +289,7 @@ TEST_F(SetLevelTest, TalksFollowProgress) {
 
 TEST_F(SetLevelTest, TheFigureNearThePlayerSpeaksAfterTheFirstWait) {
     ui::RegisterUIComponentTypes();
-    OpenBundle("res/prefab/hud/talkmsc",
-               {TemplateAsset("talkmsc", R"({"name": "talkmsc", "components": [{"type": "RectTransform"},
-                   {"type": "Canvas"}], "children": [{"name": "text", "components": [{"type": "RectTransform"},
-                   {"type": "Text"}]}]})")});
+    OpenBundle("res/prefab/hud/talkmsc", {TalkBubbleTemplateAsset()});
     SceneObject* layer = Make("talk");
     layer->AddComponent<engine::ui::RectTransform>();
     UIManager::SceneTalkParent = engine::ui::RectTransform::Of(layer);
