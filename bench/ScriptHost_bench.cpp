@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "util/AssetSource.h"
-#include "util/NumberFormat.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 #include "util/SerializeHelper1.h"
 

@@ -32,7 +32,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/widgets/NewText.h"
 #include "util/GameTools.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

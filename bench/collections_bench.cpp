@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "util/AnimationSteps.h"
+#include "util/toolbox/AnimationSteps.h"
 #include "util/ListTool.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
+#include "platform/base/TextSplit.h"
 
 namespace {
 

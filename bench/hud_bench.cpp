@@ -22,7 +22,7 @@
 #include "triggers/TalkMsc.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "AlternatingPair.h"
 #include "boot/Config.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 #include "boot/ConfigHost.h"
 #include "data/AllValueData.h"

@@ -30,7 +30,7 @@
 #include "ui/widgets/NewImage.h"
 #include "ui/widgets/NewText.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/Motion.h"
 #include "ui/widgets/ScrollGrid.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/LoopScroll.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "ui/widgets/ChatScroll.h"
 #include "ui/widgets/LoopTalk.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

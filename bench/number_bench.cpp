@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AlternatingPair.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

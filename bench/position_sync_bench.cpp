@@ -23,7 +23,7 @@
 #include "scene/PathFinding.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

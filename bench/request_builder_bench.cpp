@@ -23,7 +23,7 @@
 #include "data/ProtoCenter.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -34,9 +34,9 @@
 #include "platform/engine/Log.h"
 #include "resources/AssetPath.h"
 #include "resources/HotMgr.h"
-#include "util/Digest.h"
-#include "util/FileUtil.h"
-#include "util/WebRequest.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/WebRequest.h"
 
 namespace fs = std::filesystem;
 using farsail::testing::CannedReply;

@@ -32,7 +32,7 @@
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/PathFinding.h"
 #include "scene/SceneData.h"

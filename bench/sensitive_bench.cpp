@@ -12,7 +12,7 @@
 
 #include "platform/engine/Engine.h"
 #include "util/SensitiveMgr.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include "AlternatingPair.h"
 

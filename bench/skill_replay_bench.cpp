@@ -30,7 +30,7 @@
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace {
 

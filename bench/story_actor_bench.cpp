@@ -27,7 +27,7 @@
 #include "triggers/story/MoveTriggers.h"
 #include "triggers/story/ReadySceneData.h"
 #include "triggers/story/StorySceneData.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "triggers/StoryAndAISystem.h"
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/story/StoryAndAIAsset.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/SerializeHelper1.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/story/StoryAndAIAsset.h"
 #include "triggers/story/StoryAndAIInstance.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/SerializeHelper1.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "tables/rows/RowList.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "tables/rows/TableName.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "tables/TableReader.h"
 #include "tables/rows/Rows.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

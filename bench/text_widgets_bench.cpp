@@ -23,7 +23,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextLayout.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/GameMono.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "util/toolbox/GameMono.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

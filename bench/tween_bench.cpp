@@ -21,9 +21,9 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/GameMono.h"
+#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 std::atomic<bool> g_counting{false};

@@ -16,10 +16,10 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
-#include "util/TranTool.h"
+#include "platform/base/TextSplit.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

@@ -33,3 +33,45 @@ function(farsail_add_generated target)
   set_property(GLOBAL APPEND PROPERTY FARSAIL_GENERATED_SOURCES ${ARGN})
   set_property(GLOBAL APPEND PROPERTY FARSAIL_GENERATOR_TARGETS ${target})
 endfunction()
+
+# farsail_schema_family(family SCRIPT script SUBDIR dir INPUTS file... COMMENT text)
+# One schema family: schema/<family>/<script> reads the INPUTS beside it and writes its
+# files under generated/<SUBDIR>. The script names its files at configure time
+# (--schema S --list, ';'-separated) and writes them when run with --schema S --out
+# <generated root>; a schema change re-runs the configuration, so a new file is seen.
+# The target farsail_gen_<family> stands for the run.
+function(farsail_schema_family family)
+  cmake_parse_arguments(arg "" "SCRIPT;SUBDIR;COMMENT" "INPUTS" ${ARGN})
+  set(schema ${CMAKE_SOURCE_DIR}/schema/${family})
+  set(out ${CMAKE_BINARY_DIR}/generated/${arg_SUBDIR})
+  set(inputs ${schema}/${arg_SCRIPT} ${CMAKE_SOURCE_DIR}/schema/genutil.py)
+  foreach(input ${arg_INPUTS})
+    list(APPEND inputs ${schema}/${input})
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${schema}/${arg_SCRIPT} --schema ${schema} --list
+    OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "schema/${family} does not validate (see above)")
+  endif()
+  set(outputs "")
+  set(sources "")
+  foreach(name ${names})
+    list(APPEND outputs ${out}/${name})
+    if(name MATCHES "\\.cpp$")
+      list(APPEND sources ${out}/${name})
+    endif()
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}/${family}.stamp
+    BYPRODUCTS ${outputs}
+    COMMAND Python3::Interpreter ${schema}/${arg_SCRIPT} --schema ${schema} --out ${CMAKE_BINARY_DIR}/generated
+    COMMAND ${CMAKE_COMMAND} -E touch ${out}/${family}.stamp
+    DEPENDS ${inputs}
+    COMMENT "${arg_COMMENT}"
+    VERBATIM)
+  add_custom_target(farsail_gen_${family} DEPENDS ${out}/${family}.stamp)
+  farsail_add_generated(farsail_gen_${family} ${sources})
+endfunction()

@@ -17,14 +17,14 @@
 #include "tables/TableBytes.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Rows.gen.h"
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillAsset.h"
 #include "util/MyZip.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 #include "util/TextTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail::fuzz {
 namespace {

@@ -83,7 +83,7 @@ def header(records):
     out = [BANNER, "#pragma once\n",
            "// The push payload records: plain JSON records, fields in JSON order.\n",
            "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <tuple>\n\n",
-           '#include "platform/base/Result.h"\n#include "util/JsonMapper.h"\n#include "util/OrderedMap.h"\n']
+           '#include "platform/base/Result.h"\n#include "platform/base/JsonMapper.h"\n#include "platform/base/OrderedMap.h"\n']
     for r in records:
         name = r["name"]
         out.append(f"\nstruct {name} {{\n")

@@ -10,7 +10,7 @@ records) and points.txt (the point types of the sea and island scenes), checks a
   scene/SceneMainData_fields.gen.cpp  the definitions with their initial values
   scene/SceneLayout.gen.h             the layout record classes (stored records complete,
                                       in-memory ones as <Name>Fields bases)
-  scene/SceneLayout.gen.cpp           their byte form (fixed readers over util/AssetCodec.h)
+  scene/SceneLayout.gen.cpp           their byte form (fixed readers over platform/base/AssetCodec.h)
                                       and their XML form
   scene/ScenePoint_types.gen.h/.cpp   PointType and ScenePointTables: the point-type tables of
                                       ScenePoint
@@ -451,7 +451,7 @@ def write_records(records):
          "// a missing array as none) and the XML form (ToXml, FromXml).\n",
          "#include <cstdint>\n#include <memory>\n#include <string>\n#include <string_view>\n#include <vector>\n\n",
          "#include <pugixml.hpp>\n\n",
-         "#include \"platform/base/Result.h\"\n#include \"util/AssetCodec.h\"\n#include \"util/MathTool.h\"\n#include \"util/OrderedMap.h\"\n\n",
+         "#include \"platform/base/Result.h\"\n#include \"platform/base/AssetCodec.h\"\n#include \"util/MathTool.h\"\n#include \"platform/base/OrderedMap.h\"\n\n",
          "namespace farsail::engine {\nclass SceneObject;\ntemplate <class T>\nclass Ref;\n}  // namespace farsail::engine\n\n"]
     for r in records:
         h.append("class %s;\n" % r.name)
@@ -667,7 +667,7 @@ def write_points(schema):
          "// them: captions, picture folders, explore npc types, editor offsets, the reverse map\n"
          "// by explore key, the spawn key prefixes and the level-shift sets.\n",
          "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n",
-         "#include \"platform/engine/Math.h\"\n#include \"util/OrderedMap.h\"\n\n",
+         "#include \"platform/engine/Math.h\"\n#include \"platform/base/OrderedMap.h\"\n\n",
          "enum class PointType : std::int32_t { %s };\n\n" % ", ".join(
              "%s = %d" % (t[1], t[0]) for t in schema.types),
          "// The enumerator name of a point type (\"sMonster\"); \"\" for a value that names none.\n",

@@ -279,7 +279,7 @@ def write_records(records, values):
     names = {r["name"] for r in records}
     out = [BANNER, "#pragma once\n", "// The records the publisher SDK's services take and return, and the advertising value sets.\n",
            "#include <cstdint>\n#include <map>\n#include <memory>\n#include <optional>\n#include <string>\n",
-           "#include <string_view>\n#include <tuple>\n\n#include \"sdk/cross/TypeDesc.h\"\n#include \"util/JsonMapper.h\"\n\n",
+           "#include <string_view>\n#include <tuple>\n\n#include \"sdk/cross/TypeDesc.h\"\n#include \"platform/base/JsonMapper.h\"\n\n",
            f"namespace {NS} {{\n\n"]
     for r in records:
         out.append(f"class {r['name']};\n" if not r["params"] else

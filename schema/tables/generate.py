@@ -7,7 +7,7 @@ Inputs (this folder):
   enums.txt   the tableMenu enumerations: "enum <name>" then "<member> <value>" lines
   rules.txt   the few class rules that differ from the common form
 
-Outputs (--out, normally <build>/generated/tables/rows):
+Outputs (under <--out>/tables/rows, --out normally <build>/generated):
   Rows.gen.h, RowsFwd.gen.h, Rows<N>.gen.cpp   the Table::<name> row classes
   RowsRead.gen.h                                the reader's instantiations, one per class
   TableName.gen.h/.gen.cpp                      TableName and the table registry
@@ -641,14 +641,16 @@ def generate(schema, out_dir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--schema", default=os.path.dirname(os.path.abspath(__file__)))
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--out", help="output folder (receives tables/rows/...)")
     parser.add_argument("--list", action="store_true", help="print the output file names and stop")
     args = parser.parse_args()
     if args.list:
         print(";".join(output_names()))
         return 0
+    if not args.out:
+        parser.error("--out is required unless --list is given")
     try:
-        counts, _ = generate(args.schema, args.out)
+        counts, _ = generate(args.schema, os.path.join(args.out, "tables", "rows"))
     except SchemaError as e:
         print(f"generate.py: schema error: {e}", file=sys.stderr)
         return 1

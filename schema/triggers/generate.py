@@ -265,7 +265,7 @@ def gen_source(kinds, blocks):
            "#include \"triggers/StoryAndAITriggerMgr.h\"\n"]
     for header in sorted({k["header"] for k in kinds if k["built"]}):
         out.append("#include \"%s\"\n" % header)
-    out.append("#include \"platform/engine/Log.h\"\n#include \"util/NumberFormat.h\"\n#include \"util/TextTool.h\"\n\n")
+    out.append("#include \"platform/engine/Log.h\"\n#include \"platform/base/NumberFormat.h\"\n#include \"util/TextTool.h\"\n\n")
     out.append("namespace {\n\n// An empty text leaves the field; a text that is no decimal integer gives 0 and one error line.\n")
     out.append("[[maybe_unused]] void ReadDecimal(const char* kind, const char* key, const std::string& text, int32_t& field) {\n")
     out.append("    if (text.empty()) {\n        return;\n    }\n")

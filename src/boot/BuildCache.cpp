@@ -5,7 +5,7 @@
 #include "boot/ConfigText.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 

@@ -5,7 +5,7 @@
 // when no other source has set one (TakeChannelFromBuild).
 #include <string>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class BuildCache : public ReadAndSaveTool1<BuildCache> {

@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "sdk/AndroidClassName.h"
 #include "sdk/second/SDK.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace farsail::boot {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 using farsail::engine::Log;
 

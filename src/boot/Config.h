@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "boot/BuildSettings.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class BuildCache;
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace farsail::boot {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "boot/Config.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::boot {
 

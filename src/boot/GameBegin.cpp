@@ -54,14 +54,14 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/ScreenTool.h"
-#include "util/GameMono.h"
+#include "util/toolbox/GameMono.h"
 #include "util/GameTime.h"
 #include "util/GameTools.h"
 #include "util/Loom.h"
 #include "util/MonoTool.h"
 #include "util/SensitiveMgr.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

@@ -4,7 +4,7 @@
 
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 
 void GameRuningData::AddSkelPos() {

@@ -10,7 +10,7 @@
 #include "boot/Single2.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class GameRuningData : public Single2<GameRuningData> {
 public:

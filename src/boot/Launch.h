@@ -31,7 +31,7 @@
 #include "platform/script/NativeRegistry.h"
 #include "platform/script/ScriptDomain.h"
 #include "ui/BaseBehaviour.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ABOne;
 

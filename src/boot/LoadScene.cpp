@@ -19,7 +19,7 @@
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Color;
 using farsail::engine::Engine;

@@ -18,8 +18,8 @@
 #include "sdk/OmSdk.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/TranTool.h"
-#include "util/WebRequest.h"
+#include "util/toolbox/TranTool.h"
+#include "platform/base/WebRequest.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

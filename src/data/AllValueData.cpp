@@ -9,8 +9,8 @@
 #include "data/AllValueData_keys.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeNodes.gen.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 
 namespace farsail {
 namespace {

@@ -53,7 +53,7 @@
 //
 // Credentials: the values under the keys of Our, Our.Account (Password, Token) and
 // All.SDK (Token) never reach a log. The constructor registers those keys as
-// sensitive names of the one redaction (util/Redact.h), and error texts here never
+// sensitive names of the one redaction (platform/base/Redact.h), and error texts here never
 // quote a value or a key's text. The engine log itself redacts nothing: the callers
 // that log outside text pass it through Redact first (the game-server post's refused
 // address, reply errors of the text files, the SDK bridge's log lines and replies).
@@ -69,7 +69,7 @@
 #include "boot/Single2.h"
 #include "data/ValueHandlerMap.h"
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class Root;

@@ -18,10 +18,10 @@
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
-#include "util/Separators.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
 #include "util/TextTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail {
 namespace {

@@ -9,7 +9,7 @@
 #include "scene/SceneMainData.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail {
 namespace {

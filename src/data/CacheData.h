@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/TimeTool.h"
 
 namespace TreeData {

@@ -11,8 +11,8 @@
 #include "boot/ConfigHost.h"
 #include "platform/base/Json.h"
 #include "platform/base/PlatformService.h"
-#include "util/FileUtil.h"
-#include "util/OrderedMap.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 namespace {

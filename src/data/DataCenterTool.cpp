@@ -9,9 +9,9 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail {
 namespace {

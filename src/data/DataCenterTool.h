@@ -21,7 +21,7 @@
 
 #include "boot/Config.h"
 #include "tables/TableDict.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace Table {
 struct union_lv;

@@ -14,7 +14,7 @@
 #include "scene/SceneMainData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/Log.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/TextTool_files.h"
 
 namespace farsail {

@@ -7,7 +7,7 @@
 #include "data/TreeJson.h"
 #include "net/GameServerNetwork.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::JsonForm;
 using farsail::RequestMemberRow;

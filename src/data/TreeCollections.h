@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 

@@ -14,9 +14,9 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
-#include "util/Utf16.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/Utf16.h"
 
 // [SECTION] error texts and type names
 // [SECTION] reader: the SAX handler and its frames

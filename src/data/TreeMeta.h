@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "data/TreeCollections.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 

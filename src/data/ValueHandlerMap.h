@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class Root;

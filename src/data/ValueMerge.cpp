@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "data/ValueHandlers.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "data/generated/TreeData_Free.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class HaveHeroDiconeMain {
 public:

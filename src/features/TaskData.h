@@ -43,7 +43,7 @@
 #include "features/tasks/TaskType.h"
 #include "tables/rows/RowsFwd.gen.h"
 #include "tools/GMItem.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/StringTool.h"
 
 namespace farsail {

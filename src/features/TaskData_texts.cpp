@@ -23,8 +23,8 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 
 namespace texts = farsail::tasks::texts;
 

@@ -9,7 +9,7 @@
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/world/CrossAreaAccessor.h"
 #include "scene/SceneMainData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::channel {
 namespace {

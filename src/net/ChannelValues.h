@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::channel {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 namespace {

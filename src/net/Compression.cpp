@@ -1,6 +1,6 @@
 #include "net/Compression.h"
 
-#include "util/Compression.h"
+#include "platform/base/Compression.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "boot/BuildSettings.h"
 #include "boot/Config.h"
 #include "platform/engine/Log.h"
-#include "util/Base64.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/Base64.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 using farsail::Error;

@@ -8,9 +8,9 @@
 #include <mutex>
 
 #include "platform/engine/Log.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 #include "util/RegexTool.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 using farsail::engine::Log;
 

@@ -9,7 +9,7 @@
 //   "unAuth" "true"; none of the game headers of the main sender. The time-out (1000
 //   or 5000 ms) bounds the whole request and therefore each read and write in it.
 // - Only https is spoken, and the web request always checks the certificate chain and
-//   host name (util/WebRequest.h); a request the web layer refuses (not https, a bad
+//   host name (platform/base/WebRequest.h); a request the web layer refuses (not https, a bad
 //   header) and a malformed address fail to the caller.
 // - Transport failures never reach the caller: they are logged as
 //   "http-post 失败 url:{0} e:{1}" and the reply is the ten characters {"Code":0}
@@ -24,9 +24,9 @@
 #include <type_traits>
 
 #include "platform/base/Result.h"
-#include "util/JsonMapper.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
+#include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 
 // Reply envelope: code, text, and data of type T (any JSON value for Response<>).
 template <class T = farsail::json::AnyValue>

@@ -16,9 +16,9 @@
 #include "platform/base/Limits.h"
 #include "platform/engine/Log.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/TextSplit.h"
 
 namespace asio = boost::asio;
 using farsail::engine::Log;

@@ -6,7 +6,7 @@
 
 #include "platform/base/Json.h"
 #include "platform/engine/Log.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 using farsail::engine::Log;
 

@@ -13,7 +13,7 @@
 
 #include "boot/Single2.h"
 #include "net/PushRecords.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class PushEvent : public Single2<PushEvent> {
 public:

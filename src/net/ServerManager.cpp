@@ -8,8 +8,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
-#include "util/Base64.h"
-#include "util/Utf16.h"
+#include "platform/base/Base64.h"
+#include "platform/base/Utf16.h"
 
 using farsail::Error;
 using farsail::Result;

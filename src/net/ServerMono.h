@@ -23,7 +23,7 @@
 //   released and the re-login notice follows; the callback never runs, so the queue
 //   stays stopped until the re-login resets it.
 // - No log line and nothing handed to logEvent carries a secret: every line passes
-//   through Redact (util/Redact.h).
+//   through Redact (platform/base/Redact.h).
 // Main thread only. A process-wide singleton (Single2).
 #include <chrono>
 #include <cstdint>
@@ -34,7 +34,7 @@
 
 #include "boot/Single2.h"
 #include "platform/engine/Routine.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 // An outside request logger (set by the scripts); the sender calls Log with tag 1.
 class IServerLog {

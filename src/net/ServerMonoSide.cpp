@@ -15,12 +15,12 @@
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/RegexTool.h"
 #include "util/ServerPost.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::WebRequest;
 using farsail::engine::Log;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "boot/SingleMono2.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 namespace farsail::net {
 

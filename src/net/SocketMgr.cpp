@@ -19,8 +19,8 @@
 #include "platform/base/Limits.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 

@@ -10,7 +10,7 @@
 #include "boot/SingleMono2.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ABData : public SingleMono2<ABData> {
 public:

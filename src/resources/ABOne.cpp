@@ -17,12 +17,12 @@
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
 #include "resources/HotMgr.h"
-#include "util/Digest.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "util/MonoTool.h"
-#include "util/Redact.h"
-#include "util/WebRequest.h"
+#include "platform/base/Redact.h"
+#include "platform/base/WebRequest.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;

@@ -33,7 +33,7 @@
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ResVersion {
 public:

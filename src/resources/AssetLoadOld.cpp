@@ -11,7 +11,7 @@
 #include "platform/engine/Texture.h"
 #include "resources/HotMgr.h"
 #include "util/GameTools.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 
 using farsail::engine::AssetBundle;
 

@@ -35,7 +35,7 @@
 #include <optional>
 
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 #include "boot/Single2.h"
 #include "platform/engine/Math.h"

@@ -12,9 +12,9 @@
 #include "resources/AssetLoadOld.h"
 #include "scene/SceneMainData.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
-#include "util/Utf16.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Asset;
 using farsail::engine::Log;

@@ -2,7 +2,7 @@
 //
 // Each operation is a routine on MonoTool. A path is fetched either as a file of the
 // file system, read in the routine's second step (a later frame), or as a web request
-// (util/WebRequest.h, https only), polled once per frame; the request belongs to the
+// (platform/base/WebRequest.h, https only), polled once per frame; the request belongs to the
 // routine and is aborted with it. Every callback runs on the main thread. The routine
 // bodies are free functions holding copies of their arguments, never the loader.
 // Every logged address passes through Redact.
@@ -23,12 +23,12 @@
 #include "platform/engine/ui/Canvas.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
-#include "util/WebRequest.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/WebRequest.h"
 
 using farsail::WebRequest;
 using farsail::WebRequestResult;

@@ -11,12 +11,12 @@
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "resources/HotConfig.h"
-#include "util/Digest.h"
-#include "util/FileUtil.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;

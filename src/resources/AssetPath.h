@@ -20,7 +20,7 @@
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::engine {

@@ -4,7 +4,7 @@
 // loader's bundles (AssetLoadOld). Installed when the resource update starts.
 #include <memory>
 
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::resources {
 

@@ -8,10 +8,10 @@
 #include "platform/engine/Log.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 
 namespace GameVersionSpace {
 

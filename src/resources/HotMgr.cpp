@@ -25,9 +25,9 @@
 #include "resources/BundleAssetSource.h"
 #include "resources/HotConfig.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace GameVersionSpace {

@@ -26,7 +26,7 @@
 #include "platform/engine/Routine.h"
 #include "resources/ABOne.h"
 #include "resources/GameVersion.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine {
 class AssetBundle;

@@ -8,7 +8,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 using farsail::engine::AudioClip;

@@ -36,7 +36,7 @@
 #include "platform/engine/Object.h"
 #include "tables/TableDict.h"
 #include "tables/rows/RowsFwd.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class AssetLoadOld;
 

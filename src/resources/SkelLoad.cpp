@@ -23,9 +23,9 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIDepth.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;

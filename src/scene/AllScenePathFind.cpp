@@ -17,15 +17,15 @@
 #include "scene/SceneMainData.h"
 #include "resources/SkelLoad.h"
 #include "scene/SceneMove.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 #include "scene/NpcSceneMove.h"
 #include "scene/SceneRecords.h"
 #include "scene/SceneRoleInitPos.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/Msg.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 
 #include "boot/Single2.h"
 #include "platform/engine/Math.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class SceneNpcData;
 

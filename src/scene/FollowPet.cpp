@@ -14,7 +14,7 @@
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

@@ -20,10 +20,10 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;

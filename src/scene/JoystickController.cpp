@@ -11,7 +11,7 @@
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
 #include "util/MathTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Quat;

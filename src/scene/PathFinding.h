@@ -19,7 +19,7 @@
 #include "boot/SingleMono2.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ItemPosData;
 class RoleInfoOne;

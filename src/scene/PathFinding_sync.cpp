@@ -21,15 +21,15 @@
 #include "scene/SceneMove.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
-#include "util/JsonMapper.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

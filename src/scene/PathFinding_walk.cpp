@@ -13,7 +13,7 @@
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

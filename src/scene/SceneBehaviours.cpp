@@ -8,7 +8,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/EventTriggerListener.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/MonoTool.h"
 
 using farsail::engine::Engine;

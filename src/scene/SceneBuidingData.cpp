@@ -13,9 +13,9 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/widgets/Motion.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

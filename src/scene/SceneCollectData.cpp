@@ -8,8 +8,8 @@
 #include "scene/SceneMainData.h"
 #include "ui/Msg.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/engine/Object.h"
 #include "scene/SceneLayout.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class SceneCollectData : public SceneCollectDataFields {
 public:

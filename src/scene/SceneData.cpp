@@ -10,8 +10,8 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "util/ReadAndSaveTool1.h"
 #include "util/SerializeHelper1.h"
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Camera.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::ui::DepthTextureMode;
 using farsail::engine::Engine;

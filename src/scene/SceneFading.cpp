@@ -2,7 +2,7 @@
 
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneMainData.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

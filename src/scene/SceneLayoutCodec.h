@@ -1,6 +1,6 @@
 #pragma once
 // The field codecs of the generated layout records (SceneLayout.gen.cpp): one
-// overload per field kind, for the byte form (util/AssetCodec.h) and the XML form.
+// overload per field kind, for the byte form (platform/base/AssetCodec.h) and the XML form.
 // In bytes a missing record is nil and reads back as a new record; a missing array
 // is nil and reads back as none. In XML every field is an element named after it:
 // numbers and texts as the element's text (numbers in "R" form), a record as its
@@ -13,10 +13,10 @@
 
 #include <pugixml.hpp>
 
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 #include "util/MathTool.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::scene::layoutcodec {
 

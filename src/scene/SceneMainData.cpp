@@ -18,8 +18,8 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "scene/SceneRoleInitPos.h"
 #include "scene/SceneTypesAll.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 namespace {

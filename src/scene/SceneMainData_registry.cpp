@@ -9,7 +9,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneTypesAll.h"
 #include "ui/EventTriggerListener.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 

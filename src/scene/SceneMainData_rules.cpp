@@ -26,10 +26,10 @@
 #include "ui/UIManager.h"
 #include "util/GameTime.h"
 #include "util/ListTool.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

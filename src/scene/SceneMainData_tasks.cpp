@@ -7,7 +7,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 std::string SceneMainData::GetAssert(TaskType taskType, std::int32_t id) {
     if (taskType == TaskType::systemside) {

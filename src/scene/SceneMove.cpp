@@ -21,7 +21,7 @@
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Quat;

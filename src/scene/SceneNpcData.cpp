@@ -29,11 +29,11 @@
 #include "triggers/MainStoyrMgr.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

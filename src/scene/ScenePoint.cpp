@@ -18,13 +18,13 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/AssetSource.h"
-#include "util/JsonMapper.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/JsonMapper.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {

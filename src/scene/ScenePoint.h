@@ -24,7 +24,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "scene/ScenePoint_types.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class SerNpcData;
 

@@ -16,9 +16,9 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;

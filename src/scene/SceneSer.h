@@ -18,7 +18,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "scene/SerNpcData.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ItemPosData;
 

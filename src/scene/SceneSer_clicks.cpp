@@ -19,7 +19,7 @@
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 

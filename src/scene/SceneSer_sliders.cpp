@@ -10,10 +10,10 @@
 #include "scene/SceneMove.h"
 #include "scene/SceneSer.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

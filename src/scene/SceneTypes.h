@@ -15,8 +15,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "tables/rows/TableMenu.gen.h"
-#include "util/GameMono.h"
-#include "util/OrderedMap.h"
+#include "util/toolbox/GameMono.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine {
 class Material;

@@ -9,7 +9,7 @@
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

@@ -4,9 +4,9 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/GameMono.h"
+#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::scene {
 

@@ -9,7 +9,7 @@
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Camera.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Engine;
 using farsail::engine::GL;

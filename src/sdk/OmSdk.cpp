@@ -11,8 +11,8 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneMainData.h"
 #include "sdk/adapter/SDK.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::tables {
 

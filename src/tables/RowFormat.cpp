@@ -7,9 +7,9 @@
 
 #include "platform/engine/Log.h"
 #include "tables/CellParse.h"
-#include "util/NumberFormat.h"
-#include "util/Separators.h"
-#include "util/Utf16.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail::tables {
 namespace {

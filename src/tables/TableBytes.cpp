@@ -3,8 +3,8 @@
 #include "boot/ConfigHost.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
-#include "util/NumberFormat.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::tables {

@@ -20,7 +20,7 @@
 #include "tables/RowFormat.h"
 #include "tables/TableDict.h"
 #include "tables/TableReader.h"
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 namespace farsail::tables {
 

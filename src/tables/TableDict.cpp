@@ -1,7 +1,7 @@
 #include "tables/TableDict.h"
 
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::tables {
 

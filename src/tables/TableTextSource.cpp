@@ -9,7 +9,7 @@
 #include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::tables {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/ClassDemo.h"
 
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 
 namespace {
 

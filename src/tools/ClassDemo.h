@@ -4,7 +4,7 @@
 // tree paths. Text only; nothing here writes a file.
 #include <string>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ClassDemo {
 public:

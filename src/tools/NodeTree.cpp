@@ -5,7 +5,7 @@
 
 #include "tools/CreateJsonClass.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "tools/ProtoCenterGo.h"
 #include "tools/ProtoCreateTestApi.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 using farsail::engine::Log;

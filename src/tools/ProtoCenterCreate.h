@@ -11,7 +11,7 @@
 
 #include "platform/base/Result.h"
 #include "tools/NodeTree.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 // One protocol event.
 struct GoProtoData {

@@ -5,8 +5,8 @@
 
 #include "data/TreeJson.h"
 #include "tools/ProtoCenterCreate.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/base/Result.h"
 #include "tools/ProtoCenterCreate.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ProtoCenterGo {
 public:

@@ -4,7 +4,7 @@
 
 #include "tools/ProtoCenterCreate.h"
 #include "tools/ProtoCenterGo.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -33,7 +33,7 @@ constexpr const char* kFile =
     "#pragma once\n"
     "#include <cstdint>\n#include <map>\n#include <memory>\n#include <string>\n#include <vector>\n\n"
     "#include \"boot/Config.h\"\n#include \"data/TreeData.h\"\n#include \"net/Http.h\"\n"
-    "#include \"util/JsonMapper.h\"\n#include \"util/StringTool.h\"\n\n"
+    "#include \"platform/base/JsonMapper.h\"\n#include \"util/StringTool.h\"\n\n"
     "class ProtoEditorApi {\npublic:\n协议};\n";
 
 }  // namespace

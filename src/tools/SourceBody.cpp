@@ -1,7 +1,7 @@
 #include "tools/SourceBody.h"
 
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 std::string SourceBody::CreateBase(int type, const std::string& addtoend) const {

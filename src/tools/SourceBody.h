@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 // The fields and member text operations the three builders share.
 class SourceBody {

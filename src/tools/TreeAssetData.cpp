@@ -8,7 +8,7 @@
 #include "tools/ClassDemo.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/TreeSchema.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace UIFrame {
 

@@ -19,7 +19,7 @@
 
 #include "platform/base/Result.h"
 #include "tools/NodeTree.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 class TreeSchema;

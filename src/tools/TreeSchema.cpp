@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail {
 

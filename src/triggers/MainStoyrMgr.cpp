@@ -16,9 +16,9 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

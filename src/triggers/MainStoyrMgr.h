@@ -17,7 +17,7 @@
 #include "features/tasks/TaskType.h"
 #include "triggers/story/StoryCache.h"
 #include "triggers/story/StoryRecords.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class AbstractStoryAndAITrigger;
 class AwardData;

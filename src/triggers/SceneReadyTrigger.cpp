@@ -20,9 +20,9 @@
 #include "triggers/story/ReadySceneData.h"
 #include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StorySceneData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;

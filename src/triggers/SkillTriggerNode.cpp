@@ -6,7 +6,7 @@
 #include "triggers/EditorRect.h"
 #include "triggers/curve/CurveData.h"
 #include "util/GameTools.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 SkillTriggerNode::SkillTriggerNode(std::string _nodeName, int32_t _id, bool _isStory)
     : isStory(_isStory), Id(_id), nodeName(std::move(_nodeName)) {

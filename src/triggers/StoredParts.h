@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 namespace farsail::asset {
 

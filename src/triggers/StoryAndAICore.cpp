@@ -8,7 +8,7 @@
 #include "scene/SceneMainData.h"
 #include "triggers/story/ReadySceneData.h"
 #include "triggers/story/StorySceneData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "features/tasks/TaskType.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::skeleton {
 class SkeletonAnimation;

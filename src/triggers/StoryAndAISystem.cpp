@@ -19,10 +19,10 @@
 #include "triggers/story/StoryAndAIInstance.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::Error;
 using farsail::Format;

@@ -29,7 +29,7 @@
 #include "platform/engine/Routine.h"
 #include "triggers/story/AbstractStoryAndAITrigger.h"
 #include "triggers/story/StoryRecords.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class GotoBattleTrigger;
 class SceneReadyTrigger;

@@ -8,7 +8,7 @@
 #include "boot/Single2.h"
 #include "platform/base/Result.h"
 #include "triggers/story/AbstractStoryAndAITrigger.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class SkillTriggerNode;
 

@@ -10,7 +10,7 @@
 #include "scene/SceneMove.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::engine::Log;

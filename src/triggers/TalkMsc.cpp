@@ -11,8 +11,8 @@
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
-#include "util/Utf16.h"
+#include "util/toolbox/TranTool.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Ref;
 using farsail::engine::WaitSeconds;

@@ -13,7 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::triggers {
 

@@ -1,8 +1,8 @@
 #include "triggers/TriggerTen.h"
 
 #include "triggers/StoredParts.h"
-#include "util/AssetCodec.h"
-#include "util/Utf16.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/Utf16.h"
 
 TriggerTen::TriggerTen(std::string _chinese, std::string _typeName, bool _boolValue, float _floatValue,
                        std::optional<std::string> _stringValue)

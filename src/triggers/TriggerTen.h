@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "util/MathTool.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::asset {
 class Writer;

@@ -5,7 +5,7 @@
 
 #include "scene/SceneMainData.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Ref;
 using farsail::engine::Transform;

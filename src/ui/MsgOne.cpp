@@ -10,7 +10,7 @@
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Behaviour;
 using farsail::engine::Engine;

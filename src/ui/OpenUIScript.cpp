@@ -4,7 +4,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "ui/UIManager.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 void OpenUIScript::OnCreate() {
     UIManager::SetUICamera();

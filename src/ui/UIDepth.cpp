@@ -3,7 +3,7 @@
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Canvas.h"
 #include "scene/SceneMainData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Renderer;
 using farsail::engine::SceneObject;

@@ -24,7 +24,7 @@
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

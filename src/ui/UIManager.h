@@ -33,7 +33,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class BaseBehaviour;
 namespace TreeData {

@@ -22,9 +22,9 @@
 #include "ui/UIManager.h"
 #include "ui/widgets/HorseLampCity.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 

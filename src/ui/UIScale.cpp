@@ -7,9 +7,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 using farsail::engine::Log;

@@ -39,7 +39,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class AwardData;
 class UserInssoneMain;

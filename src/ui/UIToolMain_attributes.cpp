@@ -3,7 +3,7 @@
 
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 farsail::Result<std::string> UIToolMain::GetheroAttriNoMaskPath(int32_t addType) {
     auto table = TableCache::Instance().hero_valueTable();

@@ -21,7 +21,7 @@
 #include "ui/UIToolMain.h"
 #include "ui/UIToolMain_items.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::Format;
 using farsail::engine::Log;

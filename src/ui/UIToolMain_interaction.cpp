@@ -25,7 +25,7 @@
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::Format;
 using farsail::engine::Log;

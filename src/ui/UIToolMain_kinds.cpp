@@ -11,7 +11,7 @@
 #include "ui/UIToolMain_items.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using namespace uitoolmain;

@@ -7,7 +7,7 @@
 #include "ui/UIToolMain.h"
 #include "ui/UIToolMain_items.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 using farsail::Format;

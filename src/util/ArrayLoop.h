@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 template <class T>
 class ArrayLoop {

@@ -6,7 +6,7 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/engine/DeviceClock.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 

@@ -2,7 +2,7 @@
 // GameTime: the game calendar.
 //
 // Theory of operation
-// - Unix seconds <-> date-times (ticks from the year 1, see util/DateTime.h).
+// - Unix seconds <-> date-times (ticks from the year 1, see platform/base/DateTime.h).
 // - The game day is cut by the server's daily reset R (`All.Global.RefreshTime`):
 //   the day holding t begins at R + D * floor((t - R) / D), a floor also before R;
 //   the current game day began at R - D. Weekly and monthly resets fall on the next
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "boot/SingleMono2.h"
-#include "util/DateTime.h"
+#include "platform/base/DateTime.h"
 
 class GameTime : public SingleMono2<GameTime> {
 public:

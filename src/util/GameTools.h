@@ -27,7 +27,7 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine {
 class Asset;

@@ -6,11 +6,11 @@
 
 #include "boot/ConfigHost.h"
 #include "platform/engine/Log.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
-#include "util/Base64.h"
-#include "util/FileUtil.h"
+#include "platform/base/Base64.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 farsail::engine::Sprite* GameTools::GetSprite(farsail::engine::Texture2D* texture) {
     if (texture == nullptr) {

@@ -9,10 +9,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/MathTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Transform;
 using farsail::engine::Vec2;

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class LanguageLogic : public ReadAndSaveTool1<LanguageLogic> {

@@ -32,9 +32,9 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
-#include "util/Utf16.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail {
 

@@ -9,8 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/AssetCodec.h"
-#include "util/NumberFormat.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::engine::Rect;

@@ -78,7 +78,7 @@ public:
 
 // ---------------------------------------------------------------- stored vector records
 // Members are stored in declaration order (x, y[, z[, a]][, _vecStr]) as one record of
-// the build-time assets (PackAsset / UnpackAsset, util/AssetCodec.h); the cache `_vec`
+// the build-time assets (PackAsset / UnpackAsset, platform/base/AssetCodec.h); the cache `_vec`
 // is not stored and is zero after reading. `vec()` rebuilds a zero cache from non-zero
 // stored members first.
 

@@ -34,7 +34,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "util/DelegateCenter.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 class MonoTool : public SingleMono2<MonoTool> {
 public:

@@ -18,8 +18,8 @@
 #include "platform/base/Limits.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 
 namespace fs = std::filesystem;
 using farsail::Error;

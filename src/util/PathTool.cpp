@@ -6,10 +6,10 @@
 
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;

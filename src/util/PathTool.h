@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class PathTool {
 public:

@@ -16,7 +16,7 @@
 #include "platform/base/PlatformService.h"
 
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/DelegateCenter.h"
 #include "util/SerializeHelper1.h"
 

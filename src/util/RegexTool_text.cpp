@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "util/ColorTool.h"
 #include "util/RegexTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "boot/Config.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
-#include "util/Utf16.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail::sensitive {
 

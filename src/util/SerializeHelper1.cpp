@@ -8,8 +8,8 @@
 #include "boot/ConfigHost.h"
 #include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +91,8 @@ farsail::Result<void> SerializeHelper1::LoadXml(pugi::xml_document& doc, const s
 farsail::Result<void> SerializeHelper1::SaveChecked(
     const std::string& path, const std::function<std::string()>& encode,
     const std::function<farsail::Result<std::string>(std::string_view)>& reencode) {
-    farsail::engine::Log::Error(path);
+    // The path of every save goes to the log, as an information line: a save is not an error.
+    farsail::engine::Log::Info(path);
     std::string bytes;
     try {
         bytes = encode();

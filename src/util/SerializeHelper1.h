@@ -21,7 +21,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/engine/Log.h"
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 class StreamHelper1 {
 public:

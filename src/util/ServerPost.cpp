@@ -3,9 +3,9 @@
 #include "net/CryptionTool.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
-#include "util/DateTime.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "util/TimeTool.h"
 
 namespace farsail {

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 namespace farsail {
 

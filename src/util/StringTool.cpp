@@ -6,8 +6,8 @@
 #include "boot/Config.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 
 namespace farsail {
 

@@ -16,14 +16,14 @@
 //   pieces kept), file names and asset paths, character classes, white space
 //   and line breaks, substrings between two literal markers, MD5, joining.
 // - Number texts: tiered abbreviations (万/亿, K/M), percentages and
-//   one-character codes, always through util/NumberFormat.h.
+//   one-character codes, always through platform/base/NumberFormat.h.
 // - Game ids and labels: skeleton ids of heroes, pets and ship skins, art
 //   folders, section and level labels, the black, block and friend lists, and
 //   the unlock texts built from the unlock table's condition groups.
 // - Rich text: colour and size wrappers, quality colours, tag removal and
 //   line wrapping that does not count colour tags.
 // Every length, index and character test counts UTF-16 code units
-// (util/Utf16.h). Tables, the data tree, the world scene and toasts are called
+// (platform/base/Utf16.h). Tables, the data tree, the world scene and toasts are called
 // directly (TableMgr, AllValueData, SceneMainData, Msg). Main thread only; no state.
 //
 // Sections: [translation] StringTool.cpp, [text and paths] StringTool_text.cpp,
@@ -39,7 +39,7 @@
 
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 

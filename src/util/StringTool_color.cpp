@@ -4,10 +4,10 @@
 
 #include "boot/Config.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

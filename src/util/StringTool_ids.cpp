@@ -13,10 +13,10 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/Msg.h"
-#include "util/NumberFormat.h"
-#include "util/Separators.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 
 namespace {
 

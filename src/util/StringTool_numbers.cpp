@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "boot/Config.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::Format;

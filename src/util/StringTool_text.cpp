@@ -15,9 +15,9 @@
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
 
-#include "util/Digest.h"
-#include "util/TextSplit.h"
-#include "util/Utf16.h"
+#include "platform/base/Digest.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 
 namespace fs = std::filesystem;
 namespace utf16 = farsail::utf16;

@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "util/NumberDigits.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
-#include "util/Utf16.h"
+#include "platform/base/NumberDigits.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 
 using farsail::Error;
 using farsail::NullableText;

@@ -7,7 +7,7 @@
 //   fields of an item, ':' key/value, ',' inside "(x,y,z)", '#' inside scene
 //   points, '-' inside story keys ('^', '/', '&', '↕', '⋚', '✟', '♂' elsewhere).
 //   Splitting keeps empty pieces and trims nothing. Number items are read by
-//   the strict parsers of util/NumberFormat.h (white space around an item is
+//   the strict parsers of platform/base/NumberFormat.h (white space around an item is
 //   allowed). The parsers never catch: a malformed number, a missing field or
 //   a repeated key comes back as an error naming the text and the item, and no
 //   partial result is returned; the caller decides what the player sees.
@@ -47,7 +47,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "ui/widgets/LoopScroll.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/StringTool.h"
 #include "util/TextTool_files.h"
 

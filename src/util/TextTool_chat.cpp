@@ -25,12 +25,12 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-#include "util/NumberFormat.h"
-#include "util/Separators.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
-#include "util/Utf16.h"
+#include "util/toolbox/TranTool.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

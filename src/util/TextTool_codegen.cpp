@@ -2,10 +2,10 @@
 // (developer tooling; the game never runs these).
 #include <filesystem>
 
-#include "util/FileUtil.h"
-#include "util/TextSplit.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::Error;
 using farsail::Result;

@@ -5,10 +5,10 @@
 
 #include "platform/base/Limits.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::Error;
 

@@ -1,7 +1,7 @@
 // [files] whole-file reads and writes, line reads, gzip reply bodies, MD5 digests.
 #include "util/TextTool_files.h"
 
-#include "util/Digest.h"
+#include "platform/base/Digest.h"
 
 #include <filesystem>
 
@@ -9,12 +9,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
-#include "util/Compression.h"
-#include "util/FileUtil.h"
-#include "util/Redact.h"
+#include "platform/base/Compression.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/Redact.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
-#include "util/WebRequest.h"
+#include "platform/base/Utf16.h"
+#include "platform/base/WebRequest.h"
 
 namespace farsail {
 namespace {

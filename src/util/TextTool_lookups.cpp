@@ -11,7 +11,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "tables/rows/TableMenu.gen.h"
 #include "ui/widgets/LoopScroll.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 

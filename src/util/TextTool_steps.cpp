@@ -1,9 +1,9 @@
 // [steps] Step lists, range lists and progress bars.
 #include <cassert>
 
-#include "util/NumberFormat.h"
-#include "util/Separators.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {

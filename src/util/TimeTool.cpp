@@ -2,7 +2,7 @@
 
 #include "platform/engine/DeviceClock.h"
 #include "util/GameTime.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::DateTime;

@@ -1,5 +1,5 @@
 // [routines] countdown, live-time and count-up routines on the scheduler.
-#include "util/GameMono.h"
+#include "util/toolbox/GameMono.h"
 #include "util/GameTime.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"

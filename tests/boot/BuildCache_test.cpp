@@ -8,7 +8,7 @@
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tables/manager/TableMgr.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 namespace {

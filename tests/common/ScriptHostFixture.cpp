@@ -14,7 +14,7 @@
 #include "scene/SceneMainData.h"
 #include "triggers/MainStoyrMgr.h"
 #include "ui/UIManager.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 

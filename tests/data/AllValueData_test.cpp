@@ -8,8 +8,8 @@
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
 #include "data/generated/TreeNodes.gen.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 
 using farsail::TreeClassInfo;
 using farsail::TreeKind;

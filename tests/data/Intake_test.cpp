@@ -18,7 +18,7 @@
 #include "common/Toasts.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 namespace farsail::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "common/TempDir.h"
 #include "data/CredentialStore.h"
 #include "tools/TreeAssetData.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace farsail::testing {
 namespace {

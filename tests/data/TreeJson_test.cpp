@@ -9,7 +9,7 @@
 
 #include "data/TreeJson_walk.h"
 #include "data/generated/TreeData.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::TreeJson;
 using farsail::JsonForm;

@@ -16,8 +16,8 @@
 #include "common/FakeClock.h"
 #include "net/Compression.h"
 #include "net/ServerManager.h"
-#include "util/Base64.h"
-#include "util/FileUtil.h"
+#include "platform/base/Base64.h"
+#include "platform/base/FileUtil.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "common/WarnTipLayer.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 namespace farsail::testing {
 

@@ -4,7 +4,7 @@
 
 #include "NetFixture.h"
 #include "boot/GameBegin.h"
-#include "util/Compression.h"
+#include "platform/base/Compression.h"
 #include "util/TimeTool.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NetFixture.h"
-#include "util/Compression.h"
-#include "util/DateTime.h"
+#include "platform/base/Compression.h"
+#include "platform/base/DateTime.h"
 #include "util/TimeTool.h"
 
 namespace {

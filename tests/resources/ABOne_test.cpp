@@ -4,7 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
@@ -12,7 +12,7 @@
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
 #include "resources/HotMgr.h"
-#include "util/Digest.h"
+#include "platform/base/Digest.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;

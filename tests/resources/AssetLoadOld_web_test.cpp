@@ -19,10 +19,10 @@
 #include "platform/engine/Texture.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 #include "boot/Config.h"
 #include "common/ConfigScope.h"

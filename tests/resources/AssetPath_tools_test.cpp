@@ -17,7 +17,7 @@
 #include "common/LogCapture.h"
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;

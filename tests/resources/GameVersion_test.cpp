@@ -9,7 +9,7 @@
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
 #include "resources/AssetPath.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 
 namespace {

@@ -28,11 +28,11 @@
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
 #include "resources/HotMgr.h"
-#include "util/Digest.h"
-#include "util/FileUtil.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
 #include "util/MonoTool.h"
 #include "util/TextTool.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 #include "platform/base/PlatformService.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include "common/ScriptAssemblies.h"
 #include "platform/engine/Bundle.h"
 #include "resources/HotMgr.h"
-#include "util/Digest.h"
-#include "util/FileUtil.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::AssetKind;

@@ -11,7 +11,7 @@
 #include "common/ConfigScope.h"
 
 #include "scene/SceneFixture.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::testing {

@@ -8,7 +8,7 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneMove.h"
 #include "ui/EventTriggerListener.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 namespace farsail::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "scene/SceneSer.h"
 #include "tables/manager/LookupFixture.h"
 #include "tables/manager/TableMgr.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "tables/CellParse.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/Rows.gen.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::tables {
 namespace {

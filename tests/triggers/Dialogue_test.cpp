@@ -23,7 +23,7 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIComponentTypes.h"
 #include "util/MonoTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace farsail::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "triggers/skill/kinds/TimingTrigger.h"
 #include "ui/UIComponentTypes.h"
 #include "ui/UIManager.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "TriggersFixture.h"
 #include "platform/base/Limits.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace farsail::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "triggers/StoryFixture.h"
 #include "triggers/story/StorySceneData.h"
 #include "platform/base/Limits.h"
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 namespace farsail::testing {
 namespace {

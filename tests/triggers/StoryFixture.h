@@ -24,7 +24,7 @@
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/curve/CurveMgr.h"
 #include "triggers/story/StoryAndAIAsset.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/SerializeHelper1.h"
 

@@ -7,7 +7,7 @@
 #include "triggers/StoryKinds.gen.h"
 #include "triggers/story/ReadyMsc.h"
 #include "triggers/story/MoveTriggers.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace farsail::testing {
 namespace {

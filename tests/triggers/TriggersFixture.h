@@ -16,7 +16,7 @@
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/SerializeHelper1.h"
 

@@ -11,7 +11,7 @@
 #include "data/generated/TreeData.gen.h"
 #include "features/guides/GuideManager.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "features/world/UnionData.h"
 #include "net/GameServerNetwork.h"
 #include "platform/engine/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "common/LookupsScope.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "scene/SceneMainData.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::LogLevel;
 using farsail::testing::FakeTranslations;

@@ -8,7 +8,7 @@
 #include "common/TempDir.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Texture.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "boot/GameRuningData.h"
 #include "common/UiFixture.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 namespace {
 

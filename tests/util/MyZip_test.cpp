@@ -14,7 +14,7 @@
 #include "common/EngineFixture.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;

@@ -8,8 +8,8 @@
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
-#include "util/FileUtil.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/FileUtil.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "common/EngineFixture.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
-#include "util/Utf16.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::LogLevel;
 

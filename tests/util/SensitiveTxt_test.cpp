@@ -7,7 +7,7 @@
 #include "common/EngineFixture.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/ui/Slider.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "util/SensitiveMgr.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "common/LogCapture.h"
 #include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
-#include "util/AssetSource.h"
-#include "util/FileUtil.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/FileUtil.h"
 #include "util/ReadAndSaveTool1.h"
 
 // A type without members of its own, as the byte tables are (row key -> row).
@@ -131,7 +131,11 @@ TEST_F(Storage, MissingAssetGivesTheFactoryResultAndTouchesNoFile) {
 
 TEST_F(Storage, SaveThenReadRoundTrip) {
     const std::string path = DataFile("Res/StoryAndAI/1/100.bytes");
+    LogCapture log;
     ASSERT_TRUE(SampleStory().Save(path).ok());
+    // A successful save names its file on an information line, never on an error line.
+    EXPECT_TRUE(log.Contains(LogLevel::Info, path));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, path));
     source->assets["Res/StoryAndAI/1/100"] = FileText(path);
     auto read = Story::Read("Res/StoryAndAI/1/100", [] { return std::make_shared<Story>(); });
     ASSERT_TRUE(read.ok()) << read.error();

@@ -14,8 +14,8 @@
 #include "net/CryptionTool.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneMainData.h"
-#include "util/Compression.h"
-#include "util/DateTime.h"
+#include "platform/base/Compression.h"
+#include "platform/base/DateTime.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 

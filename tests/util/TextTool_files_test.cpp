@@ -8,7 +8,7 @@
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/engine/Engine.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 using farsail::testing::LogCapture;
 using farsail::testing::TempDir;

@@ -6,8 +6,8 @@
 
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
-#include "util/Separators.h"
-#include "util/Utf16.h"
+#include "platform/base/Separators.h"
+#include "platform/base/Utf16.h"
 
 using TextVector2 = farsail::engine::Vec2;
 using TextVector3 = farsail::engine::Vec3;

@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"

@@ -18,7 +18,7 @@
 #include "data/generated/TreeData_Activity.gen.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/TableDict.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ActivityCenter : public Single2<ActivityCenter> {
 public:

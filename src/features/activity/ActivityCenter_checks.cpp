@@ -11,7 +11,7 @@
 #include "features/badges/HotCenter.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <rapidjson/document.h>
 
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::activity {
 

@@ -14,7 +14,7 @@
 #include "data/TreeCollections.h"
 #include "data/generated/TreeData_Activity.gen.h"
 #include "features/activity/ActivityConfigs.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class AwardData;
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "util/DateTime.h"
+#include "platform/base/DateTime.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
 

@@ -17,7 +17,7 @@
 
 #include "boot/Single2.h"
 #include "platform/engine/Routine.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ActivityTimer : public Single2<ActivityTimer> {
 public:

@@ -15,7 +15,7 @@
 #include "boot/Single2.h"
 #include "features/activity/ActivityKinds.h"
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class AutoActive : public Single2<AutoActive> {
 public:

@@ -9,7 +9,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 void AutoActiveRedPoint::CheckActive(const std::string& key) {
     checkedActives.push_back(key);

@@ -22,7 +22,7 @@
 #include "features/activity/ActivityKinds.h"
 #include "features/badges/HotTree.h"
 #include "tables/rows/AwardData.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class AutoActiveRedPoint : public Single2<AutoActiveRedPoint> {
 public:

@@ -10,7 +10,7 @@
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/AutoActiveRedPoint_taskpass.h"
 #include "features/badges/HotRote.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 using namespace farsail::badges;

@@ -15,10 +15,10 @@
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 void AutoActiveRedPoint::Run(const ActiveShiAceModel& model) {
     const auto& record = *model.Activity;

@@ -19,7 +19,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
 #include "util/GameTime.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "features/activity/ActivityTimer.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotRote.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 namespace {

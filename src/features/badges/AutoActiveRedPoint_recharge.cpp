@@ -12,8 +12,8 @@
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 #include "util/TextTool.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "ui/UIManager.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 

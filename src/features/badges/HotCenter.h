@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class HotCheck {
 public:

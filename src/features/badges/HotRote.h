@@ -15,7 +15,7 @@
 
 #include "boot/Single2.h"
 #include "features/badges/HotTree.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class HaveHeroDicone;

@@ -12,7 +12,7 @@
 #include "features/badges/HotRote.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 int32_t HotRote::CheckPicTree(int32_t index) {

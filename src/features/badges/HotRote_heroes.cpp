@@ -17,7 +17,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "triggers/skill/BattleData.h"
 #include "ui/UIToolMain.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

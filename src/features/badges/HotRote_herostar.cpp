@@ -13,9 +13,9 @@
 #include "tables/rows/AwardData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

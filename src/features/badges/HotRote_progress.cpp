@@ -18,7 +18,7 @@
 #include "tables/rows/TableCache.gen.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::badges::Id;
 using farsail::badges::OurData;

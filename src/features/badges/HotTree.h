@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class HotTree : public std::enable_shared_from_this<HotTree> {
 public:

@@ -24,9 +24,9 @@
 #include "ui/widgets/LoopScroll.h"
 #include "ui/widgets/MenuGrid.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::Format;
 using farsail::engine::Log;

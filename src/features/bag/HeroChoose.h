@@ -27,7 +27,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class HaveHeroDicone;

@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "triggers/MainStoyrMgr.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using namespace farsail::bag;
 using farsail::Format;

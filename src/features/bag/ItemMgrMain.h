@@ -29,7 +29,7 @@
 
 #include "boot/Single2.h"
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class UserEquipsone;

@@ -8,7 +8,7 @@
 #include "ui/ComponentMgr.h"
 #include "tables/rows/TableMenu.gen.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using namespace farsail::heroes;
 template <typename T>

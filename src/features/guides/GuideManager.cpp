@@ -25,14 +25,14 @@
 #include "ui/UIManager.h"
 #include "ui/widgets/NewScrollRect.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 #include "ui/UIDepth.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class UnLockMgr : public Single2<UnLockMgr> {
 public:

@@ -34,7 +34,7 @@
 
 #include "platform/base/Result.h"
 #include "triggers/BaseEquitAttirbuteData.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class UserEquipsone;

@@ -7,7 +7,7 @@
 
 #include "features/heroes/TableHelp.h"
 #include "features/heroes/TableHelp_internal.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using namespace farsail::heroes;
 using farsail::Format;

@@ -13,8 +13,8 @@
 #include "ui/UIToolMain.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
-#include "util/Utf16.h"
+#include "util/toolbox/TranTool.h"
+#include "platform/base/Utf16.h"
 
 using namespace farsail::heroes;
 using farsail::Format;

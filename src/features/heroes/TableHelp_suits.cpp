@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "util/ListTool.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using namespace farsail::heroes;
 using farsail::Format;

@@ -13,7 +13,7 @@
 
 #include "boot/Single2.h"
 #include "features/HaveHeroDiconeMain.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class TaskDataMain : public Single2<TaskDataMain> {
 public:

@@ -9,7 +9,7 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::tasks {
 

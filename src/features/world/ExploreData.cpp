@@ -25,13 +25,13 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIToolMain.h"
 #include "ui/widgets/LoopScroll.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
-#include "util/Utf16.h"
+#include "util/toolbox/TranTool.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 

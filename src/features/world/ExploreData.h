@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class MLstone;

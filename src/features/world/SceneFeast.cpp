@@ -29,12 +29,12 @@
 #include "ui/UIManager.h"
 #include "ui/UIToolMain.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
-#include "util/Utf16.h"
+#include "util/toolbox/TranTool.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ItemPosData;
 namespace farsail::engine {

@@ -28,10 +28,10 @@
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
 #include "util/MathTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TextSplit.h"
-#include "util/TranTool.h"
+#include "platform/base/TextSplit.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::EndOfFrame;

@@ -23,7 +23,7 @@
 #include "platform/engine/Routine.h"
 #include "scene/SceneTypes.h"
 #include "tables/rows/TableMenu.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class Unionsone;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sdk/cross/Api.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace Tempra::Adapter {
 

@@ -1,6 +1,6 @@
 #include "sdk/adapter/Boxes.h"
 
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 
 namespace Tempra::Base {
 

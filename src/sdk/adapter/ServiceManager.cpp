@@ -2,7 +2,7 @@
 
 #include "sdk/adapter/Marks.h"
 #include "sdk/cross/Helpers.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace Tempra::Services::PresetObject {
 

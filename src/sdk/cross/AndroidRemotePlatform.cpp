@@ -8,8 +8,8 @@
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
 #include "sdk/cross/Helpers.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 
 namespace Kestrin::Platform {
 namespace {

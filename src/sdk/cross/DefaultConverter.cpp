@@ -6,9 +6,9 @@
 #include "sdk/cross/ProxyTypeStorage.h"
 #include "sdk/cross/RefObject.h"
 #include "platform/base/Json.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
-#include "util/Utf16.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/Utf16.h"
 
 namespace Kestrin::Cross::Impl {
 

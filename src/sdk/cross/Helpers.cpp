@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 namespace Kestrin::Cross::Impl {
 

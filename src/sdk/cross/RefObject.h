@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "sdk/cross/Api.h"
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 
 namespace Kestrin::Cross::Bean {
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 namespace Kestrin::Platform {
 namespace {

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "sdk/cross/Errors.h"
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 
 namespace Kestrin::Cross {
 

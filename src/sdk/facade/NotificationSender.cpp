@@ -2,7 +2,7 @@
 
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 farsail::DateTime NotificationSender::GetNotificationTime(const NotificationInfo& info) {
     using farsail::engine::DeviceClock;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "boot/SingleMono2.h"
-#include "util/DateTime.h"
+#include "platform/base/DateTime.h"
 
 // One local notification: texts, the delay from now, the icons.
 struct NotificationInfo {

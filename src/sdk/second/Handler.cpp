@@ -4,7 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 namespace Tarvo::Utils {
 

@@ -1,6 +1,6 @@
 #include "sdk/second/TarvoUserData.h"
 
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 TarvoUserData::TarvoUserData() {
     // "access_token" is a built-in sensitive name; the static's own name is not.

@@ -9,7 +9,7 @@
 
 #include "boot/Single2.h"
 #include "platform/android/JavaInterop.h"
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 
 // The publisher's login answer (also the `data` of the reply envelope).
 struct TarvoLoginBackData {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class ExploreLogic : public ReadAndSaveTool1<ExploreLogic> {

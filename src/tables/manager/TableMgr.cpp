@@ -8,9 +8,9 @@
 #include "platform/engine/Log.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Punctuation.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail::tables {
 namespace {

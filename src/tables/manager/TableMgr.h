@@ -35,8 +35,8 @@
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/AwardData.h"
 #include "tables/rows/RowsFwd.gen.h"
-#include "util/OrderedMap.h"
-#include "util/Separators.h"
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Separators.h"
 
 namespace farsail::engine {
 class Transform;

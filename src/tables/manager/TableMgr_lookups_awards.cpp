@@ -3,7 +3,7 @@
 
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 std::vector<std::shared_ptr<AwardData>> TableMgr::AwardsOf(std::string_view str, bool checkRank,
                                                            std::string_view what) {

@@ -7,7 +7,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr_lookups.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 #include "scene/SceneMainData.h"
 
 using namespace farsail::tables::lookups;

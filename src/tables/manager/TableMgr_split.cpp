@@ -12,7 +12,7 @@
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

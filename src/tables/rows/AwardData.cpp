@@ -1,6 +1,6 @@
 #include "tables/rows/AwardData.h"
 
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 std::string AwardData::ToStr() const {
     return farsail::Format(id) + "_" + farsail::Format(num);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 // One award item. Shared by reference: lists may hold one record more than
 // once, and producers change records in place. No invariants of its own.

@@ -3,9 +3,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "ui/widgets/NewText.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::Vec3;

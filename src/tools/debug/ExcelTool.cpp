@@ -14,8 +14,8 @@
 #include <pugixml.hpp>
 
 #include "platform/engine/Log.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

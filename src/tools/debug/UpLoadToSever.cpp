@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/HotConfig.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 using farsail::engine::Log;
 

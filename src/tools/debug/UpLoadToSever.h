@@ -13,7 +13,7 @@
 
 #include "ui/BaseBehaviour.h"
 #include "util/MyZip.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 class UpLoadToSever : public BaseBehaviour {
 public:

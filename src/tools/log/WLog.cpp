@@ -13,10 +13,10 @@
 #include "platform/engine/Engine.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/Redact.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "util/TimeTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::LogLevel;

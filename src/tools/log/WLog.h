@@ -17,7 +17,7 @@
 //   forgets the oldest reply first. A text whose record is in flight is not sent
 //   again until its reply or failure; a failed post leaves no logList entry, so the
 //   text goes out again on its next occurrence.
-// - The record's `Data` is the entry text with its secrets redacted (util/Redact.h),
+// - The record's `Data` is the entry text with its secrets redacted (platform/base/Redact.h),
 //   made valid UTF-8 and cut to kDataLimitBytes at a character boundary. `Token` is
 //   always empty: the session token travels in the post's own header.
 // - Lines that the log's own sending writes (the post, its reply and failure
@@ -41,7 +41,7 @@
 #include "boot/Single2.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 
 class WLog : public Single2<WLog> {
 public:

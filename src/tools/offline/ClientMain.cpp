@@ -38,8 +38,8 @@
 #include "util/GameTools.h"
 #include "resources/ResourceComponentTypes.h"
 #include "tools/offline/DevServer.h"
-#include "util/FileUtil.h"
-#include "util/WebRequest.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/WebRequest.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::tools {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/engine/Log.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 
 namespace farsail::authoring {

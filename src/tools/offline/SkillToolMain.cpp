@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tools/offline/SkillAuthoring.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "tools/ProtoCreateTestApi.h"
 #include "tools/TreeAssetData.h"
 #include "tools/TreeSchema.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"farsail data tree schema tool"};

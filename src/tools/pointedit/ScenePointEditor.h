@@ -20,7 +20,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "scene/ScenePoint.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class SecneFloorData;
 

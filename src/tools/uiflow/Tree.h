@@ -31,7 +31,7 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "triggers/TriggerTen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 namespace farsail::asset {

@@ -11,8 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tools/uiflow/Tree.h"
-#include "util/AssetCodec.h"
-#include "util/FileUtil.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/FileUtil.h"
 #include "util/SerializeHelper1.h"
 
 using farsail::asset::DecodeError;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Gui;
 using farsail::engine::Rect;

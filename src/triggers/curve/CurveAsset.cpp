@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 AnimationCurve::AnimationCurve(std::shared_ptr<const KeySequence> keys) : m_keys(std::move(keys)) {
     if (m_keys && m_keys->empty()) {

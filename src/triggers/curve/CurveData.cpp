@@ -4,8 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "triggers/StoredParts.h"
-#include "util/AssetCodec.h"
-#include "util/FileUtil.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/FileUtil.h"
 #include "util/MonoTool.h"
 
 CurveData::CurveData(std::string _name) : moveName(std::move(_name)) {}

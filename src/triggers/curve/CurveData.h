@@ -24,7 +24,7 @@
 #include "platform/engine/Routine.h"
 #include "triggers/curve/CurveAsset.h"
 #include "util/MathTool.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class CurveData : public ReadAndSaveTool1<CurveData> {

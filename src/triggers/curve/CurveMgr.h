@@ -8,7 +8,7 @@
 
 #include "boot/Single2.h"
 #include "triggers/curve/CurveData.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class CurveMgr : public Single2<CurveMgr> {
 public:

@@ -2,7 +2,7 @@
 
 #include "triggers/curve/CurveData.h"
 #include "triggers/StoredParts.h"
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 
 std::shared_ptr<EffectCurveData> EffectCurveData::ReadToFile(const std::string& _name, const std::string& other) {
     auto fresh = [&_name] { return std::make_shared<EffectCurveData>(_name); };

@@ -19,7 +19,7 @@
 #include "boot/Single2.h"
 #include "data/TreeCollections.h"
 #include "platform/engine/Object.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class OurBattleDicone;

@@ -1,7 +1,7 @@
 #include "triggers/skill/BattleRecords.h"
 
 #include "scene/SceneMainData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 HitData::HitData(int32_t typeId, std::string _otherId)
     : eventType(typeId), userId(farsail::Format(SceneMainData::OurRoleId)), otherId(std::move(_otherId)) {}

@@ -13,7 +13,7 @@
 #include "features/heroes/Hero.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Object.h"
-#include "util/JsonMapper.h"
+#include "platform/base/JsonMapper.h"
 
 // One hit of a cast.
 struct HitTo {

@@ -8,7 +8,7 @@
 #include "util/ColorTool.h"
 #include "util/MathTool.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 

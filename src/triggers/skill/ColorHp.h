@@ -21,7 +21,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "tables/rows/Rows.gen.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine::ui {
 class Image;

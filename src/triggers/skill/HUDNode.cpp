@@ -4,8 +4,8 @@
 #include "triggers/EditorRect.h"
 #include "triggers/StoredParts.h"
 #include "triggers/curve/CurveData.h"
-#include "util/AssetCodec.h"
-#include "util/NumberFormat.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/engine/Log.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/StoredParts.h"
-#include "util/AssetCodec.h"
+#include "platform/base/AssetCodec.h"
 #include "platform/base/Limits.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 std::string SkillAsset::SavePath() { return StringTool::ModifySkillPath("Res/Skill/"); }

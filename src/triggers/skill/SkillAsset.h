@@ -20,7 +20,7 @@
 
 #include "triggers/SkillTriggerNode.h"
 #include "util/MathTool.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 #include "platform/base/Result.h"
 

@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "triggers/skill/SkillSystem.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;

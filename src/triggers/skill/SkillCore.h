@@ -16,7 +16,7 @@
 #include "platform/skeleton/Skeleton.h"
 #include "triggers/skill/BattleRecords.h"
 #include "triggers/skill/ISkillTrigger.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 
 class SkillCore {

@@ -6,7 +6,7 @@
 
 #include "triggers/skill/SkillTriggerMgr.h"
 #include "platform/base/Limits.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "triggers/TriggerRoutines.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 using farsail::engine::Engine;

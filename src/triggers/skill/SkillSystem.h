@@ -28,7 +28,7 @@
 #include "triggers/skill/SkillCore.h"
 #include "triggers/skill/SkillInstance.h"
 #include "triggers/skill/TriggerRuningData.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 
 class SkillSystem : public Single2<SkillSystem> {

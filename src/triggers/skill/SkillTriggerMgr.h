@@ -11,7 +11,7 @@
 #include "boot/Single2.h"
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/skill/SkillTriggerFactory.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 
 class SkillTriggerMgr : public Single2<SkillTriggerMgr> {

@@ -8,7 +8,7 @@
 #include "triggers/skill/TriggerRuningData.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 UseTargetTrigger::UseTargetTrigger() {
     valuesDefault["delTime"] = std::make_shared<TriggerTen>("间隔时间", "float", false, 0.0f, "");

@@ -22,10 +22,10 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;

@@ -10,8 +10,8 @@
 #include "triggers/StoryAndAISystem.h"
 #include "ui/Msg.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/TextSplit.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 
 namespace {
 

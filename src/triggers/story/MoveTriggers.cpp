@@ -20,7 +20,7 @@
 #include "triggers/story/StorySceneData.h"
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;

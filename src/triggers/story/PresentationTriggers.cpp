@@ -21,7 +21,7 @@
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

@@ -4,9 +4,9 @@
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "triggers/story/StorySceneData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;

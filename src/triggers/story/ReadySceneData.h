@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/base/Result.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class StorySceneData;
 

@@ -7,10 +7,10 @@
 #include "boot/ConfigHost.h"
 #include "platform/base/PlatformService.h"
 #include "triggers/skill/SkillAsset.h"
-#include "util/AssetCodec.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/base/Result.h"
 #include "triggers/SkillTriggerNode.h"
 #include "util/MathTool.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class StoryAndAIAsset : public ReadAndSaveTool1<StoryAndAIAsset> {

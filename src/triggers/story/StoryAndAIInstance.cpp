@@ -17,9 +17,9 @@
 #include "triggers/story/ReadyMsc.h"
 #include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StoryAndAIAsset.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::Error;
 using farsail::Format;

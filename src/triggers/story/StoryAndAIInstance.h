@@ -19,7 +19,7 @@
 #include "features/tasks/TaskType.h"
 #include "platform/base/Result.h"
 #include "triggers/story/AbstractStoryAndAITrigger.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ReadyMsc;
 class SAIBackTrigger;

@@ -16,7 +16,7 @@
 
 #include "features/tasks/TaskType.h"
 #include "scene/FollowData.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class StoryCache;
 

@@ -8,11 +8,11 @@
 #include "resources/SkelLoad.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
-#include "util/AssetCodec.h"
-#include "util/NumberFormat.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;

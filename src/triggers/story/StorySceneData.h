@@ -16,7 +16,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "util/MathTool.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::asset {
 class Writer;

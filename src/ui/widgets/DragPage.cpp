@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "scene/SceneMainData.h"
-#include "util/GameMono.h"
+#include "util/toolbox/GameMono.h"
 
 using farsail::engine::Engine;
 using farsail::engine::NextFrame;

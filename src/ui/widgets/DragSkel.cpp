@@ -14,9 +14,9 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIDepth.h"
 #include "ui/widgets/LoopScroll.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

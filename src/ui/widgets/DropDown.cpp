@@ -6,8 +6,8 @@
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 

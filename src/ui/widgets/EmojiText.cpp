@@ -5,10 +5,10 @@
 
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "util/AssetSource.h"
-#include "util/NumberFormat.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/NumberFormat.h"
 #include "util/RegexTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::Vec2;

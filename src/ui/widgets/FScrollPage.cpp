@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::NextFrame;

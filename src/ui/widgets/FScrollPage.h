@@ -30,8 +30,8 @@
 #include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/NumberFormat.h"
-#include "util/OrderedMap.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 
 enum class FSlideType : int32_t { Horizontal = 0, Vertical = 1 };
 

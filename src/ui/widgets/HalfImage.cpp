@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Color32;
 using farsail::engine::Log;

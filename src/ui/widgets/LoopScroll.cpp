@@ -11,9 +11,9 @@
 #include "resources/AssetLoadOld.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 // Sections: [size and names] [init] [set-up] [fill] [placement] [content size]
 //           [recycling] [refills]

@@ -6,8 +6,8 @@
 
 #include "platform/engine/Log.h"
 #include "ui/widgets/LoopScroll.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::ui::RectTransform;

@@ -7,8 +7,8 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 

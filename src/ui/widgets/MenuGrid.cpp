@@ -4,8 +4,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "resources/MusicMgr.h"
 #include "ui/EventTriggerListener.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Transform;

@@ -16,7 +16,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Renderers.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class MenuGrid : public farsail::engine::Copyable<MenuGrid> {
 public:

@@ -8,7 +8,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "resources/AssetLoadOld.h"
 #include "ui/widgets/ColourMemory.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Material;

@@ -7,8 +7,8 @@
 #include "platform/engine/ui/Layout.h"
 #include "ui/widgets/Layouts.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

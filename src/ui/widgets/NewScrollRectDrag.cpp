@@ -5,8 +5,8 @@
 
 #include "platform/engine/Log.h"
 #include "ui/widgets/DropDown.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;

@@ -8,7 +8,7 @@
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/ColourMemory.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Color32;
 using farsail::engine::Engine;

@@ -9,8 +9,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Layout.h"
 #include "ui/EventTriggerListener.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::EndOfFrame;

@@ -16,8 +16,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scene/SceneMainData.h"
-#include "util/FileUtil.h"
-#include "util/NumberFormat.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;

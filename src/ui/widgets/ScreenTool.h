@@ -24,7 +24,7 @@
 #include <string>
 
 #include "platform/engine/Math.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine::ui {
 class RectTransform;

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Vec2;

@@ -19,7 +19,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "util/OrderedMap.h"
+#include "platform/base/OrderedMap.h"
 
 class ScrollGrid : public farsail::engine::Copyable<ScrollGrid> {
 public:

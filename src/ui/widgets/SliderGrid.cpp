@@ -3,7 +3,7 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::NextFrame;

@@ -9,9 +9,9 @@
 #include "platform/engine/ui/Text.h"
 #include "tools/GameLog.h"
 #include "ui/EventTriggerListener.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;

@@ -11,7 +11,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/widgets/NewText.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::TextAnchor;

@@ -9,7 +9,7 @@
 #include "features/activity/ActivityFixture.h"
 #include "features/badges/HotRote.h"
 #include "scene/SceneMainData.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::testing {
 

@@ -17,7 +17,7 @@
 #include "platform/engine/ui/Layout.h"
 #include "ui/UIDepth.h"
 #include "ui/WindowFixture.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/guides/GuideFixture.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail::testing {
 namespace {

@@ -24,7 +24,7 @@
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 #include "tables/manager/TableMgr.h"
 #include "util/TimeTool.h"
 

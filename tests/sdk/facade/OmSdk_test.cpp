@@ -19,7 +19,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneMainData.h"
 #include "sdk/OmSdk.h"
-#include "util/WebRequest.h"
+#include "platform/base/WebRequest.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "sdk/second/Handler.h"
 #include "sdk/second/SDK.h"
 #include "sdk/second/TarvoUserData.h"
-#include "util/Redact.h"
+#include "platform/base/Redact.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "tables/manager/TableMgrRecords.h"
 #include "tables/rows/Rows.gen.h"
 #include "ui/UIManager.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
-#include "util/TextSplit.h"
+#include "platform/base/TextSplit.h"
 
 namespace farsail::tables::testing {
 

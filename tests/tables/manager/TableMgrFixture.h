@@ -13,7 +13,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace farsail::tables::testing {
 

@@ -5,7 +5,7 @@
 #include "common/EngineFixture.h"
 #include "ui/widgets/NewText.h"
 #include "util/StringTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

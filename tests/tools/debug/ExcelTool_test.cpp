@@ -10,7 +10,7 @@
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "tools/debug/ZipParts.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/TempDir.h"
 #include "tools/debug/ZipParts.h"
 #include "resources/HotConfig.h"
-#include "util/FileUtil.h"
+#include "platform/base/FileUtil.h"
 
 namespace {
 

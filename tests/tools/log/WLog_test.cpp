@@ -11,7 +11,7 @@
 #include "net/NetFixture.h"
 #include "tools/GameLog.h"
 #include "util/TimeTool.h"
-#include "util/Utf16.h"
+#include "platform/base/Utf16.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tools/pointedit/ScenePointEditor.h"
-#include "util/AssetSource.h"
-#include "util/FileUtil.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace farsail::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 

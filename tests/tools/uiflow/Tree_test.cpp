@@ -7,8 +7,8 @@
 
 #include "common/EngineFixture.h"
 #include "common/TempDir.h"
-#include "util/AssetCodec.h"
-#include "util/FileUtil.h"
+#include "platform/base/AssetCodec.h"
+#include "platform/base/FileUtil.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/base/PlatformService.h"
 #include "ui/widgets/WidgetFixture.h"
-#include "util/AssetSource.h"
+#include "platform/base/AssetSource.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/MemoryBundles.h"
 #include "ui/widgets/WidgetFixture.h"
 #include "ui/EventTriggerListener.h"
-#include "util/TranTool.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 

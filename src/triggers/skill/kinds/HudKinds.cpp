@@ -14,8 +14,8 @@
 #include "triggers/skill/SkillSystem.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
-#include "util/TranTool.h"
+#include "platform/base/NumberFormat.h"
+#include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
 using farsail::engine::NextFrame;

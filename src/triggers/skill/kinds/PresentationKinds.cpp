@@ -16,7 +16,7 @@
 #include "triggers/skill/TriggerRuningData.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "util/NumberFormat.h"
+#include "platform/base/NumberFormat.h"
 
 void HeroTrigger::Init(TriggerValues& values) {
     MergeDefaults(values);

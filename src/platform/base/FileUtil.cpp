@@ -1,0 +1,485 @@
+#include "platform/base/FileUtil.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <signal.h>
+#include <sstream>
+#include <streambuf>
+#include <vector>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/PlatformService.h"
+
+namespace farsail {
+namespace fs = std::filesystem;
+
+std::shared_ptr<FileSystemCalls> FileSystemCalls::MakeDefault() {
+    return std::make_shared<FileSystemCalls>();
+}
+int FileSystemCalls::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+ssize_t FileSystemCalls::Write(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+int FileSystemCalls::Fsync(int fd) {
+    return ::fsync(fd);
+}
+int FileSystemCalls::Close(int fd) {
+    return ::close(fd);
+}
+int FileSystemCalls::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int FileSystemCalls::SyncFolder(const char* folder) {
+    int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    int synced = ::fsync(fd);
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
+}
+
+namespace {
+
+std::atomic<unsigned> g_tempCounter{0};
+
+// Temporaries this process is writing now; a temporary of this process outside the set is stale.
+std::mutex g_inFlightMutex;
+std::set<std::string>& InFlight() {
+    static std::set<std::string> names;
+    return names;
+}
+
+struct InFlightEntry {
+    explicit InFlightEntry(std::string entry) : name(std::move(entry)) {
+        std::lock_guard<std::mutex> lock(g_inFlightMutex);
+        InFlight().insert(name);
+    }
+    ~InFlightEntry() {
+        std::lock_guard<std::mutex> lock(g_inFlightMutex);
+        InFlight().erase(name);
+    }
+    std::string name;
+};
+
+std::string TempPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
+// The process id of a temporary name "<prefix><pid>-<n>"; nothing for any other name.
+std::optional<pid_t> TempOwner(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    std::string_view rest = name.substr(prefix.size());
+    size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) {
+            return std::nullopt;
+        }
+    }
+    long long pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (ec != std::errc() || end != rest.data() + dash || pid <= 0 || pid > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool ProcessAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+std::string SystemError(int error) {
+    return std::strerror(error);
+}
+
+// Writes every byte; 0, or the errno of the failure.
+int WriteAll(FileSystemCalls& calls, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t wrote = calls.Write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return wrote < 0 && errno != 0 ? errno : EIO;
+        }
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+    return 0;
+}
+
+// An output buffer that hands full blocks to FileSystemCalls::Write and keeps the first failure.
+class FdOutBuffer : public std::streambuf {
+public:
+    FdOutBuffer(FileSystemCalls& calls, int fd) : m_calls(calls), m_fd(fd), m_buffer(64 * 1024) {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    int error() const { return m_error; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!Drain()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        std::streamsize done = 0;
+        while (done < size) {
+            std::streamsize room = epptr() - pptr();
+            if (room == 0) {
+                if (!Drain()) {
+                    return done;
+                }
+                continue;
+            }
+            std::streamsize chunk = std::min(room, size - done);
+            std::memcpy(pptr(), data + done, static_cast<size_t>(chunk));
+            pbump(static_cast<int>(chunk));
+            done += chunk;
+        }
+        return done;
+    }
+
+private:
+    bool Drain() {
+        if (m_error != 0) {
+            return false;
+        }
+        if (int error = WriteAll(m_calls, m_fd, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())));
+            error != 0) {
+            m_error = error;
+            return false;
+        }
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return true;
+    }
+
+    FileSystemCalls& m_calls;
+    int m_fd;
+    std::vector<char> m_buffer;
+    int m_error = 0;
+};
+
+}  // namespace
+
+namespace {
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+using TargetNames = std::set<std::string, std::less<>>;
+
+// Removes from `folder` the stale temporaries of every target named in `targets`, in one listing.
+size_t RemoveStaleIn(const fs::path& folder, const TargetNames& targets) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    const pid_t self = ::getpid();
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() < 2 || name[0] != '.') {
+            continue;
+        }
+        // The target's name lies between the leading '.' and the last ".tmp-".
+        const size_t mark = name.rfind(".tmp-");
+        if (mark == std::string_view::npos || mark < 2 || targets.find(name.substr(1, mark - 1)) == targets.end()) {
+            continue;
+        }
+        std::optional<pid_t> owner = TempOwner(name, name.substr(0, mark + 5));
+        if (!owner) {
+            continue;
+        }
+        if (*owner == self) {
+            const std::string full = (folder / std::string(name)).string();
+            std::lock_guard<std::mutex> lock(g_inFlightMutex);
+            if (InFlight().count(full) != 0) {
+                continue;
+            }
+        } else if (ProcessAlive(*owner)) {
+            continue;
+        }
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+fs::path NewTempPath(const fs::path& path) {
+    return FolderOf(path) / (TempPrefix(path) + std::to_string(::getpid()) + "-" +
+                             std::to_string(g_tempCounter.fetch_add(1)));
+}
+
+Result<void> CreateParent(const fs::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) {
+            return Error{"cannot create folder " + path.parent_path().string() + ": " + ec.message()};
+        }
+    }
+    return Ok();
+}
+
+}  // namespace
+
+size_t RemoveStaleTemporaries(const fs::path& path) {
+    return RemoveStaleIn(FolderOf(path), TargetNames{path.filename().string()});
+}
+
+struct AtomicWriteBatch::Pending {
+    fs::path path;
+    fs::path temp;
+    int fd = -1;
+    bool renamed = false;
+    InFlightEntry entry;
+    Pending(fs::path target, fs::path temporary)
+        : path(std::move(target)), temp(std::move(temporary)), entry(temp.string()) {}
+};
+
+AtomicWriteBatch::AtomicWriteBatch() = default;
+
+AtomicWriteBatch::~AtomicWriteBatch() {
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    for (const auto& pending : m_pending) {
+        if (pending->fd >= 0) {
+            calls.Close(pending->fd);
+        }
+        std::error_code ignored;
+        fs::remove(pending->temp, ignored);
+    }
+}
+
+Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes) {
+    if (Result<void> folder = CreateParent(path); !folder) {
+        return folder;
+    }
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    auto pending = std::make_unique<Pending>(path, NewTempPath(path));
+    pending->fd = calls.Open(pending->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (pending->fd < 0) {
+        return Error{"cannot write " + pending->temp.string() + ": " + SystemError(errno)};
+    }
+    if (int error = WriteAll(calls, pending->fd, bytes); error != 0) {
+        calls.Close(pending->fd);
+        std::error_code ignored;
+        fs::remove(pending->temp, ignored);
+        return Error{"write of " + path.string() + " aborted: " + SystemError(error)};
+    }
+#ifdef __linux__
+    // Starts the write-out now, so the syncs of Commit mostly find the bytes on disk
+    // already and the lot shares one journal commit. Only a hint: a failure is ignored.
+    (void)::sync_file_range(pending->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    m_pending.push_back(std::move(pending));
+    return Ok();
+}
+
+std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    std::vector<Failure> failures;
+    std::map<fs::path, TargetNames> folders;
+    for (const auto& pending : m_pending) {
+        folders[FolderOf(pending->path)].insert(pending->path.filename().string());
+    }
+    for (const auto& [folder, names] : folders) {
+        RemoveStaleIn(folder, names);
+    }
+    auto fail = [&](Pending& pending, std::string error) {
+        std::error_code ignored;
+        fs::remove(pending.temp, ignored);
+        failures.push_back({pending.path, std::move(error)});
+    };
+    // Every sync before any rename: a rename between two syncs would cost a journal commit each.
+    std::vector<Pending*> synced;
+    for (const auto& pending : m_pending) {
+        const int fd = std::exchange(pending->fd, -1);
+        if (calls.Fsync(fd) != 0) {
+            const int error = errno;
+            calls.Close(fd);
+            fail(*pending, "cannot sync " + pending->temp.string() + ": " + SystemError(error));
+        } else if (calls.Close(fd) != 0) {
+            fail(*pending, "cannot close " + pending->temp.string() + ": " + SystemError(errno));
+        } else {
+            synced.push_back(pending.get());
+        }
+    }
+    std::map<fs::path, std::vector<Pending*>> renamed;
+    for (Pending* pending : synced) {
+        if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
+            fail(*pending, "cannot replace " + pending->path.string() + ": " + SystemError(errno));
+        } else {
+            pending->renamed = true;
+            renamed[FolderOf(pending->path)].push_back(pending);
+        }
+    }
+    for (const auto& [folder, into] : renamed) {
+        if (calls.SyncFolder(folder.c_str()) != 0) {
+            const std::string error = SystemError(errno);
+            for (Pending* pending : into) {
+                failures.push_back({pending->path, "replaced " + pending->path.string() +
+                                                       " but cannot sync its folder: " + error});
+            }
+        }
+    }
+    m_pending.clear();
+    return failures;
+}
+
+Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
+                             std::optional<mode_t> mode) {
+    if (Result<void> created = CreateParent(path); !created) {
+        return created;
+    }
+    RemoveStaleTemporaries(path);
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    const fs::path folder = FolderOf(path);
+    const fs::path temp = NewTempPath(path);
+    InFlightEntry entry(temp.string());
+    auto discard = [&](std::string failure) -> Result<void> {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return Error{std::move(failure)};
+    };
+
+    int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+    if (fd < 0) {
+        return Error{"cannot write " + temp.string() + ": " + SystemError(errno)};
+    }
+    // The umask may only narrow the mode given to open; fchmod sets it exactly, before any byte is written.
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        int error = errno;
+        calls.Close(fd);
+        return discard("cannot set the mode of " + temp.string() + ": " + SystemError(error));
+    }
+    bool written = false;
+    std::string failure;
+    {
+        FdOutBuffer buffer(calls, fd);
+        std::ostream out(&buffer);
+        try {
+            written = writer(out);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        out.flush();
+        if (buffer.error() != 0) {
+            written = false;
+            if (failure.empty()) {
+                failure = SystemError(buffer.error());
+            }
+        } else if (!out && written) {
+            written = false;
+            failure = "write error";
+        }
+    }
+    if (!written) {
+        calls.Close(fd);
+        return discard("write of " + path.string() + " aborted" + (failure.empty() ? "" : ": " + failure));
+    }
+    if (calls.Fsync(fd) != 0) {
+        int error = errno;
+        calls.Close(fd);
+        return discard("cannot sync " + temp.string() + ": " + SystemError(error));
+    }
+    if (calls.Close(fd) != 0) {
+        return discard("cannot close " + temp.string() + ": " + SystemError(errno));
+    }
+    if (calls.Rename(temp.c_str(), path.c_str()) != 0) {
+        return discard("cannot replace " + path.string() + ": " + SystemError(errno));
+    }
+    if (calls.SyncFolder(folder.c_str()) != 0) {
+        return Error{"replaced " + path.string() + " but cannot sync its folder: " + SystemError(errno)};
+    }
+    return Ok();
+}
+
+Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode) {
+    return WriteFileAtomic(
+        path,
+        [bytes](std::ostream& out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return static_cast<bool>(out);
+        },
+        mode);
+}
+
+Result<std::string> ReadFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error{"cannot read " + path.string()};
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        return Error{"read error in " + path.string()};
+    }
+    return buffer.str();
+}
+
+Result<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
+    const std::string shown(relative.substr(0, relative.find('\0')));
+    if (relative.find('\0') != std::string_view::npos) {
+        return Error{"path with a NUL character refused: " + shown};
+    }
+    if (relative.empty()) {
+        return Error{"empty path refused"};
+    }
+    if (relative.front() == '/' || relative.front() == '\\' ||
+        (relative.size() >= 2 && relative[1] == ':' && std::isalpha(static_cast<unsigned char>(relative[0])))) {
+        return Error{"absolute path refused: " + shown};
+    }
+    fs::path out = base;
+    size_t start = 0;
+    bool any = false;
+    while (start <= relative.size()) {
+        size_t end = relative.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = relative.size();
+        }
+        std::string_view part = relative.substr(start, end - start);
+        if (part == "..") {
+            return Error{"path leaving its folder refused: " + shown};
+        }
+        if (!part.empty() && part != ".") {
+            out /= std::string(part);
+            any = true;
+        }
+        start = end + 1;
+    }
+    if (!any) {
+        return Error{"path without a file or folder name refused: " + shown};
+    }
+    return out;
+}
+
+}  // namespace farsail

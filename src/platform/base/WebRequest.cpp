@@ -1,0 +1,331 @@
+#include "platform/base/WebRequest.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Limits.h"
+
+namespace farsail {
+namespace {
+
+std::mutex g_defaultsMutex;
+std::string g_defaultCaFile;
+
+// The worker threads not joined yet. A request's destructor joins its worker when the
+// transfer is done; one still running is joined once it has ended by a later Add or
+// Release, and every one left at exit (JoinAll, transfers still running aborted first).
+class Workers {
+public:
+    // Never destroyed: a request may go during static destruction, after the exit join.
+    static Workers& Get() {
+        static Workers* workers = new Workers;
+        return *workers;
+    }
+
+    void Add(const void* key, std::thread thread, std::shared_ptr<const std::atomic<bool>> done,
+             std::shared_ptr<std::atomic<bool>> abort) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closed) {
+                thread.detach();  // started during exit, after the join
+                return;
+            }
+            TakeEnded(ended);
+            m_workers.push_back(Worker{key, std::move(thread), std::move(done), std::move(abort), false});
+        }
+        JoinEach(ended);
+    }
+
+    // The request of `key` goes: its worker is joined now when done, else once it has ended.
+    void Release(const void* key) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(m_mutex);
+            for (Worker& worker : m_workers) {
+                if (worker.key == key) {
+                    worker.released = true;
+                    worker.key = nullptr;  // the address may be reused by a later request
+                }
+            }
+            TakeEnded(ended);
+        }
+        JoinEach(ended);
+    }
+
+    void JoinAll() {
+        if (::getpid() != m_pid) {
+            return;  // a forked child: the workers listed are threads of the parent
+        }
+        std::vector<Worker> all;
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            all.swap(m_workers);
+        }
+        for (Worker& worker : all) {
+            worker.abort->store(true);
+        }
+        for (Worker& worker : all) {
+            worker.thread.join();
+        }
+    }
+
+private:
+    struct Worker {
+        const void* key;
+        std::thread thread;
+        std::shared_ptr<const std::atomic<bool>> done;
+        std::shared_ptr<std::atomic<bool>> abort;
+        bool released;
+    };
+
+    // Moves out the threads of released requests whose transfer is done (under the lock).
+    void TakeEnded(std::vector<std::thread>& ended) {
+        std::erase_if(m_workers, [&](Worker& worker) {
+            if (!worker.released || !worker.done->load(std::memory_order_acquire)) {
+                return false;
+            }
+            ended.push_back(std::move(worker.thread));
+            return true;
+        });
+    }
+    // Done transfers: each thread is at most finishing its exit.
+    static void JoinEach(std::vector<std::thread>& threads) {
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    const pid_t m_pid = ::getpid();
+    std::mutex m_mutex;
+    std::vector<Worker> m_workers;
+    bool m_closed = false;
+};
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Registered after the start-up above registered the TLS library's exit clean-up,
+        // so it runs before that clean-up.
+        std::atexit([] { Workers::Get().JoinAll(); });
+    });
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsHttps(std::string_view url) {
+    return url.size() > 8 && EqualsIgnoreCase(url.substr(0, 8), "https://");
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::string method) : m_state(std::make_shared<Transfer>()) {
+    m_state->url = std::move(url);
+    m_state->method = std::move(method);
+    m_state->maxBody = limits::kMaxDownloadBytes;
+    std::lock_guard lock(g_defaultsMutex);
+    m_state->caFile = g_defaultCaFile;
+}
+
+WebRequest::~WebRequest() {
+    m_state->abort.store(true);
+    if (m_sent) {
+        Workers::Get().Release(m_state.get());
+    }
+}
+
+void WebRequest::SetDefaultCaFile(std::string path) {
+    std::lock_guard lock(g_defaultsMutex);
+    g_defaultCaFile = std::move(path);
+}
+
+void WebRequest::SetMaxBodyBytes(size_t bytes) {
+    m_state->maxBody = std::min(bytes, limits::kMaxDownloadBytes);
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    for (auto& [n, v] : m_state->headers) {
+        if (EqualsIgnoreCase(n, name)) {
+            v = std::move(value);
+            return;
+        }
+    }
+    m_state->headers.emplace_back(std::move(name), std::move(value));
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+    std::optional<std::string> found;
+    for (const auto& [n, v] : m_state->responseHeaders) {
+        if (EqualsIgnoreCase(n, name)) {
+            found = v;
+        }
+    }
+    return found;
+}
+
+void WebRequest::Transfer::Complete(WebRequestResult r, std::string e) {
+    result = r;
+    error = std::move(e);
+    {
+        std::lock_guard lock(doneMutex);
+        done.store(true, std::memory_order_release);
+    }
+    doneSignal.notify_all();
+}
+
+bool WebRequest::WaitForCompletion(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_state->doneMutex);
+    return m_state->doneSignal.wait_for(lock, timeout, [this] { return IsDone(); });
+}
+
+void WebRequest::Send() {
+    if (m_sent) {
+        return;
+    }
+    m_sent = true;
+    if (!IsHttps(m_state->url)) {
+        m_state->Complete(WebRequestResult::Refused, "refused: only https requests are sent");
+        return;
+    }
+    for (const auto& [n, v] : m_state->headers) {
+        if (n.empty() || HasLineBreakOrNul(n) || HasLineBreakOrNul(v) || n.find(':') != std::string::npos) {
+            m_state->Complete(WebRequestResult::Refused, "refused: malformed request header \"" + n + "\"");
+            return;
+        }
+    }
+    InitCurlOnce();
+    Workers::Get().Add(m_state.get(), std::thread([state = m_state] { Run(state); }),
+                       std::shared_ptr<const std::atomic<bool>>(m_state, &m_state->done),
+                       std::shared_ptr<std::atomic<bool>>(m_state, &m_state->abort));
+}
+
+void WebRequest::Dispose() {
+    m_state->abort.store(true);
+}
+
+void WebRequest::Run(std::shared_ptr<Transfer> state) {
+    Transfer* self = state.get();
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        self->Complete(WebRequestResult::ConnectionError, "could not create a transfer");
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const auto& [n, v] : self->headers) {
+        // "Name;" sends a header with an empty value; "Name:" would remove it.
+        std::string line = v.empty() ? n + ";" : n + ": " + v;
+        headers = curl_slist_append(headers, line.c_str());
+    }
+    // No "Expect: 100-continue" round trip before large bodies.
+    headers = curl_slist_append(headers, "Expect:");
+
+    using WriteFn = size_t (*)(char*, size_t, size_t, void*);
+    using XferFn = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    WriteFn onBody = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
+        auto* self = static_cast<Transfer*>(user);
+        size_t bytes = size * n;
+        if (self->data.size() + bytes > self->maxBody) {
+            self->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
+        self->data.append(ptr, bytes);
+        if (self->md5) self->md5->Update(std::string_view(ptr, bytes));
+        return bytes;
+    };
+    WriteFn onHeader = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
+        auto* self = static_cast<Transfer*>(user);
+        std::string_view line(ptr, size * n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            self->responseHeaders.clear();  // a new status line (after 100 Continue)
+        } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+            self->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                               std::string(Trim(line.substr(colon + 1))));
+        }
+        return size * n;
+    };
+    XferFn onProgress = [](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
+    };
+
+    curl_easy_setopt(curl, CURLOPT_URL, self->url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!self->caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, self->caFile.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (self->timeout.count() > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(self->timeout.count()));
+    }
+    if (self->method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(self->body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, self->body.data());
+    } else if (self->method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, self->method.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, self);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, self);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, self);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    if (self->computeMd5) self->md5 = std::make_unique<Md5Stream>();
+
+    CURLcode code = self->abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+
+    self->responseCode = status;
+    if (code == CURLE_OK && self->md5) self->bodyMd5 = self->md5->FinishHex();
+    self->md5.reset();
+    if (code == CURLE_OK) {
+        // Only a 2xx reply is a success; a redirect (not followed) is a protocol error too.
+        const bool success = status >= 200 && status < 300;
+        self->Complete(success ? WebRequestResult::Success : WebRequestResult::ProtocolError, {});
+    } else if (self->tooLarge) {
+        self->Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        self->Complete(WebRequestResult::Aborted, "request aborted");
+    } else {
+        std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+        self->Complete(WebRequestResult::ConnectionError, detail);
+    }
+}
+
+}  // namespace farsail

@@ -1,0 +1,417 @@
+#include "platform/base/FileUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/TempDir.h"
+#include "platform/base/PlatformService.h"
+
+using farsail::ReadFileBytes;
+using farsail::SafeJoin;
+using farsail::WriteFileAtomic;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Fails the chosen call with the chosen errno; records the mode of the temporary when
+// its first bytes are written.
+enum class Fail { None, Write, Fsync, Close, Rename, SyncFolder };
+
+class FailingCalls : public farsail::FileSystemCalls {
+public:
+    Fail fail = Fail::None;
+    int error = EIO;
+    mode_t modeAtFirstWrite = 0;
+    int closes = 0;
+
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        if (modeAtFirstWrite == 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) {
+                modeAtFirstWrite = st.st_mode & 07777;
+            }
+        }
+        if (fail == Fail::Write) {
+            errno = error;
+            return -1;
+        }
+        return FileSystemCalls::Write(fd, data, size);
+    }
+    int Fsync(int fd) override { return Refuse(Fail::Fsync) ? -1 : FileSystemCalls::Fsync(fd); }
+    int Close(int fd) override {
+        ++closes;
+        int closed = FileSystemCalls::Close(fd);
+        return Refuse(Fail::Close) ? -1 : closed;
+    }
+    int Rename(const char* from, const char* to) override {
+        return Refuse(Fail::Rename) ? -1 : FileSystemCalls::Rename(from, to);
+    }
+    int SyncFolder(const char* folder) override {
+        return Refuse(Fail::SyncFolder) ? -1 : FileSystemCalls::SyncFolder(folder);
+    }
+
+private:
+    bool Refuse(Fail which) {
+        if (fail != which) {
+            return false;
+        }
+        errno = error;
+        return true;
+    }
+};
+
+using CallsScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, FailingCalls>;
+
+// A process id that no process holds: a child that has exited and been reaped.
+pid_t DeadPid() {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(FileUtil, AtomicReplaceWritesAndCreatesFolders) {
+    farsail::testing::TempDir dir;
+    auto path = dir / "DataCenter/CenterJson.txt";
+    ASSERT_TRUE(WriteFileAtomic(path, "{\"a\":1}").ok());
+    ASSERT_TRUE(WriteFileAtomic(path, "{\"a\":2}").ok());
+    EXPECT_EQ(*ReadFileBytes(path), "{\"a\":2}");
+    // No temporary files stay behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
+}
+
+TEST(FileUtil, FailedWriteLeavesOldFileIntact) {
+    farsail::testing::TempDir dir;
+    auto path = dir / "store.txt";
+    ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+
+    auto refused = WriteFileAtomic(path, [](std::ostream& out) {
+        out << "half of the new";
+        return false;
+    });
+    EXPECT_FALSE(refused.ok());
+    auto thrown = WriteFileAtomic(path, [](std::ostream& out) -> bool {
+        out << "partial";
+        throw std::runtime_error("disk full");
+    });
+    ASSERT_FALSE(thrown.ok());
+    EXPECT_NE(thrown.error().find("disk full"), std::string::npos);
+
+    EXPECT_EQ(*ReadFileBytes(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileUtil, ReadOfMissingFileNamesIt) {
+    auto missing = ReadFileBytes("/nonexistent/farsail/file.txt");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("/nonexistent/farsail/file.txt"), std::string::npos);
+}
+
+TEST(FileUtil, SafeJoinAcceptsPlainRelativePaths) {
+    auto joined = SafeJoin("/data/res", "res/image/./icon_1.png");
+    ASSERT_TRUE(joined.ok());
+    EXPECT_EQ(joined->string(), "/data/res/res/image/icon_1.png");
+    EXPECT_EQ(SafeJoin("/data", "a\\b")->string(), "/data/a/b");
+}
+
+TEST(FileUtil, SafeJoinRefusesTraversal) {
+    const std::string refused[] = {"../etc/passwd", "a/../../b", "/etc/passwd", "\\\\host\\x", "C:\\x",
+                                   std::string("a\0b", 3), "", "./", "a\\..\\..\\b"};
+    for (const std::string& path : refused) {
+        auto joined = SafeJoin("/data", path);
+        EXPECT_FALSE(joined.ok()) << path;
+        if (!joined.ok()) {
+            EXPECT_NE(joined.error().find("refused"), std::string::npos);
+        }
+    }
+}
+
+TEST(FileUtil, EveryFailedCallFailsTheSaveAndKeepsTheOldFile) {
+    struct Case {
+        Fail fail;
+        int error;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Fail::Write, ENOSPC, "No space left"},
+        {Fail::Fsync, EIO, "cannot sync"},
+        {Fail::Close, EDQUOT, "cannot close"},
+        {Fail::Rename, EACCES, "cannot replace"},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        auto path = dir / "DataCenter/CenterJson.txt";
+        ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+        auto calls = CallsScope::Make();
+        calls->fail = c.fail;
+        calls->error = c.error;
+        // Big enough that the write goes out in more than one block.
+        auto saved = WriteFileAtomic(path, std::string(200000, 'n'));
+        ASSERT_FALSE(saved.ok()) << static_cast<int>(c.fail);
+        EXPECT_NE(saved.error().find(c.said), std::string::npos) << saved.error();
+        EXPECT_EQ(*ReadFileBytes(path), "old");
+        EXPECT_EQ(Names(path.parent_path()), std::vector<std::string>{"CenterJson.txt"});
+        EXPECT_EQ(calls->closes, 1) << "the temporary is closed exactly once";
+    }
+}
+
+TEST(FileUtil, FailedFolderSyncAfterTheRenameIsReported) {
+    farsail::testing::TempDir dir;
+    auto path = dir / "store.txt";
+    ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+    auto calls = CallsScope::Make();
+    calls->fail = Fail::SyncFolder;
+    auto saved = WriteFileAtomic(path, "new");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("cannot sync its folder"), std::string::npos) << saved.error();
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"store.txt"});
+}
+
+TEST(FileUtil, ModeIsSetOnTheTemporaryWhateverTheUmask) {
+    for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+        farsail::testing::TempDir dir;
+        auto path = dir / "credentials.json";
+        // An older file of a wider mode is replaced by one of the asked mode.
+        ASSERT_TRUE(WriteFileAtomic(path, "old", 0644).ok());
+        mode_t previous = ::umask(mask);
+        auto calls = CallsScope::Make();
+        auto saved = WriteFileAtomic(path, "secret", 0600);
+        ::umask(previous);
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(calls->modeAtFirstWrite, 0600u) << "umask " << mask;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << "umask " << mask;
+    }
+}
+
+TEST(FileUtil, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {
+    farsail::testing::TempDir dir;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".store.txt.tmp-" + dead + "-0", ".store.txt.tmp-" + dead + "-17",
+                                            ".store.txt.tmp-" + self + "-999999"};
+    const std::vector<std::string> kept = {
+        ".other.txt.tmp-" + dead + "-0",          // another target
+        ".store.txt.tmp-1-0",                     // a live process may still be writing it
+        ".store.txt.tmp-" + dead + "-0.bak",      // not the pattern
+        ".store.txt.tmp-" + dead,                 // not the pattern
+        ".store.txt.tmp--3",                      // not the pattern
+        "store.txt.tmp-" + dead + "-0",           // not hidden: not ours
+        ".store.txt.tmp-x-1",
+    };
+    for (const auto& name : stale) {
+        ASSERT_TRUE(farsail::WriteFileAtomic(dir / "seed", "password and token").ok());
+        fs::rename(dir / "seed", dir / name);
+    }
+    for (const auto& name : kept) {
+        ASSERT_TRUE(farsail::WriteFileAtomic(dir / "seed", "x").ok());
+        fs::rename(dir / "seed", dir / name);
+    }
+    EXPECT_EQ(farsail::RemoveStaleTemporaries(dir / "store.txt"), stale.size());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+
+    // The next save of the target clears them too.
+    for (const auto& name : stale) {
+        ASSERT_TRUE(farsail::WriteFileAtomic(dir / name, "left by a killed save").ok());
+    }
+    ASSERT_TRUE(WriteFileAtomic(dir / "store.txt", "new").ok());
+    expected.push_back("store.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+}
+
+TEST(FileUtil, TemporaryBeingWrittenIsNotStale) {
+    farsail::testing::TempDir dir;
+    auto path = dir / "store.txt";
+    size_t removedDuringWrite = 99;
+    std::vector<std::string> seen;
+    ASSERT_TRUE(WriteFileAtomic(path, [&](std::ostream& out) {
+                    seen = Names(dir.path());
+                    removedDuringWrite = farsail::RemoveStaleTemporaries(path);
+                    out << "body";
+                    return true;
+                }).ok());
+    EXPECT_EQ(removedDuringWrite, 0u);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind(".store.txt.tmp-" + std::to_string(::getpid()) + "-", 0), 0u) << seen[0];
+    EXPECT_EQ(*ReadFileBytes(path), "body");
+}
+
+namespace {
+
+// Records the order of the syncs, renames and folder syncs of a batch; can refuse the
+// rename onto one target name.
+class BatchCalls : public FailingCalls {
+public:
+    std::vector<std::string> events;
+    std::string refuseRenameOnto;
+
+    int Fsync(int fd) override {
+        events.push_back("sync");
+        return FailingCalls::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        const std::string name = fs::path(to).filename().string();
+        events.push_back("rename " + name);
+        if (name == refuseRenameOnto) {
+            errno = EACCES;
+            return -1;
+        }
+        return FailingCalls::Rename(from, to);
+    }
+    int SyncFolder(const char* folder) override {
+        events.push_back("folder " + fs::path(folder).filename().string());
+        return FailingCalls::SyncFolder(folder);
+    }
+};
+
+using BatchScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, BatchCalls>;
+
+std::string Text(const fs::path& path) {
+    auto bytes = ReadFileBytes(path);
+    return bytes ? *bytes : "<none>";
+}
+
+}  // namespace
+
+TEST(FileUtilBatch, NothingChangesBeforeCommitThenEverySyncPrecedesEveryRenameAndEachFolderSyncsOnce) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "a/one.txt", "old one").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "b/three.txt", "old three").ok());
+    auto calls = BatchScope::Make();
+    {
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "a/one.txt", "new one").ok());
+        ASSERT_TRUE(batch.Add(dir / "a/two.txt", std::string(150000, '2')).ok());
+        ASSERT_TRUE(batch.Add(dir / "b/three.txt", "new three").ok());
+        EXPECT_EQ(batch.size(), 3u);
+        EXPECT_EQ(Text(dir / "a/one.txt"), "old one");
+        EXPECT_FALSE(fs::exists(dir / "a/two.txt"));
+        EXPECT_EQ(Text(dir / "b/three.txt"), "old three");
+        EXPECT_EQ(Names(dir / "a").size(), 3u) << "one file and two temporaries";
+        EXPECT_TRUE(calls->events.empty());
+
+        EXPECT_TRUE(batch.Commit().empty());
+        EXPECT_EQ(batch.size(), 0u);
+    }
+    EXPECT_EQ(Text(dir / "a/one.txt"), "new one");
+    EXPECT_EQ(Text(dir / "a/two.txt"), std::string(150000, '2'));
+    EXPECT_EQ(Text(dir / "b/three.txt"), "new three");
+    EXPECT_EQ(Names(dir / "a"), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(Names(dir / "b"), std::vector<std::string>{"three.txt"});
+    const std::vector<std::string> expected = {"sync",           "sync",           "sync",
+                                               "rename one.txt", "rename two.txt", "rename three.txt",
+                                               "folder a",       "folder b"};
+    EXPECT_EQ(calls->events, expected);
+}
+
+TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
+    struct Case {
+        const char* name;
+        Fail fail;
+        std::string refuseRenameOnto;
+        std::vector<std::string> failed;    // target names reported, in order
+        std::vector<std::string> contents;  // of one.txt, two.txt afterwards
+        const char* said;
+    };
+    const Case cases[] = {
+        {"sync", Fail::Fsync, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot sync"},
+        {"close", Fail::Close, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot close"},
+        {"rename of one", Fail::None, "two.txt", {"two.txt"}, {"new one", "old"}, "cannot replace"},
+        {"folder sync", Fail::SyncFolder, "", {"one.txt", "two.txt"}, {"new one", "new two"}, "cannot sync its folder"},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        ASSERT_TRUE(WriteFileAtomic(dir / "one.txt", "old").ok());
+        ASSERT_TRUE(WriteFileAtomic(dir / "two.txt", "old").ok());
+        auto calls = BatchScope::Make();
+        calls->fail = c.fail;
+        calls->refuseRenameOnto = c.refuseRenameOnto;
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "one.txt", "new one").ok());
+        ASSERT_TRUE(batch.Add(dir / "two.txt", "new two").ok());
+        const auto failures = batch.Commit();
+        std::vector<std::string> failed;
+        for (const auto& failure : failures) {
+            failed.push_back(failure.path.filename().string());
+            EXPECT_NE(failure.error.find(c.said), std::string::npos) << c.name << ": " << failure.error;
+        }
+        EXPECT_EQ(failed, c.failed) << c.name;
+        EXPECT_EQ(Text(dir / "one.txt"), c.contents[0]) << c.name;
+        EXPECT_EQ(Text(dir / "two.txt"), c.contents[1]) << c.name;
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one.txt", "two.txt"})) << c.name << ": no temporary left";
+        EXPECT_EQ(calls->closes, 2) << c.name << ": each temporary closed once";
+    }
+}
+
+TEST(FileUtilBatch, AFailedWriteLeavesNothingAndTheBatchGoesOn) {
+    farsail::testing::TempDir dir;
+    auto calls = BatchScope::Make();
+    farsail::AtomicWriteBatch batch;
+    calls->fail = Fail::Write;
+    calls->error = ENOSPC;
+    auto added = batch.Add(dir / "sub/full.txt", "bytes");
+    ASSERT_FALSE(added.ok());
+    EXPECT_NE(added.error().find("No space left"), std::string::npos) << added.error();
+    EXPECT_TRUE(Names(dir / "sub").empty());
+    calls->fail = Fail::None;
+    ASSERT_TRUE(batch.Add(dir / "sub/fine.txt", "fine").ok());
+    EXPECT_EQ(batch.size(), 1u);
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"fine.txt"});
+}
+
+TEST(FileUtilBatch, ABatchNotCommittedRemovesItsTemporariesAndChangesNoTarget) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "kept.txt", "old").ok());
+    {
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "kept.txt", "new").ok());
+        ASSERT_TRUE(batch.Add(dir / "never.txt", "new").ok());
+        EXPECT_EQ(Names(dir.path()).size(), 3u);
+    }
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(Text(dir / "kept.txt"), "old");
+}
+
+TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
+    farsail::testing::TempDir dir;
+    const std::string dead = std::to_string(DeadPid());
+    const std::vector<std::string> seeds = {".one.txt.tmp-" + dead + "-4", ".two.txt.tmp-" + dead + "-5",
+                                            ".other.txt.tmp-" + dead + "-6"};
+    for (const auto& name : seeds) {
+        ASSERT_TRUE(WriteFileAtomic(dir / "seed", "left by a killed save").ok());
+        fs::rename(dir / "seed", dir / name);
+    }
+    farsail::AtomicWriteBatch batch;
+    ASSERT_TRUE(batch.Add(dir / "one.txt", "1").ok());
+    ASSERT_TRUE(batch.Add(dir / "two.txt", "2").ok());
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".other.txt.tmp-" + dead + "-6", "one.txt", "two.txt"}));
+}

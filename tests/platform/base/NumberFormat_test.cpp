@@ -1,0 +1,376 @@
+#include "platform/base/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace farsail {
+namespace {
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct FloatCase {
+    float value;
+    const char* format;
+    const char* text;
+};
+
+TEST(NumberFormatTest, FloatTexts) {
+    const FloatCase cases[] = {
+        {12345678.0f, "", "1.234568E+07"},
+        {0.00001f, "", "1E-05"},
+        {0.0001f, "", "0.0001"},
+        {0.1f, "", "0.1"},
+        {0.6f, "G", "0.6"},
+        {16777217.0f, "", "1.677722E+07"},
+        {1234567.0f, "", "1234567"},
+        {10000000.0f, "", "1E+07"},
+        {1e10f, "", "1E+10"},
+        {120.0f, "", "120"},
+        {2.5f, "", "2.5"},
+        {-2.7f, "", "-2.7"},
+        {-0.0f, "", "0"},
+        {1234566.5f, "", "1234567"},  // exact tie at the 7th digit: away from zero
+        {12345678.0f, "g", "1.234568e+07"},
+        {kFloatMax, "", "3.402823E+38"},
+        {kFloatMax, "R", "3.40282347E+38"},
+        {16777217.0f, "R", "16777216"},
+        {0.1f, "R", "0.1"},
+        {2.675f, "F2", "2.68"},  // 7 digits first: 2.675000
+        {1.9999999f, "F6", "2.000000"},
+        {12345678.0f, "F6", "12345680.000000"},
+        {-0.4f, "F6", "-0.400000"},
+        {1.5f, "F1", "1.5"},
+        {0.0f, "F1", "0.0"},
+        {-0.001f, "F2", "0.00"},
+        {12345.678f, "E2", "1.23E+004"},
+        {12345.678f, "G3", "1.23E+04"},
+        {12345.678f, "G9", "12345.6777"},
+        {std::numeric_limits<float>::quiet_NaN(), "", "NaN"},
+        {std::numeric_limits<float>::infinity(), "F2", "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "", "-Infinity"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format(c.value, c.format), c.text) << c.value << " \"" << c.format << "\"";
+    }
+}
+
+struct DoubleCase {
+    double value;
+    const char* format;
+    const char* text;
+};
+
+TEST(NumberFormatTest, DoubleTexts) {
+    const DoubleCase cases[] = {
+        {123456789.0, "", "123456789"},
+        {1.0 / 3, "", "0.333333333333333"},
+        {0.1 + 0.2, "", "0.3"},
+        {0.1 + 0.2, "R", "0.30000000000000004"},
+        {static_cast<double>(0.1f), "", "0.100000001490116"},
+        {123456789012345.0, "", "123456789012345"},
+        {1e15, "", "1E+15"},
+        {1e-5, "", "1E-05"},
+        {-0.0, "", "0"},
+        {2.675, "F2", "2.68"},  // 15 digits first: 2.67500000000000
+        {50.0, "F2", "50.00"},
+        {0.005, "F2", "0.01"},
+        {-0.001, "F2", "0.00"},
+        {-1234567.891, "N2", "-1,234,567.89"},
+        {999.5, "N0", "1,000"},
+        {1234.5, "E", "1.234500E+003"},
+        {1234.5, "e3", "1.235e+003"},
+        {0.0, "E2", "0.00E+000"},
+        {1234.5, "G3", "1.23E+03"},
+        {0.1, "G17", "0.10000000000000001"},
+        {std::numeric_limits<double>::max(), "R", "1.7976931348623157E+308"},
+        {5e-324, "R", "4.94065645841247E-324"},
+        {-kInf, "N2", "-Infinity"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format(c.value, c.format), c.text) << c.value << " \"" << c.format << "\"";
+    }
+}
+
+TEST(NumberFormatTest, IntegerTexts) {
+    EXPECT_EQ(Format(int32_t{-2147483647 - 1}), "-2147483648");
+    EXPECT_EQ(Format(int32_t{5}, "D2"), "05");
+    EXPECT_EQ(Format(int32_t{-5}, "D2"), "-05");
+    EXPECT_EQ(Format(int32_t{123}, "D2"), "123");
+    EXPECT_EQ(Format(int32_t{1234567}, "N0"), "1,234,567");
+    EXPECT_EQ(Format(int32_t{-1234567}, "N0"), "-1,234,567");
+    EXPECT_EQ(Format(int32_t{5}, "F2"), "5.00");
+    EXPECT_EQ(Format(int32_t{12345}, "G2"), "1.2E+04");
+    EXPECT_EQ(Format(int32_t{12345}, "E2"), "1.23E+004");
+    EXPECT_EQ(Format(int32_t{255}, "x8"), "000000ff");
+    EXPECT_EQ(Format(int32_t{-1}, "X"), "FFFFFFFF");
+    EXPECT_EQ(Format(int64_t{-1}, "X"), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(Format(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(Format(std::numeric_limits<uint64_t>::max()), "18446744073709551615");
+    EXPECT_EQ(Format(uint32_t{4294967295u}), "4294967295");
+    EXPECT_EQ(Format(int64_t{0}, "N2"), "0.00");
+}
+
+TEST(NumberFormatTest, CultureSeparators) {
+    NumberFormat comma;
+    comma.decimalSeparator = ",";
+    comma.groupSeparator = ".";
+    EXPECT_EQ(Format(0.6f, "", comma), "0,6");
+    EXPECT_EQ(Format(1234567.891, "N2", comma), "1.234.567,89");
+    EXPECT_EQ(Format(0.00001f, "", comma), "1E-05");
+    auto parsed = ParseFloat("0,6", comma);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, 0.6f);
+    EXPECT_FALSE(ParseFloat("0,6,1", comma));
+    EXPECT_EQ(*ParseFloat("1.000,5", comma), 1000.5f);
+
+    EXPECT_EQ(NumberFormat::Current().decimalSeparator, ".");
+    NumberFormat::SetCurrent(comma);
+    EXPECT_EQ(Format(2.5f, "", NumberFormat::Current()), "2,5");
+    EXPECT_EQ(Format(2.5f), "2.5");  // invariant unless a culture is passed
+    NumberFormat::SetCurrent(NumberFormat::Invariant());
+}
+
+struct IntParseCase {
+    const char* text;
+    int64_t value;
+    ParseError int32Error;
+    ParseError int64Error;
+};
+
+TEST(NumberFormatTest, IntegerParsing) {
+    constexpr auto kOk = ParseError::None;
+    constexpr auto kBad = ParseError::Format;
+    constexpr auto kBig = ParseError::Overflow;
+    const IntParseCase cases[] = {
+        {" 42 ", 42, kOk, kOk},
+        {"\t12\r\n", 12, kOk, kOk},
+        {"+7", 7, kOk, kOk},
+        {"-12", -12, kOk, kOk},
+        {"007", 7, kOk, kOk},
+        {"-2147483648", -2147483648LL, kOk, kOk},
+        {"2147483648", 2147483648LL, kBig, kOk},
+        {"9223372036854775807", std::numeric_limits<int64_t>::max(), kBig, kOk},
+        {"-9223372036854775808", std::numeric_limits<int64_t>::min(), kBig, kOk},
+        {"9223372036854775808", 0, kBig, kBig},
+        {"99999999999999999999999", 0, kBig, kBig},
+        {"4.2", 0, kBad, kBad},
+        {"12.0", 0, kBad, kBad},
+        {"1e2", 0, kBad, kBad},
+        {"1,000", 0, kBad, kBad},
+        {"", 0, kBad, kBad},
+        {"   ", 0, kBad, kBad},
+        {"+", 0, kBad, kBad},
+        {"-", 0, kBad, kBad},
+        {"- 5", 0, kBad, kBad},
+        {"+-5", 0, kBad, kBad},
+        {"5-", 0, kBad, kBad},
+        {"\"5\"", 0, kBad, kBad},
+        {"12a", 0, kBad, kBad},
+    };
+    for (const auto& c : cases) {
+        auto i32 = ParseInt32(c.text);
+        auto i64 = ParseInt64(c.text);
+        EXPECT_EQ(i32.error, c.int32Error) << '"' << c.text << '"';
+        EXPECT_EQ(i64.error, c.int64Error) << '"' << c.text << '"';
+        if (i32) {
+            EXPECT_EQ(*i32, c.value) << '"' << c.text << '"';
+        }
+        if (i64) {
+            EXPECT_EQ(*i64, c.value) << '"' << c.text << '"';
+        }
+    }
+}
+
+struct FloatParseCase {
+    const char* text;
+    double value;  // expected after rounding to float
+    ParseError error;
+};
+
+TEST(NumberFormatTest, FloatParsing) {
+    constexpr auto kOk = ParseError::None;
+    constexpr auto kBad = ParseError::Format;
+    constexpr auto kBig = ParseError::Overflow;
+    const FloatParseCase cases[] = {
+        {"1.5", 1.5, kOk},
+        {"1", 1.0, kOk},
+        {"1e-3", 0.001, kOk},
+        {" -2.5 ", -2.5, kOk},
+        {"+.5", 0.5, kOk},
+        {"5.", 5.0, kOk},
+        {"1E+07", 1e7, kOk},
+        {"1,000", 1000.0, kOk},  // the float style takes group separators
+        {"1,,0.5", 10.5, kOk},
+        {"3.4028235E+38", kFloatMax, kOk},
+        {"1e-50", 0.0, kOk},
+        {"Infinity", kInf, kOk},
+        {" -Infinity ", -kInf, kOk},
+        {"1e39", 0, kBig},
+        {"3.4028236E+38", 0, kBig},
+        {".", 0, kBad},
+        {"", 0, kBad},
+        {"1e", 0, kBad},
+        {"1e+", 0, kBad},
+        {",5", 0, kBad},
+        {"1.5,3", 0, kBad},
+        {"+-1", 0, kBad},
+        {"0x10", 0, kBad},
+        {"nan", 0, kBad},
+        {"1.5f", 0, kBad},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseFloat(c.text);
+        EXPECT_EQ(parsed.error, c.error) << '"' << c.text << '"';
+        if (parsed) {
+            EXPECT_EQ(*parsed, static_cast<float>(c.value)) << '"' << c.text << '"';
+        }
+    }
+    auto nan = ParseFloat("NaN");
+    ASSERT_TRUE(nan);
+    EXPECT_TRUE(std::isnan(*nan));
+    auto negZero = ParseFloat("-0");
+    ASSERT_TRUE(negZero);
+    EXPECT_FALSE(std::signbit(*negZero));
+}
+
+TEST(NumberFormatTest, DoubleParsing) {
+    EXPECT_EQ(*ParseDouble("0.1"), 0.1);
+    EXPECT_EQ(*ParseDouble("123456789012345678901234567890"), 1.2345678901234568e29);
+    EXPECT_EQ(*ParseDouble("1.7976931348623157e308"), std::numeric_limits<double>::max());
+    EXPECT_EQ(ParseDouble("1.7976931348623159e308").error, ParseError::Overflow);
+    EXPECT_EQ(ParseDouble("1e309").error, ParseError::Overflow);
+    EXPECT_EQ(*ParseDouble("1e-400"), 0.0);
+    EXPECT_EQ(*ParseDouble("4.9406564584124654e-324"), 5e-324);
+    EXPECT_EQ(ParseDouble("1e3000000000000").error, ParseError::Overflow);
+    EXPECT_EQ(*ParseDouble("0.000e3000000000000"), 0.0);
+}
+
+// Reference digits: the exact binary expansion cut to `digits` significant
+// digits, half away from zero, written as "d.ddd" + "E+XXX".
+std::string ExactScientific(double v, int digits) {
+    char exact[1200];
+    auto r = std::to_chars(exact, exact + sizeof exact, std::fabs(v), std::chars_format::scientific, 1100);
+    std::string mantissa;
+    const char* p = exact;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            mantissa += *p;
+        }
+    }
+    int exponent = std::stoi(std::string(p + 1, static_cast<const char*>(r.ptr)));
+    bool up = mantissa[digits] >= '5';
+    mantissa.resize(digits);
+    for (int i = digits - 1; up && i >= 0; --i) {
+        up = mantissa[i] == '9';
+        mantissa[i] = up ? '0' : static_cast<char>(mantissa[i] + 1);
+    }
+    if (up) {
+        mantissa.insert(mantissa.begin(), '1');
+        mantissa.pop_back();
+        ++exponent;
+    }
+    std::string out = v < 0 ? "-" : "";
+    out += mantissa[0];
+    out += '.';
+    out += mantissa.substr(1);
+    out += exponent < 0 ? "E-" : "E+";
+    std::string e = std::to_string(std::abs(exponent));
+    out += std::string(e.size() < 3 ? 3 - e.size() : 0, '0') + e;
+    return out;
+}
+
+TEST(NumberFormatTest, DigitsMatchExactExpansion) {
+    // Floats across the whole range, plus exact ties at the 7th digit.
+    for (uint32_t bits = 0x00000001u; bits < 0x7f800000u; bits += 0x00012345u) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(Format(v, "E6"), ExactScientific(v, 7)) << bits;
+    }
+    for (float v : {1234566.5f, 1234567.5f, 9999999.5f, 0.5f, 8388607.5f}) {
+        EXPECT_EQ(Format(v, "E6"), ExactScientific(v, 7)) << v;
+    }
+    for (uint64_t bits = 0x0000000000000001ull; bits < 0x7ff0000000000000ull; bits += 0x0000b60b60b60b61ull) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(Format(-v, "E14"), ExactScientific(-v, 15)) << bits;
+    }
+    for (double v : {123456789012344.5, 999999999999999.5, 0.5}) {
+        EXPECT_EQ(Format(v, "E14"), ExactScientific(v, 15)) << v;
+    }
+}
+
+TEST(NumberFormatTest, RoundTripTextsReadBack) {
+    const float floats[] = {0.1f, 1.0f / 3, 16777217.0f, 3.14159265f, 1e-38f, kFloatMax, -7.5e-45f};
+    for (float v : floats) {
+        EXPECT_EQ(*ParseFloat(Format(v, "R")), v) << Format(v, "R");
+    }
+    const double doubles[] = {0.1, 1.0 / 3, 2.0 / 3e300, 123456789.123456789, -5e-324};
+    for (double v : doubles) {
+        EXPECT_EQ(*ParseDouble(Format(v, "R")), v) << Format(v, "R");
+    }
+}
+
+TEST(NumberFormatTest, Rounding) {
+    EXPECT_EQ(RoundHalfEven(2.5, 0), 2.0);
+    EXPECT_EQ(RoundHalfEven(3.5, 0), 4.0);
+    EXPECT_EQ(RoundHalfEven(-2.5, 0), -2.0);
+    EXPECT_EQ(RoundHalfEven(0.125, 2), 0.12);
+    EXPECT_EQ(RoundHalfEven(2.6, 0), 3.0);
+    EXPECT_EQ(RoundAwayFromZero(2.5, 0), 3.0);
+    EXPECT_EQ(RoundAwayFromZero(-2.5, 0), -3.0);
+    EXPECT_EQ(RoundAwayFromZero(0.125, 2), 0.13);
+    EXPECT_EQ(RoundHalfEven(1e17 + 1, 2), 1e17 + 1);
+    // A float percentage rounded to two decimals and written as a double.
+    EXPECT_EQ(Format(RoundHalfEven(static_cast<double>(0.12345f * 100.0f), 2)), "12.35");
+}
+
+TEST(NumberFormatTest, SevenDigitDecimal) {
+    struct Case {
+        float value;
+        double decimal;
+    };
+    const Case cases[] = {
+        {1234.5678f, 1234.568}, {12345.678f, 12345.68},  {0.1f, 0.1},   {-2.5f, -2.5},
+        {1e10f, 1e10},          {16777217.0f, 16777220}, {1e-30f, 0.0}, {0.0f, 0.0},
+    };
+    for (const auto& c : cases) {
+        Decimal7Result d = ToDecimal7(c.value);
+        ASSERT_TRUE(d.ok) << c.value;
+        EXPECT_LT(std::llabs(d.value.mantissa), 10000000) << c.value;
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.value.mantissa) * std::pow(10.0, d.value.exponent), c.decimal)
+            << c.value;
+    }
+    EXPECT_FALSE(ToDecimal7(1e30f).ok);
+    EXPECT_FALSE(ToDecimal7(std::numeric_limits<float>::quiet_NaN()).ok);
+}
+
+TEST(NumberFormatTest, CutToTwoPlaces) {
+    struct Case {
+        float amount;
+        float divisor;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12345678.0f, 10000.0f, "1234.56"},  // cut, not rounded up
+        {12345678.0f, 1000.0f, "12345.68"},  // 7 digits round 12345.678 first
+        {123456.0f, 10000.0f, "12.34"},
+        {123456.0f, 1000.0f, "123.45"},
+        {200000.0f, 10000.0f, "20"},
+        {999999999.0f, 10000.0f, "100000"},  // the amount is 1E+09 as a float
+        {123456789.0f, 1000000.0f, "123.45"},
+        {1234567890.0f, 100000000.0f, "12.34"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format(CutToPlaces(c.amount / c.divisor, 2)), c.text) << c.amount << " / " << c.divisor;
+    }
+    EXPECT_EQ(Format(CutToPlaces(-1.239f, 2)), "-1.23");
+}
+
+}  // namespace
+}  // namespace farsail

@@ -1,0 +1,38 @@
+#include "platform/base/Redact.h"
+
+#include <gtest/gtest.h>
+
+struct RedactCase {
+    const char* input;
+    const char* expected;
+};
+
+TEST(Redact, RemovesSecretsInEveryForm) {
+    const RedactCase cases[] = {
+        {R"({"Account":"sea","Token":"abc.def","Level":3})", R"({"Account":"sea","Token":"***","Level":3})"},
+        {R"({"Password" : "p\"w", "x":1})", R"({"Password" : "***", "x":1})"},
+        {"POST /Account/Check?uid=7&pwd=hunter2&v=1", "POST /Account/Check?uid=7&pwd=***&v=1"},
+        {"token: 9f8e7d\r\napitime: 1", "token: ***\r\napitime: 1"},
+        {"tokens are fine, TokenCount=3", "tokens are fine, TokenCount=3"},
+        {"no secrets here", "no secrets here"},
+        {"token", "token"},
+        // Query parameters whose name holds token, pwd, password, sign or key, in any case.
+        {"http://h/x/Y?sdk_token=abc&uid=1", "http://h/x/Y?sdk_token=***&uid=1"},
+        {"https://h/p?a=1&appKey=k1&SIGN=ff00#top", "https://h/p?a=1&appKey=***&SIGN=***#top"},
+        {"refused: https://h/p?userPassword=x y", "refused: https://h/p?userPassword=*** y"},
+        {"https://h/p?my_pwd_2=&next=1", "https://h/p?my_pwd_2=***&next=1"},
+        {"https://h/p?monkey=x&signal=y", "https://h/p?monkey=***&signal=***"},
+        {"https://h/p?uid=7&lang=en", "https://h/p?uid=7&lang=en"},
+        {"https://h/key=1", "https://h/key=1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(farsail::Redact(c.input), c.expected) << c.input;
+    }
+}
+
+TEST(Redact, AddedNodeKeyHidesItsStreamValue) {
+    farsail::AddSensitiveName("1408");
+    EXPECT_EQ(farsail::Redact("128\u271F5\u271F1408\u271F\"tok\"\u271F256\u271F1"),
+              "128\u271F5\u271F1408\u271F***\u271F256\u271F1");
+    EXPECT_EQ(farsail::Redact("{\"1408\":\"tok\"}"), "{\"1408\":\"***\"}");
+}
