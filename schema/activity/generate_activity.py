@@ -17,7 +17,10 @@ DEFAULTS = {
     "int": {"0"}, "long": {"0"}, "float": {"0"}, "double": {"0"}, "bool": {"false"},
     "text": {"none", '""'},
 }
-OUT_FILES = ["ActivityConfigs.gen.h", "ActivityConfigs.gen.cpp", "ActivityKinds.gen.h"]
+# The readers of the records are written into READER_CHUNKS sources, so they compile in parallel.
+READER_CHUNKS = 3
+OUT_FILES = (["ActivityConfigs.gen.h"] + [f"ActivityConfigs{i}.gen.cpp" for i in range(READER_CHUNKS)] +
+             ["ActivityConfigs.gen.cpp", "ActivityKinds.gen.h"])
 NO_MODEL = {1, 2, 3, 29, 31}
 
 
@@ -176,25 +179,13 @@ def generate(classes, order, sources):
           "// The fields of a fresh record of the named class, described (empty for an unknown name).",
           "std::vector<std::pair<std::string_view, std::string>> DefaultsByName(std::string_view className);", "",
           "}  // namespace farsail::activity", ""]
-    cpp = [banner, '#include "features/activity/ActivityConfigs.gen.h"', "", "namespace Activity {", ""]
-    for c in order:
-        full = cpp_name(c).replace("Activity::", "", 1)
-        cpp.append(f"farsail::Result<void> {full}::ReadJson(const rapidjson::Value& object) {{")
-        if classes[c]:
-            cpp.append("    return farsail::activity::ReadMembers(object, kClassName, [this](std::string_view key, const rapidjson::Value& value) {")
-        else:
-            cpp.append("    return farsail::activity::ReadMembers(object, kClassName, [](std::string_view, const rapidjson::Value&) {")
-        for f in classes[c]:
-            cpp.append(f"        if (key == \"{f['key']}\") return farsail::activity::ReadField(value, m_{f['key']}, \"{f['key']}\");")
-        cpp.append("        return farsail::activity::Skip();")
-        cpp.append("    });")
-        cpp.append("}")
-        cpp.append("")
-        cpp.append(f"std::vector<std::pair<std::string_view, std::string>> {full}::DescribeFields() const {{")
-        cpp.append("    return {" + ", ".join(f"{{\"{f['key']}\", farsail::activity::Describe(m_{f['key']})}}" for f in classes[c]) + "};")
-        cpp.append("}")
-        cpp.append("")
-    cpp += ["}  // namespace Activity", "", "namespace farsail::activity {", "",
+    files = {"ActivityConfigs.gen.h": "\n".join(h)}
+    per_chunk = (len(order) + READER_CHUNKS - 1) // READER_CHUNKS
+    for chunk in range(READER_CHUNKS):
+        files[f"ActivityConfigs{chunk}.gen.cpp"] = "\n".join(
+            reader_source(banner, order[chunk * per_chunk:(chunk + 1) * per_chunk], classes))
+    cpp = [banner, '#include "features/activity/ActivityConfigs.gen.h"', ""]
+    cpp += ["namespace farsail::activity {", "",
             "const std::vector<FieldSchema>& AllFieldSchemas() {", "    static const std::vector<FieldSchema> all = {"]
     for c in order:
         for f in classes[c]:
@@ -212,7 +203,32 @@ def generate(classes, order, sources):
         cpp.append(f"    if (className == \"Activity.{c}\") return {cpp_name(c)}().DescribeFields();")
     cpp += ["    return {};", "}", "",
             "}  // namespace farsail::activity", ""]
-    return {"ActivityConfigs.gen.h": "\n".join(h), "ActivityConfigs.gen.cpp": "\n".join(cpp)}
+    files["ActivityConfigs.gen.cpp"] = "\n".join(cpp)
+    return files
+
+
+def reader_source(banner, names, classes):
+    """ReadJson and DescribeFields of the named record classes."""
+    cpp = [banner, '#include "features/activity/ActivityConfigs.gen.h"', "", "namespace Activity {", ""]
+    for c in names:
+        full = cpp_name(c).replace("Activity::", "", 1)
+        cpp.append(f"farsail::Result<void> {full}::ReadJson(const rapidjson::Value& object) {{")
+        if classes[c]:
+            cpp.append("    return farsail::activity::ReadMembers(object, kClassName, [this](std::string_view key, const rapidjson::Value& value) {")
+        else:
+            cpp.append("    return farsail::activity::ReadMembers(object, kClassName, [](std::string_view, const rapidjson::Value&) {")
+        for f in classes[c]:
+            cpp.append(f"        if (key == \"{f['key']}\") return farsail::activity::ReadField(value, m_{f['key']}, \"{f['key']}\");")
+        cpp.append("        return farsail::activity::Skip();")
+        cpp.append("    });")
+        cpp.append("}")
+        cpp.append("")
+        cpp.append(f"std::vector<std::pair<std::string_view, std::string>> {full}::DescribeFields() const {{")
+        cpp.append("    return {" + ", ".join(f"{{\"{f['key']}\", farsail::activity::Describe(m_{f['key']})}}" for f in classes[c]) + "};")
+        cpp.append("}")
+        cpp.append("")
+    cpp += ["}  // namespace Activity", ""]
+    return cpp
 
 
 def parse_kinds(path, classes):

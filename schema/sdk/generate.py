@@ -9,7 +9,8 @@ unmarked methods) and writes nothing unless they are sound. Then writes under sd
   Records.gen.h     the record classes with their JSON member tables, the value sets
   Contracts.gen.h   one abstract class per contract
   Proxies.gen.h     one GenClass_<contract> per contract
-  Proxies.gen.cpp   the proxy methods: each one call of NativeInvocationHandler::Invoke
+  Proxies<i>.gen.cpp  the proxy methods (in PROXY_CHUNKS files): each one call of
+                    NativeInvocationHandler::Invoke
   Registry.gen.cpp  the registry rows: proxy classes, marked interfaces with their
                     methods' Java names, and the service names
 
@@ -370,6 +371,31 @@ def write_proxies_h(contracts):
     return "".join(out)
 
 
+# The proxy methods are written into this many sources, so they compile in parallel.
+PROXY_CHUNKS = 4
+
+
+def proxy_chunks(contracts):
+    """The contracts in PROXY_CHUNKS runs of about the same number of methods, in schema order."""
+    total = sum(len(c["methods"]) for c in contracts)
+    chunks, cur, size = [], [], 0
+    for c in contracts:
+        cur.append(c)
+        size += len(c["methods"])
+        if size * PROXY_CHUNKS >= total * (len(chunks) + 1) and len(chunks) < PROXY_CHUNKS - 1:
+            chunks.append(cur)
+            cur = []
+    chunks.append(cur)
+    while len(chunks) < PROXY_CHUNKS:
+        chunks.append([])
+    return chunks
+
+
+def output_names():
+    return (["Records.gen.h", "Contracts.gen.h", "Proxies.gen.h"] +
+            [f"Proxies{i}.gen.cpp" for i in range(PROXY_CHUNKS)] + ["Registry.gen.cpp"])
+
+
 def write_proxies_cpp(contracts):
     out = [BANNER, "#include \"sdk/Proxies.gen.h\"\n\n", "namespace OmTechnology::Adapter::Gen {\n\n",
            f"using namespace {NS};\n", "using Kestrin::Cross::Impl::NativeInvocationHandler;\n",
@@ -418,21 +444,30 @@ def write_registry(contracts):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--schema", required=True)
-    ap.add_argument("--out", required=True)
+    ap.add_argument("--out")
+    ap.add_argument("--list", action="store_true", help="print the names of the files it writes")
     a = ap.parse_args()
+    if a.list:
+        print(";".join(output_names()))
+        return 0
+    if not a.out:
+        ap.error("--out is required unless --list is given")
     try:
         records, values = load_records(os.path.join(a.schema, "records.txt"))
         contracts = load_contracts(os.path.join(a.schema, "contracts.txt"), {r["name"] for r in records})
     except (SchemaError, OSError) as e:
         print(f"sdk schema: {e}", file=sys.stderr)
         return 1
-    write_if_changed(os.path.join(a.out, "sdk"), {
+    files = {
         "Records.gen.h": write_records(records, values),
         "Contracts.gen.h": write_contracts(contracts),
         "Proxies.gen.h": write_proxies_h(contracts),
-        "Proxies.gen.cpp": write_proxies_cpp(contracts),
-        "Registry.gen.cpp": write_registry(contracts),
-    })
+    }
+    for i, chunk in enumerate(proxy_chunks(contracts)):
+        files[f"Proxies{i}.gen.cpp"] = write_proxies_cpp(chunk)
+    files["Registry.gen.cpp"] = write_registry(contracts)
+    assert list(files) == output_names()
+    write_if_changed(os.path.join(a.out, "sdk"), files)
     return 0
 
 

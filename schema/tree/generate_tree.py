@@ -10,7 +10,7 @@ them (see validate()), and only when they are sound writes:
                                          request records of the routes (members and sources)
   data/generated/AllValueData_*.gen.*    the node key accessors of AllValueData (switches over the
                                          constant keys) and the walkers from the root they use
-  data/generated/ValueHandlers.gen.cpp   the value handler of every value node, by its rule, in tree order
+  data/generated/ValueHandlers*.gen.cpp  the value handler of every value node, by its rule, in tree order
 
 A file whose text is unchanged is not rewritten, so a rebuild touches nothing.
 The same input always gives byte-identical output.
@@ -610,7 +610,10 @@ def generate_keys(nodes):
     return files
 
 
-HANDLER_FILES = ["ValueHandlers.gen.cpp"]
+# The handlers are written into HANDLER_CHUNKS sources so they compile in parallel;
+# ValueHandlers.gen.cpp holds the table of them all.
+HANDLER_CHUNKS = 3
+HANDLER_FILES = [f"ValueHandlers{i}.gen.cpp" for i in range(HANDLER_CHUNKS)] + ["ValueHandlers.gen.cpp"]
 HANDLER_PARSE = {"int": "ParseIntValue", "long": "ParseLongValue", "float": "ParseFloatValue", "text": "CutTextValue"}
 
 
@@ -619,36 +622,46 @@ def generate_handlers(nodes):
     parent (through the walkers of AllValueData_walk.gen.h) and applies the node's rule through
     the helpers of data/ValueHandlers.h."""
     parent_of = parent_lookup(nodes)
-
-    c = [BANNER, "// The value handlers of the data tree, one per value node, in tree order.\n",
-         '#include "data/ValueHandlers.h"\n#include "data/generated/AllValueData_walk.gen.h"\n\n',
-         "namespace farsail {\n\nnamespace {\n\n"]
+    files = {}
+    per_chunk = (len(nodes) + HANDLER_CHUNKS - 1) // HANDLER_CHUNKS
+    for chunk in range(HANDLER_CHUNKS):
+        c = [BANNER, f"// The value handlers of the data tree, part {chunk + 1} of {HANDLER_CHUNKS}, in tree order.\n",
+             '#include "data/ValueHandlers.h"\n#include "data/generated/AllValueData_walk.gen.h"\n\n',
+             "namespace farsail::value_handlers {\n\n"]
+        for i in range(chunk * per_chunk, min(len(nodes), (chunk + 1) * per_chunk)):
+            r = nodes[i]
+            parent, name = parent_of(r["path"])
+            key, path, kind = r["key"], r["path"], r["kind"]
+            c.append(f"Result<void> H{i}(TreeData::Root* r, std::string_view json) {{  // {path}\n    return ")
+            if kind in HANDLER_PARSE:
+                c.append(f'ApplyScalar({key}, "{path}", treewalk::{parent}(r), json, &{HANDLER_PARSE[kind]},\n'
+                         f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
+            elif kind == "node":
+                c.append(f'ApplyReplace<TreeData::{r["cls"]}>({key}, "{path}", treewalk::{parent}(r), json,\n'
+                         f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
+            elif kind == "maptext":
+                c.append(f'ApplyTextMap({key}, "{path}", treewalk::{parent}(r), json,\n'
+                         f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
+            else:
+                base = "TreeListBase" if kind == "list" else "TreeMapBase"
+                apply = "ApplyList" if kind == "list" else "ApplyMap"
+                c.append(f'{apply}<TreeData::{r["cls"]}>({key}, "{path}", json, [r]() -> {base}* {{\n'
+                         f"        auto* n = treewalk::{parent}(r);\n"
+                         f"        return n ? n->{name}().get() : nullptr;\n    }});\n}}\n")
+        c.append("\n}  // namespace farsail::value_handlers\n")
+        files[f"ValueHandlers{chunk}.gen.cpp"] = "".join(c)
+    c = [BANNER, "// The table of the data tree's value handlers, one per value node, in tree order.\n",
+         '#include "data/ValueHandlers.h"\n\n', "namespace farsail {\n\nnamespace value_handlers {\n\n"]
+    for i in range(len(nodes)):
+        c.append(f"Result<void> H{i}(TreeData::Root* r, std::string_view json);\n")
+    c.append("\n}  // namespace value_handlers\n\nnamespace {\n\nconst ValueHandlerRow kHandlers[] = {\n")
     for i, r in enumerate(nodes):
-        parent, name = parent_of(r["path"])
-        key, path, kind = r["key"], r["path"], r["kind"]
-        c.append(f"Result<void> H{i}(TreeData::Root* r, std::string_view json) {{  // {path}\n    return ")
-        if kind in HANDLER_PARSE:
-            c.append(f'ApplyScalar({key}, "{path}", treewalk::{parent}(r), json, &{HANDLER_PARSE[kind]},\n'
-                     f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
-        elif kind == "node":
-            c.append(f'ApplyReplace<TreeData::{r["cls"]}>({key}, "{path}", treewalk::{parent}(r), json,\n'
-                     f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
-        elif kind == "maptext":
-            c.append(f'ApplyTextMap({key}, "{path}", treewalk::{parent}(r), json,\n'
-                     f"        [](auto& n, auto v) {{ n.{name}(std::move(v)); }});\n}}\n")
-        else:
-            base = "TreeListBase" if kind == "list" else "TreeMapBase"
-            apply = "ApplyList" if kind == "list" else "ApplyMap"
-            c.append(f'{apply}<TreeData::{r["cls"]}>({key}, "{path}", json, [r]() -> {base}* {{\n'
-                     f"        auto* n = treewalk::{parent}(r);\n"
-                     f"        return n ? n->{name}().get() : nullptr;\n    }});\n}}\n")
-    c.append("\nconst ValueHandlerRow kHandlers[] = {\n")
-    for i, r in enumerate(nodes):
-        c.append(f'    {{{r["key"]}, "{r["path"]}", &H{i}}},\n')
+        c.append(f'    {{{r["key"]}, "{r["path"]}", &value_handlers::H{i}}},\n')
     c.append("};\n\n}  // namespace\n\n"
              "std::span<const ValueHandlerRow> ValueHandlerRows() { return kHandlers; }\n\n"
              "}  // namespace farsail\n")
-    return {"ValueHandlers.gen.cpp": "".join(c)}
+    files["ValueHandlers.gen.cpp"] = "".join(c)
+    return files
 
 
 PROTO_FILES = ["ProtoCenter_routes.gen.h", "ProtoCenter_routes.gen.cpp", "AllValueData_CallServerByKey.gen.cpp"]

@@ -10,6 +10,10 @@
 
 namespace farsail::testing {
 
+// Seconds in an hour, and the Unix second that tests of timed records pin the clock to.
+inline constexpr int64_t kHour = 3600;
+inline constexpr int64_t kNow = 1700000000;
+
 // A clock that reads what it was set to. Readable from any thread.
 class PinnedClock final : public engine::DeviceClock {
 public:

@@ -3,12 +3,22 @@
 // a screen canvas whose units are pixels, and an event system to drive the pointer.
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "common/EngineFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace farsail::testing {
+
+// Each channel of a colour, named in the failure message.
+inline void ExpectColor(engine::Color actual, engine::Color expected, const std::string& what) {
+    EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
+    EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
+    EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
+    EXPECT_FLOAT_EQ(actual.a, expected.a) << what;
+}
 
 class UiFixture : public EngineFixture {
 protected:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NodeKeys.h"
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
 #include "data/ProtocolKeys.h"
@@ -11,11 +12,11 @@
 #include "net/GameServerNetwork.h"
 
 namespace {
+using farsail::testing::node_keys::kTempNum;
+using farsail::testing::node_keys::kTempId;
+using farsail::testing::node_keys::kTemp;
+using farsail::testing::node_keys::kItemlist;
 
-constexpr std::int32_t kTempNum = 1393916928;   // Our.Temp.Num
-constexpr std::int32_t kTempId = -186721536;    // Our.Temp.Id
-constexpr std::int32_t kTemp = -914545536;      // Our.Temp
-constexpr std::int32_t kItemlist = 1631601920;  // Our.Item.Itemlist
 constexpr std::int32_t kLogin = 2082055296;     // protocol key of "Account/Login"
 constexpr std::int32_t kLvUp = -407593728;     // protocol key of "Hero/LvUp"
 

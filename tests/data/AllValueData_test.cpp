@@ -1,3 +1,4 @@
+#include "common/NodeKeys.h"
 #include "data/AllValueData.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@ using farsail::TreeMeta;
 using farsail::TreeNodeRow;
 
 namespace {
+using farsail::testing::node_keys::kTempNum;
+using farsail::testing::node_keys::kTemp;
+using farsail::testing::node_keys::kItemlist;
 
 // The parent record of a value node and the node's member, found through the member
 // tables (independently of the generated dispatch).
@@ -76,12 +80,9 @@ struct Fixture : ::testing::Test {
     }
 };
 
-constexpr std::int32_t kTempNum = 1393916928;        // Our.Temp.Num, int
 constexpr std::int32_t kTempPower = 1908578560;      // Our.Temp.Power, long
 constexpr std::int32_t kTempStrId = 720271488;       // Our.Temp.StrId, text
-constexpr std::int32_t kTemp = -914545536;           // Our.Temp, node
 constexpr std::int32_t kBgvolue = 1114112768;        // Local.GameSetting.Bgvolue, float
-constexpr std::int32_t kItemlist = 1631601920;       // Our.Item.Itemlist, map
 constexpr std::int32_t kSerBackState = -1395883264;  // SerBack.State, int
 constexpr std::int32_t kPassword = -1148568960;      // Our.Account.Password, text
 

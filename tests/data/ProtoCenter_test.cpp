@@ -1,3 +1,4 @@
+#include "common/NodeKeys.h"
 #include "data/ProtoCenter.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@
 
 namespace farsail::testing {
 namespace {
+using farsail::testing::node_keys::kTempNum;
 
-constexpr std::int32_t kTempNum = 1393916928;        // Our.Temp.Num
 constexpr std::int32_t kTempRollName = -2079008000;  // Our.Temp.RollName
 
 class ProtoCenterTest : public DataTest {

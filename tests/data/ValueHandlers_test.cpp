@@ -1,3 +1,4 @@
+#include "common/NodeKeys.h"
 #include "data/ValueHandlers.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,14 @@ using farsail::testing::ObjectAt;
 using farsail::testing::ScalarText;
 
 namespace {
+using farsail::testing::node_keys::kTempNum;
+using farsail::testing::node_keys::kTempId;
+using farsail::testing::node_keys::kTemp;
 
-constexpr std::int32_t kTempNum = 1393916928;      // Our.Temp.Num, int
-constexpr std::int32_t kTempId = -186721536;       // Our.Temp.Id, int
 constexpr std::int32_t kRoleId = 322024192;        // Our.Role.Id, long
 constexpr std::int32_t kRecharge = -2024662656;    // Our.Role.RechargeValue, float
 constexpr std::int32_t kMessage = -2121917184;     // SerBack.Message, string
 constexpr std::int32_t kOur = 1733124736;          // Our, replace
-constexpr std::int32_t kTemp = -914545536;         // Our.Temp, replace
 constexpr std::int32_t kProto = 1091657472;        // Proto, replace
 constexpr std::int32_t kIdLst = -307492096;        // Our.Temp.IdLst, list-int
 constexpr std::int32_t kSceneNames = -2003939328;  // Local.OneBackToSceneNames, text map

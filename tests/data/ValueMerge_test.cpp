@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "common/NodeKeys.h"
 #include "data/TreeData.h"
 #include "data/ValueHandlers.h"
 
 namespace {
+using farsail::testing::node_keys::kItemlist;
 
 constexpr std::int32_t kBossRankList = 473935616;   // Our.Temp1.BossRank.BossRankList, list-int
 constexpr std::int32_t kBossRank = -1748425728;     // Our.Temp1.BossRank
 constexpr std::int32_t kEptTemp = -1836393728;      // Our.Temp1.EptTemp, list-string
 constexpr std::int32_t kStepPos = 1255051776;       // Our.Scene.StepPosList, list-long
-constexpr std::int32_t kItemlist = 1631601920;      // Our.Item.Itemlist, map-int
 constexpr std::int32_t kUserLastTime = -693513344;  // All.UserLastTime, map-long
 
-farsail::Result<void> Apply(TreeData::Root& root, std::int32_t key, std::string_view json) {
+farsail::Result<void> ApplyThroughRows(TreeData::Root& root, std::int32_t key, std::string_view json) {
     for (const auto& row : farsail::ValueHandlerRows()) {
         if (row.key == key) {
             return row.apply(&root, json);
@@ -102,7 +103,7 @@ TEST(ValueMerge, ListByIntegerKey) {
             r->RoleSerId("o" + std::to_string(i));
             list.push_back(r);
         }
-        ASSERT_TRUE(Apply(root, kBossRankList, c.delta).ok()) << c.delta;
+        ASSERT_TRUE(ApplyThroughRows(root, kBossRankList, c.delta).ok()) << c.delta;
         EXPECT_EQ(&list, root.Our()->Temp1()->BossRank()->BossRankList().get());
         EXPECT_EQ(Tags(list), c.result) << c.delta;
     }
@@ -192,7 +193,7 @@ TEST(ValueMerge, ListByTextKey) {
             r->UserId("o" + std::to_string(i));
             list.push_back(r);
         }
-        ASSERT_TRUE(Apply(root, kEptTemp, c.delta).ok()) << c.delta;
+        ASSERT_TRUE(ApplyThroughRows(root, kEptTemp, c.delta).ok()) << c.delta;
         EXPECT_EQ(Tags(list), c.result) << c.delta;
     }
 }
@@ -204,7 +205,7 @@ TEST(ValueMerge, AReplacedRecordTakesTheClassDefaultsNotTheOldValues) {
     old->CfgId(9);
     old->State("open");
     root.Our()->Temp1()->EptTemp()->push_back(old);
-    ASSERT_TRUE(Apply(root, kEptTemp, R"([{"Key":"x","Index":2}])").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kEptTemp, R"([{"Key":"x","Index":2}])").ok());
     auto now = (*root.Our()->Temp1()->EptTemp())[0];
     EXPECT_NE(now, old);
     EXPECT_EQ(now->CfgId(), 0);
@@ -222,7 +223,7 @@ TEST(ValueMerge, ListByLongKey) {
         list.push_back(r);
     }
     ASSERT_TRUE(
-        Apply(root, kStepPos, R"([{"Key":-9223372036854775808},{"Key":-4294967296},{"Key":5,"SId":"n"}])")
+        ApplyThroughRows(root, kStepPos, R"([{"Key":-9223372036854775808},{"Key":-4294967296},{"Key":5,"SId":"n"}])")
             .ok());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->Key(), 5);
@@ -232,16 +233,16 @@ TEST(ValueMerge, ListByLongKey) {
 
 TEST(ValueMerge, ListStopsAtANullRecordKeepingWhatWasApplied) {
     TreeData::Root root;
-    auto r = Apply(root, kBossRankList, R"([{"Key":1},{"Key":2},null,{"Key":3},{"Key":4}])");
+    auto r = ApplyThroughRows(root, kBossRankList, R"([{"Key":1},{"Key":2},null,{"Key":3},{"Key":4}])");
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(Tags(*root.Our()->Temp1()->BossRank()->BossRankList()), "1: 2:");
 }
 
 TEST(ValueMerge, ListValueThatIsNoArrayChangesNothing) {
     TreeData::Root root;
-    ASSERT_TRUE(Apply(root, kBossRankList, R"([{"Key":1}])").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kBossRankList, R"([{"Key":1}])").ok());
     for (const char* json : {R"({"Key":2})", "", "[1]", R"([{"Key":"2"}])", "[{"}) {
-        EXPECT_FALSE(Apply(root, kBossRankList, json).ok()) << json;
+        EXPECT_FALSE(ApplyThroughRows(root, kBossRankList, json).ok()) << json;
         EXPECT_EQ(Tags(*root.Our()->Temp1()->BossRank()->BossRankList()), "1:") << json;
     }
 }
@@ -265,7 +266,7 @@ TEST(ValueMerge, ListMeetingAStoredNullRecordFailsWhereTheScanReachesIt) {
         r->RoleSerId("o");
         list.push_back(r);
         list.push_back(nullptr);
-        EXPECT_EQ(Apply(root, kBossRankList, c.delta).ok(), c.ok) << c.delta;
+        EXPECT_EQ(ApplyThroughRows(root, kBossRankList, c.delta).ok(), c.ok) << c.delta;
         std::string tags;
         for (std::size_t i = 0; i < list.size(); ++i) {
             tags += (i ? " " : "") +
@@ -277,12 +278,12 @@ TEST(ValueMerge, ListMeetingAStoredNullRecordFailsWhereTheScanReachesIt) {
 
 TEST(ValueMerge, ListUnderAReplacedParentGetsTheDeltaAfterTheReplace) {
     TreeData::Root root;
-    ASSERT_TRUE(Apply(root, kBossRankList, R"([{"Key":1}])").ok());
-    ASSERT_TRUE(Apply(root, kBossRank, "{}").ok());
-    ASSERT_TRUE(Apply(root, kBossRankList, R"([{"Key":2}])").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kBossRankList, R"([{"Key":1}])").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kBossRank, "{}").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kBossRankList, R"([{"Key":2}])").ok());
     EXPECT_EQ(Tags(*root.Our()->Temp1()->BossRank()->BossRankList()), "2:");
     root.Our()->Temp1()->BossRank()->BossRankList(nullptr);
-    EXPECT_FALSE(Apply(root, kBossRankList, R"([{"Key":2}])").ok());
+    EXPECT_FALSE(ApplyThroughRows(root, kBossRankList, R"([{"Key":2}])").ok());
 }
 
 TEST(ValueMerge, MapByEntryKey) {
@@ -311,32 +312,32 @@ TEST(ValueMerge, MapByEntryKey) {
             map.Put(c.stored[i], e);
         }
         bool repeated = std::string(c.delta).find(R"("1":{"Key":-1},"1")") != std::string::npos;
-        EXPECT_EQ(Apply(root, kItemlist, c.delta).ok(), !repeated) << c.delta;
+        EXPECT_EQ(ApplyThroughRows(root, kItemlist, c.delta).ok(), !repeated) << c.delta;
         EXPECT_EQ(Tags(map), c.result) << c.delta;
     }
 }
 
 TEST(ValueMerge, MapStopsAtANullEntryKeepingWhatWasApplied) {
     TreeData::Root root;
-    EXPECT_FALSE(Apply(root, kItemlist, R"({"1":{"Key":1},"2":null,"3":{"Key":3}})").ok());
+    EXPECT_FALSE(ApplyThroughRows(root, kItemlist, R"({"1":{"Key":1},"2":null,"3":{"Key":3}})").ok());
     EXPECT_EQ(Tags(*root.Our()->Item()->Itemlist()), "1=1:0");
-    EXPECT_FALSE(Apply(root, kItemlist, R"([{"Key":1}])").ok());
+    EXPECT_FALSE(ApplyThroughRows(root, kItemlist, R"([{"Key":1}])").ok());
     // Removals and additions before the failing entry all stay applied.
-    ASSERT_TRUE(Apply(root, kItemlist, R"({"2":{"Key":2},"3":{"Key":3}})").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kItemlist, R"({"2":{"Key":2},"3":{"Key":3}})").ok());
     EXPECT_FALSE(
-        Apply(root, kItemlist, R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})")
+        ApplyThroughRows(root, kItemlist, R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})")
             .ok());
     EXPECT_EQ(Tags(*root.Our()->Item()->Itemlist()), "3=5:0 4=4:0");
 }
 
 TEST(ValueMerge, MapWithALongKeyReadsTheSignOfAllSixtyFourBits) {
     TreeData::Root root;
-    ASSERT_TRUE(Apply(root, kUserLastTime, R"({"a":{"Key":4294967296,"LastTime":1},"b":{"Key":1}})").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kUserLastTime, R"({"a":{"Key":4294967296,"LastTime":1},"b":{"Key":1}})").ok());
     const auto& map = *root.All()->UserLastTime();
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map.at("a")->Key(), 4294967296);
     // -4294967296 is 0 in its low 32 bits; it still removes.
-    ASSERT_TRUE(Apply(root, kUserLastTime, R"({"a":{"Key":-4294967296},"b":{"Key":-1}})").ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kUserLastTime, R"({"a":{"Key":-4294967296},"b":{"Key":-1}})").ok());
     EXPECT_TRUE(map.empty());
 }
 

@@ -47,7 +47,7 @@ protected:
 };
 
 // The game's own headers of a request, in the order received.
-std::vector<std::pair<std::string, std::string>> GameHeaders(const ReceivedRequest& r) {
+std::vector<std::pair<std::string, std::string>> SideGameHeaders(const ReceivedRequest& r) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [name, value] : r.headers) {
         if (name == "Content-Type" || name == "Accept-Encoding" || name == "token" || name == "apitime" ||
@@ -97,7 +97,7 @@ TEST_F(SideSenderTest, HeaderSetsInOrderWithTheTokenOfTheUrlWithoutVersionAndThe
             Headers expected = c.acceptGzip ? gzip : plain;
             expected.emplace_back("token", token + "|" + base + c.route + "|" + t);  // also for an empty token
             expected.emplace_back("apitime", t);
-            EXPECT_EQ(GameHeaders(r), expected);  // no "time"
+            EXPECT_EQ(SideGameHeaders(r), expected);  // no "time"
         }
     }
     TimeTool::DiffToSer = 0;

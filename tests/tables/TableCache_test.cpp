@@ -72,7 +72,7 @@ TEST_F(TableCacheTest, AssetNamesKeepTheirCase) {
 }
 
 TEST_F(TableCacheTest, MissingTableIsReadAgainWhileEmpty) {
-    testing::LogCapture log;
+    farsail::testing::LogCapture log;
     auto a = TableCache::Instance().heroTable();
     auto b = TableCache::Instance().heroTable();
     EXPECT_TRUE(a->empty());
@@ -123,7 +123,7 @@ static_assert(!ReachesExplorePirate<TableCache>);
 static_assert(ReachesBattleType<TableCache>);
 
 TEST(FolderTableTextSource, RefusesPathsOutsideItsFolder) {
-    testing::LogCapture log;
+    farsail::testing::LogCapture log;
     FolderTableTextSource folder(FixtureFolder());
     EXPECT_FALSE(folder.LoadTableText("Mounts").empty());
     for (const char* path : {"../data/Mounts", "/etc/passwd", "a/../../Mounts", ""}) {
@@ -143,7 +143,7 @@ TEST(FolderTableTextSource, TextOverTheCapIsRefusedBeforeReading) {
         std::ofstream(dir / "Small.txt") << "1";
     }
     FolderTableTextSource folder(dir.path());
-    testing::LogCapture log;
+    farsail::testing::LogCapture log;
     EXPECT_EQ(folder.LoadTableText("Huge"), "");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "more than the cap"));

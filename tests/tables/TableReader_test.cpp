@@ -16,7 +16,7 @@ namespace farsail::tables {
 namespace {
 
 using engine::LogLevel;
-using testing::LogCapture;
+using farsail::testing::LogCapture;
 
 // "⋚" and "↕" as they stand in table files.
 const std::string R = "\xE2\x8B\x9A";

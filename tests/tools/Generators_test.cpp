@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GeneratorRun.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "tools/ClassDemo.h"
@@ -37,13 +38,6 @@ namespace {
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kEnd = "//=====代码自动生成请勿修改======";
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Every file under the folder by relative name.
 std::map<std::string, std::string> ReadAll(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -52,7 +46,7 @@ std::map<std::string, std::string> ReadAll(const fs::path& folder) {
     }
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         if (e.is_regular_file()) {
-            files[fs::relative(e.path(), folder).string()] = Read(e.path());
+            files[fs::relative(e.path(), folder).string()] = farsail::testing::ReadBytes(e.path());
         }
     }
     return files;
@@ -193,12 +187,12 @@ TEST(SourceBody, ClassAndStructFilesCarryAByteOrderMark) {
     go.use = "package iproto \n";
     go.name = "Bag";
     ASSERT_TRUE(go.CreateClass(dir / "go", kEnd, ""));
-    EXPECT_EQ(Read(dir / "go" / "Bag.go"), kBom + "package iproto \ntype Bag struct{\n" + kEnd + "\n}\n");
+    EXPECT_EQ(farsail::testing::ReadBytes(dir / "go" / "Bag.go"), kBom + "package iproto \ntype Bag struct{\n" + kEnd + "\n}\n");
     ClassBody cls;
     cls.name = "Bag";
     cls.attributes = {"int A;"};
     ASSERT_TRUE(cls.CreateClass(dir / "cls", kEnd, ""));
-    EXPECT_EQ(Read(dir / "cls" / "Bag.h"), kBom + "struct Bag{\n    int A;\n" + kEnd + "\n};\n");
+    EXPECT_EQ(farsail::testing::ReadBytes(dir / "cls" / "Bag.h"), kBom + "struct Bag{\n    int A;\n" + kEnd + "\n};\n");
 }
 
 TEST(ClassDemo, PropertyBranchAndKeyMapTemplates) {
@@ -291,7 +285,7 @@ TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
         kEnd + "\n}\n" +
         "message Bag{\n     map<string,Notesone> Notes = 1;\n    double Rate  = 2;\n" + kEnd + "\n}\n" +
         "message Root{\n    Proto Proto = 1;\n    Our Our = 2;\n    Bag Bag = 3;\n" + kEnd + "\n}\n" + "\n";
-    EXPECT_EQ(Read(dir / "proto" / "protobuf.proto"), proto3);
+    EXPECT_EQ(farsail::testing::ReadBytes(dir / "proto" / "protobuf.proto"), proto3);
     // The client member texts of a list and of a map without children.
     EXPECT_NE(items->ClassStr().find("TreeList<TreeData::Itemsone>> _Items"), std::string::npos);
     EXPECT_NE(our->tran().childs[2]->ClassStr().find("OrderedMap<std::string, std::string>> _Notes"),
@@ -563,8 +557,8 @@ TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
                                 "\" --out \"" + out.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path gen = out / "data" / "generated";
-    const auto statics = [&] { return Read(gen / "ProtoCenter_routes.gen.cpp"); };
-    const std::string rows = Read(gen / "TreeNodes.gen.cpp");
+    const auto statics = [&] { return farsail::testing::ReadBytes(gen / "ProtoCenter_routes.gen.cpp"); };
+    const std::string rows = farsail::testing::ReadBytes(gen / "TreeNodes.gen.cpp");
     EXPECT_NE(rows.find("{\"Root_Our_Temp_Id\", TreeKind::Int, false, 384, nullptr},\n"
                         "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n"
                         "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},"),
@@ -575,7 +569,7 @@ TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
               std::string::npos)
         << statics();
     EXPECT_NE(statics().find("Build(farsail::RequestRouteRows()[1], std::move(callback), &keys);"), std::string::npos);
-    const std::string branch = Read(gen / "AllValueData_CallServerByKey.gen.cpp");
+    const std::string branch = farsail::testing::ReadBytes(gen / "AllValueData_CallServerByKey.gen.cpp");
     EXPECT_NE(branch.find("case 1024:\n            ProtoCenter::Bag_Open(std::move(callback), keys);"), std::string::npos);
     EXPECT_NE(branch.find("case 1152:\n            ProtoCenter::Bag_Shut(std::move(callback), keys);"), std::string::npos);
     // A schema without request records: every builder logs and sends nothing.

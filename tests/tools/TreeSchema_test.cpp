@@ -1,3 +1,4 @@
+#include "common/GeneratorRun.h"
 #include "tools/TreeSchema.h"
 
 #include <gtest/gtest.h>
@@ -69,13 +70,6 @@ void Write(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Fixture {
     std::map<std::string, std::string> files = {
         {"classes.txt", kClasses}, {"nodes.txt", kNodes}, {"protocol.txt", kProtocol}};
@@ -92,7 +86,7 @@ std::string GeneratorCheck(const fs::path& dir, const TempDir& scratch) {
     std::string command = "python3 \"" + (kSchemaDir / "generate_tree.py").string() +
                           "\" --check --schema \"" + dir.string() + "\" 2> \"" + errors.string() + "\"";
     int rc = std::system(command.c_str());
-    std::string text = Read(errors);
+    std::string text = farsail::testing::ReadBytes(errors);
     return rc == 0 ? "" : (text.empty() ? "failed without a message" : text);
 }
 
@@ -354,8 +348,8 @@ TEST(TreeGenerator, SameSchemaGivesByteIdenticalFiles) {
     for (const auto& entry : fs::directory_iterator(a / "data/generated")) {
         ++files;
         std::string name = entry.path().filename().string();
-        std::string text = Read(entry.path());
-        EXPECT_EQ(text, Read(b / "data/generated" / name)) << name;
+        std::string text = farsail::testing::ReadBytes(entry.path());
+        EXPECT_EQ(text, farsail::testing::ReadBytes(b / "data/generated" / name)) << name;
         EXPECT_EQ(text.rfind("// generated, do not edit", 0), 0u) << name;
         EXPECT_TRUE(name.ends_with(".gen.h") || name.ends_with(".gen.cpp")) << name;
     }

@@ -65,7 +65,7 @@ ActivityTask::ServerTasks ServerTasks(const std::string& json) {
 }
 
 template <typename RowMap>
-std::vector<int32_t> Keys(const RowMap& rows) {
+std::vector<int32_t> KeysOf(const RowMap& rows) {
     std::vector<int32_t> keys;
     for (const auto& [key, row] : rows) {
         keys.push_back(key);
@@ -99,7 +99,7 @@ TEST_F(ActivityTaskTest, GetTaskItemsShowsTheCurrentTaskOfTheChain) {
     for (const Case& c : cases) {
         lookups.Own(30, c.held);
         auto rows = ActivityTask::Instance().GetTaskItems(0, tasks, nullptr, c.buyState, "red");
-        ASSERT_EQ(Keys(rows), std::vector<int32_t>{2}) << c.buyState;
+        ASSERT_EQ(KeysOf(rows), std::vector<int32_t>{2}) << c.buyState;
         const TaskItem& row = *rows.at(2);
         EXPECT_EQ(row.CurId, c.id) << c.buyState << " held " << c.held;
         EXPECT_EQ(row.ConditionCurNum, c.cur) << c.buyState << " held " << c.held;
@@ -143,7 +143,7 @@ TEST_F(ActivityTaskTest, GetTaskItemsOrdersRowsByStateAndFiltersBySubType) {
     };
     for (const Case& c : cases) {
         auto rows = ActivityTask::Instance().GetTaskItems(c.sType, tasks, nullptr, "0001", "");
-        EXPECT_EQ(Keys(rows), c.order) << "sub-type " << c.sType;
+        EXPECT_EQ(KeysOf(rows), c.order) << "sub-type " << c.sType;
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(ActivityTaskTest, GetTaskItemsByGroupChoosesTheFirstUnfinishedGroup) {
             states.push_back(row->State);
             EXPECT_FALSE(row->Condition.has_value()) << "not set by the group list";
         }
-        EXPECT_EQ(Keys(rows), c.order) << c.buyState;
+        EXPECT_EQ(KeysOf(rows), c.order) << c.buyState;
         EXPECT_EQ(states, c.states) << c.buyState;
     }
     EXPECT_TRUE(ActivityTask::Instance().GetTaskItemsByGroup(ActivityTask::Tasks{}, nullptr, "", "").empty());
@@ -203,7 +203,7 @@ TEST_F(ActivityTaskTest, PreViewTaskItemsShowsTheWholeChain) {
     };
     for (const Case& c : cases) {
         auto rows = ActivityTask::Instance().PreViewTaskItems(2, *c.tasks, nullptr, c.buyState);
-        ASSERT_EQ(Keys(rows), (std::vector<int32_t>{10, 11, 12})) << c.buyState;
+        ASSERT_EQ(KeysOf(rows), (std::vector<int32_t>{10, 11, 12})) << c.buyState;
         std::vector<int64_t> cur;
         std::vector<int32_t> states;
         for (const auto& [id, row] : rows) {
@@ -244,7 +244,7 @@ TEST_F(ActivityTaskTest, GetServerTaskItemsReadsTheServerMapAndHeldItems) {
     };
     for (const Case& c : cases) {
         auto rows = ActivityTask::Instance().GetServerTaskItems(c.sType, tasks);
-        EXPECT_EQ(Keys(rows), c.ids) << "sub-type " << c.sType;
+        EXPECT_EQ(KeysOf(rows), c.ids) << "sub-type " << c.sType;
         std::vector<int32_t> remain;
         size_t i = 0;
         for (const auto& [id, row] : rows) {

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "common/FakeClock.h"
 #include "features/badges/ActivityBadgesFixture.h"
 
 namespace farsail::testing {
 namespace {
 
-constexpr int64_t kHour = 3600;
+using farsail::testing::kHour;
 
 class RechargeBadgesTest : public ActivityBadgesTest {
 protected:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FakeClock.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "features/badges/ActivityBadgesFixture.h"
 #include "features/badges/AutoActiveRedPoint.h"
@@ -11,7 +12,7 @@
 namespace farsail::testing {
 namespace {
 
-constexpr int64_t kHour = 3600;
+using farsail::testing::kHour;
 using ShowType = AutoActiveRedPoint::AwardShowType;
 
 TEST_F(ActivityBadgesTest, SignInNormalisesTheSignCountIntoTheModel) {

@@ -1,3 +1,4 @@
+#include "common/FakeClock.h"
 #include "features/badges/AutoActiveRedPoint.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace farsail::testing {
 namespace {
 
-constexpr int64_t kHour = 3600;
+using farsail::testing::kHour;
 
 TEST_F(ActivityBadgesTest, FreeBuyOpensOncePerGameDayWhileRoundsAreLeft) {
     TypeRow(4, {{"ShowType", "2"}});

@@ -13,8 +13,6 @@
 namespace {
 
 using Tree = HotRote::Tree;
-constexpr auto Count = farsail::testing::BadgeCount;
-constexpr auto Preset = farsail::testing::PresetBadge;
 
 class ItemBadgeTest : public ::testing::Test {
 protected:
@@ -77,9 +75,9 @@ TEST_F(ItemHeroStarTest, TopStarMaxStarAndUpStarRules) {
         }
         hero->Star(c.star);
         hero->StarIndex(c.starIndex);
-        Preset(rote().HeroTree, {"1001", "4"}, 7);
+        farsail::testing::PresetBadge(rote().HeroTree, {"1001", "4"}, 7);
         rote().CheckOneHeroStar("1001", hero);
-        EXPECT_EQ(Count(rote().HeroTree, {"1001", "4"}), c.badge) << c.what;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), c.badge) << c.what;
     }
 }
 
@@ -88,24 +86,24 @@ TEST_F(ItemHeroStarTest, UnchangedResultOutsideTheLineUpIsNotWritten) {
     hero->Star(3);
     lookups.Own(9001, 10);
     rote().CheckOneHeroStar("1001", hero);
-    ASSERT_EQ(Count(rote().HeroTree, {"1001", "4"}), 1);
-    Preset(rote().HeroTree, {"1001", "4"}, 7);
+    ASSERT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 1);
+    farsail::testing::PresetBadge(rote().HeroTree, {"1001", "4"}, 7);
     rote().CheckOneHeroStar("1001", hero);
-    EXPECT_EQ(Count(rote().HeroTree, {"1001", "4"}), 7);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 7);
     lookups.Own(9001, 0);
     rote().CheckAllHeroStar();
-    EXPECT_EQ(Count(rote().HeroTree, {"1001", "4"}), 0) << "a changed result is written";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 0) << "a changed result is written";
 }
 
 TEST_F(ItemHeroStarTest, MissingRowsLeaveTheBadge) {
-    Preset(rote().HeroTree, {"1001", "4"}, 7);
+    farsail::testing::PresetBadge(rote().HeroTree, {"1001", "4"}, 7);
     hero->Star(9);  // no hero_up_star row
     rote().CheckOneHeroStar("1001", hero);
     hero->Star(2);
     hero->Qua(8);  // no hero_quality row
     rote().CheckOneHeroStar("1001", hero);
     rote().CheckOneHeroStar("1001", nullptr);
-    EXPECT_EQ(Count(rote().HeroTree, {"1001", "4"}), 7);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 7);
 }
 
 TEST_F(ItemBadgeTest, DrawBadgeRisesOnlyWhenTheCountReachesTheNeed) {
@@ -117,15 +115,15 @@ TEST_F(ItemBadgeTest, DrawBadgeRisesOnlyWhenTheCountReachesTheNeed) {
     } steps[] = {{8, 0}, {12, 1}, {15, 0}, {5, 0}, {11, 1}};
     for (const Case& s : steps) {
         lookups.Own(501, s.count);
-        Preset(rote().DrawTree, {"7"}, 0);
+        farsail::testing::PresetBadge(rote().DrawTree, {"7"}, 0);
         rote().CheckDrawTreeOne(7);
-        EXPECT_EQ(Count(rote().DrawTree, {"7"}), s.badge) << s.count;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().DrawTree, {"7"}), s.badge) << s.count;
         EXPECT_EQ(rote().oldDrawTreeData->at(7), s.count);
     }
     lookups.Own(501, 0);
-    Preset(rote().DrawTree, {"7"}, 1);
+    farsail::testing::PresetBadge(rote().DrawTree, {"7"}, 1);
     rote().CheckDrawTreeOne(7);
-    EXPECT_EQ(Count(rote().DrawTree, {"7"}), 1) << "never lowered here";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().DrawTree, {"7"}), 1) << "never lowered here";
 }
 
 TEST_F(ItemBadgeTest, FirstDrawCheckAfterStartRaisesReachedDraws) {
@@ -135,8 +133,8 @@ TEST_F(ItemBadgeTest, FirstDrawCheckAfterStartRaisesReachedDraws) {
     lookups.Own(501, 10);
     lookups.Own(502, 9);
     rote().HotInit();
-    EXPECT_EQ(Count(rote().DrawTree, {"7"}), 1);
-    EXPECT_EQ(Count(rote().DrawTree, {"8"}), 0);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().DrawTree, {"7"}), 1);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().DrawTree, {"8"}), 0);
     EXPECT_EQ(rote().oldDrawTreeData->count(9), 0u) << "a draw without a ten-draw entry";
 }
 
@@ -169,14 +167,14 @@ TEST_F(ItemBadgeTest, PlayAwardBadge) {
         if (c.lock66Closed) {
             Close(66);
         }
-        Preset(rote().PlayTree, {"0"}, 5);
+        farsail::testing::PresetBadge(rote().PlayTree, {"0"}, 5);
         rote().CheckAwardPlayTree();
-        EXPECT_EQ(Count(rote().PlayTree, {"0"}), c.badge) << c.s1 << c.s2 << c.s3;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().PlayTree, {"0"}), c.badge) << c.s1 << c.s2 << c.s3;
     }
     Close(42);
-    Preset(rote().PlayTree, {"0"}, 5);
+    farsail::testing::PresetBadge(rote().PlayTree, {"0"}, 5);
     rote().CheckAwardPlayTree();
-    EXPECT_EQ(Count(rote().PlayTree, {"0"}), 5) << "play awards locked";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().PlayTree, {"0"}), 5) << "play awards locked";
 }
 
 TEST_F(ItemBadgeTest, HandbookTotalsFollowTheBag) {
@@ -191,13 +189,13 @@ TEST_F(ItemBadgeTest, HandbookTotalsFollowTheBag) {
     const std::pair<const char*, const char*> nodes[] = {{"1", "61"}, {"2", "62"}, {"3", "63"}, {"3", "64"}};
     const int32_t first[] = {1, 0, 0, 1};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Count(rote().PicExploreTree, {nodes[i].first, nodes[i].second}), first[i]) << nodes[i].second;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().PicExploreTree, {nodes[i].first, nodes[i].second}), first[i]) << nodes[i].second;
     }
     lookups.Own(64, 0);
     Close(31);  // no gate applies to the totals
     rote().CheckPicTotal();
-    EXPECT_EQ(Count(rote().PicExploreTree, {"3", "64"}), 0);
-    EXPECT_EQ(Count(rote().PicExploreTree, {"1", "61"}), 1);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().PicExploreTree, {"3", "64"}), 0);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().PicExploreTree, {"1", "61"}), 1);
 }
 
 }  // namespace

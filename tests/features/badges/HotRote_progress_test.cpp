@@ -17,9 +17,7 @@
 namespace {
 
 using Tree = HotRote::Tree;
-constexpr auto Count = farsail::testing::BadgeCount;
-constexpr auto Preset = farsail::testing::PresetBadge;
-constexpr int64_t kNow = 1700000000;
+using farsail::testing::kNow;
 
 class ProgressBadgeTest : public ::testing::Test {
 protected:
@@ -57,13 +55,13 @@ TEST_F(ProgressBadgeTest, LevelChaptersTakeTheirHighestSectionBelowTheCurrent) {
     };
     for (const Case& c : cases) {
         for (const char* chapter : {"1", "2", "3"}) {
-            Preset(rote().LevelTree, {chapter}, 5);
+            farsail::testing::PresetBadge(rote().LevelTree, {chapter}, 5);
         }
         Our()->Level()->SectionId(c.sectionId);
         Our()->Level()->GetSectionId(c.claimed);
         rote().CheckLevelTree();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(Count(rote().LevelTree, {std::to_string(i + 1)}), c.chapters[i])
+            EXPECT_EQ(farsail::testing::BadgeCount(rote().LevelTree, {std::to_string(i + 1)}), c.chapters[i])
                 << c.sectionId << "/" << c.claimed << " chapter " << i + 1;
         }
     }
@@ -94,17 +92,17 @@ TEST_F(ProgressBadgeTest, PayTiersRaiseOnTheFirstReachedUnclaimed) {
         {98, "0110", 1},
     };
     for (const Case& c : cases) {
-        Preset(rote().PayTree, {"0"}, 0);
+        farsail::testing::PresetBadge(rote().PayTree, {"0"}, 0);
         Our()->Role()->RechargeValue(c.recharged);
         Our()->Recharge()->AwardLevel(c.state);
         rote().CheckPay();
-        EXPECT_EQ(Count(rote().PayTree, {"0"}), c.badge) << c.recharged << " " << c.state;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().PayTree, {"0"}), c.badge) << c.recharged << " " << c.state;
     }
     Our()->Recharge()->AwardLevel("011");
     Our()->Role()->RechargeValue(40);
-    Preset(rote().PayTree, {"0"}, 1);
+    farsail::testing::PresetBadge(rote().PayTree, {"0"}, 1);
     rote().CheckPay();
-    EXPECT_EQ(Count(rote().PayTree, {"0"}), 1) << "the check only raises";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().PayTree, {"0"}), 1) << "the check only raises";
 }
 
 TEST_F(ProgressBadgeTest, MalformedPayTiersAreSkippedKeepingPositions) {
@@ -116,11 +114,11 @@ TEST_F(ProgressBadgeTest, MalformedPayTiersAreSkippedKeepingPositions) {
     rote().HotInit();
     Our()->Role()->RechargeValue(10);
     for (const char* state : {"0110", "0001"}) {
-        Preset(rote().PayTree, {"0"}, 0);
+        farsail::testing::PresetBadge(rote().PayTree, {"0"}, 0);
         Our()->Recharge()->AwardLevel(state);
         rote().CheckPay();
         // Only tier 3 can be read; its state is character 3.
-        EXPECT_EQ(Count(rote().PayTree, {"0"}), state[3] == '0' ? 1 : 0) << state;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().PayTree, {"0"}), state[3] == '0' ? 1 : 0) << state;
     }
 }
 
@@ -150,34 +148,34 @@ TEST_F(ProgressBadgeTest, AllowancesLeftLightTheirBadges) {
     } fights[] = {{2, 0, 1}, {3, 0, 0}, {3, 1, 1}, {4, 0, 0}};
     for (const FightCase& c : fights) {
         used->Num(c.used);
-        Preset(rote().AutoFightTree, {"0"}, c.preset);
+        farsail::testing::PresetBadge(rote().AutoFightTree, {"0"}, c.preset);
         rote().CheckAutoFight();
-        EXPECT_EQ(Count(rote().AutoFightTree, {"0"}), c.badge) << "used " << c.used;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().AutoFightTree, {"0"}), c.badge) << "used " << c.used;
     }
 
     // Arena total 3 + 1 + 1 (VIP) = 5.
     for (auto [passive, badge] : std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {5, 0}, {0, 1}}) {
         Our()->Temp1()->PvpTem()->PvpPassive()->Times(passive);
         rote().CheckSport();
-        EXPECT_EQ(Count(rote().SportTree, {"0"}), badge) << "passive " << passive;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().SportTree, {"0"}), badge) << "passive " << passive;
     }
     for (auto [awarded, badge] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {3, 0}, {2, 1}}) {
         Our()->LadderRace()->AwardTimes(awarded);
         rote().CheckLadder();
-        EXPECT_EQ(Count(rote().LadderTree, {"0"}), badge) << "ladder " << awarded;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().LadderTree, {"0"}), badge) << "ladder " << awarded;
     }
     rote().CheckEptShip();
-    EXPECT_EQ(Count(rote().EptShipTree, {"0"}), 1) << "no times used yet";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().EptShipTree, {"0"}), 1) << "no times used yet";
     auto explore = std::make_shared<TreeData::ExploreDataDicone>();
     explore->Key(6);
     explore->Times(3);
     explore->ExtraTimes(1);
     lookups.root->All()->Explore()->ExploreDataDic()->Put("6", explore);
     rote().CheckEptShip();
-    EXPECT_EQ(Count(rote().EptShipTree, {"0"}), 0) << "2 + 1 extra all used";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().EptShipTree, {"0"}), 0) << "2 + 1 extra all used";
     explore->ExtraTimes(2);
     rote().CheckEptShip();
-    EXPECT_EQ(Count(rote().EptShipTree, {"0"}), 1);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().EptShipTree, {"0"}), 1);
 }
 
 TEST_F(ProgressBadgeTest, ClosedGatesLeaveTheirBadges) {
@@ -212,18 +210,18 @@ TEST_F(ProgressBadgeTest, ClosedGatesLeaveTheirBadges) {
         {24, [] { rote().CheckDrawTree(); }, &HotRote::DrawTree, "7"},
     };
     for (const Case& c : cases) {
-        Preset(rote().*c.root, {c.child}, 0);
+        farsail::testing::PresetBadge(rote().*c.root, {c.child}, 0);
         c.check();
-        EXPECT_EQ(Count(rote().*c.root, {c.child}), 1) << "open gate " << c.unlock;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().*c.root, {c.child}), 1) << "open gate " << c.unlock;
         rote().oldDrawTreeData->clear();
     }
     for (const Case& c : cases) {
         lookups.AddRowOf<Table::unlock>(c.unlock, {{"OpenCondition1", "1_100_50"}});
     }
     for (const Case& c : cases) {
-        Preset(rote().*c.root, {c.child}, 0);
+        farsail::testing::PresetBadge(rote().*c.root, {c.child}, 0);
         c.check();
-        EXPECT_EQ(Count(rote().*c.root, {c.child}), 0) << "closed gate " << c.unlock;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().*c.root, {c.child}), 0) << "closed gate " << c.unlock;
     }
 }
 
@@ -238,18 +236,18 @@ TEST_F(ProgressBadgeTest, HeroExamTasksByPosition) {
     add(kNow + 5);   // running
     add(0);          // not sent
     for (const char* child : {"0", "1", "2", "3", "4"}) {
-        Preset(rote().HeroExamTree, {child}, 7);
+        farsail::testing::PresetBadge(rote().HeroExamTree, {child}, 7);
     }
     rote().CheckHeroExam();
     const int32_t expected[] = {1, 0, 0, 7, 7};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Count(rote().HeroExamTree, {std::to_string(i)}), expected[i]) << i;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroExamTree, {std::to_string(i)}), expected[i]) << i;
     }
     for (int i = 0; i < 3; ++i) {
         add(kNow - 1);
     }
     rote().CheckHeroExam();
-    EXPECT_EQ(Count(rote().HeroExamTree, {"4"}), 1) << "a sixth task has no node and is passed over";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroExamTree, {"4"}), 1) << "a sixth task has no node and is passed over";
 }
 
 TEST_F(ProgressBadgeTest, SeaAidFollowsRunningEvents) {
@@ -265,10 +263,10 @@ TEST_F(ProgressBadgeTest, SeaAidFollowsRunningEvents) {
     add(kNow + 1, kNow + 100);  // not begun
     add(kNow - 100, kNow);      // ended now
     rote().CheckAide();
-    EXPECT_EQ(Count(rote().AutoAidtTree, {"0"}), 0);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().AutoAidtTree, {"0"}), 0);
     add(kNow, kNow + 1);
     rote().CheckAide();
-    EXPECT_EQ(Count(rote().AutoAidtTree, {"0"}), 1);
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().AutoAidtTree, {"0"}), 1);
 }
 
 TEST_F(ProgressBadgeTest, PiecesCombineOnlyForHeroesAndPetsNotOwned) {
@@ -299,18 +297,18 @@ TEST_F(ProgressBadgeTest, PiecesCombineOnlyForHeroesAndPetsNotOwned) {
     auto pet = std::make_shared<TreeData::Petsone>();
     Our()->Item()->Pets()->Put("31", pet);
     rote().HotInit();
-    Preset(rote().BagTree, {"0", "3", "707"}, 4);
+    farsail::testing::PresetBadge(rote().BagTree, {"0", "3", "707"}, 4);
     rote().CheckBagPiece(0);
     const std::pair<int32_t, int32_t> expected[] = {{701, 0}, {702, 1}, {703, 0}, {704, 1},
                                                     {705, 0}, {706, 1}, {707, 4}};
     for (size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(Count(rote().BagTree, {"0", std::to_string(rows[i].type), std::to_string(rows[i].id)}),
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().BagTree, {"0", std::to_string(rows[i].type), std::to_string(rows[i].id)}),
                   expected[i].second)
             << rows[i].id;
     }
     lookups.Own(702, 9);
     rote().CheckBagPiece(702);
-    EXPECT_EQ(Count(rote().BagTree, {"0", "1", "702"}), 0) << "one piece short";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().BagTree, {"0", "1", "702"}), 0) << "one piece short";
     EXPECT_NO_THROW(rote().CheckBagPiece(999)) << "an unknown piece";
 }
 
@@ -333,9 +331,9 @@ TEST_F(ProgressBadgeTest, GiftBadgeIsWrittenOnRiseAndOnZero) {
     };
     for (const Case& c : cases) {
         lookups.Own(801, c.count);
-        Preset(rote().BagTree, {"1", "801"}, c.preset);
+        farsail::testing::PresetBadge(rote().BagTree, {"1", "801"}, c.preset);
         rote().CheckBagGift(801);
-        EXPECT_EQ(Count(rote().BagTree, {"1", "801"}), c.badge) << c.count;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().BagTree, {"1", "801"}), c.badge) << c.count;
     }
     lookups.Own(802, 3);
     rote().CheckBagGift(0);

@@ -17,7 +17,7 @@
 namespace {
 
 using Tree = HotRote::Tree;
-constexpr int64_t kNow = 1700000000;
+using farsail::testing::kNow;
 
 template <typename Entry, typename List>
 void Push(const std::shared_ptr<List>& list, const std::string& key) {

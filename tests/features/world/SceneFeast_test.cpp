@@ -33,7 +33,7 @@ namespace farsail::testing {
 namespace {
 
 using engine::SceneObject;
-constexpr int64_t kNow = 1700000000;
+using farsail::testing::kNow;
 constexpr int64_t kMe = 7;
 constexpr int64_t kHost = 9;
 

@@ -17,7 +17,7 @@ namespace farsail::testing {
 namespace {
 
 using Phase = tableMenu::union_war_time;
-constexpr int64_t kNow = 1700000000;
+using farsail::testing::kNow;
 
 class UnionPhaseTest : public EngineFixture {
 protected:

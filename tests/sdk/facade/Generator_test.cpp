@@ -50,7 +50,7 @@ TEST_F(SdkGenerator, SameSchemaGivesByteIdenticalOutput) {
     ASSERT_EQ(RunGenerator(SchemaFolder(), root / "a"), 0);
     ASSERT_EQ(RunGenerator(SchemaFolder(), root / "b"), 0);
     auto a = ReadFolder(root / "a" / "sdk");
-    EXPECT_EQ(a.size(), 5u);
+    EXPECT_EQ(a.size(), 8u);
     EXPECT_EQ(a, ReadFolder(root / "b" / "sdk"));
     for (const auto& [name, text] : a) EXPECT_EQ(text.rfind("// generated, do not edit", 0), 0u) << name;
 }

@@ -17,12 +17,7 @@ using farsail::engine::LogLevel;
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;
 
-void ExpectColor(Color actual, Color expected, const std::string& what) {
-    EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
-    EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
-    EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
-    EXPECT_FLOAT_EQ(actual.a, expected.a) << what;
-}
+using farsail::testing::ExpectColor;
 
 // The flag images are not in any bundle here: the loader's "找不到图片:" line names
 // exactly the image each layer asked for.

@@ -26,12 +26,7 @@ using farsail::engine::Transform;
 using farsail::engine::ui::Image;
 using farsail::engine::ui::Outline;
 
-void ExpectColor(Color actual, Color expected, const std::string& what) {
-    EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
-    EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
-    EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
-    EXPECT_FLOAT_EQ(actual.a, expected.a) << what;
-}
+using farsail::testing::ExpectColor;
 
 class TranToolGrey : public farsail::testing::UiFixture {
 protected:

@@ -37,7 +37,7 @@ public:
     void OnWillRenderObject(Camera& camera) override { cameras.push_back(camera.Name()); }
 };
 
-class Drawer : public GuiBehaviour {
+class GuiDrawer : public GuiBehaviour {
 public:
     Ref<Texture2D> texture;
     void OnGUI() override { Gui::Get().DrawTexture({1, 2, 3, 4}, texture.Get()); }
@@ -85,7 +85,7 @@ TEST_F(RenderingTest, RenderPhaseRunsHooksPerEnabledCamera) {
     hidden->Owner()->GetComponent<MeshRenderer>()->SetEnabled(false);
 
     auto* tex = NewAsset<Texture2D>("tex", 2, 2);
-    Drawer* drawer = Make("gui")->AddComponent<Drawer>();
+    GuiDrawer* drawer = Make("gui")->AddComponent<GuiDrawer>();
     drawer->texture = tex;
 
     RunFrames(1);
