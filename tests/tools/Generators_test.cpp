@@ -642,7 +642,8 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
                        "128 Our node replace Our\n256 Our.Temp node replace Temp\n384 Our.Temp.Id int int\n"
                        "512 Our.Hero node replace Hero\n640 Our.Hero.Id int int\n");
     write("protocol.txt", "@count 2\n1024 Bag/Open\n1152 Bag/Shut\n");
-    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\nBag/Shut\n");
+    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\n"
+                        "  Time long -1280\nBag/Shut\n");
     const fs::path generator = fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree" / "generate_tree.py";
     const std::string command = "python3 \"" + generator.string() + "\" --schema \"" + schemaDir.path().string() +
                                 "\" --out \"" + out.path().string() + "\"";
@@ -652,7 +653,8 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
     const std::string rows = statics();
     EXPECT_NE(rows.find("{\"Root_Our_Temp_Id\", TreeKind::Int, false, 384, nullptr},\n"
                         "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n"
-                        "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},"),
+                        "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},\n"
+                        "    {\"Time\", TreeKind::Long, false, -1280, nullptr},\n};"),
               std::string::npos)
         << rows;
     EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
@@ -679,7 +681,8 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
         }
         EXPECT_NE(Read(dir / "api" / "Bag.go")
                       .find("type BagOpenRequest struct {\r\n\tRoot_Our_Temp_Id int // RootData_Our_Temp_Id\n"
-                            "\tKey int // Keys_Key\n\tRoot_Our_Hero_Id int // RootData_Our_Hero_Id\n}"),
+                            "\tKey int // Keys_Key\n\tRoot_Our_Hero_Id int // RootData_Our_Hero_Id\n"
+                            "\tTime int64 // Time\n}"),
                   std::string::npos)
             << Read(dir / "api" / "Bag.go");
     }
