@@ -6,11 +6,13 @@ them (see validate()), and only when they are sound writes:
 
   data/generated/TreeData.gen.h          every record class, declared in full
   data/generated/TreeData_<n>.gen.cpp    constructors and member tables, split in chunks
-  data/generated/TreeNodes.gen.h/.cpp    the value node table, the protocol key table and the
-                                         request records of the routes (members and sources)
+  data/generated/TreeNodes.gen.h/.cpp    the value node table and the protocol key table
   data/generated/AllValueData_*.gen.*    the node key accessors of AllValueData (switches over the
                                          constant keys) and the walkers from the root they use
   data/generated/ValueHandlers*.gen.cpp  the value handler of every value node, by its rule, in tree order
+  data/generated/ProtoCenter_routes.gen.* the request records of the routes (members and sources) and
+                                         the request builders of ProtoCenter, one per route
+  data/generated/AllValueData_CallServerByKey.gen.cpp  the branch from protocol key to request builder
 
 A file whose text is unchanged is not rewritten, so a rebuild touches nothing.
 The same input always gives byte-identical output.
@@ -277,6 +279,14 @@ def validate_routes(routes, counts, nodes, protocol):
                 errors.append(f"{at}: unknown type '{m['type']}'")
                 continue
             check_member_source(m, at, by_path, by_key, protocol_keys, errors)
+        # The tools name a member read from a node by the node's name (member_names): the
+        # route data must say the same, unless the record names those members by their paths.
+        ends = [m["source"].rsplit(".", 1)[-1] for m in r["members"] if reads_node_path(m)]
+        if len(ends) == len(set(ends)):
+            for m in r["members"]:
+                if reads_node_path(m) and m["name"] != m["source"].rsplit(".", 1)[-1]:
+                    errors.append(f"routes.txt:{m['line']}: {r['route']} member {m['name']}: a member read from "
+                                  f"a node is named like the node ({m['source'].rsplit('.', 1)[-1]})")
     for r in protocol:
         if r["route"] not in seen:
             errors.append(f"routes.txt: no request record for the route {r['route']} of protocol.txt")
@@ -440,6 +450,16 @@ def validate(classes, nodes, counts, protocol, proto_count):
         routes.setdefault(row["key"], row["route"])
     if proto_count is not None and proto_count != len(protocol):
         errors.append(f"protocol.txt: {len(protocol)} protocol keys, the schema states {proto_count}")
+    # The tools walk the routes module by module (a route's segments but the last name its
+    # modules), so the builder order keeps the routes of each module together.
+    last_at = {}
+    for i, r in enumerate(protocol):
+        parts = r["route"].split("/")[:-1]
+        for n in range(1, len(parts) + 1):
+            module = "/".join(parts[:n])
+            if module in last_at and last_at[module] != i - 1:
+                errors.append(f"protocol.txt:{r['line']}: {r['route']}: apart from the other routes of {module}")
+            last_at[module] = i
     return errors
 
 
@@ -667,15 +687,22 @@ def generate_handlers(nodes):
 PROTO_FILES = ["ProtoCenter_routes.gen.h", "ProtoCenter_routes.gen.cpp", "AllValueData_CallServerByKey.gen.cpp"]
 
 
+def reads_node_path(m):
+    """A member read from a node named by its path (not the key list, not a bare node key)."""
+    return m["source"] != KEY_LIST and not re.fullmatch(r"-?\d+", m["source"])
+
+
 def member_names(members):
-    """The JSON names of a record's members: as the route data names them, unless two members read
-    nodes whose paths end in the same segment; then every member read from a node is named by its
-    path with '.' replaced by '_' and a leading "Root" (Our.Temp.Id -> Root_Our_Temp_Id)."""
-    ends = [m["source"].rsplit(".", 1)[-1] for m in members if m["source"] != KEY_LIST and "key" in m]
+    """The JSON names of a record's members, the rule the server's Go structs follow too
+    (farsail-treetool): a member read from a node path is named by the path's last segment
+    (its name in the route data), unless two such members end in the same segment; then each
+    of them is named by its path with '.' replaced by '_' and a leading "Root"
+    (Our.Temp.Id -> Root_Our_Temp_Id). A key list member and the key-only member keep their
+    names."""
+    ends = [m["source"].rsplit(".", 1)[-1] for m in members if reads_node_path(m)]
     if len(ends) == len(set(ends)):
         return [m["name"] for m in members]
-    return [m["name"] if m["source"] == KEY_LIST or "key" not in m else "Root_" + m["source"].replace(".", "_")
-            for m in members]
+    return ["Root_" + m["source"].replace(".", "_") if reads_node_path(m) else m["name"] for m in members]
 
 
 def builder_name(route):
@@ -683,19 +710,41 @@ def builder_name(route):
     return route.replace("/", "_")
 
 
+# The request-builder family is also written by the tool target (farsail-treetool --builders),
+# byte for byte the same; the tool's test compares the two.
+PROTO_BANNER = banner("schema/tree/generate_tree.py or farsail-treetool", "schema/tree/*.txt")
+
+
 def generate_proto_center(protocol, routes):
-    """One static request builder of ProtoCenter per route of protocol.txt, in protocol order, and the
-    branch of AllValueData::CallServerByKey from each protocol key to its builder. A builder whose route
-    has its record in routes.txt calls the one table-driven builder (ProtoCenter::Build) on its row of
-    RequestRouteRows(); a route without a record yet logs that and sends nothing (ProtoCenter::NoRecord)."""
+    """The request records of the routes (RequestRouteRows(), in routes.txt order, members named by
+    member_names), one static request builder of ProtoCenter per route of protocol.txt, in protocol
+    order, and the branch of AllValueData::CallServerByKey from each protocol key to its builder. A
+    builder whose route has its record calls the one table-driven builder (ProtoCenter::Build) on its
+    row; a route without a record yet logs that and sends nothing (ProtoCenter::NoRecord)."""
     row_of = {r["route"]: i for i, r in enumerate(routes)}
-    h = [BANNER, "// The request builders of ProtoCenter, one per route; included inside the class (public).\n",
+    h = [PROTO_BANNER, "// The request builders of ProtoCenter, one per route; included inside the class (public).\n",
          "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"]
     for p in protocol:
         h.append(f"static void {builder_name(p['route'])}(std::function<void()> callback = {{}}, "
                  "const std::vector<std::int32_t>& keys = {});\n")
     files = {"ProtoCenter_routes.gen.h": "".join(h)}
-    c = [BANNER, '#include "data/ProtoCenter.h"\n\n#include <utility>\n\n']
+    c = [PROTO_BANNER, '#include "data/ProtoCenter.h"\n\n#include <utility>\n\n'
+         '#include "data/generated/TreeDataFwd.gen.h"\n\nnamespace farsail {\n\nnamespace {\n\n']
+    keys = {r["route"]: r["key"] for r in protocol}
+    for i, r in enumerate(routes):
+        if r["members"]:
+            c.append(f"const RequestMemberRow kMembers{i}[] = {{\n")
+            for m, name in zip(r["members"], member_names(r["members"])):
+                from_keys = "true" if m["source"] == KEY_LIST else "false"
+                target = f"&TreeMeta::Info<TreeData::{m['cls']}>" if m.get("cls") else "nullptr"
+                c.append(f'    {{"{name}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
+            c.append("};\n")
+    c.append("\nconst RequestRouteRow kRoutes[] = {\n")
+    for i, r in enumerate(routes):
+        span = f"kMembers{i}" if r["members"] else "{}"
+        c.append(f'    {{{keys[r["route"]]}, "{r["route"]}", {span}}},\n')
+    c.append("};\n\n}  // namespace\n\n"
+             "std::span<const RequestRouteRow> RequestRouteRows() { return kRoutes; }\n\n}  // namespace farsail\n\n")
     for p in protocol:
         name = builder_name(p["route"])
         if p["route"] in row_of:
@@ -705,7 +754,7 @@ def generate_proto_center(protocol, routes):
             c.append(f"void ProtoCenter::{name}(std::function<void()>, const std::vector<std::int32_t>&) {{\n"
                      f'    NoRecord("{p["route"]}");\n}}\n')
     files["ProtoCenter_routes.gen.cpp"] = "".join(c)
-    c = [BANNER, "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
+    c = [PROTO_BANNER, "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
          "// other key (node keys included) starts nothing.\n",
          '#include "data/AllValueData.h"\n#include "data/ProtoCenter.h"\n\n#include <utility>\n\n',
          "void AllValueData::CallServerByKey(std::int32_t hashcode, std::function<void()> callback,\n"
@@ -843,24 +892,9 @@ def generate(classes, nodes, protocol, routes):
     c.append("};\n\nconst ProtocolKeyRow kProtocol[] = {\n")
     for r in protocol:
         c.append(f'    {{{r["key"]}, "{r["route"]}"}},\n')
-    c.append("};\n\n")
-    keys = {r["route"]: r["key"] for r in protocol}
-    for i, r in enumerate(routes):
-        if r["members"]:
-            c.append(f"const RequestMemberRow kMembers{i}[] = {{\n")
-            for m, name in zip(r["members"], member_names(r["members"])):
-                from_keys = "true" if m["source"] == KEY_LIST else "false"
-                target = f"&TreeMeta::Info<TreeData::{m['cls']}>" if m.get("cls") else "nullptr"
-                c.append(f'    {{"{name}", TreeKind::{KIND_ENUM[m["type"]]}, {from_keys}, {m.get("key", 0)}, {target}}},\n')
-            c.append("};\n")
-    c.append("\nconst RequestRouteRow kRoutes[] = {\n")
-    for i, r in enumerate(routes):
-        span = f"kMembers{i}" if r["members"] else "{}"
-        c.append(f'    {{{keys[r["route"]]}, "{r["route"]}", {span}}},\n')
     c.append("};\n\n}  // namespace\n\n")
     c.append("std::span<const TreeNodeRow> TreeNodeRows() { return kNodes; }\n")
-    c.append("std::span<const ProtocolKeyRow> ProtocolKeyRows() { return kProtocol; }\n")
-    c.append("std::span<const RequestRouteRow> RequestRouteRows() { return kRoutes; }\n\n")
+    c.append("std::span<const ProtocolKeyRow> ProtocolKeyRows() { return kProtocol; }\n\n")
     c.append("std::span<const TreeClassInfo* const> TreeMeta::AllClasses() {\n")
     c.append("    static const TreeClassInfo* const kAll[] = {\n")
     c += [f"        &Info<{k.cpp()}>(),\n" for k in records]

@@ -1,10 +1,17 @@
 #pragma once
 // The fixed templates of the developer tools' generators: the text of one data-class
-// property, of a multi-way branch over keys, and the Go file that maps node keys to
-// tree paths. Text only; nothing here writes a file.
+// property, of a multi-way branch over keys, the Go file that maps node keys to tree
+// paths, and the pieces of the request-builder files (ProtoCenterCreate). Text only;
+// nothing here writes a file.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
+#include "tools/NodeTree.h"
 
 class ClassDemo {
 public:
@@ -29,4 +36,39 @@ public:
     static std::string GetSwitchFun(const std::string& inSwitch,
                                     const farsail::OrderedMap<std::string, std::string>& caseDatas,
                                     bool isHaveReturn, const std::string& defaultStr);
+
+    // ---- the request-builder files: the same C++ the build's generator writes
+    // (ProtoCenter_routes.gen.h, ProtoCenter_routes.gen.cpp, AllValueData_CallServerByKey.gen.cpp).
+
+    // The first line of the three files.
+    static const std::string ProtoBanner;
+    // The frame of ProtoCenter_routes.gen.cpp: "MEMBERROWS" takes the member rows of every
+    // record, "ROUTEROWS" the route rows, "BUILDERS" the builder definitions.
+    static const std::string ProtoScriptStr;
+    // The frame of ProtoCenter_routes.gen.h: "DECLARATIONS" takes the builder declarations.
+    static const std::string ProtoDeclareStr;
+    // The frame of AllValueData_CallServerByKey.gen.cpp: "BRANCH" takes the cases.
+    static const std::string CallServerByKeyStr;
+
+    // The pieces of one request builder.
+    struct ProtoFun {
+        std::string declaration;  // the static's declaration, one line
+        std::string members;      // the record's member rows; empty for a record without members
+        std::string route;        // the record's row of the route table
+        std::string builder;      // the static's definition: Build() on the record's row
+    };
+    // The builder of route `funName` (protocol key `protocolKey`) whose record is row `row`
+    // of the route table. `parameters`: node key text -> record, in record order; key "0" is
+    // the member read from the caller's key list (valueStr "keys.<member>"), a record whose
+    // valueStr does not start with "rootData." is a member read from a node key no node has.
+    // Members are named by ProtoCenterGo::MemberNames. A scalar type or a map without entry
+    // class that no request member can have is the error.
+    [[nodiscard]] static farsail::Result<ProtoFun> GetProtoFun(
+        const std::string& funName, std::int32_t protocolKey, std::size_t row,
+        const farsail::OrderedMap<std::string, UIFrame::ClassToolData>& parameters);
+    // The case of the protocol-key branch for one route.
+    static std::string GetCallServerCase(const std::string& protocolKey, const std::string& funName);
+    // `frame` with each marker's first occurrence after the previous insertion replaced, in order.
+    static std::string FillFrame(const std::string& frame,
+                                 std::initializer_list<std::pair<const char*, std::string>> parts);
 };

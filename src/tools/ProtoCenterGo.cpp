@@ -1,7 +1,8 @@
 #include "tools/ProtoCenterGo.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
+#include <set>
 
 #include "data/TreeJson.h"
 #include "tools/ProtoCenterCreate.h"
@@ -42,24 +43,18 @@ std::string Underscored(std::string path) {
     return TextTool::SetFirstToUpper(path);
 }
 
-// The entries with their member names: the last path segment, or, when two entries of the
-// map share it, every path with '.' replaced by '_' and its first letter upper-cased.
+// The entries with their member names (ProtoCenterGo::MemberNames).
 std::vector<std::pair<Entry, std::string>> Named(const farsail::OrderedMap<std::int32_t, std::string>& args) {
-    std::vector<std::pair<Entry, std::string>> out;
-    std::map<std::string, int> uses;
+    std::vector<Entry> entries;
+    std::vector<std::string> paths;
     for (const auto& [key, text] : args) {
-        Entry e = Split(key, text);
-        ++uses[LastSegment(e.path)];
-        out.emplace_back(e, LastSegment(e.path));
+        entries.push_back(Split(key, text));
+        paths.push_back(entries.back().path);
     }
-    bool shared = false;
-    for (const auto& [segment, count] : uses) {
-        shared |= count > 1;
-    }
-    if (shared) {
-        for (auto& [e, name] : out) {
-            name = Underscored(e.path);
-        }
+    const std::vector<std::string> names = ProtoCenterGo::MemberNames(paths);
+    std::vector<std::pair<Entry, std::string>> out;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        out.emplace_back(entries[i], names[i]);
     }
     return out;
 }
@@ -112,6 +107,29 @@ void WriteDatas(const farsail::OrderedMap<std::int32_t, std::string>& datas, std
 const std::string ProtoCenterGo::structFormatStr = "\r\ntype {0} struct {\r\n{1}}\r\n{2}";
 const std::string ProtoCenterGo::mapFormatStr =
     " func(m {0}) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n{1}\r\n    }\r\n}";
+
+std::vector<std::string> ProtoCenterGo::MemberNames(const std::vector<std::string>& paths) {
+    static const std::string kRoot = "rootData.";
+    const auto fromNode = [](const std::string& path) { return path.rfind(kRoot, 0) == 0; };
+    std::set<std::string> ends;
+    bool shared = false;
+    for (const std::string& path : paths) {
+        if (fromNode(path)) {
+            shared |= !ends.insert(LastSegment(path)).second;
+        }
+    }
+    std::vector<std::string> names;
+    for (const std::string& path : paths) {
+        if (shared && fromNode(path)) {
+            std::string name = "Root_" + path.substr(kRoot.size());
+            std::replace(name.begin(), name.end(), '.', '_');
+            names.push_back(std::move(name));
+        } else {
+            names.push_back(LastSegment(path));
+        }
+    }
+    return names;
+}
 
 std::string ProtoCenterGo::Field::GetClientType() const {
     if (FieldType == "模块") {
@@ -200,7 +218,7 @@ std::string ProtoCenterGo::IndexText(const std::vector<GoProtoData>& records, co
         {apiList, json});
 }
 
-farsail::Result<void> ProtoCenterGo::CreateToGo() {
+farsail::Result<farsail::OrderedMap<std::string, std::string>> ProtoCenterGo::GoFiles() {
     farsail::OrderedMap<std::string, std::string> services;
     std::string apiList;
     for (const GoProtoData& r : GoKeyValue) {
@@ -217,16 +235,31 @@ farsail::Result<void> ProtoCenterGo::CreateToGo() {
                    "\",Request: " + service + action + "Request{ }, Response: " + service + action +
                    "Response{ } }, \n";
     }
+    farsail::OrderedMap<std::string, std::string> files;
+    for (const auto& [service, text] : services) {
+        files.emplace(service + ".go", "package iproto_auto\n\nimport \"Korvel/Server/iproto\" \n" + text);
+    }
+    files.emplace("index.go", IndexText(GoKeyValue, apiList));
+    return files;
+}
+
+farsail::Result<void> ProtoCenterGo::WriteGoFiles(const farsail::OrderedMap<std::string, std::string>& files) {
     if (ProtoPath.empty()) {
         return farsail::Ok();
     }
     const std::filesystem::path folder(ProtoPath);
-    for (const auto& [service, text] : services) {
-        auto written = TextTool::WriteByUTF8((folder / (service + ".go")).string(),
-                                             "package iproto_auto\n\nimport \"Korvel/Server/iproto\" \n" + text);
-        if (!written) {
+    for (const auto& [name, text] : files) {
+        if (auto written = TextTool::WriteByUTF8((folder / name).string(), text); !written) {
             return written;
         }
     }
-    return TextTool::WriteByUTF8((folder / "index.go").string(), IndexText(GoKeyValue, apiList));
+    return farsail::Ok();
+}
+
+farsail::Result<void> ProtoCenterGo::CreateToGo() {
+    auto files = GoFiles();
+    if (!files) {
+        return farsail::Error{files.error()};
+    }
+    return WriteGoFiles(*files);
 }

@@ -37,11 +37,23 @@ public:
 
     // The service files and the index. A route without '/' fails before any file is written.
     [[nodiscard]] static farsail::Result<void> CreateToGo();
+    // Their names and texts (the service files in order of first appearance, then
+    // "index.go"), and the writing of them into ProtoPath.
+    [[nodiscard]] static farsail::Result<farsail::OrderedMap<std::string, std::string>> GoFiles();
+    [[nodiscard]] static farsail::Result<void> WriteGoFiles(const farsail::OrderedMap<std::string, std::string>& files);
     // The Go struct of a parameter or return map; with `toMap`, its client-data method after it.
     static std::string ToStruct(const std::string& className,
                                 const farsail::OrderedMap<std::int32_t, std::string>& args, bool toMap);
     static void ForArg(const farsail::OrderedMap<std::int32_t, std::string>& args,
                        const std::function<void(const Field&)>& action);
+    // The member names of a request or response, one per tree path, in order; the request
+    // records of the client (ClassDemo::GetProtoFun) follow the same rule, so the names are
+    // the JSON keys both sides use. A path from the tree root ("rootData.Our.Temp.Id") names
+    // its member by its last segment, unless two such paths end in the same segment: then
+    // each of them is "Root_" and the rest of its path with '.' replaced by '_'
+    // (Root_Our_Temp_Id). Any other path (the caller's key list "keys.Key", a member that
+    // reads a node key no node has) names its member by its last segment.
+    static std::vector<std::string> MemberNames(const std::vector<std::string>& paths);
     // Every occurrence of each key of `dic` replaced by its value, key after key.
     static std::string ReplaceFormat(std::string str, const farsail::OrderedMap<std::string, std::string>& dic);
     static void CreateHttp() {}

@@ -230,6 +230,10 @@ void TreeAssetData::AddRequests(const farsail::TreeSchema& schema) {
     for (const auto& r : schema.routes) {
         protocolKey.emplace(r.route, r.key);
     }
+    std::set<std::int64_t> nodeKeys;
+    for (const auto& n : schema.nodes) {
+        nodeKeys.insert(n.key);
+    }
     for (const auto& request : schema.requests) {
         NodeTree* parent = proto.get();
         std::string rest = request.route;
@@ -250,8 +254,13 @@ void TreeAssetData::AddRequests(const farsail::TreeSchema& schema) {
         event->hashCode = key == protocolKey.end() ? 0 : static_cast<std::int32_t>(key->second);
         auto* parameters = event->GetComponent<InComponent>();
         for (const auto& m : request.members) {
-            // A member read from the caller's key list names node key 0 (no node has it).
-            parameters->hashCodes.push_back(m.name + "_" + farsail::Format(m.fromKeys ? 0 : m.nodeKey));
+            // A member read from the caller's key list names node key 0 (no node has it); a
+            // member that reads a node key no node has carries its type as a third field.
+            std::string text = m.name + "_" + farsail::Format(m.fromKeys ? 0 : m.nodeKey);
+            if (!m.fromKeys && !nodeKeys.count(m.nodeKey)) {
+                text += "_" + SchemaType(m.type);
+            }
+            parameters->hashCodes.push_back(std::move(text));
         }
         event->tran().SetParent(&parent->tran());
     }

@@ -51,8 +51,9 @@ public:
     [[nodiscard]] farsail::Result<void> LoopTreeToGetFunStr();
 
     // The request routes' step of the run (after LoopTreeToGetFunStr): the protocol-event
-    // walk over cacheProtoTree with the value-node map, then the Go definitions and the
-    // test API (ProtoCenterCreate::CreateProtoFun). Without a module "Proto" nothing runs.
+    // walk over cacheProtoTree with the value-node map, then the request-builder files, the
+    // Go definitions and the test API (ProtoCenterCreate::CreateProtoFun). Without a module
+    // "Proto" nothing runs.
     [[nodiscard]] farsail::Result<void> CreateProto() const;
 
     // The server's key index ("index"): the key-map template with one constant and one
@@ -65,7 +66,8 @@ public:
     // The request records of routes.txt go under the module "Proto": one module per
     // route segment but the last, and a protocol event (keyed by the route's protocol
     // key) whose parameters part lists "<member>_<source node key>" in record order; a
-    // member read from the caller's key list names node key 0.
+    // member read from the caller's key list names node key 0, and a member that reads a
+    // node key no node has is "<member>_<key>_<type>".
     [[nodiscard]] farsail::Result<void> BuildFromSchema(const farsail::TreeSchema& schema);
 
     // ---- the local store (data/LocalStore.h) ----

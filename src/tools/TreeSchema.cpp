@@ -441,6 +441,21 @@ Result<void> TreeSchema::Validate() const {
             errors.push_back(at("protocol.txt", row.line) + "duplicate protocol key " + Format(row.key));
         }
     }
+    // The request builders follow the walk over the modules (a route's segments but the
+    // last), so the routes of each module stand together.
+    std::map<std::string, size_t> lastAt;
+    for (size_t i = 0; i < routes.size(); ++i) {
+        const std::string& route = routes[i].route;
+        for (auto slash = route.find('/'); slash != std::string::npos; slash = route.find('/', slash + 1)) {
+            const std::string module = route.substr(0, slash);
+            auto [it, fresh] = lastAt.emplace(module, i);
+            if (!fresh && it->second + 1 != i) {
+                errors.push_back(at("protocol.txt", routes[i].line) + route + ": apart from the other routes of " +
+                                 module);
+            }
+            it->second = i;
+        }
+    }
     if (statedRouteCount >= 0 && statedRouteCount != static_cast<int>(routes.size())) {
         errors.push_back("protocol.txt: " + Format(routes.size()) + " protocol keys, the schema states " +
                          Format(statedRouteCount));

@@ -13,7 +13,9 @@
 //     class) has the same members each time;
 //   - the value node rows are exactly the members reachable from Root through
 //     child nodes, in tree order, with matching kind, rule word and class, and
-//     the per-kind counts the file states.
+//     the per-kind counts the file states;
+//   - the routes of each module (a route's segments but the last) stand together
+//     in protocol.txt, the order in which the tools walk them.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -79,6 +79,7 @@ protected:
         CreateJsonClass::AutoProtoTreeDataPath = (dir / "proto").string();
         ProtoCenterGo::ProtoPath = (dir / "api").string();
         ProtoCreateTestApi::OutputFolder = (dir / "test").string();
+        ProtoCenterCreate::OutputFolder = (dir / "builders").string();
         ProtoBufBody::Result.clear();
     }
     void TearDown() override {
@@ -86,6 +87,7 @@ protected:
         CreateJsonClass::AutoProtoTreeDataPath.clear();
         ProtoCenterGo::ProtoPath.clear();
         ProtoCreateTestApi::OutputFolder.clear();
+        ProtoCenterCreate::OutputFolder.clear();
         ProtoBufBody::Result.clear();
         ProtoCenterGo::GoKeyValue.clear();
     }
@@ -325,6 +327,40 @@ TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesThe
     EXPECT_TRUE(log.Contains(LogLevel::Error, "999"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "协议事件Gone: 有参数被删除!key:999"));
 
+    // One builder and one branch case per generated event, none for the skipped one.
+    const std::string branch = farsail::testing::ReadBytes(dir / "builders" / "AllValueData_CallServerByKey.gen.cpp");
+    EXPECT_EQ(branch, ProtoCenterCreate::CallServerByKeyText());
+    for (const char* c : {"case 1024:\n            ProtoCenter::Hero_OfferHero(std::move(callback), keys);\n",
+                          "case 1280:\n            ProtoCenter::Hero_Enter(std::move(callback), keys);\n",
+                          "case 1408:\n            ProtoCenter::A_B_C(std::move(callback), keys);\n"}) {
+        EXPECT_NE(branch.find(c), std::string::npos) << c;
+    }
+    EXPECT_EQ(branch.find("case 1152:"), std::string::npos);
+    const std::string builders = farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.cpp");
+    EXPECT_NE(builders.find("const RequestMemberRow kMembers0[] = {\n"
+                            "    {\"OfferArg\", TreeKind::Map, false, 1000, &TreeMeta::Info<TreeData::OfferArgone>},\n"
+                            "};\nconst RequestMemberRow kMembers2[] = {\n"
+                            "    {\"ShipKey\", TreeKind::Int, false, 10, nullptr},\n"
+                            "    {\"Num\", TreeKind::Int, false, 11, nullptr},\n"
+                            "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n};\n\n"
+                            "const RequestRouteRow kRoutes[] = {\n    {1024, \"Hero/OfferHero\", kMembers0},\n"
+                            "    {1280, \"Hero/Enter\", {}},\n    {1408, \"A/B/C\", kMembers2},\n};\n"),
+              std::string::npos)
+        << builders;
+    EXPECT_NE(builders.find("void ProtoCenter::A_B_C(std::function<void()> callback, const std::vector<std::int32_t>& "
+                            "keys) {\n    Build(farsail::RequestRouteRows()[2], std::move(callback), &keys);\n}\n"),
+              std::string::npos);
+    EXPECT_EQ(farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.h"),
+              ClassDemo::ProtoBanner +
+                  "// The request builders of ProtoCenter, one per route; included inside the class (public).\n"
+                  "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"
+                  "static void Hero_OfferHero(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
+                  "keys = {});\n"
+                  "static void Hero_Enter(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
+                  "keys = {});\n"
+                  "static void A_B_C(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
+                  "keys = {});\n");
+
     auto files = ReadAll(dir / "api");
     ASSERT_EQ(files.size(), 3u);  // Hero.go, A.go, index.go
     const std::string goHead = "package iproto_auto\n\nimport \"Korvel/Server/iproto\" \n";
@@ -362,6 +398,8 @@ TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesThe
 TEST_F(GeneratorTest, StopRulesWriteNothing) {
     OrderedMap<std::string, UIFrame::ClassToolData> values;
     values.emplace("10", Scalar("int", "rootData.Our.Temp.Id"));
+    values.emplace("20", Scalar("float", "rootData.Our.Temp.Rate"));
+    values.emplace("30", Scalar("int", "rootData.Our.Temp.Key"));
     struct Case {
         const char* what;
         std::function<void(ModuleTree&)> build;
@@ -376,6 +414,10 @@ TEST_F(GeneratorTest, StopRulesWriteNothing) {
         {"a return listed twice",
          [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {}, {"Id_10", "Id_10"}); }, nullptr},
         {"a route without a service", [](ModuleTree& p) { Event(p, "Loose", 128, {"Id_10"}); }, nullptr},
+        {"a member no request can send",
+         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Rate_20"}); }, nullptr},
+        {"two members of one name",
+         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Key_0", "Key_30"}); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,19 +450,35 @@ TEST(ProtoCenterGo, StructTypesAndMemberNames) {
     shared.emplace(7, "int_rootData.Our.Temp.Id");
     shared.emplace(8, "int_rootData.Our.Hero.Id");
     EXPECT_EQ(ProtoCenterGo::ToStruct("YResponse", shared, true),
-              "\r\ntype YResponse struct {\r\n\tRootData_Our_Temp_Id int // RootData_Our_Temp_Id\n"
-              "\tRootData_Our_Hero_Id int // RootData_Our_Hero_Id\n}\r\n"
+              "\r\ntype YResponse struct {\r\n\tRoot_Our_Temp_Id int // RootData_Our_Temp_Id\n"
+              "\tRoot_Our_Hero_Id int // RootData_Our_Hero_Id\n}\r\n"
               " func(m YResponse) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n"
-              "          iproto.ClientData{  Code :\"1\", Key: \"7\" ,Data : m.RootData_Our_Temp_Id },\n"
-              "          iproto.ClientData{  Code :\"1\", Key: \"8\" ,Data : m.RootData_Our_Hero_Id },\n"
+              "          iproto.ClientData{  Code :\"1\", Key: \"7\" ,Data : m.Root_Our_Temp_Id },\n"
+              "          iproto.ClientData{  Code :\"1\", Key: \"8\" ,Data : m.Root_Our_Hero_Id },\n"
               "\r\n    }\r\n}");
     std::vector<std::string> fields;
     ProtoCenterGo::ForArg(shared, [&](const ProtoCenterGo::Field& f) {
         fields.push_back(f.FieldName + "|" + f.FieldType + "|" + f.FieldTypeName + "|" + f.FieldDesc + "|" + f.Hash +
                          "|" + f.GetClientType() + "|" + (f.IsBaseType() ? "base" : "tree"));
     });
-    EXPECT_EQ(fields, (std::vector<std::string>{"RootData_Our_Temp_Id|int|Id|RootData_Our_Temp_Id|7|std::int32_t|base",
-                                                "RootData_Our_Hero_Id|int|Id|RootData_Our_Hero_Id|8|std::int32_t|base"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"Root_Our_Temp_Id|int|Id|Root_Our_Temp_Id|7|std::int32_t|base",
+                                                "Root_Our_Hero_Id|int|Id|Root_Our_Hero_Id|8|std::int32_t|base"}));
+    // The member from the caller's key list and one reading a node key no node has keep their
+    // names and do not count as a shared segment; the client's request records name alike.
+    struct NameCase {
+        std::vector<std::string> paths;
+        std::vector<std::string> names;
+    };
+    const NameCase names[] = {
+        {{"rootData.Our.Temp.Id", "keys.Key", "rootData.Our.Hero.Id", "Time"},
+         {"Root_Our_Temp_Id", "Key", "Root_Our_Hero_Id", "Time"}},
+        {{"rootData.Our.Temp.Id", "keys.Id", "Id"}, {"Id", "Id", "Id"}},
+        {{"rootData.Our.Temp.Id", "rootData.Our.Temp.Num"}, {"Id", "Num"}},
+        {{}, {}},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(ProtoCenterGo::MemberNames(c.paths), c.names);
+    }
     OrderedMap<std::string, std::string> dic;
     dic.emplace("{0}", "a{1}");
     dic.emplace("{1}", "b");
@@ -487,18 +545,29 @@ TEST_F(GeneratorTest, RouteDataGoesUnderProtoAsEvents) {
     EXPECT_EQ(open->hashCode, 1024);
     EXPECT_EQ(open->GetComponent<UIFrame::InComponent>()->hashCodes, (std::vector<std::string>{"Key_0", "Num_384"}));
 
+    // The fight route's Time reads a node key no node has, by design: its type rides along.
+    EXPECT_EQ(proto->tran().FindChild("Bag")->tran().FindChild("Fight")->GetComponent<UIFrame::InComponent>()->hashCodes,
+              (std::vector<std::string>{"Time_-1632462464_long"}));
+
     ASSERT_TRUE(holder.LoopTreeToGetFunStr());
     LogCapture log;
     ASSERT_TRUE(holder.CreateProto());
-    // The fight route's Time names no node: two error lines, no record.
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "协议事件Fight: 有参数被删除!key:-1632462464"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "-1632462464"));
     const auto& records = ProtoCenterGo::GoKeyValue;
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].funName, "Bag/Open");
     EXPECT_EQ(records[0].inDatas.at(0), "int_keys.Key");
     EXPECT_EQ(records[0].inDatas.at(384), "int_rootData.Our.Num");
-    EXPECT_EQ(records[1].funName, "Bag/Look");
-    EXPECT_EQ(records[1].inDatas.at(512), "string_rootData.Our.Name");
+    EXPECT_EQ(records[1].funName, "Bag/Fight");
+    EXPECT_EQ(records[1].inDatas.at(-1632462464), "long_Time");
+    EXPECT_EQ(records[2].funName, "Bag/Look");
+    EXPECT_EQ(records[2].inDatas.at(512), "string_rootData.Our.Name");
+    // It is sent as the build's record sends it, and the server's struct takes it.
+    EXPECT_NE(farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.cpp")
+                  .find("const RequestMemberRow kMembers1[] = {\n    {\"Time\", TreeKind::Long, false, -1632462464, nullptr},\n};"),
+              std::string::npos);
+    EXPECT_NE(farsail::testing::ReadBytes(dir / "api" / "Bag.go").find("type BagFightRequest struct {\r\n\tTime int64 // Time\n}"),
+              std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "api" / "Bag.go"));
     EXPECT_TRUE(fs::exists(dir / "test" / "ProtoEditorApi.h"));
 }
@@ -513,6 +582,7 @@ TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
         CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
         ProtoCenterGo::ProtoPath = (out / "api").string();
         ProtoCreateTestApi::OutputFolder = (out / "test").string();
+        ProtoCenterCreate::OutputFolder = (out / "builders").string();
         UIFrame::TreeAssetData holder;
         ASSERT_TRUE(holder.BuildFromSchema(*schema));
         ASSERT_TRUE(holder.LoopTreeToGetFunStr());
@@ -526,22 +596,37 @@ TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
     EXPECT_TRUE(runs[0].count("api/index.go"));
     EXPECT_TRUE(runs[0].count("test/ProtoEditorApi.h"));
     EXPECT_FALSE(runs[0].count("go/Proto.go"));
-    // Every request record of the data that names only existing nodes becomes a record.
-    size_t expected = 0;
-    for (const auto& request : schema->requests) {
-        bool known = true;
-        for (const auto& m : request.members) {
-            known &= m.fromKeys || std::any_of(schema->nodes.begin(), schema->nodes.end(),
-                                               [&](const farsail::TreeSchemaNode& n) { return n.key == m.nodeKey; });
-        }
-        expected += known;
+    // Every request record of the data becomes a record, those of the key-only Time included.
+    EXPECT_EQ(ProtoCenterGo::GoKeyValue.size(), schema->requests.size());
+    EXPECT_TRUE(runs[0].count("builders/ProtoCenter_routes.gen.cpp"));
+}
+
+// The tool's request builders and protocol-key branch on the project's schema are the very
+// files the build compiles (written by the build's generator from the same schema).
+TEST_F(GeneratorTest, TheToolWritesTheBuildersTheBuildCompiles) {
+    auto schema = farsail::TreeSchema::Load(fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree");
+    ASSERT_TRUE(schema) << schema.error();
+    ASSERT_TRUE(schema->Validate());
+    UIFrame::TreeAssetData holder;
+    ASSERT_TRUE(holder.BuildFromSchema(*schema));
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    ASSERT_TRUE(holder.CreateProto());
+    const fs::path build = fs::path(FARSAIL_GENERATED_DIR) / "data" / "generated";
+    for (const char* name : {ProtoCenterCreate::kDeclarationsFile, ProtoCenterCreate::kBuildersFile,
+                             ProtoCenterCreate::kBranchFile}) {
+        SCOPED_TRACE(name);
+        const std::string built = farsail::testing::ReadBytes(build / name);
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(farsail::testing::ReadBytes(dir / "builders" / name) == built);
     }
-    EXPECT_EQ(ProtoCenterGo::GoKeyValue.size(), expected);
+    EXPECT_EQ(ProtoCenterCreate::ProtoFuns.size(), schema->routes.size());
 }
 
 // The build generator's request records: members reading nodes whose paths end alike are
-// named by their full paths; one builder per route and one protocol-key case each.
-TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
+// named by their full paths; one builder per route and one protocol-key case each. The
+// tool writes the same files from the same schema, and the server's request struct names
+// its fields as the request's JSON does.
+TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
     TempDir schemaDir;
     TempDir out;
     auto write = [&](const char* name, const std::string& text) { std::ofstream(schemaDir / name) << text; };
@@ -551,17 +636,19 @@ TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
                        "128 Our node replace Our\n256 Our.Temp node replace Temp\n384 Our.Temp.Id int int\n"
                        "512 Our.Hero node replace Hero\n640 Our.Hero.Id int int\n");
     write("protocol.txt", "@count 2\n1024 Bag/Open\n1152 Bag/Shut\n");
-    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\nBag/Shut\n");
+    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\n"
+                        "  Time long -1280\nBag/Shut\n");
     const fs::path generator = fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree" / "generate_tree.py";
     const std::string command = "python3 \"" + generator.string() + "\" --schema \"" + schemaDir.path().string() +
                                 "\" --out \"" + out.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path gen = out / "data" / "generated";
     const auto statics = [&] { return farsail::testing::ReadBytes(gen / "ProtoCenter_routes.gen.cpp"); };
-    const std::string rows = farsail::testing::ReadBytes(gen / "TreeNodes.gen.cpp");
+    const std::string rows = statics();
     EXPECT_NE(rows.find("{\"Root_Our_Temp_Id\", TreeKind::Int, false, 384, nullptr},\n"
                         "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n"
-                        "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},"),
+                        "    {\"Root_Our_Hero_Id\", TreeKind::Int, false, 640, nullptr},\n"
+                        "    {\"Time\", TreeKind::Long, false, -1280, nullptr},\n};"),
               std::string::npos)
         << rows;
     EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
@@ -572,6 +659,27 @@ TEST(RequestRecordGenerator, SharedSegmentNamesAndOneBuilderPerRoute) {
     const std::string branch = farsail::testing::ReadBytes(gen / "AllValueData_CallServerByKey.gen.cpp");
     EXPECT_NE(branch.find("case 1024:\n            ProtoCenter::Bag_Open(std::move(callback), keys);"), std::string::npos);
     EXPECT_NE(branch.find("case 1152:\n            ProtoCenter::Bag_Shut(std::move(callback), keys);"), std::string::npos);
+
+    // The tool on the same schema: the same three files, and the Go fields by the same names.
+    {
+        auto schema = farsail::TreeSchema::Load(schemaDir.path());
+        ASSERT_TRUE(schema) << schema.error();
+        ASSERT_TRUE(schema->Validate());
+        UIFrame::TreeAssetData holder;
+        ASSERT_TRUE(holder.BuildFromSchema(*schema));
+        ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+        ASSERT_TRUE(holder.CreateProto());
+        for (const char* name : {ProtoCenterCreate::kDeclarationsFile, ProtoCenterCreate::kBuildersFile,
+                                 ProtoCenterCreate::kBranchFile}) {
+            EXPECT_EQ(farsail::testing::ReadBytes(dir / "builders" / name), farsail::testing::ReadBytes(gen / name)) << name;
+        }
+        EXPECT_NE(farsail::testing::ReadBytes(dir / "api" / "Bag.go")
+                      .find("type BagOpenRequest struct {\r\n\tRoot_Our_Temp_Id int // RootData_Our_Temp_Id\n"
+                            "\tKey int // Keys_Key\n\tRoot_Our_Hero_Id int // RootData_Our_Hero_Id\n"
+                            "\tTime int64 // Time\n}"),
+                  std::string::npos)
+            << farsail::testing::ReadBytes(dir / "api" / "Bag.go");
+    }
     // A schema without request records: every builder logs and sends nothing.
     fs::remove(schemaDir / "routes.txt");
     ASSERT_EQ(std::system(command.c_str()), 0);

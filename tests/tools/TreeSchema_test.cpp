@@ -153,6 +153,14 @@ TEST(TreeSchema, BrokenSchemasAreRejectedByBothCheckers) {
          "nodes.txt",
          {{"-896 Our.Bag.Notes maptext replace\n", ""}},
          "no row for the value node Our.Bag.Notes"},
+        {"routes of a module apart",
+         "protocol.txt",
+         {{"@count 1\n1024 Bag/Open\n", "@count 3\n1024 Bag/Open\n1152 Hero/Up\n1280 Bag/Shut\n"}},
+         "protocol.txt:4: Bag/Shut: apart from the other routes of Bag"},
+        {"routes of a nested module apart",
+         "protocol.txt",
+         {{"@count 1\n1024 Bag/Open\n", "@count 3\n1024 Bag/A/Open\n1152 Bag/Up\n1280 Bag/A/Shut\n"}},
+         "Bag/A/Shut: apart from the other routes of Bag/A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,6 +395,8 @@ TEST(TreeGenerator, RouteDataIsCheckedBeforeAnythingIsWritten) {
         {"class unlike the node", {{"Our.Items Itemsone", "Our.Items Cellsone"}}, "holds Itemsone, not Cellsone"},
         {"composite without its class", {{"Our.Bag Bag\n", "Our.Bag\n"}}, "a node member names its class"},
         {"scalar with a class", {{"Our.Name\n", "Our.Name Bag\n"}}, "a text member has no class"},
+        {"member named unlike its node", {{"  Name text Our.Name", "  Nick text Our.Name"}},
+         "Bag/Open member Nick: a member read from a node is named like the node (Name)"},
         {"key list for another member", {{"Key int keys[0]", "Num int keys[0]"}}, "only an int Key or ChooseKey"},
         {"key list for a long", {{"Key int keys[0]", "Key long keys[0]"}}, "only an int Key or ChooseKey"},
         {"bare key for another member", {{"Time long -1280", "Stamp long -1280"}}, "only a long Time"},

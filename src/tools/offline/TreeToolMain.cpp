@@ -1,11 +1,11 @@
 // farsail-treetool: the developer tools' run over the data tree schema.
 //
 // Loads schema/tree/ into the schema model, validates it, runs the generation
-// walk and, when asked, writes the server's outputs: the key index, the Go structs
-// of the tree and "protobuf.proto", the Go definitions of the request routes with
-// "index.go", and the test API. The C++ record classes, request builders and the
-// protocol-key branch of the build are written by schema/tree/generate_tree.py from
-// the same files.
+// walk and, when asked, writes its outputs: the key index, the Go structs of the
+// tree and "protobuf.proto", the request builders and the protocol-key branch (the
+// same C++ files schema/tree/generate_tree.py writes into the build), the Go
+// definitions of the request routes with "index.go", and the test API. The C++
+// record classes of the build are written by schema/tree/generate_tree.py alone.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -22,13 +22,15 @@ int main(int argc, char** argv) {
     CLI::App app{"farsail data tree schema tool"};
     std::string schemaDir;
     std::string indexPath;
-    app.add_option("--schema", schemaDir, "folder holding classes.txt, nodes.txt and protocol.txt")
+    app.add_option("--schema", schemaDir, "folder holding classes.txt, nodes.txt, protocol.txt and routes.txt")
         ->required();
     app.add_option("--index", indexPath, "write the server's key index to this file");
     app.add_option("--go-tree", CreateJsonClass::AutoGoTreeDataPath,
                    "write the Go struct of every tree class into this folder");
     app.add_option("--proto-tree", CreateJsonClass::AutoProtoTreeDataPath,
                    "write protobuf.proto of the tree into this folder");
+    app.add_option("--builders", ProtoCenterCreate::OutputFolder,
+                   "write the request records and builders and the protocol-key branch into this folder");
     app.add_option("--go-api", ProtoCenterGo::ProtoPath,
                    "write the Go request and response structs of every route and index.go into this folder");
     app.add_option("--test-api", ProtoCreateTestApi::OutputFolder, "write the test API ProtoEditorApi.h into this folder");

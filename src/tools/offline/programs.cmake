@@ -69,9 +69,18 @@ add_executable(farsail-tableexport ${CMAKE_SOURCE_DIR}/src/tools/offline/TableEx
 target_link_libraries(farsail-tableexport PRIVATE farsail::core farsail_warnings CLI11::CLI11)
 
 # farsail-treetool: the developer tools' run over the tree schema (validation, generation
-# walk, key index).
+# walk, key index, request builders, server definitions).
 add_executable(farsail-treetool ${CMAKE_SOURCE_DIR}/src/tools/offline/TreeToolMain.cpp)
 target_link_libraries(farsail-treetool PRIVATE farsail::core farsail_warnings CLI11::CLI11)
+if(FARSAIL_TESTS)
+  # The tool's request builders and protocol-key branch are the files the build compiles.
+  add_test(NAME tools/treetool_builders
+    COMMAND sh -c "rm -rf \"$1\" && \"$0\" --schema \"$2\" --builders \"$1\" > /dev/null && \
+for f in ProtoCenter_routes.gen.h ProtoCenter_routes.gen.cpp AllValueData_CallServerByKey.gen.cpp; do \
+cmp \"$1/$f\" \"$3/$f\" || exit 1; done"
+            $<TARGET_FILE:farsail-treetool> ${CMAKE_BINARY_DIR}/treetool-builders ${CMAKE_SOURCE_DIR}/schema/tree
+            ${CMAKE_BINARY_DIR}/generated/data/generated)
+endif()
 
 if(FARSAIL_TESTS)
   # The program end to end on the test fixture folder.
