@@ -19,6 +19,7 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberDigits.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
 #include "platform/base/Utf16.h"

@@ -18,7 +18,6 @@
 // ('.' decimal point, ',' groups). NumberFormat::Current() is the device
 // culture for the few texts that follow it; it starts as the invariant one.
 // An unknown format text is a programmer error: asserted, then written as "G".
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,11 +41,6 @@ struct NumberFormat {
 
 std::string Format(float value, std::string_view format = {},
                    const NumberFormat& nf = NumberFormat::Invariant());
-// Format(value, "R") in the invariant culture, written into `out`, which has room for
-// kRoundTripRoom bytes; the length written. For the writers of many numbers (the JSON
-// store form): most floats take a short path that makes no string.
-inline constexpr std::size_t kRoundTripRoom = 32;
-std::size_t FormatRoundTrip(float value, char* out);
 std::string Format(double value, std::string_view format = {},
                    const NumberFormat& nf = NumberFormat::Invariant());
 std::string Format(int32_t value, std::string_view format = {},

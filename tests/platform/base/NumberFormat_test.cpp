@@ -1,4 +1,5 @@
 #include "platform/base/NumberFormat.h"
+#include "platform/base/NumberDigits.h"
 
 #include <gtest/gtest.h>
 
