@@ -139,11 +139,99 @@ private:
     std::filesystem::path m_root;
 };
 
+// The fixture's store (43 KB) or one grown to about 10 MB of client parts (more scene
+// positions and finished guides), by the benchmark's argument.
+enum StoreSize : std::int64_t { kFixtureStore = 0, kTenMegabyteStore = 1 };
+
+void GrowStore(benchmark::State& state) {
+    if (state.range(0) != kTenMegabyteStore) {
+        return;
+    }
+    auto& local = *AllValueData::Instance().rootData->Local();
+    for (int i = 300; i < 94000; ++i) {
+        auto pose = std::make_shared<TreeData::ScenePosesone>();
+        pose->Key(1000 + i);
+        pose->RoleX(12.5f + static_cast<float>(i % 4000));
+        pose->RoleY(0.25f * static_cast<float>(i % 1000));
+        pose->CamX(0.1f * static_cast<float>(i % 700));
+        pose->FloorIndex(i % 4);
+        local.ScenePoses()->Put(std::to_string(1000 + i), pose);
+    }
+    for (int i = 500; i < 146000; ++i) {
+        auto guide = std::make_shared<TreeData::Guidedone>();
+        guide->Key(i);
+        local.Guided()->push_back(guide);
+    }
+}
+
+// Ours and the peer in the order that alternates each iteration (the one that runs
+// second finds the caches warm).
+template <class Ours, class Peer>
+void Alternate(farsail::bench::Pair& pair, std::int64_t round, Ours&& ours, Peer&& peer) {
+    if (round % 2 == 0) {
+        pair.ours += farsail::bench::Pair::Time(ours);
+        pair.peer += farsail::bench::Pair::Time(peer);
+    } else {
+        pair.peer += farsail::bench::Pair::Time(peer);
+        pair.ours += farsail::bench::Pair::Time(ours);
+    }
+}
+
+// The store's text as a save writes it (LocalStore::Serialize), beside RapidJSON's Writer
+// over a Document of the same tree (parsed from that text) into a StringBuffer. "peer/ours"
+// is the save's writer, which takes the fresh nodes' texts from its cache; "peer/whole" is
+// TreeJson::Write of a whole root holding the same parts, every node written.
+void BM_LocalStoreSerialize(benchmark::State& state) {
+    StoreFixture fixture;
+    GrowStore(state);
+    const std::string first = farsail::LocalStore::Serialize();
+    rapidjson::Document doc;
+    doc.Parse(first.data(), first.size());
+    auto whole = std::make_shared<TreeData::Root>();
+    whole->Local(AllValueData::Instance().rootData->Local());
+    whole->Our()->Account(std::make_shared<TreeData::Account>(*AllValueData::Instance().rootData->Our()->Account()));
+    whole->Our()->Account()->Password("");
+    whole->Our()->Account()->Token("");
+    whole->Our()->Role(AllValueData::Instance().rootData->Our()->Role());
+    if (farsail::TreeJson::Write(*whole) != first) {
+        state.SkipWithError("the whole root writes other bytes");
+        return;
+    }
+    farsail::bench::Pair pair;
+    double wholeSeconds = 0;
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        Alternate(
+            pair, round++,
+            [&] {
+                std::string text = farsail::LocalStore::Serialize();
+                benchmark::DoNotOptimize(text.data());
+            },
+            [&] {
+                rapidjson::StringBuffer buffer;
+                rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+                doc.Accept(writer);
+                benchmark::DoNotOptimize(buffer.GetString());
+            });
+        wholeSeconds += farsail::bench::Pair::Time([&] {
+            std::string text = farsail::TreeJson::Write(*whole);
+            benchmark::DoNotOptimize(text.data());
+        });
+    }
+    pair.ReportBoth(state, 1);
+    state.counters["peer/whole"] = wholeSeconds > 0 ? pair.peer / wholeSeconds : 0;
+    state.counters["KB"] = static_cast<double>(first.size()) / 1024;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(first.size()));
+}
+BENCHMARK(BM_LocalStoreSerialize)->Arg(kFixtureStore)->Arg(kTenMegabyteStore)->Unit(benchmark::kMillisecond);
+
 // The peers of the store: RapidJSON's Writer over a Document of the same tree, into the
-// same atomic replace of a file beside the store (save); the file read and parsed into
-// a Document (load). Ours and the peer alternate in the same loop.
+// same atomic replace of a file beside the store (file and folder synced, as ours)
+// (save); the file read and parsed into a Document (load). Ours and the peer alternate
+// which runs first.
 void BM_LocalStoreSave(benchmark::State& state) {
     StoreFixture fixture;
+    GrowStore(state);
     auto first = farsail::LocalStore::Save();
     if (!first) {
         state.SkipWithError(first.error().c_str());
@@ -153,53 +241,67 @@ void BM_LocalStoreSave(benchmark::State& state) {
     doc.Parse(first->data(), first->size());
     const std::filesystem::path peerFile = Config::DataCenterJsonPath() + ".peer";
     farsail::bench::Pair pair;
+    std::int64_t round = 0;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            auto text = farsail::LocalStore::Save();
-            if (!text) {
-                state.SkipWithError(text.error().c_str());
-            }
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            doc.Accept(writer);
-            auto written = farsail::WriteFileAtomic(peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
-            benchmark::DoNotOptimize(written.ok());
-        });
+        Alternate(
+            pair, round++,
+            [&] {
+                auto text = farsail::LocalStore::Save();
+                if (!text) {
+                    state.SkipWithError(text.error().c_str());
+                }
+            },
+            [&] {
+                rapidjson::StringBuffer buffer;
+                rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+                doc.Accept(writer);
+                auto written =
+                    farsail::WriteFileAtomic(peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
+                benchmark::DoNotOptimize(written.ok());
+            });
     }
     pair.ReportBoth(state, 1);
+    state.counters["KB"] = static_cast<double>(first->size()) / 1024;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * first->size()));
 }
-BENCHMARK(BM_LocalStoreSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalStoreSave)->Arg(kFixtureStore)->Arg(kTenMegabyteStore)->Unit(benchmark::kMillisecond);
 
 void BM_LocalStoreLoad(benchmark::State& state) {
     StoreFixture fixture;
+    GrowStore(state);
     auto saved = farsail::LocalStore::Save();
     if (!saved) {
         state.SkipWithError(saved.error().c_str());
         return;
     }
     const std::filesystem::path file = Config::DataCenterJsonPath();
+    // Each load drops the tree it replaces, so the peer drops the document it made the
+    // time before, inside its clock as well.
     farsail::bench::Pair pair;
+    std::int64_t round = 0;
+    rapidjson::Document held;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            auto text = farsail::LocalStore::Load();
-            if (!text) {
-                state.SkipWithError(text.error().c_str());
-            }
-            benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            auto bytes = farsail::ReadFileBytes(file);
-            rapidjson::Document doc;
-            doc.Parse(bytes->data(), bytes->size());
-            benchmark::DoNotOptimize(doc.IsObject());
-        });
+        Alternate(
+            pair, round++,
+            [&] {
+                auto text = farsail::LocalStore::Load();
+                if (!text) {
+                    state.SkipWithError(text.error().c_str());
+                }
+                benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
+            },
+            [&] {
+                auto bytes = farsail::ReadFileBytes(file);
+                rapidjson::Document doc;
+                doc.Parse(bytes->data(), bytes->size());
+                benchmark::DoNotOptimize(doc.IsObject());
+                held.Swap(doc);
+            });
     }
     pair.ReportBoth(state, 1);
+    state.counters["KB"] = static_cast<double>(saved->size()) / 1024;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved->size()));
 }
-BENCHMARK(BM_LocalStoreLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalStoreLoad)->Arg(kFixtureStore)->Arg(kTenMegabyteStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "platform/base/PlatformService.h"
 #include "boot/Config.h"
@@ -143,6 +144,33 @@ Result<std::string> LocalStore::Load() {
     return text;
 }
 
+std::string LocalStore::Serialize() {
+    const std::shared_ptr<TreeData::Root> live = AllValueData::Instance().rootData;
+    if (!live) {
+        return std::string();
+    }
+    const std::shared_ptr<TreeData::Account>& account = live->Our()->Account();
+    // A fresh root holding the live parts, written without building it: every other node
+    // is a fresh one's text (TreeJson::WriteWith).
+    TreeData::Account blanked(*account);
+    blanked.Password("");
+    blanked.Token("");
+    std::vector<TreeJson::Replacement> ourParts{{"Account", &blanked}};
+    if (const auto& role = live->Our()->Role()) {
+        ourParts.push_back({"Role", role.get()});
+    }
+    std::string ourText;
+    TreeJson::WriteWith(TreeMeta::Info<TreeData::Our>(), ourParts, ourText);
+    std::vector<TreeJson::Replacement> rootParts{{"Our", nullptr, &ourText}};
+    if (const auto& local = live->Local()) {
+        rootParts.push_back({"Local", local.get()});
+    }
+    std::string text;
+    TreeJson::WriteWith(TreeMeta::Info<TreeData::Root>(), rootParts, text);
+
+    return text;
+}
+
 Result<std::string> LocalStore::Save() {
     const std::shared_ptr<TreeData::Root> live = AllValueData::Instance().rootData;
     if (!live) {
@@ -160,18 +188,7 @@ Result<std::string> LocalStore::Save() {
         HoldingAccount() = holds ? account : std::shared_ptr<TreeData::Account>();
     }
 
-    TreeData::Root fresh;
-    if (live->Local()) {
-        fresh.Local(live->Local());
-    }
-    auto blanked = std::make_shared<TreeData::Account>(*account);
-    blanked->Password("");
-    blanked->Token("");
-    fresh.Our()->Account(std::move(blanked));
-    if (live->Our()->Role()) {
-        fresh.Our()->Role(live->Our()->Role());
-    }
-    std::string text = TreeJson::Write(fresh);
+    std::string text = Serialize();
 
     const Writer& custom = InstalledWriter();
     Result<void> written = WriteFileAtomic(Config::DataCenterJsonPath(), [&](std::ostream& out) {

@@ -44,6 +44,8 @@ struct LocalStore {
     [[nodiscard]] static Result<std::string> Load();
     // Writes the store from the live tree; the text written ("" when there is no tree).
     [[nodiscard]] static Result<std::string> Save();
+    // The text a save writes from the live tree ("" when there is no tree); writes nothing.
+    [[nodiscard]] static std::string Serialize();
 
     // Writes the file's text into the replace's stream; false aborts the replace.
     // Tests install one that fails part way; empty restores the plain writer.

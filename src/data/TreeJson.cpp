@@ -9,11 +9,17 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <unordered_map>
+#include <charconv>
+#include <cstring>
+#include <limits>
 #include <cstdint>
 #include <vector>
 
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberDigits.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
 #include "platform/base/Utf16.h"
@@ -763,6 +769,41 @@ std::optional<std::string> TreeJson::ReadStringLiteral(std::string_view json) {
 
 namespace {
 
+// The writer's output: a cursor over the caller's string, which grows by doubling and is
+// cut to the bytes written when the outermost call ends. Short pieces go through memcpy
+// into reserved room, not through std::string's own appends.
+class Out {
+public:
+    explicit Out(std::string& text) : m_text(text), m_len(text.size()) {}
+    ~Out() { m_text.resize(m_len); }
+    Out(const Out&) = delete;
+    Out& operator=(const Out&) = delete;
+
+    // Room for `n` more bytes at the cursor; Advance moves past what was put there.
+    char* Room(std::size_t n) {
+        if (m_len + n > m_text.size()) {
+            Grow(n);
+        }
+        return m_text.data() + m_len;
+    }
+    void Advance(std::size_t n) { m_len += n; }
+    void Put(char c) {
+        *Room(1) = c;
+        ++m_len;
+    }
+    void Append(const char* data, std::size_t n) {
+        std::memcpy(Room(n), data, n);
+        m_len += n;
+    }
+    void Append(std::string_view text) { Append(text.data(), text.size()); }
+
+private:
+    void Grow(std::size_t n) { m_text.resize(std::max({m_text.size() * 2, m_len + n, std::size_t{256}})); }
+
+    std::string& m_text;
+    std::size_t m_len;
+};
+
 // The short escape of a byte, or 0 when it has none.
 char ShortEscape(unsigned char c) {
     switch (c) {
@@ -785,15 +826,18 @@ char ShortEscape(unsigned char c) {
     }
 }
 
-void AppendUnitEscape(char16_t unit, const char* hex, std::string& out) {
-    out.append("\\u");
-    out.push_back(hex[(unit >> 12) & 15]);
-    out.push_back(hex[(unit >> 8) & 15]);
-    out.push_back(hex[(unit >> 4) & 15]);
-    out.push_back(hex[unit & 15]);
+void AppendUnitEscape(char16_t unit, const char* hex, Out& out) {
+    char* p = out.Room(6);
+    p[0] = '\\';
+    p[1] = 'u';
+    p[2] = hex[(unit >> 12) & 15];
+    p[3] = hex[(unit >> 8) & 15];
+    p[4] = hex[(unit >> 4) & 15];
+    p[5] = hex[unit & 15];
+    out.Advance(6);
 }
 
-void WriteStoreString(std::string_view text, std::string& out) {
+void WriteStoreString(std::string_view text, Out& out) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::size_t run = 0;  // start of the stretch that needs no escape
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -801,19 +845,21 @@ void WriteStoreString(std::string_view text, std::string& out) {
         if (c >= 0x20 && c != '"' && c != '\\') {
             continue;
         }
-        out.append(text.substr(run, i - run));
+        out.Append(text.data() + run, i - run);
         run = i + 1;
         if (char e = ShortEscape(c)) {
-            out.push_back('\\');
-            out.push_back(e);
+            char* p = out.Room(2);
+            p[0] = '\\';
+            p[1] = e;
+            out.Advance(2);
         } else {
             AppendUnitEscape(c, kHex, out);
         }
     }
-    out.append(text.substr(run));
+    out.Append(text.data() + run, text.size() - run);
 }
 
-void WriteRequestString(std::string_view text, std::string& out) {
+void WriteRequestString(std::string_view text, Out& out) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t run = 0;  // start of the stretch of plain ASCII
     std::size_t i = 0;
@@ -823,12 +869,14 @@ void WriteRequestString(std::string_view text, std::string& out) {
             ++i;
             continue;
         }
-        out.append(text.substr(run, i - run));
+        out.Append(text.data() + run, i - run);
         if (c < 0x80) {
             ++i;
             if (char e = ShortEscape(c)) {
-                out.push_back('\\');
-                out.push_back(e);
+                char* p = out.Room(2);
+                p[0] = '\\';
+                p[1] = e;
+                out.Advance(2);
             } else {
                 AppendUnitEscape(c, kHex, out);
             }
@@ -844,19 +892,182 @@ void WriteRequestString(std::string_view text, std::string& out) {
         }
         run = i;
     }
-    out.append(text.substr(run));
+    out.Append(text.data() + run, text.size() - run);
 }
 
-}  // namespace
-
-void TreeJson::WriteString(std::string_view text, std::string& out, JsonForm form) {
-    out.push_back('"');
+void WriteStringTo(std::string_view text, Out& out, JsonForm form) {
+    out.Put('"');
     if (form == JsonForm::Request) {
         WriteRequestString(text, out);
     } else {
         WriteStoreString(text, out);
     }
-    out.push_back('"');
+    out.Put('"');
+}
+
+template <typename T>
+void WriteIntegerTo(T value, Out& out) {
+    char* p = out.Room(24);
+    out.Advance(static_cast<std::size_t>(std::to_chars(p, p + 24, value).ptr - p));
+}
+
+void WriteFloatTo(float value, Out& out, JsonForm form) {
+    if (form == JsonForm::Store && std::isfinite(value)) {
+        char* p = out.Room(kRoundTripRoom);
+        out.Advance(FormatRoundTrip(value, p));
+        return;
+    }
+    std::string text;
+    TreeJson::WriteFloat(value, text, form);
+    out.Append(text);
+}
+
+void WriteRecordTo(const void* record, const TreeClassInfo& cls, Out& out, JsonForm form);
+
+void WriteListTo(const TreeListBase& list, const TreeClassInfo& entry, Out& out, JsonForm form) {
+    out.Put('[');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) {
+            out.Put(',');
+        }
+        WriteRecordTo(list.RawAt(i).get(), entry, out, form);
+    }
+    out.Put(']');
+}
+
+void WriteMapTo(const TreeMapBase& map, const TreeClassInfo& entry, Out& out, JsonForm form) {
+    out.Put('{');
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        if (i) {
+            out.Put(',');
+        }
+        WriteStringTo(map.KeyAt(i), out, form);
+        out.Put(':');
+        WriteRecordTo(map.RawAt(i).get(), entry, out, form);
+    }
+    out.Put('}');
+}
+
+void WriteTextMapTo(const TreeTextMap& map, Out& out, JsonForm form) {
+    out.Put('{');
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        if (!first) {
+            out.Put(',');
+        }
+        first = false;
+        WriteStringTo(key, out, form);
+        out.Put(':');
+        WriteStringTo(value, out, form);
+    }
+    out.Put('}');
+}
+
+// The value of one member of a record (not its name).
+void WriteMemberTo(const void* record, const TreeMemberInfo& m, Out& out, JsonForm form) {
+    const char* field = static_cast<const char*>(record) + m.offset;
+    switch (m.kind) {
+        case TreeKind::Int:
+            WriteIntegerTo(*reinterpret_cast<const std::int32_t*>(field), out);
+            break;
+        case TreeKind::Long:
+            WriteIntegerTo(*reinterpret_cast<const std::int64_t*>(field), out);
+            break;
+        case TreeKind::Float:
+            WriteFloatTo(*reinterpret_cast<const float*>(field), out, form);
+            break;
+        case TreeKind::Text:
+            WriteStringTo(*reinterpret_cast<const std::string*>(field), out, form);
+            break;
+        case TreeKind::Node:
+            WriteRecordTo(m.target().slotGet(field), m.target(), out, form);
+            break;
+        case TreeKind::List:
+            if (const TreeListBase* list = m.target().listOf(field)) {
+                WriteListTo(*list, m.target(), out, form);
+            } else {
+                out.Append("null");
+            }
+            break;
+        case TreeKind::Map:
+            if (const TreeMapBase* map = m.target().mapOf(field)) {
+                WriteMapTo(*map, m.target(), out, form);
+            } else {
+                out.Append("null");
+            }
+            break;
+        case TreeKind::TextMap:
+            if (const auto& map = *reinterpret_cast<const std::shared_ptr<TreeTextMap>*>(field)) {
+                WriteTextMapTo(*map, out, form);
+            } else {
+                out.Append("null");
+            }
+            break;
+    }
+}
+
+// `"name":` of a member (names are plain ASCII identifiers).
+void WriteMemberName(const TreeMemberInfo& m, Out& out) {
+    const std::size_t n = std::strlen(m.name);
+    char* p = out.Room(n + 3);
+    p[0] = '"';
+    std::memcpy(p + 1, m.name, n);
+    p[n + 1] = '"';
+    p[n + 2] = ':';
+    out.Advance(n + 3);
+}
+
+void WriteRecordTo(const void* record, const TreeClassInfo& cls, Out& out, JsonForm form) {
+    if (!record) {
+        out.Append("null");
+        return;
+    }
+    out.Put('{');
+    bool first = true;
+    for (const TreeMemberInfo& m : cls.members) {
+        if (!first) {
+            out.Put(',');
+        }
+        first = false;
+        WriteMemberName(m, out);
+        WriteMemberTo(record, m, out, form);
+    }
+    out.Put('}');
+}
+
+// The store-form texts of a freshly constructed record of each class: the whole record
+// and each member's value, made once per class from a record its `create` makes.
+struct FreshTexts {
+    std::string record;
+    std::vector<std::string> members;
+};
+
+const FreshTexts& FreshOf(const TreeClassInfo& cls) {
+    static std::mutex lock;
+    static std::unordered_map<const TreeClassInfo*, FreshTexts> made;  // nodes never move
+    std::lock_guard<std::mutex> guard(lock);
+    auto [it, added] = made.try_emplace(&cls);
+    if (added) {
+        std::shared_ptr<void> fresh = cls.create();
+        FreshTexts& texts = it->second;
+        {
+            Out out(texts.record);
+            WriteRecordTo(fresh.get(), cls, out, JsonForm::Store);
+        }
+        texts.members.resize(cls.members.size());
+        for (std::size_t i = 0; i < cls.members.size(); ++i) {
+            Out out(texts.members[i]);
+            WriteMemberTo(fresh.get(), cls.members[i], out, JsonForm::Store);
+        }
+    }
+    return it->second;
+}
+
+}  // namespace
+
+void TreeJson::WriteString(std::string_view text, std::string& out, JsonForm form) {
+    Out to(out);
+    WriteStringTo(text, to, form);
 }
 
 void TreeJson::WriteFloat(float value, std::string& out, JsonForm form) {
@@ -878,100 +1089,54 @@ void TreeJson::WriteFloat(float value, std::string& out, JsonForm form) {
 }
 
 void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::string& out, JsonForm form) {
-    if (!record) {
-        out.append("null");
-        return;
-    }
-    out.push_back('{');
-    bool first = true;
-    for (const TreeMemberInfo& m : cls.members) {
-        if (!first) {
-            out.push_back(',');
-        }
-        first = false;
-        out.push_back('"');
-        out.append(m.name);
-        out.append("\":");
-        const char* field = static_cast<const char*>(record) + m.offset;
-        switch (m.kind) {
-            case TreeKind::Int:
-                out.append(Format(*reinterpret_cast<const std::int32_t*>(field)));
-                break;
-            case TreeKind::Long:
-                out.append(Format(*reinterpret_cast<const std::int64_t*>(field)));
-                break;
-            case TreeKind::Float:
-                WriteFloat(*reinterpret_cast<const float*>(field), out, form);
-                break;
-            case TreeKind::Text:
-                WriteString(*reinterpret_cast<const std::string*>(field), out, form);
-                break;
-            case TreeKind::Node:
-                WriteRecord(m.target().slotGet(field), m.target(), out, form);
-                break;
-            case TreeKind::List:
-                if (const TreeListBase* list = m.target().listOf(field)) {
-                    WriteList(*list, m.target(), out, form);
-                } else {
-                    out.append("null");
-                }
-                break;
-            case TreeKind::Map:
-                if (const TreeMapBase* map = m.target().mapOf(field)) {
-                    WriteMap(*map, m.target(), out, form);
-                } else {
-                    out.append("null");
-                }
-                break;
-            case TreeKind::TextMap:
-                if (const auto& map = *reinterpret_cast<const std::shared_ptr<TreeTextMap>*>(field)) {
-                    WriteTextMap(*map, out, form);
-                } else {
-                    out.append("null");
-                }
-                break;
-        }
-    }
-    out.push_back('}');
+    Out to(out);
+    WriteRecordTo(record, cls, to, form);
 }
 
 void TreeJson::WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out, JsonForm form) {
-    out.push_back('[');
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i) {
-            out.push_back(',');
-        }
-        WriteRecord(list.RawAt(i).get(), entry, out, form);
-    }
-    out.push_back(']');
+    Out to(out);
+    WriteListTo(list, entry, to, form);
 }
 
 void TreeJson::WriteMap(const TreeMapBase& map, const TreeClassInfo& entry, std::string& out, JsonForm form) {
-    out.push_back('{');
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        if (i) {
-            out.push_back(',');
-        }
-        WriteString(map.KeyAt(i), out, form);
-        out.push_back(':');
-        WriteRecord(map.RawAt(i).get(), entry, out, form);
-    }
-    out.push_back('}');
+    Out to(out);
+    WriteMapTo(map, entry, to, form);
 }
 
 void TreeJson::WriteTextMap(const TreeTextMap& map, std::string& out, JsonForm form) {
-    out.push_back('{');
-    bool first = true;
-    for (const auto& [key, value] : map) {
-        if (!first) {
-            out.push_back(',');
+    Out to(out);
+    WriteTextMapTo(map, to, form);
+}
+
+const std::string& TreeJson::FreshText(const TreeClassInfo& cls) {
+    return FreshOf(cls).record;
+}
+
+void TreeJson::WriteWith(const TreeClassInfo& cls, std::span<const Replacement> replacements, std::string& out) {
+    const FreshTexts& fresh = FreshOf(cls);
+    Out to(out);
+    to.Put('{');
+    for (std::size_t i = 0; i < cls.members.size(); ++i) {
+        const TreeMemberInfo& m = cls.members[i];
+        if (i) {
+            to.Put(',');
         }
-        first = false;
-        WriteString(key, out, form);
-        out.push_back(':');
-        WriteString(value, out, form);
+        WriteMemberName(m, to);
+        const Replacement* given = nullptr;
+        for (const Replacement& r : replacements) {
+            if (std::strcmp(r.member, m.name) == 0) {
+                given = &r;
+            }
+        }
+        if (!given) {
+            to.Append(fresh.members[i]);
+        } else if (given->text) {
+            to.Append(*given->text);
+        } else {
+            WriteRecordTo(given->record, m.target ? m.target() : cls, to, JsonForm::Store);
+        }
     }
-    out.push_back('}');
+    to.Put('}');
 }
 
 }  // namespace farsail

@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,20 @@ struct TreeJson {
     static void WriteString(std::string_view text, std::string& out, JsonForm form = JsonForm::Store);
     // A float as the given form writes it.
     static void WriteFloat(float value, std::string& out, JsonForm form = JsonForm::Store);
+
+    // The store-form text of a freshly constructed record of `cls` (made once per class).
+    static const std::string& FreshText(const TreeClassInfo& cls);
+
+    // A member of a record written in place of a fresh one's: the record (of the member's
+    // class, null writes null) or, when `text` is set, that text as it stands.
+    struct Replacement {
+        const char* member;
+        const void* record = nullptr;
+        const std::string* text = nullptr;
+    };
+    // Appends the store-form text of a fresh record of `cls` whose named members are
+    // replaced; the same bytes as building that record and writing it, without building it.
+    static void WriteWith(const TreeClassInfo& cls, std::span<const Replacement> replacements, std::string& out);
 
     template <typename T>
     static std::string Write(const T& record, JsonForm form = JsonForm::Store) {

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
+
+#include "data/TreeJson.h"
 
 #include "platform/base/Limits.h"
 
@@ -100,8 +103,22 @@ bool ReadFloat(od::value& v, float& out) {
     return true;
 }
 
+// The store-form text of a fresh record of `cls` (TreeJson::FreshText), looked up once
+// per class and thread.
+const std::string& FreshTextOf(const TreeClassInfo& cls) {
+    thread_local std::unordered_map<const TreeClassInfo*, const std::string*> known;
+    const std::string*& text = known[&cls];
+    if (!text) {
+        text = &TreeJson::FreshText(cls);
+    }
+    return *text;
+}
+
 class Filler {
 public:
+    // `end`: the end of the text being walked (its padding follows).
+    explicit Filler(const char* end) : m_end(end) {}
+
     // A value no member takes: read through, each scalar checked as the grammar wants.
     bool Skip(od::value& v, std::size_t depth) {
         Type type;
@@ -264,6 +281,17 @@ public:
     }
 
 private:
+    const char* m_end;
+
+    // Whether the value's text is, byte for byte, the store-form text of a fresh record of
+    // `cls`. Such text is complete JSON, so the value is exactly that text and reads as the
+    // fresh record; it is left unread, and the object's walk steps over it.
+    bool IsFreshText(od::value& v, const TreeClassInfo& cls) {
+        const char* at = v.raw_json_token().data();
+        const std::string& fresh = FreshTextOf(cls);
+        return static_cast<std::size_t>(m_end - at) >= fresh.size() && std::memcmp(at, fresh.data(), fresh.size()) == 0;
+    }
+
     // The object `v` of type `type` one level below `depth`; false for anything else.
     static bool OpenObject(od::value& v, Type type, std::size_t depth, od::object& object) {
         return type == Type::object && depth + 1 <= limits::kMaxJsonDepth && !v.get_object().get(object);
@@ -302,12 +330,17 @@ private:
                 return true;
             }
             case TreeKind::Node: {
+                const TreeClassInfo& target = m.target();
+                void* child = fresh ? target.slotGet(field) : nullptr;
+                // A fresh record's child node as the constructor made it: the local store
+                // holds whole default subtrees, written by the store form.
+                if (child && type == Type::object && depth + 1 <= limits::kMaxJsonDepth && IsFreshText(v, target)) {
+                    return true;
+                }
                 od::object object;
                 if (!OpenObject(v, type, depth, object)) {
                     return false;
                 }
-                const TreeClassInfo& target = m.target();
-                void* child = fresh ? target.slotGet(field) : nullptr;
                 if (!child) {
                     std::shared_ptr<void> made = target.create();
                     child = made.get();
@@ -351,7 +384,8 @@ bool WithRoot(std::string_view json, Read read) {
         od::document doc;
         if (!walk.parser.iterate(walk.text.data(), json.size(), walk.text.size()).get(doc)) {
             const char* rest = nullptr;
-            ok = read(doc) && doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+            ok = read(doc, walk.text.data() + json.size()) &&
+                 doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
         }
     }
     if (walk.parser.capacity() > kKeptCapacity) {
@@ -428,7 +462,7 @@ const TreeMemberInfo* FindMember(const TreeClassInfo& cls, std::string_view name
 }
 
 bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record) {
-    return WithRoot(json, [&](od::document& doc) {
+    return WithRoot(json, [&](od::document& doc, const char* end) {
         bool ok = false;
         const Type type = RootType(doc, ok);
         if (!ok) {
@@ -439,34 +473,34 @@ bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record) 
             return !doc.is_null().get(null) && null;  // the fresh record stands
         }
         od::object object;
-        return type == Type::object && !doc.get_object().get(object) && Filler().Record(object, cls, record, 1);
+        return type == Type::object && !doc.get_object().get(object) && Filler(end).Record(object, cls, record, 1);
     });
 }
 
 bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& list) {
-    return WithRoot(json, [&](od::document& doc) {
+    return WithRoot(json, [&](od::document& doc, const char* end) {
         bool ok = false;
         od::array array;
         return RootType(doc, ok) == Type::array && ok && !doc.get_array().get(array) &&
-               Filler().List(array, entry, list, true, 1);
+               Filler(end).List(array, entry, list, true, 1);
     });
 }
 
 bool QuickMap(std::string_view json, const TreeClassInfo& entry, TreeMapBase& map) {
-    return WithRoot(json, [&](od::document& doc) {
+    return WithRoot(json, [&](od::document& doc, const char* end) {
         bool ok = false;
         od::object object;
         return RootType(doc, ok) == Type::object && ok && !doc.get_object().get(object) &&
-               Filler().Map(object, entry, map, true, 1);
+               Filler(end).Map(object, entry, map, true, 1);
     });
 }
 
 bool QuickTextMap(std::string_view json, TreeTextMap& map) {
-    return WithRoot(json, [&](od::document& doc) {
+    return WithRoot(json, [&](od::document& doc, const char* end) {
         bool ok = false;
         od::object object;
         return RootType(doc, ok) == Type::object && ok && !doc.get_object().get(object) &&
-               Filler().TextMap(object, map);
+               Filler(end).TextMap(object, map);
     });
 }
 

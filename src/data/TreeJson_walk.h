@@ -12,7 +12,9 @@
 // and skipped whatever their shape, a member named twice keeps the later value (a
 // child node named twice starts again from a fresh node), JSON null gives the
 // member's default, top-level collections keep null elements as null entries.
-// Child nodes the record's constructor made are filled where they stand.
+// Child nodes the record's constructor made are filled where they stand; one whose text is
+// exactly its class's fresh store-form text (TreeJson::FreshText, as the local store holds
+// every node it does not keep) is left as the constructor made it, unread.
 #include <cstddef>
 #include <string_view>
 

@@ -63,16 +63,31 @@ inline std::size_t MixKey(std::int64_t key) {
 // the keys stay within a few times their count of one another the index is a table
 // addressed by key - base, walked in key order like the records themselves; keys that
 // spread further move it to open addressing with linear probing in one flat array.
-// Chain pointers stay valid until the next insertion.
+// Spread keys planned from a stored range take their slots in key order across the span
+// the expected keys cover (ids at a stride or at random over a range then fill the table
+// evenly, and records that come in key order touch it cache line by cache line); keys
+// that crowd one part of the range (an insertion probing too far) move it to the mixing
+// hash. Chain pointers stay valid until the next insertion.
 class IntIndex {
 public:
-    // The stored keys' range and how many keys may come, before the first insertion.
-    void Plan(std::int64_t min, std::int64_t max, std::size_t count) {
-        if (min <= max && Dense(static_cast<std::uint64_t>(max) - static_cast<std::uint64_t>(min), count)) {
+    // The stored keys' range and number, and how many keys may come in all, before the
+    // first insertion.
+    void Plan(std::int64_t min, std::int64_t max, std::size_t stored, std::size_t count) {
+        const std::uint64_t span = static_cast<std::uint64_t>(max) - static_cast<std::uint64_t>(min);
+        if (min <= max && Dense(span, count)) {
             m_direct = true;
             m_base = min;
             m_table.assign(static_cast<std::size_t>(max - min) + 1, Chain{kNone, kEmpty});
             return;
+        }
+        if (min < max && stored >= 2) {
+            // Keys spread over a range: slots in key order across the span the keys to come
+            // are expected to fill at the stored keys' density.
+            const std::uint64_t gap = span / (stored - 1);
+            if (gap > 0 && gap <= std::numeric_limits<std::uint64_t>::max() / std::max<std::size_t>(count, 1)) {
+                m_base = min;
+                m_span = gap * std::max<std::size_t>(count, 1);
+            }
         }
         Reserve(count);
     }
@@ -88,7 +103,7 @@ public:
         if (m_slots.empty()) {
             return nullptr;
         }
-        for (std::size_t i = MixKey(key) & m_mask;; i = (i + 1) & m_mask) {
+        for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
             Slot& slot = m_slots[i];
             if (slot.chain.tail == kEmpty) {
                 return nullptr;
@@ -121,7 +136,14 @@ public:
         if ((m_count + 1) * 3 > m_slots.size() * 2) {  // load at most 2/3
             Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
         }
-        for (std::size_t i = MixKey(key) & m_mask;; i = (i + 1) & m_mask) {
+        std::size_t probes = 0;
+        for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
+            if (m_mult != 0 && ++probes > kMaxOrderedProbes) {
+                // The keys crowd part of the range: the mixing hash from here on.
+                m_span = 0;
+                Rehash(m_slots.size());
+                return try_emplace(key, chain);
+            }
             Slot& slot = m_slots[i];
             if (slot.chain.tail == kEmpty) {
                 slot = Slot{key, chain};
@@ -136,6 +158,8 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = kNone - 1;  // no list position reaches it
+    // Longest probe of an insertion into the key-ordered slots before they give way.
+    static constexpr std::size_t kMaxOrderedProbes = 64;
     struct Slot {
         std::int64_t key;
         Chain chain;
@@ -164,6 +188,7 @@ private:
         std::vector<Chain> table = std::move(m_table);
         m_table.clear();
         m_direct = false;
+        m_span = 0;
         Reserve(m_count + 1);
         m_count = 0;
         for (std::size_t at = 0; at < table.size(); ++at) {
@@ -173,10 +198,22 @@ private:
         }
     }
 
+    // The first slot of a key: in key order over the expected span (the table then fills
+    // in the order the records come, cache line by cache line), or by the mixing hash.
+    std::size_t Home(std::int64_t key) const {
+        if (m_mult != 0) {
+            const auto offset = static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(m_base);
+            return static_cast<std::size_t>((static_cast<unsigned __int128>(offset) * m_mult) >> 32) & m_mask;
+        }
+        return MixKey(key) & m_mask;
+    }
+
     void Rehash(std::size_t capacity) {
         std::vector<Slot> old =
             std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
         m_mask = capacity - 1;
+        // Slots per key unit, in 32.32 fixed point (0: the mixing hash).
+        m_mult = m_span != 0 ? static_cast<std::uint64_t>((static_cast<unsigned __int128>(capacity) << 32) / m_span) : 0;
         m_count = 0;
         for (const Slot& slot : old) {
             if (slot.chain.tail != kEmpty) {
@@ -187,6 +224,8 @@ private:
 
     bool m_direct = false;
     std::int64_t m_base = 0;
+    std::uint64_t m_span = 0;  // hashed: the span of keys the slots are laid over in order (0: mixed)
+    std::uint64_t m_mult = 0;
     std::vector<Chain> m_table;
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
@@ -241,13 +280,16 @@ public:
         } else {
             Index min = std::numeric_limits<Index>::max();
             Index max = std::numeric_limits<Index>::min();
+            std::size_t nulls = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 if (m_items[i]) {
                     min = std::min(min, keys[i]);
                     max = std::max(max, keys[i]);
+                } else {
+                    ++nulls;
                 }
             }
-            m_index.Plan(min, max, n + incoming);
+            m_index.Plan(min, max, n - nulls, n + incoming);
         }
         for (std::size_t i = 0; i < n; ++i) {
             if (m_items[i]) {

@@ -17,6 +17,7 @@
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "data/CredentialStore.h"
+#include "data/TreeJson.h"
 #include "tools/TreeAssetData.h"
 #include "platform/base/FileUtil.h"
 
@@ -257,6 +258,53 @@ TEST_F(LocalStoreTest, CredentialTemporariesLeftByAKillAreRemovedBeforeUse) {
     ASSERT_TRUE(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName));
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cred.parent_path()), {}), 1);
+}
+
+// The store round trip: what a save writes is the whole fresh root holding the live parts
+// written by the general writer, and loading it gives a tree that writes the same text.
+TEST_F(LocalStoreTest, RoundTripKeepsEveryStoredValueByteForByte) {
+    FillLiveTree();
+    auto& local = *root_->Local();
+    const float values[] = {0.0f, -0.0f, 0.1f, 12.5f, -3.75f, 1e-5f, 123456789.0f, 0.3333333f, 16777217.0f};
+    int key = 0;
+    for (float v : values) {
+        auto pose = std::make_shared<TreeData::ScenePosesone>();
+        pose->Key(++key);
+        pose->RoleX(v);
+        pose->RoleY(-v * 7);
+        pose->CamX(v / 3);
+        local.ScenePoses()->Put(std::to_string(key), pose);
+        auto guide = std::make_shared<TreeData::Guidedone>();
+        guide->Key(-key * 1000003);
+        local.Guided()->push_back(guide);
+    }
+    root_->Our()->Role()->Name("远帆\"船长\"\n\x01");
+
+    auto saved = LocalStore::Save();
+    ASSERT_TRUE(saved);
+    TreeData::Root whole;
+    whole.Local(root_->Local());
+    auto blanked = std::make_shared<TreeData::Account>(*root_->Our()->Account());
+    blanked->Password("");
+    blanked->Token("");
+    whole.Our()->Account(blanked);
+    whole.Our()->Role(root_->Our()->Role());
+    EXPECT_EQ(*saved, TreeJson::Write(whole));
+    EXPECT_EQ(StoreText(), *saved);
+
+    AllValueData::Instance().rootData.reset();
+    ASSERT_TRUE(LocalStore::Load());
+    const auto& loaded = AllValueData::Instance().rootData;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(LocalStore::Serialize(), *saved);
+    EXPECT_EQ(loaded->Our()->Role()->Name(), "远帆\"船长\"\n\x01");
+    ASSERT_EQ(loaded->Local()->ScenePoses()->size(), std::size(values));
+    EXPECT_EQ(loaded->Local()->ScenePoses()->Find("4")->RoleX(), 12.5f);
+    EXPECT_EQ(loaded->Local()->Guided()->back()->Key(), -key * 1000003);
+    EXPECT_EQ(loaded->Our()->Account()->Password(), "pw-secret-1");
+    // Every part outside the stored ones is a fresh node again.
+    EXPECT_EQ(TreeJson::Write(*loaded->All()), TreeJson::Write(TreeData::All()));
+    EXPECT_EQ(TreeJson::Write(*loaded->Our()->Item()), TreeJson::Write(TreeData::Item()));
 }
 
 TEST_F(LocalStoreTest, SavingWithoutATreeWritesNothing) {

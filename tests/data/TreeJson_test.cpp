@@ -634,3 +634,66 @@ TEST(TreeJson, QuickWalkLeavesTextsOnlyTheExactReaderWords) {
     EXPECT_EQ(twice->GameSetting()->Bgvolue(), 0.0f);
     EXPECT_EQ(twice->GameSetting()->QualityLevel(), 2);
 }
+
+// A child node given exactly its class's fresh text keeps the constructor's node, and
+// reads as the exact reader reads it, also when the node was named before with values.
+TEST(TreeJson, FreshNodeTextsReadAsFreshNodes) {
+    const auto& root = TreeMeta::Info<TreeData::Root>();
+    auto fresh = TreeJson::Read<TreeData::Root>(TreeJson::FreshText(root));
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    EXPECT_EQ(TreeJson::Write(*fresh.value()), TreeJson::Write(TreeData::Root()));
+    EXPECT_EQ(TreeJson::FreshText(root), TreeJson::Write(TreeData::Root()));
+
+    const auto& cls = TreeMeta::Info<Local>();
+    int nodes = 0;
+    for (const auto& m : cls.members) {
+        if (m.kind != farsail::TreeKind::Node) {
+            continue;
+        }
+        ++nodes;
+        std::shared_ptr<void> filled = m.target().create();
+        int seed = nodes;
+        Fill(filled.get(), m.target(), seed, 1);
+        std::string filledText;
+        TreeJson::WriteRecord(filled.get(), m.target(), filledText);
+        const std::string name = std::string("\"") + m.name + "\":";
+        for (const std::string& text :
+             {"{" + name + TreeJson::FreshText(m.target()) + "}",
+              "{" + name + filledText + "," + name + TreeJson::FreshText(m.target()) + "}",
+              "{" + name + TreeJson::FreshText(m.target()) + "," + name + filledText + "}"}) {
+            std::shared_ptr<void> quick = cls.create();
+            ASSERT_TRUE(farsail::treejson::QuickRecord(text, cls, quick.get())) << text;
+            auto exact = farsail::treejson::ExactRecord(text, cls);
+            ASSERT_TRUE(exact.ok()) << exact.error();
+            std::string a;
+            std::string b;
+            TreeJson::WriteRecord(quick.get(), cls, a);
+            TreeJson::WriteRecord(exact.value().get(), cls, b);
+            EXPECT_EQ(a, b) << text;
+        }
+    }
+    EXPECT_GT(nodes, 3);
+}
+
+// WriteWith gives the bytes of a fresh record built with the replaced members and written.
+TEST(TreeJson, WriteWithMatchesTheBuiltRecord) {
+    auto local = std::make_shared<Local>();
+    int seed = 0;
+    Fill(local.get(), TreeMeta::Info<Local>(), seed, 0);
+    auto role = std::make_shared<TreeData::Role>();
+    Fill(role.get(), TreeMeta::Info<TreeData::Role>(), seed, 0);
+
+    TreeData::Root built;
+    built.Local(local);
+    built.Our()->Role(role);
+    built.Our()->Account(nullptr);
+
+    std::string our;
+    const TreeJson::Replacement ourParts[] = {{"Role", role.get()}, {"Account", nullptr}};
+    TreeJson::WriteWith(TreeMeta::Info<TreeData::Our>(), ourParts, our);
+    const TreeJson::Replacement rootParts[] = {{"Local", local.get()}, {"Our", nullptr, &our}};
+    std::string text = "prefix:";
+    TreeJson::WriteWith(TreeMeta::Info<TreeData::Root>(), rootParts, text);
+    EXPECT_EQ(text, "prefix:" + TreeJson::Write(built));
+    EXPECT_NE(text.find("\"Account\":null"), std::string::npos);
+}

@@ -434,16 +434,43 @@ Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, std::
 }
 
 Result<std::string> ReadFileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // One open, a size from fstat and reads straight into the string (no stream buffers
+    // and copies between them); a file that grows while it is read is read to its end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return Error{"cannot read " + path.string()};
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return Error{"read error in " + path.string()};
+    struct stat st {};
+    std::string bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
     }
-    return buffer.str();
+    std::size_t have = 0;
+    char more[4096];
+    while (true) {
+        // Into the string while it has room, then into a small buffer to find the end.
+        const bool room = have < bytes.size();
+        const ssize_t got = room ? ::read(fd, bytes.data() + have, bytes.size() - have) : ::read(fd, more, sizeof more);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return Error{"read error in " + path.string()};
+        }
+        if (got == 0) {
+            break;
+        }
+        if (room) {
+            have += static_cast<std::size_t>(got);
+        } else {
+            bytes.append(more, static_cast<std::size_t>(got));
+            have = bytes.size();
+        }
+    }
+    ::close(fd);
+    bytes.resize(have);
+    return bytes;
 }
 
 Result<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {

@@ -1,9 +1,11 @@
 #pragma once
 // The plain forms of the number reader (digit runs, ASCII decimals), inline for the list
-// and map readers that read thousands of short items a call. Part of the one number reader (NumberFormat.h):
+// and map readers that read thousands of short items a call, and the short form of the
+// float writer's "R". Part of the one number reader (NumberFormat.h):
 // a text of 1..digits10 decimal digits reads the same in every culture.
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -66,3 +68,14 @@ inline bool NarrowToFloat(double value, float& out) {
 }
 
 }  // namespace farsail::number
+
+namespace farsail {
+
+// Format(value, "R") in the invariant culture, written into `out`, which has room for
+// kRoundTripRoom bytes; the length written. For writers of many numbers (the JSON store
+// form): most floats take a short path that makes no string. Defined with Format
+// (NumberFormat.cpp).
+inline constexpr std::size_t kRoundTripRoom = 32;
+std::size_t FormatRoundTrip(float value, char* out);
+
+}  // namespace farsail

@@ -1,6 +1,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/base/NumberDigits.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <charconv>
@@ -599,6 +600,102 @@ uint64_t Magnitude(int64_t v) {
 std::string Format(float value, std::string_view format, const NumberFormat& nf) {
     return FormatBinary(value, format, nf, kFloatPrecision, 9);
 }
+namespace {
+
+// The "R" text of a finite float when its shortest round-trip digits are that text: at most
+// 7 digits in the fixed-point range; 0 when the full formatter must decide.
+std::size_t ShortRoundTrip(float value, char* out) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits & 0x7FFFFFFFu) == 0) {
+        out[0] = '0';  // either sign: a zero carries none
+        return 1;
+    }
+    // Powers of ten: exact as doubles from 10^0 on; below, only first guesses of the exponent.
+    static constexpr double kPow10[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6,
+                                        1e7,  1e8,  1e9,  1e10, 1e11};
+    auto pow10 = [](int e) { return kPow10[e + 5]; };
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (!(magnitude >= 9e-5 && magnitude < 1e7)) {
+        return 0;  // beyond the fixed-point range of the 7-digit text (NaN and infinities too)
+    }
+    int exponent = 6;
+    while (exponent > -5 && magnitude < pow10(exponent)) {
+        --exponent;
+    }
+    // The 7 significant digits, correctly rounded: the scaled value is the exact product
+    // rounded once (relative error below 2^-53), so its nearest integer is the exact one's
+    // unless the product lies next to a half, which the full formatter decides.
+    std::int64_t digits = 0;
+    double scaled = 0;
+    for (int pass = 0;; ++pass) {
+        scaled = magnitude * pow10(6 - exponent);
+        digits = static_cast<std::int64_t>(std::nearbyint(scaled));
+        if (digits >= 10000000 && pass < 2) {
+            ++exponent;
+        } else if (digits < 1000000 && pass < 2) {
+            --exponent;
+        } else {
+            break;
+        }
+    }
+    if (digits < 1000000 || digits >= 10000000 || exponent < -4 || exponent > 6 ||
+        std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-6) {
+        return 0;
+    }
+    // "R" keeps the 7 digits when they read back as the float (the digits as a double,
+    // correctly rounded, then to float), else writes 9: the full formatter's case.
+    if (static_cast<float>(static_cast<double>(digits) / pow10(6 - exponent)) != std::fabs(value)) {
+        return 0;
+    }
+    char mantissa[8];
+    for (int i = 6; i >= 0; --i) {
+        mantissa[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    int count = 7;
+    while (count > 1 && mantissa[count - 1] == '0') {
+        --count;
+    }
+    std::size_t n = 0;
+    if (value < 0) {
+        out[n++] = '-';
+    }
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i) {
+            out[n++] = i < count ? mantissa[i] : '0';
+        }
+        if (count > exponent + 1) {
+            out[n++] = '.';
+            for (int i = exponent + 1; i < count; ++i) {
+                out[n++] = mantissa[i];
+            }
+        }
+    } else {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = -1; i > exponent; --i) {
+            out[n++] = '0';
+        }
+        for (int i = 0; i < count; ++i) {
+            out[n++] = mantissa[i];
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+std::size_t FormatRoundTrip(float value, char* out) {
+    if (std::size_t n = ShortRoundTrip(value, out)) {
+        return n;
+    }
+    const std::string text = Format(value, "R");
+    const std::size_t n = std::min(text.size(), kRoundTripRoom);
+    std::memcpy(out, text.data(), n);
+    return n;
+}
+
 std::string Format(double value, std::string_view format, const NumberFormat& nf) {
     return FormatBinary(value, format, nf, kDoublePrecision, 17);
 }

@@ -1,9 +1,11 @@
 #include "platform/base/NumberFormat.h"
+#include "platform/base/NumberDigits.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -314,6 +316,51 @@ TEST(NumberFormatTest, RoundTripTextsReadBack) {
     for (double v : doubles) {
         EXPECT_EQ(*ParseDouble(Format(v, "R")), v) << Format(v, "R");
     }
+}
+
+// The written form of "R" gives Format's bytes for every float: the short path takes the
+// shortest digits only where they are the 7-digit text, and hands the rest over.
+TEST(NumberFormatTest, WrittenRoundTripIsFormatR) {
+    auto check = [](float v) {
+        char buf[kRoundTripRoom];
+        const std::size_t n = FormatRoundTrip(v, buf);
+        ASSERT_EQ(std::string(buf, n), Format(v, "R")) << std::hexfloat << v;
+    };
+    // Every bit pattern step through the whole range (all exponents, both signs).
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 40009) {
+        float v = 0;
+        const auto b = static_cast<std::uint32_t>(bits);
+        std::memcpy(&v, &b, sizeof v);
+        check(v);
+    }
+    // The usual values (quarters, tenths, whole numbers) and the edges of the fixed range:
+    // 1e-4 and 1e7 with their neighbours, powers of two (uneven gaps) and their neighbours.
+    for (int i = -100000; i <= 100000; ++i) {
+        check(0.25f * static_cast<float>(i));
+        check(0.1f * static_cast<float>(i));
+        check(static_cast<float>(i) * 97.0f);
+    }
+    for (float edge : {1e-4f, 1e-5f, 1e7f, 9999999.0f, 0.6f, 0.4f, 1.0f}) {
+        float v = edge;
+        for (int k = 0; k < 50; ++k) {
+            check(v);
+            check(-v);
+            v = std::nextafter(v, 0.0f);
+        }
+        v = edge;
+        for (int k = 0; k < 50; ++k) {
+            check(v);
+            v = std::nextafter(v, kFloatMax);
+        }
+    }
+    for (int e = -30; e <= 30; ++e) {
+        const float p = std::ldexp(1.0f, e);
+        check(p);
+        check(std::nextafter(p, 0.0f));
+        check(std::nextafter(p, kFloatMax));
+    }
+    check(-0.0f);
+    check(kFloatMax);
 }
 
 TEST(NumberFormatTest, Rounding) {
