@@ -123,6 +123,10 @@ void PathFinding::Init(bool, const std::shared_ptr<FloorList>& floorDatas,
 
 void PathFinding::IndexByX() {
     m_finiteGraph = true;
+    m_extents.clear();
+    for (const std::unique_ptr<PathTree>& node : allpath) {
+        m_extents.push_back(Extent{node->rect, node->isBridge});
+    }
     auto finite = [](const Vec4& r) {
         return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
     };
@@ -205,14 +209,15 @@ void PathFinding::Explore(const PathTree& start, Vec2 end, bool up, float beginX
     // The x range of the possible ends; none: no route can end.
     float endLow = 0, endHigh = 0;
     bool anyEnd = false, bridgeEnds = false;
-    for (const std::unique_ptr<PathTree>& node : allpath) {
-        if (node->rect.z <= end.y && end.y <= node->rect.w) {
-            const Vec4& r = node->rect;
+    const bool indexed = m_extents.size() == allpath.size();
+    for (std::size_t i = 0; i < allpath.size(); ++i) {
+        const Vec4& r = indexed ? m_extents[i].rect : allpath[i]->rect;
+        if (r.z <= end.y && end.y <= r.w) {
             const float x = end.x < r.x ? r.x : (end.x > r.y ? r.y : end.x);
             endLow = anyEnd ? std::min(endLow, x) : x;
             endHigh = anyEnd ? std::max(endHigh, x) : x;
             anyEnd = true;
-            bridgeEnds = bridgeEnds || node->isBridge;
+            bridgeEnds = bridgeEnds || (indexed ? m_extents[i].isBridge : allpath[i]->isBridge);
         }
     }
     const bool startEnds = start.rect.z <= end.y && end.y <= start.rect.w;

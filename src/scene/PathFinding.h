@@ -247,6 +247,12 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::uint32_t> m_bestRank;
     bool m_finiteGraph = false;
-    // Builds the nodes' sorted lists and m_finiteGraph.
+    // allpath's rects side by side, for the search's scan for possible ends.
+    struct Extent {
+        farsail::engine::Vec4 rect;
+        bool isBridge;
+    };
+    std::vector<Extent> m_extents;
+    // Builds the nodes' sorted lists, m_extents and m_finiteGraph.
     void IndexByX();
 };
