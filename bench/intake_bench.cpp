@@ -5,6 +5,8 @@
 #include "platform/base/PlatformService.h"
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,12 +101,21 @@ void BM_IntakeMixedStream(benchmark::State& state) {
 }
 BENCHMARK(BM_IntakeMixedStream)->Unit(benchmark::kMillisecond);
 
+// A folder of this run's own under the temporary folder (runs at once never share one).
+std::filesystem::path FreshFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "farsail_intake_bench_XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+        std::fprintf(stderr, "intake_bench: no temporary folder\n");
+        std::abort();
+    }
+    return name;
+}
+
 // A store with every client part filled: positions of 300 scenes, 500 finished
 // guides, the account and the role.
 class StoreFixture {
 public:
-    StoreFixture() : m_root(std::filesystem::temp_directory_path() / "farsail_intake_bench") {
-        std::filesystem::remove_all(m_root);
+    StoreFixture() : m_root(FreshFolder()) {
         farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
         farsail::PlatformService<farsail::CredentialStore>::Install(
             std::make_shared<farsail::FileCredentialStore>(farsail::FileCredentialStore::DefaultPath()));
@@ -154,19 +165,21 @@ void BM_LocalStoreSave(benchmark::State& state) {
     const std::filesystem::path peerFile = Config::DataCenterJsonPath() + ".peer";
     farsail::bench::Pair pair;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            auto text = farsail::LocalStore::Save();
-            if (!text) {
-                state.SkipWithError(text.error().c_str());
-            }
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            doc.Accept(writer);
-            auto written = farsail::WriteFileAtomic(peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
-            benchmark::DoNotOptimize(written.ok());
-        });
+        pair.Run(
+            [&] {
+                auto text = farsail::LocalStore::Save();
+                if (!text) {
+                    state.SkipWithError(text.error().c_str());
+                }
+            },
+            [&] {
+                rapidjson::StringBuffer buffer;
+                rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+                doc.Accept(writer);
+                auto written = farsail::WriteFileAtomic(
+                    peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
+                benchmark::DoNotOptimize(written.ok());
+            });
     }
     pair.ReportBoth(state, 1);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * first->size()));
@@ -183,19 +196,20 @@ void BM_LocalStoreLoad(benchmark::State& state) {
     const std::filesystem::path file = Config::DataCenterJsonPath();
     farsail::bench::Pair pair;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            auto text = farsail::LocalStore::Load();
-            if (!text) {
-                state.SkipWithError(text.error().c_str());
-            }
-            benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            auto bytes = farsail::ReadFileBytes(file);
-            rapidjson::Document doc;
-            doc.Parse(bytes->data(), bytes->size());
-            benchmark::DoNotOptimize(doc.IsObject());
-        });
+        pair.Run(
+            [&] {
+                auto text = farsail::LocalStore::Load();
+                if (!text) {
+                    state.SkipWithError(text.error().c_str());
+                }
+                benchmark::DoNotOptimize(AllValueData::Instance().rootData.get());
+            },
+            [&] {
+                auto bytes = farsail::ReadFileBytes(file);
+                rapidjson::Document doc;
+                doc.Parse(bytes->data(), bytes->size());
+                benchmark::DoNotOptimize(doc.IsObject());
+            });
     }
     pair.ReportBoth(state, 1);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved->size()));
