@@ -29,18 +29,18 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include "TableRow.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "scene/AllScenePathFind.h"
+#include "scene/PathFinding.h"
+#include "scene/RouteLayouts.h"
+#include "scene/SceneData.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/engine/Log.h"
-#include "scene/PathFinding.h"
-#include "scene/SceneData.h"
-#include "scene/SceneMainData.h"
-#include "scene/RouteLayouts.h"
 
 namespace {
 
@@ -155,7 +155,8 @@ void Check(bool same, const char* what) {
 
 void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
     World world;
-    const RouteLayout layout = farsail::testing::MakeRouteLayout(shape.floors, shape.bridges, farsail::testing::RouteSeed(shape));
+    const RouteLayout layout =
+        farsail::testing::MakeRouteLayout(shape.floors, shape.bridges, farsail::testing::RouteSeed(shape));
     const BoostGraph graph = MakeGraph(layout);
     PathFinding& finder = PathFinding::Instance();
     finder.Init(false, layout.floors, nullptr);
@@ -164,7 +165,9 @@ void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
     for (auto _ : state) {
         PathFinding::Route route;
         float other = 0;
-        auto runOurs = [&] { ours += Time([&] { route = finder.Finding(layout.begin, layout.end, false, false); }); };
+        auto runOurs = [&] {
+            ours += Time([&] { route = finder.Finding(layout.begin, layout.end, false, false); });
+        };
         auto runBoost = [&] { boost += Time([&] { other = aStar ? AStar(graph) : Dijkstra(graph); }); };
         if (oursFirst) {
             runOurs();
@@ -185,14 +188,14 @@ void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
 
 bool RegisterSizes() {
     for (const RouteShape& shape : farsail::testing::BenchmarkRouteShapes()) {
-        const std::string name =
-            std::string(shape.name) + "/" + std::to_string(shape.floors) + "x" + std::to_string(shape.bridges);
-        benchmark::RegisterBenchmark(("Finding_vs_Dijkstra/" + name).c_str(),
-                                     [shape](benchmark::State& s) { BM_Finding(s, shape, false); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Finding_vs_AStar/" + name).c_str(),
-                                     [shape](benchmark::State& s) { BM_Finding(s, shape, true); })
-            ->Unit(benchmark::kMicrosecond);
+        const std::string name = std::string(shape.name) + "/" + std::to_string(shape.floors) + "x" +
+                                 std::to_string(shape.bridges);
+        benchmark::RegisterBenchmark(("Finding_vs_Dijkstra/" + name).c_str(), [shape](benchmark::State& s) {
+            BM_Finding(s, shape, false);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Finding_vs_AStar/" + name).c_str(), [shape](benchmark::State& s) {
+            BM_Finding(s, shape, true);
+        })->Unit(benchmark::kMicrosecond);
     }
     return true;
 }
@@ -274,8 +277,12 @@ void BM_SceneFinding(benchmark::State& state, bool dijkstra) {
     bool oursFirst = true;
     for (auto _ : state) {
         std::vector<std::int32_t> found;
-        auto runOurs = [&] { ours += Time([&] { found = finder.Finding(10000 + scenes.begin, 10000 + scenes.end); }); };
-        auto runBoost = [&] { boost += Time([&] { shortest = dijkstra ? DijkstraHops(scenes) : BfsHops(scenes); }); };
+        auto runOurs = [&] {
+            ours += Time([&] { found = finder.Finding(10000 + scenes.begin, 10000 + scenes.end); });
+        };
+        auto runBoost = [&] {
+            boost += Time([&] { shortest = dijkstra ? DijkstraHops(scenes) : BfsHops(scenes); });
+        };
         if (oursFirst) {
             runOurs();
             runBoost();

@@ -92,8 +92,9 @@ PlainTable PlainRead(std::string_view text) {
     PlainTable table;
     // Room for every row at once: a first pass counts the row separators.
     size_t expected = 0;
-    for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(
-                                            at, 0xE2, static_cast<size_t>(text.data() + text.size() - at)))) != nullptr;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, 0xE2, static_cast<size_t>(text.data() + text.size() - at)))) != nullptr;
          ++at) {
         expected += text.data() + text.size() - at >= 3 && at[1] == '\x8B' && at[2] == '\x9A' ? 1 : 0;
     }

@@ -285,7 +285,8 @@ void PathFinding::Explore(const PathTree& start, Vec2 end, bool up, float beginX
         const std::size_t mark = size;
         while (true) {
             if (node->rect.z <= end.y && end.y <= node->rect.w) {
-                const float x = end.x < node->rect.x ? node->rect.x : (end.x > node->rect.y ? node->rect.y : end.x);
+                const float x =
+                    end.x < node->rect.x ? node->rect.x : (end.x > node->rect.y ? node->rect.y : end.x);
                 finish(cost + std::fabs(x - lastX), x);
                 size = mark;
                 return;

@@ -156,7 +156,8 @@ TEST_F(PathFindingTest, FindingChoosesWhatTheFullEnumerationChoosesOnTheBenchmar
             const Vec2 begin = upward ? layout.begin : layout.end;
             const Vec2 end = upward ? layout.end : layout.begin;
             ExhaustiveRoutes reference;
-            const Route want = reference.Find(*Finder().GetInPath(begin), begin, Finder().GetNewEnd(end), upward);
+            const Route want =
+                reference.Find(*Finder().GetInPath(begin), begin, Finder().GetNewEnd(end), upward);
             ASSERT_FALSE(want.empty()) << shape.name << " " << shape.floors << "x" << shape.bridges;
             EXPECT_EQ(Finder().Finding(begin, end, false, false), want)
                 << shape.name << " " << shape.floors << "x" << shape.bridges << (upward ? " up" : " down");
