@@ -1,7 +1,8 @@
 #pragma once
 // Alternating timer of a hot path (ours) and a peer doing the same work, both run in
-// each iteration of the same loop; "peer/ours" is the peer's time divided by ours
-// (above 1: ours is faster).
+// each iteration of the same loop, the side that goes first swapping every iteration
+// (Run), so neither always finds the caches the other left; "peer/ours" is the peer's
+// time divided by ours (above 1: ours is faster).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,11 +13,57 @@ struct Pair {
     using Clock = std::chrono::steady_clock;
     double ours = 0;
     double peer = 0;
+    bool oursFirst = true;
     template <class F>
     static double Time(F&& f) {
         auto start = Clock::now();
         f();
         return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // Times both sides once, the first of them alternating from call to call.
+    template <class Ours, class Peer>
+    void Run(Ours&& runOurs, Peer&& runPeer) {
+        if (oursFirst) {
+            ours += Time(runOurs);
+            peer += Time(runPeer);
+        } else {
+            peer += Time(runPeer);
+            ours += Time(runOurs);
+        }
+        oursFirst = !oursFirst;
+    }
+    // Run with work between the sides that belongs to the side before it: between(true)
+    // after ours, between(false) after the peer.
+    template <class Ours, class Peer, class Between>
+    void Run(Ours&& runOurs, Peer&& runPeer, Between&& between) {
+        if (oursFirst) {
+            ours += Time(runOurs);
+            between(true);
+            peer += Time(runPeer);
+            between(false);
+        } else {
+            peer += Time(runPeer);
+            between(false);
+            ours += Time(runOurs);
+            between(true);
+        }
+        oursFirst = !oursFirst;
+    }
+    // Run where each side needs its own untimed set-up right before it.
+    template <class PrepareOurs, class Ours, class PreparePeer, class Peer>
+    void RunPrepared(PrepareOurs&& prepareOurs, Ours&& runOurs, PreparePeer&& preparePeer, Peer&& runPeer) {
+        if (oursFirst) {
+            prepareOurs();
+            ours += Time(runOurs);
+            preparePeer();
+            peer += Time(runPeer);
+        } else {
+            preparePeer();
+            peer += Time(runPeer);
+            prepareOurs();
+            ours += Time(runOurs);
+        }
+        oursFirst = !oursFirst;
     }
     void Report(benchmark::State& state, double itemsPerIteration) {
         state.counters["peer/ours"] = ours > 0 ? peer / ours : 0;

@@ -47,30 +47,43 @@ void BM_MapBesideDomParse(benchmark::State& state) {
     static const Corpus corpus;
     double ours = 0;
     double peer = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        auto start = Clock::now();
-        for (const auto& t : corpus.tasks) {
-            auto read = farsail::activity::ReadConfig<Activity::ActiveTask>(t);
-            benchmark::DoNotOptimize(read);
+        auto runOurs = [&] {
+            auto start = Clock::now();
+            for (const auto& t : corpus.tasks) {
+                auto read = farsail::activity::ReadConfig<Activity::ActiveTask>(t);
+                benchmark::DoNotOptimize(read);
+            }
+            for (const auto& g : corpus.gifts) {
+                auto read = farsail::activity::ReadConfig<Activity::ActiveGift>(g);
+                benchmark::DoNotOptimize(read);
+            }
+            ours += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        auto runPeer = [&] {
+            auto start = Clock::now();
+            for (const auto& t : corpus.tasks) {
+                rapidjson::Document doc;
+                doc.Parse(t.data(), t.size());
+                benchmark::DoNotOptimize(doc);
+            }
+            for (const auto& g : corpus.gifts) {
+                rapidjson::Document doc;
+                doc.Parse(g.data(), g.size());
+                benchmark::DoNotOptimize(doc);
+            }
+            peer += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        // The side that runs first alternates.
+        if (oursFirst) {
+            runOurs();
+            runPeer();
+        } else {
+            runPeer();
+            runOurs();
         }
-        for (const auto& g : corpus.gifts) {
-            auto read = farsail::activity::ReadConfig<Activity::ActiveGift>(g);
-            benchmark::DoNotOptimize(read);
-        }
-        auto mid = Clock::now();
-        for (const auto& t : corpus.tasks) {
-            rapidjson::Document doc;
-            doc.Parse(t.data(), t.size());
-            benchmark::DoNotOptimize(doc);
-        }
-        for (const auto& g : corpus.gifts) {
-            rapidjson::Document doc;
-            doc.Parse(g.data(), g.size());
-            benchmark::DoNotOptimize(doc);
-        }
-        auto end = Clock::now();
-        ours += std::chrono::duration<double>(mid - start).count();
-        peer += std::chrono::duration<double>(end - mid).count();
+        oursFirst = !oursFirst;
     }
     const double n = static_cast<double>(state.iterations());
     const double activities = static_cast<double>(corpus.tasks.size() + corpus.gifts.size());

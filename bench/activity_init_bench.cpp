@@ -85,14 +85,14 @@ void BM_InitBesideDomParse(benchmark::State& state) {
     World world;
     farsail::bench::Pair pair;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([] { ActivityCenter::Instance().Init(nullptr); });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (const std::string& text : world.texts) {
-                rapidjson::Document doc;
-                doc.Parse(text.data(), text.size());
-                benchmark::DoNotOptimize(doc);
-            }
-        });
+        pair.Run([] { ActivityCenter::Instance().Init(nullptr); },
+                 [&] {
+                     for (const std::string& text : world.texts) {
+                         rapidjson::Document doc;
+                         doc.Parse(text.data(), text.size());
+                         benchmark::DoNotOptimize(doc);
+                     }
+                 });
         state.PauseTiming();
         // A fresh login each round, so registrations do not pile up across rounds.
         HotCenter::Instance().ReLoginReset();

@@ -84,14 +84,14 @@ void BM_ThousandQueuedCalls(benchmark::State& state) {
                 queue.push_back([&peerAction, i] { peerAction(i); });
             }
         }
-        pair.ours += farsail::bench::Pair::Time([&] { runner.Pass(); });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            std::lock_guard guard(lock);
-            while (!queue.empty()) {
-                queue.front()();
-                queue.pop_front();
-            }
-        });
+        pair.Run([&] { runner.Pass(); },
+                 [&] {
+                     std::lock_guard guard(lock);
+                     while (!queue.empty()) {
+                         queue.front()();
+                         queue.pop_front();
+                     }
+                 });
     }
     if (rig.sum != peerSum) {
         state.SkipWithError("the two sides did different work");

@@ -130,8 +130,8 @@ void BM_AssetLoads(benchmark::State& state) {
             for (AssetBundle* ab : peerOpen) ab->Unload(true);
             peerOpen.clear();
         }
-        pair.ours += farsail::bench::Pair::Time([&] { benchmark::DoNotOptimize(fixture.Ours()); });
-        pair.peer += farsail::bench::Pair::Time([&] { benchmark::DoNotOptimize(fixture.Peer(peerOpen)); });
+        pair.Run([&] { benchmark::DoNotOptimize(fixture.Ours()); },
+                 [&] { benchmark::DoNotOptimize(fixture.Peer(peerOpen)); });
     }
     pair.Report(state, kBundles * kAssetsPerBundle);
     state.SetItemsProcessed(state.iterations() * kBundles * kAssetsPerBundle);

@@ -166,16 +166,17 @@ void BM_ToAwardBonus(benchmark::State& state) {
     const std::string bonus = BonusText(20);
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            auto awards = TranTool::ToAward(text, bonus);
-            benchmark::DoNotOptimize(awards->size());
-        });
-        pair.peer += Pair::Time([&] {
-            Awards awards;
-            bool ok = PeerList(text, awards) && PeerBonus(awards, bonus);
-            benchmark::DoNotOptimize(ok);
-            benchmark::DoNotOptimize(awards.size());
-        });
+        pair.Run(
+            [&] {
+                auto awards = TranTool::ToAward(text, bonus);
+                benchmark::DoNotOptimize(awards->size());
+            },
+            [&] {
+                Awards awards;
+                bool ok = PeerList(text, awards) && PeerBonus(awards, bonus);
+                benchmark::DoNotOptimize(ok);
+                benchmark::DoNotOptimize(awards.size());
+            });
     }
     pair.ReportBoth(state, 1);
 }
@@ -189,33 +190,35 @@ void BM_ToRemovalAward(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            auto awards = TranTool::ToRemovalAward(text);
-            benchmark::DoNotOptimize(awards->size());
-        });
-        pair.peer += Pair::Time([&] {
-            Awards read;
-            bool ok = PeerList(text, read);
-            Awards out;
-            out.reserve(read.size());
-            std::unordered_map<int32_t, size_t> first;
-            for (auto& a : read) {
-                const bool piece = (a->id >= 330000 && a->id <= 349999) || (a->id >= 470000 && a->id <= 479999);
-                auto it = first.find(a->id);
-                if (!a->showTime && !piece && it != first.end()) {
-                    if (out[it->second]->showTime) {
-                        out.push_back(a);
-                    } else {
-                        out[it->second]->num += a->num;
+        pair.Run(
+            [&] {
+                auto awards = TranTool::ToRemovalAward(text);
+                benchmark::DoNotOptimize(awards->size());
+            },
+            [&] {
+                Awards read;
+                bool ok = PeerList(text, read);
+                Awards out;
+                out.reserve(read.size());
+                std::unordered_map<int32_t, size_t> first;
+                for (auto& a : read) {
+                    const bool piece =
+                        (a->id >= 330000 && a->id <= 349999) || (a->id >= 470000 && a->id <= 479999);
+                    auto it = first.find(a->id);
+                    if (!a->showTime && !piece && it != first.end()) {
+                        if (out[it->second]->showTime) {
+                            out.push_back(a);
+                        } else {
+                            out[it->second]->num += a->num;
+                        }
+                        continue;
                     }
-                    continue;
+                    first.try_emplace(a->id, out.size());
+                    out.push_back(std::make_shared<AwardData>(*a));
                 }
-                first.try_emplace(a->id, out.size());
-                out.push_back(std::make_shared<AwardData>(*a));
-            }
-            benchmark::DoNotOptimize(ok);
-            benchmark::DoNotOptimize(out.size());
-        });
+                benchmark::DoNotOptimize(ok);
+                benchmark::DoNotOptimize(out.size());
+            });
     }
     pair.ReportBoth(state, 1);
 }
@@ -234,36 +237,38 @@ void BM_GetEquip(benchmark::State& state) {
     (void)TableCache::Instance().equipTable();  // read once, outside the timing
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            auto awards = TranTool::GetEquip(selectors);
-            benchmark::DoNotOptimize(awards->size());
-        });
-        pair.peer += Pair::Time([&] {
-            Awards out;
-            auto table = TableCache::Instance().equipTable();
-            std::string_view rest = selectors;
-            while (true) {
-                size_t cut = rest.find('&');
-                std::string_view s = rest.substr(0, cut);
-                std::array<int32_t, 4> f{};
-                for (size_t k = 0, start = 0; k < 4; ++k) {
-                    size_t us = s.find('_', start);
-                    (void)Num(s.substr(start, us - start), f[k]);
-                    start = us + 1;
-                }
-                for (const auto& [key, row] : *table) {
-                    if ((f[0] == 0 || f[0] == row->quality) && (f[1] == 0 || f[1] == row->star) &&
-                        (f[2] == 0 || f[2] == row->equip_type) && (f[3] == 0 || f[3] == row->equip_suit_type)) {
-                        out.push_back(std::make_shared<AwardData>(key, 1, 0.0f, false));
+        pair.Run(
+            [&] {
+                auto awards = TranTool::GetEquip(selectors);
+                benchmark::DoNotOptimize(awards->size());
+            },
+            [&] {
+                Awards out;
+                auto table = TableCache::Instance().equipTable();
+                std::string_view rest = selectors;
+                while (true) {
+                    size_t cut = rest.find('&');
+                    std::string_view s = rest.substr(0, cut);
+                    std::array<int32_t, 4> f{};
+                    for (size_t k = 0, start = 0; k < 4; ++k) {
+                        size_t us = s.find('_', start);
+                        (void)Num(s.substr(start, us - start), f[k]);
+                        start = us + 1;
                     }
+                    for (const auto& [key, row] : *table) {
+                        if ((f[0] == 0 || f[0] == row->quality) && (f[1] == 0 || f[1] == row->star) &&
+                            (f[2] == 0 || f[2] == row->equip_type) &&
+                            (f[3] == 0 || f[3] == row->equip_suit_type)) {
+                            out.push_back(std::make_shared<AwardData>(key, 1, 0.0f, false));
+                        }
+                    }
+                    if (cut == std::string_view::npos) {
+                        break;
+                    }
+                    rest = rest.substr(cut + 1);
                 }
-                if (cut == std::string_view::npos) {
-                    break;
-                }
-                rest = rest.substr(cut + 1);
-            }
-            benchmark::DoNotOptimize(out.size());
-        });
+                benchmark::DoNotOptimize(out.size());
+            });
     }
     pair.ReportBoth(state, 1);
 }
@@ -346,8 +351,8 @@ void BM_SetAllGrey(benchmark::State& state) {
     bool on = false;
     for (auto _ : state) {
         on = !on;
-        pair.ours += Pair::Time([&] { TranTool::SetAllGrey(&ours->GetTransform(), on, "", true); });
-        pair.peer += Pair::Time([&] { PeerGrey(*peer, on, true, grey); });
+        pair.Run([&] { TranTool::SetAllGrey(&ours->GetTransform(), on, "", true); },
+                 [&] { PeerGrey(*peer, on, true, grey); });
     }
     GameTools::grey = nullptr;
     pair.ReportBoth(state, 1);

@@ -224,12 +224,20 @@ void BM_BuiltinBadgeIntake(benchmark::State& state) {
     Pair pair;
     double noCaches = 0;
     for (auto _ : state) {
+        pair.Run(
+            [&] {
+                harness.everyBadge = false;
+                for (int i = 0; i < kPairs; ++i) {
+                    Apply(data, harness, i);
+                }
+            },
+            [&] {
+                harness.everyBadge = true;
+                for (int i = 0; i < kPairs; ++i) {
+                    Apply(data, harness, i);
+                }
+            });
         harness.everyBadge = false;
-        pair.ours += Pair::Time([&] {
-            for (int i = 0; i < kPairs; ++i) {
-                Apply(data, harness, i);
-            }
-        });
         harness.dropCaches = true;
         noCaches += Pair::Time([&] {
             for (int i = 0; i < kPairs; ++i) {
@@ -237,13 +245,6 @@ void BM_BuiltinBadgeIntake(benchmark::State& state) {
             }
         });
         harness.dropCaches = false;
-        harness.everyBadge = true;
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kPairs; ++i) {
-                Apply(data, harness, i);
-            }
-        });
-        harness.everyBadge = false;
     }
     pair.ReportBoth(state, kPairs);
     const double pairs = static_cast<double>(kPairs) * static_cast<double>(state.iterations());

@@ -154,10 +154,15 @@ void BM_BadgeIntake(benchmark::State& state) {
 
     Pair pair;
     for (auto _ : state) {
-        forest.everyCheck = false;
-        pair.ours += Pair::Time([&] { benchmark::DoNotOptimize(data.SetDataByServerJson(stream, "push")); });
-        forest.everyCheck = true;
-        pair.peer += Pair::Time([&] { benchmark::DoNotOptimize(data.SetDataByServerJson(stream, "push")); });
+        pair.Run(
+            [&] {
+                forest.everyCheck = false;
+                benchmark::DoNotOptimize(data.SetDataByServerJson(stream, "push"));
+            },
+            [&] {
+                forest.everyCheck = true;
+                benchmark::DoNotOptimize(data.SetDataByServerJson(stream, "push"));
+            });
     }
     forest.everyCheck = false;
     pair.Report(state, kPairs);

@@ -222,8 +222,8 @@ void BM_EquipList(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { benchmark::DoNotOptimize(OurEquips(kEquipChoice)); });
-        pair.peer += Pair::Time([&] { benchmark::DoNotOptimize(PlainEquips(kEquipChoice)); });
+        pair.Run([&] { benchmark::DoNotOptimize(OurEquips(kEquipChoice)); },
+                 [&] { benchmark::DoNotOptimize(PlainEquips(kEquipChoice)); });
     }
     pair.ReportBoth(state, 1);
 }
@@ -335,8 +335,8 @@ void BM_InsList(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { benchmark::DoNotOptimize(OurInss(kInsChoice, 5)); });
-        pair.peer += Pair::Time([&] { benchmark::DoNotOptimize(PlainInss(kInsChoice, 5)); });
+        pair.Run([&] { benchmark::DoNotOptimize(OurInss(kInsChoice, 5)); },
+                 [&] { benchmark::DoNotOptimize(PlainInss(kInsChoice, 5)); });
     }
     pair.ReportBoth(state, 1);
 }

@@ -89,18 +89,19 @@ void BM_CrossIdsOfAnUnchangedArea(benchmark::State& state) {
     Pair pair;
     std::size_t sink = 0;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                sink += cross.CrossIds(tableMenu::cross_system_type::CrossChat).size();
-                sink += cross.GetServerIds(text).back();
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                sink += PeerCrossIds(*root, false).size();
-                sink += PeerParse(text, true).back();
-            }
-        });
+        pair.Run(
+            [&] {
+                for (int i = 0; i < kCalls; ++i) {
+                    sink += cross.CrossIds(tableMenu::cross_system_type::CrossChat).size();
+                    sink += cross.GetServerIds(text).back();
+                }
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) {
+                    sink += PeerCrossIds(*root, false).size();
+                    sink += PeerParse(text, true).back();
+                }
+            });
     }
     benchmark::DoNotOptimize(sink);
     pair.ReportBoth(state, kCalls);

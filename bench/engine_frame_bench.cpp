@@ -1,5 +1,8 @@
 // One engine frame with 10 000 live objects, 2 000 running routines and 500 transforms
-// moved per frame, alone and beside the same work as a plain vector of virtual updates.
+// moved per frame, alone and beside the same work as a plain vector of virtual updates:
+// once with the parent-space math a child's move needs (through its parent's placement
+// and back), once moving the same children in local space only (the floor of the work).
+// The side that runs first alternates.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -125,7 +128,19 @@ struct PlainMover : PlainUpdatable {
     }
 };
 
-void BM_EngineFrameBesidePlainUpdates(benchmark::State& state) {
+// The same step in the child's own space, with no parent in the math at all.
+struct LocalMover : PlainUpdatable {
+    std::vector<PlainNode*> targets;
+    void Update() override {
+        for (PlainNode* t : targets) {
+            t->position = t->position + t->rotation * Vec3{0.01f, 0, 0};
+            t->rotation = t->rotation * Quat::Euler({0, 1, 0});
+        }
+    }
+};
+
+template <class Moving>
+void EngineFrameBeside(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
     Populate(engine);
@@ -141,7 +156,7 @@ void BM_EngineFrameBesidePlainUpdates(benchmark::State& state) {
         tasks.push_back(PlainLoop(ticker.get()));
         updatables.push_back(std::move(ticker));
     }
-    auto plainMover = std::make_unique<PlainMover>();
+    auto plainMover = std::make_unique<Moving>();
     for (int i = 0; i < 500; ++i) {
         plainMover->targets.push_back(&nodes[static_cast<size_t>(i) * 20 + 1]);
     }
@@ -149,15 +164,15 @@ void BM_EngineFrameBesidePlainUpdates(benchmark::State& state) {
 
     farsail::bench::Pair pair;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] { engine.Step(1.0f / 60); });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (auto& u : updatables) {
-                u->Update();
-            }
-            for (PlainTask& task : tasks) {
-                task.handle.resume();
-            }
-        });
+        pair.Run([&] { engine.Step(1.0f / 60); },
+                 [&] {
+                     for (auto& u : updatables) {
+                         u->Update();
+                     }
+                     for (PlainTask& task : tasks) {
+                         task.handle.resume();
+                     }
+                 });
     }
     for (PlainTask& task : tasks) {
         task.handle.destroy();
@@ -165,6 +180,15 @@ void BM_EngineFrameBesidePlainUpdates(benchmark::State& state) {
     benchmark::DoNotOptimize(nodes.data());
     pair.ReportBoth(state, 1);
 }
+
+void BM_EngineFrameBesidePlainUpdates(benchmark::State& state) {
+    EngineFrameBeside<PlainMover>(state);
+}
 BENCHMARK(BM_EngineFrameBesidePlainUpdates)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrameBesideLocalMoves(benchmark::State& state) {
+    EngineFrameBeside<LocalMover>(state);
+}
+BENCHMARK(BM_EngineFrameBesideLocalMoves)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -77,32 +77,33 @@ void BM_InterfaceParticles1000(benchmark::State& state) {
     VertexHelper peerMesh;
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            ours->SetVerticesDirty();
-            ours->Rebuild();
-        });
-        pair.peer += Pair::Time([&] {
-            peerMesh.Clear();
-            const std::vector<Particle>& live = ps->GetParticles();
-            for (const Particle& p : live) {
-                const float s = p.startSize * 0.5f;
-                const float a = p.rotation * -0.017453292f;
-                const Vec2 c{p.position.x, p.position.y};
-                const Vec2 r = Vec2{std::cos(a), std::sin(a)} * s;
-                const Vec2 u = Vec2{std::cos(a + 1.5707964f), std::sin(a + 1.5707964f)} * s;
-                const Color32 color = Color32::From(p.startColor);
-                const int start = peerMesh.CurrentVertCount();
-                peerMesh.AddVert(c - r - u, color, {0, 0});
-                peerMesh.AddVert(c - r + u, color, {0, 1});
-                peerMesh.AddVert(c + r + u, color, {1, 1});
-                peerMesh.AddVert(c + r - u, color, {1, 0});
-                peerMesh.AddTriangle(start, start + 1, start + 2);
-                peerMesh.AddTriangle(start + 2, start + 3, start);
-            }
-            Mesh mesh;
-            peerMesh.FillMesh(mesh);
-            benchmark::DoNotOptimize(mesh.vertices.data());
-        });
+        pair.Run(
+            [&] {
+                ours->SetVerticesDirty();
+                ours->Rebuild();
+            },
+            [&] {
+                peerMesh.Clear();
+                const std::vector<Particle>& live = ps->GetParticles();
+                for (const Particle& p : live) {
+                    const float s = p.startSize * 0.5f;
+                    const float a = p.rotation * -0.017453292f;
+                    const Vec2 c{p.position.x, p.position.y};
+                    const Vec2 r = Vec2{std::cos(a), std::sin(a)} * s;
+                    const Vec2 u = Vec2{std::cos(a + 1.5707964f), std::sin(a + 1.5707964f)} * s;
+                    const Color32 color = Color32::From(p.startColor);
+                    const int start = peerMesh.CurrentVertCount();
+                    peerMesh.AddVert(c - r - u, color, {0, 0});
+                    peerMesh.AddVert(c - r + u, color, {0, 1});
+                    peerMesh.AddVert(c + r + u, color, {1, 1});
+                    peerMesh.AddVert(c + r - u, color, {1, 0});
+                    peerMesh.AddTriangle(start, start + 1, start + 2);
+                    peerMesh.AddTriangle(start + 2, start + 3, start);
+                }
+                Mesh mesh;
+                peerMesh.FillMesh(mesh);
+                benchmark::DoNotOptimize(mesh.vertices.data());
+            });
     }
     state.counters["vertices"] = static_cast<double>(ours->GetMesh().vertices.size());
     Report(state, pair);

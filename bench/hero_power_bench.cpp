@@ -231,16 +231,17 @@ void BM_EquipPower(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (const auto& piece : pieces) {
-                benchmark::DoNotOptimize(TableHelp::GetEquipPower(*piece).value());
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (const auto& piece : pieces) {
-                benchmark::DoNotOptimize(LiteralEquipPower(*piece));
-            }
-        });
+        pair.Run(
+            [&] {
+                for (const auto& piece : pieces) {
+                    benchmark::DoNotOptimize(TableHelp::GetEquipPower(*piece).value());
+                }
+            },
+            [&] {
+                for (const auto& piece : pieces) {
+                    benchmark::DoNotOptimize(LiteralEquipPower(*piece));
+                }
+            });
     }
     pair.Report(state, static_cast<double>(pieces.size()));
     PerItem(state, pair, static_cast<double>(pieces.size()));
@@ -287,19 +288,20 @@ void BM_AdditionTexts(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (size_t i = 0; i < texts.size(); ++i) {
-                benchmark::DoNotOptimize(TableHelp::AdditionUnion(texts[i]).value());
-                benchmark::DoNotOptimize(TableHelp::GetAdditionText(records[i], true, "2").value());
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (size_t i = 0; i < texts.size(); ++i) {
-                benchmark::DoNotOptimize(FmtUnion(texts[i]));
-                benchmark::DoNotOptimize(
-                    fmt::format("{} +{:.2f}{}", records[i].str, records[i].num, records[i].modify));
-            }
-        });
+        pair.Run(
+            [&] {
+                for (size_t i = 0; i < texts.size(); ++i) {
+                    benchmark::DoNotOptimize(TableHelp::AdditionUnion(texts[i]).value());
+                    benchmark::DoNotOptimize(TableHelp::GetAdditionText(records[i], true, "2").value());
+                }
+            },
+            [&] {
+                for (size_t i = 0; i < texts.size(); ++i) {
+                    benchmark::DoNotOptimize(FmtUnion(texts[i]));
+                    benchmark::DoNotOptimize(
+                        fmt::format("{} +{:.2f}{}", records[i].str, records[i].num, records[i].modify));
+                }
+            });
     }
     pair.Report(state, static_cast<double>(texts.size()));
     PerItem(state, pair, static_cast<double>(texts.size()));

@@ -66,21 +66,22 @@ void BM_HudPlacements(benchmark::State& state) {
     const ui::RectTransform& rootRect = *ui::RectTransform::Of(root);
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (int i = 0; i < kPlates; ++i) {
-                benchmark::DoNotOptimize(TranTool::SetBattleHUDWorld(huds[i], follows[i], {0, 0.5f, 0}));
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kPlates; ++i) {
-                Vec2 screen = ui::rect_util::WorldToScreenPoint(UIManager::MainCamera.Get(),
-                                                               follows[i]->Position() + Vec3{0, 0.5f, 0});
-                Vec2 p = *ui::rect_util::ScreenPointToLocalPointInRectangle(rootRect, screen,
-                                                                            UIManager::UICamera.Get());
-                huds[i]->SetLocalPosition({p.x, p.y, 0});
-                benchmark::DoNotOptimize(p);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (int i = 0; i < kPlates; ++i) {
+                    benchmark::DoNotOptimize(TranTool::SetBattleHUDWorld(huds[i], follows[i], {0, 0.5f, 0}));
+                }
+            },
+            [&] {
+                for (int i = 0; i < kPlates; ++i) {
+                    Vec2 screen = ui::rect_util::WorldToScreenPoint(
+                        UIManager::MainCamera.Get(), follows[i]->Position() + Vec3{0, 0.5f, 0});
+                    Vec2 p = *ui::rect_util::ScreenPointToLocalPointInRectangle(rootRect, screen,
+                                                                                UIManager::UICamera.Get());
+                    huds[i]->SetLocalPosition({p.x, p.y, 0});
+                    benchmark::DoNotOptimize(p);
+                }
+            });
     }
     pair.Report(state, kPlates);
     NoCameras();
@@ -108,12 +109,12 @@ void BM_TalkFollows(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { engine.Step(1.0f / 60.0f); });
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kBubbles; ++i) {
-                benchmark::DoNotOptimize(TranTool::SetBattleHUD(bubbles[i], follows[i], {0, 1, 0}));
-            }
-        });
+        pair.Run([&] { engine.Step(1.0f / 60.0f); },
+                 [&] {
+                     for (int i = 0; i < kBubbles; ++i) {
+                         benchmark::DoNotOptimize(TranTool::SetBattleHUD(bubbles[i], follows[i], {0, 1, 0}));
+                     }
+                 });
     }
     pair.Report(state, kBubbles);
     NoCameras();
@@ -130,22 +131,23 @@ void BM_Gb2312Lengths(benchmark::State& state) {
     Pair pair;
     int64_t sink = 0;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (const std::string& n : names) {
-                sink += TranTool::GetStringLength(n);
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            char out[256];
-            for (const std::string& n : names) {
-                char* in = const_cast<char*>(n.data());
-                size_t inLeft = n.size();
-                char* o = out;
-                size_t outLeft = sizeof(out);
-                iconv(cd, &in, &inLeft, &o, &outLeft);
-                sink += static_cast<int64_t>(sizeof(out) - outLeft);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (const std::string& n : names) {
+                    sink += TranTool::GetStringLength(n);
+                }
+            },
+            [&] {
+                char out[256];
+                for (const std::string& n : names) {
+                    char* in = const_cast<char*>(n.data());
+                    size_t inLeft = n.size();
+                    char* o = out;
+                    size_t outLeft = sizeof(out);
+                    iconv(cd, &in, &inLeft, &o, &outLeft);
+                    sink += static_cast<int64_t>(sizeof(out) - outLeft);
+                }
+            });
     }
     benchmark::DoNotOptimize(sink);
     iconv_close(cd);

@@ -5,6 +5,8 @@
 #include "platform/base/PlatformService.h"
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,12 +101,21 @@ void BM_IntakeMixedStream(benchmark::State& state) {
 }
 BENCHMARK(BM_IntakeMixedStream)->Unit(benchmark::kMillisecond);
 
+// A folder of this run's own under the temporary folder (runs at once never share one).
+std::filesystem::path FreshFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "farsail_intake_bench_XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+        std::fprintf(stderr, "intake_bench: no temporary folder\n");
+        std::abort();
+    }
+    return name;
+}
+
 // A store with every client part filled: positions of 300 scenes, 500 finished
 // guides, the account and the role.
 class StoreFixture {
 public:
-    StoreFixture() : m_root(std::filesystem::temp_directory_path() / "farsail_intake_bench") {
-        std::filesystem::remove_all(m_root);
+    StoreFixture() : m_root(FreshFolder()) {
         farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
         farsail::PlatformService<farsail::CredentialStore>::Install(
             std::make_shared<farsail::FileCredentialStore>(farsail::FileCredentialStore::DefaultPath()));
@@ -164,19 +175,6 @@ void GrowStore(benchmark::State& state) {
     }
 }
 
-// Ours and the peer in the order that alternates each iteration (the one that runs
-// second finds the caches warm).
-template <class Ours, class Peer>
-void Alternate(farsail::bench::Pair& pair, std::int64_t round, Ours&& ours, Peer&& peer) {
-    if (round % 2 == 0) {
-        pair.ours += farsail::bench::Pair::Time(ours);
-        pair.peer += farsail::bench::Pair::Time(peer);
-    } else {
-        pair.peer += farsail::bench::Pair::Time(peer);
-        pair.ours += farsail::bench::Pair::Time(ours);
-    }
-}
-
 // The store's text as a save writes it (LocalStore::Serialize), beside RapidJSON's Writer
 // over a Document of the same tree (parsed from that text) into a StringBuffer. "peer/ours"
 // is the save's writer, which takes the fresh nodes' texts from its cache; "peer/whole" is
@@ -199,10 +197,8 @@ void BM_LocalStoreSerialize(benchmark::State& state) {
     }
     farsail::bench::Pair pair;
     double wholeSeconds = 0;
-    std::int64_t round = 0;
     for (auto _ : state) {
-        Alternate(
-            pair, round++,
+        pair.Run(
             [&] {
                 std::string text = farsail::LocalStore::Serialize();
                 benchmark::DoNotOptimize(text.data());
@@ -241,10 +237,8 @@ void BM_LocalStoreSave(benchmark::State& state) {
     doc.Parse(first->data(), first->size());
     const std::filesystem::path peerFile = Config::DataCenterJsonPath() + ".peer";
     farsail::bench::Pair pair;
-    std::int64_t round = 0;
     for (auto _ : state) {
-        Alternate(
-            pair, round++,
+        pair.Run(
             [&] {
                 auto text = farsail::LocalStore::Save();
                 if (!text) {
@@ -255,8 +249,8 @@ void BM_LocalStoreSave(benchmark::State& state) {
                 rapidjson::StringBuffer buffer;
                 rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
                 doc.Accept(writer);
-                auto written =
-                    farsail::WriteFileAtomic(peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
+                auto written = farsail::WriteFileAtomic(
+                    peerFile, std::string_view(buffer.GetString(), buffer.GetSize()));
                 benchmark::DoNotOptimize(written.ok());
             });
     }
@@ -278,11 +272,9 @@ void BM_LocalStoreLoad(benchmark::State& state) {
     // Each load drops the tree it replaces, so the peer drops the document it made the
     // time before, inside its clock as well.
     farsail::bench::Pair pair;
-    std::int64_t round = 0;
     rapidjson::Document held;
     for (auto _ : state) {
-        Alternate(
-            pair, round++,
+        pair.Run(
             [&] {
                 auto text = farsail::LocalStore::Load();
                 if (!text) {

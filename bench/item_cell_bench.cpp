@@ -211,12 +211,13 @@ void BM_FillAwardCellPage(benchmark::State& state) {
     farsail::engine::Log::SetEnabled(false);
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (int i = 0; i < kCells; ++i) UIToolMain::ShowItem(w.ours[i], w.ids[i], w.counts[i]);
-        });
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kCells; ++i) PeerFill(w, w.peers[i], w.ids[i], w.counts[i]);
-        });
+        pair.Run(
+            [&] {
+                for (int i = 0; i < kCells; ++i) UIToolMain::ShowItem(w.ours[i], w.ids[i], w.counts[i]);
+            },
+            [&] {
+                for (int i = 0; i < kCells; ++i) PeerFill(w, w.peers[i], w.ids[i], w.counts[i]);
+            });
     }
     farsail::engine::Log::SetEnabled(true);
     pair.Report(state, 1);

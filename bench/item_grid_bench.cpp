@@ -68,37 +68,37 @@ void BM_GridShow(benchmark::State& state) {
     std::vector<Transform*> items = grid->Items;
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { grid->ShowItems(owned, "ship"); });
-        pair.peer += Pair::Time([&] {
-            std::vector<const std::string*> group;
-            for (const std::string& key : peerOrder) {
-                if (peerTable[key]["type"] == "ship") {
-                    group.push_back(&key);
-                }
-            }
-            std::unordered_map<std::string, int> inGroup;
-            for (const std::string* key : group) {
-                inGroup[*key] = 1;
-            }
-            std::vector<std::pair<int, std::string>> shown;
-            for (const auto& [key, cells] : *owned) {
-                if (inGroup.count(key) != 0) {
-                    const std::string& cell = peerTable[key]["order"];
-                    int v = 0;
-                    std::from_chars(cell.data(), cell.data() + cell.size(), v);
-                    shown.push_back({v, key});
-                }
-            }
-            std::stable_sort(shown.begin(), shown.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            size_t k = 0;
-            for (const auto& [key, cells] : *owned) {
-                if (k < items.size()) {
-                    items[k++]->Owner().SetName(key);
-                }
-            }
-            benchmark::DoNotOptimize(shown.data());
-        });
+        pair.Run([&] { grid->ShowItems(owned, "ship"); },
+                 [&] {
+                     std::vector<const std::string*> group;
+                     for (const std::string& key : peerOrder) {
+                         if (peerTable[key]["type"] == "ship") {
+                             group.push_back(&key);
+                         }
+                     }
+                     std::unordered_map<std::string, int> inGroup;
+                     for (const std::string* key : group) {
+                         inGroup[*key] = 1;
+                     }
+                     std::vector<std::pair<int, std::string>> shown;
+                     for (const auto& [key, cells] : *owned) {
+                         if (inGroup.count(key) != 0) {
+                             const std::string& cell = peerTable[key]["order"];
+                             int v = 0;
+                             std::from_chars(cell.data(), cell.data() + cell.size(), v);
+                             shown.push_back({v, key});
+                         }
+                     }
+                     std::stable_sort(shown.begin(), shown.end(),
+                                      [](const auto& a, const auto& b) { return a.first < b.first; });
+                     size_t k = 0;
+                     for (const auto& [key, cells] : *owned) {
+                         if (k < items.size()) {
+                             items[k++]->Owner().SetName(key);
+                         }
+                     }
+                     benchmark::DoNotOptimize(shown.data());
+                 });
     }
     pair.Report(state, kOwned);
 }
@@ -133,20 +133,18 @@ void BM_SortAnimation(benchmark::State& state) {
     };
     Pair pair;
     for (auto _ : state) {
-        state.PauseTiming();
-        reset();
-        auto fresh = std::make_shared<ScrollGrid::ItemData>(*data);
-        state.ResumeTiming();
-        pair.ours += Pair::Time([&] {
+        std::shared_ptr<ScrollGrid::ItemData> fresh;
+        auto prepareOurs = [&] {
+            reset();
+            fresh = std::make_shared<ScrollGrid::ItemData>(*data);
+        };
+        auto runOurs = [&] {
             grid->SortByOldPos(0, 0, 0, fresh);  // reverses the order: every item glides
             while (ScrollGrid::IsSortMoving) {
                 engine.Step(1.0f / 60);
             }
-        });
-        state.PauseTiming();
-        reset();
-        state.ResumeTiming();
-        pair.peer += Pair::Time([&] {
+        };
+        pair.RunPrepared(prepareOurs, runOurs, reset, [&] {
             struct Glide {
                 Transform* t;
                 Vec3 target, step;
@@ -212,28 +210,28 @@ void BM_MotionFrame(benchmark::State& state) {
     engine.Step(1.0f / 60);
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { engine.Step(1.0f / 60); });
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kCount; ++i) {
-                Osc& s = osc[static_cast<size_t>(i)];
-                if (s.pause) {
-                    if (++s.sum > 10) {
-                        s.pause = false;
-                        s.sum = 0;
-                    }
-                    continue;
-                }
-                float c = 0.01f * 0.2f / (2 * std::fabs(s.moveDis) + 0.2f);
-                Vec2 p = peers[static_cast<size_t>(i)]->AnchoredPosition();
-                p.y += s.up ? c : -c;
-                s.moveDis += s.up ? c : -c;
-                if (s.up ? s.moveDis >= 0.2f : s.moveDis <= -0.2f) {
-                    s.up = !s.up;
-                    s.pause = true;
-                }
-                peers[static_cast<size_t>(i)]->SetAnchoredPosition(p);
-            }
-        });
+        pair.Run([&] { engine.Step(1.0f / 60); },
+                 [&] {
+                     for (int i = 0; i < kCount; ++i) {
+                         Osc& s = osc[static_cast<size_t>(i)];
+                         if (s.pause) {
+                             if (++s.sum > 10) {
+                                 s.pause = false;
+                                 s.sum = 0;
+                             }
+                             continue;
+                         }
+                         float c = 0.01f * 0.2f / (2 * std::fabs(s.moveDis) + 0.2f);
+                         Vec2 p = peers[static_cast<size_t>(i)]->AnchoredPosition();
+                         p.y += s.up ? c : -c;
+                         s.moveDis += s.up ? c : -c;
+                         if (s.up ? s.moveDis >= 0.2f : s.moveDis <= -0.2f) {
+                             s.up = !s.up;
+                             s.pause = true;
+                         }
+                         peers[static_cast<size_t>(i)]->SetAnchoredPosition(p);
+                     }
+                 });
     }
     pair.Report(state, kCount);
 }

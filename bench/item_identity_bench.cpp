@@ -106,16 +106,17 @@ void Run(benchmark::State& state, Ours ours, Peer peer) {
     World();
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                benchmark::DoNotOptimize(ours(g_ids[static_cast<size_t>(i) % g_ids.size()]));
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (int i = 0; i < kCalls; ++i) {
-                benchmark::DoNotOptimize(peer(g_ids[static_cast<size_t>(i) % g_ids.size()]));
-            }
-        });
+        pair.Run(
+            [&] {
+                for (int i = 0; i < kCalls; ++i) {
+                    benchmark::DoNotOptimize(ours(g_ids[static_cast<size_t>(i) % g_ids.size()]));
+                }
+            },
+            [&] {
+                for (int i = 0; i < kCalls; ++i) {
+                    benchmark::DoNotOptimize(peer(g_ids[static_cast<size_t>(i) % g_ids.size()]));
+                }
+            });
     }
     pair.Report(state, kCalls);
     state.counters["ours ns/call"] = pair.ours * 1e9 / (kCalls * static_cast<double>(state.iterations()));

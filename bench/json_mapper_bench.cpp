@@ -1,12 +1,13 @@
 // Mapping a 10 MB server reply of list records into the data tree (the object replace
 // of All.RoleList with its RoleInfoList), beside RapidJSON's plain DOM parse of the
 // same bytes and nlohmann::json's parse. The paired runs print ours, the peer and the
-// ratio, and what freeing the mapped records costs beside the mapping.
+// ratio without freeing on either side, and with each side's freeing added.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 
+#include <optional>
 #include <string>
 
 #include "AlternatingPair.h"
@@ -84,37 +85,44 @@ void BM_PlainDomParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
 
-// Ours and a peer in turn within each iteration (one line: "ours ns", "peer ns" per
-// reply, "peer/ours"), and "free/map": the time that dropping the mapped records takes
-// afterwards over the mapping time (the peers' times include freeing their documents).
-template <class Peer>
-void MapperBeside(benchmark::State& state, Peer peer) {
+// Ours and a peer in turn within each iteration, the side that goes first alternating:
+// the mapping into the tree beside the peer's parse into its document, neither freeing
+// inside its timing ("ours ns", "peer ns" per reply, "peer/ours"); then each side drops
+// what it built, timed on its own, and "peer/ours with frees" sets both sums side by
+// side. "free/map" is our freeing over our mapping, "peer free/parse" the peer's.
+template <class Doc, class Parse>
+void MapperBeside(benchmark::State& state, Parse parse) {
     const std::string& text = Reply();
     TreeData::Root root;
     farsail::bench::Pair pair;
-    double freeSeconds = 0;
+    farsail::bench::Pair frees;
     double records = 0;
+    std::optional<Doc> doc;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            auto roles = farsail::TreeJson::Read<TreeData::RoleList>(text);
-            if (!roles) {
-                state.SkipWithError(roles.error().c_str());
-                return;
-            }
-            root.All()->RoleList(std::move(roles.value()));
-        });
-        pair.peer += farsail::bench::Pair::Time([&] { peer(text); });
+        pair.Run(
+            [&] {
+                auto roles = farsail::TreeJson::Read<TreeData::RoleList>(text);
+                if (!roles) {
+                    state.SkipWithError(roles.error().c_str());
+                    return;
+                }
+                root.All()->RoleList(std::move(roles.value()));
+            },
+            [&] { parse(text, doc.emplace()); });
         records = static_cast<double>(root.All()->RoleList()->RoleInfoList()->size());
-        freeSeconds += farsail::bench::Pair::Time([&] { root.All()->RoleList(std::make_shared<TreeData::RoleList>()); });
+        frees.Run([&] { root.All()->RoleList(std::make_shared<TreeData::RoleList>()); },
+                  [&] { doc.reset(); });
     }
     state.counters["records"] = records;
-    state.counters["free/map"] = pair.ours > 0 ? freeSeconds / pair.ours : 0;
+    state.counters["free/map"] = pair.ours > 0 ? frees.ours / pair.ours : 0;
+    state.counters["peer free/parse"] = pair.peer > 0 ? frees.peer / pair.peer : 0;
+    state.counters["peer/ours with frees"] =
+        pair.ours + frees.ours > 0 ? (pair.peer + frees.peer) / (pair.ours + frees.ours) : 0;
     pair.ReportBoth(state, 1);
 }
 
 void BM_MapperBesideRapidJsonDom(benchmark::State& state) {
-    MapperBeside(state, [](const std::string& text) {
-        rapidjson::Document doc;
+    MapperBeside<rapidjson::Document>(state, [](const std::string& text, rapidjson::Document& doc) {
         doc.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(doc.HasParseError());
     });
@@ -122,8 +130,8 @@ void BM_MapperBesideRapidJsonDom(benchmark::State& state) {
 BENCHMARK(BM_MapperBesideRapidJsonDom)->Unit(benchmark::kMillisecond);
 
 void BM_MapperBesideNlohmann(benchmark::State& state) {
-    MapperBeside(state, [](const std::string& text) {
-        nlohmann::json doc = nlohmann::json::parse(text);
+    MapperBeside<nlohmann::json>(state, [](const std::string& text, nlohmann::json& doc) {
+        doc = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(doc.size());
     });
 }

@@ -89,25 +89,25 @@ void BM_LoopScrollFill(benchmark::State& state) {
     std::vector<Vec2> positions;
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { scene.Init(); });
-        pair.peer += Pair::Time([&] {
-            // Every entry's size asked once, rows wrapped at the view's width.
-            positions.clear();
-            const float width = kPitch * static_cast<float>(scene.columns);
-            Vec2 cursor{0, 0};
-            float rowTop = 0;
-            for (int32_t i = 0; i < kEntries; ++i) {
-                const Vec2 size = scene.show(nullptr, i, true);
-                if (cursor.x + size.x > width) {
-                    cursor = {0, cursor.y - size.y};
-                }
-                rowTop = cursor.y;
-                positions.push_back({cursor.x + size.x / 2, rowTop - size.y / 2});
-                cursor.x += size.x;
-            }
-            scene.PeerPlace(0);
-            benchmark::DoNotOptimize(positions.data());
-        });
+        pair.Run([&] { scene.Init(); },
+                 [&] {
+                     // Every entry's size asked once, rows wrapped at the view's width.
+                     positions.clear();
+                     const float width = kPitch * static_cast<float>(scene.columns);
+                     Vec2 cursor{0, 0};
+                     float rowTop = 0;
+                     for (int32_t i = 0; i < kEntries; ++i) {
+                         const Vec2 size = scene.show(nullptr, i, true);
+                         if (cursor.x + size.x > width) {
+                             cursor = {0, cursor.y - size.y};
+                         }
+                         rowTop = cursor.y;
+                         positions.push_back({cursor.x + size.x / 2, rowTop - size.y / 2});
+                         cursor.x += size.x;
+                     }
+                     scene.PeerPlace(0);
+                     benchmark::DoNotOptimize(positions.data());
+                 });
     }
     state.counters["objects"] = static_cast<double>(scene.list->items.size());
     pair.ReportBoth(state, 1);
@@ -124,8 +124,7 @@ void BM_LoopScrollFling(benchmark::State& state) {
     int64_t maxRefills = 0;
     std::vector<int32_t> shownEntry;
     for (auto _ : state) {
-        scene.Init();
-        pair.ours += Pair::Time([&] {
+        auto runOurs = [&] {
             for (int f = 1; f <= kFrames; ++f) {
                 const Vec2 at{0, kStep * static_cast<float>(f)};
                 scene.content->SetAnchoredPosition(at);
@@ -137,31 +136,35 @@ void BM_LoopScrollFling(benchmark::State& state) {
                 maxCreated = std::max(maxCreated, static_cast<int64_t>(list.items.size()) - objects);
                 maxRefills = std::max(maxRefills, scene.fills - before);
             }
-        });
-        scene.Init();
-        const auto n = static_cast<int32_t>(list.items.size());
-        shownEntry.assign(static_cast<size_t>(n), -1);
-        pair.peer += Pair::Time([&] {
-            for (int f = 1; f <= kFrames; ++f) {
-                const float y = kStep * static_cast<float>(f);
-                scene.content->SetAnchoredPosition({0, y});
-                list.TargetPos({0, y});
-                list.moveState(MoveDir::idle);  // the list stays idle; the peer recycles
-                scene.engine.Step(kFrame);
-                const int32_t firstRow = static_cast<int32_t>(std::floor(y / kPitch));
-                const int32_t first = std::min(firstRow * scene.columns, kEntries - n);
-                for (int32_t e = first; e < first + n; ++e) {
-                    const auto slot = static_cast<size_t>(e % n);
-                    if (shownEntry[slot] != e) {
-                        shownEntry[slot] = e;
-                        ui::RectTransform& item = *list.items[slot];
-                        const Vec2 p = scene.PosOf(e);
-                        item.SetAnchoredPosition3D({p.x, p.y, 0});
-                        scene.show(&item.GetTransform(), e, false);
-                    }
-                }
-            }
-        });
+        };
+        int32_t n = 0;
+        auto preparePeer = [&] {
+            scene.Init();
+            n = static_cast<int32_t>(list.items.size());
+            shownEntry.assign(static_cast<size_t>(n), -1);
+        };
+        pair.RunPrepared([&] { scene.Init(); }, runOurs, preparePeer,
+                         [&] {
+                             for (int f = 1; f <= kFrames; ++f) {
+                                 const float y = kStep * static_cast<float>(f);
+                                 scene.content->SetAnchoredPosition({0, y});
+                                 list.TargetPos({0, y});
+                                 list.moveState(MoveDir::idle);  // the list stays idle; the peer recycles
+                                 scene.engine.Step(kFrame);
+                                 const int32_t firstRow = static_cast<int32_t>(std::floor(y / kPitch));
+                                 const int32_t first = std::min(firstRow * scene.columns, kEntries - n);
+                                 for (int32_t e = first; e < first + n; ++e) {
+                                     const auto slot = static_cast<size_t>(e % n);
+                                     if (shownEntry[slot] != e) {
+                                         shownEntry[slot] = e;
+                                         ui::RectTransform& item = *list.items[slot];
+                                         const Vec2 p = scene.PosOf(e);
+                                         item.SetAnchoredPosition3D({p.x, p.y, 0});
+                                         scene.show(&item.GetTransform(), e, false);
+                                     }
+                                 }
+                             }
+                         });
     }
     state.counters["created/frame max"] = static_cast<double>(maxCreated);
     state.counters["refills/frame max"] = static_cast<double>(maxRefills);
@@ -177,16 +180,22 @@ void BM_LoopScrollJump(benchmark::State& state) {
     Pair pair;
     int64_t filled = 0;
     for (auto _ : state) {
-        scene.Init();
-        const int64_t before = scene.fills;
-        pair.ours += Pair::Time([&] { list.MoveAndClickItemByIndex(kTarget, nullptr); });
-        filled = scene.fills - before;
-        scene.Init();
-        pair.peer += Pair::Time([&] {
-            const int32_t first = (kTarget / scene.columns - 1) * scene.columns;
-            scene.content->SetAnchoredPosition({0, -scene.PosOf(kTarget).y - kPitch / 2});
-            scene.PeerPlace(first);
-        });
+        int64_t before = 0;
+        auto prepareOurs = [&] {
+            scene.Init();
+            before = scene.fills;
+        };
+        auto runOurs = [&] {
+            list.MoveAndClickItemByIndex(kTarget, nullptr);
+            filled = scene.fills - before;
+        };
+        pair.RunPrepared(
+            prepareOurs, runOurs, [&] { scene.Init(); },
+            [&] {
+                const int32_t first = (kTarget / scene.columns - 1) * scene.columns;
+                scene.content->SetAnchoredPosition({0, -scene.PosOf(kTarget).y - kPitch / 2});
+                scene.PeerPlace(first);
+            });
     }
     state.counters["objects filled"] = static_cast<double>(filled);
     pair.ReportBoth(state, 1);

@@ -81,10 +81,13 @@ void BM_MessageListInit(benchmark::State& state) {
     Pair pair;
     int64_t measuresBefore = 0;
     for (auto _ : state) {
-        measuresBefore = scene.measures;
-        pair.ours += Pair::Time([&] { scene.Init(); });
-        state.counters["measures/message"] = static_cast<double>(scene.measures - measuresBefore) / kMessages;
-        pair.peer += Pair::Time([&] {
+        auto runOurs = [&] {
+            measuresBefore = scene.measures;
+            scene.Init();
+            state.counters["measures/message"] =
+                static_cast<double>(scene.measures - measuresBefore) / kMessages;
+        };
+        pair.Run(runOurs, [&] {
             positions.clear();
             float total = 0;
             for (int32_t k = 0; k < kMessages; ++k) {
@@ -115,27 +118,30 @@ void BM_MessageListAppend(benchmark::State& state) {
     Pair pair;
     std::vector<float> positions;
     for (auto _ : state) {
-        scene.Init();
-        pair.ours += Pair::Time([&] {
+        auto runOurs = [&] {
             for (int i = 0; i < kAdds; ++i) {
                 benchmark::DoNotOptimize(w.AddOne(HeightOf(kMessages + i)));
             }
-        });
-        positions.assign(w.itemHeights.begin(), w.itemHeights.begin() + kMessages);
-        pair.peer += Pair::Time([&] {
-            float length = w.MaxRight;
-            int32_t last = HeightOf(kMessages - 1);
-            for (int i = 0; i < kAdds; ++i) {
-                int32_t h = HeightOf(kMessages + i);
-                positions.push_back(positions.back() - static_cast<float>(last) - w.diff);
-                length += static_cast<float>(h) + 10;
-                last = h;
-                if (w.Target->AnchoredPosition().y >= length - 10 - static_cast<float>(h)) {
-                    w.Target->SetAnchoredPosition({0, length});
-                }
-            }
-            benchmark::DoNotOptimize(positions.data());
-        });
+        };
+        auto preparePeer = [&] {
+            scene.Init();
+            positions.assign(w.itemHeights.begin(), w.itemHeights.begin() + kMessages);
+        };
+        pair.RunPrepared([&] { scene.Init(); }, runOurs, preparePeer,
+                         [&] {
+                             float length = w.MaxRight;
+                             int32_t last = HeightOf(kMessages - 1);
+                             for (int i = 0; i < kAdds; ++i) {
+                                 int32_t h = HeightOf(kMessages + i);
+                                 positions.push_back(positions.back() - static_cast<float>(last) - w.diff);
+                                 length += static_cast<float>(h) + 10;
+                                 last = h;
+                                 if (w.Target->AnchoredPosition().y >= length - 10 - static_cast<float>(h)) {
+                                     w.Target->SetAnchoredPosition({0, length});
+                                 }
+                             }
+                             benchmark::DoNotOptimize(positions.data());
+                         });
     }
     pair.Report(state, kAdds);
 }
@@ -149,23 +155,27 @@ void BM_MessageListDrag(benchmark::State& state) {
     int64_t maxMovesPerFrame = 0;
     std::vector<int32_t> shownEntry;
     for (auto _ : state) {
-        scene.Init();
-        w.OnDragStart();
-        w.OnDragEnd();
-        w.SetIsForward(false);
-        pair.ours += Pair::Time([&] {
+        auto prepareOurs = [&] {
+            scene.Init();
+            w.OnDragStart();
+            w.OnDragEnd();
+            w.SetIsForward(false);
+        };
+        auto runOurs = [&] {
             for (int f = 0; f < kFrames; ++f) {
                 w.Target->SetAnchoredPosition({0, w.MaxRight - 6.0f * static_cast<float>(f)});
                 int64_t before = scene.fills;
                 scene.engine.Step(1.0f / 60);
                 maxMovesPerFrame = std::max(maxMovesPerFrame, scene.fills - before);
             }
-        });
-        scene.Init();
-        w.isCanMove = false;  // the peer recycles instead
-        const std::vector<float>& pos = w.itemHeights;
-        shownEntry.assign(static_cast<size_t>(w.ItemLen), -1);
-        pair.peer += Pair::Time([&] {
+        };
+        auto preparePeer = [&] {
+            scene.Init();
+            w.isCanMove = false;  // the peer recycles instead
+            shownEntry.assign(static_cast<size_t>(w.ItemLen), -1);
+        };
+        pair.RunPrepared(prepareOurs, runOurs, preparePeer, [&] {
+            const std::vector<float>& pos = w.itemHeights;
             for (int f = 0; f < kFrames; ++f) {
                 const float y = w.MaxRight - 6.0f * static_cast<float>(f);
                 w.Target->SetAnchoredPosition({0, y});
@@ -238,37 +248,44 @@ void BM_ChatEdgeChecks(benchmark::State& state) {
     int active = 0;
     for (auto _ : state) {
         engine.Step(1.0f / 60);  // a new frame: the list finds its ends again
-        pair.ours += Pair::Time([&] {
-            for (ChatItem* item : items) {
-                item->CheckEdges();
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            Transform& c = content.GetTransform();
-            active = 0;
-            for (ChatItem* item : items) {
-                auto corners = item->rect->GetWorldCorners();
-                Transform* self = &item->GetTransform();
-                Transform* first = nullptr;
-                Transform* last = nullptr;
-                for (int i = 0; i < c.ChildCount() && first == nullptr; ++i) {
-                    if (c.Child(i)->Owner().ActiveSelf()) first = c.Child(i);
+        pair.Run(
+            [&] {
+                for (ChatItem* item : items) {
+                    item->CheckEdges();
                 }
-                for (int i = c.ChildCount() - 1; i >= 0 && last == nullptr; --i) {
-                    if (c.Child(i)->Owner().ActiveSelf()) last = c.Child(i);
+            },
+            [&] {
+                Transform& c = content.GetTransform();
+                active = 0;
+                for (ChatItem* item : items) {
+                    auto corners = item->rect->GetWorldCorners();
+                    Transform* self = &item->GetTransform();
+                    Transform* first = nullptr;
+                    Transform* last = nullptr;
+                    for (int i = 0; i < c.ChildCount() && first == nullptr; ++i) {
+                        if (c.Child(i)->Owner().ActiveSelf())
+                            first = c.Child(i);
+                    }
+                    for (int i = c.ChildCount() - 1; i >= 0 && last == nullptr; --i) {
+                        if (c.Child(i)->Owner().ActiveSelf())
+                            last = c.Child(i);
+                    }
+                    if (first == self) {
+                        if (corners[0].y - item->viewStart > 0.1f)
+                            item->OnAddFirst.Invoke();
+                        if (corners[1].y < item->viewStart)
+                            item->OnRemoveFirst.Invoke();
+                    }
+                    if (last == self) {
+                        if (corners[1].y < item->viewEnd)
+                            item->OnAddLast.Invoke();
+                        if (corners[0].y > item->viewEnd)
+                            item->OnRemoveLast.Invoke();
+                    }
+                    ++active;
                 }
-                if (first == self) {
-                    if (corners[0].y - item->viewStart > 0.1f) item->OnAddFirst.Invoke();
-                    if (corners[1].y < item->viewStart) item->OnRemoveFirst.Invoke();
-                }
-                if (last == self) {
-                    if (corners[1].y < item->viewEnd) item->OnAddLast.Invoke();
-                    if (corners[0].y > item->viewEnd) item->OnRemoveLast.Invoke();
-                }
-                ++active;
-            }
-            benchmark::DoNotOptimize(active);
-        });
+                benchmark::DoNotOptimize(active);
+            });
     }
     state.counters["items"] = static_cast<double>(items.size());
     pair.Report(state, static_cast<double>(items.size()));

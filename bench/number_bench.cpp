@@ -33,21 +33,22 @@ void FormatPair(benchmark::State& state, const std::vector<T>& values, Ours ours
     Pair pair;
     size_t bytes = 0;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (T v : values) {
-                std::string s = ours(v);
-                bytes += s.size();
-                benchmark::DoNotOptimize(s.data());
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (T v : values) {
-                char buf[64];
-                std::string s(buf, peer(buf, v));
-                bytes += s.size();
-                benchmark::DoNotOptimize(s.data());
-            }
-        });
+        pair.Run(
+            [&] {
+                for (T v : values) {
+                    std::string s = ours(v);
+                    bytes += s.size();
+                    benchmark::DoNotOptimize(s.data());
+                }
+            },
+            [&] {
+                for (T v : values) {
+                    char buf[64];
+                    std::string s(buf, peer(buf, v));
+                    bytes += s.size();
+                    benchmark::DoNotOptimize(s.data());
+                }
+            });
     }
     benchmark::DoNotOptimize(bytes);
     pair.ReportBoth(state, kBatch);
@@ -99,18 +100,19 @@ void ParsePair(benchmark::State& state, const std::vector<std::string>& texts, O
     Pair pair;
     T sum{};
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (const std::string& t : texts) {
-                sum += ours(t);
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (const std::string& t : texts) {
-                T v{};
-                std::from_chars(t.data(), t.data() + t.size(), v);
-                sum += v;
-            }
-        });
+        pair.Run(
+            [&] {
+                for (const std::string& t : texts) {
+                    sum += ours(t);
+                }
+            },
+            [&] {
+                for (const std::string& t : texts) {
+                    T v{};
+                    std::from_chars(t.data(), t.data() + t.size(), v);
+                    sum += v;
+                }
+            });
     }
     benchmark::DoNotOptimize(sum);
     pair.ReportBoth(state, kBatch);

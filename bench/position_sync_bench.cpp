@@ -111,13 +111,14 @@ void BM_ReplyParseAndMerge(benchmark::State& state) {
     for (auto _ : state) {
         finder.poses.clear();
         finder.InScenePeople.clear();
-        pair.ours += farsail::bench::Pair::Time([&] {
-            finder.SetDataByServerJson(reply);
-            finder.SetOtherPlayerDatasNew();
-        });
         std::map<long long, PeerRecord> poses;
         std::map<std::string, std::string> names;
-        pair.peer += farsail::bench::Pair::Time([&] { PeerApply(positions, roles, poses, names); });
+        pair.Run(
+            [&] {
+                finder.SetDataByServerJson(reply);
+                finder.SetOtherPlayerDatasNew();
+            },
+            [&] { PeerApply(positions, roles, poses, names); });
         benchmark::DoNotOptimize(poses.size());
         if (finder.poses.size() != poses.size()) {
             state.SkipWithError("the merge lost players");
@@ -139,33 +140,51 @@ void BM_BuildRecord(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) finder.poses.insert_or_assign(1000 + i, std::make_shared<StepPosone>());
     farsail::bench::Pair pair;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] { finder.UpDateServer(nullptr, 0, -1); });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-            w.StartObject();
-            w.Key("SenceId"); w.Int(1001);
-            w.Key("Floor"); w.Int(0);
-            w.Key("X"); w.Double(3.25);
-            w.Key("Y"); w.Double(20);
-            w.Key("Arg"); w.String("");
-            w.Key("Arg2"); w.String("");
-            w.Key("LookIds"); w.StartArray();
-            for (int i = 0; i < 20; ++i) w.Int64(1000 + i);
-            w.EndArray();
-            w.Key("UserIds"); w.StartArray();
-            for (int i = 0; i < 20; ++i) w.String(std::to_string(1000 + i).c_str());
-            w.EndArray();
-            w.Key("TeamIds"); w.StartArray(); w.EndArray();
-            w.Key("UWIds"); w.StartArray(); w.EndArray();
-            w.Key("SId"); w.Int(1000);
-            w.Key("MustIds"); w.StartArray(); w.EndArray();
-            w.Key("UWEId"); w.Int(-1);
-            w.Key("InScreenNum"); w.Int(100);
-            w.Key("SyncTime"); w.Int(1700000000);
-            w.EndObject();
-            benchmark::DoNotOptimize(buffer.GetSize());
-        });
+        pair.Run([&] { finder.UpDateServer(nullptr, 0, -1); },
+                 [&] {
+                     rapidjson::StringBuffer buffer;
+                     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+                     w.StartObject();
+                     w.Key("SenceId");
+                     w.Int(1001);
+                     w.Key("Floor");
+                     w.Int(0);
+                     w.Key("X");
+                     w.Double(3.25);
+                     w.Key("Y");
+                     w.Double(20);
+                     w.Key("Arg");
+                     w.String("");
+                     w.Key("Arg2");
+                     w.String("");
+                     w.Key("LookIds");
+                     w.StartArray();
+                     for (int i = 0; i < 20; ++i) w.Int64(1000 + i);
+                     w.EndArray();
+                     w.Key("UserIds");
+                     w.StartArray();
+                     for (int i = 0; i < 20; ++i) w.String(std::to_string(1000 + i).c_str());
+                     w.EndArray();
+                     w.Key("TeamIds");
+                     w.StartArray();
+                     w.EndArray();
+                     w.Key("UWIds");
+                     w.StartArray();
+                     w.EndArray();
+                     w.Key("SId");
+                     w.Int(1000);
+                     w.Key("MustIds");
+                     w.StartArray();
+                     w.EndArray();
+                     w.Key("UWEId");
+                     w.Int(-1);
+                     w.Key("InScreenNum");
+                     w.Int(100);
+                     w.Key("SyncTime");
+                     w.Int(1700000000);
+                     w.EndObject();
+                     benchmark::DoNotOptimize(buffer.GetSize());
+                 });
     }
     pair.ReportBoth(state, 1);
     SceneMainData::IsCreate = false;

@@ -107,25 +107,26 @@ void PushReceive(benchmark::State& state) {
     for (auto _ : state) {
         ++run;
         const std::string marker = "\"run" + std::to_string(run) + "\"";
-        pair.ours += farsail::bench::Pair::Time([&] {
-            std::thread sender([&] {
-                oursServer.Send(filler, true, kFrameBytes, kMessages - 1);
-                oursServer.Send(Marker(run), true, kFrameBytes);
+        pair.Run(
+            [&] {
+                std::thread sender([&] {
+                    oursServer.Send(filler, true, kFrameBytes, kMessages - 1);
+                    oursServer.Send(Marker(run), true, kFrameBytes);
+                });
+                const std::string want = "run" + std::to_string(run);
+                while (AllValueData::Instance().rootData->Our()->Role()->Name() != want) {
+                    engine.Step(0);
+                }
+                sender.join();
+            },
+            [&] {
+                std::thread sender([&] { peerServer.Send(filler, true, kFrameBytes, kMessages); });
+                size_t handled = 0;
+                while (handled < kMessages) {
+                    handled += peerQueue.Drain();
+                }
+                sender.join();
             });
-            const std::string want = "run" + std::to_string(run);
-            while (AllValueData::Instance().rootData->Our()->Role()->Name() != want) {
-                engine.Step(0);
-            }
-            sender.join();
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            std::thread sender([&] { peerServer.Send(filler, true, kFrameBytes, kMessages); });
-            size_t handled = 0;
-            while (handled < kMessages) {
-                handled += peerQueue.Drain();
-            }
-            sender.join();
-        });
     }
     pair.Report(state, static_cast<double>(kMessages));
 

@@ -229,19 +229,20 @@ void BM_RequestBuilders(benchmark::State& state) {
     farsail::bench::Pair pair;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            for (const RequestRouteRow& row : rows) {
-                auto text = ProtoCenter::RequestText(row, &keys);
-                bytes += text->size();
-                benchmark::DoNotOptimize(text);
-            }
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (const RequestRouteRow& row : rows) {
-                std::string text = PeerText(row, keys);
-                benchmark::DoNotOptimize(text);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (const RequestRouteRow& row : rows) {
+                    auto text = ProtoCenter::RequestText(row, &keys);
+                    bytes += text->size();
+                    benchmark::DoNotOptimize(text);
+                }
+            },
+            [&] {
+                for (const RequestRouteRow& row : rows) {
+                    std::string text = PeerText(row, keys);
+                    benchmark::DoNotOptimize(text);
+                }
+            });
     }
     pair.Report(state, static_cast<double>(rows.size()));
     state.counters["routes"] = static_cast<double>(rows.size());
@@ -270,18 +271,19 @@ void BM_RequestFormWriter(benchmark::State& state) {
     std::size_t requestBytes = 0;
     std::size_t storeBytes = 0;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            std::string out;
-            farsail::TreeJson::WriteMap(*map, cls, out, farsail::JsonForm::Request);
-            requestBytes = out.size();
-            benchmark::DoNotOptimize(out);
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            std::string out;
-            farsail::TreeJson::WriteMap(*map, cls, out, farsail::JsonForm::Store);
-            storeBytes = out.size();
-            benchmark::DoNotOptimize(out);
-        });
+        pair.Run(
+            [&] {
+                std::string out;
+                farsail::TreeJson::WriteMap(*map, cls, out, farsail::JsonForm::Request);
+                requestBytes = out.size();
+                benchmark::DoNotOptimize(out);
+            },
+            [&] {
+                std::string out;
+                farsail::TreeJson::WriteMap(*map, cls, out, farsail::JsonForm::Store);
+                storeBytes = out.size();
+                benchmark::DoNotOptimize(out);
+            });
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["peer/ours"] = pair.ours > 0 ? pair.peer / pair.ours : 0;

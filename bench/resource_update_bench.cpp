@@ -104,7 +104,7 @@ void BM_ResourceUpdate(benchmark::State& state) {
     farsail::bench::Pair pair;
     for (auto _ : state) {
         fs::remove_all(AssetPath::AssetBundlePath());
-        pair.ours += farsail::bench::Pair::Time([&] {
+        auto runOurs = [&] {
             bool done = false;
             GameVersionSpace::HotMgr::Instance().Init(engine.CreateObject("Other"), [&done] { done = true; }, nullptr);
             while (!done) {
@@ -114,10 +114,8 @@ void BM_ResourceUpdate(benchmark::State& state) {
                 engine.Step(1.0f / 60);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-        });
-        GameVersionSpace::HotMgr::Instance().clear();
-
-        pair.peer += farsail::bench::Pair::Time([&] {
+        };
+        auto runPeer = [&] {
             std::deque<std::string> names;
             for (const auto& [name, body] : sets.bodies) names.push_back(name);
             std::vector<std::shared_ptr<farsail::WebRequest>> inFlight;
@@ -140,6 +138,11 @@ void BM_ResourceUpdate(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             benchmark::DoNotOptimize(received);
+        };
+        pair.Run(runOurs, runPeer, [](bool afterOurs) {
+            if (afterOurs) {
+                GameVersionSpace::HotMgr::Instance().clear();
+            }
         });
     }
     pair.Report(state, static_cast<double>(state.range(0)));
@@ -156,13 +159,13 @@ void BM_Md5Throughput(benchmark::State& state) {
     const std::string buffer = RandomBytes(rng, 1 << 20);
     farsail::bench::Pair pair;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] { benchmark::DoNotOptimize(farsail::Md5Hex(buffer)); });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            unsigned char digest[EVP_MAX_MD_SIZE];
-            unsigned int length = 0;
-            EVP_Digest(buffer.data(), buffer.size(), digest, &length, EVP_md5(), nullptr);
-            benchmark::DoNotOptimize(digest);
-        });
+        pair.Run([&] { benchmark::DoNotOptimize(farsail::Md5Hex(buffer)); },
+                 [&] {
+                     unsigned char digest[EVP_MAX_MD_SIZE];
+                     unsigned int length = 0;
+                     EVP_Digest(buffer.data(), buffer.size(), digest, &length, EVP_md5(), nullptr);
+                     benchmark::DoNotOptimize(digest);
+                 });
     }
     pair.Report(state, 1);
     state.counters["ours MB/s"] = pair.ours > 0 ? static_cast<double>(state.iterations()) / pair.ours : 0;

@@ -1,14 +1,17 @@
 // The route search inside a scene (PathFinding::Finding) against Boost.Graph's
-// astar_search and dijkstra_shortest_paths on the same graph, timed alternately in
-// the same loop. Layouts are seeded and layered: F floors, each with B bridges to the
-// floor above at random x; the search goes from floor 0 to the top floor. The Boost
-// graph has the start, both waypoints of every bridge and the end as vertices, and one
-// edge per step a route can take, weighted |dx|; A* uses |x - end x| as its heuristic.
-// Every pair of runs checks that both find the same cost.
+// astar_search and dijkstra_shortest_paths on the same graph, timed in the same loop,
+// the side that runs first alternating per iteration. Layouts are the tests' seeded
+// layered ones (tests/scene/RouteLayouts.h): one bridge per floor, two floors with many
+// bridges, three floors with many bridges, each at 100, 1 000 and 10 000 route nodes;
+// the search goes from floor 0 to the top floor. The Boost graph has the start, both
+// waypoints of every bridge and the end as vertices, and one edge per step a route can
+// take, weighted |dx|; A* uses |x - end x| as its heuristic and stops at the end. Every
+// pair of runs checks that both find the same cost (the tests check the route itself
+// against the full enumeration on these layouts).
 //   counters: "boost/ours" (Boost's time divided by ours; above 1: ours is faster),
-//             "routes" (the candidate routes the exhaustive search enumerates).
-// Sizes whose single search passes 100 ms are left out. Below them, route finding between
-// scenes on seeded scene graphs and its table set-up (see there).
+//             "kept" (the routes the search kept, each the cheapest when found).
+// Below them, route finding between scenes on seeded scene graphs and its table set-up
+// (see there).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,17 +29,18 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include "TableRow.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "scene/AllScenePathFind.h"
+#include "scene/PathFinding.h"
+#include "scene/RouteLayouts.h"
+#include "scene/SceneData.h"
+#include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/engine/Log.h"
-#include "scene/PathFinding.h"
-#include "scene/SceneData.h"
-#include "scene/SceneMainData.h"
 
 namespace {
 
@@ -45,49 +49,8 @@ using Clock = std::chrono::steady_clock;
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                     boost::property<boost::edge_weight_t, float>>;
 
-constexpr float kSector = 60;
-constexpr float kLength = 1000;
-
-struct Layout {
-    std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>> floors;
-    std::vector<std::vector<float>> centres;  // bridge centres per floor (all but the last)
-    Vec2 begin, end;
-};
-
-std::shared_ptr<OneFloorData> Bounds(float left, float right, float down, float up) {
-    auto b = std::make_shared<OneFloorData>();
-    b->leftPos->x = left;
-    b->rightPos->x = right;
-    b->downPos->x = down;
-    b->upPos->x = up;
-    return b;
-}
-
-Layout MakeLayout(int floors, int bridges, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> x(10, kLength - 10);
-    Layout layout;
-    layout.floors = std::make_shared<std::vector<std::shared_ptr<SecneFloorData>>>();
-    for (int i = 0; i < floors; ++i) {
-        const float base = kSector * static_cast<float>(i);
-        auto floor = std::make_shared<SecneFloorData>();
-        floor->floor = Bounds(0, kLength, base + 10, base + 40);
-        floor->rotaAngle = kSector;
-        if (i + 1 < floors) {
-            floor->bridges = std::make_shared<std::vector<std::shared_ptr<OneFloorData>>>();
-            layout.centres.emplace_back();
-            for (int b = 0; b < bridges; ++b) {
-                const float c = x(random);
-                floor->bridges->push_back(Bounds(c - 3, c + 3, base + 40, base + 70));
-                layout.centres.back().push_back(c);
-            }
-        }
-        layout.floors->push_back(floor);
-    }
-    layout.begin = Vec2{x(random), 25};
-    layout.end = Vec2{x(random), kSector * static_cast<float>(floors - 1) + 25};
-    return layout;
-}
+using farsail::testing::RouteLayout;
+using farsail::testing::RouteShape;
 
 struct BoostGraph {
     Graph graph;
@@ -95,7 +58,7 @@ struct BoostGraph {
     std::size_t start = 0, end = 0;
 };
 
-BoostGraph MakeGraph(const Layout& layout) {
+BoostGraph MakeGraph(const RouteLayout& layout) {
     BoostGraph g;
     auto vertex = [&](float x) {
         g.xs.push_back(x);
@@ -190,47 +153,49 @@ void Check(bool same, const char* what) {
     }
 }
 
-void BM_Finding(benchmark::State& state, bool aStar) {
+void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
     World world;
-    const int floors = static_cast<int>(state.range(0));
-    const int bridges = static_cast<int>(state.range(1));
-    const Layout layout = MakeLayout(floors, bridges, 1000u * static_cast<unsigned>(floors) + bridges);
+    const RouteLayout layout =
+        farsail::testing::MakeRouteLayout(shape.floors, shape.bridges, farsail::testing::RouteSeed(shape));
     const BoostGraph graph = MakeGraph(layout);
     PathFinding& finder = PathFinding::Instance();
     finder.Init(false, layout.floors, nullptr);
     double ours = 0, boost = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         PathFinding::Route route;
-        ours += Time([&] { route = finder.Finding(layout.begin, layout.end, false, false); });
         float other = 0;
-        boost += Time([&] { other = aStar ? AStar(graph) : Dijkstra(graph); });
+        auto runOurs = [&] {
+            ours += Time([&] { route = finder.Finding(layout.begin, layout.end, false, false); });
+        };
+        auto runBoost = [&] { boost += Time([&] { other = aStar ? AStar(graph) : Dijkstra(graph); }); };
+        if (oursFirst) {
+            runOurs();
+            runBoost();
+        } else {
+            runBoost();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
         Check(std::fabs(RouteCost(layout.begin, route) - other) <= 1e-2f * (1 + other), aStar ? "A*" : "Dijkstra");
     }
     state.counters["boost/ours"] = ours > 0 ? boost / ours : 0;
     state.counters["ours us"] = ours * 1e6 / static_cast<double>(state.iterations());
     state.counters["boost us"] = boost * 1e6 / static_cast<double>(state.iterations());
-    state.counters["routes"] = static_cast<double>(finder.allPoses.size());
+    state.counters["kept"] = static_cast<double>(finder.allPoses.size());
+    state.counters["nodes"] = static_cast<double>(finder.allpath.size());
 }
 
-// Registers the sizes whose one search stays within 100 ms (growing F per B until one passes).
 bool RegisterSizes() {
-    World world;
-    for (int bridges = 1; bridges <= 6; ++bridges) {
-        for (int floors = 2; floors <= 8; ++floors) {
-            const Layout layout = MakeLayout(floors, bridges, 1000u * static_cast<unsigned>(floors) + bridges);
-            PathFinding& finder = PathFinding::Instance();
-            finder.Init(false, layout.floors, nullptr);
-            const double once = Time([&] { benchmark::DoNotOptimize(finder.Finding(layout.begin, layout.end, false, false)); });
-            if (once > 0.1) {
-                break;
-            }
-            benchmark::RegisterBenchmark("Finding_vs_Dijkstra", [](benchmark::State& s) { BM_Finding(s, false); })
-                ->Args({floors, bridges})
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark("Finding_vs_AStar", [](benchmark::State& s) { BM_Finding(s, true); })
-                ->Args({floors, bridges})
-                ->Unit(benchmark::kMicrosecond);
-        }
+    for (const RouteShape& shape : farsail::testing::BenchmarkRouteShapes()) {
+        const std::string name = std::string(shape.name) + "/" + std::to_string(shape.floors) + "x" +
+                                 std::to_string(shape.bridges);
+        benchmark::RegisterBenchmark(("Finding_vs_Dijkstra/" + name).c_str(), [shape](benchmark::State& s) {
+            BM_Finding(s, shape, false);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Finding_vs_AStar/" + name).c_str(), [shape](benchmark::State& s) {
+            BM_Finding(s, shape, true);
+        })->Unit(benchmark::kMicrosecond);
     }
     return true;
 }
@@ -309,10 +274,23 @@ void BM_SceneFinding(benchmark::State& state, bool dijkstra) {
     double ours = 0, boost = 0;
     std::size_t chain = 0;
     int shortest = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         std::vector<std::int32_t> found;
-        ours += Time([&] { found = finder.Finding(10000 + scenes.begin, 10000 + scenes.end); });
-        boost += Time([&] { shortest = dijkstra ? DijkstraHops(scenes) : BfsHops(scenes); });
+        auto runOurs = [&] {
+            ours += Time([&] { found = finder.Finding(10000 + scenes.begin, 10000 + scenes.end); });
+        };
+        auto runBoost = [&] {
+            boost += Time([&] { shortest = dijkstra ? DijkstraHops(scenes) : BfsHops(scenes); });
+        };
+        if (oursFirst) {
+            runOurs();
+            runBoost();
+        } else {
+            runBoost();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
         chain = found.size();
         if (found.empty() || found.back() != 10000 + scenes.end) {
             std::fprintf(stderr, "route_finding_bench: no chain between scenes\n");

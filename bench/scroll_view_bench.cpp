@@ -102,16 +102,17 @@ void BM_ScrollViewDrag(benchmark::State& state) {
     for (auto _ : state) {
         // Up and down through the first 40 000 units, so both sides move every frame.
         y = std::fmod(y + 37, 40000);
-        pair.ours += Pair::Time([&] {
-            ourPointer.position = {0, y};
-            ours->OnDrag(ourPointer);
-            engine.Step(kFrame);
-        });
-        pair.peer += Pair::Time([&] {
-            peerPointer.position = {0, y};
-            peer->OnDrag(peerPointer);
-            engine.Step(kFrame);
-        });
+        pair.Run(
+            [&] {
+                ourPointer.position = {0, y};
+                ours->OnDrag(ourPointer);
+                engine.Step(kFrame);
+            },
+            [&] {
+                peerPointer.position = {0, y};
+                peer->OnDrag(peerPointer);
+                engine.Step(kFrame);
+            });
     }
     pair.ReportBoth(state, 1);
     benchmark::DoNotOptimize(ourRight->ActiveSelf());
@@ -181,13 +182,15 @@ void BM_CarouselDrag(benchmark::State& state) {
     for (auto _ : state) {
         // Back and forth over a few hundred items' worth of travel.
         const float dx = (frame++ / 300) % 2 == 0 ? -20.0f : 20.0f;
-        ui::input::QueueTouches({{0, {300, 300}, {dx, 0}, ui::TouchPhase::Moved}});
-        pair.ours += Pair::Time([&] { engine.Step(kFrame); });
-        ui::input::QueueTouches({});
-        pair.peer += Pair::Time([&] {
-            peerFrame(dx);
-            engine.Step(kFrame);
-        });
+        pair.RunPrepared(
+            [&] {
+                ui::input::QueueTouches({{0, {300, 300}, {dx, 0}, ui::TouchPhase::Moved}});
+            },
+            [&] { engine.Step(kFrame); }, [&] { ui::input::QueueTouches({}); },
+            [&] {
+                peerFrame(dx);
+                engine.Step(kFrame);
+            });
     }
     pair.ReportBoth(state, 1);
     benchmark::DoNotOptimize(chosen + peerChosen);

@@ -125,21 +125,32 @@ void BM_ProxyCalls(benchmark::State& state) {
     double ours = 0, peer = 0;
     for (auto _ : state) {
         for (int done = 0; done < kCalls; done += kChunk) {
-            auto t0 = Clock::now();
-            for (int i = 0; i < kChunk; ++i) {
-                auto r = KC::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Order>, int32_t,
-                                                                   std::string, std::shared_ptr<Order>>(
-                    context, 1, "pay", i, text, order);
-                benchmark::DoNotOptimize(r.get());
+            auto runOurs = [&] {
+                auto t0 = Clock::now();
+                for (int i = 0; i < kChunk; ++i) {
+                    auto r = KC::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Order>, int32_t,
+                                                                       std::string, std::shared_ptr<Order>>(
+                        context, 1, "pay", i, text, order);
+                    benchmark::DoNotOptimize(r.get());
+                }
+                ours += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+            };
+            auto runPeer = [&] {
+                auto t1 = Clock::now();
+                for (int i = 0; i < kChunk; ++i) {
+                    auto r = PeerCall(*remote, i, text, *order);
+                    benchmark::DoNotOptimize(r.get());
+                }
+                peer += std::chrono::duration<double, std::nano>(Clock::now() - t1).count();
+            };
+            // The side that runs first alternates per chunk.
+            if ((done / kChunk) % 2 == 0) {
+                runOurs();
+                runPeer();
+            } else {
+                runPeer();
+                runOurs();
             }
-            auto t1 = Clock::now();
-            for (int i = 0; i < kChunk; ++i) {
-                auto r = PeerCall(*remote, i, text, *order);
-                benchmark::DoNotOptimize(r.get());
-            }
-            auto t2 = Clock::now();
-            ours += std::chrono::duration<double, std::nano>(t1 - t0).count();
-            peer += std::chrono::duration<double, std::nano>(t2 - t1).count();
         }
     }
     Report(state, ours, peer, static_cast<double>(state.iterations()) * kCalls);

@@ -97,8 +97,7 @@ template <typename Ours, typename Peer>
 void Run(benchmark::State& state, const std::string& text, Ours ours, Peer peer) {
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { ours(); });
-        pair.peer += Pair::Time([&] { peer(); });
+        pair.Run([&] { ours(); }, [&] { peer(); });
     }
     pair.ReportBoth(state, static_cast<double>(text.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

@@ -89,16 +89,17 @@ void BM_CurveEvaluate(benchmark::State& state) {
     Pair pair;
     float sink = 0;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            for (float t : times) {
-                sink += evaluable->Evaluate(t);
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (float t : times) {
-                sink += LinearEvaluate(sequence, t);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (float t : times) {
+                    sink += evaluable->Evaluate(t);
+                }
+            },
+            [&] {
+                for (float t : times) {
+                    sink += LinearEvaluate(sequence, t);
+                }
+            });
     }
     benchmark::DoNotOptimize(sink);
     pair.Report(state, kSamples);

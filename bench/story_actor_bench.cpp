@@ -227,14 +227,13 @@ void BM_StoryActorFrames(benchmark::State& state) {
         Stage stage;
         Flat flat;
         for (auto _ : state) {
-            stage.Start();
-            pair.ours += Pair::Time([&] {
-                for (int frame = 0; frame < kFrames; ++frame) {
-                    stage.engine->Step(kFrame);
-                }
-            });
-            flat.Start();
-            pair.peer += Pair::Time([&] { flat.Run(); });
+            pair.RunPrepared([&] { stage.Start(); },
+                             [&] {
+                                 for (int frame = 0; frame < kFrames; ++frame) {
+                                     stage.engine->Step(kFrame);
+                                 }
+                             },
+                             [&] { flat.Start(); }, [&] { flat.Run(); });
             benchmark::DoNotOptimize(flat.x.data());
             benchmark::DoNotOptimize(flat.pos.data());
             stage.Stop();

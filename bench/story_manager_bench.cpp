@@ -122,21 +122,22 @@ void BM_CheckingPass(benchmark::State& state) {
                                                                            chapter * 10000 + 103};
         }
         state.ResumeTiming();
-        pair.ours += Pair::Time([&] {
-            for (int32_t id : seeded.ids) {
-                mgr.AddBeginChecking(id, TaskType::main);
-            }
-            mgr.SetAllStoryUIData();
-            for (const auto& [id, entries] : mgr.AllStoryDatas.at(TaskType::main)) {
-                listed += entries.size();
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (const std::string& bytes : seeded.bytes) {
-                auto asset = SerializeHelper1::MemoryToInstance<StoryAndAIAsset>(bytes);
-                sink += asset ? (*asset)->AllTriggers.size() : 0;
-            }
-        });
+        pair.Run(
+            [&] {
+                for (int32_t id : seeded.ids) {
+                    mgr.AddBeginChecking(id, TaskType::main);
+                }
+                mgr.SetAllStoryUIData();
+                for (const auto& [id, entries] : mgr.AllStoryDatas.at(TaskType::main)) {
+                    listed += entries.size();
+                }
+            },
+            [&] {
+                for (const std::string& bytes : seeded.bytes) {
+                    auto asset = SerializeHelper1::MemoryToInstance<StoryAndAIAsset>(bytes);
+                    sink += asset ? (*asset)->AllTriggers.size() : 0;
+                }
+            });
         state.PauseTiming();
         MainStoyrMgr::Instance().clear();
         state.ResumeTiming();

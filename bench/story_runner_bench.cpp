@@ -102,14 +102,15 @@ void BM_BuildStory(benchmark::State& state) {
     Pair pair;
     size_t sink = 0;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] {
-            std::shared_ptr<StoryAndAIInstance> instance = Build(bytes);
-            sink += instance ? instance->rootTriggers.size() : 0;
-        });
-        pair.peer += Pair::Time([&] {
-            msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size());
-            sink += handle.get().via.array.size;
-        });
+        pair.Run(
+            [&] {
+                std::shared_ptr<StoryAndAIInstance> instance = Build(bytes);
+                sink += instance ? instance->rootTriggers.size() : 0;
+            },
+            [&] {
+                msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size());
+                sink += handle.get().via.array.size;
+            });
     }
     benchmark::DoNotOptimize(sink);
     pair.Report(state, 1);
@@ -181,7 +182,8 @@ void BM_PlayStory(benchmark::State& state) {
         for (const auto& [id, ready] : instance->rootTriggers) {
             steps.push_back(id);
         }
-        pair.ours += Pair::Time([&] {
+        HeapScheduler heap;
+        auto runOurs = [&] {
             for (int32_t step : steps) {
                 const long target = farsail::bench::g_storyTalksFired + kNodesPerStep - 2;  // the talks of the step
                 StoryAndAISystem::Instance().PlayerStoryAndAI(instance, step, 1001, TaskType::main, nullptr, nullptr);
@@ -190,9 +192,8 @@ void BM_PlayStory(benchmark::State& state) {
                     ourFrames += 1;
                 }
             }
-        });
-        HeapScheduler heap;
-        pair.peer += Pair::Time([&] {
+        };
+        pair.Run(runOurs, [&] {
             for (int32_t root : (*graph)->RootTriggers) {
                 heap.Play(*(*graph)->AllTriggers.at(root));
             }

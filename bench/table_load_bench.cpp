@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "AlternatingPair.h"
@@ -74,61 +76,99 @@ void BM_ReadTableText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTableText)->Unit(benchmark::kMillisecond);
 
-// The peer: a plain split on the two separators and std::from_chars into the same row
-// classes, one make_shared per row, into the same table class.
-farsail::tables::TablePtr<Table::explore_scene_npc_type> PlainRead(std::string_view text) {
+// The peer: the fastest plain form of the same work. One pass with memchr for the
+// separators' lead byte (both are three-byte UTF-8), std::from_chars into the same row
+// classes held by value in one vector reserved for the rows counted first, and a key
+// index (the first row of a key kept).
+struct PlainTable {
+    std::vector<Table::explore_scene_npc_type> rows;
+    std::unordered_map<int32_t, uint32_t> index;
+};
+
+PlainTable PlainRead(std::string_view text) {
     using Row = Table::explore_scene_npc_type;
     using farsail::tables::CellKind;
     const farsail::tables::RowFormat& format = Row::Format();
-    auto table = std::make_shared<farsail::tables::TableDict<Row>>();
-    std::vector<std::string_view> cells;
-    auto split = [](std::string_view s, std::string_view flag, auto&& each) {
-        size_t start = 0;
+    PlainTable table;
+    // Room for every row at once: a first pass counts the row separators.
+    size_t expected = 0;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, 0xE2, static_cast<size_t>(text.data() + text.size() - at)))) != nullptr;
+         ++at) {
+        expected += text.data() + text.size() - at >= 3 && at[1] == '\x8B' && at[2] == '\x9A' ? 1 : 0;
+    }
+    table.rows.reserve(expected + 1);
+    table.index.reserve(expected + 1);
+    constexpr size_t kMaxCells = 64;
+    std::string_view cells[kMaxCells];
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') {
+            p += 2;
+        }
+        // One row: cells up to the row separator (or the end of the text).
+        size_t count = 0;
+        const char* cell = p;
+        const char* rowStart = p;
+        const char* rowEnd = end;
         while (true) {
-            size_t at = s.find(flag, start);
-            each(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-            if (at == std::string_view::npos) {
-                return;
+            const void* hit = std::memchr(p, 0xE2, static_cast<size_t>(end - p));
+            const char* q = static_cast<const char*>(hit);
+            if (q == nullptr || end - q < 3) {
+                p = end;
+                break;
             }
-            start = at + flag.size();
-        }
-    };
-    split(text, "\xE2\x8B\x9A", [&](std::string_view rowText) {
-        if (rowText.substr(0, 2) == "\r\n") {
-            rowText.remove_prefix(2);
-        }
-        if (rowText.empty()) {
-            return;
-        }
-        cells.clear();
-        split(rowText, "\xE2\x86\x95", [&](std::string_view cell) { cells.push_back(cell); });
-        if (cells.size() < static_cast<size_t>(format.cellCount)) {
-            return;
-        }
-        auto row = std::make_shared<Row>();
-        ITable& base = *row;
-        for (const auto& column : format.columns) {
-            std::string_view cell = cells[static_cast<size_t>(column.cell)];
-            const char* end = cell.data() + cell.size();
-            switch (column.kind) {
-                case CellKind::Int:
-                    std::from_chars(cell.data(), end, base.*column.i32);
-                    break;
-                case CellKind::Long:
-                    std::from_chars(cell.data(), end, base.*column.i64);
-                    break;
-                case CellKind::Float:
-                    std::from_chars(cell.data(), end, base.*column.f32);
-                    break;
-                case CellKind::Text:
-                    (base.*column.str).assign(cell);
-                    break;
+            if (q[1] == '\x86' && q[2] == '\x95') {  // cell separator
+                if (count < kMaxCells) {
+                    cells[count] = std::string_view(cell, static_cast<size_t>(q - cell));
+                }
+                ++count;
+                p = cell = q + 3;
+            } else if (q[1] == '\x8B' && q[2] == '\x9A') {  // row separator
+                rowEnd = q;
+                p = q + 3;
+                break;
+            } else {
+                p = q + 1;
             }
+        }
+        if (rowEnd == rowStart) {
+            continue;
+        }
+        if (count < kMaxCells) {
+            cells[count] = std::string_view(cell, static_cast<size_t>(rowEnd - cell));
+        }
+        ++count;
+        if (count < static_cast<size_t>(format.cellCount) || count > kMaxCells) {
+            continue;
         }
         int32_t key = 0;
         std::from_chars(cells[0].data(), cells[0].data() + cells[0].size(), key);
-        table->TryAdd(key, std::move(row));
-    });
+        if (!table.index.try_emplace(key, static_cast<uint32_t>(table.rows.size())).second) {
+            continue;
+        }
+        ITable& base = table.rows.emplace_back();
+        for (const auto& column : format.columns) {
+            std::string_view text = cells[static_cast<size_t>(column.cell)];
+            const char* last = text.data() + text.size();
+            switch (column.kind) {
+                case CellKind::Int:
+                    std::from_chars(text.data(), last, base.*column.i32);
+                    break;
+                case CellKind::Long:
+                    std::from_chars(text.data(), last, base.*column.i64);
+                    break;
+                case CellKind::Float:
+                    std::from_chars(text.data(), last, base.*column.f32);
+                    break;
+                case CellKind::Text:
+                    (base.*column.str).assign(text);
+                    break;
+            }
+        }
+    }
     return table;
 }
 
@@ -138,25 +178,39 @@ long MinorFaults() {
     return usage.ru_minflt;
 }
 
-// Ours and the peer in turn ("ours ns", "peer ns" per row, "peer/ours"), with the page
-// faults of ours per run and the bytes ours adds, over the text's bytes.
+// Ours and the peer in turn, the side that goes first alternating ("ours ns", "peer ns"
+// per row, "peer/ours"); both tables are dropped outside the timing, with the page
+// faults of ours per run.
 void BM_ReadTableTextBesidePlainSplit(benchmark::State& state) {
     const std::string& text = SyntheticTable();
     farsail::bench::Pair pair;
     double rows = 0;
     double faults = 0;
     for (auto _ : state) {
-        const long before = MinorFaults();
         farsail::tables::TablePtr<Table::explore_scene_npc_type> ours;
-        pair.ours += farsail::bench::Pair::Time(
-            [&] { ours = farsail::tables::ReadTableText<Table::explore_scene_npc_type>(text, {"explore_scene_npc_type"}); });
-        faults += static_cast<double>(MinorFaults() - before);
+        PlainTable peer;
+        long before = MinorFaults();
+        pair.Run(
+            [&] {
+                ours = farsail::tables::ReadTableText<Table::explore_scene_npc_type>(
+                    text, {"explore_scene_npc_type"});
+            },
+            [&] {
+                peer = PlainRead(text);
+                benchmark::DoNotOptimize(peer.rows.data());
+            },
+            [&](bool afterOurs) {
+                if (afterOurs) {
+                    faults += static_cast<double>(MinorFaults() - before);
+                }
+                before = MinorFaults();
+            });
+        if (peer.rows.size() != ours->size()) {
+            state.SkipWithError("the peer read another row count");
+            return;
+        }
         rows = static_cast<double>(ours->size());
-        ours.reset();
-        pair.peer += farsail::bench::Pair::Time([&] {
-            auto peer = PlainRead(text);
-            benchmark::DoNotOptimize(peer->size());
-        });
+        // Both tables are dropped here, outside the timing.
     }
     state.counters["rows"] = rows;
     state.counters["faults"] = faults / static_cast<double>(state.iterations());

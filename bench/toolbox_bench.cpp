@@ -56,16 +56,17 @@ void BM_SetTextTwoLevelPath(benchmark::State& state) {
     int flip = 0;
     for (auto _ : state) {
         const std::string& text = texts[flip++ & 1];
-        pair.ours += Pair::Time([&] {
-            for (const std::string& p : paths) {
-                TranTool::SetText(root, text, p);
-            }
-        });
-        pair.peer += Pair::Time([&] {
-            for (const std::string& p : paths) {
-                root->Find(p)->Owner().GetComponent<ui::Text>()->SetText(text);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (const std::string& p : paths) {
+                    TranTool::SetText(root, text, p);
+                }
+            },
+            [&] {
+                for (const std::string& p : paths) {
+                    root->Find(p)->Owner().GetComponent<ui::Text>()->SetText(text);
+                }
+            });
     }
     pair.Report(state, static_cast<double>(paths.size()));
 }
@@ -80,18 +81,18 @@ void BM_AddChildsReuse(benchmark::State& state) {
     }
     Pair pair;
     for (auto _ : state) {
-        pair.ours += Pair::Time([&] { benchmark::DoNotOptimize(TranTool::AddChilds(grid, 1000, "").size()); });
-        pair.peer += Pair::Time([&] {
-            std::vector<Transform*> items;
-            items.reserve(1000);
-            for (int i = 0; i < grid->ChildCount(); ++i) {
-                Transform* child = grid->Child(i);
-                child->Owner().SetName(farsail::Format(i));
-                child->Owner().SetActive(true);
-                items.push_back(child);
-            }
-            benchmark::DoNotOptimize(items.size());
-        });
+        pair.Run([&] { benchmark::DoNotOptimize(TranTool::AddChilds(grid, 1000, "").size()); },
+                 [&] {
+                     std::vector<Transform*> items;
+                     items.reserve(1000);
+                     for (int i = 0; i < grid->ChildCount(); ++i) {
+                         Transform* child = grid->Child(i);
+                         child->Owner().SetName(farsail::Format(i));
+                         child->Owner().SetActive(true);
+                         items.push_back(child);
+                     }
+                     benchmark::DoNotOptimize(items.size());
+                 });
     }
     pair.Report(state, 1000);
 }
@@ -106,16 +107,16 @@ void BM_AddChildsGrow(benchmark::State& state) {
         engine.CreateObject("cell", ours);
         Transform* peer = &engine.CreateObject("grid")->GetTransform();
         engine.CreateObject("cell", peer);
-        pair.ours += Pair::Time([&] { benchmark::DoNotOptimize(TranTool::AddChilds(ours, 1000, "").size()); });
-        pair.peer += Pair::Time([&] {
-            SceneObject& tpl = peer->Child(0)->Owner();
-            tpl.SetName("0");
-            for (int i = 1; i < 1000; ++i) {
-                SceneObject* clone = engine.Clone(tpl, peer);
-                clone->GetTransform().SetLocalScale(Vec3::One());
-                clone->SetName(farsail::Format(i));
-            }
-        });
+        pair.Run([&] { benchmark::DoNotOptimize(TranTool::AddChilds(ours, 1000, "").size()); },
+                 [&] {
+                     SceneObject& tpl = peer->Child(0)->Owner();
+                     tpl.SetName("0");
+                     for (int i = 1; i < 1000; ++i) {
+                         SceneObject* clone = engine.Clone(tpl, peer);
+                         clone->GetTransform().SetLocalScale(Vec3::One());
+                         clone->SetName(farsail::Format(i));
+                     }
+                 });
         engine.DestroyImmediate(&ours->Owner());
         engine.DestroyImmediate(&peer->Owner());
         engine.Step(1.0f / 60);  // reclaims the destroyed grids
@@ -162,9 +163,22 @@ void BM_RoutineFrame(benchmark::State& state) {
     };
     Pair pair;
     for (auto _ : state) {
-        pair.ours += run([&] { return host.StartRoutine(step); }, [&](RoutineHandle h) { host.StopRoutineOwn(h); });
-        pair.peer += run([&] { return plain->StartRoutine(Polled(step)); },
-                         [&](RoutineHandle h) { plain->StopRoutine(h); });
+        auto runOurs = [&] {
+            pair.ours += run([&] { return host.StartRoutine(step); },
+                             [&](RoutineHandle h) { host.StopRoutineOwn(h); });
+        };
+        auto runPeer = [&] {
+            pair.peer += run([&] { return plain->StartRoutine(Polled(step)); },
+                             [&](RoutineHandle h) { plain->StopRoutine(h); });
+        };
+        if (pair.oursFirst) {
+            runOurs();
+            runPeer();
+        } else {
+            runPeer();
+            runOurs();
+        }
+        pair.oursFirst = !pair.oursFirst;
     }
     benchmark::DoNotOptimize(steps);
     pair.Report(state, 5000);

@@ -73,16 +73,20 @@ void BM_GateBesideEvaluator(benchmark::State& state) {
     farsail::bench::Pair pair;
     int open = 0;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            for (int i = 0; i < kRows; ++i) {
-                open += UnLockMgr::IsUIOpenSystem(1 + i) ? 1 : 0;
-            }
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (int i = 0; i < kRows; ++i) {
-                open += data.MultiAndAssert(f.first[i], nullptr) || data.MultiAndAssert(f.second[i], nullptr) ? 1 : 0;
-            }
-        });
+        pair.Run(
+            [&] {
+                for (int i = 0; i < kRows; ++i) {
+                    open += UnLockMgr::IsUIOpenSystem(1 + i) ? 1 : 0;
+                }
+            },
+            [&] {
+                for (int i = 0; i < kRows; ++i) {
+                    open +=
+                        data.MultiAndAssert(f.first[i], nullptr) || data.MultiAndAssert(f.second[i], nullptr)
+                            ? 1
+                            : 0;
+                }
+            });
     }
     benchmark::DoNotOptimize(open);
     pair.ReportBoth(state, kRows);

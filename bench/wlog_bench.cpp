@@ -72,20 +72,35 @@ void BM_LogBurstHandOver(benchmark::State& state) {
     std::unordered_map<size_t, int32_t> seen;
     farsail::bench::Pair hand;
     farsail::bench::Pair drain;
+    bool oursFirst = true;
     for (auto _ : state) {
-        hand.ours += farsail::bench::Pair::Time([&] {
-            OnEightThreads(entries, [&](const Entry& e) { log.CaptureLogThread(e.message, e.stack, e.level); });
-        });
-        drain.ours += farsail::bench::Pair::Time([&] { log.Drain(); });
-        hand.peer += farsail::bench::Pair::Time([&] {
-            OnEightThreads(entries, [&](const Entry& e) {
-                queue.Post([&seen, message = e.message, stack = e.stack, level = e.level] {
-                    const std::string text = WLog::EntryText(level, message, stack);
-                    benchmark::DoNotOptimize(seen.find(std::hash<std::string>{}(text)));
+        auto runOurs = [&] {
+            hand.ours += farsail::bench::Pair::Time([&] {
+                OnEightThreads(entries,
+                               [&](const Entry& e) { log.CaptureLogThread(e.message, e.stack, e.level); });
+            });
+            drain.ours += farsail::bench::Pair::Time([&] { log.Drain(); });
+        };
+        auto runPeer = [&] {
+            hand.peer += farsail::bench::Pair::Time([&] {
+                OnEightThreads(entries, [&](const Entry& e) {
+                    queue.Post([&seen, message = e.message, stack = e.stack, level = e.level] {
+                        const std::string text = WLog::EntryText(level, message, stack);
+                        benchmark::DoNotOptimize(seen.find(std::hash<std::string>{}(text)));
+                    });
                 });
             });
-        });
-        drain.peer += farsail::bench::Pair::Time([&] { queue.Drain(); });
+            drain.peer += farsail::bench::Pair::Time([&] { queue.Drain(); });
+        };
+        // Each side hands over and drains in turn; which side goes first alternates.
+        if (oursFirst) {
+            runOurs();
+            runPeer();
+        } else {
+            runPeer();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
     }
     hand.ReportBoth(state, kThreads * kPerThread);
     state.counters["drain peer/ours"] = drain.ours > 0 ? drain.peer / drain.ours : 0;
@@ -105,16 +120,17 @@ void BM_DedupeHash(benchmark::State& state) {
     farsail::bench::Pair pair;
     uint64_t sink = 0;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            for (const std::string& t : texts) {
-                sink += WLog::Hash(t);
-            }
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (const std::string& t : texts) {
-                sink += std::hash<std::string_view>{}(t);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (const std::string& t : texts) {
+                    sink += WLog::Hash(t);
+                }
+            },
+            [&] {
+                for (const std::string& t : texts) {
+                    sink += std::hash<std::string_view>{}(t);
+                }
+            });
     }
     benchmark::DoNotOptimize(sink);
     pair.ReportBoth(state, static_cast<double>(texts.size()));

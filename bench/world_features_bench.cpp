@@ -101,12 +101,13 @@ void BM_ExploreRecordText(benchmark::State& state) {
     farsail::bench::Pair pair;
     size_t sink = 0;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            for (const auto& one : records) sink += data.EptRecord(one, users).size();
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (const auto& one : records) sink += SequentialRecord(data, one, users).size();
-        });
+        pair.Run(
+            [&] {
+                for (const auto& one : records) sink += data.EptRecord(one, users).size();
+            },
+            [&] {
+                for (const auto& one : records) sink += SequentialRecord(data, one, users).size();
+            });
     }
     benchmark::DoNotOptimize(sink);
     pair.ReportBoth(state, kRecords);

@@ -147,26 +147,27 @@ void BM_WorldDragAndWalk(benchmark::State& state) {
     farsail::bench::Pair pair;
     ItemPosData& player = *SceneMainData::OurItemPos;
     for (auto _ : state) {
-        pair.ours += farsail::bench::Pair::Time([&] {
-            for (int i = 0; i < 60; ++i) {
-                w.move->Move(Vec2{i % 2 == 0 ? 0.5f : -0.5f, 0.1f});
-                w.move->RotaBuilding(SceneMainData::FloorIndex(), false);
-                engine.Step(kDt);
-            }
-            player.posesRef() = {Vec2{200, 25}};
-            for (int i = 0; i < 60; ++i) {
-                player.StepPos();
-                w.move->RotaBuilding(-1, false);
-                w.move->SetActiveByCamera();
-                engine.Step(kDt);
-            }
-        });
-        pair.peer += farsail::bench::Pair::Time([&] {
-            for (int i = 0; i < 120; ++i) {
-                PeerFrame(w, player.currentPos.x);
-                engine.Step(kDt);
-            }
-        });
+        pair.Run(
+            [&] {
+                for (int i = 0; i < 60; ++i) {
+                    w.move->Move(Vec2{i % 2 == 0 ? 0.5f : -0.5f, 0.1f});
+                    w.move->RotaBuilding(SceneMainData::FloorIndex(), false);
+                    engine.Step(kDt);
+                }
+                player.posesRef() = {Vec2{200, 25}};
+                for (int i = 0; i < 60; ++i) {
+                    player.StepPos();
+                    w.move->RotaBuilding(-1, false);
+                    w.move->SetActiveByCamera();
+                    engine.Step(kDt);
+                }
+            },
+            [&] {
+                for (int i = 0; i < 120; ++i) {
+                    PeerFrame(w, player.currentPos.x);
+                    engine.Step(kDt);
+                }
+            });
         player.currentPos = Vec2{0, 20};
     }
     pair.ReportBoth(state, 120);
@@ -179,28 +180,35 @@ void BM_FloorChangeFrame(benchmark::State& state) {
     farsail::bench::Pair pair;
     double frames = 0;
     for (auto _ : state) {
-        SceneMainData::SetOnFloorData(0);
-        SceneMainData::OurItemPos->currentPos = Vec2{0, 40};
-        pair.ours += farsail::bench::Pair::Time([&] {
+        auto prepareOurs = [&] {
+            SceneMainData::SetOnFloorData(0);
+            SceneMainData::OurItemPos->currentPos = Vec2{0, 40};
+        };
+        auto runOurs = [&] {
             w.move->MoveToOther(true, nullptr);
             while (w.move->isChangingWorld) {
                 engine.Step(kDt);
                 frames += 1;
             }
-        });
+        };
         // The plain turn: materials of the floors gathered from the hierarchy every frame.
-        pair.peer += farsail::bench::Pair::Time([&] {
-            Transform* floors = w.drum->GetTransform().Find("terrain")->Child(1)->Find("floor");
-            for (int f = 0; f < 241; ++f) {
-                for (int k = 0; k < floors->ChildCount(); ++k) {
-                    for (auto* r : floors->Child(k)->Owner().GetComponentsInChildren<farsail::engine::MeshRenderer>()) {
-                        for (auto* m : r->GetMaterials()) m->SetMainColor(farsail::engine::Color{1, 1, 1, 0.5f});
+        pair.RunPrepared(
+            prepareOurs, runOurs, [] {},
+            [&] {
+                Transform* floors = w.drum->GetTransform().Find("terrain")->Child(1)->Find("floor");
+                for (int f = 0; f < 241; ++f) {
+                    for (int k = 0; k < floors->ChildCount(); ++k) {
+                        for (auto* r : floors->Child(k)
+                                           ->Owner()
+                                           .GetComponentsInChildren<farsail::engine::MeshRenderer>()) {
+                            for (auto* m : r->GetMaterials())
+                                m->SetMainColor(farsail::engine::Color{1, 1, 1, 0.5f});
+                        }
                     }
+                    w.drum->GetTransform().Rotate(Vec3{1, 0, 0}, -0.25f, true);
+                    engine.Step(kDt);
                 }
-                w.drum->GetTransform().Rotate(Vec3{1, 0, 0}, -0.25f, true);
-                engine.Step(kDt);
-            }
-        });
+            });
     }
     const double perIteration = frames / static_cast<double>(state.iterations());
     pair.ReportBoth(state, perIteration);

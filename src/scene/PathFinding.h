@@ -4,8 +4,9 @@
 // bridges in layout order, floor 1, ... the last floor (whose bridges are ignored); a
 // floor's children are its bridges, a bridge's child is the next floor. Finding walks
 // the graph from the node under the start towards the end in one direction (up when
-// the start angle is not above the end angle), keeps every route that reaches the end
-// and returns the one with the least walking along x (ties: the route found first).
+// the start angle is not above the end angle) and returns, of the routes that reach the
+// end, the one with the least walking along x (ties: the route found first). Branches
+// already dearer than the cheapest route found are not followed to their end.
 // A route is a list of (x, angle) waypoints without the start; its last point is the end.
 //
 // Until an Init with floors the graph is empty and every search returns an empty route.
@@ -86,6 +87,15 @@ public:
     std::vector<PathTree*> parents;
     std::vector<PathTree*> childs;
 
+    // Search index of a floor whose next nodes are bridges: (centre x, list position),
+    // sorted by x; built by PathFinding::Init, empty otherwise.
+    struct ByX {
+        float x;
+        std::uint32_t index;
+    };
+    std::vector<ByX> parentsByX;
+    std::vector<ByX> childsByX;
+
     void AddChild(PathTree* tree);
     // A bridge's waypoints in walking order (the first left out for the start node).
     void SetPos(std::vector<Vec2>& poses, bool isDownToUp, bool isBegin) const;
@@ -120,6 +130,8 @@ public:
     std::vector<Vec2> FloorRects;     // (low, high) angle per floor
     std::vector<Vec2> OutFloorRects;  // (limit, target) per floor and a closing entry
     float outRang = 0.1f;
+    // The last search's routes that were, each when found, the cheapest so far; the
+    // chosen one last.
     std::vector<Route> allPoses;
     bool isInit = false;
     bool PlayerIsDownToUp = false;
@@ -217,5 +229,30 @@ private:
     void CollectStrips(const Route& route);
     farsail::engine::Routine MoveIE(std::shared_ptr<ItemPosData> data, BeginCall beginFindCall, Action runingcall,
                                     Action over);
-    void Explore(const PathTree& node, Route route, Vec2 end, bool up, bool isBegin);
+    // Fills allPoses from start towards end (see Finding).
+    void Explore(const PathTree& start, Vec2 end, bool up, float beginX);
+    // The search's route stack and its open nodes, kept between searches for their room.
+    struct Frame {
+        const PathTree* node;
+        std::uint32_t routeSize;  // the route's length before its waypoints
+        float cost;               // walking along x up to its last waypoint
+        float lastX;
+        std::uint32_t current;      // list position of the node being walked
+        std::uint32_t next;         // in list order: the next position to enter
+        std::uint32_t left, right;  // nearest first: the sorted range already taken
+        bool sorted;
+        double leftBound, rightBound;  // nearest first: the bounds of the next on each side
+    };
+    Route m_route;  // room for the route stack (its length is the search's own)
+    std::vector<Frame> m_frames;
+    std::vector<std::uint32_t> m_bestRank;
+    bool m_finiteGraph = false;
+    // allpath's rects side by side, for the search's scan for possible ends.
+    struct Extent {
+        farsail::engine::Vec4 rect;
+        bool isBridge;
+    };
+    std::vector<Extent> m_extents;
+    // Builds the nodes' sorted lists, m_extents and m_finiteGraph.
+    void IndexByX();
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "scene/PathFinding.h"
+#include "scene/RouteLayouts.h"
 #include "scene/SceneFixture.h"
 #include "scene/SceneHigh.h"
 
@@ -80,7 +82,10 @@ TEST_F(PathFindingTest, FindingTakesTheCheaperRouteAndTiesTheFirst) {
     Route up = Finder().Finding(Vec2{30, 20}, Vec2{50, 150}, true, false);
     EXPECT_EQ(up, (Route{{20, 25}, {20, 85}, {40, 85}, {40, 145}, {50, 150}}));
     EXPECT_TRUE(Finder().PlayerIsDownToUp);
-    EXPECT_EQ(Finder().allPoses.size(), 2u);
+    // The route via 60 is left at its second bridge (30 + 20 already above 40): only
+    // the cheapest route found is kept.
+    ASSERT_EQ(Finder().allPoses.size(), 1u);
+    EXPECT_EQ(Finder().allPoses.back(), up);
     // From x 40 both cost the same: the bridge listed first.
     EXPECT_EQ(Finder().Finding(Vec2{40, 20}, Vec2{40, 150}, false, false).front(), (Vec2{20, 25}));
     // Down: per bridge the upper middle first, then the lower one.
@@ -95,6 +100,69 @@ TEST_F(PathFindingTest, FindingTakesTheCheaperRouteAndTiesTheFirst) {
     log.Clear();
     EXPECT_TRUE(Finder().Finding(Vec2{500, 20}, Vec2{40, 150}, false, false).empty());
     EXPECT_TRUE(log.Contains("寻路错误, 物体不在场景范围内!"));
+}
+
+// The search against the full enumeration on seeded layouts: 1 to 5 floors, 0 to 8
+// bridges, x on a coarse grid for many equal costs or anywhere, ends on floors, in gaps
+// (corrected, or kept during a story scene) and starts on floors or bridges, both ways.
+TEST_F(PathFindingTest, FindingChoosesWhatTheFullEnumerationChooses) {
+    size_t compared = 0, cut = 0;
+    for (unsigned seed = 1; seed <= 900; ++seed) {
+        std::mt19937 random(seed);
+        const int floors = 1 + static_cast<int>(seed % 5);
+        const int bridges = static_cast<int>(seed / 5 % 9);
+        const float grid = seed % 3 == 0 ? 0.0f : (seed % 3 == 1 ? 100.0f : 250.0f);
+        const RouteLayout layout = MakeRouteLayout(floors, bridges, seed, grid);
+        Finder().Init(false, layout.floors, Make("player"));
+        std::uniform_real_distribution<float> angle(0, 60.0f * static_cast<float>(floors));
+        std::uniform_real_distribution<float> x(-20, 1020);
+        for (int pick = 0; pick < 8; ++pick) {
+            SceneMainData::isPlayingStoryC = pick % 4 == 3;
+            Vec2 begin{grid > 0 ? std::round(x(random) / grid) * grid : x(random), angle(random)};
+            Vec2 end{grid > 0 ? std::round(x(random) / grid) * grid : x(random), angle(random)};
+            if (pick == 0) {
+                begin = layout.begin, end = layout.end;
+            } else if (pick == 1) {
+                begin = layout.end, end = layout.begin;
+            }
+            const PathTree* start = Finder().GetInPath(begin);
+            if (start == nullptr) {
+                continue;
+            }
+            ExhaustiveRoutes reference;
+            const Route want = reference.Find(*start, begin, Finder().GetNewEnd(end), begin.y <= end.y);
+            const Route got = Finder().Finding(begin, end, false, false);
+            ASSERT_EQ(got, want) << "seed " << seed << " pick " << pick;
+            ASSERT_LE(Finder().allPoses.size(), reference.Count());
+            if (!want.empty()) {
+                ASSERT_FALSE(Finder().allPoses.empty());
+                EXPECT_EQ(Finder().allPoses.back(), got);
+            }
+            compared += want.empty() ? 0 : 1;
+            cut += Finder().allPoses.size() < reference.Count() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(compared, 1000u) << "most picks reach their end";
+    EXPECT_GT(cut, 100u) << "many searches leave dearer branches early";
+}
+
+// The same on the benchmark's own layouts (100, 1 000 and 10 000 route nodes per shape),
+// in both directions.
+TEST_F(PathFindingTest, FindingChoosesWhatTheFullEnumerationChoosesOnTheBenchmarkLayouts) {
+    for (const RouteShape& shape : BenchmarkRouteShapes()) {
+        const RouteLayout layout = MakeRouteLayout(shape.floors, shape.bridges, RouteSeed(shape));
+        Finder().Init(false, layout.floors, Make("player"));
+        for (bool upward : {true, false}) {
+            const Vec2 begin = upward ? layout.begin : layout.end;
+            const Vec2 end = upward ? layout.end : layout.begin;
+            ExhaustiveRoutes reference;
+            const Route want =
+                reference.Find(*Finder().GetInPath(begin), begin, Finder().GetNewEnd(end), upward);
+            ASSERT_FALSE(want.empty()) << shape.name << " " << shape.floors << "x" << shape.bridges;
+            EXPECT_EQ(Finder().Finding(begin, end, false, false), want)
+                << shape.name << " " << shape.floors << "x" << shape.bridges << (upward ? " up" : " down");
+        }
+    }
 }
 
 TEST_F(PathFindingTest, UnreachableEndAndNoFloors) {

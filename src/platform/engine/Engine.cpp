@@ -136,6 +136,7 @@ void Engine::DetachFromParent(SceneObject& object) {
         auto& siblings = t.m_parent->m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
         t.m_parent = nullptr;
+        t.Changed(Transform::kAll);
     } else {
         auto it = std::find(m_roots.begin(), m_roots.end(), &object);
         if (it != m_roots.end()) {
@@ -151,6 +152,7 @@ void Engine::Reparent(Transform& child, Transform* parent) {
     if (parent != nullptr) {
         parent->m_children.push_back(&child);
         child.m_parent = parent;
+        child.Changed(Transform::kAll);
         object.m_keep = false;
     } else {
         m_roots.push_back(&object);
@@ -184,6 +186,7 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Transform* parent) {
     copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
     copy->m_transform.m_localRotation = original.m_transform.m_localRotation;
     copy->m_transform.m_localScale = original.m_transform.m_localScale;
+    copy->m_transform.Changed(Transform::kAll);
     for (Component* component : original.m_components) {
         if (std::unique_ptr<Component> dup = component->MakeCopy()) {
             dup->m_created = false;
@@ -211,6 +214,7 @@ SceneObject* Engine::Clone(const SceneObject& original, Transform* parent) {
     if (parent == nullptr) {
         copy->m_transform.m_localPosition = original.m_transform.Position();
         copy->m_transform.m_localRotation = original.m_transform.Rotation();
+        copy->m_transform.Changed(Transform::kAll);
     }
     std::vector<std::function<void(const SceneObject&, SceneObject&)>> hooks;
     for (const auto& [id, hook] : m_cloneHooks) {

@@ -134,8 +134,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetRotation(rotation);
         Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3::One();
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        m_localScale = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
-                        divide(scale.z, parentScale.z)};
+        SetLocalScale(
+            {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)});
     }
 }
 
@@ -169,24 +169,42 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
+void Transform::MarkStale(uint8_t what) {
+    m_stale |= what;
+    if ((what & kMatrix) != 0) {
+        m_stale |= kWorldToLocal;
+    }
+    for (Transform* child : m_children) {
+        child->Changed(what);
+    }
+}
+
 Vec3 Transform::Position() const {
-    return m_parent != nullptr ? m_parent->LocalToWorld().MultiplyPoint(m_localPosition) : m_localPosition;
+    return m_parent != nullptr ? m_parent->WorldMatrix().MultiplyPoint(m_localPosition) : m_localPosition;
 }
 
 Quat Transform::Rotation() const {
-    return m_parent != nullptr ? m_parent->Rotation() * m_localRotation : m_localRotation;
+    if ((m_stale & kWorldRotation) != 0) {
+        m_worldRotation = m_parent != nullptr ? m_parent->Rotation() * m_localRotation : m_localRotation;
+        m_stale &= ~kWorldRotation;
+    }
+    return m_worldRotation;
 }
 
 Vec3 Transform::LossyScale() const {
-    return m_parent != nullptr ? Vec3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+    if ((m_stale & kScale) != 0) {
+        m_lossyScale = m_parent != nullptr ? Vec3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+        m_stale &= ~kScale;
+    }
+    return m_lossyScale;
 }
 
 void Transform::SetPosition(Vec3 p) {
-    m_localPosition = m_parent != nullptr ? m_parent->InverseTransformPoint(p) : p;
+    SetLocalPosition(m_parent != nullptr ? m_parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q) {
-    m_localRotation = m_parent != nullptr ? Quat::Inverse(m_parent->Rotation()) * q : q;
+    SetLocalRotation(m_parent != nullptr ? Quat::Inverse(m_parent->Rotation()) * q : q);
 }
 
 namespace {
@@ -235,67 +253,104 @@ bool InvertLevel(Vec3 t, Quat q, Vec3 s, LevelInverse& out) {
 
 }  // namespace
 
-bool Transform::UndoChain(double v[3], bool point) const {
-    constexpr int kMaxLevels = 32;
-    const Transform* chain[kMaxLevels];
-    int levels = 0;
-    for (const Transform* t = this; t != nullptr; t = t->m_parent) {
-        if (levels == kMaxLevels) {
-            return false;
-        }
-        chain[levels++] = t;
+const Transform::ChainInverse& Transform::Chain() const {
+    if ((m_stale & kChain) == 0) {
+        return m_chain;
     }
-    double det = 1;
-    for (int i = levels - 1; i >= 0; --i) {
-        const Transform& t = *chain[i];
-        LevelInverse level;
-        // The chain's determinant is the product of the levels'; near zero the general
-        // inverse decides (it gives the zero map for a singular chain).
-        if (!InvertLevel(t.m_localPosition, t.m_localRotation, t.m_localScale, level) ||
-            !(std::fabs(det *= level.det) >= 1e-9)) {
-            return false;
-        }
-        const double d[3] = {point ? v[0] - level.t[0] : v[0], point ? v[1] - level.t[1] : v[1],
-                             point ? v[2] - level.t[2] : v[2]};
+    m_stale &= ~kChain;
+    ChainInverse& out = m_chain;
+    LevelInverse level;
+    // The chain's determinant is the product of the levels'; near zero the general
+    // inverse decides (it gives the zero map for a singular chain).
+    if (!InvertLevel(m_localPosition, m_localRotation, m_localScale, level)) {
+        out.ok = false;
+        return out;
+    }
+    if (m_parent == nullptr) {
         for (int r = 0; r < 3; ++r) {
-            v[r] = level.m[r][0] * d[0] + level.m[r][1] * d[1] + level.m[r][2] * d[2];
+            for (int c = 0; c < 3; ++c) {
+                out.m[r][c] = level.m[r][c];
+            }
+            out.t[r] =
+                -(level.m[r][0] * level.t[0] + level.m[r][1] * level.t[1] + level.m[r][2] * level.t[2]);
         }
+        out.det = level.det;
+        out.ok = true;
+        return out;
     }
-    return true;
+    const ChainInverse& above = m_parent->Chain();
+    out.det = above.det * level.det;
+    if (!above.ok || !(std::fabs(out.det) >= 1e-9)) {
+        out.ok = false;
+        return out;
+    }
+    // This level after the ones above: local = L^-1 (above(world) - t).
+    const double d[3] = {above.t[0] - level.t[0], above.t[1] - level.t[1], above.t[2] - level.t[2]};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out.m[r][c] =
+                level.m[r][0] * above.m[0][c] + level.m[r][1] * above.m[1][c] + level.m[r][2] * above.m[2][c];
+        }
+        out.t[r] = level.m[r][0] * d[0] + level.m[r][1] * d[1] + level.m[r][2] * d[2];
+    }
+    out.ok = true;
+    return out;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-    double v[3] = {p.x, p.y, p.z};
-    if (!UndoChain(v, true)) {
+    const ChainInverse& chain = Chain();
+    if (!chain.ok) {
         return WorldToLocal().MultiplyPoint(p);
+    }
+    double v[3];
+    for (int r = 0; r < 3; ++r) {
+        v[r] = chain.m[r][0] * p.x + chain.m[r][1] * p.y + chain.m[r][2] * p.z + chain.t[r];
     }
     return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
 }
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent != nullptr ? m_parent->LocalToWorld() * local : local;
+const Mat4& Transform::WorldMatrix() const {
+    if ((m_stale & kMatrix) != 0) {
+        const Mat4 local = Mat4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_localToWorld = m_parent != nullptr ? m_parent->WorldMatrix() * local : local;
+        m_stale &= ~kMatrix;
+    }
+    return m_localToWorld;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    if ((m_stale & kWorldToLocal) != 0) {
+        m_worldToLocal = WorldMatrix().Inverse();
+        m_stale &= ~kWorldToLocal;
+    }
+    return m_worldToLocal;
 }
 
 void Transform::Translate(Vec3 delta, bool selfSpace) {
     const Vec3 step = selfSpace ? TransformDirection(delta) : delta;
     // Under a parent the world step is the parent's inverse applied to the step alone: the
     // same move as through the world position, without building the parent's matrix.
-    double v[3] = {step.x, step.y, step.z};
     if (m_parent == nullptr) {
-        m_localPosition = m_localPosition + step;
-    } else if (m_parent->UndoChain(v, false)) {
-        m_localPosition = m_localPosition +
-                          Vec3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
-    } else {
-        SetPosition(Position() + step);
+        SetLocalPosition(m_localPosition + step);
+        return;
     }
+    const ChainInverse& chain = m_parent->Chain();
+    if (!chain.ok) {
+        SetPosition(Position() + step);
+        return;
+    }
+    double v[3];
+    for (int r = 0; r < 3; ++r) {
+        v[r] = chain.m[r][0] * step.x + chain.m[r][1] * step.y + chain.m[r][2] * step.z;
+    }
+    SetLocalPosition(m_localPosition +
+                     Vec3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
 }
 
 void Transform::Rotate(Vec3 degrees, bool selfSpace) {
     Quat q = Quat::Euler(degrees);
     if (selfSpace) {
-        m_localRotation = m_localRotation * q;
+        SetLocalRotation(m_localRotation * q);
     } else {
         SetRotation(q * Rotation());
     }
@@ -304,7 +359,7 @@ void Transform::Rotate(Vec3 degrees, bool selfSpace) {
 void Transform::Rotate(Vec3 axis, float degrees, bool selfSpace) {
     Quat q = Quat::AngleAxis(degrees, axis);
     if (selfSpace) {
-        m_localRotation = m_localRotation * q;
+        SetLocalRotation(m_localRotation * q);
     } else {
         SetRotation(q * Rotation());
     }

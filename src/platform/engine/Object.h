@@ -216,10 +216,19 @@ public:
     Quat LocalRotation() const { return m_localRotation; }
     Vec3 LocalScale() const { return m_localScale; }
     Vec3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
-    void SetLocalRotation(Quat q) { m_localRotation = q; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
-    void SetLocalEulerAngles(Vec3 degrees) { m_localRotation = Quat::Euler(degrees); }
+    void SetLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        Changed(kMoved);
+    }
+    void SetLocalRotation(Quat q) {
+        m_localRotation = q;
+        Changed(kTurned);
+    }
+    void SetLocalScale(Vec3 s) {
+        m_localScale = s;
+        Changed(kScaled);
+    }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // World placement.
     Vec3 Position() const;
@@ -234,9 +243,10 @@ public:
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     // Local space to world space, through every parent.
-    Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
-    Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
+    Mat4 LocalToWorld() const { return WorldMatrix(); }
+    // The general inverse of LocalToWorld.
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(Vec3 p) const { return WorldMatrix().MultiplyPoint(p); }
     // The world point in local space: each level's translation, rotation and scale undone
     // in closed form, from the root down; a level (or chain) near singular takes the
     // general inverse of LocalToWorld.
@@ -258,10 +268,38 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
-    // Undoes every level from the root down to this one on `v` (a point, or a direction when
-    // !point: translations left out); false when the chain is too near singular (v is then
-    // partly changed).
-    bool UndoChain(double v[3], bool point) const;
+    // World placement is cached per transform and recomputed on first use after a change
+    // made it stale. A change marks what it invalidates on the transform and everything
+    // under it; a transform with those marks already set has them set below it too.
+    enum : uint8_t {
+        kWorldRotation = 1,  // world rotation
+        kMatrix = 2,         // LocalToWorld and WorldToLocal
+        kScale = 4,          // lossy scale
+        kChain = 8,          // the closed-form inverse of the chain
+        kMoved = kMatrix | kChain,
+        kTurned = kMoved | kWorldRotation,
+        kScaled = kMoved | kScale,
+        kAll = kTurned | kScaled,
+        kWorldToLocal = 16,  // not marked itself: stale with kMatrix
+    };
+    void Changed(uint8_t what) {
+        if ((m_stale & what) != what) {
+            MarkStale(what);
+        }
+    }
+    void MarkStale(uint8_t what);
+    // Each level from the root down to this one undone in closed form, composed in double:
+    // local = m * world + t (directions: m alone); ok false when the chain is too near
+    // singular for it (the general inverse decides then).
+    struct ChainInverse {
+        double m[3][3];
+        double t[3];
+        double det;
+        bool ok;
+    };
+    const ChainInverse& Chain() const;
+    // The cached LocalToWorld.
+    const Mat4& WorldMatrix() const;
 
     SceneObject* m_owner = nullptr;
     Transform* m_parent = nullptr;
@@ -269,6 +307,12 @@ private:
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::One();
+    mutable uint8_t m_stale = kAll | kWorldToLocal;
+    mutable Quat m_worldRotation;
+    mutable Vec3 m_lossyScale;
+    mutable Mat4 m_localToWorld;
+    mutable Mat4 m_worldToLocal;
+    mutable ChainInverse m_chain{};
 };
 
 // ---------------------------------------------------------------- scene objects

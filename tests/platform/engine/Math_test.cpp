@@ -1,5 +1,8 @@
 #include <cmath>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,159 @@ TEST_F(TransformTest, SingularParentsAndStepsUnderTurnedScaledParents) {
         mover.Translate(step, self);
         ExpectNear(mover.Position(), before + (self ? mover.TransformDirection(step) : step), 1e-4f);
     }
+}
+
+// World placement recomputed from the local values up the chain, with no cache.
+Mat4 ChainMatrix(const Transform& t) {
+    const Mat4 local = Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    return t.Parent() != nullptr ? ChainMatrix(*t.Parent()) * local : local;
+}
+Quat ChainRotation(const Transform& t) {
+    return t.Parent() != nullptr ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vec3 ChainScale(const Transform& t) {
+    return t.Parent() != nullptr ? Vec3::Scale(ChainScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+
+// Every world value the transform hands out, against the chain recomputed; reading them
+// also refreshes whatever the transform keeps, so the next change starts from warm values.
+void ExpectPlacedAsItsChain(const Transform& t, const std::string& what) {
+    SCOPED_TRACE(what + ": " + t.Owner().Name());
+    const Mat4 world = ChainMatrix(t);
+    const Mat4 inverse = world.Inverse();
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_NEAR(t.LocalToWorld().m[c][r], world.m[c][r], 1e-4f * (1 + std::fabs(world.m[c][r])));
+            EXPECT_NEAR(t.WorldToLocal().m[c][r], inverse.m[c][r], 1e-4f * (1 + std::fabs(inverse.m[c][r])));
+        }
+    }
+    const Vec3 position =
+        t.Parent() != nullptr ? ChainMatrix(*t.Parent()).MultiplyPoint(t.LocalPosition()) : t.LocalPosition();
+    ExpectNear(t.Position(), position, 1e-3f);
+    const Quat rotation = ChainRotation(t);
+    EXPECT_NEAR(std::fabs(Quat::Dot(t.Rotation(), rotation)), 1, 1e-5f);
+    ExpectNear(t.LossyScale(), ChainScale(t));
+    const Vec3 probe{3, -4, 5};
+    ExpectNear(t.InverseTransformPoint(probe), inverse.MultiplyPoint(probe), 1e-3f);
+    ExpectNear(t.TransformPoint(probe), world.MultiplyPoint(probe), 1e-3f);
+}
+
+TEST_F(TransformTest, WorldPlacementFollowsEveryKindOfChange) {
+    SceneObject* root = Make("root");
+    SceneObject* mid = Make("mid", root);
+    SceneObject* leaf = Make("leaf", mid);
+    SceneObject* sibling = Make("sibling", root);
+    SceneObject* other = Make("other");
+    root->GetTransform().SetLocalPosition({1, 2, 3});
+    root->GetTransform().SetLocalRotation(Quat::Euler({10, 20, 30}));
+    mid->GetTransform().SetLocalPosition({0, 1, 0});
+    mid->GetTransform().SetLocalScale({2, 2, 2});
+    leaf->GetTransform().SetLocalPosition({0, 0, 4});
+    other->GetTransform().SetLocalPosition({-5, 0, 0});
+    other->GetTransform().SetLocalRotation(Quat::Euler({0, 90, 0}));
+    std::vector<SceneObject*> live = {root, mid, leaf, sibling, other};
+    auto checkAll = [&](const std::string& what) {
+        for (SceneObject* o : live) {
+            ExpectPlacedAsItsChain(o->GetTransform(), what);
+        }
+    };
+    checkAll("start");
+    Transform& r = root->GetTransform();
+    Transform& m = mid->GetTransform();
+    Transform& l = leaf->GetTransform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"root moved",
+         [&] {
+             r.SetLocalPosition({4, -1, 2});
+         }},
+        {"root turned",
+         [&] {
+             r.SetLocalRotation(Quat::Euler({0, -45, 15}));
+         }},
+        {"root scaled",
+         [&] {
+             r.SetLocalScale({1, 3, 0.5f});
+         }},
+        {"mid euler angles",
+         [&] {
+             m.SetLocalEulerAngles({30, 0, 60});
+         }},
+        {"mid world position",
+         [&] {
+             m.SetPosition({7, 7, 7});
+         }},
+        {"mid world rotation",
+         [&] {
+             m.SetRotation(Quat::Euler({5, 5, 5}));
+         }},
+        {"mid translated (own axes)",
+         [&] {
+             m.Translate({1, 0, 0});
+         }},
+        {"mid translated (world)",
+         [&] {
+             m.Translate({0, 0, 2}, false);
+         }},
+        {"mid rotated (own axes)",
+         [&] {
+             m.Rotate({0, 30, 0});
+         }},
+        {"mid rotated (world)",
+         [&] {
+             m.Rotate({0, 0, 1}, 40, false);
+         }},
+        {"mid looking",
+         [&] {
+             m.LookAt({0, 10, 0});
+         }},
+        {"leaf scaled",
+         [&] {
+             l.SetLocalScale({0.5f, 1, 2});
+         }},
+        {"mid under other, world kept", [&] { m.SetParent(&other->GetTransform(), true); }},
+        {"mid under root, local kept", [&] { m.SetParent(&r, false); }},
+        {"leaf made a root", [&] { l.SetParent(nullptr); }},
+        {"leaf back under mid", [&] { l.SetParent(&m, false); }},
+        {"sibling order", [&] { m.SetAsLastSibling(); }},
+        {"other moved under the changes",
+         [&] {
+             other->GetTransform().Translate({1, 1, 1});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        checkAll(step.what);
+    }
+
+    // Kept world placement through a parent change.
+    const Vec3 before = l.Position();
+    l.SetParent(&other->GetTransform(), true);
+    ExpectNear(l.Position(), before, 1e-3f);
+    checkAll("leaf under other");
+
+    // Destroyed: the rest keep their placement; a new object in a freed slot starts fresh.
+    engine.DestroyImmediate(mid);
+    live = {root, leaf, sibling, other};
+    checkAll("mid destroyed");
+    SceneObject* fresh = Make("fresh", sibling);
+    fresh->GetTransform().SetLocalPosition({0, 0, 1});
+    live.push_back(fresh);
+    checkAll("fresh under sibling");
+    engine.Destroy(sibling);
+    engine.Step(1.0f / 60);
+    live = {root, leaf, other};
+    r.SetLocalPosition({0, 0, 0});
+    checkAll("sibling destroyed at the end of the frame");
+
+    // A clone without a parent sits where the original is in the world.
+    SceneObject* copy = engine.Clone(*leaf);
+    live.push_back(copy);
+    ExpectNear(copy->GetTransform().Position(), l.Position(), 1e-3f);
+    checkAll("clone");
 }
 
 TEST(RandomTest, SeededAndInRange) {
