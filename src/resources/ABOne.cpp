@@ -96,6 +96,12 @@ private:
                 }
             }
             for (const auto& failure : batch.Commit()) {
+                // A replaced file holds the new bytes (its folder is synced again by the
+                // next save): it keeps the new line.
+                if (failure.replaced) {
+                    Log::Warning(failure.error);
+                    continue;
+                }
                 Log::Error("write failed: " + failure.error);
                 for (const Job& job : jobs) {
                     if (fs::path(job.path) == failure.path) failed.push_back(job.name);

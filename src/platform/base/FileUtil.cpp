@@ -234,6 +234,52 @@ size_t RemoveStaleIn(const fs::path& folder, const TargetNames& targets) {
     return removed;
 }
 
+// Folders whose sync failed after a rename into them, synced again by the next replace.
+std::mutex g_unsyncedMutex;
+std::set<fs::path>& Unsynced() {
+    static std::set<fs::path> folders;
+    return folders;
+}
+
+// Syncs `folder` after renames into it; a failure is remembered for the next replace.
+int SyncFolderAfterRename(FileSystemCalls& calls, const fs::path& folder) {
+    if (calls.SyncFolder(folder.c_str()) == 0) {
+        std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+        Unsynced().erase(folder);
+        return 0;
+    }
+    const int error = errno;
+    {
+        std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+        Unsynced().insert(folder);
+    }
+    errno = error;
+    return -1;
+}
+
+size_t RetryUnsynced(FileSystemCalls& calls) {
+    std::vector<fs::path> folders;
+    {
+        std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+        if (Unsynced().empty()) {
+            return 0;
+        }
+        folders.assign(Unsynced().begin(), Unsynced().end());
+    }
+    size_t left = 0;
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        const bool gone = !fs::is_directory(folder, ec);
+        if (gone || calls.SyncFolder(folder.c_str()) == 0) {
+            std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+            Unsynced().erase(folder);
+        } else {
+            ++left;
+        }
+    }
+    return left;
+}
+
 fs::path NewTempPath(const fs::path& path) {
     return FolderOf(path) / (TempPrefix(path) + std::to_string(::getpid()) + "-" +
                              std::to_string(g_tempCounter.fetch_add(1)));
@@ -252,6 +298,10 @@ Result<void> CreateParent(const fs::path& path) {
 
 }  // namespace
 
+size_t SyncPendingFolders() {
+    return RetryUnsynced(PlatformService<FileSystemCalls>::Get());
+}
+
 size_t RemoveStaleTemporaries(const fs::path& path) {
     return RemoveStaleIn(FolderOf(path), TargetNames{path.filename().string()});
 }
@@ -260,6 +310,8 @@ struct AtomicWriteBatch::Pending {
     fs::path path;
     fs::path temp;
     int fd = -1;
+    bool synced = false;   // synced and closed ahead of Commit
+    bool dropped = false;  // its early sync or close failed; the failure waits in m_failed
     bool renamed = false;
     InFlightEntry entry;
     Pending(fs::path target, fs::path temporary)
@@ -301,12 +353,43 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     (void)::sync_file_range(pending->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     m_pending.push_back(std::move(pending));
+    if (++m_open > kMaxOpenTemporaries) {
+        SyncOldest();
+    }
     return Ok();
+}
+
+void AtomicWriteBatch::SyncOldest() {
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    // Half the cap at a time: the syncs of a large batch still come in runs.
+    while (m_open > kMaxOpenTemporaries / 2 && m_firstOpen < m_pending.size()) {
+        Pending& pending = *m_pending[m_firstOpen++];
+        if (pending.fd < 0) {
+            continue;
+        }
+        const int fd = std::exchange(pending.fd, -1);
+        --m_open;
+        std::string error;
+        if (calls.Fsync(fd) != 0) {
+            error = "cannot sync " + pending.temp.string() + ": " + SystemError(errno);
+            calls.Close(fd);
+        } else if (calls.Close(fd) != 0) {
+            error = "cannot close " + pending.temp.string() + ": " + SystemError(errno);
+        }
+        if (error.empty()) {
+            pending.synced = true;
+        } else {
+            std::error_code ignored;
+            fs::remove(pending.temp, ignored);
+            pending.dropped = true;
+            m_failed.push_back({pending.path, std::move(error)});
+        }
+    }
 }
 
 std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
-    std::vector<Failure> failures;
+    std::vector<Failure> failures = std::exchange(m_failed, {});
     std::map<fs::path, TargetNames> folders;
     for (const auto& pending : m_pending) {
         folders[FolderOf(pending->path)].insert(pending->path.filename().string());
@@ -322,6 +405,13 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     // Every sync before any rename: a rename between two syncs would cost a journal commit each.
     std::vector<Pending*> synced;
     for (const auto& pending : m_pending) {
+        if (pending->dropped) {
+            continue;
+        }
+        if (pending->synced) {
+            synced.push_back(pending.get());
+            continue;
+        }
         const int fd = std::exchange(pending->fd, -1);
         if (calls.Fsync(fd) != 0) {
             const int error = errno;
@@ -333,6 +423,10 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
             synced.push_back(pending.get());
         }
     }
+    m_open = 0;
+    m_firstOpen = 0;
+    // Folders left unsynced by earlier replaces go first: their files were replaced before these.
+    RetryUnsynced(calls);
     std::map<fs::path, std::vector<Pending*>> renamed;
     for (Pending* pending : synced) {
         if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
@@ -343,11 +437,12 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
         }
     }
     for (const auto& [folder, into] : renamed) {
-        if (calls.SyncFolder(folder.c_str()) != 0) {
+        if (SyncFolderAfterRename(calls, folder) != 0) {
             const std::string error = SystemError(errno);
             for (Pending* pending : into) {
-                failures.push_back({pending->path, "replaced " + pending->path.string() +
-                                                       " but cannot sync its folder: " + error});
+                failures.push_back({pending->path,
+                                    "replaced " + pending->path.string() + " but cannot sync its folder: " + error,
+                                    true});
             }
         }
     }
@@ -414,10 +509,11 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
     if (calls.Close(fd) != 0) {
         return discard("cannot close " + temp.string() + ": " + SystemError(errno));
     }
+    RetryUnsynced(calls);
     if (calls.Rename(temp.c_str(), path.c_str()) != 0) {
         return discard("cannot replace " + path.string() + ": " + SystemError(errno));
     }
-    if (calls.SyncFolder(folder.c_str()) != 0) {
+    if (SyncFolderAfterRename(calls, folder) != 0) {
         return Error{"replaced " + path.string() + " but cannot sync its folder: " + SystemError(errno)};
     }
     return Ok();
