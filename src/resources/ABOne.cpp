@@ -195,6 +195,7 @@ const std::string& ABOne::GetABStr() {
 const VersionTable& ABOne::GetVersionDic() {
     if (versionDic) return *versionDic;
     versionDic.emplace();
+    m_incomplete = false;
     const std::string& text = GetABStr();
     if (text.empty()) return *versionDic;
     std::string normalized;
@@ -207,7 +208,10 @@ const VersionTable& ABOne::GetVersionDic() {
     const auto lines = Split(normalized, '\n');
     for (size_t lineNo = 0; lineNo < lines.size(); ++lineNo) {
         const auto fields = Split(lines[lineNo], ',');
-        if (fields.size() < 2) continue;
+        if (fields.size() < 2) {
+            if (fields[0] == kIncompleteSetMark) m_incomplete = true;
+            continue;
+        }
         auto reject = [&](std::string_view why) {
             Log::Error("version file " + loadPath() + " line " + farsail::Format(static_cast<int64_t>(lineNo + 1)) +
                        ": " + std::string(why));
@@ -238,6 +242,11 @@ const VersionTable& ABOne::GetVersionDic() {
         versionDic->insert({line->path, std::move(line)});
     }
     return *versionDic;
+}
+
+bool ABOne::IsIncompleteSet() {
+    GetVersionDic();
+    return m_incomplete;
 }
 
 std::shared_ptr<ResVersion> ABOne::GetResVersion(const std::string& path) {
@@ -445,12 +454,13 @@ void ABOne::Del() {
     if (fs::exists(outPath, ec)) fs::remove(outPath, ec);
 }
 
-std::string WriteVersionText(const VersionTable& table) {
+std::string WriteVersionText(const VersionTable& table, bool incomplete) {
     std::string text;
     for (const auto& [path, line] : table) {
         text.append(path).append(",").append(line->md5);
         if (!IsHeaderKey(path)) text.append(",").append(farsail::Format(line->size));
         text.append("\n");
     }
+    if (incomplete) text.append(kIncompleteSetMark).append("\n");
     return text;
 }

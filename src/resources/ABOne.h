@@ -19,7 +19,10 @@
 // per bundle. Lines that cannot be trusted are left out of the table with one
 // error line naming the file and the line: a size or version id that is not a
 // decimal integer, a bundle name that would leave the bundle folder, a name
-// listed a second time (the first line stays).
+// listed a second time (the first line stays). A line holding only "incomplete" (a
+// line of one field, which readers skip) marks a downloaded set that an update left
+// partly old: its version id is the one it started from, and the next update compares
+// it against the server's table whatever the version check answers.
 // Main thread only.
 #include <chrono>
 #include <cstdint>
@@ -99,6 +102,8 @@ public:
     const VersionTable& GetVersionDic();
     // The entry of path, or a new empty line when the table lacks it.
     std::shared_ptr<ResVersion> GetResVersion(const std::string& path);
+    // Whether the version file carries the "incomplete" mark (see above).
+    bool IsIncompleteSet();
     const std::string& GetABStr();
 
     // Fetches the bytes: a record marked isNeedUrlDownLoad downloads urlPath (callback
@@ -150,8 +155,12 @@ private:
     bool m_savedByDownload = false;
     std::optional<std::string> thisStr;
     std::optional<VersionTable> versionDic;
+    bool m_incomplete = false;
 };
 
+// The mark line of a partly old downloaded set (see above).
+inline constexpr std::string_view kIncompleteSetMark = "incomplete";
+
 // The text of a version table in the file format above (header lines with two
-// fields, bundle lines with three).
-std::string WriteVersionText(const VersionTable& table);
+// fields, bundle lines with three), with the mark line last when `incomplete`.
+std::string WriteVersionText(const VersionTable& table, bool incomplete = false);

@@ -129,6 +129,10 @@ bool HotMgr::LoadClientVersion() {
         VersionId = InVersion->versionId;
     } else if (InVersion->versionId < OutVersion->versionId) {
         VersionId = OutVersion->versionId;
+    } else if (InVersion->versionId == OutVersion->versionId && OutVersion->IsIncompleteSet()) {
+        // An update from this very package that left lines old: the downloads build on
+        // the package, so they stay and the next comparison completes them.
+        VersionId = OutVersion->versionId;
     } else {
         VersionId = InVersion->versionId;
         if (m_failCallBack) {
@@ -154,7 +158,11 @@ void HotMgr::CallCheckoutVersion() {
                     if (auto last = weak.lock()) last->LoadOver();
                 });
         };
-        if (isNeedLoad) {
+        // A downloaded set left partly old by the last update is completed against the
+        // server's table whatever the check answers.
+        const bool incomplete = self->OutVersion && self->OutVersion->IsIncompleteSet();
+        if (incomplete && !isNeedLoad) Log::Info("downloaded set incomplete: comparing with the server's version file");
+        if (isNeedLoad || incomplete) {
             self->LoadSerVersion([weak, afterCompare] {
                 if (auto again = weak.lock()) {
                     again->CompareVersion();
@@ -379,7 +387,14 @@ void HotMgr::ShowLoadSize() {
 
 std::string HotMgr::SavedVersionText() {
     if (m_failed.empty()) return *SerVersion->thisBytes;
+    // Some lines stay old: the file keeps the id this update started from (it does not
+    // claim the server's set) and carries the mark, so the next start fetches what is missing.
     VersionTable table = SerVersion->GetVersionDic();
+    if (auto header = table.find("version"); header != table.end()) {
+        auto line = std::make_shared<ResVersion>(*header->second);
+        line->md5 = farsail::Format(VersionId);
+        header.value() = std::move(line);
+    }
     for (const std::string& name : m_failed) {
         const auto old = Entry(OutVersion, name);
         if (old->md5.empty()) {
@@ -388,7 +403,7 @@ std::string HotMgr::SavedVersionText() {
             table[name] = old;
         }
     }
-    return WriteVersionText(table);
+    return WriteVersionText(table, true);
 }
 
 void HotMgr::LoadOver() {
@@ -405,7 +420,12 @@ void HotMgr::LoadOver() {
     }
     if (SerVersion && SerVersion->thisBytes) {
         ABOne::SaveFile(VersionConst::outPath(), SavedVersionText());
-        VersionId = SerVersion->versionId;
+        if (m_failed.empty()) {
+            VersionId = SerVersion->versionId;
+        } else {
+            Log::Error("bundles left old, the saved set stays at its version id: " +
+                       farsail::Format(static_cast<int64_t>(m_failed.size())));
+        }
         Log::Error("versionId:" + farsail::Format(VersionId));
     }
     StopMscAnimation();
