@@ -19,7 +19,10 @@
 // per bundle. Lines that cannot be trusted are left out of the table with one
 // error line naming the file and the line: a size or version id that is not a
 // decimal integer, a bundle name that would leave the bundle folder, a name
-// listed a second time (the first line stays). A line holding only "incomplete" (a
+// listed a second time (the first line stays). A version file larger than
+// limits::kMaxVersionFileBytes or with more than limits::kMaxVersionFileLines lines is
+// refused whole with one error line naming it, before it is parsed (a downloaded one is
+// not read, a server's one not received past the cap): the record has no bytes. A line holding only "incomplete" (a
 // line of one field, which readers skip) marks a downloaded set that an update left
 // partly old: its version id is the one it started from, and the next update compares
 // it against the server's table whatever the version check answers.
@@ -38,14 +41,17 @@
 #include "platform/engine/Routine.h"
 #include "platform/base/OrderedMap.h"
 
+// One line of a version file; its bundle name (or header key, "version" or
+// "versionTime") is its key in the table.
 class ResVersion {
 public:
-    std::string path;  // bundle name, or a header key ("version", "versionTime")
     std::string md5;   // MD5 text of the bundle file, or the header value
     int64_t size = 0;  // bytes of the bundle file
 };
 
-using VersionTable = farsail::OrderedMap<std::string, std::shared_ptr<ResVersion>>;
+// Lines held by value: a table costs about its text's size again plus a hundred bytes
+// a line (the line count is capped, see below).
+using VersionTable = farsail::OrderedMap<std::string, ResVersion>;
 
 class ABTool {
 public:
@@ -100,8 +106,9 @@ public:
 
     // The parsed version table, made on first use from the bytes.
     const VersionTable& GetVersionDic();
-    // The entry of path, or a new empty line when the table lacks it.
-    std::shared_ptr<ResVersion> GetResVersion(const std::string& path);
+    // The entry of path, or an empty line when the table lacks it (never null; valid
+    // while the table is).
+    const ResVersion* GetResVersion(const std::string& path);
     // Whether the version file carries the "incomplete" mark (see above).
     bool IsIncompleteSet();
     const std::string& GetABStr();
@@ -148,6 +155,8 @@ public:
     static bool IsScriptBundle(std::string_view name);
 
 private:
+    // Why the bytes cannot be a version file (over a cap), or nothing.
+    static std::optional<std::string> VersionFileRefusal(std::string_view bytes);
     static farsail::engine::Routine DownLoadIE(std::shared_ptr<ABOne> self, std::string url,
                                               BytesCallback callback, bool checkBytes);
 

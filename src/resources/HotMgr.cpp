@@ -41,8 +41,9 @@ farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boo
 bool IsHeaderKey(const std::string& key) { return key == "version" || key == "versionTime"; }
 
 // The entry of name in a version file, or an empty line when there is no file or no entry.
-std::shared_ptr<ResVersion> Entry(const std::shared_ptr<ABOne>& file, const std::string& name) {
-    return file ? file->GetResVersion(name) : std::make_shared<ResVersion>();
+const ResVersion* Entry(const std::shared_ptr<ABOne>& file, const std::string& name) {
+    static const ResVersion kNone;
+    return file ? file->GetResVersion(name) : &kNone;
 }
 
 std::string FirstMessage() {
@@ -281,7 +282,7 @@ void HotMgr::CompareVersion() {
     for (const auto* file : {&InVersion, &OutVersion, &SerVersion}) {
         if (!*file) continue;
         for (const auto& [name, line] : (*file)->GetVersionDic()) {
-            if (!IsHeaderKey(name) && names.count(name) == 0) names.insert({name, line->size});
+            if (!IsHeaderKey(name) && names.count(name) == 0) names.insert({name, line.size});
         }
     }
     const bool outHasBytes = OutVersion && OutVersion->thisBytes && !OutVersion->thisBytes->empty();
@@ -390,17 +391,13 @@ std::string HotMgr::SavedVersionText() {
     // Some lines stay old: the file keeps the id this update started from (it does not
     // claim the server's set) and carries the mark, so the next start fetches what is missing.
     VersionTable table = SerVersion->GetVersionDic();
-    if (auto header = table.find("version"); header != table.end()) {
-        auto line = std::make_shared<ResVersion>(*header->second);
-        line->md5 = farsail::Format(VersionId);
-        header.value() = std::move(line);
-    }
+    if (auto header = table.find("version"); header != table.end()) header.value().md5 = farsail::Format(VersionId);
     for (const std::string& name : m_failed) {
-        const auto old = Entry(OutVersion, name);
+        const ResVersion* old = Entry(OutVersion, name);
         if (old->md5.empty()) {
             table.erase(name);
         } else {
-            table[name] = old;
+            table[name] = *old;
         }
     }
     return WriteVersionText(table, true);

@@ -83,7 +83,7 @@ TEST_F(ABOneTest, VersionTableParse) {
     EXPECT_EQ(record.GetResVersion("res/b")->size, 0);
     EXPECT_EQ(record.GetResVersion("res/c")->size, 3);
     const auto absent = record.GetResVersion("res/none");
-    EXPECT_TRUE(absent->path.empty());
+    ASSERT_NE(absent, nullptr);
     EXPECT_TRUE(absent->md5.empty());
     EXPECT_EQ(absent->size, 0);
     EXPECT_EQ(logs.Count(LogLevel::Error), 0u);

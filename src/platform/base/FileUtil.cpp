@@ -534,12 +534,20 @@ Result<std::string> ReadFileBytes(const fs::path& path) {
     if (!in) {
         return Error{"cannot read " + path.string()};
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Straight into the result: one copy of the file in memory, not two.
+    std::string bytes;
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec) {
+        bytes.reserve(static_cast<size_t>(size));
+    }
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return Error{"read error in " + path.string()};
     }
-    return buffer.str();
+    return bytes;
 }
 
 Result<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
