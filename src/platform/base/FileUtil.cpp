@@ -14,6 +14,8 @@
 #include <signal.h>
 #include <sstream>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
@@ -312,6 +314,7 @@ struct AtomicWriteBatch::Pending {
     int fd = -1;
     bool synced = false;   // synced and closed ahead of Commit
     bool dropped = false;  // its early sync or close failed; the failure waits in m_failed
+    std::string syncError;  // set by SyncAndClose on failure
     bool renamed = false;
     InFlightEntry entry;
     Pending(fs::path target, fs::path temporary)
@@ -359,30 +362,65 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     return Ok();
 }
 
-void AtomicWriteBatch::SyncOldest() {
+void AtomicWriteBatch::SyncAndClose(const std::vector<Pending*>& todo) {
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
-    // Half the cap at a time: the syncs of a large batch still come in runs.
-    while (m_open > kMaxOpenTemporaries / 2 && m_firstOpen < m_pending.size()) {
-        Pending& pending = *m_pending[m_firstOpen++];
-        if (pending.fd < 0) {
-            continue;
-        }
+    auto one = [&calls](Pending& pending) {
         const int fd = std::exchange(pending.fd, -1);
-        --m_open;
-        std::string error;
         if (calls.Fsync(fd) != 0) {
-            error = "cannot sync " + pending.temp.string() + ": " + SystemError(errno);
+            pending.syncError = "cannot sync " + pending.temp.string() + ": " + SystemError(errno);
             calls.Close(fd);
         } else if (calls.Close(fd) != 0) {
-            error = "cannot close " + pending.temp.string() + ": " + SystemError(errno);
-        }
-        if (error.empty()) {
-            pending.synced = true;
+            pending.syncError = "cannot close " + pending.temp.string() + ": " + SystemError(errno);
         } else {
+            pending.synced = true;
+        }
+    };
+    // Syncs in flight together share a journal commit; one after another each pays its own.
+    constexpr size_t kThreads = 8;
+    constexpr size_t kParallelFrom = 16;
+    if (todo.size() < kParallelFrom) {
+        for (Pending* pending : todo) {
+            one(*pending);
+        }
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+            one(*todo[i]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < kThreads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the rest is synced here
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+void AtomicWriteBatch::SyncOldest() {
+    // Half the cap at a time: the syncs of a large batch still come in runs.
+    std::vector<Pending*> todo;
+    while (m_open > kMaxOpenTemporaries / 2 && m_firstOpen < m_pending.size()) {
+        Pending& pending = *m_pending[m_firstOpen++];
+        if (pending.fd >= 0) {
+            todo.push_back(&pending);
+            --m_open;
+        }
+    }
+    SyncAndClose(todo);
+    for (Pending* pending : todo) {
+        if (!pending->synced) {
             std::error_code ignored;
-            fs::remove(pending.temp, ignored);
-            pending.dropped = true;
-            m_failed.push_back({pending.path, std::move(error)});
+            fs::remove(pending->temp, ignored);
+            pending->dropped = true;
+            m_failed.push_back({pending->path, std::move(pending->syncError)});
         }
     }
 }
@@ -403,24 +441,19 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
         failures.push_back({pending.path, std::move(error)});
     };
     // Every sync before any rename: a rename between two syncs would cost a journal commit each.
+    std::vector<Pending*> open;
+    for (const auto& pending : m_pending) {
+        if (pending->fd >= 0) {
+            open.push_back(pending.get());
+        }
+    }
+    SyncAndClose(open);
     std::vector<Pending*> synced;
     for (const auto& pending : m_pending) {
-        if (pending->dropped) {
-            continue;
-        }
         if (pending->synced) {
             synced.push_back(pending.get());
-            continue;
-        }
-        const int fd = std::exchange(pending->fd, -1);
-        if (calls.Fsync(fd) != 0) {
-            const int error = errno;
-            calls.Close(fd);
-            fail(*pending, "cannot sync " + pending->temp.string() + ": " + SystemError(error));
-        } else if (calls.Close(fd) != 0) {
-            fail(*pending, "cannot close " + pending->temp.string() + ": " + SystemError(errno));
-        } else {
-            synced.push_back(pending.get());
+        } else if (!pending->dropped) {
+            fail(*pending, std::move(pending->syncError));
         }
     }
     m_open = 0;

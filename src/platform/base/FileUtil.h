@@ -23,7 +23,9 @@
 // target whole, old or new. The stale temporaries of the batch's targets are cleared
 // with one listing per folder. A batch holds at most kMaxOpenTemporaries temporaries
 // open: past that, Add syncs and closes the oldest open ones (each is still synced
-// once, and still renamed only by Commit).
+// once, and still renamed only by Commit). The syncs of a large lot run on a few
+// threads at once, so the file system can commit them together (FileSystemCalls
+// then sees Fsync and Close from those threads).
 //
 // SafeJoin resolves a relative path
 // that came from outside data (a bundle path, a zip entry, a server field)
@@ -45,7 +47,8 @@ namespace farsail {
 
 // The file-system calls of the replace, a platform service (platform/base/PlatformService.h):
 // the default goes straight to the system; tests install one that fails a chosen call.
-// Each returns what the system call returns and leaves errno set on failure.
+// Each returns what the system call returns and leaves errno set on failure. Fsync and
+// Close may be called from several threads at once (the sync pass of a large batch).
 class FileSystemCalls {
 public:
     virtual ~FileSystemCalls() = default;
@@ -101,6 +104,8 @@ private:
     struct Pending;
     // Syncs and closes the oldest open temporaries until fewer than the cap stay open.
     void SyncOldest();
+    // Syncs and closes each (a large lot on a few threads at once); sets `synced` or `syncError`.
+    static void SyncAndClose(const std::vector<Pending*>& todo);
 
     std::vector<std::unique_ptr<Pending>> m_pending;
     std::vector<Failure> m_failed;  // temporaries whose early sync failed, reported by Commit

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -422,7 +423,7 @@ TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
 namespace {
 
 // Counts the temporaries open at once and fails the folder sync of one folder name
-// while `refuseFolder` is set.
+// while `refuseFolder` is set. The syncs of a large batch come from several threads.
 class CountingCalls : public BatchCalls {
 public:
     int open = 0;
@@ -431,10 +432,18 @@ public:
 
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = FailingCalls::Open(path, flags, mode);
+        std::lock_guard lock(m_mutex);
         if (fd >= 0) mostOpen = std::max(mostOpen, ++open);
         return fd;
     }
+    int Fsync(int fd) override {
+        const int synced = FileSystemCalls::Fsync(fd);
+        std::lock_guard lock(m_mutex);
+        events.push_back("sync");
+        return synced;
+    }
     int Close(int fd) override {
+        std::lock_guard lock(m_mutex);
         --open;
         return FailingCalls::Close(fd);
     }
@@ -447,6 +456,9 @@ public:
         }
         return 0;
     }
+
+private:
+    std::mutex m_mutex;
 };
 
 using CountingScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, CountingCalls>;
