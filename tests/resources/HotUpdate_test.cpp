@@ -30,6 +30,7 @@
 #include "resources/HotMgr.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
 #include "util/MonoTool.h"
 #include "util/TextTool.h"
 #include "platform/base/WebRequest.h"
@@ -572,6 +573,30 @@ TEST_F(HotUpdateTest, AfterAFailedBundleTheNextStartFetchesExactlyWhatIsMissingA
         }
         EXPECT_EQ(LoadedText("t02"), "server2") << c.name;
     }
+}
+
+TEST_F(HotUpdateTest, AServerVersionFileOverTheCapIsNotReceivedPastItAndNothingIsDownloaded) {
+    Pack(Tables("pack", -1), packaged, 1);
+    Pack(Tables("server", 3), serverFiles, 2);
+    servedVersionId = 2;
+    // Valid lines beyond the byte cap.
+    std::string text = ReadAll(serverFiles / "version.txt");
+    for (int i = 0; text.size() <= farsail::limits::kMaxVersionFileBytes; ++i) {
+        text += "res/pad/p" + std::to_string(i) + ",,0\n";
+    }
+    ASSERT_TRUE(farsail::WriteFileAtomic(serverFiles / "version.txt", text));
+
+    RunUpdate();
+
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "larger than the download limit"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "服务端版本文件不能为空!"));
+    // Only the version file was asked for: no bundle.
+    EXPECT_GE(Fetched().count("version.txt"), 1u);
+    EXPECT_EQ(Fetched().size(), Fetched().count("version.txt"));
+    EXPECT_FALSE(fs::exists(downloaded / "version.txt"));
+    EXPECT_EQ(HotMgr::Instance().VersionId, 1);
+    EXPECT_EQ(LoadedText("t01"), "pack1");
 }
 
 TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {
