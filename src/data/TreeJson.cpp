@@ -603,6 +603,7 @@ Result<void> Run(std::string_view json, Mapper& mapper, bool* numberTooBig = nul
     constexpr unsigned kFlags =
         rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
     std::string buffer(json);
+    MendLoneSurrogateEscapes(buffer.data(), buffer.size());  // a lone surrogate reads as U+FFFD
     rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;
     mapper.base = buffer.data();
@@ -753,6 +754,7 @@ std::optional<std::string> TreeJson::ReadStringLiteral(std::string_view json) {
     // a sequence cut short by the closing quote would read past the terminator: the padding
     // keeps those reads inside the buffer (a zero byte is never a continuation byte).
     std::string buffer(json);
+    MendLoneSurrogateEscapes(buffer.data(), buffer.size());
     buffer.append(3, '\0');
     rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;

@@ -1,6 +1,7 @@
 #include "resources/ABOne.h"
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "resources/HotMgr.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
 #include "util/MonoTool.h"
 #include "platform/base/Redact.h"
@@ -96,6 +98,12 @@ private:
                 }
             }
             for (const auto& failure : batch.Commit()) {
+                // A replaced file holds the new bytes (its folder is synced again by the
+                // next save): it keeps the new line.
+                if (failure.replaced) {
+                    Log::Warning(failure.error);
+                    continue;
+                }
                 Log::Error("write failed: " + failure.error);
                 for (const Job& job : jobs) {
                     if (fs::path(job.path) == failure.path) failed.push_back(job.name);
@@ -127,20 +135,6 @@ std::string RemoveAll(std::string_view text, std::string_view part) {
     }
     out.append(text.substr(pos));
     return out;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t pos = 0;
-    while (true) {
-        const size_t hit = text.find(separator, pos);
-        if (hit == std::string_view::npos) {
-            parts.push_back(text.substr(pos));
-            return parts;
-        }
-        parts.push_back(text.substr(pos, hit - pos));
-        pos = hit + 1;
-    }
 }
 
 bool IsHeaderKey(std::string_view key) { return key == "version" || key == "versionTime"; }
@@ -186,63 +180,105 @@ const std::string& ABOne::GetABStr() {
     return *thisStr;
 }
 
+std::optional<std::string> ABOne::VersionFileRefusal(std::string_view bytes) {
+    using farsail::limits::kMaxVersionFileBytes;
+    using farsail::limits::kMaxVersionFileLines;
+    if (bytes.size() > kMaxVersionFileBytes) {
+        return farsail::Format(static_cast<int64_t>(bytes.size())) + " bytes, more than the limit of " +
+               farsail::Format(static_cast<int64_t>(kMaxVersionFileBytes));
+    }
+    size_t lines = 0;
+    for (const char* at = bytes.data(), *end = bytes.data() + bytes.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at) {
+        if (++lines > kMaxVersionFileLines) {
+            return "more than the limit of " + farsail::Format(static_cast<int64_t>(kMaxVersionFileLines)) + " lines";
+        }
+    }
+    return std::nullopt;
+}
+
 const VersionTable& ABOne::GetVersionDic() {
     if (versionDic) return *versionDic;
     versionDic.emplace();
-    const std::string& text = GetABStr();
-    if (text.empty()) return *versionDic;
-    std::string normalized;
-    normalized.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        normalized.push_back(text[i]);
-    }
+    m_incomplete = false;
+    if (!thisBytes || thisBytes->empty()) return *versionDic;
+    // Read in place: lines end at '\n' ("\r\n" counts as "\n"), fields at ','.
+    const std::string_view text = *thisBytes;
+    versionDic->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     const fs::path folder = AssetBundlePath();
-    const auto lines = Split(normalized, '\n');
-    for (size_t lineNo = 0; lineNo < lines.size(); ++lineNo) {
-        const auto fields = Split(lines[lineNo], ',');
-        if (fields.size() < 2) continue;
+    size_t lineNo = 0;
+    for (size_t pos = 0; pos <= text.size(); ++lineNo) {
+        const size_t newline = text.find('\n', pos);
+        std::string_view line = text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
+
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos) {
+            if (line == kIncompleteSetMark) m_incomplete = true;
+            continue;
+        }
+        const std::string_view name = line.substr(0, comma);
+        std::string_view rest = line.substr(comma + 1);
+        const size_t comma2 = rest.find(',');
+        const std::string_view md5 = rest.substr(0, comma2);
         auto reject = [&](std::string_view why) {
             Log::Error("version file " + loadPath() + " line " + farsail::Format(static_cast<int64_t>(lineNo + 1)) +
                        ": " + std::string(why));
         };
-        auto line = std::make_shared<ResVersion>();
-        line->path = std::string(fields[0]);
-        line->md5 = std::string(fields[1]);
-        if (fields.size() >= 3) {
-            const auto parsed = farsail::ParseInt64(fields[2]);
+        ResVersion entry;
+        if (comma2 != std::string_view::npos) {
+            rest.remove_prefix(comma2 + 1);
+            const auto parsed = farsail::ParseInt64(rest.substr(0, rest.find(',')));
             if (!parsed) {
                 reject("size is not a decimal integer");
                 continue;
             }
-            line->size = *parsed;
+            entry.size = *parsed;
         }
-        if (line->path == "version" && !farsail::ParseInt32(line->md5)) {
+        if (name == "version" && !farsail::ParseInt32(md5)) {
             reject("version id is not a decimal integer");
             continue;
         }
-        if (!IsHeaderKey(line->path) && !farsail::SafeJoin(folder, line->path)) {
+        if (!IsHeaderKey(name) && !farsail::SafeJoin(folder, name)) {
             reject("bundle name leaves the bundle folder");
             continue;
         }
-        if (versionDic->count(line->path) > 0) {
+        entry.md5 = std::string(md5);
+        if (!versionDic->emplace(std::string(name), std::move(entry)).second) {
             reject("bundle listed twice");
             continue;
         }
-        versionDic->insert({line->path, std::move(line)});
     }
     return *versionDic;
 }
 
-std::shared_ptr<ResVersion> ABOne::GetResVersion(const std::string& path) {
+bool ABOne::IsIncompleteSet() {
+    GetVersionDic();
+    return m_incomplete;
+}
+
+const ResVersion* ABOne::GetResVersion(const std::string& path) {
+    static const ResVersion kNone;
     const auto& table = GetVersionDic();
     const auto it = table.find(path);
-    return it == table.end() ? std::make_shared<ResVersion>() : it->second;
+    return it == table.end() ? &kNone : &it->second;
 }
 
 void ABOne::DownLoadLocal(const std::function<void(const std::optional<std::string>&)>& callback, bool isVersion) {
     std::optional<std::string> bytes;
     if (isVersion && !isIn) {
+        // A file over the cap is refused unread (LoadEnd names it).
+        std::error_code ec;
+        const auto fileSize = fs::file_size(fs::path(outPath), ec);
+        if (!ec && fileSize > farsail::limits::kMaxVersionFileBytes) {
+            Log::Error("version file " + outPath + " refused: " + farsail::Format(static_cast<int64_t>(fileSize)) +
+                       " bytes, more than the limit of " +
+                       farsail::Format(static_cast<int64_t>(farsail::limits::kMaxVersionFileBytes)));
+            LoadEnd(std::nullopt, isVersion);
+            if (callback) callback(thisBytes);
+            return;
+        }
         auto read = farsail::ReadFileBytes(fs::path(outPath));
         bytes = read ? std::move(*read) : std::string();
     } else if (isIn) {
@@ -295,6 +331,8 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
         if (checkBytes) {
             request->SetMaxBodyBytes(static_cast<size_t>(std::max<int64_t>(cap, 0)));
             request->ComputeBodyMd5();
+        } else {
+            request->SetMaxBodyBytes(farsail::limits::kMaxVersionFileBytes);
         }
         request->Send();
         farsail::engine::WaitUntil done{[request] { return request->IsDone(); }};
@@ -405,9 +443,16 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
     if (isVersion) {
         versionId = 0;
         if (thisBytes) {
+            if (auto refused = VersionFileRefusal(*thisBytes)) {
+                Log::Error("version file " + (isNeedUrlDownLoad ? farsail::Redact(urlPath) : loadPath()) +
+                           " refused: " + *refused);
+                thisBytes.reset();
+            }
+        }
+        if (thisBytes) {
             const auto& table = GetVersionDic();
             if (!table.empty() && table.begin()->first == "version") {
-                versionId = *farsail::ParseInt32(table.begin()->second->md5);
+                versionId = *farsail::ParseInt32(table.begin()->second.md5);
             }
         }
     } else if (isNeedUrlDownLoad && thisBytes) {
@@ -439,12 +484,13 @@ void ABOne::Del() {
     if (fs::exists(outPath, ec)) fs::remove(outPath, ec);
 }
 
-std::string WriteVersionText(const VersionTable& table) {
+std::string WriteVersionText(const VersionTable& table, bool incomplete) {
     std::string text;
     for (const auto& [path, line] : table) {
-        text.append(path).append(",").append(line->md5);
-        if (!IsHeaderKey(path)) text.append(",").append(farsail::Format(line->size));
+        text.append(path).append(",").append(line.md5);
+        if (!IsHeaderKey(path)) text.append(",").append(farsail::Format(line.size));
         text.append("\n");
     }
+    if (incomplete) text.append(kIncompleteSetMark).append("\n");
     return text;
 }

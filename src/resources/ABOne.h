@@ -19,7 +19,13 @@
 // per bundle. Lines that cannot be trusted are left out of the table with one
 // error line naming the file and the line: a size or version id that is not a
 // decimal integer, a bundle name that would leave the bundle folder, a name
-// listed a second time (the first line stays).
+// listed a second time (the first line stays). A version file larger than
+// limits::kMaxVersionFileBytes or with more than limits::kMaxVersionFileLines lines is
+// refused whole with one error line naming it, before it is parsed (a downloaded one is
+// not read, a server's one not received past the cap): the record has no bytes. A line holding only "incomplete" (a
+// line of one field, which readers skip) marks a downloaded set that an update left
+// partly old: its version id is the one it started from, and the next update compares
+// it against the server's table whatever the version check answers.
 // Main thread only.
 #include <chrono>
 #include <cstdint>
@@ -35,14 +41,17 @@
 #include "platform/engine/Routine.h"
 #include "platform/base/OrderedMap.h"
 
+// One line of a version file; its bundle name (or header key, "version" or
+// "versionTime") is its key in the table.
 class ResVersion {
 public:
-    std::string path;  // bundle name, or a header key ("version", "versionTime")
     std::string md5;   // MD5 text of the bundle file, or the header value
     int64_t size = 0;  // bytes of the bundle file
 };
 
-using VersionTable = farsail::OrderedMap<std::string, std::shared_ptr<ResVersion>>;
+// Lines held by value: a table costs about its text's size again plus a hundred bytes
+// a line (the line count is capped, see below).
+using VersionTable = farsail::OrderedMap<std::string, ResVersion>;
 
 class ABTool {
 public:
@@ -97,8 +106,11 @@ public:
 
     // The parsed version table, made on first use from the bytes.
     const VersionTable& GetVersionDic();
-    // The entry of path, or a new empty line when the table lacks it.
-    std::shared_ptr<ResVersion> GetResVersion(const std::string& path);
+    // The entry of path, or an empty line when the table lacks it (never null; valid
+    // while the table is).
+    const ResVersion* GetResVersion(const std::string& path);
+    // Whether the version file carries the "incomplete" mark (see above).
+    bool IsIncompleteSet();
     const std::string& GetABStr();
 
     // Fetches the bytes: a record marked isNeedUrlDownLoad downloads urlPath (callback
@@ -143,6 +155,8 @@ public:
     static bool IsScriptBundle(std::string_view name);
 
 private:
+    // Why the bytes cannot be a version file (over a cap), or nothing.
+    static std::optional<std::string> VersionFileRefusal(std::string_view bytes);
     static farsail::engine::Routine DownLoadIE(std::shared_ptr<ABOne> self, std::string url,
                                               BytesCallback callback, bool checkBytes);
 
@@ -150,8 +164,12 @@ private:
     bool m_savedByDownload = false;
     std::optional<std::string> thisStr;
     std::optional<VersionTable> versionDic;
+    bool m_incomplete = false;
 };
 
+// The mark line of a partly old downloaded set (see above).
+inline constexpr std::string_view kIncompleteSetMark = "incomplete";
+
 // The text of a version table in the file format above (header lines with two
-// fields, bundle lines with three).
-std::string WriteVersionText(const VersionTable& table);
+// fields, bundle lines with three), with the mark line last when `incomplete`.
+std::string WriteVersionText(const VersionTable& table, bool incomplete = false);

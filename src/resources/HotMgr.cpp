@@ -41,8 +41,9 @@ farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boo
 bool IsHeaderKey(const std::string& key) { return key == "version" || key == "versionTime"; }
 
 // The entry of name in a version file, or an empty line when there is no file or no entry.
-std::shared_ptr<ResVersion> Entry(const std::shared_ptr<ABOne>& file, const std::string& name) {
-    return file ? file->GetResVersion(name) : std::make_shared<ResVersion>();
+const ResVersion* Entry(const std::shared_ptr<ABOne>& file, const std::string& name) {
+    static const ResVersion kNone;
+    return file ? file->GetResVersion(name) : &kNone;
 }
 
 std::string FirstMessage() {
@@ -129,6 +130,10 @@ bool HotMgr::LoadClientVersion() {
         VersionId = InVersion->versionId;
     } else if (InVersion->versionId < OutVersion->versionId) {
         VersionId = OutVersion->versionId;
+    } else if (InVersion->versionId == OutVersion->versionId && OutVersion->IsIncompleteSet()) {
+        // An update from this very package that left lines old: the downloads build on
+        // the package, so they stay and the next comparison completes them.
+        VersionId = OutVersion->versionId;
     } else {
         VersionId = InVersion->versionId;
         if (m_failCallBack) {
@@ -154,7 +159,11 @@ void HotMgr::CallCheckoutVersion() {
                     if (auto last = weak.lock()) last->LoadOver();
                 });
         };
-        if (isNeedLoad) {
+        // A downloaded set left partly old by the last update is completed against the
+        // server's table whatever the check answers.
+        const bool incomplete = self->OutVersion && self->OutVersion->IsIncompleteSet();
+        if (incomplete && !isNeedLoad) Log::Info("downloaded set incomplete: comparing with the server's version file");
+        if (isNeedLoad || incomplete) {
             self->LoadSerVersion([weak, afterCompare] {
                 if (auto again = weak.lock()) {
                     again->CompareVersion();
@@ -273,7 +282,7 @@ void HotMgr::CompareVersion() {
     for (const auto* file : {&InVersion, &OutVersion, &SerVersion}) {
         if (!*file) continue;
         for (const auto& [name, line] : (*file)->GetVersionDic()) {
-            if (!IsHeaderKey(name) && names.count(name) == 0) names.insert({name, line->size});
+            if (!IsHeaderKey(name) && names.count(name) == 0) names.insert({name, line.size});
         }
     }
     const bool outHasBytes = OutVersion && OutVersion->thisBytes && !OutVersion->thisBytes->empty();
@@ -379,16 +388,19 @@ void HotMgr::ShowLoadSize() {
 
 std::string HotMgr::SavedVersionText() {
     if (m_failed.empty()) return *SerVersion->thisBytes;
+    // Some lines stay old: the file keeps the id this update started from (it does not
+    // claim the server's set) and carries the mark, so the next start fetches what is missing.
     VersionTable table = SerVersion->GetVersionDic();
+    if (auto header = table.find("version"); header != table.end()) header.value().md5 = farsail::Format(VersionId);
     for (const std::string& name : m_failed) {
-        const auto old = Entry(OutVersion, name);
+        const ResVersion* old = Entry(OutVersion, name);
         if (old->md5.empty()) {
             table.erase(name);
         } else {
-            table[name] = old;
+            table[name] = *old;
         }
     }
-    return WriteVersionText(table);
+    return WriteVersionText(table, true);
 }
 
 void HotMgr::LoadOver() {
@@ -405,7 +417,12 @@ void HotMgr::LoadOver() {
     }
     if (SerVersion && SerVersion->thisBytes) {
         ABOne::SaveFile(VersionConst::outPath(), SavedVersionText());
-        VersionId = SerVersion->versionId;
+        if (m_failed.empty()) {
+            VersionId = SerVersion->versionId;
+        } else {
+            Log::Error("bundles left old, the saved set stays at its version id: " +
+                       farsail::Format(static_cast<int64_t>(m_failed.size())));
+        }
         Log::Error("versionId:" + farsail::Format(VersionId));
     }
     StopMscAnimation();

@@ -8,9 +8,12 @@
 // when they do, decides for every bundle whether it is read from the package, read
 // from the downloaded folder, downloaded or deleted (CompareVersion), downloads the
 // marked bundles over oneLoadNum chains with a progress view, saves the server's
-// version file last (keeping the old line of every bundle whose download failed, so
-// the next start fetches it again), loads the dependency manifest and the art table
-// and calls start-up's continuation. Afterwards the records of AbDatas open every
+// version file last, loads the dependency manifest and the art table and calls
+// start-up's continuation. When a bundle's download or save failed, the saved file
+// keeps that bundle's old line, keeps the version id the update started from and
+// carries the "incomplete" mark (ABOne.h): the next start compares against the
+// server's table even when the check answers that nothing is new (and a package of
+// the same id keeps these downloads), so it fetches exactly what is missing. Afterwards the records of AbDatas open every
 // bundle the asset loader asks for (LoadAB).
 // Main thread only; a process-wide singleton.
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "platform/base/Limits.h"
@@ -608,6 +609,13 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         ++filesDone;
         progressOverall = static_cast<float>(filesDone) / static_cast<float>(fileCount);
     };
+    // Every entry goes to a temporary first; the batch replaces them together at the end
+    // (one sync pass, one folder sync per folder), so a failure before that changes no target.
+    farsail::AtomicWriteBatch batch;
+    std::set<fs::path> added;
+    std::vector<const PlannedEntry*> dated;
+    std::string bytes;
+    std::vector<char> buffer(64 * 1024);
     for (const PlannedEntry& entry : plan) {
         const fs::path folder = entry.folder ? entry.target : entry.target.parent_path();
         if (Result<void> inside = CheckInside(root, folder, entry.name); !inside) {
@@ -621,7 +629,7 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         if (entry.folder) {
             continue;
         }
-        if (!overwrite && fs::exists(fs::symlink_status(entry.target, ec))) {
+        if (!overwrite && (added.count(entry.target) != 0 || fs::exists(fs::symlink_status(entry.target, ec)))) {
             fileDone();
             continue;
         }
@@ -631,45 +639,62 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
             return Error{"entry \"" + entry.name + "\": " + ArchiveError(archive)};
         }
         std::string readError;
-        Result<void> written = farsail::WriteFileAtomic(entry.target, [&](std::ostream& out) {
-            std::vector<char> buffer(64 * 1024);
-            uint64_t bytes = 0;
-            for (;;) {
-                zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
-                if (got < 0) {
-                    readError = zip_file_strerror(file);
-                    return false;
-                }
-                if (got == 0) {
-                    break;
-                }
-                bytes += static_cast<uint64_t>(got);
-                if (bytes > entry.size) {
-                    readError = "unpacks to more than the " + Text(entry.size) + " bytes it declares";
-                    return false;
-                }
-                out.write(buffer.data(), got);
-                progress =
-                    static_cast<float>(100.0 * static_cast<double>(bytes) / static_cast<double>(entry.size));
+        bytes.clear();
+        for (;;) {
+            zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+            if (got < 0) {
+                readError = zip_file_strerror(file);
+                break;
             }
-            if (bytes != entry.size) {
-                readError = "unpacks to " + Text(bytes) + " bytes instead of the " + Text(entry.size) +
-                            " it declares";
-                return false;
+            if (got == 0) {
+                break;
             }
-            return static_cast<bool>(out);
-        });
-        zip_fclose(file);
-        if (!written) {
-            return Error{"entry \"" + entry.name +
-                         "\": " + (readError.empty() ? written.error() : readError)};
+            if (bytes.size() + static_cast<uint64_t>(got) > entry.size) {
+                readError = "unpacks to more than the " + Text(entry.size) + " bytes it declares";
+                break;
+            }
+            bytes.append(buffer.data(), static_cast<size_t>(got));
+            progress = static_cast<float>(100.0 * static_cast<double>(bytes.size()) / static_cast<double>(entry.size));
         }
+        zip_fclose(file);
+        if (readError.empty() && bytes.size() != entry.size) {
+            readError = "unpacks to " + Text(bytes.size()) + " bytes instead of the " + Text(entry.size) +
+                        " it declares";
+        }
+        if (!readError.empty()) {
+            return Error{"entry \"" + entry.name + "\": " + readError};
+        }
+        if (Result<void> written = batch.Add(entry.target, bytes); !written) {
+            return Error{"entry \"" + entry.name + "\": " + written.error()};
+        }
+        added.insert(entry.target);
         if (restoreDates && entry.hasTime) {
-            auto stamp =
-                std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.mtime));
-            fs::last_write_time(entry.target, stamp, ec);
+            dated.push_back(&entry);
         }
         fileDone();
+    }
+    std::string failed;
+    std::set<fs::path> notReplaced;
+    for (const auto& failure : batch.Commit()) {
+        if (failure.replaced) {
+            // The file holds its bytes; its folder is synced again by the next save.
+            farsail::engine::Log::Warning("unzip: " + failure.error);
+            continue;
+        }
+        notReplaced.insert(failure.path);
+        if (failed.empty()) {
+            failed = failure.error;
+        }
+    }
+    for (const PlannedEntry* entry : dated) {
+        if (notReplaced.count(entry->target) != 0) {
+            continue;
+        }
+        auto stamp = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry->mtime));
+        fs::last_write_time(entry->target, stamp, ec);
+    }
+    if (!notReplaced.empty()) {
+        return Error{Text(notReplaced.size()) + " entries not replaced: " + failed};
     }
     if (fileCount == 0) {
         progressOverall = 1.0f;

@@ -10,9 +10,12 @@
 // refuses the whole archive when an entry name is absolute, holds "..", a drive
 // letter or a backslash trick, when an entry is a symbolic link, or when the
 // entry count, an entry's size or the total size passes its cap. Every target
-// must resolve inside the output folder (also through links already there), and
-// every file is written through a temporary file and a rename, so a failed
-// entry never leaves a torn file; files written before a failure stay.
+// must resolve inside the output folder (also through links already there). The
+// files are written as one AtomicWriteBatch (platform/base/FileUtil.h): every entry
+// to a temporary, then one sync pass, the renames and one sync per folder, so a
+// failure before the renames (a bad entry, a full disk) leaves every target as it
+// was, and a file is never torn. A folder sync that fails after the renames is only
+// logged (the files hold their bytes; the next save syncs the folder again).
 //
 // Outcome of a job: `completed` turns yes only when an unpacking job succeeded;
 // `failed` turns yes with LastError() naming what failed otherwise. Packing

@@ -176,6 +176,13 @@ TEST(TreeJson, LoneLowSurrogatesInTextsAndKeysReadAsReplacementCharacters) {
     EXPECT_NE(written.find("Ann\xEF\xBF\xBD"), std::string::npos);
 }
 
+TEST(TreeJson, ALoneHighSurrogateReadsAsAReplacementCharacterAndTheRestOfTheRecordStays) {
+    auto root = TreeJson::Read<TreeData::Root>(R"({"Our":{"Role":{"Name":"Ann\ud800","Lv":7}}})");
+    ASSERT_TRUE(root.ok()) << root.error();
+    EXPECT_EQ((*root)->Our()->Role()->Name(), "Ann\xEF\xBF\xBD");
+    EXPECT_EQ((*root)->Our()->Role()->Lv(), 7);
+}
+
 TEST(TreeJson, NumbersBeyondTheDoubleRangeAreSkippedInSkippedMembersAndRefusedInReadOnes) {
     const std::string digits400(400, '7');
     auto l = ReadLocal(R"({"N1":1e309,"N2":[-)" + digits400 + R"(,{"x":2.5E-99999}],"ResVersion":8,)"
@@ -353,7 +360,8 @@ TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
         {R"("")", ""},
         {R"("a\"b\\c\/\n")", "a\"b\\c/\n"},
         {R"("\u00e9\ud83d\ude00")", "\xC3\xA9\xF0\x9F\x98\x80"},
-        {R"("\ud83d")", std::nullopt},  // a lone high surrogate
+        {R"("\ud83d")", "\xEF\xBF\xBD"},  // a lone high surrogate reads as U+FFFD too
+        {R"("\ud83dx\\ud83d")", "\xEF\xBF\xBDx\\ud83d"},
         {R"("\udc00")", "\xEF\xBF\xBD"},  // a lone low surrogate reads as U+FFFD
         {R"("a\udfffb\udc00\udc01")", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
         {R"("\q")", std::nullopt},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 #include "platform/base/FileUtil.h"
@@ -13,6 +14,7 @@
 #include "resources/HotConfig.h"
 #include "resources/HotMgr.h"
 #include "platform/base/Digest.h"
+#include "platform/base/Limits.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -83,7 +85,7 @@ TEST_F(ABOneTest, VersionTableParse) {
     EXPECT_EQ(record.GetResVersion("res/b")->size, 0);
     EXPECT_EQ(record.GetResVersion("res/c")->size, 3);
     const auto absent = record.GetResVersion("res/none");
-    EXPECT_TRUE(absent->path.empty());
+    ASSERT_NE(absent, nullptr);
     EXPECT_TRUE(absent->md5.empty());
     EXPECT_EQ(absent->size, 0);
     EXPECT_EQ(logs.Count(LogLevel::Error), 0u);
@@ -201,6 +203,73 @@ TEST_F(ABOneTest, SaveToAndDel) {
     EXPECT_TRUE(logs.Contains(LogLevel::Info, "createFile:" + record.outPath));
     record.Del();
     EXPECT_FALSE(fs::exists(record.outPath));
+}
+
+TEST_F(ABOneTest, AVersionFileOverTheCapIsRefusedWholeBeforeItIsParsed) {
+    using farsail::limits::kMaxVersionFileBytes;
+    using farsail::limits::kMaxVersionFileLines;
+    // Lines of the smallest kind: the line cap bites long before the byte cap.
+    auto lines = [](size_t count) {
+        std::string text = "version,7\n";
+        for (size_t i = 1; i < count; ++i) text += "a" + std::to_string(i) + ",\n";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;  // in the error, or "" when the file is accepted
+    };
+    std::string big = "version,7\nres/a," + std::string(kMaxVersionFileBytes, 'm') + ",1\n";
+    const Case cases[] = {
+        {"at the line cap", lines(kMaxVersionFileLines), ""},
+        {"one line more", lines(kMaxVersionFileLines + 1), "more than the limit of 200000 lines"},
+        {"one long line over the byte cap", big, "bytes, more than the limit of 16777216"},
+    };
+    for (const Case& c : cases) {
+        logs.Clear();
+        ABOne record = VersionRecord(c.text);
+        if (*c.said == '\0') {
+            EXPECT_EQ(logs.Count(LogLevel::Error), 0u) << c.name;
+            EXPECT_EQ(record.versionId, 7) << c.name;
+            EXPECT_EQ(record.GetVersionDic().size(), kMaxVersionFileLines) << c.name;
+            continue;
+        }
+        EXPECT_EQ(logs.Count(LogLevel::Error), 1u) << c.name;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, "version file " + record.outPath + " refused: ")) << c.name;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, c.said)) << c.name;
+        // Refused before the parse: no bytes kept, no table built, no version id.
+        EXPECT_FALSE(record.thisBytes) << c.name;
+        EXPECT_TRUE(record.GetVersionDic().empty()) << c.name;
+        EXPECT_EQ(record.versionId, 0) << c.name;
+    }
+}
+
+TEST_F(ABOneTest, ADownloadedVersionFileOverTheCapIsNotRead) {
+    // A sparse file of 1 GiB: reading it would take that much memory.
+    const std::string file = AssetPath::AssetBundlePath() + "version.txt";
+    fs::create_directories(AssetPath::AssetBundlePath());
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "version,2\n";
+    }
+    fs::resize_file(file, 1ull << 30);
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+
+    ABOne record;
+    record.basePath("version.txt");
+    bool called = false;
+    record.DownLoadLocal([&](const std::optional<std::string>& bytes) {
+        called = true;
+        EXPECT_FALSE(bytes.has_value());
+    }, true);
+
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "version file " + file + " refused: 1073741824 bytes"));
+    EXPECT_TRUE(record.GetVersionDic().empty());
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by more than 64 MiB (in KiB)";
 }
 
 }  // namespace

@@ -30,10 +30,12 @@
 #include "resources/HotMgr.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
 #include "util/MonoTool.h"
 #include "util/TextTool.h"
 #include "platform/base/WebRequest.h"
 #include "platform/base/PlatformService.h"
+#include "tools/offline/DevServer.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -203,6 +205,9 @@ public:
     // Resource replies: the file, unless a rule below says otherwise.
     LockedNames notFound;   // names answered with 404
     LockedNames corrupted;  // names answered with other bytes
+    LockedNames serverError;  // names answered with 500
+    LockedNames truncated;    // names answered with the first half of the file
+    std::atomic<int> servedVersionId{0};  // see the version check above
     std::atomic<int> servedBundles{0};
     std::atomic<int> stallAfter{-1};    // bundle replies after this many are held until release()
     std::atomic<bool> gatherTen{false};  // hold bundle replies until ten are in flight
@@ -216,8 +221,12 @@ public:
 
     farsail::testing::LoopbackHttpsServer server{[this](const ReceivedRequest& r) -> CannedReply {
         if (r.target == "/Game/CheckVersion") {
+            // With a served version id the answer is the development server's: new
+            // resources exist when the client's id is below it.
+            const bool needLoad =
+                servedVersionId > 0 ? farsail::tools::LocalVersionIdOf(r.body) < servedVersionId : isNeedLoad.load();
             return {200, {}, std::string(R"({"Code":0,"Data":{"isSucc":true,"isNeedLoad":)") +
-                                 (isNeedLoad ? "true" : "false") + R"(,"serVersionId":2,"storeAppVersion":"",)" +
+                                 (needLoad ? "true" : "false") + R"(,"serVersionId":2,"storeAppVersion":"",)" +
                                  R"("forceUpdate":0,"hotResUrl":")" + server.Url("/res/") +
                                  R"(","publicity":"notice","publicityStartTime":5,"publicityEndTime":9,)" +
                                  R"("dailyPublicity":[{"Id":"d1","Title":"t","Priority":2}]}})"};
@@ -245,6 +254,11 @@ public:
         --inFlight;
         if (notFound.count(name) > 0) return {404, {}, "missing"};
         if (corrupted.count(name) > 0) return {200, {}, "tampered bytes"};
+        if (serverError.count(name) > 0) return {500, {}, "server error"};
+        if (truncated.count(name) > 0) {
+            const std::string whole = ReadAll(serverFiles / name);
+            return {200, {}, whole.substr(0, whole.size() / 2)};
+        }
         return {200, {}, ReadAll(serverFiles / name)};
     }};
 
@@ -357,6 +371,7 @@ TEST_F(HotUpdateTest, ABundleTheServerDropsLosesItsDownloadedCopy) {
 TEST_F(HotUpdateTest, AFailedBundleKeepsItsOldLineSoTheNextStartFetchesItAgain) {
     Pack(Tables("pack", -1), packaged, 1);
     Pack(Tables("server", 1), serverFiles, 2);
+    servedVersionId = 2;
     RunUpdate();
     ASSERT_TRUE(finished);
     auto oldOut = std::make_shared<ABOne>();
@@ -366,6 +381,7 @@ TEST_F(HotUpdateTest, AFailedBundleKeepsItsOldLineSoTheNextStartFetchesItAgain) 
     auto v3 = Tables("again", 2);
     v3["Res/table/late.txt"] = "late text";
     Pack(v3, serverFiles, 3);
+    servedVersionId = 3;
     notFound = {"res/table/t01", "res/table/late"};
 
     RunUpdate();
@@ -375,7 +391,10 @@ TEST_F(HotUpdateTest, AFailedBundleKeepsItsOldLineSoTheNextStartFetchesItAgain) 
     saved->LoadEnd(ReadAll(downloaded / "version.txt"), true);
     auto server3 = std::make_shared<ABOne>();
     server3->LoadEnd(ReadAll(serverFiles / "version.txt"), true);
-    EXPECT_EQ(saved->versionId, 3);
+    // The set on disk is not version 3's: the file keeps the id it started from, marked.
+    EXPECT_EQ(saved->versionId, 2);
+    EXPECT_TRUE(saved->IsIncompleteSet());
+    EXPECT_EQ(HotMgr::Instance().VersionId, 2);
     EXPECT_EQ(saved->GetResVersion("res/table/t02")->md5, server3->GetResVersion("res/table/t02")->md5);
     // t01 keeps the line of the copy it still has; "late" had none, so it has no line.
     EXPECT_EQ(saved->GetResVersion("res/table/t01")->md5, oldOut->GetResVersion("res/table/t01")->md5);
@@ -414,6 +433,7 @@ public:
 TEST_F(HotUpdateTest, ABundleWhoseSaveFailsCountsAsFailedAndIsFetchedAgainNextStart) {
     Pack(Tables("pack", -1), packaged, 1);
     Pack(Tables("server", 3), serverFiles, 2);
+    servedVersionId = 2;
     {
         farsail::PlatformServiceScope<farsail::FileSystemCalls, RefusingRename> calls(std::make_shared<RefusingRename>());
         calls->refused = "t02";
@@ -428,6 +448,9 @@ TEST_F(HotUpdateTest, ABundleWhoseSaveFailsCountsAsFailedAndIsFetchedAgainNextSt
     server2->LoadEnd(ReadAll(serverFiles / "version.txt"), true);
     // The failed bundle had no downloaded copy before, so it has no line; the others are the server's.
     EXPECT_EQ(saved->GetVersionDic().count("res/table/t02"), 0u);
+    // The id is the package's still; the mark keeps the next start from dropping the downloads.
+    EXPECT_EQ(saved->versionId, 1);
+    EXPECT_TRUE(saved->IsIncompleteSet());
     for (const char* name : {"res/table/t00", "res/table/t01", "res/table/t03"}) {
         EXPECT_EQ(saved->GetResVersion(name)->md5, server2->GetResVersion(name)->md5) << name;
         EXPECT_EQ(ReadAll(downloaded / name), ReadAll(serverFiles / name)) << name;
@@ -442,8 +465,138 @@ TEST_F(HotUpdateTest, ABundleWhoseSaveFailsCountsAsFailedAndIsFetchedAgainNextSt
     auto fetchedNow = Fetched();
     for (const auto& name : fetchedBefore) fetchedNow.erase(fetchedNow.find(name));
     EXPECT_EQ(fetchedNow, (std::multiset<std::string>{"res/table/t02", "version.txt"}));
+    EXPECT_EQ(failReason, -1);
     EXPECT_EQ(LoadedText("t02"), "server2");
     EXPECT_EQ(ReadAll(downloaded / "version.txt"), ReadAll(serverFiles / "version.txt"));
+}
+
+// Fails one call of the bundle saves: ENOSPC on the writes of every temporary but the
+// version file's (the disk is full for the bundles), or the sync of one folder.
+class DiskFaults : public farsail::FileSystemCalls {
+public:
+    bool fullForBundles = false;
+    std::string unsyncedFolder;
+    std::multiset<std::string> folderSyncs;
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        const int fd = FileSystemCalls::Open(path, flags, mode);
+        std::lock_guard lock(m_mutex);
+        if (fd >= 0) m_versionFile[fd] = fs::path(path).filename().string().rfind(".version.txt.tmp-", 0) == 0;
+        return fd;
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        {
+            std::lock_guard lock(m_mutex);
+            if (fullForBundles && !m_versionFile[fd]) {
+                errno = ENOSPC;
+                return -1;
+            }
+        }
+        return FileSystemCalls::Write(fd, data, size);
+    }
+    int SyncFolder(const char* folder) override {
+        const std::string name = fs::path(folder).filename().string();
+        {
+            std::lock_guard lock(m_mutex);
+            folderSyncs.insert(name);
+            if (name == unsyncedFolder) {
+                unsyncedFolder.clear();  // once
+                errno = EIO;
+                return -1;
+            }
+        }
+        return FileSystemCalls::SyncFolder(folder);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<int, bool> m_versionFile;
+};
+
+TEST_F(HotUpdateTest, AfterAFailedBundleTheNextStartFetchesExactlyWhatIsMissingAndEveryFileMatchesItsLine) {
+    struct Case {
+        const char* name;
+        std::function<void(HotUpdateTest&, DiskFaults&)> arrange;  // for the first start only
+        std::multiset<std::string> fetchedNext;                     // by the second start
+    };
+    const std::multiset<std::string> t02 = {"res/table/t02", "version.txt"};
+    const Case cases[] = {
+        {"corrupted", [](HotUpdateTest& t, DiskFaults&) { t.corrupted = {"res/table/t02"}; }, t02},
+        {"truncated", [](HotUpdateTest& t, DiskFaults&) { t.truncated = {"res/table/t02"}; }, t02},
+        {"404", [](HotUpdateTest& t, DiskFaults&) { t.notFound = {"res/table/t02"}; }, t02},
+        {"500", [](HotUpdateTest& t, DiskFaults&) { t.serverError = {"res/table/t02"}; }, t02},
+        {"full disk", [](HotUpdateTest&, DiskFaults& d) { d.fullForBundles = true; },
+         TableBundles(3, {"version.txt"})},
+        // The file holds the new bytes: it keeps the new line, nothing is fetched again.
+        {"folder sync", [](HotUpdateTest&, DiskFaults& d) { d.unsyncedFolder = "table"; }, {}},
+    };
+    Pack(Tables("pack", -1), packaged, 1);
+    Pack(Tables("server", 3), serverFiles, 2);
+    servedVersionId = 2;
+    for (const Case& c : cases) {
+        fs::remove_all(downloaded);
+        HotMgr::Instance().clear();
+        AssetLoadOld::Instance().clear();
+        bool retried = false;
+        {
+            farsail::PlatformServiceScope<farsail::FileSystemCalls, DiskFaults> calls(std::make_shared<DiskFaults>());
+            c.arrange(*this, *calls);
+            RunUpdate();
+            ASSERT_TRUE(finished) << c.name;
+            // A folder left unsynced is synced again by the save of the version file.
+            retried = calls->folderSyncs.count("table") >= 2;
+        }
+        if (std::string(c.name) == "folder sync") EXPECT_TRUE(retried) << c.name;
+        corrupted.clear();
+        truncated.clear();
+        notFound.clear();
+        serverError.clear();
+
+        HotMgr::Instance().clear();
+        AssetLoadOld::Instance().clear();
+        const auto fetchedBefore = Fetched();
+        RunUpdate();
+        ASSERT_TRUE(finished) << c.name;
+        EXPECT_EQ(failReason, -1) << c.name;
+        auto fetchedNow = Fetched();
+        for (const auto& name : fetchedBefore) fetchedNow.erase(fetchedNow.find(name));
+        EXPECT_EQ(fetchedNow, c.fetchedNext) << c.name;
+
+        // The set is the server's, and every bundle reads the bytes its line names.
+        auto saved = std::make_shared<ABOne>();
+        saved->LoadEnd(ReadAll(downloaded / "version.txt"), true);
+        EXPECT_EQ(ReadAll(downloaded / "version.txt"), ReadAll(serverFiles / "version.txt")) << c.name;
+        EXPECT_EQ(HotMgr::Instance().VersionId, 2) << c.name;
+        for (const auto& [name, record] : *HotMgr::Instance().AbDatas) {
+            const std::string bytes = ReadAll(record->isIn ? packaged / name : downloaded / name);
+            EXPECT_EQ(farsail::Md5Hex(bytes), saved->GetResVersion(name)->md5) << c.name << ": " << name;
+        }
+        EXPECT_EQ(LoadedText("t02"), "server2") << c.name;
+    }
+}
+
+TEST_F(HotUpdateTest, AServerVersionFileOverTheCapIsNotReceivedPastItAndNothingIsDownloaded) {
+    Pack(Tables("pack", -1), packaged, 1);
+    Pack(Tables("server", 3), serverFiles, 2);
+    servedVersionId = 2;
+    // Valid lines beyond the byte cap.
+    std::string text = ReadAll(serverFiles / "version.txt");
+    for (int i = 0; text.size() <= farsail::limits::kMaxVersionFileBytes; ++i) {
+        text += "res/pad/p" + std::to_string(i) + ",,0\n";
+    }
+    ASSERT_TRUE(farsail::WriteFileAtomic(serverFiles / "version.txt", text));
+
+    RunUpdate();
+
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "larger than the download limit"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "服务端版本文件不能为空!"));
+    // Only the version file was asked for: no bundle.
+    EXPECT_GE(Fetched().count("version.txt"), 1u);
+    EXPECT_EQ(Fetched().size(), Fetched().count("version.txt"));
+    EXPECT_FALSE(fs::exists(downloaded / "version.txt"));
+    EXPECT_EQ(HotMgr::Instance().VersionId, 1);
+    EXPECT_EQ(LoadedText("t01"), "pack1");
 }
 
 TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {

@@ -8,13 +8,17 @@
 #include <sys/stat.h>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "common/EngineFixture.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/PlatformService.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -253,9 +257,10 @@ TEST(MyZip, EntryLargerThanItDeclaresEndsTheJobWithoutTornFile) {
     EXPECT_FALSE(zip.completed);
     EXPECT_TRUE(zip.failed);
     EXPECT_NE(zip.LastError().find("\"big\""), std::string::npos) << zip.LastError();
-    // The files before it stay, with progress counted over the four entries; no partial or temporary file.
+    // All or nothing: the files before it are not replaced either (progress counted over
+    // the four entries); no partial or temporary file.
     EXPECT_FLOAT_EQ(zip.progressOverall, 0.5f);
-    EXPECT_EQ(FilesBelow(dir / "out"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(FilesBelow(dir / "out"), std::vector<std::string>{});
 }
 
 TEST(MyZip, EntriesSharingBytesAreRefusedBeforeAnythingIsWritten) {
@@ -373,4 +378,149 @@ TEST_F(MyZipJobs, FolderFormsUseTheApplicationFolders) {
     std::ifstream stream(archive, std::ios::binary);
     ASSERT_TRUE(zip.UnZipFolder(stream).ok());
     EXPECT_EQ(Read(dir / "persistent/asset/bundles/ui.ab"), "bundle");
+}
+
+namespace {
+
+// Counts the syncs and renames of the unpacking, per folder; can fail the writes with
+// ENOSPC from the n-th temporary on (the disk runs full) or refuse one rename.
+class CountingCalls : public farsail::FileSystemCalls {
+public:
+    std::mutex mutex;
+    int fsyncs = 0;
+    int renames = 0;
+    std::map<std::string, int> folderSyncs;  // by folder name
+    int fullFromOpen = -1;
+    std::string refuseRenameOnto;
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        std::lock_guard lock(mutex);
+        const int fd = FileSystemCalls::Open(path, flags, mode);
+        if (fd >= 0 && fullFromOpen >= 0 && m_opens++ >= fullFromOpen) m_full.insert(fd);
+        return fd;
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        {
+            std::lock_guard lock(mutex);
+            if (m_full.count(fd) != 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+        }
+        return FileSystemCalls::Write(fd, data, size);
+    }
+    int Close(int fd) override {
+        {
+            std::lock_guard lock(mutex);
+            m_full.erase(fd);
+        }
+        return FileSystemCalls::Close(fd);
+    }
+    int Fsync(int fd) override {
+        {
+            std::lock_guard lock(mutex);
+            ++fsyncs;
+        }
+        return FileSystemCalls::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        {
+            std::lock_guard lock(mutex);
+            ++renames;
+            if (fs::path(to).filename() == refuseRenameOnto) {
+                errno = EACCES;
+                return -1;
+            }
+        }
+        return FileSystemCalls::Rename(from, to);
+    }
+    int SyncFolder(const char* folder) override {
+        {
+            std::lock_guard lock(mutex);
+            ++folderSyncs[fs::path(folder).filename().string()];
+        }
+        return FileSystemCalls::SyncFolder(folder);
+    }
+
+private:
+    int m_opens = 0;
+    std::set<int> m_full;
+};
+
+using CountingScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, CountingCalls>;
+
+// `count` small entries spread over the folders d0..d3.
+std::vector<EntrySpec> SmallEntries(int count) {
+    std::vector<EntrySpec> entries;
+    for (int i = 0; i < count; ++i) {
+        entries.push_back({"d" + std::to_string(i % 4) + "/f" + std::to_string(i), "entry " + std::to_string(i)});
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST(MyZip, TenThousandEntriesUnpackWithOneSyncEachAndOneFolderSyncPerFolder) {
+    TempDir dir;
+    constexpr int kEntries = 10000;
+    MakeZip(dir / "many.zip", SmallEntries(kEntries));
+    auto calls = CountingScope::Make();
+
+    MyZip zip;
+    JobEnd end;
+    zip.UnZipFile((dir / "many.zip").string(), (dir / "out").string(), end.Callback());
+    zip.Wait();
+
+    ASSERT_TRUE(end.outcome.has_value());
+    ASSERT_TRUE(end.outcome->ok()) << end.outcome->error();
+    EXPECT_TRUE(zip.completed);
+    EXPECT_EQ(calls->fsyncs, kEntries);
+    EXPECT_EQ(calls->renames, kEntries);
+    EXPECT_EQ(calls->folderSyncs, (std::map<std::string, int>{{"d0", 1}, {"d1", 1}, {"d2", 1}, {"d3", 1}}));
+    EXPECT_EQ(FilesBelow(dir / "out").size(), static_cast<size_t>(kEntries));
+    EXPECT_EQ(Read(dir / "out/d3/f9999"), "entry 9999");
+}
+
+TEST(MyZip, AFailureBeforeTheReplaceLeavesEveryTargetAsItWas) {
+    struct Case {
+        const char* name;
+        int fullFromOpen;
+        std::string refuseRenameOnto;
+        const char* said;
+        std::vector<std::string> changed;  // files holding the archive's bytes afterwards
+    };
+    const Case cases[] = {
+        {"disk full halfway", 500, "", "No space left", {}},
+        // A refused rename happens during the replace: the others are replaced, the job fails.
+        {"one rename refused", -1, "f7", "not replaced", {"d0/f0", "d1/f1", "d1/f5", "d2/f2", "d3/f3"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        MakeZip(dir / "a.zip", SmallEntries(1000));
+        std::vector<EntrySpec> kept = {{"d0/f0", "old"}, {"d1/f1", "old"}, {"d3/f7", "old"}};
+        for (const auto& file : kept) ASSERT_TRUE(farsail::WriteFileAtomic(dir / "out" / file.name, file.content).ok());
+        auto calls = CountingScope::Make();
+        calls->fullFromOpen = c.fullFromOpen;
+        calls->refuseRenameOnto = c.refuseRenameOnto;
+
+        MyZip zip;
+        JobEnd end;
+        zip.UnZipFile((dir / "a.zip").string(), (dir / "out").string(), end.Callback());
+        zip.Wait();
+
+        ASSERT_TRUE(end.outcome.has_value()) << c.name;
+        ASSERT_FALSE(end.outcome->ok()) << c.name;
+        EXPECT_NE(end.outcome->error().find(c.said), std::string::npos) << c.name << ": " << end.outcome->error();
+        EXPECT_TRUE(zip.failed) << c.name;
+        EXPECT_EQ(Read(dir / "out/d3/f7"), "old") << c.name;
+        for (const std::string name : {"d0/f0", "d1/f1", "d1/f5", "d2/f2", "d3/f3"}) {
+            const bool changed = std::find(c.changed.begin(), c.changed.end(), name) != c.changed.end();
+            const std::string expected = changed ? "entry " + name.substr(4) : (name == "d0/f0" || name == "d1/f1") ? "old" : "<missing>";
+            EXPECT_EQ(Read(dir / "out" / name), expected) << c.name << ": " << name;
+        }
+        // No temporary is left behind.
+        for (const auto& file : FilesBelow(dir / "out")) {
+            EXPECT_EQ(file.find(".tmp-"), std::string::npos) << c.name << ": " << file;
+        }
+    }
 }

@@ -14,6 +14,8 @@
 #include <signal.h>
 #include <sstream>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
@@ -234,6 +236,52 @@ size_t RemoveStaleIn(const fs::path& folder, const TargetNames& targets) {
     return removed;
 }
 
+// Folders whose sync failed after a rename into them, synced again by the next replace.
+std::mutex g_unsyncedMutex;
+std::set<fs::path>& Unsynced() {
+    static std::set<fs::path> folders;
+    return folders;
+}
+
+// Syncs `folder` after renames into it; a failure is remembered for the next replace.
+int SyncFolderAfterRename(FileSystemCalls& calls, const fs::path& folder) {
+    if (calls.SyncFolder(folder.c_str()) == 0) {
+        std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+        Unsynced().erase(folder);
+        return 0;
+    }
+    const int error = errno;
+    {
+        std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+        Unsynced().insert(folder);
+    }
+    errno = error;
+    return -1;
+}
+
+size_t RetryUnsynced(FileSystemCalls& calls) {
+    std::vector<fs::path> folders;
+    {
+        std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+        if (Unsynced().empty()) {
+            return 0;
+        }
+        folders.assign(Unsynced().begin(), Unsynced().end());
+    }
+    size_t left = 0;
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        const bool gone = !fs::is_directory(folder, ec);
+        if (gone || calls.SyncFolder(folder.c_str()) == 0) {
+            std::lock_guard<std::mutex> lock(g_unsyncedMutex);
+            Unsynced().erase(folder);
+        } else {
+            ++left;
+        }
+    }
+    return left;
+}
+
 fs::path NewTempPath(const fs::path& path) {
     return FolderOf(path) / (TempPrefix(path) + std::to_string(::getpid()) + "-" +
                              std::to_string(g_tempCounter.fetch_add(1)));
@@ -252,6 +300,10 @@ Result<void> CreateParent(const fs::path& path) {
 
 }  // namespace
 
+size_t SyncPendingFolders() {
+    return RetryUnsynced(PlatformService<FileSystemCalls>::Get());
+}
+
 size_t RemoveStaleTemporaries(const fs::path& path) {
     return RemoveStaleIn(FolderOf(path), TargetNames{path.filename().string()});
 }
@@ -260,6 +312,9 @@ struct AtomicWriteBatch::Pending {
     fs::path path;
     fs::path temp;
     int fd = -1;
+    bool synced = false;   // synced and closed ahead of Commit
+    bool dropped = false;  // its early sync or close failed; the failure waits in m_failed
+    std::string syncError;  // set by SyncAndClose on failure
     bool renamed = false;
     InFlightEntry entry;
     Pending(fs::path target, fs::path temporary)
@@ -301,12 +356,78 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     (void)::sync_file_range(pending->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     m_pending.push_back(std::move(pending));
+    if (++m_open > kMaxOpenTemporaries) {
+        SyncOldest();
+    }
     return Ok();
+}
+
+void AtomicWriteBatch::SyncAndClose(const std::vector<Pending*>& todo) {
+    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    auto one = [&calls](Pending& pending) {
+        const int fd = std::exchange(pending.fd, -1);
+        if (calls.Fsync(fd) != 0) {
+            pending.syncError = "cannot sync " + pending.temp.string() + ": " + SystemError(errno);
+            calls.Close(fd);
+        } else if (calls.Close(fd) != 0) {
+            pending.syncError = "cannot close " + pending.temp.string() + ": " + SystemError(errno);
+        } else {
+            pending.synced = true;
+        }
+    };
+    // Syncs in flight together share a journal commit; one after another each pays its own.
+    constexpr size_t kThreads = 8;
+    constexpr size_t kParallelFrom = 16;
+    if (todo.size() < kParallelFrom) {
+        for (Pending* pending : todo) {
+            one(*pending);
+        }
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+            one(*todo[i]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < kThreads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the rest is synced here
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+void AtomicWriteBatch::SyncOldest() {
+    // Half the cap at a time: the syncs of a large batch still come in runs.
+    std::vector<Pending*> todo;
+    while (m_open > kMaxOpenTemporaries / 2 && m_firstOpen < m_pending.size()) {
+        Pending& pending = *m_pending[m_firstOpen++];
+        if (pending.fd >= 0) {
+            todo.push_back(&pending);
+            --m_open;
+        }
+    }
+    SyncAndClose(todo);
+    for (Pending* pending : todo) {
+        if (!pending->synced) {
+            std::error_code ignored;
+            fs::remove(pending->temp, ignored);
+            pending->dropped = true;
+            m_failed.push_back({pending->path, std::move(pending->syncError)});
+        }
+    }
 }
 
 std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
-    std::vector<Failure> failures;
+    std::vector<Failure> failures = std::exchange(m_failed, {});
     std::map<fs::path, TargetNames> folders;
     for (const auto& pending : m_pending) {
         folders[FolderOf(pending->path)].insert(pending->path.filename().string());
@@ -320,19 +441,25 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
         failures.push_back({pending.path, std::move(error)});
     };
     // Every sync before any rename: a rename between two syncs would cost a journal commit each.
-    std::vector<Pending*> synced;
+    std::vector<Pending*> open;
     for (const auto& pending : m_pending) {
-        const int fd = std::exchange(pending->fd, -1);
-        if (calls.Fsync(fd) != 0) {
-            const int error = errno;
-            calls.Close(fd);
-            fail(*pending, "cannot sync " + pending->temp.string() + ": " + SystemError(error));
-        } else if (calls.Close(fd) != 0) {
-            fail(*pending, "cannot close " + pending->temp.string() + ": " + SystemError(errno));
-        } else {
-            synced.push_back(pending.get());
+        if (pending->fd >= 0) {
+            open.push_back(pending.get());
         }
     }
+    SyncAndClose(open);
+    std::vector<Pending*> synced;
+    for (const auto& pending : m_pending) {
+        if (pending->synced) {
+            synced.push_back(pending.get());
+        } else if (!pending->dropped) {
+            fail(*pending, std::move(pending->syncError));
+        }
+    }
+    m_open = 0;
+    m_firstOpen = 0;
+    // Folders left unsynced by earlier replaces go first: their files were replaced before these.
+    RetryUnsynced(calls);
     std::map<fs::path, std::vector<Pending*>> renamed;
     for (Pending* pending : synced) {
         if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
@@ -343,11 +470,12 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
         }
     }
     for (const auto& [folder, into] : renamed) {
-        if (calls.SyncFolder(folder.c_str()) != 0) {
+        if (SyncFolderAfterRename(calls, folder) != 0) {
             const std::string error = SystemError(errno);
             for (Pending* pending : into) {
-                failures.push_back({pending->path, "replaced " + pending->path.string() +
-                                                       " but cannot sync its folder: " + error});
+                failures.push_back({pending->path,
+                                    "replaced " + pending->path.string() + " but cannot sync its folder: " + error,
+                                    true});
             }
         }
     }
@@ -414,10 +542,11 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
     if (calls.Close(fd) != 0) {
         return discard("cannot close " + temp.string() + ": " + SystemError(errno));
     }
+    RetryUnsynced(calls);
     if (calls.Rename(temp.c_str(), path.c_str()) != 0) {
         return discard("cannot replace " + path.string() + ": " + SystemError(errno));
     }
-    if (calls.SyncFolder(folder.c_str()) != 0) {
+    if (SyncFolderAfterRename(calls, folder) != 0) {
         return Error{"replaced " + path.string() + " but cannot sync its folder: " + SystemError(errno)};
     }
     return Ok();

@@ -5,7 +5,10 @@
 // content, never a torn one: it writes a temporary file in the same folder, syncs
 // and closes it, renames it over the target and syncs the folder. A failed write,
 // sync or close removes the temporary and leaves the old file; the caller hears
-// every failure, the folder sync after the rename included.
+// every failure, the folder sync after the rename included. A folder whose sync
+// failed after a rename is synced again by the next replace of this process (a
+// WriteFileAtomic or a Commit, before its own renames), until a sync succeeds or the
+// folder is gone.
 //
 // The temporary of target "<name>" is ".<name>.tmp-<pid>-<n>". A process killed
 // mid-save leaves one behind: every replace of the target (and
@@ -18,7 +21,11 @@
 // over its target, then syncs each folder once. No target changes before Commit, and
 // each is replaced only once its bytes are on disk, so a stop at any point leaves every
 // target whole, old or new. The stale temporaries of the batch's targets are cleared
-// with one listing per folder.
+// with one listing per folder. A batch holds at most kMaxOpenTemporaries temporaries
+// open: past that, Add syncs and closes the oldest open ones (each is still synced
+// once, and still renamed only by Commit). The syncs of a large lot run on a few
+// threads at once, so the file system can commit them together (FileSystemCalls
+// then sees Fsync and Close from those threads).
 //
 // SafeJoin resolves a relative path
 // that came from outside data (a bundle path, a zip entry, a server field)
@@ -40,7 +47,8 @@ namespace farsail {
 
 // The file-system calls of the replace, a platform service (platform/base/PlatformService.h):
 // the default goes straight to the system; tests install one that fails a chosen call.
-// Each returns what the system call returns and leaves errno set on failure.
+// Each returns what the system call returns and leaves errno set on failure. Fsync and
+// Close may be called from several threads at once (the sync pass of a large batch).
 class FileSystemCalls {
 public:
     virtual ~FileSystemCalls() = default;
@@ -72,7 +80,11 @@ public:
     struct Failure {
         std::filesystem::path path;
         std::string error;
+        // Yes: the target holds the new bytes, only the sync of its folder failed (it is
+        // retried by the next replace). No: the target keeps its old file.
+        bool replaced = false;
     };
+    static constexpr size_t kMaxOpenTemporaries = 256;
 
     AtomicWriteBatch();
     ~AtomicWriteBatch();  // removes the temporaries of a batch not committed
@@ -83,15 +95,27 @@ public:
     // untouched until Commit. An error leaves nothing behind and keeps the batch usable.
     Result<void> Add(const std::filesystem::path& path, std::string_view bytes);
     // Replaces every added target; the ones that failed (each keeps its old file, except
-    // a failed folder sync, reported after its rename as WriteFileAtomic does). The batch
-    // is empty afterwards.
+    // a failed folder sync, reported after its rename with `replaced` set). The batch is
+    // empty afterwards.
     std::vector<Failure> Commit();
     size_t size() const { return m_pending.size(); }
 
 private:
     struct Pending;
+    // Syncs and closes the oldest open temporaries until fewer than the cap stay open.
+    void SyncOldest();
+    // Syncs and closes each (a large lot on a few threads at once); sets `synced` or `syncError`.
+    static void SyncAndClose(const std::vector<Pending*>& todo);
+
     std::vector<std::unique_ptr<Pending>> m_pending;
+    std::vector<Failure> m_failed;  // temporaries whose early sync failed, reported by Commit
+    size_t m_open = 0;
+    size_t m_firstOpen = 0;  // index in m_pending of the oldest temporary maybe still open
 };
+
+// Syncs again every folder whose sync failed after a rename (see above); the number
+// still not synced. Replaces call it themselves.
+size_t SyncPendingFolders();
 
 // Removes the stale temporaries of target `path` (see above); the number removed.
 size_t RemoveStaleTemporaries(const std::filesystem::path& path);

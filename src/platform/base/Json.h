@@ -37,7 +37,15 @@ void ForEachOutsideStrings(std::string_view text, Visit visit) {
     }
 }
 
+// Rewrites in place every "\u" escape of a lone surrogate (a high one not followed by an
+// escaped low one, a low one not preceded by an escaped high one) as "\uFFFD", the same six
+// bytes, so that every reader takes it as U+FFFD, the rule of the UTF-16 helpers. An escaped
+// backslash before "u" is no escape. The count rewritten.
+size_t MendLoneSurrogateEscapes(char* text, size_t size);
+
 // Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes.
+// A lone surrogate escape reads as U+FFFD (the text is mended on a copy only when the
+// parser stops at one).
 Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc,
                               size_t maxDepth = limits::kMaxJsonDepth,
                               size_t maxBytes = limits::kMaxDownloadBytes);

@@ -13,6 +13,10 @@ inline constexpr size_t kMaxZipEntries = 100000;
 inline constexpr uint64_t kMaxUnzipTotalBytes = 4ull * 1024 * 1024 * 1024;
 // Largest body of one download or HTTP reply.
 inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
+// A version file of the resource update (packaged, downloaded or the server's): bytes and
+// lines. A real set has a few thousand lines of under 100 bytes.
+inline constexpr size_t kMaxVersionFileBytes = 16u * 1024 * 1024;
+inline constexpr size_t kMaxVersionFileLines = 200000;
 // Largest message of the push channel (gathered from its parts) and largest body of
 // one reply of the TCP command channel.
 inline constexpr size_t kMaxPushMessageBytes = 16u * 1024 * 1024;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -339,12 +340,14 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         std::vector<std::string> failed;    // target names reported, in order
         std::vector<std::string> contents;  // of one.txt, two.txt afterwards
         const char* said;
+        bool replaced = false;  // the failures report the target as replaced
     };
     const Case cases[] = {
         {"sync", Fail::Fsync, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot sync"},
         {"close", Fail::Close, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot close"},
         {"rename of one", Fail::None, "two.txt", {"two.txt"}, {"new one", "old"}, "cannot replace"},
-        {"folder sync", Fail::SyncFolder, "", {"one.txt", "two.txt"}, {"new one", "new two"}, "cannot sync its folder"},
+        {"folder sync", Fail::SyncFolder, "", {"one.txt", "two.txt"}, {"new one", "new two"}, "cannot sync its folder",
+         true},
     };
     for (const Case& c : cases) {
         farsail::testing::TempDir dir;
@@ -361,6 +364,7 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         for (const auto& failure : failures) {
             failed.push_back(failure.path.filename().string());
             EXPECT_NE(failure.error.find(c.said), std::string::npos) << c.name << ": " << failure.error;
+            EXPECT_EQ(failure.replaced, c.replaced) << c.name;
         }
         EXPECT_EQ(failed, c.failed) << c.name;
         EXPECT_EQ(Text(dir / "one.txt"), c.contents[0]) << c.name;
@@ -414,4 +418,93 @@ TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
     ASSERT_TRUE(batch.Add(dir / "two.txt", "2").ok());
     EXPECT_TRUE(batch.Commit().empty());
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".other.txt.tmp-" + dead + "-6", "one.txt", "two.txt"}));
+}
+
+namespace {
+
+// Counts the temporaries open at once and fails the folder sync of one folder name
+// while `refuseFolder` is set. The syncs of a large batch come from several threads.
+class CountingCalls : public BatchCalls {
+public:
+    int open = 0;
+    int mostOpen = 0;
+    std::string refuseFolder;
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        const int fd = FailingCalls::Open(path, flags, mode);
+        std::lock_guard lock(m_mutex);
+        if (fd >= 0) mostOpen = std::max(mostOpen, ++open);
+        return fd;
+    }
+    int Fsync(int fd) override {
+        const int synced = FileSystemCalls::Fsync(fd);
+        std::lock_guard lock(m_mutex);
+        events.push_back("sync");
+        return synced;
+    }
+    int Close(int fd) override {
+        std::lock_guard lock(m_mutex);
+        --open;
+        return FailingCalls::Close(fd);
+    }
+    int SyncFolder(const char* folder) override {
+        const bool refuse = !refuseFolder.empty() && fs::path(folder).filename() == refuseFolder;
+        BatchCalls::SyncFolder(folder);
+        if (refuse) {
+            errno = EIO;
+            return -1;
+        }
+        return 0;
+    }
+
+private:
+    std::mutex m_mutex;
+};
+
+using CountingScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, CountingCalls>;
+
+}  // namespace
+
+TEST(FileUtilBatch, ALargeBatchKeepsFewTemporariesOpenSyncsEachOnceAndRenamesOnlyAtCommit) {
+    farsail::testing::TempDir dir;
+    auto calls = CountingScope::Make();
+    const size_t files = 3 * farsail::AtomicWriteBatch::kMaxOpenTemporaries + 7;
+    farsail::AtomicWriteBatch batch;
+    for (size_t i = 0; i < files; ++i) {
+        ASSERT_TRUE(batch.Add(dir / ("f" + std::to_string(i)), std::to_string(i)).ok());
+    }
+    EXPECT_LE(calls->mostOpen, static_cast<int>(farsail::AtomicWriteBatch::kMaxOpenTemporaries) + 1);
+    EXPECT_FALSE(fs::exists(dir / "f0")) << "no target changes before Commit";
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(calls->open, 0);
+    EXPECT_EQ(std::count(calls->events.begin(), calls->events.end(), "sync"), static_cast<long>(files));
+    EXPECT_EQ(std::count(calls->events.begin(), calls->events.end(), "folder " + dir.path().filename().string()), 1);
+    // Every sync precedes every rename.
+    const auto firstRename = std::find_if(calls->events.begin(), calls->events.end(),
+                                          [](const std::string& e) { return e.rfind("rename ", 0) == 0; });
+    EXPECT_EQ(std::count(firstRename, calls->events.end(), "sync"), 0);
+    EXPECT_EQ(Text(dir / ("f" + std::to_string(files - 1))), std::to_string(files - 1));
+}
+
+TEST(FileUtilBatch, AFolderLeftUnsyncedIsSyncedAgainByTheNextSaveBeforeItsRename) {
+    farsail::testing::TempDir dir;
+    auto calls = CountingScope::Make();
+    calls->refuseFolder = "a";
+    {
+        farsail::AtomicWriteBatch batch;
+        ASSERT_TRUE(batch.Add(dir / "a/one.txt", "1").ok());
+        const auto failures = batch.Commit();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].replaced);
+    }
+    EXPECT_EQ(farsail::SyncPendingFolders(), 1u) << "still failing";
+    calls->refuseFolder.clear();
+    calls->events.clear();
+    ASSERT_TRUE(WriteFileAtomic(dir / "b/two.txt", "2").ok());
+    EXPECT_EQ(calls->events, (std::vector<std::string>{"sync", "folder a", "rename two.txt", "folder b"}));
+    // Synced now: the next save does not sync it again.
+    calls->events.clear();
+    ASSERT_TRUE(WriteFileAtomic(dir / "b/two.txt", "3").ok());
+    EXPECT_EQ(calls->events, (std::vector<std::string>{"sync", "rename two.txt", "folder b"}));
+    EXPECT_EQ(farsail::SyncPendingFolders(), 0u);
 }

@@ -90,6 +90,8 @@ TEST(JsonMapper, ReadingRules) {
         {R"({"paid":1})", false, ""},
         {R"([1,2])", false, ""},
         {R"({"items":[{"name":"x\udc00y"}]})", true, "0|x\xEF\xBF\xBDy"},  // a lone low surrogate
+        {R"({"items":[{"name":"x\ud800y"}]})", true, "0|x\xEF\xBF\xBDy"},  // a lone high surrogate
+        {R"({"serial":5,"items":[{"name":"\ud83d\ude00\udbff"}]})", true, "5|\xF0\x9F\x98\x80\xEF\xBF\xBD"},
         {"{", false, ""},
         {std::string(5000, '[') + std::string(5000, ']'), false, ""},
         // Numbers beyond the double range: skipped where the record does not read them.
