@@ -269,8 +269,8 @@ private:
     // text ends quietly.
     static bool TypingEnds(const bool& stop, const farsail::engine::Ref<Text>& text, const std::string& whole,
                            const Action& callback);
-    Routine TypeRaw(std::shared_ptr<bool> stop, farsail::engine::Ref<Text> text, std::string str, float disTime,
-                    Action callback);
+    Routine TypeRaw(std::shared_ptr<bool> stop, farsail::engine::Ref<Text> text, std::string str,
+                    float disTime, Action callback);
     Routine TypeSkippingTags(std::shared_ptr<bool> stop, farsail::engine::Ref<Text> text, std::string str,
                              float disTime, Action callback, bool isNeedInsert);
     Routine Alpha(Image* image);

@@ -38,7 +38,8 @@ std::string Head(const std::u16string& s, size_t count) {
 
 }  // namespace
 
-bool GameMono::TypingEnds(const bool& stop, const Ref<Text>& text, const std::string& whole, const Action& callback) {
+bool GameMono::TypingEnds(const bool& stop, const Ref<Text>& text, const std::string& whole,
+                          const Action& callback) {
     if (stop) {
         if (callback) {
             callback();
@@ -89,8 +90,8 @@ void GameMono::ShowTextResNoHaveBg(Text* text, const std::string& str, float dis
         "ShowTextResNoHaveBg");
 }
 
-GameMono::Routine GameMono::TypeRaw(std::shared_ptr<bool> stop, Ref<Text> text, std::string str, float disTime,
-                                    Action callback) {
+GameMono::Routine GameMono::TypeRaw(std::shared_ptr<bool> stop, Ref<Text> text, std::string str,
+                                    float disTime, Action callback) {
     const std::string whole = BreakLines(str);
     const std::u16string units = farsail::utf16::FromUtf8(whole);
     size_t count = 0;

@@ -182,10 +182,10 @@ TEST_F(NewImageTest, ShaderMaskHandsTheWorldRectangleToEveryRendererBelowIt) {
 
 TEST_F(NewImageTest, FrameEffectPlaysEveryCellOfTheSheetThenStartsAgain) {
     using Cells = std::vector<Vec2>;
-    const Cells forward = {{0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}, {0, 0},
-                           {0.25f, 0}, {0.5f, 0},   {0.75f, 0},   {0, 0.5f}};
-    const Cells back = {{0.75f, 0},    {0.5f, 0},     {0.25f, 0},     {0, 0},    {0.75f, 0.5f},
-                        {0.5f, 0.5f}, {0.25f, 0.5f}, {0, 0.5f},      {0.75f, 0}};
+    const Cells forward = {{0, 0.5f},  {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}, {0, 0},
+                           {0.25f, 0}, {0.5f, 0},     {0.75f, 0},   {0, 0.5f}};
+    const Cells back = {{0.75f, 0},   {0.5f, 0},     {0.25f, 0}, {0, 0},    {0.75f, 0.5f},
+                        {0.5f, 0.5f}, {0.25f, 0.5f}, {0, 0.5f},  {0.75f, 0}};
     for (bool isBack : {false, true}) {
         SceneObject* o = Obj(Element("sheet", canvas));
         RawImage* raw = o->AddComponent<RawImage>();

@@ -12,8 +12,8 @@
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTools.h"
+#include "util/toolbox/GameMono.h"
 
 namespace {
 

@@ -61,9 +61,11 @@ TEST_F(TranToolMarquee, QueuedMessagesKeepTheirOwnSpeedLoopAndCallback) {
     // Until the looping third message has come home once.
     for (int i = 0; i < 300; ++i) {
         RunFrames(1);
-        frames.push_back({{text->GetText(), Rect(text).AnchoredPosition().x, bar->ActiveSelf()}, first, second});
+        frames.push_back(
+            {{text->GetText(), Rect(text).AnchoredPosition().x, bar->ActiveSelf()}, first, second});
         const size_t n = frames.size();
-        if (n > 1 && frames[n - 1].text == "c" && frames[n - 2].text == "c" && frames[n - 1].x > frames[n - 2].x) {
+        if (n > 1 && frames[n - 1].text == "c" && frames[n - 2].text == "c" &&
+            frames[n - 1].x > frames[n - 2].x) {
             break;
         }
     }
