@@ -199,6 +199,8 @@ void AmountPicker<Count>::InitNumBase(Count maxNum, Count haveNum, Count firstNu
         if (Slider* s = slider.Get()) {
             s->interactable = false;
         }
+        // A frozen setup has no listener of its own: the one of an earlier setup goes.
+        ReplaceListener(nullptr, m_listener, nullptr);
         return;
     }
     UseNum(static_cast<int32_t>(static_cast<int64_t>(step) * firstNum));
@@ -492,10 +494,15 @@ void MergeSliderNum::InitNum(int32_t itemId, int64_t maxMergeNum, int32_t _step,
         if (UseNum != 1) {
             PiecesText(static_cast<int64_t>(UseNum) * Step, farsail::Format(Step));
         }
-    } else if (HaveMergeNum == 1) {
-        Frozen(1, static_cast<int64_t>(UseNum) * Step, farsail::Format(Step), "1");
     } else {
-        Frozen(static_cast<float>(HaveNum) / static_cast<float>(Step), HaveNum, farsail::Format(Step), "0");
+        if (HaveMergeNum == 1) {
+            Frozen(1, static_cast<int64_t>(UseNum) * Step, farsail::Format(Step), "1");
+        } else {
+            Frozen(static_cast<float>(HaveNum) / static_cast<float>(Step), HaveNum, farsail::Format(Step),
+                   "0");
+        }
+        // A frozen setup has no listener of its own: the one of an earlier setup goes.
+        ReplaceListener(nullptr, m_listener, nullptr);
     }
 }
 

@@ -10,9 +10,9 @@
 // set). A count on hand not above `Step` freezes the picker: the full count shows and the
 // button listeners are destroyed. A setup that reaches the live case (and every range
 // setup) puts its slider listener in place of the one the picker added before, so one
-// slider move runs the handler once. SliderScreenNum differs in its counts (32-bit), its
-// untranslated label, its cut rule and its range mode, which counts offsets from the
-// smallest value.
+// slider move runs the handler once; a frozen setup drops it. SliderScreenNum differs
+// in its counts (32-bit), its untranslated label, its cut rule and its range mode, which
+// counts offsets from the smallest value.
 //
 // MergeSliderNum picks how many merges to make: `UseNum` runs from 1 to `HaveMergeNum`,
 // the merges that `HaveNum` pieces allow at `Step` pieces each; "mergeText" shows the

@@ -236,6 +236,13 @@ TEST_F(PickerTest, EachSetUpReplacesItsSliderListener) {
     EXPECT_TRUE(now.empty()) << "the count listener of the earlier set-up is gone";
     EXPECT_EQ(slider->onValueChanged.ListenerCount(), 1);
 
+    // A frozen count setup after it: no listener is left to hand the value on.
+    p->InitNum(1, -1, 1, 1, 1, 0);
+    got.clear();
+    slider->SetValue(0.2f);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 0);
+
     // The merge picker likewise.
     MergeSliderNum* m = Make<MergeSliderNum>();
     m->InitNum(3, -1, 10, 35, 1);
@@ -243,6 +250,8 @@ TEST_F(PickerTest, EachSetUpReplacesItsSliderListener) {
     EXPECT_EQ(slider->onValueChanged.ListenerCount(), 1);
     slider->SetValue(0.9f);
     EXPECT_EQ(m->UseNum, 3);
+    m->InitNum(3, -1, 10, 15, 1);  // one merge only: frozen
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 0);
 }
 
 TEST_F(PickerTest, RangeModes) {
