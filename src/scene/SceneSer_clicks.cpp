@@ -231,9 +231,13 @@ void SerNpcData::AskReward(CallServer callServer, std::int32_t asked) {
                     done();
                     return;
                 }
-                MonoTool::Instance().Wait(0.5f, [weak, callServer, asked] {
+                MonoTool::Instance().Wait(0.5f, [weak, callServer, asked, done] {
                     if (auto self = weak.lock()) {
                         self->AskReward(callServer, asked + 1);
+                    } else {
+                        // The chest went before its retry: nobody asks again, so the
+                        // picking and the search end here.
+                        done();
                     }
                 });
                 return;

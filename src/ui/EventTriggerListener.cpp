@@ -150,7 +150,10 @@ farsail::engine::Routine EventTriggerListener::PressRoutine() {
             if (onPress) {
                 onPress(Owner());
             }
+            // The 0.3 s and then one more frame before the time is looked at again: a
+            // one-second hold fires twice.
             co_await farsail::engine::WaitSeconds{0.3f};
+            co_await farsail::engine::NextFrame{};
         } else {
             co_await farsail::engine::NextFrame{};
         }

@@ -576,6 +576,26 @@ TEST_F(SerClickTest, ChestRewardRetriesAndAlwaysClearsTheFlags) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "chest reward: still not open after 4 retries"));
 }
 
+TEST_F(SerClickTest, AChestReleasedBeforeItsRetryClearsTheFlags) {
+    SceneMove* move = Make("world")->AddComponent<SceneMove>();
+    auto chest = std::make_shared<SerNpcData>(Record("box", 170), false);
+    SceneMainData::isPicking = true;
+    move->InSearch = true;
+    int asks = 0;
+    chest->GetBuildingReward([&](std::function<void()> reply, const std::vector<std::int32_t>&) {
+        root->Our()->Temp1()->CaveTemp()->OpenOk(0);  // time not up
+        ++asks;
+        reply();
+    });
+    ASSERT_EQ(asks, 1);
+    EXPECT_TRUE(SceneMainData::isPicking) << "waiting for the retry";
+    chest.reset();  // the record goes with its object before the retry
+    RunFor(1);
+    EXPECT_EQ(asks, 1);
+    EXPECT_FALSE(SceneMainData::isPicking);
+    EXPECT_FALSE(move->InSearch);
+}
+
 // ------------------------------------------------------------------ sliders
 
 class SliderTest : public SceneSerTest {

@@ -166,6 +166,20 @@ TEST_F(ListenerInput, HeldPressFiresAfterPointFourSecondsThenRepeatsAndIsNoClick
     EXPECT_EQ(guide, 1);
 }
 
+TEST_F(ListenerInput, AOneSecondHoldFiresTwice) {
+    EventTriggerListener* l = Button("b");
+    std::vector<float> fired;
+    l->onPress = [&](SceneObject*) { fired.push_back(engine.Time().time); };
+    const float start = engine.Time().time;
+    l->OnPointerDown(e);
+    RunFor(1.0f);
+    l->OnPointerUp(e);
+    ASSERT_EQ(fired.size(), 2u) << ::testing::PrintToString(fired);
+    // Each repeat comes one frame after the 0.3 s wait ends.
+    EXPECT_GT(fired[1] - fired[0], 0.3f + 0.5f * kFrameTime);
+    EXPECT_LT(fired[0] - start, 0.45f);
+}
+
 TEST_F(ListenerInput, SlidingOffAndBackIsAClickOnlyWithinTheValidTime) {
     struct Case {
         float away;

@@ -701,8 +701,9 @@ void GuideManager::DescModify() {
     const farsail::engine::Vec4 screen = GameTools::WorldScreenFourPos();  // left, top, right, bottom
     const std::array<Vec3, 4> corners = rt->GetWorldCorners();               // bl, tl, tr, br
     Vec3 pos = descTrf->GetTransform().Position();
+    // Either edge ends 0.5 inside the screen.
     if (corners[2].x > screen.z) {
-        pos.x -= (corners[2].x - screen.z) - 0.5f;
+        pos.x -= (corners[2].x - screen.z) + 0.5f;
     } else if (corners[0].x < screen.x) {
         pos.x += (screen.x - corners[0].x) + 0.5f;
     }

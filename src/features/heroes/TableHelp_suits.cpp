@@ -366,7 +366,8 @@ Result<TableHelp::PartMap> TableHelp::CheckOptimalSuit(const SuitPartMap& suitPa
         }
         if (contested) {
             candidates.emplace_back(p, mine->second);
-        } else if (static_cast<int32_t>(result.size()) <= n) {
+        } else if (static_cast<int32_t>(result.size()) < n) {
+            // At most n pieces of the best suit: an even count, for the even bonuses.
             result[p] = mine->second;
             removeFrom(p, mine->second);
         }

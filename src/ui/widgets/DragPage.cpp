@@ -14,6 +14,20 @@ using farsail::engine::Ref;
 using farsail::engine::Transform;
 using farsail::engine::ui::RectTransform;
 
+// Runs the handler that was there before, then the page end.
+struct DragPage::PageEndHandler {
+    Ref<DragPage> self;
+    Action before;
+    void operator()() const {
+        if (before) {
+            before();
+        }
+        if (DragPage* page = self.Get()) {
+            page->PageEnd();
+        }
+    }
+};
+
 namespace {
 // A drag counts as a page change above this speed, or beyond this share of Width.
 constexpr float kChangeSpeed = 100;
@@ -80,15 +94,10 @@ void DragPage::Init(float width, float height, int32_t maxlenH, int32_t maxlenV,
     }
 
     SetTargetPos(-PageOffset(_onIndexH, _onIndexV));
-    Action before = std::move(DragEndEvent);
-    DragEndEvent = [self, before = std::move(before)] {
-        if (before) {
-            before();
-        }
-        if (DragPage* page = self.Get()) {
-            page->PageEnd();
-        }
-    };
+    // Once however often Init runs; a handler set by others in between is kept in front.
+    if (DragEndEvent.target<PageEndHandler>() == nullptr) {
+        DragEndEvent = PageEndHandler{self, std::move(DragEndEvent)};
+    }
     LayoutPages();
     FillForStart();
     UpdateArrows();
@@ -113,11 +122,11 @@ void DragPage::LayoutPages() {
     if (strip == nullptr || !Items[0] || !Items[1] || !Items[2]) {
         return;
     }
-    const auto j = static_cast<size_t>(((_onIndexH % 3) + 3) % 3);
+    const int32_t i = AxisIndex();
+    const auto j = static_cast<size_t>(((i % 3) + 3) % 3);
     First = Items[j];
     Middle = Items[(j + 1) % 3];
     Last = Items[(j + 2) % 3];
-    const int32_t i = AxisIndex();
     TranTool::SetActive(&First->Owner()->GetTransform(), i != 0);
     TranTool::SetActive(&Last->Owner()->GetTransform(), i < AxisCount() - 1);
     const Vec2 at = strip->AnchoredPosition();

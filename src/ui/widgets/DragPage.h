@@ -8,8 +8,9 @@
 // buttons page and are hidden at the ends.
 //
 // Init runs before the first frame with the template values and again whenever window
-// logic calls it; each call adds the page-end handler to the base's DragEndEvent once
-// more. Main thread only.
+// logic calls it. The page-end handler sits in the base's DragEndEvent once, behind any
+// handler that was there before, however often Init runs: one drag end, one page. The
+// page objects rotate by the index of the pager's own axis. Main thread only.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,7 @@ protected:
     void OnStart() override;
 
 private:
+    struct PageEndHandler;
     int32_t AxisIndex() const { return movement == Movement::Horizontal ? _onIndexH : _onIndexV; }
     int32_t AxisCount() const { return movement == Movement::Horizontal ? MaxLenH : MaxLenV; }
     void PageEnd();

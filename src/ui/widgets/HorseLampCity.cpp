@@ -86,8 +86,12 @@ void HorseLampCity::OnUpdate() {
     } else {
         over = true;
     }
-    if (over && callback) {
-        callback();
+    if (over) {
+        // The run is over: the callback once, and no more steps until the next Init.
+        inited = false;
+        if (callback) {
+            callback();
+        }
     }
 }
 

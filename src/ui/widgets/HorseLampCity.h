@@ -6,8 +6,8 @@
 // from right to left at `speed` units a second, from the strip's left edge or just
 // outside its right edge. It leaves the strip on the left and then re-enters at the right
 // edge with `loop`, or else its run is over; with `NoOutMask` the run is over as soon as
-// its right end is inside the strip. Once over, `callback` runs on every frame until the
-// owner calls Init again, disables the component or changes the callback.
+// its right end is inside the strip. Once over, `callback` runs once and `inited` is
+// cleared; the next Init starts a new run.
 // Widths are local corner 2 x minus corner 1 x. Main thread only.
 #include <array>
 #include <functional>

@@ -114,6 +114,8 @@ void LoopScroll::InitItems(int32_t maxlen, ShowItems showItems, ClickAction clic
     ShowItemEvent = std::move(showItems);
     DragEndEvent = std::move(loadEvent);
     LastIndex = -1;
+    // A new fill may put another entry on the selected object; the caller selects again.
+    LastClickItem = nullptr;
     if (!IsInited) {
         if (!SetUpUsable()) {
             return;

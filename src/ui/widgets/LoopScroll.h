@@ -100,6 +100,7 @@ public:
     ChangeClickAction ChangeClickItem;
     // Raised in every late-frame step; SetOnSlideEvent adds to it.
     Action OnSlideEvent;
+    // The object selected last; every InitItems clears it.
     Ref<RectTransform> LastClickItem;
     bool isSlow = false;
     bool isFirstMoveTo = false;

@@ -196,8 +196,9 @@ Routine FrameEffect::Play(Ref<FrameEffect> self) {
         if (RawImage* raw = fx->rawImage.Get()) {
             raw->SetUvRect({u, v, fx->widthFloat, fx->heighFloat});
         }
+        // Every cell of the sheet shows, the last one included.
         ++fx->index;
-        if (fx->index >= fx->maxCount - 1) {
+        if (fx->index >= fx->maxCount) {
             fx->index = 0;
         }
         co_await WaitSeconds{fx->oneFrameTime};

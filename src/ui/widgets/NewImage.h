@@ -18,8 +18,8 @@
 //
 // FrameEffect plays a sprite sheet of `width` x `heigh` cells on the texture graphic of
 // its object, counting cells from the top-left (from the bottom-right with IsBack), one
-// cell every `oneFrameTime` game seconds; the index wraps before the last cell, so the
-// last cell is never shown. A sheet size below 1 logs one error and plays nothing.
+// cell every `oneFrameTime` game seconds; after the last cell it starts again at the
+// first. A sheet size below 1 logs one error and plays nothing.
 // Main thread only.
 #include <cstdint>
 #include <string>

@@ -92,7 +92,8 @@ NewScrollRect::NewScrollRect(const NewScrollRect& other)
       _newPos(other._newPos),
       max(other.max),
       Target(other.Target),
-      changeTarget(other.changeTarget) {}
+      changeTarget(other.changeTarget),
+      m_pressX(other.m_pressX) {}
 
 void NewScrollRect::RemapReferences(const farsail::engine::ui::CloneMap& map) {
     ScrollRect::RemapReferences(map);
@@ -195,6 +196,7 @@ void NewScrollRect::OnBeginDrag(PointerEventData& e) {
     ScrollRect::OnBeginDrag(e);
     isDrag = true;
     oldPos = e.position.y;
+    m_pressX = e.position.x;
     time = Engine::Get().Time().time;
     if (OnDragBegin) {
         OnDragBegin();
@@ -223,7 +225,9 @@ void NewScrollRect::OnEndDrag(PointerEventData& e) {
     if (isInited) {
         isPress = false;
     }
-    const bool tap = std::fabs(e.position.y - oldPos) < kTapDistance && Engine::Get().Time().time - time < kTapSeconds;
+    // The distance in both axes: a quick swipe along either one is no tap.
+    const float away = std::hypot(e.position.x - m_pressX, e.position.y - oldPos);
+    const bool tap = away < kTapDistance && Engine::Get().Time().time - time < kTapSeconds;
     if (tap) {
         if (SceneObject* pressed = e.LastPress(); pressed != nullptr && ClickItem) {
             ClickItem(pressed);

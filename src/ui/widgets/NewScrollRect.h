@@ -11,9 +11,9 @@
 //   content beyond the end edge.
 // - Drags: the base handles them first. Begin sets the static isDrag and raises
 //   OnDragBegin; a drag step reaches the base only with fewer than two touches; the end
-//   clears isDrag, raises DragEnd and then either reports a tap (pointer height within
-//   100 units of the press and under 0.6 s; only the vertical distance counts, for
-//   horizontal views too) to ClickItem, or raises OnDragEnd.
+//   clears isDrag, raises DragEnd and then either reports a tap (pointer within 100
+//   units of the press point, the distance taken in both axes, and under 0.6 s) to
+//   ClickItem, or raises OnDragEnd.
 // - Row snapping (InitChooseTarget, then on for the life of the view): after a drag,
 //   once the view's vertical speed is under 30, the list settles on a whole row (the
 //   next one when it was pushed up) with a 0.5 s smooth damp and reports the row to
@@ -133,4 +133,6 @@ private:
                                          float speed, MovementType saved, Action callback);
 
     int m_valueListener = 0;
+    // Pointer x at the last drag begin (oldPos holds its y).
+    float m_pressX = 0;
 };

@@ -66,6 +66,19 @@ void Listen(Self* self, Transform& t, void (Self::*add)(SceneObject*), void (Sel
     }
 }
 
+// Puts `listener` on the slider's value-changed event in place of the one the picker's
+// earlier setup added, so a setup replaces its listener.
+void ReplaceListener(const Ref<Slider>& slider, SliderListener& own, std::function<void(float)> listener) {
+    if (Slider* old = own.slider.Get(); old != nullptr && own.id != 0) {
+        old->onValueChanged.RemoveListener(own.id);
+    }
+    own.slider = slider;
+    own.id = 0;
+    if (Slider* s = slider.Get()) {
+        own.id = s->onValueChanged.AddListener(std::move(listener));
+    }
+}
+
 bool RefuseStep(int32_t step, const char* who) {
     if (step > 0) {
         return false;
@@ -186,19 +199,19 @@ void AmountPicker<Count>::InitNumBase(Count maxNum, Count haveNum, Count firstNu
         if (Slider* s = slider.Get()) {
             s->interactable = false;
         }
+        // A frozen setup has no listener of its own: the one of an earlier setup goes.
+        ReplaceListener(nullptr, m_listener, nullptr);
         return;
     }
     UseNum(static_cast<int32_t>(static_cast<int64_t>(step) * firstNum));
     Show();
     CanMaxNum = static_cast<int32_t>(std::floor(HaveNum / stepF)) * Step;
-    if (Slider* s = slider.Get()) {
-        Ref<AmountPicker> self = this;
-        s->onValueChanged.AddListener([self](float v) {
-            if (AmountPicker* me = self.Get()) {
-                me->Change(v);
-            }
-        });
-    }
+    Ref<AmountPicker> self = this;
+    ReplaceListener(slider, m_listener, [self](float v) {
+        if (AmountPicker* me = self.Get()) {
+            me->Change(v);
+        }
+    });
 }
 
 template <class Count>
@@ -347,23 +360,21 @@ void AmountPicker<Count>::InitRange(float small, float max, float value, float s
         change = value - small;
     }
     slider = Owner()->template GetComponent<Slider>();
-    if (Slider* s = slider.Get()) {
-        Ref<AmountPicker> self = this;
-        s->onValueChanged.AddListener([self, callback](float v) {
-            AmountPicker* me = self.Get();
-            if (me == nullptr) {
-                return;
-            }
-            const float x = (me->m_screen ? me->HaveNum : me->MaxFloat) * v;
-            if (!me->m_screen) {
-                Log::Error(farsail::Format(x));
-            }
-            if (callback) {
-                callback(x);
-            }
-            me->ShowFloat(x);
-        });
-    }
+    Ref<AmountPicker> self = this;
+    ReplaceListener(slider, m_listener, [self, callback](float v) {
+        AmountPicker* me = self.Get();
+        if (me == nullptr) {
+            return;
+        }
+        const float x = (me->m_screen ? me->HaveNum : me->MaxFloat) * v;
+        if (!me->m_screen) {
+            Log::Error(farsail::Format(x));
+        }
+        if (callback) {
+            callback(x);
+        }
+        me->ShowFloat(x);
+    });
     ShowFloat(change);
 }
 
@@ -472,23 +483,26 @@ void MergeSliderNum::InitNum(int32_t itemId, int64_t maxMergeNum, int32_t _step,
         s->SetEnabled(true);
     }
     if (HaveMergeNum > 1) {
-        if (Slider* s = slider.Get()) {
-            Ref<MergeSliderNum> self = this;
-            s->onValueChanged.AddListener([self](float v) {
-                if (MergeSliderNum* me = self.Get()) {
-                    me->Change(v);
-                }
-            });
-        }
+        Ref<MergeSliderNum> self = this;
+        ReplaceListener(slider, m_listener, [self](float v) {
+            if (MergeSliderNum* me = self.Get()) {
+                me->Change(v);
+            }
+        });
         UseNum = static_cast<int32_t>(std::clamp<int64_t>(firstNum, 1, static_cast<int64_t>(HaveMergeNum)));
         Show();
         if (UseNum != 1) {
             PiecesText(static_cast<int64_t>(UseNum) * Step, farsail::Format(Step));
         }
-    } else if (HaveMergeNum == 1) {
-        Frozen(1, static_cast<int64_t>(UseNum) * Step, farsail::Format(Step), "1");
     } else {
-        Frozen(static_cast<float>(HaveNum) / static_cast<float>(Step), HaveNum, farsail::Format(Step), "0");
+        if (HaveMergeNum == 1) {
+            Frozen(1, static_cast<int64_t>(UseNum) * Step, farsail::Format(Step), "1");
+        } else {
+            Frozen(static_cast<float>(HaveNum) / static_cast<float>(Step), HaveNum, farsail::Format(Step),
+                   "0");
+        }
+        // A frozen setup has no listener of its own: the one of an earlier setup goes.
+        ReplaceListener(nullptr, m_listener, nullptr);
     }
 }
 

@@ -8,10 +8,11 @@
 // recomputes the count, so every setting of the value by code runs the handlers again
 // (a handler that sets the value again nests, and the slider settles on the last value
 // set). A count on hand not above `Step` freezes the picker: the full count shows and the
-// button listeners are destroyed. Every setup that reaches the live case adds one more
-// slider listener; earlier ones stay. SliderScreenNum differs in its counts (32-bit), its
-// untranslated label, its cut rule and its range mode, which counts offsets from the
-// smallest value.
+// button listeners are destroyed. A setup that reaches the live case (and every range
+// setup) puts its slider listener in place of the one the picker added before, so one
+// slider move runs the handler once; a frozen setup drops it. SliderScreenNum differs
+// in its counts (32-bit), its untranslated label, its cut rule and its range mode, which
+// counts offsets from the smallest value.
 //
 // MergeSliderNum picks how many merges to make: `UseNum` runs from 1 to `HaveMergeNum`,
 // the merges that `HaveNum` pieces allow at `Step` pieces each; "mergeText" shows the
@@ -30,6 +31,17 @@ namespace farsail::engine::ui {
 class Slider;
 class Text;
 }  // namespace farsail::engine::ui
+
+// The value-changed listener a picker's last setup put on its slider (id 0: none). A
+// copy of the picker starts without one: the listener belongs to the original.
+struct SliderListener {
+    farsail::engine::Ref<farsail::engine::ui::Slider> slider;
+    int id = 0;
+
+    SliderListener() = default;
+    SliderListener(const SliderListener&) {}
+    SliderListener& operator=(const SliderListener&) { return *this; }
+};
 
 // The count picker of both classes; Count is the width of its counts.
 template <class Count>
@@ -101,6 +113,7 @@ private:
 
     bool m_screen;
     bool m_rangeMode = false;  // the last setup was InitRange
+    SliderListener m_listener;
     int32_t m_useNum = 1;
     int32_t m_curNumText = -1;
 };
@@ -145,6 +158,7 @@ public:
 
 private:
     void PiecesText(int64_t used, const std::string& second);
+    SliderListener m_listener;
     void Frozen(float value, int64_t used, const std::string& second, const char* merges);
     void SetSlider(float value);
 };

@@ -44,6 +44,33 @@ struct RoutineAndCallBack {
     farsail::engine::RoutineHandle co;   // may be empty
 };
 
+// The stop flags of the typewriters. Each typewriter has its own flag; the host's
+// StopTalk reads and writes the flag of the typewriter started last, so the end of one
+// typewriter, or a stop asked of it, leaves the others typing.
+class TalkStopFlag {
+public:
+    TalkStopFlag() = default;
+    // A copy gets a flag of its own with the same value.
+    TalkStopFlag(const TalkStopFlag& other) : m_flag(std::make_shared<bool>(*other.m_flag)) {}
+    TalkStopFlag& operator=(const TalkStopFlag& other) {
+        m_flag = std::make_shared<bool>(*other.m_flag);
+        return *this;
+    }
+    TalkStopFlag& operator=(bool value) {
+        *m_flag = value;
+        return *this;
+    }
+    explicit operator bool() const { return *m_flag; }
+    // A fresh cleared flag for a typewriter that starts now; the host now addresses it.
+    std::shared_ptr<bool> Fresh() {
+        m_flag = std::make_shared<bool>(false);
+        return m_flag;
+    }
+
+private:
+    std::shared_ptr<bool> m_flag = std::make_shared<bool>(false);
+};
+
 class GameMono : public SingleMono2<GameMono> {
 public:
     using RoutineHandle = farsail::engine::RoutineHandle;
@@ -71,7 +98,8 @@ public:
     Action fadeCallback;
     farsail::DateTime oldTime{};  // the zero date-time
     int32_t OnelineHaveLen = 11;
-    bool StopTalk = false;
+    // The stop flag of the typewriter started last (see TalkStopFlag).
+    TalkStopFlag StopTalk;
     bool isOutTime = false;
 
     // ---- runner
@@ -197,7 +225,8 @@ public:
     void ShowSucc(Vec2 pos);
     void ShowFail() { ShowFail(Vec2{0, 0}); }
     void ShowFail(Vec2 pos);
-    // Timed message box; a msc ending in "..." cycles its dots every 0.4 game seconds.
+    // Timed message box: msc is written to "bg/Text" and "msc" and the box sized from
+    // "bg/Text"; a msc ending in "..." cycles its dots every 0.4 game seconds.
     void ShowMscAsync(float time, const std::string& msc, Action callback = {});
 
     // ================================================================ typewriter, scene load, quit timer
@@ -210,12 +239,13 @@ public:
     std::string BreakLines(const std::string& str) const;
     // Types str (broken into lines) into text one character per step, disTime game seconds
     // apart, tags typed like text; the first step (inside the call) shows "". At the end
-    // sets StopTalk and runs callback. isNeedInsert has no effect. StopTalk set from
-    // outside: callback, then the whole text. A text gone ends it without callback.
+    // sets its own stop flag and runs callback. isNeedInsert has no effect. Its flag set
+    // from outside (StopTalk while it is the typewriter started last): callback, then
+    // the whole text. A text gone ends it without callback.
     void ShowTextRes(Text* text, const std::string& str, float disTime, int32_t onelinenum = 11,
                      Action callback = {}, bool isNeedInsert = true);
     // The same passing over colour tags whole and closing an open colour with
-    // "</color>"; breaks lines only with isNeedInsert; does not set StopTalk at the end.
+    // "</color>"; breaks lines only with isNeedInsert; does not set its flag at the end.
     void ShowTextResNoHaveBg(Text* text, const std::string& str, float disTime, int32_t onelinenum = 11,
                              Action callback = {}, bool isNeedInsert = true);
     // Loads sceneName asynchronously in single mode (isAdd has no effect); an unknown
@@ -235,11 +265,14 @@ private:
     // "Canvas": "" for that one, else parent's path + "/" + name. Without such an
     // ancestor the path runs from the root ("/Root/Panel").
     static std::string GetTargePath(Transform* myTran);
-    // A typing step's end test: StopTalk runs callback and shows whole; a gone text ends quietly.
-    bool TypingEnds(const farsail::engine::Ref<Text>& text, const std::string& whole, const Action& callback) const;
-    Routine TypeRaw(farsail::engine::Ref<Text> text, std::string str, float disTime, Action callback);
-    Routine TypeSkippingTags(farsail::engine::Ref<Text> text, std::string str, float disTime, Action callback,
-                             bool isNeedInsert);
+    // A typing step's end test: a set stop flag runs callback and shows whole; a gone
+    // text ends quietly.
+    static bool TypingEnds(const bool& stop, const farsail::engine::Ref<Text>& text, const std::string& whole,
+                           const Action& callback);
+    Routine TypeRaw(std::shared_ptr<bool> stop, farsail::engine::Ref<Text> text, std::string str,
+                    float disTime, Action callback);
+    Routine TypeSkippingTags(std::shared_ptr<bool> stop, farsail::engine::Ref<Text> text, std::string str,
+                             float disTime, Action callback, bool isNeedInsert);
     Routine Alpha(Image* image);
     static Routine MoveTip(Transform* tip);
     void LookAt(Vec2 oriPos, Vec2 targetPos);

@@ -38,8 +38,9 @@ std::string Head(const std::u16string& s, size_t count) {
 
 }  // namespace
 
-bool GameMono::TypingEnds(const Ref<Text>& text, const std::string& whole, const Action& callback) const {
-    if (StopTalk) {
+bool GameMono::TypingEnds(const bool& stop, const Ref<Text>& text, const std::string& whole,
+                          const Action& callback) {
+    if (stop) {
         if (callback) {
             callback();
         }
@@ -77,24 +78,25 @@ std::string GameMono::BreakLines(const std::string& str) const {
 void GameMono::ShowTextRes(Text* text, const std::string& str, float disTime, int32_t onelinenum, Action callback,
                            bool /*isNeedInsert*/) {
     OnelineHaveLen = onelinenum;
-    StopTalk = false;
-    Behaviour::StartRoutine(TypeRaw(Ref<Text>(text), str, disTime, std::move(callback)), "ShowTextRes");
+    Behaviour::StartRoutine(TypeRaw(StopTalk.Fresh(), Ref<Text>(text), str, disTime, std::move(callback)),
+                            "ShowTextRes");
 }
 
 void GameMono::ShowTextResNoHaveBg(Text* text, const std::string& str, float disTime, int32_t onelinenum,
                                    Action callback, bool isNeedInsert) {
     OnelineHaveLen = onelinenum;
-    StopTalk = false;
-    Behaviour::StartRoutine(TypeSkippingTags(Ref<Text>(text), str, disTime, std::move(callback), isNeedInsert),
-                            "ShowTextResNoHaveBg");
+    Behaviour::StartRoutine(
+        TypeSkippingTags(StopTalk.Fresh(), Ref<Text>(text), str, disTime, std::move(callback), isNeedInsert),
+        "ShowTextResNoHaveBg");
 }
 
-GameMono::Routine GameMono::TypeRaw(Ref<Text> text, std::string str, float disTime, Action callback) {
+GameMono::Routine GameMono::TypeRaw(std::shared_ptr<bool> stop, Ref<Text> text, std::string str,
+                                    float disTime, Action callback) {
     const std::string whole = BreakLines(str);
     const std::u16string units = farsail::utf16::FromUtf8(whole);
     size_t count = 0;
     for (;;) {
-        if (TypingEnds(text, whole, callback)) {
+        if (TypingEnds(*stop, text, whole, callback)) {
             co_return;
         }
         text->SetText(Head(units, count));
@@ -103,7 +105,7 @@ GameMono::Routine GameMono::TypeRaw(Ref<Text> text, std::string str, float disTi
             co_await WaitSeconds{disTime};
             continue;
         }
-        StopTalk = true;
+        *stop = true;
         if (callback) {
             callback();
         }
@@ -111,14 +113,14 @@ GameMono::Routine GameMono::TypeRaw(Ref<Text> text, std::string str, float disTi
     }
 }
 
-GameMono::Routine GameMono::TypeSkippingTags(Ref<Text> text, std::string str, float disTime, Action callback,
-                                             bool isNeedInsert) {
+GameMono::Routine GameMono::TypeSkippingTags(std::shared_ptr<bool> stop, Ref<Text> text, std::string str,
+                                             float disTime, Action callback, bool isNeedInsert) {
     const std::string whole = isNeedInsert ? BreakLines(str) : str;
     const std::u16string units = farsail::utf16::FromUtf8(whole);
     size_t count = 0;
     bool inColour = false;
     for (;;) {
-        if (TypingEnds(text, whole, callback)) {
+        if (TypingEnds(*stop, text, whole, callback)) {
             co_return;
         }
         ++count;

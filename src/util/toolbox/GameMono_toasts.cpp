@@ -295,6 +295,14 @@ void GameMono::ShowMscAsync(float time, const std::string& msc, Action callback)
     }
     Transform* image = o->GetTransform().Find("Image");
     Transform* bgText = o->GetTransform().Find("bg/Text");
+    // The pooled object still holds the text of its last use: write this one first and
+    // lay it out, so that the box is sized from it.
+    for (const char* path : {"bg/Text", "msc"}) {
+        if (Text* label = TextAt(*o, path)) {
+            label->SetText(msc);
+        }
+    }
+    farsail::engine::ui::Canvas::ForceUpdateCanvases();
     RectTransform* box = RectTransform::Of(image);
     RectTransform* inner = RectTransform::Of(bgText);
     if (box != nullptr && inner != nullptr) {

@@ -420,7 +420,8 @@ public:
     // In, hold, out, in again, callback.
     static void ShowByAlphaOnceBig(Transform* item, float smallspeed = 0.04f, float bigSpeed = 0.04f,
                                    float wait = 0.02f, Action callback = {});
-    // Fades item in only; bigSpeed, wait and callback have no effect (it never calls back).
+    // In (ShowByAlphBig at smallspeed), hold `wait` seconds of real time, callback once;
+    // bigSpeed has no effect.
     static void HideByAlpha(Transform* item, float smallspeed = 0.01f, float bigSpeed = 0.01f, float wait = 0.02f,
                             Action callback = {});
     // Asks a running DisSomeOneByAlpha of item to end at its next step without callback.
@@ -430,11 +431,18 @@ public:
     // TranTool_marquee.cpp. Announcement marquees on a text graphic whose parent is the
     // bar, the waiting dots and the lighting of children. The horizontal and the vertical
     // marquee share isHorseLamping and the queue: a message for either waits while either
-    // runs, and whichever finishes serves the queue with the settings (speed, loop,
-    // callback) of the message that started the chain; queued entries keep their text
-    // only. The city marquee runs on its own. Speeds are distances per frame.
+    // runs, and whichever finishes serves the queue. A queued message keeps its own
+    // speed, loop setting and callback; each message's callback runs when it ends (a
+    // looping one ends when a waiting message takes over). The city marquee runs on its
+    // own. Speeds are distances per frame.
+    struct HorseLampEntry {
+        std::string str;
+        float speed = 2;
+        bool isLoop = false;  // the vertical marquee does not loop
+        Action callback;
+    };
     static inline bool isHorseLamping = false;
-    static inline ArrayLoop<std::string> horsesLampLst{50};
+    static inline ArrayLoop<HorseLampEntry> horsesLampLst{50};
     static inline bool isHorseLamping1 = false;
     static inline Vec2 oldHorseUpSize{0, 0};
     static inline float oldy = 0;
@@ -443,7 +451,7 @@ public:
     static inline bool isAlwaysUp = false;                 // kept for window logic
 
     using Text = farsail::engine::ui::Text;
-    // Queues str while a marquee runs, otherwise ShowOneHorseLamp.
+    // Queues the message with its own settings while a marquee runs, otherwise ShowOneHorseLamp.
     static void HorseLamp(Text* text, const std::string& str, float speed = 2, bool isLoop = false,
                           Action callback = {});
     // One horizontal message: scrolls left until it has passed its own width. A text that

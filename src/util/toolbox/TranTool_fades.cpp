@@ -196,9 +196,16 @@ void TranTool::ShowByAlphaOnceBig(Transform* item, float smallspeed, float bigSp
     });
 }
 
-void TranTool::HideByAlpha(Transform* item, float smallspeed, float /*bigSpeed*/, float /*wait*/,
-                           Action /*callback*/) {
-    ShowByAlphBig(item, smallspeed);
+void TranTool::HideByAlpha(Transform* item, float smallspeed, float /*bigSpeed*/, float wait,
+                           Action callback) {
+    // A caller may wait on the callback: it runs once, after the fade in and its hold.
+    ShowByAlphBig(item, smallspeed, [wait, callback = std::move(callback)] {
+        MonoTool::Instance().Wait(wait, [callback] {
+            if (callback) {
+                callback();
+            }
+        });
+    });
 }
 
 void TranTool::StopRoutine(Transform* item) {

@@ -63,7 +63,7 @@ bool StepLeft(const Ref<Text>& text, float speed, float endX) {
 
 void TranTool::HorseLamp(Text* text, const std::string& str, float speed, bool isLoop, Action callback) {
     if (isHorseLamping) {
-        horsesLampLst.Add(str);
+        horsesLampLst.Add({str, speed, isLoop, std::move(callback)});
         return;
     }
     ShowOneHorseLamp(text, str, speed, isLoop, std::move(callback));
@@ -105,9 +105,13 @@ void TranTool::ShowOneHorseLamp(Text* textIn, const std::string& str, float spee
                 return false;
             }
             if (!horsesLampLst.isEmpty()) {
-                std::string next = horsesLampLst.Out();
+                // The next message with its own settings; this one has ended.
+                HorseLampEntry next = horsesLampLst.Out();
                 SetHome(text, home);
-                ShowOneHorseLamp(text.Get(), next, speed, isLoop, callback);
+                ShowOneHorseLamp(text.Get(), next.str, next.speed, next.isLoop, std::move(next.callback));
+                if (callback) {
+                    callback();
+                }
                 return true;
             }
             isHorseLamping = false;
@@ -183,7 +187,7 @@ void TranTool::HorseUpLamp(Text* textIn, const std::string& str, float _oldwith,
         oldy = CornerSize(rt).y;
     }
     if (isHorseLamping) {
-        horsesLampLst.Add(str);
+        horsesLampLst.Add({str, speed, false, std::move(callback)});
         return;
     }
     ShowOneHorseUpLamp(textIn, str, speed, std::move(callback));
@@ -241,9 +245,12 @@ void TranTool::ShowOneHorseUpLamp(Text* textIn, const std::string& str, float sp
                 return false;
             }
             if (!horsesLampLst.isEmpty()) {
-                std::string next = horsesLampLst.Out();
+                HorseLampEntry next = horsesLampLst.Out();
                 rect->SetAnchoredPosition(home);
-                ShowOneHorseUpLamp(text.Get(), next, speed, callback);
+                ShowOneHorseUpLamp(text.Get(), next.str, next.speed, std::move(next.callback));
+                if (callback) {
+                    callback();
+                }
                 return true;
             }
             isHorseLamping = false;

@@ -248,7 +248,7 @@ TEST_F(GuideShow, TheDescriptionIsFittedIntoTheScreen) {
         float left, bottom;  // its lower-left corner afterwards
     } cases[] = {
         {"past the left edge", {screen.x - 5, 0, 7}, screen.x + 0.5f, -5},
-        {"past the right edge", {screen.z + 5, 0, 0}, screen.z + 0.5f - 20, -5},
+        {"past the right edge", {screen.z + 5, 0, 0}, screen.z - 0.5f - 20, -5},
         {"above the top", {0, screen.y + 10, 0}, -10, screen.y - 2},
         {"inside", {0, 0, 0}, -10, -5},
     };

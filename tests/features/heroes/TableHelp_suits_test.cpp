@@ -193,14 +193,20 @@ TEST_F(SuitsTest, OptimalSuitPlacement) {
         {"three parts",
          {{5, {{1, "11"}, {2, "12"}, {3, "13"}}}, {7, {{3, "23"}, {4, "24"}}}},
          {{1, "11"}, {2, "12"}, {3, "23"}, {4, "14"}, {5, "15"}, {6, "16"}}},
-        // Three uncontested parts of a 3-part suit: n + 1 = 3 placements.
-        {"n plus one",
+        // Three uncontested parts of a 3-part suit: n = 2 placements; part 3 takes the
+        // first piece of its list.
+        {"no more than n",
          {{5, {{1, "21"}, {2, "22"}, {3, "23"}}}, {7, {{4, "14"}}}},
-         {{1, "21"}, {2, "22"}, {3, "23"}, {4, "14"}, {5, "15"}, {6, "16"}}},
-        // A tie on part count prefers the larger suit id; its one part is placed (n = 0).
+         {{1, "21"}, {2, "22"}, {3, "13"}, {4, "14"}, {5, "15"}, {6, "16"}}},
+        // A tie on part count prefers the larger suit id; with n = 0 its one part is not
+        // placed, and every part takes the first piece of its list.
         {"tie of one",
          {{5, {{1, "21"}}}, {7, {{2, "22"}}}},
-         {{2, "22"}, {1, "11"}, {3, "13"}, {4, "14"}, {5, "15"}, {6, "16"}}},
+         {{1, "11"}, {2, "12"}, {3, "13"}, {4, "14"}, {5, "15"}, {6, "16"}}},
+        // Five uncontested parts (n = 4): four placed, the fifth part from its list.
+        {"five of a suit",
+         {{5, {{1, "21"}, {2, "22"}, {3, "23"}, {4, "24"}, {5, "25"}}}},
+         {{1, "21"}, {2, "22"}, {3, "23"}, {4, "24"}, {5, "15"}, {6, "16"}}},
         // Four parts, two contested: n = 4, two uncontested placed, both candidates fit.
         {"candidates placed",
          {{5, {{1, "21"}, {2, "22"}, {3, "23"}, {4, "24"}}}, {7, {{3, "13"}, {4, "14"}}}},
@@ -217,7 +223,7 @@ TEST_F(SuitsTest, OptimalSuitPlacement) {
     for (const auto& line : log.Lines()) {
         logged.push_back(line.message);
     }
-    EXPECT_EQ(logged, (std::vector<std::string>{"2", "2", "0", "4"}));
+    EXPECT_EQ(logged, (std::vector<std::string>{"2", "2", "0", "4", "4"}));
     // Fewer than six parts or no suit: the best piece of each part, unchanged.
     TableHelp::PartMap best{{1, "11"}};
     TableHelp::PartsMap five = parts;

@@ -112,10 +112,60 @@ TEST_F(DragPageTest, InitPlacesTheStripAtOnce) {
                          {3, pager->Last->Owner()->Name()}}));
 }
 
-TEST_F(DragPageTest, EveryInitAddsThePageEndHandlerOnceMore) {
+TEST_F(DragPageTest, InitAgainKeepsOnePageEndHandler) {
+    // The start-up Init ran already; window logic calls it twice more.
+    Init(0);
     Init(0);
     Swipe(-20, 3, 3);
-    EXPECT_EQ(pager->OnIndexH(), 2) << "the start-up Init and one more: each handler pages on";
+    EXPECT_EQ(pager->OnIndexH(), 1) << "one drag end, one page";
+    Swipe(-20, 3, 3);
+    EXPECT_EQ(pager->OnIndexH(), 2);
+    EXPECT_FLOAT_EQ(StripX(), -2 * kWidth);
+}
+
+TEST_F(DragPageTest, AHandlerAlreadyThereStillRuns) {
+    int others = 0;
+    pager->DragEndEvent = [&others] { ++others; };
+    Init(0);
+    Init(0);
+    Swipe(-20, 3, 3);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(pager->OnIndexH(), 1);
+}
+
+TEST_F(DragPageTest, AVerticalPagerTurnsItsPagesByTheVerticalIndex) {
+    constexpr float kHeight = 300;
+    pager->movement = Movement::Vertical;
+    pager->Init(0, kHeight, 0, 5, 0, 0, nullptr, [this](int32_t i, Transform* t) {
+        shown.emplace_back(i, t != nullptr ? t->Owner().Name() : "-");
+    });
+    ASSERT_TRUE(pager->First && pager->Middle && pager->Last);
+    RectTransform* first = pager->First.Get();
+    RectTransform* next = pager->Last.Get();
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{{0, pager->Middle->Owner()->Name()},
+                                                                   {1, next->Owner()->Name()}}));
+    shown.clear();
+
+    // A quick upward flick: the page filled for page 1 becomes the current one, and the
+    // object that was before page 0 is refilled as the next page.
+    PointerEventData e;
+    pager->OnPointerDown(e);
+    pager->OnBeginDrag(e);
+    e.delta = {0, 20};
+    for (int i = 0; i < 3; ++i) {
+        pager->OnDrag(e);
+        RunFrames(1);
+    }
+    pager->OnEndDrag(e);
+    pager->OnPointerUp(e);
+    RunFor(1);
+    ASSERT_EQ(pager->OnIndexV(), 1);
+    EXPECT_FLOAT_EQ(strip->AnchoredPosition().y, kHeight);
+    EXPECT_EQ(pager->Middle.Get(), next);
+    EXPECT_EQ(pager->Last.Get(), first);
+    farsail::testing::ExpectNear(pager->Middle->AnchoredPosition(), {0, -kHeight});
+    EXPECT_TRUE(pager->First->Owner()->ActiveSelf());
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{{1, first->Owner()->Name()}}));
 }
 
 TEST_F(DragPageTest, ArrowsPage) {

@@ -97,7 +97,15 @@ TEST_F(HorseLampCityTest, BarrageRunsEvenAShortNoticeUntilItHasLeftTheStrip) {
     RunFrames(1);
     EXPECT_EQ(calls, 1);
     RunFrames(3);
-    EXPECT_EQ(calls, 4) << "every frame once over";
+    EXPECT_EQ(calls, 1) << "once per run";
+    EXPECT_FALSE(h->inited);
+
+    // A new notice is a new run, with its own one call at its end.
+    h->Init(kShort, 0);
+    RunFrames(1 + 9);
+    EXPECT_EQ(calls, 2);
+    RunFrames(5);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(HorseLampCityTest, ALoopReentersAtTheRightEdgeWithoutAPause) {
@@ -134,14 +142,10 @@ TEST_F(HorseLampCityTest, NoOutMaskStopsWithTheRightEndAtTheStripEdge) {
     const float right = x + 280;
     EXPECT_LE(right, kStrip);
     EXPECT_GT(right, kStrip - kStep);
-    const int before = calls;
-    EXPECT_GT(before, 0);
+    EXPECT_EQ(calls, 1);
     RunFrames(2);
-    EXPECT_EQ(calls, before + 2);
+    EXPECT_EQ(calls, 1) << "once per run";
     EXPECT_FLOAT_EQ(Moving(h).AnchoredPosition().x, x) << "stopped";
-    h->SetEnabled(false);
-    RunFrames(2);
-    EXPECT_EQ(calls, before + 2);
 }
 
 TEST_F(HorseLampCityTest, InitWritesTheEmojiTextAndMovesTheContainerWhenSet) {

@@ -325,7 +325,22 @@ TEST_F(LoopScrollTest, TapsCallTheCallbacksHeldAtTapTime) {
     Tap(both.FindItem(4));
     EXPECT_EQ(changes, (std::vector<std::string>{"0<-", "4<0"}));
     both.InitItems(5, Show(both));
-    EXPECT_EQ(both.LastClickItem.Get(), both.FindItem(4)) << "kept across a refill";
+    EXPECT_EQ(both.LastClickItem.Get(), nullptr) << "a refill clears the selection";
+}
+
+TEST_F(LoopScrollTest, ARefillClearsTheSelection) {
+    LoopScroll& list = Build(BeginDir::TopMiddle);
+    std::vector<std::string> changes;
+    auto change = [&](SceneObject* go, SceneObject* last) {
+        changes.push_back(go->Name() + "<" + (last ? last->Name() : "-"));
+    };
+    list.InitItems(5, Show(list), nullptr, {}, nullptr, change);
+    Tap(list.FindItem(3));
+    // A new fill may put another entry on the selected object: the selection goes.
+    list.InitItems(5, Show(list), nullptr, {}, nullptr, change);
+    Tap(list.FindItem(1));
+    EXPECT_EQ(changes, (std::vector<std::string>{"3<-", "1<-"}));
+    EXPECT_EQ(list.LastClickItem.Get(), list.FindItem(1));
 }
 
 TEST_F(LoopScrollTest, ReSetItemsRefillsByNameAndSkipsOthers) {

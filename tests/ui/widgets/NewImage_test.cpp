@@ -180,10 +180,12 @@ TEST_F(NewImageTest, ShaderMaskHandsTheWorldRectangleToEveryRendererBelowIt) {
     EXPECT_FALSE(shared->HasProperty("_MinX")) << "the renderers' own instances";
 }
 
-TEST_F(NewImageTest, FrameEffectPlaysOneCycleOfTheSheetWithoutTheLastCell) {
+TEST_F(NewImageTest, FrameEffectPlaysEveryCellOfTheSheetThenStartsAgain) {
     using Cells = std::vector<Vec2>;
-    const Cells forward = {{0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0.25f, 0}, {0.5f, 0}, {0, 0.5f}};
-    const Cells back = {{0.75f, 0}, {0.5f, 0}, {0.25f, 0}, {0, 0}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0}};
+    const Cells forward = {{0, 0.5f},  {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}, {0, 0},
+                           {0.25f, 0}, {0.5f, 0},     {0.75f, 0},   {0, 0.5f}};
+    const Cells back = {{0.75f, 0},   {0.5f, 0},     {0.25f, 0}, {0, 0},    {0.75f, 0.5f},
+                        {0.5f, 0.5f}, {0.25f, 0.5f}, {0, 0.5f},  {0.75f, 0}};
     for (bool isBack : {false, true}) {
         SceneObject* o = Obj(Element("sheet", canvas));
         RawImage* raw = o->AddComponent<RawImage>();
@@ -192,7 +194,7 @@ TEST_F(NewImageTest, FrameEffectPlaysOneCycleOfTheSheetWithoutTheLastCell) {
         fx->heigh = 2;
         fx->IsBack = isBack;
         Cells seen;
-        for (int frame = 0; frame < 60 && seen.size() < 8; ++frame) {
+        for (int frame = 0; frame < 60 && seen.size() < 9; ++frame) {
             RunFrames(1);
             const Rect uv = raw->UvRect();
             if (seen.empty() || seen.back().x != uv.x || seen.back().y != uv.y) {

@@ -159,7 +159,7 @@ TEST_F(ScrollViewTest, EngineFitterIsSwappedAndArrowsFollowItsPasses) {
 
 // ---------------------------------------------------------------- drags
 
-TEST_F(ScrollViewTest, TapTestCountsOnlyTheVerticalDistanceAndTime) {
+TEST_F(ScrollViewTest, TapTestCountsTheDistanceInBothAxesAndTime) {
     const struct {
         const char* label;
         Vec2 release;
@@ -169,7 +169,10 @@ TEST_F(ScrollViewTest, TapTestCountsOnlyTheVerticalDistanceAndTime) {
         {"99 up after 0.5 s", {200, 399}, 0.5f, true},
         {"99 up after 0.6 s", {200, 399}, 0.6f, false},
         {"100 up at once", {200, 400}, 0.0f, false},
-        {"fast horizontal swipe", {650, 300}, 0.1f, true},
+        {"fast horizontal swipe", {650, 300}, 0.1f, false},
+        {"99 sideways", {101, 300}, 0.1f, true},
+        {"70 across and 70 up (99 away)", {270, 370}, 0.1f, true},
+        {"71 across and 71 up (over 100 away)", {271, 371}, 0.1f, false},
     };
     NewScrollRect& v = Build({1200, 900}, true, true);
     SceneObject* pressed = Make("cell", Obj(*content));

@@ -211,6 +211,49 @@ TEST_F(PickerTest, NewCountOnHand) {
     EXPECT_FALSE(slider->Enabled());
 }
 
+TEST_F(PickerTest, EachSetUpReplacesItsSliderListener) {
+    // Count mode set up twice: one slider move recomputes the count once.
+    SliderNum* p = Make<SliderNum>();
+    std::vector<int32_t> changed;
+    std::vector<int32_t> now;
+    p->InitNum([&](int32_t n) { changed.push_back(n); }, -1, 10, 1, 1, 0);
+    p->InitNum([&](int32_t n) { changed.push_back(n); }, -1, 20, 1, 1, 0);
+    p->NowNum = [&](int32_t n) { now.push_back(n); };
+    changed.clear();
+    slider->SetValue(0.5f);
+    EXPECT_EQ(now, std::vector<int32_t>{10});
+    EXPECT_EQ(changed, std::vector<int32_t>{10});
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 1);
+
+    // Range mode after count mode: the count listener goes, the range callback runs once.
+    std::vector<float> got;
+    p->InitRange(0, 4, 1, 1, [&](float x) { got.push_back(x); });
+    p->InitRange(0, 4, 1, 1, [&](float x) { got.push_back(x); });
+    got.clear();
+    now.clear();
+    slider->SetValue(0.5f);
+    EXPECT_EQ(got, std::vector<float>{2});
+    EXPECT_TRUE(now.empty()) << "the count listener of the earlier set-up is gone";
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 1);
+
+    // A frozen count setup after it: no listener is left to hand the value on.
+    p->InitNum(1, -1, 1, 1, 1, 0);
+    got.clear();
+    slider->SetValue(0.2f);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 0);
+
+    // The merge picker likewise.
+    MergeSliderNum* m = Make<MergeSliderNum>();
+    m->InitNum(3, -1, 10, 35, 1);
+    m->InitNum(3, -1, 10, 35, 1);
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 1);
+    slider->SetValue(0.9f);
+    EXPECT_EQ(m->UseNum, 3);
+    m->InitNum(3, -1, 10, 15, 1);  // one merge only: frozen
+    EXPECT_EQ(slider->onValueChanged.ListenerCount(), 0);
+}
+
 TEST_F(PickerTest, RangeModes) {
     // SliderNum: absolute values, each slider change logged and handed on.
     SliderNum* p = Make<SliderNum>();

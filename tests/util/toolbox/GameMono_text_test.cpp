@@ -142,17 +142,46 @@ TEST_F(GameMonoText, StopTalkFromOutsideCallsBackThenShowsTheWholeText) {
     }
 }
 
-TEST_F(GameMonoText, TwoTypewritersShareStopTalk) {
-    Text* shortText = NewText();
-    Text* longText = NewText();
+TEST_F(GameMonoText, EachTypewriterHasItsOwnStopTalk) {
+    const std::string whole = "abcdefghijk\nlmnopqrstuv\nwxy";
+    for (bool skipping : {false, true}) {
+        SCOPED_TRACE(skipping);
+        callbacks = 0;
+        Text* longText = NewText();
+        Text* shortText = NewText();
+        GameMono& host = GameMono::Instance();
+        int longDone = 0;
+        if (skipping) {
+            host.ShowTextResNoHaveBg(longText, kPlain25, 0.1f, 11, [&] { ++longDone; });
+        } else {
+            host.ShowTextRes(longText, kPlain25, 0.1f, 11, [&] { ++longDone; });
+        }
+        host.ShowTextRes(shortText, "ab", 0.1f, 11, Count());
+        RunFor(0.5f);
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_TRUE(host.StopTalk) << "the typewriter started last has completed";
+        EXPECT_EQ(longDone, 0) << "the end of the other one does not finish this one";
+        EXPECT_LT(longText->GetText().size(), 10u);
+        RunFor(3);
+        EXPECT_EQ(longDone, 1);
+        EXPECT_EQ(longText->GetText(), whole);
+    }
+}
+
+TEST_F(GameMonoText, StopTalkFinishesTheTypewriterStartedLast) {
+    Text* first = NewText();
+    Text* last = NewText();
     GameMono& host = GameMono::Instance();
-    int longDone = 0;
-    host.ShowTextResNoHaveBg(longText, kPlain25, 0.1f, 11, [&] { ++longDone; });
-    host.ShowTextRes(shortText, "ab", 0.1f, 11, Count());
-    RunFor(0.5f);
+    int firstDone = 0;
+    host.ShowTextRes(first, kPlain25, 0.1f, 11, [&] { ++firstDone; });
+    host.ShowTextRes(last, kPlain25, 0.1f, 11, Count());
+    RunFor(0.35f);
+    host.StopTalk = true;
+    RunFor(0.1f);
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(longDone, 1);  // the end of ShowTextRes finished the other one as well
-    EXPECT_EQ(longText->GetText(), "abcdefghijk\nlmnopqrstuv\nwxy");
+    EXPECT_EQ(last->GetText(), "abcdefghijk\nlmnopqrstuv\nwxy");
+    EXPECT_EQ(firstDone, 0);
+    EXPECT_LT(first->GetText().size(), 10u);
 }
 
 TEST_F(GameMonoText, SkippingTypewriterNeverShowsAPartialTagAndClosesAnOpenColour) {

@@ -9,10 +9,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTools.h"
+#include "util/toolbox/GameMono.h"
 
 namespace {
 
@@ -260,15 +261,39 @@ TEST_F(GameMonoToasts, TimedMessageBoxCyclesItsDots) {
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(msc->GetText(), "连接中.  ");
 
-    // Without trailing dots the text stays as it was and the box closes after the time.
+    // Without trailing dots the text is written as it is and the box closes after the time.
     callbacks = 0;
     msc->SetText("old");
     host.ShowMscAsync(0.3f, "请等待", Count());
+    EXPECT_EQ(msc->GetText(), "请等待");
     RunFor(0.25f);
     EXPECT_EQ(callbacks, 0);
     RunFor(0.1f);
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(msc->GetText(), "old");
+    EXPECT_EQ(msc->GetText(), "请等待");
+}
+
+TEST_F(GameMonoToasts, TimedMessageBoxIsSizedFromItsOwnText) {
+    host.MscPool = MakePool(GameMono::Used, GameMono::Free);
+    // A rising notice leaves its text in the pooled object.
+    host.ShowWarn("old", false);
+    SceneObject& o = *host.MscPool->lst[0].Get();
+    Text* label = TextOf(o, "bg/Text");
+    auto* fitter = label->Owner()->AddComponent<farsail::engine::ui::ContentSizeFitter>();
+    fitter->SetHorizontalFit(farsail::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
+    RunFrames(100);
+    ASSERT_FALSE(o.ActiveSelf());
+    ASSERT_NEAR(RectTransform::Of(label->Owner())->Size().x, 21, 1e-3);  // 7 per ASCII letter
+
+    for (const std::string text : {"please wait here", "loading pages..."}) {
+        SCOPED_TRACE(text);
+        host.ShowMscAsync(0.3f, text, Count());
+        ASSERT_EQ(&*host.MscPool->lst[0].Get(), &o) << "the freed object is reused";
+        EXPECT_EQ(label->GetText(), text);
+        ExpectNear(RectTransform::Of(o.GetTransform().Find("Image"))->Size(), {16 * 7 + 128, 40 + 45});
+        RunFor(1);
+        EXPECT_FALSE(o.ActiveSelf());
+    }
 }
 
 TEST_F(GameMonoToasts, ClearingTheHostStopsToastsWhileThePulseGoesOn) {

@@ -360,13 +360,18 @@ TEST_F(TranToolFades, CompoundFadesWaitInRealTime) {
     EXPECT_EQ(Alpha(*big), 1);
     EXPECT_EQ(callbacks, 1);
 
-    // HideByAlpha only fades in and never calls back.
+    // HideByAlpha fades in, holds `wait` seconds of real time and calls back once.
     callbacks = 0;
     SceneObject* hide = Make("hide");
-    TranTool::HideByAlpha(&hide->GetTransform(), 0.5f, 0.5f, 0.1f, Count());
+    TranTool::HideByAlpha(&hide->GetTransform(), 0.5f, 0.5f, 0.3f, Count());
+    RunFrames(3);
+    EXPECT_EQ(Alpha(*hide), 1);
+    EXPECT_EQ(callbacks, 0) << "holding";
+    RunFrames(30);
+    EXPECT_EQ(callbacks, 1);
     RunFrames(60);
     EXPECT_EQ(Alpha(*hide), 1);
-    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(callbacks, 1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,44 +45,69 @@ struct Frame {
     bool barShown;
 };
 
-TEST_F(TranToolMarquee, ThreeMessagesInOneFrameChainAtTheFirstSpeedWithOnlyTheFirstCallback) {
+TEST_F(TranToolMarquee, QueuedMessagesKeepTheirOwnSpeedLoopAndCallback) {
     Text* text = MarqueeText();
     int first = 0, second = 0, third = 0;
     TranTool::HorseLamp(text, "a", 50, false, Count(first));
     TranTool::HorseLamp(text, "b", 10, false, Count(second));
-    TranTool::HorseLamp(text, "c", 10, true, Count(third));
+    TranTool::HorseLamp(text, "c", 20, true, Count(third));
     EXPECT_TRUE(TranTool::isHorseLamping);
     EXPECT_EQ(TranTool::horsesLampLst.Count(), 2);
 
-    std::vector<Frame> frames;
-    for (int i = 0; i < 100 && first == 0; ++i) {
+    struct Seen : Frame {
+        int first, second;
+    };
+    std::vector<Seen> frames;
+    // Until the looping third message has come home once.
+    for (int i = 0; i < 300; ++i) {
         RunFrames(1);
-        frames.push_back({text->GetText(), Rect(text).AnchoredPosition().x, bar->ActiveSelf()});
+        frames.push_back(
+            {{text->GetText(), Rect(text).AnchoredPosition().x, bar->ActiveSelf()}, first, second});
+        const size_t n = frames.size();
+        if (n > 1 && frames[n - 1].text == "c" && frames[n - 2].text == "c" &&
+            frames[n - 1].x > frames[n - 2].x) {
+            break;
+        }
     }
-    ASSERT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
-    EXPECT_EQ(third, 0);
+    ASSERT_EQ(frames.back().text, "c");
     std::vector<std::string> order;
+    const std::map<std::string, float> speeds{{"a", 50}, {"b", 10}, {"c", 20}};
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (order.empty() || order.back() != frames[i].text) {
-            order.push_back(frames[i].text);
+        const Seen& f = frames[i];
+        if (order.empty() || order.back() != f.text) {
+            order.push_back(f.text);
+            // Each callback has run once its own message has passed, and not before.
+            EXPECT_EQ(f.first, f.text == "a" ? 0 : 1) << "frame " << i;
+            EXPECT_EQ(f.second, f.text == "c" ? 1 : 0) << "frame " << i;
         }
         if (i + 1 < frames.size()) {
-            EXPECT_TRUE(frames[i].barShown) << "bar hidden at frame " << i;
+            EXPECT_TRUE(f.barShown) << "bar hidden at frame " << i;
         }
-        // Within one message the text moves 50 a frame (the first call's speed).
-        if (i > 0 && frames[i].text == frames[i - 1].text && frames[i].x < frames[i - 1].x) {
-            EXPECT_FLOAT_EQ(frames[i - 1].x - frames[i].x, 50) << "frame " << i;
+        if (i > 0 && f.text == frames[i - 1].text && f.x < frames[i - 1].x) {
+            EXPECT_FLOAT_EQ(frames[i - 1].x - f.x, speeds.at(f.text)) << "frame " << i;
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_FALSE(frames.back().barShown);
-    EXPECT_FLOAT_EQ(frames.back().x, 0);  // back home
-    EXPECT_FALSE(TranTool::isHorseLamping);
-    // The third message's loop setting is not used either: nothing runs on.
-    RunFrames(20);
-    EXPECT_EQ(text->GetText(), "c");
     EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    // The third message loops, as it asked: it runs on and never calls back.
+    RunFrames(60);
+    EXPECT_EQ(text->GetText(), "c");
+    EXPECT_TRUE(TranTool::isHorseLamping);
+    EXPECT_EQ(third, 0);
+}
+
+TEST_F(TranToolMarquee, QueuedVerticalMessagesEachCallBack) {
+    Text* text = MarqueeText({200, 20});
+    std::vector<std::string> done;
+    TranTool::HorseUpLamp(text, "first", 40, 10, [&] { done.push_back("first"); });
+    TranTool::HorseUpLamp(text, "second", 40, 20, [&] { done.push_back("second"); });
+    for (int i = 0; i < 400 && done.size() < 2; ++i) {
+        RunFrames(1);
+    }
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(text->GetText(), "second");
+    EXPECT_FALSE(TranTool::isHorseLamping);
 }
 
 TEST_F(TranToolMarquee, LoopingMarqueeRunsUntilItsTextIsDisabledWhichDropsTheQueue) {
