@@ -5,6 +5,7 @@
 // Readers that reach their bytes through a platform service (the asset loader, the table
 // texts, the settings host) are fed through in-memory or temp-folder stand-ins installed
 // once per process (World()), so the fuzzed bytes go through the reader's own entry.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -758,7 +759,16 @@ void ContentWordFilter(std::string_view bytes) {
     const std::vector<std::string> words = sensitive::ParseWordList(bytes);
     std::vector<std::string> probes = {std::string(bytes)};
     if (!words.empty()) {
-        probes.push_back("x" + words.front() + "y");
+        // A listed word alone is masked when, its spaces left out (as the list reader does),
+        // it is not empty and holds no other skipped unit (a skipped unit is never matched).
+        const std::string probe = words.front();
+        std::u16string units = utf16::FromUtf8(probe);
+        std::erase(units, u' ');
+        const bool matchable = !units.empty() && std::none_of(units.begin(), units.end(), sensitive::IsSkipped);
+        if (matchable && mgr.SensitiveFilter(probe) == probe) {
+            Broken("word_filter", "a listed word was not masked");
+        }
+        probes.push_back(probe);
     }
     for (const std::string& probe : probes) {
         const std::u16string in = utf16::FromUtf8(probe);
