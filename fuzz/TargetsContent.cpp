@@ -37,6 +37,7 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
@@ -73,6 +74,7 @@ struct ContentWorld {
     std::shared_ptr<boot::HeadlessConfigHost> host = std::make_shared<boot::HeadlessConfigHost>(root);
 
     ContentWorld() {
+        engine::Log::SetEcho(false);
         PlatformService<AssetSource>::Install(assets);
         PlatformService<tables::TableTextSource>::Install(tables);
         PlatformService<boot::ConfigHost>::Install(host);
@@ -666,10 +668,14 @@ void ContentExploreData(std::string_view bytes) {
 
 // ------------------------------------------------------------------ device, activity, chat, words
 
-// The device adaptation file as the packaged copy: a refused one keeps the values before.
+// The device adaptation file, as a working copy already there or (one input in eight, by
+// length) as the packaged copy the reader copies first: a refused one keeps the values before.
 void ContentDeviceAdapter(std::string_view bytes) {
     ContentWorld& world = World();
-    WriteWhole(std::filesystem::path(world.host->StreamingAssetsPath()) / "DeviceAdapter", bytes);
+    WriteWhole(std::filesystem::path(bytes.size() % 8 == 0 ? world.host->StreamingAssetsPath()
+                                                           : world.host->PersistentDataPath()) /
+                   "DeviceAdapter",
+               bytes);
     ScreenTool::deviceAdapter.clear();
     ScreenTool::deviceAdapter["before"] = 1.5f;
     ScreenTool::LoadConifgJson();
@@ -684,8 +690,8 @@ void ContentDeviceAdapter(std::string_view bytes) {
     }
     for (const auto& [name, value] : ScreenTool::deviceAdapter) {
         (void)name;
-        if (std::isnan(value)) {
-            Broken("device_adapter", "a value read is not a number");
+        if (!std::isfinite(value)) {
+            Broken("device_adapter", "a value read is not a finite number");
         }
     }
     ScreenTool::deviceAdapter.clear();
