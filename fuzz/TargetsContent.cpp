@@ -765,14 +765,23 @@ void ContentWordFilter(std::string_view bytes) {
     const std::vector<std::string> words = sensitive::ParseWordList(bytes);
     std::vector<std::string> probes = {std::string(bytes)};
     if (!words.empty()) {
-        // A listed word alone is masked when, its spaces left out (as the list reader does),
-        // it is not empty and holds no other skipped unit (a skipped unit is never matched).
+        // A listed word alone is masked from its first to its last unit that is not a space
+        // when, its spaces left out (as the list reader does), it is not empty and holds no
+        // other skipped unit (a skipped unit is never matched).
         const std::string probe = words.front();
-        std::u16string units = utf16::FromUtf8(probe);
-        std::erase(units, u' ');
-        const bool matchable = !units.empty() && std::none_of(units.begin(), units.end(), sensitive::IsSkipped);
-        if (matchable && mgr.SensitiveFilter(probe) == probe) {
-            Broken("word_filter", "a listed word was not masked");
+        const std::u16string units = utf16::FromUtf8(probe);
+        const size_t first = units.find_first_not_of(u' ');
+        const bool matchable = first != std::u16string::npos &&
+                               std::none_of(units.begin(), units.end(), [](char16_t unit) {
+                                   return unit != u' ' && sensitive::IsSkipped(unit);
+                               });
+        if (matchable) {
+            const std::u16string masked = utf16::FromUtf8(mgr.SensitiveFilter(probe));
+            const size_t last = units.find_last_not_of(u' ');
+            if (masked.size() != units.size() ||
+                masked.find_first_not_of(u'*', first) <= last) {
+                Broken("word_filter", "a listed word was not masked");
+            }
         }
         probes.push_back(probe);
     }
