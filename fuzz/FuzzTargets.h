@@ -20,4 +20,25 @@ std::vector<std::string_view> TargetNames();
 // Aborts with the target's name and what broke.
 [[noreturn]] void Broken(const char* target, const char* what);
 
+// ---- content readers (TargetsContent.cpp): award and condition texts, the separator
+// parsers, key-value and point files, stored graph, curve, layout and build assets, the
+// device adaptation file, activity configurations, chat records, the word-filter list.
+void ContentAwards(std::string_view bytes);
+void ContentConditions(std::string_view bytes);
+void ContentTextSeparators(std::string_view bytes);
+void ContentKeyValueFiles(std::string_view bytes);
+void ContentPointFiles(std::string_view bytes);
+void ContentStoryGraph(std::string_view bytes);
+void ContentCurveAssets(std::string_view bytes);
+void ContentBattleRecords(std::string_view bytes);
+void ContentSceneLayout(std::string_view bytes);
+void ContentBuildSettings(std::string_view bytes);
+void ContentLanguageData(std::string_view bytes);
+void ContentExploreData(std::string_view bytes);
+void ContentDeviceAdapter(std::string_view bytes);
+void ContentActivityConfig(std::string_view bytes);
+void ContentChatRecords(std::string_view bytes);
+void ContentWordFilter(std::string_view bytes);
+// ---- end of the content readers
+
 }  // namespace farsail::fuzz

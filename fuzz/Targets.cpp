@@ -216,6 +216,24 @@ const std::map<std::string_view, Target>& Targets() {
         {"value_stream", &ValueStream}, {"numbers", &Numbers},           {"text_maps", &TextMaps},
         {"utf16", &Utf16View},          {"bundle_index", &BundleIndex},  {"zip_check", &ZipCheck},
         {"asset_storage", &AssetStorage},
+        // ---- content readers (TargetsContent.cpp)
+        {"awards", &ContentAwards},
+        {"conditions", &ContentConditions},
+        {"text_separators", &ContentTextSeparators},
+        {"key_value_files", &ContentKeyValueFiles},
+        {"point_files", &ContentPointFiles},
+        {"story_graph", &ContentStoryGraph},
+        {"curve_assets", &ContentCurveAssets},
+        {"battle_records", &ContentBattleRecords},
+        {"scene_layout", &ContentSceneLayout},
+        {"build_cache", &ContentBuildSettings},
+        {"language_logic", &ContentLanguageData},
+        {"explore_logic", &ContentExploreData},
+        {"device_adapter", &ContentDeviceAdapter},
+        {"activity_config", &ContentActivityConfig},
+        {"chat_records", &ContentChatRecords},
+        {"word_filter", &ContentWordFilter},
+        // ---- end of the content readers
     };
     return targets;
 }

@@ -42,5 +42,21 @@ mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 # (fixed after 1.1.0): that one frame is suppressed, everything else halts the run.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/fuzz/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
-exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+# The largest single allocation a target may make, in MiB, from the limits header: the
+# content readers' inputs are at most one stored asset (limits::kMaxAssetBytes).
+limit_mb() {
+  python3 - "$root/src/platform/base/Limits.h" "$1" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+m = re.search(r"constexpr\s+\w+\s+%s\s*=\s*([^;]+);" % sys.argv[2], text)
+print(eval(re.sub(r"(\d)(ull|ULL|LL|ll|u|U)\b", r"\1", m.group(1)).replace("'", ""), {}) // (1024 * 1024))
+PY
+}
+malloc_limit=()
+case "$target" in
+  awards | conditions | text_separators | key_value_files | point_files | story_graph | curve_assets | battle_records | \
+    scene_layout | build_cache | language_logic | explore_logic | device_adapter | activity_config | chat_records | word_filter)
+    malloc_limit=(-malloc_limit_mb="$(limit_mb kMaxAssetBytes)") ;;
+esac
+exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "${malloc_limit[@]}" \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"

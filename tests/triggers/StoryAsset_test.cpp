@@ -66,6 +66,26 @@ TEST_F(StoryAsset, RoundTripKeepsTheSharedNodesTheirOrderAndParents) {
     EXPECT_EQ(node(1)->values.at("useType")->Text(), "画布");
 }
 
+// The fixture links back to its step roots, so its nodes hold each other through their
+// children: the asset frees them all the same, read from bytes or built in memory.
+TEST_F(StoryAsset, AGraphThatLinksBackIsFreedWithItsAsset) {
+    std::shared_ptr<StoryAndAIAsset> built = Fixture();
+    Result<std::shared_ptr<StoryAndAIAsset>> read =
+        SerializeHelper1::MemoryToInstance<StoryAndAIAsset>(SerializeHelper1::FormatInstanceToMemory(*built));
+    ASSERT_TRUE(read) << read.error();
+    for (std::shared_ptr<StoryAndAIAsset>* asset : {&built, &*read}) {
+        std::vector<std::weak_ptr<SkillTriggerNode>> nodes;
+        for (const auto& [id, node] : (*asset)->AllTriggers) {
+            nodes.push_back(node);
+        }
+        ASSERT_EQ(nodes.size(), 9u);
+        asset->reset();
+        for (const std::weak_ptr<SkillTriggerNode>& node : nodes) {
+            EXPECT_TRUE(node.expired());
+        }
+    }
+}
+
 // The bytes of the fixture with one node record changed.
 std::string Tampered(const std::function<void(StoryAndAIAsset&)>& change) {
     std::shared_ptr<StoryAndAIAsset> asset = Fixture();

@@ -26,6 +26,14 @@ farsail::Result<std::filesystem::path> DataFile(const std::string& relative) {
 
 }  // namespace
 
+StoryAndAIAsset::~StoryAndAIAsset() {
+    for (const auto& [id, node] : AllTriggers) {
+        if (node) {
+            node->childs.clear();
+        }
+    }
+}
+
 std::string StoryAndAIAsset::SavePath() { return "Res/StoryAndAI/"; }
 
 std::string StoryAndAIAsset::AssetPath(int32_t StoryAndAIId, TaskType taskType, bool isByTab) {

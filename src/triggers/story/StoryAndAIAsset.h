@@ -39,6 +39,13 @@ public:
     int32_t RightHeroId = 1002;
     TaskType maskTaskType = TaskType::main;
 
+    StoryAndAIAsset() = default;
+    StoryAndAIAsset(const StoryAndAIAsset&) = delete;
+    StoryAndAIAsset& operator=(const StoryAndAIAsset&) = delete;
+    // Drops the child links of the nodes: a graph that links back to an earlier step root
+    // holds itself through them and would otherwise never be freed.
+    ~StoryAndAIAsset();
+
     // "Res/StoryAndAI/".
     static std::string SavePath();
     // The asset path of a story graph (without the extension).

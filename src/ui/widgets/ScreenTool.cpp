@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include <rapidjson/document.h>
@@ -64,7 +65,12 @@ farsail::Result<farsail::OrderedMap<std::string, float>> ParseAdapter(const std:
         if (!member.value.IsNumber()) {
             return farsail::Error{"value of \"" + key + "\" is not a number"};
         }
-        out[key] = static_cast<float>(member.value.GetDouble());
+        // A number beyond the float range would be stored as an infinity.
+        const double value = member.value.GetDouble();
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return farsail::Error{"value of \"" + key + "\" is beyond the float range"};
+        }
+        out[key] = static_cast<float>(value);
     }
     return out;
 }

@@ -16,7 +16,8 @@
 //   (GameRuningData) and writes DefaultWidth and DevelopMaxWidth back.
 // - LoadConifgJson() reads the device adaptation file for the window logic: the
 //   packaged copy is copied to a working copy in the persistent folder, and the working
-//   copy is read (bounded: one flat object of numbers) and deleted on every call.
+//   copy is read (bounded: one flat object of numbers, each within the float range)
+//   and deleted on every call.
 // - A screen of zero width or height (no display) is not measured: it is logged once
 //   and the cameras and flags stay as they are; a later call measures again.
 // Main thread only; every member is static.

@@ -311,6 +311,26 @@ TEST_F(DeviceAdapterTest, DamagedWorkingCopyKeepsTheMapAndIsReplacedNextTime) {
     EXPECT_FLOAT_EQ(ScreenTool::deviceAdapter.at("good"), 8);
 }
 
+// A number the float cannot hold would be stored as an infinity: the file is refused.
+TEST_F(DeviceAdapterTest, NumberBeyondTheFloatRangeRefusesTheFile) {
+    Write(Config::DeviceModelAdapterPath(), R"({"good": 7})");
+    ScreenTool::LoadConifgJson();
+    for (const char* text : {R"({"a": 1, "b": 1e39})", R"({"a": -3.5e38})"}) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        Write(Config::DeviceModelAdapterLoadPath(), text);
+        ScreenTool::LoadConifgJson();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "float range"));
+        ASSERT_EQ(ScreenTool::deviceAdapter.size(), 1u);
+        EXPECT_FLOAT_EQ(ScreenTool::deviceAdapter.at("good"), 7);
+    }
+    // A number near the top of the range is taken.
+    Write(Config::DeviceModelAdapterLoadPath(), R"({"edge": -3.4e38})");
+    ScreenTool::LoadConifgJson();
+    ASSERT_EQ(ScreenTool::deviceAdapter.size(), 1u);
+    EXPECT_FLOAT_EQ(ScreenTool::deviceAdapter.at("edge"), -3.4e38f);
+}
+
 TEST_F(DeviceAdapterTest, MissingPackagedFileKeepsTheMap) {
     ScreenTool::deviceAdapter["kept"] = 3;
     ScreenTool::LoadConifgJson();
