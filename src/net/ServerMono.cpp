@@ -278,6 +278,11 @@ void ServerMono::ShowWaitEnd(const PostRef& post) {
 }
 
 void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::WebRequest>& request) {
+    if (post->timedOut) {
+        // Finished by its failure path already: a transfer that still completed on its
+        // worker changes nothing, whichever frame it lands in.
+        return;
+    }
     QuietScope scope(post->quiet);
     if (shouldWaitEnd) {
         ShowWaitEnd(post);
@@ -302,7 +307,7 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     Forget(post);
 
     const std::string lost = StringTool::ChangeTextStr(kLostConnection);
-    if (post->timedOut || CheckSwitchFails(route)) {
+    if (CheckSwitchFails(route)) {
         ShowOutTime(post, lost);
         return;
     }
@@ -393,6 +398,7 @@ void ServerMono::ShowOutTime(const PostRef& post, const std::string& str) {
             own->Dispose();
         }
     }
+    Forget(post);
     ReleaseLocks();
     RoteReLogin(str, nullptr, true);
 }

@@ -21,7 +21,9 @@
 // - Failure path (no network, 700 frames, no HTTP reply, an undecodable body, an HTML
 //   page, the test switch): the post's own request is dropped, the input locks are
 //   released and the re-login notice follows; the callback never runs, so the queue
-//   stays stopped until the re-login resets it.
+//   stays stopped until the re-login resets it. A failed post is finished: when its
+//   transfer still completes on the worker, that completion is dropped (no reply
+//   steps, no second failure path), so the outcome never depends on the worker.
 // - No log line and nothing handed to logEvent carries a secret: every line passes
 //   through Redact (platform/base/Redact.h).
 // Main thread only. A process-wide singleton (Single2).

@@ -191,8 +191,10 @@ void ServerMonoMain::ShowOutTime(const PostRef& post, const std::string& str) {
     if (!EventTriggerListener::isBuyLock) {
         UIManager::Wait(false, "", 0);
     }
-    if (!post->request->IsDone()) {
-        post->request->Dispose();
+    // The main sender's request goes, not this check's own: the check keeps waiting, and a
+    // reply that still comes for it ends in the retry notice again and failCallback.
+    if (MonoTool* mono = MonoTool::Find(); mono != nullptr && mono->www && !mono->www->IsDone()) {
+        mono->www->Dispose();
     }
     EventTriggerListener::IsLock = false;
     EventTriggerListener::IsCallingServer = false;

@@ -2,7 +2,10 @@
 // The side senders: small HTTPS senders beside the request queue that never touch
 // the data tree, never run the queue's continuation and never start a re-login.
 //   ServerMonoMain     the version check ("Game/CheckVersion"): 700-frame time-out,
-//                      waiting indicator, gzip, the retry notice on failure
+//                      waiting indicator, gzip, the retry notice on failure. The time-out
+//                      shows the notice only (no failCallback) and drops the main sender's
+//                      request, never the check's own, so the check is not posted again
+//                      until the player retries; a reply after it fails with failCallback.
 //   ServerMonoPos      the position sync and the slow-request report: no time-out,
 //                      gzip, only replies of status 200 that are not HTML reach the caller
 //   ServerMonoChat     500-frame time-out, the body as text, any status
