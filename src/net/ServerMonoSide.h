@@ -27,6 +27,7 @@
 
 #include "boot/SingleMono2.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Log.h"
 
 namespace farsail::net {
 
@@ -78,6 +79,9 @@ protected:
 
 }  // namespace farsail::net
 
+// The error lines that name why a version check failed (ServerMonoMain::NoteFailure).
+inline constexpr farsail::engine::LogDomain kVersionCheckLog{"version check: "};
+
 class ServerMonoMain : public SingleMono2<ServerMonoMain>, public farsail::net::SideSenderState {
 public:
     // Time of the last post.
@@ -85,6 +89,17 @@ public:
 
     void CallServerMessage(const std::string& messageName, const std::string& data,
                            std::function<void(const std::string&)> callback, std::function<void()> failCallback);
+    // Why checks failed: each distinct cause once, in the order first seen (at most
+    // kMaxFailureCauses), and the latest; for tools that tell why a start failed. Kept
+    // for the process (also when the component goes with its scene).
+    static constexpr size_t kMaxFailureCauses = 32;
+    static const std::vector<std::string>& FailureCauses();
+    static const std::string& LastFailure();
+    // Records why a check failed and writes it as a kVersionCheckLog error line (secrets
+    // removed): the route and the HTTP status, the transport or TLS error, or (from the
+    // reply's reader) why the reply does not read.
+    static void NoteFailure(const std::string& cause);
+
     // The retry notice: advances Config::CheckIndex (0 after 4); shows "UIWarnTip" under
     // UIManager::Root and rebinds its "middle/grid/sure" to hide it and, 1 s later, run
     // GameBegin::Init on the "UILoadRes" child of the root. Both arguments are ignored.
