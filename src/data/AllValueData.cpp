@@ -97,10 +97,10 @@ Result<void> ParseKeyValue(std::int32_t hashcode, std::string_view text, float& 
 
 using namespace farsail;
 
-AllValueData::AllValueData() {
-    for (std::int32_t key : CredentialKeys()) {
-        AddSensitiveName(Format(key));
-    }
+AllValueData::AllValueData() = default;
+
+const std::vector<std::int32_t>& AllValueData::CredentialKeys() {
+    return ::farsail::CredentialKeys();
 }
 
 bool AllValueData::IsCredentialKey(std::int32_t hashcode) {

@@ -52,8 +52,9 @@
 // registered has no listeners.
 //
 // Credentials: the values under the keys of Our, Our.Account (Password, Token) and
-// All.SDK (Token) never reach a log. The constructor registers those keys as
-// sensitive names of the one redaction (platform/base/Redact.h), and error texts here never
+// All.SDK (Token) never reach a log. Those keys (CredentialKeys) are sensitive names of
+// the one redaction (platform/base/Redact.h), registered before main with the senders'
+// other secret names (ServerMono::RegisterSecrets), and error texts here never
 // quote a value or a key's text. The engine log itself redacts nothing: the callers
 // that log outside text pass it through Redact first (the game-server post's refused
 // address, reply errors of the text files, the SDK bridge's log lines and replies).
@@ -98,6 +99,8 @@ public:
 
     // Whether the key's value carries credentials (see above).
     static bool IsCredentialKey(std::int32_t hashcode);
+    // The node keys whose values carry credentials.
+    static const std::vector<std::int32_t>& CredentialKeys();
 
     // ---- value handlers and protocol keys (AllValueData_handlers.cpp) --------------------------
 

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
 
+#include "net/ServerMono.h"
 #include "platform/engine/Log.h"
-#include "platform/base/Redact.h"
 #include "util/RegexTool.h"
 #include "platform/base/WebRequest.h"
 
@@ -20,11 +19,6 @@ constexpr std::string_view kStreamMark = "\xE2\x99\x82";  // '♂'
 constexpr std::string_view kPairMark = "\xE2\x9C\x9F";    // '✟'
 // Slack beyond the transfer's own time-out before the wait gives up on the worker.
 constexpr std::chrono::seconds kWaitSlack{10};
-
-void RegisterSecretsOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { farsail::AddSensitiveName("UserToken"); });
-}
 
 // Whether libcurl can read the address at all; a malformed one is the caller's fault.
 bool IsWellFormedUrl(const std::string& url) {
@@ -38,7 +32,7 @@ bool IsWellFormedUrl(const std::string& url) {
 }
 
 void LogFailure(const std::string& Url, const std::string& error) {
-    Log::Error(farsail::Redact("http-post 失败 url:" + Url + " e:" + error));
+    Log::Error(ServerMono::CleanForLog("http-post 失败 url:" + Url + " e:" + error));
 }
 
 }  // namespace
@@ -61,10 +55,9 @@ farsail::Result<std::string> Http::PostLongTimeOutUnlogged(const std::string& Ur
 farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::string& api,
                                             const std::string& Contentjson, const HeaderMap* header,
                                             std::chrono::milliseconds timeOut, bool logReply) {
-    RegisterSecretsOnce();
     const std::string url = Url + api;
     if (!IsWellFormedUrl(url)) {
-        return farsail::Result<std::string>::Fail(farsail::Redact("http-post: malformed address " + url));
+        return farsail::Result<std::string>::Fail(ServerMono::CleanForLog("http-post: malformed address " + url));
     }
     auto request = std::make_shared<farsail::WebRequest>(url, "POST");
     request->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
@@ -86,12 +79,12 @@ farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::s
         case farsail::WebRequestResult::Success: {
             std::string reply = request->Data();
             if (logReply) {
-                Log::Error(farsail::Redact(reply));
+                Log::Error(ServerMono::CleanForLog(reply));
             }
             return reply;
         }
         case farsail::WebRequestResult::Refused:
-            return farsail::Result<std::string>::Fail(farsail::Redact("http-post: " + request->Error() + " " + url));
+            return farsail::Result<std::string>::Fail(ServerMono::CleanForLog("http-post: " + request->Error() + " " + url));
         case farsail::WebRequestResult::ProtocolError:
             LogFailure(Url, "HTTP status " + farsail::Format(request->ResponseCode()));
             return std::string(kFailedReply);

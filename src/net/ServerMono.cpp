@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "boot/Config.h"
 #include "boot/GameProcess.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/GameServerNetwork.h"
+#include "sdk/OmSdk.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -56,16 +59,51 @@ std::string RoleId() {
     return farsail::Format(values.rootData->Our()->Role()->Id());
 }
 
-// Redact, and besides the session token itself wherever it stands (an error page may echo it).
+std::string Password() {
+    AllValueData& values = AllValueData::Instance();
+    if (!values.rootData || !values.rootData->Our() || !values.rootData->Our()->Account()) {
+        return std::string();
+    }
+    return values.rootData->Our()->Account()->Password();
+}
+
+std::string TreeSdkToken() {
+    AllValueData& values = AllValueData::Instance();
+    if (!values.rootData || !values.rootData->All() || !values.rootData->All()->SDK()) {
+        return std::string();
+    }
+    return values.rootData->All()->SDK()->Token();
+}
+
+// Static initialisation runs on the thread that runs main, the engine's main thread.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+// The values no log line may show wherever they stand: the session token, the account
+// password and the publisher SDK's token (the tree's and the login's). Read on the main
+// thread; other threads (the blocking helper's posts, the SDK's diagnostics) take the
+// values the main thread read last, since the tree is the main thread's alone.
+std::vector<std::string> HiddenValues() {
+    static std::mutex mutex;
+    static std::vector<std::string> last;
+    std::lock_guard lock(mutex);
+    if (std::this_thread::get_id() == kMainThread) {
+        last = {SessionToken(), Password(), TreeSdkToken(), OmSdk::userToken.value_or(std::string())};
+        std::erase_if(last, [](const std::string& value) { return value.empty(); });
+        // The longest first, so a value holding another is hidden whole.
+        std::sort(last.begin(), last.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    }
+    return last;
+}
+
+// Redact, and besides every hidden value wherever it stands (an error page or an address
+// may echo the token).
 std::string Clean(const std::string& text) {
     std::string out = farsail::Redact(text);
-    const std::string token = SessionToken();
-    if (token.empty()) {
-        return out;
-    }
-    for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at)) {
-        out.replace(at, token.size(), farsail::kRedacted);
-        at += farsail::kRedacted.size();
+    for (const std::string& value : HiddenValues()) {
+        for (size_t at = out.find(value); at != std::string::npos; at = out.find(value, at)) {
+            out.replace(at, value.size(), farsail::kRedacted);
+            at += farsail::kRedacted.size();
+        }
     }
     return out;
 }
@@ -97,16 +135,19 @@ void ReleaseLocks() {
 
 }  // namespace
 
-ServerMono::ServerMono() {
-    RegisterSecrets();
-}
+// Before main: no line of any thread is written before the names are known.
+[[maybe_unused]] const bool kSecretsRegistered = (ServerMono::RegisterSecrets(), true);
+
+ServerMono::ServerMono() = default;
 
 void ServerMono::RegisterSecrets() {
-    // The node keys of the account's token and password register with the tree's owner.
-    AllValueData::Instance();
-    farsail::AddSensitiveName("UserToken");
-    farsail::AddSensitiveName("OrderSign");
+    for (std::string_view name : {"UserToken", "OrderSign", "purchase_token", "purchaseToken"}) {
+        farsail::AddSensitiveName(name);
+    }
     farsail::AddSensitiveName(farsail::Format(kOrderSignKey));
+    for (std::int32_t key : AllValueData::CredentialKeys()) {
+        farsail::AddSensitiveName(farsail::Format(key));
+    }
 }
 
 // ---------------------------------------------------------------- shared helpers
@@ -125,6 +166,10 @@ bool ServerMono::CheckSwitchFails(const std::string& route) {
 
 std::string ServerMono::CleanForLog(const std::string& text) {
     return Clean(text);
+}
+
+void ServerMono::SnapSecretValues() {
+    (void)HiddenValues();
 }
 
 void ServerMono::LogBadReply(const farsail::WebRequest& request) {
@@ -278,6 +323,11 @@ void ServerMono::ShowWaitEnd(const PostRef& post) {
 }
 
 void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::WebRequest>& request) {
+    if (post->timedOut) {
+        // Finished by its failure path already: a transfer that still completed on its
+        // worker changes nothing, whichever frame it lands in.
+        return;
+    }
     QuietScope scope(post->quiet);
     if (shouldWaitEnd) {
         ShowWaitEnd(post);
@@ -302,7 +352,7 @@ void ServerMono::OnReply(const PostRef& post, const std::shared_ptr<farsail::Web
     Forget(post);
 
     const std::string lost = StringTool::ChangeTextStr(kLostConnection);
-    if (post->timedOut || CheckSwitchFails(route)) {
+    if (CheckSwitchFails(route)) {
         ShowOutTime(post, lost);
         return;
     }
@@ -393,6 +443,7 @@ void ServerMono::ShowOutTime(const PostRef& post, const std::string& str) {
             own->Dispose();
         }
     }
+    Forget(post);
     ReleaseLocks();
     RoteReLogin(str, nullptr, true);
 }

@@ -21,9 +21,11 @@
 // - Failure path (no network, 700 frames, no HTTP reply, an undecodable body, an HTML
 //   page, the test switch): the post's own request is dropped, the input locks are
 //   released and the re-login notice follows; the callback never runs, so the queue
-//   stays stopped until the re-login resets it.
+//   stays stopped until the re-login resets it. A failed post is finished: when its
+//   transfer still completes on the worker, that completion is dropped (no reply
+//   steps, no second failure path), so the outcome never depends on the worker.
 // - No log line and nothing handed to logEvent carries a secret: every line passes
-//   through Redact (platform/base/Redact.h).
+//   through CleanForLog (Redact, platform/base/Redact.h, and the secret values themselves).
 // Main thread only. A process-wide singleton (Single2).
 #include <chrono>
 #include <cstdint>
@@ -94,8 +96,13 @@ public:
     static std::string ComposeUrl(const std::string& route);
     // The test switch Config::isCheckReLogin turns this route's reply into a failure.
     static bool CheckSwitchFails(const std::string& route);
-    // `text` fit for a log line: secrets redacted, the session token removed.
+    // `text` fit for a log line: secrets redacted, and the session token, the account
+    // password and the SDK's token removed wherever they stand. Any thread.
     static std::string CleanForLog(const std::string& text);
+    // On the main thread: takes the values CleanForLog hides on other threads now (every
+    // clean-up on the main thread does so too); call it before handing work that logs to
+    // another thread.
+    static void SnapSecretValues();
     // The error line of an unusable reply: the body as received, the status code.
     static void LogBadReply(const farsail::WebRequest& request);
     using TimePoint = std::chrono::sys_time<std::chrono::milliseconds>;
@@ -104,7 +111,8 @@ public:
     static int64_t ElapsedMs(TimePoint base, TimePoint start);
     static int32_t ClampMs(int64_t ms);
     static std::chrono::sys_time<std::chrono::milliseconds> Now();
-    // Registers the member names and node keys of the secrets that requests carry.
+    // Registers the member names and node keys of the secrets that requests and replies
+    // carry; runs before main.
     static void RegisterSecrets();
     // The engine does not report the device offline.
     static bool HasNetwork();

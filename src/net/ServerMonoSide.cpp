@@ -43,7 +43,6 @@ bool SideSenderState::isLoading() const {
 }
 
 SideSenderState::PostRef SideSenderState::Begin(const std::string& route, const std::string& data, bool acceptGzip) {
-    ServerMono::RegisterSecrets();
     auto post = std::make_shared<SidePost>();
     post->route = route;
     post->body = RegexTool::ToUTF8Json(data);
@@ -163,7 +162,14 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         ShowOutTime(post, StringTool::ChangeTextStr("请求服务器超时!"));
         RunFail(*post);
     };
-    if (post->timedOut || NoReply(request)) {
+    auto cause = [&](const std::string& why) { NoteFailure(post->route + ": " + why); };
+    if (post->timedOut) {
+        cause("a reply after the time-out");
+        fail();
+        return;
+    }
+    if (NoReply(request)) {
+        cause("no reply: " + request.Error());
         fail();
         return;
     }
@@ -171,9 +177,14 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         ShowOutTime(post, StringTool::ChangeTextStr("网络连接中断,请重新登录!"));
         return;
     }
+    const std::string status = "HTTP status " + farsail::Format(request.ResponseCode());
+    if (request.ResponseCode() != 200) {
+        cause(status);  // the body still goes to the caller
+    }
     farsail::Result<std::string> text = TextTool::GzipToString(request);
     if (!text) {
         Log::Error(ServerMono::CleanForLog("返回内容无法解压 " + post->route + ": " + text.error()));
+        cause("the reply does not inflate: " + text.error());
         fail();
         return;
     }
@@ -181,7 +192,41 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         Deliver(*post, *text);
         return;
     }
+    cause("an HTML page (" + status + ")");
     fail();
+}
+
+namespace {
+
+struct CheckFailures {
+    std::vector<std::string> distinct;
+    std::string last;
+};
+
+CheckFailures& Failures() {
+    static CheckFailures failures;
+    return failures;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ServerMonoMain::FailureCauses() {
+    return Failures().distinct;
+}
+
+const std::string& ServerMonoMain::LastFailure() {
+    return Failures().last;
+}
+
+void ServerMonoMain::NoteFailure(const std::string& cause) {
+    const std::string clean = ServerMono::CleanForLog(cause);
+    kVersionCheckLog.Error(clean);
+    CheckFailures& failures = Failures();
+    failures.last = clean;
+    if (failures.distinct.size() < kMaxFailureCauses &&
+        std::find(failures.distinct.begin(), failures.distinct.end(), clean) == failures.distinct.end()) {
+        failures.distinct.push_back(clean);
+    }
 }
 
 void ServerMonoMain::ShowOutTime(const PostRef& post, const std::string& str) {
@@ -191,8 +236,10 @@ void ServerMonoMain::ShowOutTime(const PostRef& post, const std::string& str) {
     if (!EventTriggerListener::isBuyLock) {
         UIManager::Wait(false, "", 0);
     }
-    if (!post->request->IsDone()) {
-        post->request->Dispose();
+    // The main sender's request goes, not this check's own: the check keeps waiting, and a
+    // reply that still comes for it ends in the retry notice again and failCallback.
+    if (MonoTool* mono = MonoTool::Find(); mono != nullptr && mono->www && !mono->www->IsDone()) {
+        mono->www->Dispose();
     }
     EventTriggerListener::IsLock = false;
     EventTriggerListener::IsCallingServer = false;

@@ -2,7 +2,10 @@
 // The side senders: small HTTPS senders beside the request queue that never touch
 // the data tree, never run the queue's continuation and never start a re-login.
 //   ServerMonoMain     the version check ("Game/CheckVersion"): 700-frame time-out,
-//                      waiting indicator, gzip, the retry notice on failure
+//                      waiting indicator, gzip, the retry notice on failure. The time-out
+//                      shows the notice only (no failCallback) and drops the main sender's
+//                      request, never the check's own, so the check is not posted again
+//                      until the player retries; a reply after it fails with failCallback.
 //   ServerMonoPos      the position sync and the slow-request report: no time-out,
 //                      gzip, only replies of status 200 that are not HTML reach the caller
 //   ServerMonoChat     500-frame time-out, the body as text, any status
@@ -24,6 +27,7 @@
 
 #include "boot/SingleMono2.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Log.h"
 
 namespace farsail::net {
 
@@ -75,6 +79,9 @@ protected:
 
 }  // namespace farsail::net
 
+// The error lines that name why a version check failed (ServerMonoMain::NoteFailure).
+inline constexpr farsail::engine::LogDomain kVersionCheckLog{"version check: "};
+
 class ServerMonoMain : public SingleMono2<ServerMonoMain>, public farsail::net::SideSenderState {
 public:
     // Time of the last post.
@@ -82,6 +89,17 @@ public:
 
     void CallServerMessage(const std::string& messageName, const std::string& data,
                            std::function<void(const std::string&)> callback, std::function<void()> failCallback);
+    // Why checks failed: each distinct cause once, in the order first seen (at most
+    // kMaxFailureCauses), and the latest; for tools that tell why a start failed. Kept
+    // for the process (also when the component goes with its scene).
+    static constexpr size_t kMaxFailureCauses = 32;
+    static const std::vector<std::string>& FailureCauses();
+    static const std::string& LastFailure();
+    // Records why a check failed and writes it as a kVersionCheckLog error line (secrets
+    // removed): the route and the HTTP status, the transport or TLS error, or (from the
+    // reply's reader) why the reply does not read.
+    static void NoteFailure(const std::string& cause);
+
     // The retry notice: advances Config::CheckIndex (0 after 4); shows "UIWarnTip" under
     // UIManager::Root and rebinds its "middle/grid/sure" to hide it and, 1 s later, run
     // GameBegin::Init on the "UILoadRes" child of the root. Both arguments are ignored.

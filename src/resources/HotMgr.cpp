@@ -209,8 +209,10 @@ void HotMgr::CheckVersionBySer(std::function<void(bool)> callback) {
             if (!self) return;
             Log::Info(reply);
             rapidjson::Document doc;
-            if (!farsail::ParseJsonObject(reply, doc) || !doc.HasMember("Data") || !doc["Data"].IsObject()) {
-                Log::Error("version reply is not a version record");
+            const farsail::Result<void> parsed = farsail::ParseJsonObject(reply, doc);
+            if (!parsed || !doc.HasMember("Data") || !doc["Data"].IsObject()) {
+                ServerMonoMain::NoteFailure("Game/CheckVersion: version reply is not a version record: " +
+                                            (parsed ? std::string("no \"Data\" object") : parsed.error()));
                 onFail();
                 return;
             }

@@ -6,13 +6,13 @@
 #include "data/TreeData.h"
 #include "data/TreeJson.h"
 #include "net/Http.h"
+#include "net/ServerMono.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneMainData.h"
 #include "sdk/adapter/SDK.h"
 #include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 
 namespace {
 
@@ -36,18 +36,7 @@ std::string Describe(const std::exception_ptr& error) {
 }
 
 void LogError(const std::string& line) {
-    Log::Error(farsail::Redact(line));
-}
-
-// The names of the SDK's secrets, hidden wherever a line might carry them.
-void RegisterSecrets() {
-    static const bool once = [] {
-        farsail::AddSensitiveName("UserToken");
-        farsail::AddSensitiveName("purchase_token");
-        farsail::AddSensitiveName("purchaseToken");
-        return true;
-    }();
-    (void)once;
+    Log::Error(ServerMono::CleanForLog(line));
 }
 
 // A task of text completed later on the frame thread.
@@ -146,7 +135,6 @@ void OmSdk::UserStateListener::onLogout(int32_t type) {
 // ---------------------------------------------------------------- facade
 
 OmSdk::OmSdk() {
-    RegisterSecrets();
     languageDic[Language::chinese] = "zh-cn";
     languageDic[Language::FChinese] = "zh-tw";
     languageDic[Language::English] = "en";
@@ -177,7 +165,7 @@ void OmSdk::AndroidInitSucc() {
     // An asynchronous step nobody awaits: its result is not used, its failure ends it.
     init->Await(A::Awaiter::Create<std::shared_ptr<Tempra::Base::Boxed::CrossVoid>>(
         [](std::shared_ptr<Tempra::Base::Boxed::CrossVoid>) {},
-        [](A::Exception e) { Log::Exception(farsail::Redact("unobserved step failure: OmSdk.AndroidInitSucc: " + Describe(e))); }));
+        [](A::Exception e) { Log::Exception(ServerMono::CleanForLog("unobserved step failure: OmSdk.AndroidInitSucc: " + Describe(e))); }));
 }
 
 void OmSdk::isHasGoogle() {
@@ -284,7 +272,6 @@ void OmSdk::Logout() {
 }
 
 OmSdk::StringTask OmSdk::ServerCheck(const std::string& token) {
-    RegisterSecrets();
     auto task = std::make_shared<TextTask>();
     const std::string body = farsail::json::ToJson(CheckReq{token});
     const std::string address = Config::HttoAddress;
@@ -306,7 +293,9 @@ OmSdk::StringTask OmSdk::ServerCheck(const std::string& token) {
         finish(reply ? reply.value() : std::string(Http::kFailedReply));
         return task;
     }
-    // The POST blocks its own thread; the frames go on meanwhile.
+    // The POST blocks its own thread; the frames go on meanwhile. Its lines hide the
+    // secrets the main thread knows now.
+    ServerMono::SnapSecretValues();
     std::thread([engine, address, body, finish] {
         auto reply = Http::PostLongTimeOutUnlogged(address, kCheckApi, body, nullptr);
         std::string text = reply ? reply.value() : std::string(Http::kFailedReply);

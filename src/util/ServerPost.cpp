@@ -1,11 +1,11 @@
 #include "util/ServerPost.h"
 
 #include "net/CryptionTool.h"
+#include "net/ServerMono.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 #include "util/TimeTool.h"
 
 namespace farsail {
@@ -35,7 +35,7 @@ int64_t DeviceLocalTicks() {
 std::shared_ptr<WebRequest> NewPost(const std::string& url, const std::string& data) {
     auto request = std::make_shared<WebRequest>(url, "POST");
     if (!StartsWithHttps(url)) {
-        engine::Log::Warning("game-server post refused, the address is not https: " + Redact(url));
+        engine::Log::Warning(ServerMono::CleanForLog("game-server post refused, the address is not https: " + url));
     }
     if (!data.empty()) {
         request->SetBody(data);
@@ -56,6 +56,8 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
     }
     request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? CryptionTool::GetA() : Format(t));
     request->SetRequestHeader("time", Format(DeviceLocalTicks()));
+    request->SetConnectTimeout(kServerPostConnectTimeOut);
+    request->SetIdleTimeout(kServerPostIdleTimeOut);
     return request;
 }
 

@@ -20,6 +20,7 @@
 // Only https urls are sent: the token and apitime headers never travel in the clear;
 // any other url is refused (logged with its secrets removed) and the request
 // completes at once as Refused. Header values are never logged.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,15 @@
 
 namespace farsail {
 
-// Built and configured, not yet sent.
+// Transport time-outs of the main header scheme's post (MonoTool::CallServer): the
+// connection, and a transfer that stalls without a byte. Far above the senders' own
+// time-outs (700 frames: 11.7 s at the configured 60 frames a second, 35 s even at 20),
+// so those always decide first; these only make sure no worker waits for ever.
+inline constexpr std::chrono::seconds kServerPostConnectTimeOut{60};
+inline constexpr std::chrono::seconds kServerPostIdleTimeOut{60};
+
+// Built and configured, not yet sent. The main scheme's post carries the transport
+// time-outs above; the side senders' has none.
 std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
                                             const std::string& token);
 std::shared_ptr<WebRequest> BuildSidePost(const std::string& url, const std::string& tokenUrl,

@@ -37,6 +37,24 @@ std::string Sanitize(std::string_view bytes) {
     return utf16::ToUtf8(utf16::FromUtf8(bytes));
 }
 
+// Whether Sanitize would give the text back unchanged: well-formed UTF-8 without encoded
+// surrogates (a U+FFFD of its own is kept).
+bool IsCleanUtf8(std::string_view bytes) {
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t at = pos;
+        if (utf16::DecodeUtf8(bytes, pos) == 0xFFFD && bytes.substr(at, pos - at) != "\xEF\xBF\xBD") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sanitize for a text the caller gives up: a clean one is handed back without a copy.
+std::string SanitizeOwned(std::string bytes) {
+    return IsCleanUtf8(bytes) ? std::move(bytes) : Sanitize(bytes);
+}
+
 std::string_view DropBom(std::string_view text) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
@@ -110,13 +128,14 @@ Result<std::string> TextToolFiles::GzipToString(const WebRequest& res, size_t ma
             c = static_cast<char>(c - 'A' + 'a');
     }
     if (!encoding || lower != "gzip" || IsIosDevice()) {
-        return Sanitize(res.Data());
+        return IsCleanUtf8(res.Data()) ? res.Data() : Sanitize(res.Data());
     }
     auto inflated = Inflate(res.Data(), maxBytes, InflateFormat::Gzip);
     if (!inflated) {
         return Error{"reply of " + Redact(res.Url()) + ": " + inflated.error()};
     }
-    return Sanitize(*inflated);
+    // Decoded into one reserved text, which becomes the result unless it must be mended.
+    return SanitizeOwned(std::move(*inflated));
 }
 
 }  // namespace farsail

@@ -36,7 +36,9 @@ public:
 
     // Body text of a finished request: gunzipped (bounded by maxBytes) when its
     // "Content-Encoding" is gzip in any case and the device is not an iOS device,
-    // otherwise the body as received. A body that is not valid gzip is an error.
+    // otherwise the body as received. A body that is not valid gzip is an error. The
+    // text is decoded into room reserved from the size gzip states and handed back as
+    // it is when it is clean UTF-8, so no second full copy is held.
     [[nodiscard]] static Result<std::string> GzipToString(const WebRequest& res,
                                                           size_t maxBytes = limits::kMaxInflateBytes);
 };

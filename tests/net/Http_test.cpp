@@ -10,6 +10,10 @@
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
 #include "platform/base/WebRequest.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData.gen.h"
+#include "platform/base/Redact.h"
+#include "util/ServerPost.h"
 
 namespace {
 
@@ -118,6 +122,36 @@ TEST_F(HttpTest, AMalformedOrPlainAddressFailsToTheCaller) {
         EXPECT_FALSE(reply.ok()) << url;
     }
     EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(HttpTest, NoLineShowsTheSessionTokenOrPasswordAReplyOrAnAddressEchoes) {
+    AllValueData& values = AllValueData::Instance();
+    values.rootData = std::make_shared<TreeData::Root>();
+    values.rootData->Our()->Account()->Token("sess-tok-41");
+    values.rootData->Our()->Account()->Password("pw-sec-77");
+    body = R"({"Code":1,"msg":"welcome back sess-tok-41","Echo":["pw-sec-77"]})";
+    ASSERT_TRUE(Http::Post(server.Url("/"), "A/B", "{}", nullptr).ok());
+    ASSERT_TRUE(Http::PostLongTimeOut(server.Url("/"), "A/B", "{}", nullptr).ok());
+    // The token as a path segment of a failing address and of a refused game-server post.
+    status = 500;
+    ASSERT_TRUE(Http::Post(server.Url("/sess-tok-41/"), "A/B", "{}", nullptr).ok());
+    (void)farsail::BuildServerPost("http://127.0.0.1:1/sess-tok-41/A/B", "{}", "");
+    values.clear();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "welcome back"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "http-post 失败 url:"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "game-server post refused"));
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.message.find("sess-tok-41"), std::string::npos) << line.message;
+        EXPECT_EQ(line.message.find("pw-sec-77"), std::string::npos) << line.message;
+    }
+}
+
+// Each case runs in a process of its own: no sender has been made when this one runs.
+TEST(SecretNamesTest, AreKnownBeforeAnySenderExists) {
+    for (const char* name : {"UserToken", "OrderSign", "purchase_token", "-320891520", "1252911488"}) {
+        EXPECT_TRUE(farsail::IsSensitiveName(name)) << name;
+    }
+    EXPECT_EQ(farsail::Redact(R"({"OrderSign":"S1"})"), R"({"OrderSign":"***"})");
 }
 
 TEST(HttpRespMapTest, SplitsTheStream) {

@@ -86,7 +86,7 @@ TEST_F(SideSenderTest, HeaderSetsInOrderWithTheTokenOfTheUrlWithoutVersionAndThe
         {"PushPos", [&] { ServerMonoPushPos::Instance().CallServerMessage("Common/PushPos", "{}", none); },
          [] { return ServerMonoPushPos::Instance().www; }, "Common/PushPos", false},
     };
-    for (const std::string token : {std::string("side-token"), std::string()}) {
+    for (const std::string& token : {std::string("side-token"), std::string()}) {
         SceneMainData::Token = token;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " token '" + token + "'");
@@ -192,18 +192,33 @@ TEST_F(SideSenderTest, RetryNoticeWithoutItsObjectsOnlyAdvancesTheIndex) {
     EXPECT_EQ(Config::CheckIndex, 2);
 }
 
-TEST_F(SideSenderTest, VersionCheckTimeOutLeavesTheMainSendersRequestAlone) {
-    ServerMonoMain::Instance().CallServerMessage("Hold/CheckVersion", "{}", nullptr, nullptr);
+TEST_F(SideSenderTest, VersionCheckTimeOutDropsTheMainSendersRequestNotItsOwn) {
+    WithRetryNotice();
+    ServerMonoMain::Instance().CallServerMessage(
+        "Hold/CheckVersion", "{}", [this](const std::string& text) { replies.push_back(text); }, [this] { ++fails; });
+    std::shared_ptr<farsail::WebRequest> own = ServerMonoMain::Instance().www;
     RunFrames(1);
     GameServerNetwork::CallServer("Hold/LvUp", "{}", nullptr);
     std::shared_ptr<farsail::WebRequest> queued = MonoTool::Instance().www;
     RunFrames(699);  // the version check's 700th frame, the queued request's 699th
-    std::shared_ptr<farsail::WebRequest> own = ServerMonoMain::Instance().www;
-    ASSERT_TRUE(own->WaitForCompletion(farsail::testing::kCompletion));
-    EXPECT_EQ(own->Result(), farsail::WebRequestResult::Aborted) << "its own request is dropped";
-    Release();
     ASSERT_TRUE(queued->WaitForCompletion(farsail::testing::kCompletion));
-    EXPECT_EQ(queued->Result(), farsail::WebRequestResult::Success) << "the queued one is not";
+    EXPECT_EQ(queued->Result(), farsail::WebRequestResult::Aborted) << "the main sender's request is dropped";
+    EXPECT_FALSE(own->IsDone()) << "the check's own request still waits";
+    // Long after the time-out the check has neither failed nor been posted again.
+    RunFrames(3000);
+    EXPECT_EQ(fails, 0);
+    EXPECT_EQ(Config::CheckIndex, 1) << "one retry notice";
+    Release();
+    FrameAfter(own);
+    EXPECT_EQ(own->Result(), farsail::WebRequestResult::Success);
+    EXPECT_EQ(Config::CheckIndex, 2) << "the late reply shows the notice again";
+    EXPECT_EQ(fails, 1) << "and calls failCallback";
+    EXPECT_TRUE(replies.empty());
+    int checks = 0;
+    for (const std::string& route : ReceivedRoutes()) {
+        checks += route == "Hold/CheckVersion" ? 1 : 0;
+    }
+    EXPECT_EQ(checks, 1) << "posted once";
 }
 
 TEST_F(SideSenderTest, PositionSyncPassesOnlyGoodRepliesAndEachPostGetsItsOwn) {

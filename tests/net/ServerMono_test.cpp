@@ -140,6 +140,55 @@ TEST_F(ServerMonoTest, LogPostBesideTheQueuedRequestLeavesItsTimeOutAlone) {
     EXPECT_TRUE(replies.empty()) << "a late reply of a timed-out request is no success";
 }
 
+TEST_F(ServerMonoTest, ATimedOutPostCompletingLateChangesNothing) {
+    // The held transfer is let go at a different point of each run, before or after its
+    // completion is seen; the frame outcome must be the same every time.
+    struct Outcome {
+        bool isLock, isCallingServer, isUIChanging;
+        std::vector<std::string> tips;
+        size_t waitCalls;
+        bool success;
+        bool operator==(const Outcome&) const = default;
+    };
+    std::vector<Outcome> outcomes;
+    for (int run = 0; run < 50; ++run) {
+        SCOPED_TRACE(run);
+        ResetShared();
+        WithWindowLayer();
+        log.Clear();
+        replies.clear();
+        Hold();
+        Queue("Hold/LvUp");
+        std::shared_ptr<farsail::WebRequest> request = MonoTool::Instance().www;
+        RunFrames(ServerMono::kTimeOutFrames);
+        ASSERT_TRUE(GameTools::IsReLogin) << "timed out";
+        // What the window layer does after the failure path released the locks.
+        EventTriggerListener::IsUIChanging = true;
+        EventTriggerListener::IsLock = true;
+        const int before = run % 5;
+        RunFrames(before);
+        Release();
+        if (run % 2 == 0) {
+            ASSERT_TRUE(request->WaitForCompletion(kCompletion));
+        }
+        RunFrames(5 - before);
+        ASSERT_TRUE(request->WaitForCompletion(kCompletion));
+        RunFrames(3);
+        outcomes.push_back(Outcome{EventTriggerListener::IsLock, EventTriggerListener::IsCallingServer,
+                                   EventTriggerListener::IsUIChanging, OpenTipParams(), UIManager::waitCalls.size(),
+                                   log.Contains("返回成功！")});
+        EXPECT_TRUE(replies.empty());
+        EXPECT_FALSE(sender().isLoading());
+    }
+    const Outcome& first = outcomes.front();
+    EXPECT_TRUE(first.isLock) << "no second failure path released the locks";
+    EXPECT_EQ(first.tips, std::vector<std::string>{kLost}) << "one failure path";
+    EXPECT_FALSE(first.success) << "no success line for a finished post";
+    for (size_t i = 1; i < outcomes.size(); ++i) {
+        EXPECT_TRUE(outcomes[i] == first) << "run " << i;
+    }
+}
+
 TEST_F(ServerMonoTest, UnusableRepliesTakeTheFailurePath) {
     struct Case {
         const char* name;

@@ -1,5 +1,7 @@
 #include "util/ServerPost.h"
 
+#include "boot/Config.h"
+
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
@@ -102,6 +104,17 @@ protected:
     LoopbackHttpsServer server{[this](const ReceivedRequest& r) { return reply(r); }};
 };
 
+TEST_F(ServerPostTest, OnlyTheMainSchemeHasTransportTimeOutsAndTheyOutlastTheFrameTimeOut) {
+    auto main = farsail::BuildServerPost(server.Url("/A"), "{}", "");
+    // The senders' 700 frames at the configured frame rate, and at a third of it.
+    const auto frames = std::chrono::milliseconds(700 * 1000 * 3 / Config::Frame());
+    EXPECT_GT(main->ConnectTimeout(), frames);
+    EXPECT_GT(main->IdleTimeout(), frames);
+    auto side = farsail::BuildSidePost(server.Url("/A"), server.Url("/A"), "{}", "", true);
+    EXPECT_EQ(side->ConnectTimeout().count(), 0);
+    EXPECT_EQ(side->IdleTimeout().count(), 0);
+}
+
 TEST_F(ServerPostTest, SendsBodyAndHeadersInOrder) {
     const std::string url = server.Url("/Game/Hero_Up");
     auto request = Post(url, R"({"id":"远帆"})", kToken);
@@ -174,6 +187,30 @@ TEST_F(ServerPostTest, GzipRepliesDecodeOnlyWhenMarkedAndWithinTheCap) {
     body = "not gzip at all";
     auto broken = Post(server.Url("/x"), "{}", "");
     EXPECT_FALSE(TextTool::GzipToString(*broken).ok());
+}
+
+TEST_F(ServerPostTest, RepliesAreMendedToUtf8GzippedOrNot) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"clean 远帆 \xEF\xBF\xBD kept", "clean 远帆 \xEF\xBF\xBD kept"},
+        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
+        {"encoded surrogate \xED\xA0\x80.", "encoded surrogate \xEF\xBF\xBD."},
+        {"cut \xE8\xBF", "cut \xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        for (bool gzip : {false, true}) {
+            SCOPED_TRACE(c.text + (gzip ? " gzip" : ""));
+            reply = [&](const ReceivedRequest&) {
+                return gzip ? CannedReply{200, {{"Content-Encoding", "gzip"}}, farsail::GzipCompress(c.text)}
+                            : CannedReply{200, {}, c.text};
+            };
+            auto request = Post(server.Url("/x"), "{}", "");
+            EXPECT_EQ(TextTool::GzipToString(*request).value_or("?"), c.expected);
+        }
+    }
 }
 
 TEST_F(ServerPostTest, OnIosTheBodyIsTakenAsItArrived) {

@@ -2,7 +2,36 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace farsail {
+
+namespace {
+
+// Deflate never shrinks data by more than this factor.
+constexpr size_t kMaxDeflateRatio = 1032;
+
+// The room to reserve for the output, so a large one is not grown by doubling (which
+// holds the old copy beside the new): the size a gzip member states in its last four
+// bytes (modulo 2^32), trusted only as far as the cap and the deflate ratio allow; 0
+// for the other formats or a stream too short to carry it.
+size_t OutputHint(std::string_view compressed, size_t maxBytes, InflateFormat format) {
+    const bool gzip = format == InflateFormat::Gzip ||
+                      (format == InflateFormat::Auto && compressed.size() >= 2 &&
+                       static_cast<unsigned char>(compressed[0]) == 0x1f &&
+                       static_cast<unsigned char>(compressed[1]) == 0x8b);
+    if (!gzip || compressed.size() < 18) {
+        return 0;
+    }
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(compressed[i])); };
+    const size_t n = compressed.size();
+    const size_t stated = byte(n - 4) | (byte(n - 3) << 8) | (byte(n - 2) << 16) | (byte(n - 1) << 24);
+    const size_t plausible = compressed.size() > SIZE_MAX / kMaxDeflateRatio ? SIZE_MAX : compressed.size() * kMaxDeflateRatio;
+    return std::min({stated, maxBytes, plausible});
+}
+
+}  // namespace
 
 Result<std::string> Inflate(std::string_view compressed, size_t maxBytes, InflateFormat format) {
     z_stream stream{};
@@ -21,6 +50,7 @@ Result<std::string> Inflate(std::string_view compressed, size_t maxBytes, Inflat
     stream.avail_in = static_cast<uInt>(compressed.size());
 
     std::string out;
+    out.reserve(OutputHint(compressed, maxBytes, format));
     char chunk[64 * 1024];
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {

@@ -49,14 +49,19 @@ constexpr std::string_view kStreamSeparator =
 
 // From just after a name: optional closing quote, blanks, then ':' or '=' (or the stream
 // separator, for node keys). Returns the position of the value's first character, or npos
-// when no value follows; `stream` tells that the value runs to the next stream separator.
-size_t ValueStart(std::string_view text, size_t pos, bool& stream) {
+// when no value follows; `stream` tells that the value runs to the next stream separator,
+// `nested` that the name closed with an escaped quote (a JSON text carried inside a string).
+size_t ValueStart(std::string_view text, size_t pos, bool& stream, bool& nested) {
     stream = false;
+    nested = false;
     if (text.substr(pos, kStreamSeparator.size()) == kStreamSeparator) {
         stream = true;
         return pos + kStreamSeparator.size();
     }
-    if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
+    if (text.substr(pos, 2) == "\\\"") {
+        nested = true;
+        pos += 2;
+    } else if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
         ++pos;
     }
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
@@ -70,6 +75,80 @@ size_t ValueStart(std::string_view text, size_t pos, bool& stream) {
         ++pos;
     }
     return pos;
+}
+
+// Just past the string that opens at `at` (a quote; with `nested` an escaped quote), or
+// where the text carrying a nested string ends (its own closing quote, not consumed).
+// Sets `closed` when the string's own closing quote was found.
+size_t StringEnd(std::string_view text, size_t at, bool nested, bool& closed) {
+    closed = false;
+    if (!nested) {
+        size_t i = at + 1;
+        while (i < text.size()) {
+            if (text[i] == '\\') {
+                i += 2;
+            } else if (text[i] == '"') {
+                closed = true;
+                return i + 1;
+            } else {
+                ++i;
+            }
+        }
+        return text.size();
+    }
+    // One level down every character of the inner text is written as itself or as '\' and it.
+    auto unit = [&](size_t i) { return text[i] == '\\' && i + 1 < text.size() ? size_t{2} : size_t{1}; };
+    size_t i = at + 2;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            return i;  // the carrying string ends
+        }
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            ++i;
+            continue;
+        }
+        const char inner = text[i + 1];
+        i += 2;
+        if (inner == '"') {
+            closed = true;
+            return i;
+        }
+        if (inner == '\\' && i < text.size()) {
+            i += unit(i);  // the inner text's own escape takes the next character along
+        }
+    }
+    return text.size();
+}
+
+// Just past the array or object that opens at `at`, strings and nesting included; the
+// end of the text (or of the string carrying it, with `nested`) when it is cut short.
+size_t BracketEnd(std::string_view text, size_t at, bool nested) {
+    int depth = 0;
+    size_t i = at;
+    bool closed = false;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (!nested && c == '"') {
+            i = StringEnd(text, i, false, closed);
+            continue;
+        }
+        if (nested) {
+            if (c == '"') {
+                return i;
+            }
+            if (c == '\\') {
+                i = i + 1 < text.size() && text[i + 1] == '"' ? StringEnd(text, i, true, closed) : i + 2;
+                continue;
+            }
+        }
+        if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            return i + 1;
+        }
+        ++i;
+    }
+    return text.size();
 }
 
 // Query parameters (after '?' or '&') whose name holds one of these, in any case, carry a secret.
@@ -154,7 +233,8 @@ std::string Redact(std::string_view text) {
             continue;
         }
         bool stream = false;
-        size_t value = ValueStart(text, pos + matched, stream);
+        bool nested = false;
+        size_t value = ValueStart(text, pos + matched, stream, nested);
         if (value == std::string_view::npos || value >= text.size()) {
             out.append(text.substr(pos, matched));
             pos += matched;
@@ -162,23 +242,31 @@ std::string Redact(std::string_view text) {
         }
         out.append(text.substr(pos, value - pos));
         size_t end = value;
+        bool closed = false;
         if (stream) {
             end = std::min(text.find(kStreamSeparator, value), text.size());
             out.append(kRedacted);
-        } else if (text[value] == '"') {
-            end = value + 1;
-            while (end < text.size() && text[end] != '"') {
-                end += text[end] == '\\' ? 2 : 1;
-            }
+        } else if (text[value] == '[' || text[value] == '{') {
+            end = BracketEnd(text, value, nested);
+            out.append(kRedacted);
+        } else if (!nested && text[value] == '"') {
+            end = StringEnd(text, value, false, closed);
             out.push_back('"');
             out.append(kRedacted);
-            if (end < text.size()) {
+            if (closed) {
                 out.push_back('"');
-                ++end;
+            }
+        } else if (nested && text.substr(value, 2) == "\\\"") {
+            end = StringEnd(text, value, true, closed);
+            out.append("\\\"");
+            out.append(kRedacted);
+            if (closed) {
+                out.append("\\\"");
             }
         } else {
-            while (end < text.size() &&
-                   std::string_view(",&;}] \t\r\n\"").find(text[end]) == std::string_view::npos) {
+            const std::string_view stops = nested ? std::string_view(",&;}] \t\r\n\"\\")
+                                                  : std::string_view(",&;}] \t\r\n\"");
+            while (end < text.size() && stops.find(text[end]) == std::string_view::npos) {
                 ++end;
             }
             out.append(kRedacted);

@@ -3,8 +3,10 @@
 //
 // A secret is the value that follows a sensitive name: a JSON member
 // ("token":"abc" -> "token":"***"), a form or query pair (pwd=abc&x -> pwd=***&x)
-// or a header line (token: abc). Names match case-insensitively and as whole
-// words. In addresses, besides, the value of every query parameter whose name
+// or a header line (token: abc). A member's whole value goes, also an array or an
+// object ("token":["a"] -> "token":***), and so does a member of a JSON text that is
+// itself carried inside a string ({\"token\":\"abc\"}). Names match case-insensitively
+// and as whole words. In addresses, besides, the value of every query parameter whose name
 // contains token, pwd, password, sign or key, in any case, is hidden
 // (?sdk_token=abc&appKey=k -> ?sdk_token=***&appKey=***); every logged address
 // passes through here. The built-in names cover passwords and session tokens; subsystems add

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -120,6 +121,41 @@ void InitCurlOnce() {
     });
 }
 
+// Bodies below this grow as strings do; a longer one of unknown length gets room for the
+// whole cap at once.
+constexpr size_t kSmallBody = 1u << 20;
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace
+
+// Room for `bytes` more of the body without the string doubling past the cap: a declared
+// length is reserved exactly (it is within the cap, else the transfer was refused); a body
+// of unknown length (chunked) that outgrows kSmallBody reserves the cap once, address space
+// whose pages are only taken as the body fills them. Either way no copy of the body is held
+// beside it, so the peak stays within the cap and one buffer of the transfer.
+void WebRequest::ReserveFor(Transfer& self, size_t bytes) {
+    const size_t need = self.data.size() + bytes;
+    if (need <= self.data.capacity()) {
+        return;
+    }
+    size_t room = 0;
+    if (self.declaredBody >= 0 && static_cast<uint64_t>(self.declaredBody) <= self.maxBody) {
+        room = std::max(need, static_cast<size_t>(self.declaredBody));
+    } else if (need > kSmallBody) {
+        room = self.maxBody;
+    } else {
+        return;  // small: the string's own growth
+    }
+    try {
+        self.data.reserve(room);
+    } catch (const std::bad_alloc&) {
+        // No room at once: the string's own growth, as for a small body.
+    }
+}
+
+namespace {
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -133,6 +169,25 @@ bool IsHttps(std::string_view url) {
 
 bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// Why the peer's certificate was refused: the transport's own host name check says so in
+// its text; otherwise the chain check's result (the X.509 verification codes) tells, and a
+// chain that checked out was refused for the host name.
+std::string_view CertificateRefusal(long verifyResult, std::string_view detail) {
+    constexpr long kNotYetValid = 9;   // X509_V_ERR_CERT_NOT_YET_VALID
+    constexpr long kExpired = 10;      // X509_V_ERR_CERT_HAS_EXPIRED
+    constexpr long kHostMismatch = 62;  // X509_V_ERR_HOSTNAME_MISMATCH
+    if (detail.find("host name") != std::string_view::npos || detail.find("hostname") != std::string_view::npos) {
+        return "host name mismatch";
+    }
+    switch (verifyResult) {
+        case 0:
+        case kHostMismatch: return "host name mismatch";
+        case kExpired: return "certificate expired";
+        case kNotYetValid: return "certificate not yet valid";
+        default: return "certificate not trusted";
+    }
 }
 
 std::string_view Trim(std::string_view s) {
@@ -254,6 +309,7 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
             self->tooLarge = true;
             return 0;  // aborts the transfer
         }
+        ReserveFor(*self, bytes);
         self->data.append(ptr, bytes);
         if (self->md5) self->md5->Update(std::string_view(ptr, bytes));
         return bytes;
@@ -263,9 +319,20 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         std::string_view line(ptr, size * n);
         if (line.rfind("HTTP/", 0) == 0) {
             self->responseHeaders.clear();  // a new status line (after 100 Continue)
+            self->declaredBody = -1;
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
             self->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
                                                std::string(Trim(line.substr(colon + 1))));
+            if (EqualsIgnoreCase(self->responseHeaders.back().first, "Content-Length")) {
+                const std::string& value = self->responseHeaders.back().second;
+                char* end = nullptr;
+                const unsigned long long declared = std::strtoull(value.c_str(), &end, 10);
+                if (!value.empty() && end != nullptr && *end == '\0') {
+                    self->declaredBody = declared > static_cast<unsigned long long>(INT64_MAX)
+                                             ? INT64_MAX
+                                             : static_cast<int64_t>(declared);
+                }
+            }
         }
         return size * n;
     };
@@ -286,6 +353,17 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     if (self->timeout.count() > 0) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(self->timeout.count()));
     }
+    if (self->connectTimeout.count() > 0) {
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(self->connectTimeout.count()));
+    }
+    if (self->idleTimeout.count() > 0) {
+        // Less than one byte a second for the whole idle time ends the transfer.
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(self->idleTimeout).count();
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<int64_t>(seconds, 1)));
+    }
+    // A declared length above the cap is refused before any of the body is read.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(self->maxBody));
     if (self->method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(self->body.size()));
@@ -308,22 +386,36 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     CURLcode code = self->abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    long verify = 0;
+    curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
     self->responseCode = status;
+    if (code == CURLE_OK && self->data.capacity() > kSmallBody && self->data.size() <= self->data.capacity() / 2) {
+        self->data.shrink_to_fit();  // the cap was reserved for a body that stayed small: at most twice its size
+    }
     if (code == CURLE_OK && self->md5) self->bodyMd5 = self->md5->FinishHex();
     self->md5.reset();
     if (code == CURLE_OK) {
         // Only a 2xx reply is a success; a redirect (not followed) is a protocol error too.
         const bool success = status >= 200 && status < 300;
         self->Complete(success ? WebRequestResult::Success : WebRequestResult::ProtocolError, {});
-    } else if (self->tooLarge) {
+    } else if (code == CURLE_FILESIZE_EXCEEDED && self->declaredBody >= 0) {
+        self->data = std::string();
+        self->Complete(WebRequestResult::ConnectionError,
+                       "reply declared " + std::to_string(self->declaredBody) +
+                           " bytes, larger than the download limit of " + std::to_string(self->maxBody));
+    } else if (self->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        self->data = std::string();
         self->Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         self->Complete(WebRequestResult::Aborted, "request aborted");
     } else {
         std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+        if (code == CURLE_PEER_FAILED_VERIFICATION) {
+            detail = "TLS: " + std::string(CertificateRefusal(verify, detail)) + ": " + detail;
+        }
         self->Complete(WebRequestResult::ConnectionError, detail);
     }
 }

@@ -12,7 +12,9 @@
 // - A transfer completes as Success only with a 2xx status; any other status
 //   (a redirect included) completes as ProtocolError, its status and body kept.
 // - No automatic decompression: the body is kept as it arrived, up to
-//   limits::kMaxDownloadBytes; whoever reads it decodes "Content-Encoding".
+//   limits::kMaxDownloadBytes; whoever reads it decodes "Content-Encoding". A reply
+//   that declares a longer body is refused before it is read, and a body is never
+//   held twice while it arrives (its room is reserved, not doubled).
 // - Dispose() aborts a transfer in flight; the request then completes as Aborted.
 //   Destroying a request in flight aborts it without waiting: the worker owns the
 //   transfer's state with the request and lets it go when curl gives up.
@@ -57,11 +59,19 @@ public:
     // Whole-transfer time-out; a transfer still running then completes as ConnectionError.
     // Zero (the default): no time-out of its own. Precondition: before Send().
     void SetTimeout(std::chrono::milliseconds timeout) { m_state->timeout = timeout; }
+    // Time-outs of the connection (the TLS handshake included) and of a transfer that
+    // stalls (no byte for that long); either ends it as ConnectionError. Zero (the
+    // default): none. Precondition: before Send().
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { m_state->connectTimeout = timeout; }
+    void SetIdleTimeout(std::chrono::milliseconds timeout) { m_state->idleTimeout = timeout; }
+    std::chrono::milliseconds ConnectTimeout() const { return m_state->connectTimeout; }
+    std::chrono::milliseconds IdleTimeout() const { return m_state->idleTimeout; }
     // CA file of every request built afterwards (empty: the system's trust store).
     static void SetDefaultCaFile(std::string path);
 
     // Largest reply body accepted, at most limits::kMaxDownloadBytes (the default); a
-    // larger body ends the transfer as ConnectionError. Precondition: before Send().
+    // larger body ends the transfer as ConnectionError, one whose declared length is
+    // larger before any of it is read. Precondition: before Send().
     void SetMaxBodyBytes(size_t bytes);
     // Has the worker take the MD5 of the body as it arrives (BodyMd5). Precondition: before Send().
     void ComputeBodyMd5() { m_state->computeMd5 = true; }
@@ -87,7 +97,9 @@ public:
     // Reply, valid once IsDone().
     WebRequestResult Result() const { return m_state->result; }
     int64_t ResponseCode() const { return m_state->responseCode; }
-    // Error text of a failed transfer (names the url's host, never a header value).
+    // Error text of a failed transfer (names the url's host, never a header value). A
+    // refused certificate reads "TLS: certificate not trusted: …", "TLS: host name
+    // mismatch: …", "TLS: certificate expired: …" or "TLS: certificate not yet valid: …".
     const std::string& Error() const { return m_state->error; }
     // Case-insensitive; the last value when a header came more than once.
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
@@ -111,6 +123,8 @@ private:
         std::string body;
         std::string caFile;
         std::chrono::milliseconds timeout{0};
+        std::chrono::milliseconds connectTimeout{0};
+        std::chrono::milliseconds idleTimeout{0};
         std::vector<std::pair<std::string, std::string>> headers;
 
         std::atomic<bool> abort{false};
@@ -124,6 +138,7 @@ private:
         std::vector<std::pair<std::string, std::string>> responseHeaders;
         std::string data;
         bool tooLarge = false;
+        int64_t declaredBody = -1;  // the reply's Content-Length; -1 when not given
         size_t maxBody = 0;
         bool computeMd5 = false;
         std::unique_ptr<Md5Stream> md5;
@@ -132,6 +147,7 @@ private:
         void Complete(WebRequestResult r, std::string e);
     };
     static void Run(std::shared_ptr<Transfer> state);
+    static void ReserveFor(Transfer& self, size_t bytes);
 
     std::shared_ptr<Transfer> m_state;
     bool m_sent = false;

@@ -9,7 +9,7 @@
 #include "sdk/cross/Errors.h"
 #include "sdk/cross/Helpers.h"
 #include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
+#include "net/ServerMono.h"
 
 namespace Kestrin::Platform {
 namespace {
@@ -27,7 +27,7 @@ std::string JsonStrings(const std::vector<Text>& args) {
         if (arg) {
             // Each text on its own: inside the array its quotes are escaped, out of the
             // redaction's reach.
-            const std::string redacted = farsail::Redact(*arg);
+            const std::string redacted = ServerMono::CleanForLog(*arg);
             writer.String(redacted.c_str(), static_cast<rapidjson::SizeType>(redacted.size()));
         } else {
             writer.Null();
@@ -38,7 +38,7 @@ std::string JsonStrings(const std::vector<Text>& args) {
 }
 
 void LogError(const std::string& message) {
-    farsail::engine::Log::Error(farsail::Redact(message));
+    farsail::engine::Log::Error(ServerMono::CleanForLog(message));
 }
 
 }  // namespace

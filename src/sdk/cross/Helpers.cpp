@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/base/Redact.h"
+#include "net/ServerMono.h"
 
 namespace Kestrin::Cross::Impl {
 
@@ -13,22 +13,22 @@ bool TempraLogger::Enabled() {
 
 void TempraLogger::Log(std::string_view message) {
     if (Enabled())
-        farsail::engine::Log::Info(farsail::Redact(message));
+        farsail::engine::Log::Info(ServerMono::CleanForLog(std::string(message)));
 }
 
 void TempraLogger::LogWarning(std::string_view message) {
     if (Enabled())
-        farsail::engine::Log::Warning(farsail::Redact(message));
+        farsail::engine::Log::Warning(ServerMono::CleanForLog(std::string(message)));
 }
 
 void TempraLogger::LogError(std::string_view message) {
     if (Enabled())
-        farsail::engine::Log::Error(farsail::Redact(message));
+        farsail::engine::Log::Error(ServerMono::CleanForLog(std::string(message)));
 }
 
 void TempraLogger::LogException(const std::exception_ptr& error) {
     if (Enabled())
-        farsail::engine::Log::Exception(farsail::Redact(DescribeException(error)));
+        farsail::engine::Log::Exception(ServerMono::CleanForLog(DescribeException(error)));
 }
 
 }  // namespace Kestrin::Cross::Impl

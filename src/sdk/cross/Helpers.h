@@ -47,8 +47,9 @@ struct ObjectExtension {
     }
 };
 
-// The layer's diagnostic lines: written to the engine log, with secrets removed,
-// in development builds only.
+// The layer's diagnostic lines: written to the engine log in development builds only,
+// through the senders' clean-up (ServerMono::CleanForLog): free text from the Java side
+// shows neither a secret member nor the SDK token, the session token or the password.
 struct TempraLogger {
     static bool Enabled();
     static void Log(std::string_view message);

@@ -10,11 +10,19 @@
 // The local store is loaded before and saved after the run. Without --server the client
 // starts the development server in-process over the sample server set of the build and
 // trusts its certificate; the packaged sample set is the streaming folder either way.
+// Why a start failed is told on stderr as it happens, one line per distinct cause (the
+// route with the HTTP status, the transport or TLS error, or why the version reply does
+// not read), and the exit line repeats the last one. A --ca-file that does not exist or
+// holds no certificate is refused at start (exit 2), as a --server that is not https is.
 #include <CLI/CLI.hpp>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -24,6 +32,7 @@
 #include "boot/LogoSceneOver.h"
 #include "data/AllValueData.h"
 #include "data/LocalStore.h"
+#include "net/ServerMonoSide.h"
 #include "platform/android/FakeCrossAdapter.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
@@ -102,6 +111,37 @@ const char* PhaseName(Phase p) {
     return "?";
 }
 
+// Whether `path` is a PEM file holding at least one certificate; `why` says what is wrong.
+bool HoldsCertificate(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "no such file";
+        return false;
+    }
+    BIO* bio = BIO_new_file(path.c_str(), "r");
+    if (bio == nullptr) {
+        why = "cannot be read";
+        return false;
+    }
+    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    const bool found = cert != nullptr;
+    X509_free(cert);
+    BIO_free(bio);
+    if (!found) {
+        why = "holds no certificate";
+    }
+    return found;
+}
+
+// Tells each new cause of a failed version check once on stderr (the senders keep them
+// whether the game's log is on or not).
+void TellNewCauses(size_t& told) {
+    const std::vector<std::string>& causes = ServerMonoMain::FailureCauses();
+    for (; told < causes.size(); ++told) {
+        std::fprintf(stderr, "farsail-client: the start failed: %s\n", causes[told].c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +165,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "farsail-client: --server must be an https address ending in '/'\n");
         return 2;
     }
+    if (std::string why; !caFile.empty() && !HoldsCertificate(caFile, why)) {
+        std::fprintf(stderr, "farsail-client: --ca-file %s: %s\n", caFile.c_str(), why.c_str());
+        return 2;
+    }
 
     if (!sdkAnswers.empty()) {
         auto* adapter = farsail::android::BuiltInCrossAdapter(
@@ -137,6 +181,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    size_t causesTold = 0;
     Engine engine;
     engine.App().SetDataRoot(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
     engine.App().streamingAssetsPath = FARSAIL_CLIENT_STREAMING;
@@ -204,6 +249,7 @@ int main(int argc, char** argv) {
                          PhaseName(phase), "res/hotscript/hotfixdll");
             break;
         }
+        TellNewCauses(causesTold);
         if (phase == Phase::Login && ++loginFrames >= 2) {
             phase = Phase::Done;
         }
@@ -218,8 +264,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (phase != Phase::Done) {
-        std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)\n", PhaseName(phase),
-                     engine.Time().frameCount, wall);
+        TellNewCauses(causesTold);
+        const std::string& last = ServerMonoMain::LastFailure();
+        std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)%s%s\n", PhaseName(phase),
+                     engine.Time().frameCount, wall, last.empty() ? "" : "; last cause: ", last.c_str());
         return 1;
     }
     if (devServer) {

@@ -180,7 +180,11 @@ LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(
                 }
                 res.body() = reply.body;
                 res.keep_alive(false);
-                res.prepare_payload();
+                if (reply.chunked) {
+                    res.chunked(true);
+                } else {
+                    res.prepare_payload();
+                }
                 http::write(stream, res, err);
                 SSL_shutdown(stream.native_handle());  // close_notify, without waiting for the peer's
                 stream.next_layer().close(err);

@@ -34,6 +34,8 @@ struct CannedReply {
     int status = 200;
     HeaderList headers;
     std::string body;
+    // Sent with chunked transfer coding (no Content-Length).
+    bool chunked = false;
 };
 
 // A freshly generated key and self-signed certificate for 127.0.0.1, as PEM texts.

@@ -24,6 +24,16 @@ TEST(Redact, RemovesSecretsInEveryForm) {
         {"https://h/p?monkey=x&signal=y", "https://h/p?monkey=***&signal=***"},
         {"https://h/p?uid=7&lang=en", "https://h/p?uid=7&lang=en"},
         {"https://h/key=1", "https://h/key=1"},
+        // The whole value of an array or object member, nested brackets and strings included.
+        {R"({"Token":["S1"]})", R"({"Token":***})"},
+        {R"({"Token":[["a","]"],{"b":"S1"}],"x":1})", R"({"Token":***,"x":1})"},
+        {R"({"password": {"v":"S1"}, "x":1})", R"({"password": ***, "x":1})"},
+        {R"({"Token":["S1", "S2")", R"({"Token":***)"},
+        // After an escaped quote, at the top and inside a JSON text carried as a string.
+        {R"({"Password":"a\"S1"})", R"({"Password":"***"})"},
+        {R"({"Password":"a\\"})", R"({"Password":"***"})"},
+        {R"({"Data":"{\"Password\":\"a\\\"S1\",\"x\":1}"})", R"({"Data":"{\"Password\":\"***\",\"x\":1}"})"},
+        {R"({"Data":"{\"Token\":[\"S1\"]}"})", R"({"Data":"{\"Token\":***}"})"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(farsail::Redact(c.input), c.expected) << c.input;

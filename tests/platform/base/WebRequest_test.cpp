@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -26,9 +28,26 @@ std::string Body(size_t n) {
 class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override { WebRequest::SetDefaultCaFile(server.CaFile()); }
-    void TearDown() override { WebRequest::SetDefaultCaFile({}); }
+    void TearDown() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_signal.notify_all();
+        WebRequest::SetDefaultCaFile({});
+    }
 
-    LoopbackHttpsServer server{[](const ReceivedRequest& r) -> CannedReply {
+    std::mutex m_mutex;
+    std::condition_variable m_signal;
+    bool m_release = false;
+    LoopbackHttpsServer server{[this](const ReceivedRequest& r) -> CannedReply {
+        if (r.target == "/stall") {
+            // Says nothing until the test ends (bounded).
+            std::unique_lock lock(m_mutex);
+            m_signal.wait_for(lock, std::chrono::seconds(20), [this] { return m_release; });
+            return {200, {}, "late"};
+        }
+        if (r.target == "/chunked") return {200, {}, Body(3000000), true};
         if (r.target == "/big") return {200, {}, Body(300000)};
         if (r.target == "/small") return {200, {}, "tiny"};
         if (r.target == "/empty") return {200, {}, ""};
@@ -72,6 +91,68 @@ TEST_F(WebRequestTest, TakeDataMovesTheBodyOut) {
     const std::string body = request.TakeData();
     EXPECT_EQ(body, Body(300000));
     EXPECT_TRUE(request.Data().empty());
+}
+
+TEST_F(WebRequestTest, BodiesOverTheCapAreRefusedADeclaredOneBeforeItIsRead) {
+    struct Case {
+        const char* target;
+        size_t cap;
+        WebRequestResult result;
+        std::string error;  // a part of the error text
+    };
+    const Case cases[] = {
+        // The declared length alone decides: the error names it.
+        {"/big", 299999, WebRequestResult::ConnectionError, "declared 300000 bytes"},
+        {"/big", 300000, WebRequestResult::Success, ""},
+        // Without a declared length the body is counted as it comes.
+        {"/chunked", 2999999, WebRequestResult::ConnectionError, "larger than the download limit"},
+        {"/chunked", 3000000, WebRequestResult::Success, ""},
+        {"/chunked", 0, WebRequestResult::Success, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " cap " + std::to_string(c.cap));
+        WebRequest request(server.Url(c.target), "GET");
+        if (c.cap > 0) request.SetMaxBodyBytes(c.cap);
+        request.Send();
+        ASSERT_TRUE(request.WaitForCompletion(std::chrono::seconds(20)));
+        EXPECT_EQ(request.Result(), c.result) << request.Error();
+        if (c.result == WebRequestResult::Success) {
+            EXPECT_EQ(request.Data(), Body(std::string(c.target) == "/big" ? 300000 : 3000000));
+        } else {
+            EXPECT_NE(request.Error().find(c.error), std::string::npos) << request.Error();
+            EXPECT_TRUE(request.Data().empty()) << "nothing of a refused body is kept";
+        }
+    }
+}
+
+TEST_F(WebRequestTest, AStalledTransferEndsAtItsIdleTimeOut) {
+    WebRequest request(server.Url("/stall"), "GET");
+    request.SetIdleTimeout(std::chrono::seconds(1));
+    request.Send();
+    ASSERT_TRUE(request.WaitForCompletion(std::chrono::seconds(15))) << "the transfer ends by itself";
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError) << request.Error();
+    EXPECT_TRUE(request.Data().empty());
+}
+
+TEST_F(WebRequestTest, ARefusedCertificateIsNamedInTheError) {
+    struct Case {
+        std::string url;
+        std::string caFile;
+        std::string named;
+    };
+    const Case cases[] = {
+        {server.Url("/small"), server.OtherCaFile(), "TLS: certificate not trusted: "},
+        // The certificate is made out to 127.0.0.1 only.
+        {"https://localhost:" + std::to_string(server.Port()) + "/small", server.CaFile(), "TLS: host name mismatch: "},
+    };
+    for (const Case& c : cases) {
+        WebRequest request(c.url, "GET");
+        request.SetCaFile(c.caFile);
+        request.Send();
+        ASSERT_TRUE(request.WaitForCompletion(std::chrono::seconds(20)));
+        EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request.Error().rfind(c.named, 0), 0u) << request.Error();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "common/EngineFixture.h"
 #include "common/SdkTestTypes.h"
 #include "sdk/cross/Helpers.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData.gen.h"
+#include "sdk/OmSdk.h"
 
 namespace {
 
@@ -212,6 +215,26 @@ TEST_F(TempraLoggerTest, WritesOnlyInDevelopmentBuildsAndRedacts) {
     EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Warning, "loud warning"));
     EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Exception, "loud exception"));
     EXPECT_FALSE(log.Contains("assertion line"));
+}
+
+TEST_F(TempraLoggerTest, FreeTextFromTheJavaSideShowsNoCurrentSecret) {
+    using KC::Impl::TempraLogger;
+    engine.App().isDevelopmentBuild = true;
+    AllValueData& values = AllValueData::Instance();
+    values.rootData = std::make_shared<TreeData::Root>();
+    values.rootData->Our()->Account()->Token("sess-tok-41");
+    values.rootData->Our()->Account()->Password("pw-sec-77");
+    values.rootData->All()->SDK()->Token("sdk-tok-93");
+    OmSdk::userToken = "login-tok-15";
+    TempraLogger::Log(R"(fromRemoteConvertDic s = {"code":7,"message":"bad token sdk-tok-93 / login-tok-15"})");
+    TempraLogger::LogError("java: session sess-tok-41 password pw-sec-77");
+    OmSdk::userToken.reset();
+    values.clear();
+    EXPECT_TRUE(log.Contains("fromRemoteConvertDic s = "));
+    EXPECT_TRUE(log.Contains("bad token"));
+    for (const char* secret : {"sess-tok-41", "pw-sec-77", "sdk-tok-93", "login-tok-15"}) {
+        EXPECT_FALSE(log.Contains(secret)) << secret;
+    }
 }
 
 }  // namespace
