@@ -4,6 +4,7 @@
 // from TextToolFiles. Stateless; runs on the caller's thread.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,11 @@ public:
     // "Content-Encoding" is gzip in any case and the device is not an iOS device,
     // otherwise the body as received. A body that is not valid gzip is an error.
     [[nodiscard]] static Result<std::string> GzipToString(const WebRequest& res,
+                                                          size_t maxBytes = limits::kMaxInflateBytes);
+    // The same over a reply's "Content-Encoding" value (nothing: none came) and body;
+    // `url` names the reply in errors.
+    [[nodiscard]] static Result<std::string> GzipToString(const std::optional<std::string>& encoding,
+                                                          std::string_view body, std::string_view url,
                                                           size_t maxBytes = limits::kMaxInflateBytes);
 };
 
