@@ -4,6 +4,12 @@
 # Builds in build-fuzz/ (or $FARSAIL_FUZZ_BUILD; jobs bounded by free memory), starts from the
 # committed corpus and keeps new inputs in build-fuzz/corpus/TARGET (merge the ones worth
 # keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most).
+# Needs clang with its libFuzzer runtime (Debian: clang, and libclang-rt-dev where the
+# runtime is packaged apart; installed below when missing) and the libraries of the normal
+# build (tools/setup.sh). The normal build itself never needs clang.
+# Memory: -malloc_limit_mb is the largest single buffer a reader may make from outside
+# bytes (the inflate and bundle payload caps of src/platform/base/Limits.h), -rss_limit_mb
+# the most every loaded bundle may hold together; both read from that header.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
@@ -34,13 +40,29 @@ fi
 mem_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo)"
 jobs=$(( mem_kb / (2 * 1024 * 1024) ))
 [ "$jobs" -gt "$(nproc)" ] && jobs="$(nproc)"
+# A shared machine: at most FARSAIL_FUZZ_JOBS (4) compile jobs.
+[ "$jobs" -gt "${FARSAIL_FUZZ_JOBS:-4}" ] && jobs="${FARSAIL_FUZZ_JOBS:-4}"
 [ "$jobs" -lt 1 ] && jobs=1
 cmake --build "$build" --parallel "$jobs" --target "farsail_fuzz_$target"
+
+# The value of one cap of Limits.h in MiB (its initialiser is plain integer arithmetic).
+cap_mb() {
+  local expr
+  expr=$(sed -n "s/^inline constexpr [a-z0-9_]* $1 = \(.*\);/\1/p" "$root/src/platform/base/Limits.h" |
+    sed -E 's/([0-9])(ull|ULL|LL|ll|u|U)/\1/g')
+  [ -n "$expr" ] || { echo "tools/fuzz.sh: no cap $1 in Limits.h" >&2; exit 2; }
+  echo $(( (expr) / (1024 * 1024) ))
+}
+malloc_mb=$(cap_mb kMaxInflateBytes)
+payload_mb=$(cap_mb kMaxBundlePayloadBytes)
+[ "$payload_mb" -gt "$malloc_mb" ] && malloc_mb=$payload_mb
+rss_mb=$(cap_mb kMaxLoadedBundlesInflatedBytes)
 
 mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 # RapidJSON 1.1.0 offsets a null pointer inside its own internal::Stack on every parse
 # (fixed after 1.1.0): that one frame is suppressed, everything else halts the run.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/fuzz/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
-exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss_mb" \
+  -malloc_limit_mb="$malloc_mb" \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"
