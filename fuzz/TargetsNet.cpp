@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -306,7 +307,21 @@ void SyncPos(std::string_view bytes) {
     }
 }
 
+// The check reply through the reader the sign-in uses: a confirmed id lands in the
+// tree, anything else leaves the tree's user name as it was.
 void AccountCheck(std::string_view bytes) {
+    Box();
+    std::shared_ptr<TreeData::Root>& root = FreshRoot();
+    root->Our()->Account()->Username("before");
+    std::string id;
+    try {
+        id = OmSdk::ReadCheckReply(std::string(bytes));
+    } catch (const std::runtime_error&) {
+        id.clear();
+    }
+    if (root->Our()->Account()->Username() != (id.empty() ? "before" : id)) {
+        Broken("account_check", "the user name is not the confirmed id");
+    }
     MappedRoundTrip<OmSdk::CheckRes>("account_check", bytes);
 }
 
