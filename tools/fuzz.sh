@@ -32,10 +32,13 @@ fi
 # the undefined-behaviour sanitizer together with coverage ("Cannot represent a difference
 # across sections"), so that one check is left out.
 sanitize="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-omit-frame-pointer"
+# lld links the sanitised programs in a fraction of the memory of the default linker.
+ld_flags="-fsanitize=address,undefined"
+command -v ld.lld >/dev/null && ld_flags="$ld_flags -fuse-ld=lld"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" >/dev/null
 fi
 mem_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo)"
 jobs=$(( mem_kb / (2 * 1024 * 1024) ))
