@@ -17,6 +17,29 @@ Target FindTarget(std::string_view name);
 // Every target's name, in name order.
 std::vector<std::string_view> TargetNames();
 
+// ---- targets of the network, download, local-file and SDK-bridge readers (TargetsNet.cpp)
+void VersionFile(std::string_view bytes);
+void VersionReply(std::string_view bytes);
+void PushFrames(std::string_view bytes);
+void TcpStream(std::string_view bytes);
+void SyncPos(std::string_view bytes);
+void AccountCheck(std::string_view bytes);
+void GzipBody(std::string_view bytes);
+void CipherTexts(std::string_view bytes);
+void TableBytes(std::string_view bytes);
+void LocalStoreFile(std::string_view bytes);
+void CredentialFile(std::string_view bytes);
+void BundleManifest(std::string_view bytes);
+void WindowTemplate(std::string_view bytes);
+void TextureImage(std::string_view bytes);
+void ZipFile(std::string_view bytes);
+void SdkCross(std::string_view bytes);
+void SdkJsonObject(std::string_view bytes);
+void SdkAnswers(std::string_view bytes);
+void ChannelConfigFile(std::string_view bytes);
+void UserProfile(std::string_view bytes);
+// ---- end of the network and data readers
+
 // Aborts with the target's name and what broke.
 [[noreturn]] void Broken(const char* target, const char* what);
 

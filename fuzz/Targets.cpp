@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <zip.h>
+
 #include "data/AllValueData.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
@@ -160,10 +162,112 @@ void Utf16View(std::string_view bytes) {
     }
 }
 
+// A zip archive in memory holding the entries, the index first (deflated) and the
+// payloads stored; empty when libzip refuses.
+std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* sink = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = sink == nullptr ? nullptr : zip_open_from_source(sink, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        if (sink != nullptr) {
+            zip_source_free(sink);
+        }
+        return {};
+    }
+    zip_source_keep(sink);
+    bool added = true;
+    for (size_t i = 0; i < entries.size() && added; ++i) {
+        zip_source_t* source = zip_source_buffer(archive, entries[i].second.data(), entries[i].second.size(), 0);
+        const zip_int64_t index =
+            source == nullptr ? -1 : zip_file_add(archive, entries[i].first.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            if (source != nullptr) {
+                zip_source_free(source);
+            }
+            added = false;
+        } else {
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), i == 0 ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     0);
+        }
+    }
+    std::string out;
+    if (!added || zip_close(archive) != 0) {
+        zip_discard(archive);
+    } else {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(sink, &st) == 0 && zip_source_open(sink) == 0) {
+            out.resize(static_cast<size_t>(st.size));
+            if (zip_source_read(sink, out.data(), st.size) != static_cast<zip_int64_t>(st.size)) {
+                out.clear();
+            }
+            zip_source_close(sink);
+        }
+    }
+    zip_source_free(sink);
+    return out;
+}
+
+// Pieces of the input between the markers.
+std::vector<std::string_view> Pieces(std::string_view bytes) {
+    static constexpr std::string_view kMarker{"\0--\0", 4};
+    std::vector<std::string_view> pieces;
+    for (size_t at = bytes.find(kMarker); at != std::string_view::npos; at = bytes.find(kMarker)) {
+        pieces.push_back(bytes.substr(0, at));
+        bytes.remove_prefix(at + kMarker.size());
+    }
+    pieces.push_back(bytes);
+    return pieces;
+}
+
+// A valid archive is built around the input, so the index, payload and asset
+// decoders behind the archive layer are reached. The input is pieces between the
+// markers "\0--\0". A first piece of "index" makes the second piece the index text
+// itself and the rest the payloads "assets/0", "assets/1", ...; otherwise every piece
+// is one asset (a kind byte, then name, 0x01, meta, 0x01, payload) and the bundle
+// writer makes the index of bundle "fuzz". Raw bytes that are an archive already
+// (they start with "PK") are opened as they are.
 void BundleIndex(std::string_view bytes) {
     static engine::Engine engine;
+    std::string archive;
+    const std::vector<std::string_view> pieces = Pieces(bytes);
+    if (bytes.starts_with("PK")) {
+        archive = std::string(bytes);
+    } else if (pieces.size() >= 2 && pieces[0] == "index") {
+        std::vector<std::pair<std::string, std::string>> entries{{engine::kBundleIndexEntry, std::string(pieces[1])}};
+        for (size_t i = 2; i < pieces.size(); ++i) {
+            entries.emplace_back("assets/" + std::to_string(i - 2), std::string(pieces[i]));
+        }
+        archive = ArchiveOf(entries);
+    } else {
+        std::vector<engine::BundleAssetSource> assets;
+        for (std::string_view piece : pieces) {
+            if (piece.empty()) {
+                continue;
+            }
+            engine::BundleAssetSource asset;
+            asset.kind = static_cast<engine::AssetKind>(static_cast<unsigned char>(piece[0]) % 10);
+            piece.remove_prefix(1);
+            const size_t name = std::min(piece.find('\x01'), piece.size());
+            asset.name = std::string(piece.substr(0, name));
+            piece.remove_prefix(std::min(piece.size(), name + 1));
+            const size_t meta = std::min(piece.find('\x01'), piece.size());
+            asset.meta = std::string(piece.substr(0, meta));
+            piece.remove_prefix(std::min(piece.size(), meta + 1));
+            asset.payload = std::string(piece);
+            assets.push_back(std::move(asset));
+        }
+        if (!engine::WriteBundleToMemory(archive, "fuzz", assets)) {
+            return;
+        }
+    }
+    if (archive.empty()) {
+        return;
+    }
     Result<engine::AssetBundle*> opened =
-        engine::AssetBundle::OpenMemory(std::string(bytes), "fuzz", engine::BundleCaps{64 << 20, 128 << 20});
+        engine::AssetBundle::OpenMemory(std::move(archive), "fuzz", engine::BundleCaps{64 << 20, 128 << 20});
     if (opened) {
         for (engine::Asset* asset : (*opened)->LoadAllAssets()) {
             (void)asset;
@@ -234,6 +338,28 @@ const std::map<std::string_view, Target>& Targets() {
         {"chat_records", &ContentChatRecords},
         {"word_filter", &ContentWordFilter},
         // ---- end of the content readers
+        // ---- network and data readers (TargetsNet.cpp)
+        {"version_file", &VersionFile},
+        {"version_reply", &VersionReply},
+        {"push_frames", &PushFrames},
+        {"tcp_stream", &TcpStream},
+        {"sync_pos", &SyncPos},
+        {"account_check", &AccountCheck},
+        {"gzip_body", &GzipBody},
+        {"cipher_texts", &CipherTexts},
+        {"table_bytes", &TableBytes},
+        {"local_store", &LocalStoreFile},
+        {"credential_store", &CredentialFile},
+        {"bundle_manifest", &BundleManifest},
+        {"window_template", &WindowTemplate},
+        {"texture_image", &TextureImage},
+        {"zip_file", &ZipFile},
+        {"sdk_cross", &SdkCross},
+        {"sdk_json_object", &SdkJsonObject},
+        {"sdk_answers", &SdkAnswers},
+        {"channel_config", &ChannelConfigFile},
+        {"user_profile", &UserProfile},
+        // ---- end of the network and data readers
     };
     return targets;
 }

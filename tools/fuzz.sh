@@ -4,6 +4,12 @@
 # Builds in build-fuzz/ (or $FARSAIL_FUZZ_BUILD; jobs bounded by free memory), starts from the
 # committed corpus and keeps new inputs in build-fuzz/corpus/TARGET (merge the ones worth
 # keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most).
+# Needs clang with its libFuzzer runtime (Debian: clang, and libclang-rt-dev where the
+# runtime is packaged apart; installed below when missing) and the libraries of the normal
+# build (tools/setup.sh). The normal build itself never needs clang.
+# Memory: -malloc_limit_mb is the largest single buffer a reader may make from outside
+# bytes (the inflate and bundle payload caps of src/platform/base/Limits.h), -rss_limit_mb
+# the most every loaded bundle may hold together; both read from that header.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
@@ -26,37 +32,46 @@ fi
 # the undefined-behaviour sanitizer together with coverage ("Cannot represent a difference
 # across sections"), so that one check is left out.
 sanitize="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fno-omit-frame-pointer"
+# lld links the sanitised programs in a fraction of the memory of the default linker.
+ld_flags="-fsanitize=address,undefined"
+command -v ld.lld >/dev/null && ld_flags="$ld_flags -fuse-ld=lld"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" >/dev/null
 fi
 mem_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo)"
 jobs=$(( mem_kb / (2 * 1024 * 1024) ))
 [ "$jobs" -gt "$(nproc)" ] && jobs="$(nproc)"
+# A shared machine: at most FARSAIL_FUZZ_JOBS (4) compile jobs.
+[ "$jobs" -gt "${FARSAIL_FUZZ_JOBS:-4}" ] && jobs="${FARSAIL_FUZZ_JOBS:-4}"
 [ "$jobs" -lt 1 ] && jobs=1
 cmake --build "$build" --parallel "$jobs" --target "farsail_fuzz_$target"
+
+# The value of one cap of Limits.h in MiB (its initialiser is plain integer arithmetic).
+cap_mb() {
+  local expr
+  expr=$(sed -n "s/^inline constexpr [a-z0-9_]* $1 = \(.*\);/\1/p" "$root/src/platform/base/Limits.h" |
+    sed -E 's/([0-9])(ull|ULL|LL|ll|u|U)/\1/g')
+  [ -n "$expr" ] || { echo "tools/fuzz.sh: no cap $1 in Limits.h" >&2; exit 2; }
+  echo $(( (expr) / (1024 * 1024) ))
+}
+malloc_mb=$(cap_mb kMaxInflateBytes)
+payload_mb=$(cap_mb kMaxBundlePayloadBytes)
+[ "$payload_mb" -gt "$malloc_mb" ] && malloc_mb=$payload_mb
+rss_mb=$(cap_mb kMaxLoadedBundlesInflatedBytes)
+# The content readers' inputs are at most one stored asset.
+case "$target" in
+  awards | conditions | text_separators | key_value_files | point_files | story_graph | curve_assets | battle_records | \
+    scene_layout | build_cache | language_logic | explore_logic | device_adapter | activity_config | chat_records | word_filter)
+    malloc_mb=$(cap_mb kMaxAssetBytes) ;;
+esac
 
 mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 # RapidJSON 1.1.0 offsets a null pointer inside its own internal::Stack on every parse
 # (fixed after 1.1.0): that one frame is suppressed, everything else halts the run.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/fuzz/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
-# The largest single allocation a target may make, in MiB, from the limits header: the
-# content readers' inputs are at most one stored asset (limits::kMaxAssetBytes).
-limit_mb() {
-  python3 - "$root/src/platform/base/Limits.h" "$1" <<'PY'
-import re, sys
-text = open(sys.argv[1]).read()
-m = re.search(r"constexpr\s+\w+\s+%s\s*=\s*([^;]+);" % sys.argv[2], text)
-print(eval(re.sub(r"(\d)(ull|ULL|LL|ll|u|U)\b", r"\1", m.group(1)).replace("'", ""), {}) // (1024 * 1024))
-PY
-}
-malloc_limit=()
-case "$target" in
-  awards | conditions | text_separators | key_value_files | point_files | story_graph | curve_assets | battle_records | \
-    scene_layout | build_cache | language_logic | explore_logic | device_adapter | activity_config | chat_records | word_filter)
-    malloc_limit=(-malloc_limit_mb="$(limit_mb kMaxAssetBytes)") ;;
-esac
-exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "${malloc_limit[@]}" \
+exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss_mb" \
+  -malloc_limit_mb="$malloc_mb" \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"

@@ -29,7 +29,7 @@ constexpr const char* kNoAddress = "未获取到推送服务器地址";
 constexpr const char* kNoLength = "Net Manager m_nReceiveLength <= 0";
 constexpr float kConnectCheckSeconds = 0.5f;
 
-int32_t ReadBigEndian(const std::vector<char>& bytes, size_t at) {
+int32_t ReadBigEndian(std::string_view bytes, size_t at) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i) {
         v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
@@ -46,14 +46,6 @@ void AppendBigEndian(std::string& out, int32_t value) {
 
 }  // namespace
 
-// One pending read: the bytes it expects, its buffer, the command id of a body.
-struct BufferObject {
-    int32_t BufferSize = 0;
-    std::vector<char> buffer;
-    int32_t commandId = 0;
-    std::string Data;
-};
-
 struct NetMgr::TcpSocket {
     asio::io_context ioc;
     asio::executor_work_guard<asio::io_context::executor_type> work{ioc.get_executor()};
@@ -63,11 +55,9 @@ struct NetMgr::TcpSocket {
     std::atomic<bool> connected{false};
     std::thread thread;
 
-    // The read chain's own state (socket thread only).
-    bool m_bIsReceive = false;
-    int32_t m_nReceiveLength = 0;
-    int32_t received = 0;
-    BufferObject current;
+    // The read chain's own state (socket thread only): the framing and the buffer of one read.
+    NetMgr::ReplyReader reader;
+    std::vector<char> chunk;
 
     TcpSocket() {
         sock.open(asio::ip::tcp::v4());
@@ -211,72 +201,76 @@ void EndReception(const std::shared_ptr<NetMgr::TcpSocket>& s) {
     s->connected = false;
 }
 
-void StartRead(const std::shared_ptr<NetMgr::TcpSocket>& s, int32_t size, int32_t commandId, bool body) {
-    s->m_bIsReceive = body;
-    s->m_nReceiveLength = size;
-    s->received = 0;
-    s->current = BufferObject{size, std::vector<char>(static_cast<size_t>(size)), commandId, {}};
-    ReadMore(s);
+// Reads what the framing still lacks (the buffer is made for the piece wanted, never
+// for more than the capped body), hands a completed body on and reads on.
+void ReadMore(const std::shared_ptr<NetMgr::TcpSocket>& s) {
+    const size_t wanted = s->reader.Wanted();
+    if (wanted == 0) {
+        EndReception(s);
+        return;
+    }
+    s->chunk.resize(wanted);
+    s->sock.async_read_some(asio::buffer(s->chunk.data(), wanted), [s](const boost::system::error_code& ec, size_t n) {
+        if (ec) {
+            Log::Info(
+                farsail::Redact("Net Manager read failed: " + std::string(ec.category().name()) + " " + ec.message()));
+            EndReception(s);
+            return;
+        }
+        if (n == 0) {
+            Log::Info("Net Manager read: the peer closed the connection");
+            EndReception(s);
+            return;
+        }
+        std::optional<NetMgr::ReplyReader::Reply> reply = s->reader.Take(std::string_view(s->chunk.data(), n));
+        if (reply) {
+            SocketManager::RecvMessage(reply->commandId, std::move(reply->body));
+        }
+        ReadMore(s);
+    });
 }
 
-void OnHeader(const std::shared_ptr<NetMgr::TcpSocket>& s) {
-    const int32_t length = ReadBigEndian(s->current.buffer, 9);
-    const int32_t commandId = ReadBigEndian(s->current.buffer, 13);
+}  // namespace
+
+std::optional<NetMgr::ReplyReader::Reply> NetMgr::ReplyReader::Take(std::string_view bytes) {
+    if (m_ended) {
+        return std::nullopt;
+    }
+    m_buffer.append(bytes.substr(0, Wanted()));
+    if (m_buffer.size() < m_want) {
+        return std::nullopt;
+    }
+    if (m_body) {
+        Reply reply{m_commandId, std::move(m_buffer)};
+        m_buffer.clear();
+        m_body = false;
+        m_want = RecviceHeadLength;
+        return reply;
+    }
+    const int32_t length = ReadBigEndian(m_buffer, 9);
+    const int32_t commandId = ReadBigEndian(m_buffer, 13);
+    m_buffer.clear();
     Log::Info("Net Manager length: " + farsail::Format(length));
     // Refused before any buffer is made: no body (length 8), a negative body, or one past the cap.
     if (length <= 8 || static_cast<int64_t>(length) - 8 > static_cast<int64_t>(farsail::limits::kMaxPushMessageBytes)) {
         Log::Error(kNoLength);
-        EndReception(s);
-        return;
+        m_ended = true;
+        return std::nullopt;
     }
-    StartRead(s, length - 8, commandId, true);
+    m_body = true;
+    m_commandId = commandId;
+    m_want = static_cast<size_t>(length - 8);
+    return std::nullopt;
 }
-
-void OnBody(const std::shared_ptr<NetMgr::TcpSocket>& s) {
-    s->current.Data.assign(s->current.buffer.begin(), s->current.buffer.end());
-    SocketManager::RecvMessage(s->current.commandId, std::move(s->current.Data));
-    NetMgr::Receive(s);
-}
-
-void ReadMore(const std::shared_ptr<NetMgr::TcpSocket>& s) {
-    char* at = s->current.buffer.data() + s->received;
-    s->sock.async_read_some(
-        asio::buffer(at, static_cast<size_t>(s->m_nReceiveLength)), [s](const boost::system::error_code& ec, size_t n) {
-            if (ec) {
-                Log::Info(farsail::Redact("Net Manager read failed: " + std::string(ec.category().name()) + " " +
-                                          ec.message()));
-                EndReception(s);
-                return;
-            }
-            if (s->m_nReceiveLength < 1) {
-                Log::Error(kNoLength);
-                EndReception(s);
-                return;
-            }
-            if (n == 0) {
-                Log::Info("Net Manager read: the peer closed the connection");
-                EndReception(s);
-                return;
-            }
-            s->received += static_cast<int32_t>(n);
-            s->m_nReceiveLength -= static_cast<int32_t>(n);
-            if (s->m_nReceiveLength > 0) {
-                ReadMore(s);
-            } else if (!s->m_bIsReceive) {
-                OnHeader(s);
-            } else {
-                OnBody(s);
-            }
-        });
-}
-
-}  // namespace
 
 void NetMgr::Receive(const std::shared_ptr<TcpSocket>& sock) {
     if (!sock) {
         return;
     }
-    asio::post(sock->ioc, [sock] { StartRead(sock, RecviceHeadLength, 0, false); });
+    asio::post(sock->ioc, [sock] {
+        sock->reader = ReplyReader{};
+        ReadMore(sock);
+    });
 }
 
 std::string NetMgr::packMsg(std::string_view msg, int32_t commandId) {

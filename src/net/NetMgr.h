@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,37 @@ class NetMgr {
 public:
     struct TcpSocket;
 
+
     // Size of a reply header.
     static constexpr int32_t RecviceHeadLength = 21;
     // Size of a request header.
     static constexpr int32_t RequestHeadLength = 17;
+
+    // The framing of the reply stream, apart from the socket: bytes go in as they arrive
+    // (in pieces of any size), whole replies come out. A header whose length is below 9
+    // or whose body passes limits::kMaxPushMessageBytes ends the stream (logged); nothing
+    // is taken after that.
+    class ReplyReader {
+    public:
+        struct Reply {
+            int32_t commandId = 0;
+            std::string body;
+            bool operator==(const Reply&) const = default;
+        };
+        // Bytes the current header or body still lacks; 0 once the stream has ended.
+        size_t Wanted() const { return m_ended ? 0 : m_want - m_buffer.size(); }
+        bool Ended() const { return m_ended; }
+        // Takes at most Wanted() bytes (the rest is left to the caller); the reply they
+        // complete, if any.
+        std::optional<Reply> Take(std::string_view bytes);
+
+    private:
+        bool m_body = false;
+        bool m_ended = false;
+        size_t m_want = RecviceHeadLength;
+        int32_t m_commandId = 0;
+        std::string m_buffer;
+    };
 
     // The connection; replaced by every Init.
     static std::shared_ptr<TcpSocket> _tcpSock;

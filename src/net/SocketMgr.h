@@ -131,6 +131,9 @@ public:
     // The channel map of the next "102" or "104", built from the current values.
     farsail::channel::TextMap ChannelMap() const;
 
+    // Handles one whole message of the push channel (main thread; see the top of this file).
+    void SocketReceivedFunc(const std::string& bytes);
+
     // Thread-safe reads of the shared state.
     std::function<void()> failFunc() const;
     std::shared_ptr<Cancellation> cts() const;
@@ -149,7 +152,6 @@ private:
     void Send(std::string bytes);
     // Closing handshake (or a plain close while a send is in flight), then released.
     std::shared_ptr<Connection> Close();
-    void SocketReceivedFunc(const std::string& bytes);
     void SendLoginPkg(const char* cmd);
     void Shutdown();
     // Socket-thread side.

@@ -208,45 +208,54 @@ void HotMgr::CheckVersionBySer(std::function<void(bool)> callback) {
             auto self = weak.lock();
             if (!self) return;
             Log::Info(reply);
-            rapidjson::Document doc;
-            const farsail::Result<void> parsed = farsail::ParseJsonObject(reply, doc);
-            if (!parsed || !doc.HasMember("Data") || !doc["Data"].IsObject()) {
-                ServerMonoMain::NoteFailure("Game/CheckVersion: version reply is not a version record: " +
-                                            (parsed ? std::string("no \"Data\" object") : parsed.error()));
+            std::optional<bool> isNeedLoad = self->CheckVersionDataBack(reply);
+            if (!isNeedLoad) {
                 onFail();
                 return;
             }
-            const rapidjson::Value& data = doc["Data"];
-            self->Publicity = StringOf(data, "publicity");
-            self->PublicityStartTime = Int64Of(data, "publicityStartTime");
-            self->PublicityEndTime = Int64Of(data, "publicityEndTime");
-            self->DailyPublicityList.clear();
-            if (auto list = data.FindMember("dailyPublicity"); list != data.MemberEnd() && list->value.IsArray()) {
-                for (const auto& item : list->value.GetArray()) {
-                    if (!item.IsObject()) continue;
-                    DailyPublicity notice;
-                    notice.Id = StringOf(item, "Id");
-                    notice.ChannelId = Int32Of(item, "ChannelId");
-                    notice.Title = StringOf(item, "Title");
-                    notice.Content = StringOf(item, "Content");
-                    notice.PosterId = Int32Of(item, "PosterId");
-                    notice.Priority = Int32Of(item, "Priority");
-                    notice.StartTime = Int64Of(item, "StartTime");
-                    notice.EndTime = Int64Of(item, "EndTime");
-                    notice.UpdateTime = Int64Of(item, "UpdateTime");
-                    notice.RenderId = StringOf(item, "RenderId");
-                    self->DailyPublicityList.push_back(std::move(notice));
-                }
-            }
-            const std::string store = StringOf(data, "storeAppVersion");
-            if (!store.empty() && store != Host().AppVersion()) {
-                self->StoreAppForceUpdate = Int32Of(data, "forceUpdate") == 1;
-                self->StoreAppVersion = store;
-            }
-            self->HotResURL = StringOf(data, "hotResUrl");
-            if (callback) callback(BoolOf(data, "isNeedLoad"));
+            if (callback) callback(*isNeedLoad);
         },
         onFail);
+}
+
+std::optional<bool> HotMgr::CheckVersionDataBack(const std::string& reply) {
+    rapidjson::Document doc;
+    const farsail::Result<void> parsed = farsail::ParseJsonObject(reply, doc);
+    if (!parsed || !doc.HasMember("Data") || !doc["Data"].IsObject()) {
+        Log::Error("version reply is not a version record");
+        ServerMonoMain::NoteFailure("Game/CheckVersion: version reply is not a version record: " +
+                                    (parsed ? std::string("no \"Data\" object") : parsed.error()));
+        return std::nullopt;
+    }
+    const rapidjson::Value& data = doc["Data"];
+    Publicity = StringOf(data, "publicity");
+    PublicityStartTime = Int64Of(data, "publicityStartTime");
+    PublicityEndTime = Int64Of(data, "publicityEndTime");
+    DailyPublicityList.clear();
+    if (auto list = data.FindMember("dailyPublicity"); list != data.MemberEnd() && list->value.IsArray()) {
+        for (const auto& item : list->value.GetArray()) {
+            if (!item.IsObject()) continue;
+            DailyPublicity notice;
+            notice.Id = StringOf(item, "Id");
+            notice.ChannelId = Int32Of(item, "ChannelId");
+            notice.Title = StringOf(item, "Title");
+            notice.Content = StringOf(item, "Content");
+            notice.PosterId = Int32Of(item, "PosterId");
+            notice.Priority = Int32Of(item, "Priority");
+            notice.StartTime = Int64Of(item, "StartTime");
+            notice.EndTime = Int64Of(item, "EndTime");
+            notice.UpdateTime = Int64Of(item, "UpdateTime");
+            notice.RenderId = StringOf(item, "RenderId");
+            DailyPublicityList.push_back(std::move(notice));
+        }
+    }
+    const std::string store = StringOf(data, "storeAppVersion");
+    if (!store.empty() && store != Host().AppVersion()) {
+        StoreAppForceUpdate = Int32Of(data, "forceUpdate") == 1;
+        StoreAppVersion = store;
+    }
+    HotResURL = StringOf(data, "hotResUrl");
+    return BoolOf(data, "isNeedLoad");
 }
 
 void HotMgr::OnCheckFailed() {

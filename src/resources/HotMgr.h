@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     // The version request; callback gets isNeedLoad. A failed request or a reply that
     // is no version reply takes the failure continuation instead.
     void CheckVersionBySer(std::function<void(bool)> callback);
+    // Takes a version reply: the notices, the store version and the resource address;
+    // isNeedLoad. A reply that is no version record changes nothing (logged): nothing.
+    std::optional<bool> CheckVersionDataBack(const std::string& reply);
     // Fetches the server's version file into SerVersion (none without bytes).
     void LoadSerVersion(Action callback);
     // Makes one record per bundle name of the three tables (packaged, downloaded,

@@ -78,26 +78,6 @@ struct CheckReq {
     static constexpr auto JsonMembers() { return std::make_tuple(farsail::json::Field("UserToken", &CheckReq::UserToken)); }
 };
 
-// The confirmed id from the check's reply; an error when the reply does not read.
-std::string ReadCheckReply(const std::string& reply) {
-    auto read = farsail::json::FromJson<OmSdk::CheckRes>(reply);
-    if (!read) {
-        // The reply itself is never written: it may echo what was sent.
-        throw std::runtime_error("OmSdk.ServerCheck: the reply of " + std::string(kCheckApi) + " does not read");
-    }
-    const auto& data = read.value().Data;
-    auto uid = data ? data->find("uid") : std::map<std::string, std::string>::const_iterator();
-    if (!data || uid == data->end() || uid->second.empty()) {
-        Log::Error("登录失败");
-        return std::string();
-    }
-    auto& values = AllValueData::Instance();
-    if (values.rootData && values.rootData->Our() && values.rootData->Our()->Account()) {
-        values.rootData->Our()->Account()->Username(uid->second);
-    }
-    return uid->second;
-}
-
 // An awaiter that hands each outcome of one order to the facade, which keeps the
 // order until its first answer; any later answer finds no order and is refused.
 class PayAwaiter : public A::IAwaiter<std::shared_ptr<S::PayOrderInfo>> {
@@ -114,6 +94,25 @@ private:
 };
 
 }  // namespace
+
+std::string OmSdk::ReadCheckReply(const std::string& reply) {
+    auto read = farsail::json::FromJson<CheckRes>(reply);
+    if (!read) {
+        // The reply itself is never written: it may echo what was sent.
+        throw std::runtime_error("OmSdk.ServerCheck: the reply of " + std::string(kCheckApi) + " does not read");
+    }
+    const auto& data = read.value().Data;
+    auto uid = data ? data->find("uid") : std::map<std::string, std::string>::const_iterator();
+    if (!data || uid == data->end() || uid->second.empty()) {
+        Log::Error("登录失败");
+        return std::string();
+    }
+    auto& values = AllValueData::Instance();
+    if (values.rootData && values.rootData->Our() && values.rootData->Our()->Account()) {
+        values.rootData->Our()->Account()->Username(uid->second);
+    }
+    return uid->second;
+}
 
 std::shared_ptr<OmSdk::IServiceManager> OmSdk::_base;
 std::optional<std::string> OmSdk::userid;
@@ -280,7 +279,7 @@ OmSdk::StringTask OmSdk::ServerCheck(const std::string& token) {
         std::string id;
         std::exception_ptr error;
         try {
-            id = ReadCheckReply(reply);
+            id = OmSdk::ReadCheckReply(reply);
         } catch (const std::exception& e) {
             Log::Error(e.what());
             error = std::current_exception();

@@ -64,6 +64,11 @@ public:
         }
     };
 
+    // The confirmed id of an account check reply, kept as Our.Account.Username; empty (and
+    // "登录失败" logged) when the reply carries no uid. Throws std::runtime_error, the tree
+    // untouched, for a reply that does not read as CheckRes.
+    static std::string ReadCheckReply(const std::string& reply);
+
     OmSdk();
 
     static void SetServiceManager(std::shared_ptr<IServiceManager> manager) { _base = std::move(manager); }

@@ -94,8 +94,13 @@ std::string EncodeTable(const RowOps& ops, const void* table) {
 }
 
 Result<void> DecodeTable(std::string_view bytes, const RowOps& ops, void* table) {
-    return asset::Decode(bytes, ops.format.className,
-                         [&](const asset::Node& n) { UnpackTable(n, ops, table); });
+    Result<void> decoded =
+        asset::Decode(bytes, ops.format.className, [&](const asset::Node& n) { UnpackTable(n, ops, table); });
+    if (!decoded) {
+        // Refused as a whole: the rows read before the fault go too.
+        ops.clear(table);
+    }
+    return decoded;
 }
 
 Result<void> ReadTableBytes(std::string_view member, const RowOps& ops, void* table) {

@@ -59,6 +59,8 @@ struct RowOps {
     ITable* (*blockAt)(void* block, size_t index);
     void (*renew)(ITable* row);
     bool (*insertFromBlock)(void* table, int32_t key, const std::shared_ptr<void>& block, ITable* row);
+    // Empties the table.
+    void (*clear)(void* table);
 };
 
 // Splits, fills and inserts every row of `text` (see the rules above).
@@ -120,6 +122,11 @@ bool InsertFromBlock(void* table, int32_t key, const std::shared_ptr<void>& bloc
     return static_cast<TableDict<R>*>(table)->TryAdd(key, std::shared_ptr<R>(block, static_cast<R*>(row)));
 }
 
+template <typename R>
+void ClearRows(void* table) {
+    *static_cast<TableDict<R>*>(table) = TableDict<R>{};
+}
+
 }  // namespace detail
 
 // The row operations of R; instantiated once per class, by its generated Ops().
@@ -128,7 +135,7 @@ const RowOps& RowOpsOf() {
     static const RowOps ops{
         R::Format(),          &detail::MakeRow<R>, &detail::InsertRow<R>, &detail::ReserveRows<R>,
         &detail::RowCount<R>, &detail::RowAt<R>,   &detail::MakeTable<R>, &detail::MakeBlock<R>,
-        &detail::BlockAt<R>,  &detail::Renew<R>,   &detail::InsertFromBlock<R>};
+        &detail::BlockAt<R>,  &detail::Renew<R>,   &detail::InsertFromBlock<R>, &detail::ClearRows<R>};
     return ops;
 }
 

@@ -121,18 +121,22 @@ std::string TextToolFiles::MD5Setting(std::string_view str) {
 }
 
 Result<std::string> TextToolFiles::GzipToString(const WebRequest& res, size_t maxBytes) {
-    auto encoding = res.GetResponseHeader("Content-Encoding");
+    return GzipToString(res.GetResponseHeader("Content-Encoding"), res.Data(), res.Url(), maxBytes);
+}
+
+Result<std::string> TextToolFiles::GzipToString(const std::optional<std::string>& encoding, std::string_view body,
+                                                std::string_view url, size_t maxBytes) {
     std::string lower = encoding.value_or("");
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
     if (!encoding || lower != "gzip" || IsIosDevice()) {
-        return IsCleanUtf8(res.Data()) ? res.Data() : Sanitize(res.Data());
+        return IsCleanUtf8(body) ? std::string(body) : Sanitize(body);
     }
-    auto inflated = Inflate(res.Data(), maxBytes, InflateFormat::Gzip);
+    auto inflated = Inflate(body, maxBytes, InflateFormat::Gzip);
     if (!inflated) {
-        return Error{"reply of " + Redact(res.Url()) + ": " + inflated.error()};
+        return Error{"reply of " + Redact(url) + ": " + inflated.error()};
     }
     // Decoded into one reserved text, which becomes the result unless it must be mended.
     return SanitizeOwned(std::move(*inflated));

@@ -4,6 +4,7 @@
 // from TextToolFiles. Stateless; runs on the caller's thread.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ public:
     // text is decoded into room reserved from the size gzip states and handed back as
     // it is when it is clean UTF-8, so no second full copy is held.
     [[nodiscard]] static Result<std::string> GzipToString(const WebRequest& res,
+                                                          size_t maxBytes = limits::kMaxInflateBytes);
+    // The same over a reply's "Content-Encoding" value (nothing: none came) and body;
+    // `url` names the reply in errors.
+    [[nodiscard]] static Result<std::string> GzipToString(const std::optional<std::string>& encoding,
+                                                          std::string_view body, std::string_view url,
                                                           size_t maxBytes = limits::kMaxInflateBytes);
 };
 

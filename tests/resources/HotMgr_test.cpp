@@ -114,3 +114,37 @@ TEST_F(HotMgrTest, IsHaveResWithAndWithoutRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HotMgrTest, AVersionReplyIsTakenWholeOrNotAtAll) {
+    HotMgr& hot = HotMgr::Instance();
+    hot.Publicity = "old";
+    hot.HotResURL = "https://old/";
+    hot.DailyPublicityList.resize(2);
+    for (const char* refused : {"", "not json", "[]", R"({"Code":0})", R"({"Data":[]})", R"({"Data":null})"}) {
+        EXPECT_FALSE(hot.CheckVersionDataBack(refused).has_value()) << refused;
+        EXPECT_EQ(hot.Publicity, "old") << refused;
+        EXPECT_EQ(hot.HotResURL, "https://old/") << refused;
+        EXPECT_EQ(hot.DailyPublicityList.size(), 2u) << refused;
+    }
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "version reply is not a version record"));
+
+    const std::optional<bool> read = hot.CheckVersionDataBack(
+        R"({"Data":{"isNeedLoad":true,"hotResUrl":"https://cdn/","publicity":"p","publicityStartTime":5,)"
+        R"("dailyPublicity":[{"Id":"a","Priority":3,"EndTime":9},7],"storeAppVersion":"9.9.9","forceUpdate":1}})");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read);
+    EXPECT_EQ(hot.HotResURL, "https://cdn/");
+    EXPECT_EQ(hot.Publicity, "p");
+    EXPECT_EQ(hot.PublicityStartTime, 5);
+    ASSERT_EQ(hot.DailyPublicityList.size(), 1u);  // the entry that is no object is left out
+    EXPECT_EQ(hot.DailyPublicityList[0].Id, "a");
+    EXPECT_EQ(hot.DailyPublicityList[0].Priority, 3);
+    EXPECT_EQ(hot.DailyPublicityList[0].EndTime, 9);
+    EXPECT_EQ(hot.StoreAppVersion, "9.9.9");
+    EXPECT_TRUE(hot.StoreAppForceUpdate);
+    EXPECT_EQ(hot.CheckVersionDataBack(R"({"Data":{}})"), std::optional<bool>(false));
+}
+
+}  // namespace

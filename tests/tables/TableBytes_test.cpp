@@ -148,6 +148,36 @@ TEST_F(TableBytesRefusal, OtherClassesSchemasAndOversizedBytesAreRefused) {
     EXPECT_FALSE(SerializeHelper1::MemoryToInstance<TableDict<Table::Mounts>>(repeated));
 }
 
+TEST_F(TableBytesRefusal, ARefusedFileLeavesAnEmptyTable) {
+    const size_t columns = Table::Mounts::Format().columns.size();
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a repeated key after a good row", asset::Encode("Mounts", [&](asset::Writer& w) {
+             w.Array(2);
+             w.Int(static_cast<int64_t>(columns));
+             w.Map(2);
+             for (int i = 0; i < 2; ++i) {
+                 w.Int(7);
+                 PackRow(w, *text->at(7), Table::Mounts::Format());
+             }
+         })},
+        {"a row of the wrong kind after a good row", asset::Encode("Mounts", [&](asset::Writer& w) {
+             w.Array(2);
+             w.Int(static_cast<int64_t>(columns));
+             w.Map(2);
+             w.Int(7);
+             PackRow(w, *text->at(7), Table::Mounts::Format());
+             w.Int(8);
+             w.Int(1);
+         })},
+        {"cut short", bytes.substr(0, bytes.size() - 2)},
+    };
+    for (const auto& [name, file] : cases) {
+        auto table = std::make_shared<TableDict<Table::Mounts>>();
+        EXPECT_FALSE(DecodeTable(file, Table::Mounts::Ops(), table.get())) << name;
+        EXPECT_TRUE(table->empty()) << name;
+    }
+}
+
 TEST_F(TableBytesRefusal, SeededMutationsNeverCrashTheReader) {
     std::mt19937 random(20261227);
     int accepted = 0;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/engine/Engine.h"
+#include "platform/base/Compression.h"
 #include "platform/base/FileUtil.h"
 
 using farsail::testing::LogCapture;
@@ -94,6 +96,37 @@ TEST(TextToolFiles, Md5IsUpperCaseHexOfTheUtf8Bytes) {
     EXPECT_EQ(TextTool::MD5Setting("The quick brown fox jumps over the lazy dog"),
               "9E107D9D372BB6826BD81D3542A419D6");
     EXPECT_EQ(TextTool::MD5Setting("远"), "6619176B571BE85F7970FA92C84F0AEB");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextToolFiles, GzipBodiesDecodeOnlyWhenMarkedGzip) {
+    const std::string text = "远帆纪事 reply";
+    const std::string packed = farsail::GzipCompress(text);
+    struct Case {
+        const char* name;
+        std::optional<std::string> encoding;
+        std::string body;
+        std::optional<std::string> expected;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"gzip", std::string("gzip"), packed, text},
+        {"any case", std::string("GZip"), packed, text},
+        {"no header", std::nullopt, "plain", std::string("plain")},
+        {"another encoding", std::string("br"), "as sent", std::string("as sent")},
+        {"marked but not gzip", std::string("gzip"), "plain", std::nullopt},
+        {"cut short", std::string("gzip"), packed.substr(0, packed.size() - 3), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        farsail::Result<std::string> got = TextTool::GzipToString(c.encoding, c.body, "https://host/x?k=v");
+        ASSERT_EQ(got.ok(), c.expected.has_value()) << c.name;
+        if (got) {
+            EXPECT_EQ(*got, *c.expected) << c.name;
+        }
+    }
+    EXPECT_FALSE(TextTool::GzipToString(std::string("gzip"), packed, "https://host/", text.size() - 1).ok());
 }
 
 }  // namespace

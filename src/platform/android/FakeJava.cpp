@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -29,6 +30,42 @@ struct JavaObj {
 };
 
 namespace {
+
+// No number of the value (at any depth) is an infinity or NaN.
+bool AllFinite(const rapidjson::Value& v) {
+    if (v.IsDouble()) {
+        return std::isfinite(v.GetDouble());
+    }
+    if (v.IsArray()) {
+        for (const auto& e : v.GetArray()) {
+            if (!AllFinite(e)) {
+                return false;
+            }
+        }
+    } else if (v.IsObject()) {
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+            if (!AllFinite(it->value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Java's narrowing of a double to an integer type.
+template <class I>
+I JavaNarrow(double d) {
+    if (std::isnan(d)) {
+        return 0;
+    }
+    if (d >= static_cast<double>(std::numeric_limits<I>::max())) {
+        return std::numeric_limits<I>::max();
+    }
+    if (d <= static_cast<double>(std::numeric_limits<I>::min())) {
+        return std::numeric_limits<I>::min();
+    }
+    return static_cast<I>(d);
+}
 
 JavaRef MakeString(const std::string& text) {
     auto o = std::make_shared<JavaObj>();
@@ -189,6 +226,10 @@ JObject FakeJava::NewJson(const std::string& jsonText) {
     auto doc = std::make_shared<rapidjson::Document>();
     if (!ParseJsonObject(jsonText, *doc)) {
         throw JavaException(kJsonException, "Value " + jsonText + " cannot be converted to JSONObject");
+    }
+    // A number past the range of a double reads as an infinity, which org.json refuses.
+    if (!AllFinite(*doc)) {
+        throw JavaException(kJsonException, "JSON does not allow non-finite numbers.");
     }
     return NewLocal(MakeJsonNode(doc, doc.get()));
 }
@@ -386,18 +427,24 @@ JValue FakeJava::JsonCall(const JavaRef& self, const std::string& method, const 
         JsonError(name, "is not a boolean.");
     }
     if (method == "getInt" || method == "getLong" || method == "getDouble") {
-        if (method == "getLong" && m.IsInt64()) {
-            return m.GetInt64();
+        // Whole numbers narrow as Java's Long.intValue (the low bits); others as Java's
+        // cast of a double (NaN 0, past the range the nearest bound).
+        if (method != "getDouble" && (m.IsInt64() || m.IsUint64())) {
+            const auto bits = m.IsInt64() ? static_cast<uint64_t>(m.GetInt64()) : m.GetUint64();
+            if (method == "getLong") {
+                return static_cast<int64_t>(bits);
+            }
+            return static_cast<int32_t>(static_cast<uint32_t>(bits));
         }
         std::optional<double> d = JsonNumber(m);
         if (!d) {
             JsonError(name, method == "getInt" ? "is not an int." : method == "getLong" ? "is not a long." : "is not a number.");
         }
         if (method == "getInt") {
-            return static_cast<int32_t>(*d);
+            return JavaNarrow<int32_t>(*d);
         }
         if (method == "getLong") {
-            return static_cast<int64_t>(*d);
+            return JavaNarrow<int64_t>(*d);
         }
         return *d;
     }

@@ -478,3 +478,37 @@ TEST_F(Facade, FramesGoOnWhileTheServerHoldsTheCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OmSdkCheckReply, TheConfirmedIdIsKeptAndNothingElseChangesTheTree) {
+    auto& values = AllValueData::Instance();
+    auto previous = values.rootData;
+    values.rootData = std::make_shared<TreeData::Root>();
+    struct Case {
+        const char* reply;
+        const char* id;  // nullptr: the reply does not read
+    };
+    const Case cases[] = {
+        {R"({"Code":0,"Data":{"uid":"u7","name":"n"}})", "u7"},
+        {R"({"Code":0,"Data":{"uid":""}})", ""},
+        {R"({"Code":1,"Data":null})", ""},
+        {R"({"Code":0})", ""},
+        {R"({"Code":"0"})", nullptr},
+        {R"({"Code":0,"Data":{"uid":5}})", nullptr},
+        {"not json", nullptr},
+    };
+    for (const Case& c : cases) {
+        values.rootData->Our()->Account()->Username("before");
+        if (c.id == nullptr) {
+            EXPECT_THROW(OmSdk::ReadCheckReply(c.reply), std::runtime_error) << c.reply;
+        } else {
+            EXPECT_EQ(OmSdk::ReadCheckReply(c.reply), c.id) << c.reply;
+        }
+        const std::string kept = c.id != nullptr && *c.id != '\0' ? c.id : "before";
+        EXPECT_EQ(values.rootData->Our()->Account()->Username(), kept) << c.reply;
+    }
+    values.rootData = previous;
+}
+
+}  // namespace

@@ -335,3 +335,40 @@ TEST(SecondBridgeUserData, DefaultsAndTheTokenKeptOutOfLogs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SecondBridgeJson, NumbersPastTheRangeNarrowAsJavaDoes) {
+    auto java = std::make_shared<farsail::android::FakeJava>();
+    const std::string text =
+        R"({"big":1e308,"small":-1e308,"wide":8589934593,"neg":-2147483649,"frac":-2.75,"huge":18446744073709551615})";
+    // A number past the range of a double is refused as org.json refuses an infinity.
+    for (const char* infinite : {R"({"big":2e308})", R"({"a":[1,{"b":-1e400}]})"}) {
+        try {
+            java->NewJson(infinite);
+            ADD_FAILURE() << infinite << " was read";
+        } catch (const farsail::android::JavaException& e) {
+            EXPECT_EQ(e.JavaClass(), "org.json.JSONException") << infinite;
+        }
+    }
+    auto json = std::make_shared<Tarvo::Api::JsonObject>(java, java->NewJson(text));
+    struct Row {
+        const char* key;
+        int32_t asInt;
+        int64_t asLong;
+    };
+    const Row rows[] = {
+        {"big", 2147483647, INT64_MAX},
+        {"small", -2147483647 - 1, INT64_MIN},
+        {"wide", 1, 8589934593},                 // the low 32 bits of the whole number
+        {"neg", 2147483647, -2147483649},
+        {"frac", -2, -2},                        // toward zero
+        {"huge", -1, -1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(json->GetInt(row.key), row.asInt) << row.key;
+        EXPECT_EQ(json->GetLong(row.key), row.asLong) << row.key;
+    }
+}
+
+}  // namespace
