@@ -146,10 +146,7 @@ void VersionFile(std::string_view bytes) {
     const VersionTable& table = record.GetVersionDic();
     const fs::path folder = ABOne::AssetBundlePath();
     for (const auto& [path, line] : table) {
-        if (!line || line->path != path) {
-            Broken("version_file", "an entry is filed under another name");
-        }
-        if (path == "version" && !ParseInt32(line->md5)) {
+        if (path == "version" && !ParseInt32(line.md5)) {
             Broken("version_file", "a version id that is no integer was kept");
         }
         if (path != "version" && path != "versionTime" && !SafeJoin(folder, path)) {

@@ -20,7 +20,7 @@ using farsail::testing::LoopbackTcpServer;
 using farsail::testing::NetTest;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;
+using farsail::testing::kCompletion;
 
 std::string BigEndian(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
@@ -92,13 +92,13 @@ protected:
     void ConnectChannel() {
         const int before = tcp.Connections();
         ASSERT_TRUE(manager().Reconnect().ok());
-        ASSERT_TRUE(tcp.WaitForConnections(before + 1, kWait));
+        ASSERT_TRUE(tcp.WaitForConnections(before + 1, kCompletion));
         ASSERT_TRUE(Pump([] { return SocketManager::m_bIsConnect.load(); }));
         RunFor(0.55f);
         ASSERT_FALSE(manager()._NetMgr->IsNeedReconnect());
     }
     size_t FramesReceived(size_t count) {
-        const auto end = std::chrono::steady_clock::now() + kWait;
+        const auto end = std::chrono::steady_clock::now() + kCompletion;
         while (Frames(tcp.Received()).size() < count && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(1ms);
         }

@@ -22,7 +22,7 @@ using farsail::testing::NetTest;
 using farsail::testing::WsMessage;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = 20s;
+using farsail::testing::kCompletion;
 constexpr const char* kSessionToken = "tok-5e55i0n";
 constexpr std::int32_t kNameKey = 214198656;  // Our.Role.Name
 
@@ -90,7 +90,7 @@ protected:
         }
     }
     bool WaitCmd(const std::string& cmd, size_t count) {
-        return ws.WaitForMessages([&](const auto& all) { return CountCmd(all, cmd) >= count; }, kWait);
+        return ws.WaitForMessages([&](const auto& all) { return CountCmd(all, cmd) >= count; }, kCompletion);
     }
     // Every message the client sent before this call has reached the server once this returns.
     void Probe() {
@@ -178,7 +178,7 @@ TEST_F(SocketMgrTest, AMessageInPartsIsHandedToTheMainThreadOnceAndWhole) {
     ASSERT_GT(push.size(), 2048u);
     ASSERT_TRUE(ws.Send(push, true, 1024));
     // Seen whole on the socket thread; the tree changes only once the main thread ran.
-    const auto end = std::chrono::steady_clock::now() + kWait;
+    const auto end = std::chrono::steady_clock::now() + kCompletion;
     for (;;) {
         {
             std::lock_guard lock(seenMutex);
@@ -255,7 +255,7 @@ TEST_F(SocketMgrTest, ReconnectsFiveGameSecondsAfterTheServerCloses) {
     EXPECT_EQ(Reconnects(), 1u);
     Advance(0.4f);
     EXPECT_EQ(Reconnects(), 2u);
-    ASSERT_TRUE(ws.WaitForConnections(2, kWait));
+    ASSERT_TRUE(ws.WaitForConnections(2, kCompletion));
     ASSERT_TRUE(Pump([&] { return mgr().isInit.load(); }));
     EXPECT_TRUE(WaitCmd("102", 2));
     Advance(6);
@@ -348,7 +348,7 @@ TEST_F(SocketMgrTest, InitAfterCloseAndResetReconnectsAndHandlesEachMessageOnce)
     ASSERT_TRUE(ws.CloseNewest());
     ASSERT_TRUE(Dropped());
     Advance(5.2f);
-    EXPECT_TRUE(ws.WaitForConnections(3, kWait));
+    EXPECT_TRUE(ws.WaitForConnections(3, kCompletion));
 }
 
 TEST_F(SocketMgrTest, AnOversizedMessageDropsTheConnection) {
@@ -359,7 +359,7 @@ TEST_F(SocketMgrTest, AnOversizedMessageDropsTheConnection) {
     ASSERT_TRUE(Dropped());
     EXPECT_EQ(seen.load(), 0);
     Advance(5.2f);
-    EXPECT_TRUE(ws.WaitForConnections(2, kWait));
+    EXPECT_TRUE(ws.WaitForConnections(2, kCompletion));
 }
 
 TEST_F(SocketMgrTest, WithoutAnAddressEachAttemptLogsAndWaits) {
