@@ -9,6 +9,20 @@
 
 namespace farsail::bench {
 
+// Runs both sides, the first of them swapping from call to call through `oursFirst`: for
+// loops that keep their own clocks (several pairs, or timed parts inside each side).
+template <class Ours, class Peer>
+void InTurn(bool& oursFirst, Ours&& runOurs, Peer&& runPeer) {
+    if (oursFirst) {
+        runOurs();
+        runPeer();
+    } else {
+        runPeer();
+        runOurs();
+    }
+    oursFirst = !oursFirst;
+}
+
 struct Pair {
     using Clock = std::chrono::steady_clock;
     double ours = 0;

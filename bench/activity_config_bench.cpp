@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AlternatingPair.h"
 #include "ActivityTexts.h"
 #include "features/activity/ActivityConfigs.gen.h"
 
@@ -76,14 +77,7 @@ void BM_MapBesideDomParse(benchmark::State& state) {
             peer += std::chrono::duration<double>(Clock::now() - start).count();
         };
         // The side that runs first alternates.
-        if (oursFirst) {
-            runOurs();
-            runPeer();
-        } else {
-            runPeer();
-            runOurs();
-        }
-        oursFirst = !oursFirst;
+        farsail::bench::InTurn(oursFirst, runOurs, runPeer);
     }
     const double n = static_cast<double>(state.iterations());
     const double activities = static_cast<double>(corpus.tasks.size() + corpus.gifts.size());

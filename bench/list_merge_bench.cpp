@@ -99,7 +99,7 @@ void BM_ListMergeIntKeys(benchmark::State& state) {
     const std::int64_t keys = state.range(1);
     const auto& cls = farsail::TreeMeta::Info<TreeData::BossRankListone>();
     farsail::bench::Pair pair;
-    int round = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
         farsail::TreeListBase stored;
@@ -122,13 +122,7 @@ void BM_ListMergeIntKeys(benchmark::State& state) {
             });
         };
         auto peer = [&] { pair.peer += farsail::bench::Pair::Time([&] { PlainMerge(plainStored, plainDelta); }); };
-        if (round++ % 2 == 0) {
-            ours();
-            peer();
-        } else {
-            peer();
-            ours();
-        }
+        farsail::bench::InTurn(oursFirst, ours, peer);
         state.PauseTiming();
         if (stored.size() != plainStored.size()) {
             state.SkipWithError("the merges disagree");
@@ -196,7 +190,7 @@ void BM_ListMergeTextKeys(benchmark::State& state) {
     auto n = static_cast<std::int32_t>(state.range(0));
     const auto& cls = farsail::TreeMeta::Info<TreeData::EptTempone>();
     farsail::bench::Pair pair;
-    int round = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
         farsail::TreeListBase stored;
@@ -224,13 +218,7 @@ void BM_ListMergeTextKeys(benchmark::State& state) {
             });
         };
         auto peer = [&] { pair.peer += farsail::bench::Pair::Time([&] { PlainTextMerge(plainStored, plainDelta); }); };
-        if (round++ % 2 == 0) {
-            ours();
-            peer();
-        } else {
-            peer();
-            ours();
-        }
+        farsail::bench::InTurn(oursFirst, ours, peer);
         state.PauseTiming();
         if (stored.size() != plainStored.size()) {
             state.SkipWithError("the merges disagree");

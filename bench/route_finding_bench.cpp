@@ -28,6 +28,7 @@
 #include <boost/graph/astar_search.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
+#include "AlternatingPair.h"
 #include "TableRow.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
@@ -169,14 +170,7 @@ void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
             ours += Time([&] { route = finder.Finding(layout.begin, layout.end, false, false); });
         };
         auto runBoost = [&] { boost += Time([&] { other = aStar ? AStar(graph) : Dijkstra(graph); }); };
-        if (oursFirst) {
-            runOurs();
-            runBoost();
-        } else {
-            runBoost();
-            runOurs();
-        }
-        oursFirst = !oursFirst;
+        farsail::bench::InTurn(oursFirst, runOurs, runBoost);
         Check(std::fabs(RouteCost(layout.begin, route) - other) <= 1e-2f * (1 + other), aStar ? "A*" : "Dijkstra");
     }
     state.counters["boost/ours"] = ours > 0 ? boost / ours : 0;
@@ -283,14 +277,7 @@ void BM_SceneFinding(benchmark::State& state, bool dijkstra) {
         auto runBoost = [&] {
             boost += Time([&] { shortest = dijkstra ? DijkstraHops(scenes) : BfsHops(scenes); });
         };
-        if (oursFirst) {
-            runOurs();
-            runBoost();
-        } else {
-            runBoost();
-            runOurs();
-        }
-        oursFirst = !oursFirst;
+        farsail::bench::InTurn(oursFirst, runOurs, runBoost);
         chain = found.size();
         if (found.empty() || found.back() != 10000 + scenes.end) {
             std::fprintf(stderr, "route_finding_bench: no chain between scenes\n");

@@ -93,14 +93,7 @@ void BM_LogBurstHandOver(benchmark::State& state) {
             drain.peer += farsail::bench::Pair::Time([&] { queue.Drain(); });
         };
         // Each side hands over and drains in turn; which side goes first alternates.
-        if (oursFirst) {
-            runOurs();
-            runPeer();
-        } else {
-            runPeer();
-            runOurs();
-        }
-        oursFirst = !oursFirst;
+        farsail::bench::InTurn(oursFirst, runOurs, runPeer);
     }
     hand.ReportBoth(state, kThreads * kPerThread);
     state.counters["drain peer/ours"] = drain.ours > 0 ? drain.peer / drain.ours : 0;
