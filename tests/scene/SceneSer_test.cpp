@@ -144,6 +144,8 @@ TEST_F(SceneSerTest, AddOneRefusals) {
         EnterScene(c.battleScene ? "Battle" : "3001");  // a scene load takes the old objects away
         npcParent = Make("npcs");
         ServerObjectView(npcParent);
+        buildParent = Make("builds");
+        ServerObjectView(buildParent);
         SceneSer::Instance().SetUpTrf(npcParent, buildParent);
         TableMgr::Instance().MoblvLock.emplace();
         if (c.lock != 0) {

@@ -153,7 +153,9 @@ std::shared_ptr<farsail::TreeList<TreeData::MyUnionListone>> UnionData::myUnionL
 }
 
 std::shared_ptr<TreeData::MyUnionListone> UnionData::GetUnionInfo(const std::string& userId) const {
-    for (const auto& member : *myUnionList()) {
+    // The list is held for the loop: without a union it is a fresh one only the call owns.
+    const auto list = myUnionList();
+    for (const auto& member : *list) {
         if (member && member->Key() == userId) {
             return member;
         }

@@ -302,9 +302,13 @@ TEST_F(SetLevelTest, TheFigureNearThePlayerSpeaksAfterTheFirstWait) {
     RunFor(2.5f);
     EXPECT_TRUE(screen->isTalking);
     ASSERT_EQ(layer->GetTransform().ChildCount(), 1);
-    auto* text = layer->GetTransform().Child(0)->Find("text")->Owner().GetComponent<engine::ui::Text>();
-    RunFor(1.0f);
-    EXPECT_NE(text->GetText().find("中3"), std::string::npos) << text->GetText();
+    // What the bubble says, read each frame while it shows (it is gone within the second).
+    std::string said;
+    for (int frame = 0; frame < 60 && layer->GetTransform().ChildCount() == 1; ++frame) {
+        said = layer->GetTransform().Child(0)->Find("text")->Owner().GetComponent<engine::ui::Text>()->GetText();
+        RunFrames(1);
+    }
+    EXPECT_NE(said.find("中3"), std::string::npos) << said;
     RunFor(2.0f);
     EXPECT_FALSE(screen->isTalking) << "the bubble's end clears the flag";
 
