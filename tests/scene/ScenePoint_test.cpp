@@ -103,6 +103,9 @@ protected:
         SceneMainData::sceneType = kind;
         npcParent = Make("npcs");
         ServerObjectView(npcParent);
+        // The scene load took the old parents away.
+        buildParent = Make("builds");
+        ServerObjectView(buildParent);
         SceneSer::Instance().SetUpTrf(npcParent, buildParent);
     }
     // An explore row; a whole-number npcIds makes it a battle NPC.
