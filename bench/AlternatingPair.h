@@ -37,47 +37,36 @@ struct Pair {
     // Times both sides once, the first of them alternating from call to call.
     template <class Ours, class Peer>
     void Run(Ours&& runOurs, Peer&& runPeer) {
-        if (oursFirst) {
-            ours += Time(runOurs);
-            peer += Time(runPeer);
-        } else {
-            peer += Time(runPeer);
-            ours += Time(runOurs);
-        }
-        oursFirst = !oursFirst;
+        InTurn(oursFirst, [&] { ours += Time(runOurs); }, [&] { peer += Time(runPeer); });
     }
     // Run with work between the sides that belongs to the side before it: between(true)
     // after ours, between(false) after the peer.
     template <class Ours, class Peer, class Between>
     void Run(Ours&& runOurs, Peer&& runPeer, Between&& between) {
-        if (oursFirst) {
-            ours += Time(runOurs);
-            between(true);
-            peer += Time(runPeer);
-            between(false);
-        } else {
-            peer += Time(runPeer);
-            between(false);
-            ours += Time(runOurs);
-            between(true);
-        }
-        oursFirst = !oursFirst;
+        InTurn(
+            oursFirst,
+            [&] {
+                ours += Time(runOurs);
+                between(true);
+            },
+            [&] {
+                peer += Time(runPeer);
+                between(false);
+            });
     }
     // Run where each side needs its own untimed set-up right before it.
     template <class PrepareOurs, class Ours, class PreparePeer, class Peer>
     void RunPrepared(PrepareOurs&& prepareOurs, Ours&& runOurs, PreparePeer&& preparePeer, Peer&& runPeer) {
-        if (oursFirst) {
-            prepareOurs();
-            ours += Time(runOurs);
-            preparePeer();
-            peer += Time(runPeer);
-        } else {
-            preparePeer();
-            peer += Time(runPeer);
-            prepareOurs();
-            ours += Time(runOurs);
-        }
-        oursFirst = !oursFirst;
+        InTurn(
+            oursFirst,
+            [&] {
+                prepareOurs();
+                ours += Time(runOurs);
+            },
+            [&] {
+                preparePeer();
+                peer += Time(runPeer);
+            });
     }
     void Report(benchmark::State& state, double itemsPerIteration) {
         state.counters["peer/ours"] = ours > 0 ? peer / ours : 0;
