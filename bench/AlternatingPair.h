@@ -37,7 +37,8 @@ struct Pair {
     // Times both sides once, the first of them alternating from call to call.
     template <class Ours, class Peer>
     void Run(Ours&& runOurs, Peer&& runPeer) {
-        InTurn(oursFirst, [&] { ours += Time(runOurs); }, [&] { peer += Time(runPeer); });
+        InTurn(
+            oursFirst, [&] { ours += Time(runOurs); }, [&] { peer += Time(runPeer); });
     }
     // Run with work between the sides that belongs to the side before it: between(true)
     // after ours, between(false) after the peer.

@@ -7,12 +7,12 @@
 
 #include "boot/Config.h"
 #include "boot/Launch.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/script/MonoDomain.h"
 #include "script/ScriptBuild.gen.h"
-#include "platform/base/AssetSource.h"
 
 namespace {
 

@@ -27,13 +27,14 @@ public:
     }
 };
 
-inline std::shared_ptr<SkillTriggerNode> MakeStoryNode(StoryAndAIAsset& asset, int32_t id, const std::string& kind,
-                                                       float start) {
+inline std::shared_ptr<SkillTriggerNode> MakeStoryNode(StoryAndAIAsset& asset, int32_t id,
+                                                       const std::string& kind, float start) {
     auto node = std::make_shared<SkillTriggerNode>();
     node->Id = id;
     node->nodeName = kind;
     node->isStory = true;
-    node->values["_startTime"] = std::make_shared<TriggerTen>("开始时间", "float", false, start, std::nullopt);
+    node->values["_startTime"] =
+        std::make_shared<TriggerTen>("开始时间", "float", false, start, std::nullopt);
     asset.AllTriggers[id] = node;
     return node;
 }

@@ -12,7 +12,8 @@
 namespace farsail::bench {
 
 template <typename R>
-std::string Row(std::initializer_list<std::pair<std::string_view, std::string>> values, const std::string& fill = {}) {
+std::string Row(std::initializer_list<std::pair<std::string_view, std::string>> values,
+                const std::string& fill = {}) {
     const farsail::tables::RowFormat& format = R::Format();
     std::vector<std::string> cells(static_cast<size_t>(format.cellCount), fill);
     for (const auto& [name, value] : values) {

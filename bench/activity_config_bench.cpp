@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AlternatingPair.h"
 #include "ActivityTexts.h"
+#include "AlternatingPair.h"
 #include "features/activity/ActivityConfigs.gen.h"
 
 namespace {

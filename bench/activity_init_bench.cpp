@@ -50,12 +50,16 @@ struct World {
 
     World() {
         const int64_t now = TimeTool::SerNowUtcTimeInt();
-        lookups.AddRowOf<Table::activity_type>(18, {{"ShowType", "4"}, {"SceneNotice", "17"}, {"OpenCondition", "1_30_1"}});
-        lookups.AddRowOf<Table::activity_type>(19, {{"ShowType", "3"}, {"SceneNotice", "3"}, {"OpenCondition", ""}});
+        lookups.AddRowOf<Table::activity_type>(
+            18, {{"ShowType", "4"}, {"SceneNotice", "17"}, {"OpenCondition", "1_30_1"}});
+        lookups.AddRowOf<Table::activity_type>(
+            19, {{"ShowType", "3"}, {"SceneNotice", "3"}, {"OpenCondition", ""}});
         for (int c = 2; c <= 4; ++c) {
-            lookups.AddRowOf<Table::active_gift_type>(c, {{"OpenCondition", "1_" + std::to_string(40 + c) + "_1"}});
+            lookups.AddRowOf<Table::active_gift_type>(
+                c, {{"OpenCondition", "1_" + std::to_string(40 + c) + "_1"}});
         }
-        auto add = [&](const std::string& key, int32_t type, const std::string& config, const std::string& data) {
+        auto add = [&](const std::string& key, int32_t type, const std::string& config,
+                       const std::string& data) {
             auto record = std::make_shared<TreeData::Activitysone>();
             record->Key(key);
             record->ActType(type);
@@ -76,7 +80,8 @@ struct World {
             add("18:1:" + std::to_string(i), 18, TaskConfig(10 + i * 190 / 29), TaskData(7));
         }
         for (int i = 0; i < 10; ++i) {
-            add("19:1:" + std::to_string(i), 19, farsail::bench::ActivityGiftConfig(15 + i * 25, 3), "{\"BuyState\":\"0\"}");
+            add("19:1:" + std::to_string(i), 19, farsail::bench::ActivityGiftConfig(15 + i * 25, 3),
+                "{\"BuyState\":\"0\"}");
         }
     }
 };
@@ -105,7 +110,8 @@ void BM_InitBesideDomParse(benchmark::State& state) {
     pair.Report(state, static_cast<double>(world.count));
     const double rounds = static_cast<double>(state.iterations());
     state.counters["us_per_init"] = rounds > 0 ? pair.ours * 1e6 / rounds : 0;
-    state.counters["us_per_activity"] = rounds > 0 ? pair.ours * 1e6 / rounds / static_cast<double>(world.count) : 0;
+    state.counters["us_per_activity"] =
+        rounds > 0 ? pair.ours * 1e6 / rounds / static_cast<double>(world.count) : 0;
     ActivityTimer::Instance().clear();
 }
 BENCHMARK(BM_InitBesideDomParse)->Unit(benchmark::kMicrosecond);

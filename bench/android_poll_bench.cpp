@@ -33,7 +33,8 @@ using Kestrin::Platform::RunOnMainThread;
 
 struct Rig {
     farsail::engine::Engine engine;
-    farsail::PlatformServiceScope<JavaInterop, FakeJava> java = farsail::PlatformServiceScope<JavaInterop, FakeJava>::Make();
+    farsail::PlatformServiceScope<JavaInterop, FakeJava> java =
+        farsail::PlatformServiceScope<JavaInterop, FakeJava>::Make();
     FakeCrossAdapter adapter{*java};
     std::shared_ptr<KC::Export::ICrossFacade> facade = Kestrin::Platform::AndroidRemotePlatform::Create();
     int64_t sum = 0;
@@ -44,7 +45,8 @@ struct Rig {
     Rig() {
         farsail::engine::Log::SetEcho(false);
         java->SetCallLogging(false);
-        facade->BaseSettings({}, &Tempra::Adapter::AheadSetting::FromRemote, &Tempra::Adapter::AheadSetting::ToRemote);
+        facade->BaseSettings({}, &Tempra::Adapter::AheadSetting::FromRemote,
+                             &Tempra::Adapter::AheadSetting::ToRemote);
         auto context = dynamic_cast<KC::Export::DelegateCrossFacade&>(*facade).Context();
         context->Converter()->ValueToString(KC::TypeOf<std::function<void(int32_t)>>(),
                                             KC::Box::Of<std::function<void(int32_t)>>(action));
@@ -61,8 +63,8 @@ void BM_EmptyPass(benchmark::State& state) {
     for (auto _ : state) {
         runner.Pass();
     }
-    state.counters["ns per frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns per frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyPass);
 

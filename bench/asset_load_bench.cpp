@@ -34,7 +34,9 @@ namespace {
 constexpr int kBundles = 50;
 constexpr int kAssetsPerBundle = 20;
 
-std::string BundleName(int i) { return "res/prefab/bench/b" + std::to_string(i); }
+std::string BundleName(int i) {
+    return "res/prefab/bench/b" + std::to_string(i);
+}
 
 struct Fixture {
     farsail::testing::TempDir root;
@@ -55,7 +57,8 @@ struct Fixture {
             std::vector<farsail::engine::BundleAssetSource> assets;
             for (int a = 0; a < kAssetsPerBundle; ++a) {
                 assets.push_back({"t" + std::to_string(a), AssetKind::Template,
-                                  R"({"name": "t)" + std::to_string(a) + R"(", "children": [{"name": "c"}]})", ""});
+                                  R"({"name": "t)" + std::to_string(a) + R"(", "children": [{"name": "c"}]})",
+                                  ""});
             }
             (void)farsail::engine::WriteBundle(record->outPath, BundleName(i), assets);
             // The peer's copy: the same assets under another bundle name (the engine holds
@@ -64,7 +67,8 @@ struct Fixture {
             (void)farsail::engine::WriteBundle(peerFile, BundleName(i) + "/peer", assets);
             files.push_back(peerFile);
             (*hot.AbDatas)[BundleName(i)] = record;
-            const std::vector<std::string> deps = {BundleName((i + 1) % kBundles), BundleName((i + 7) % kBundles)};
+            const std::vector<std::string> deps = {BundleName((i + 1) % kBundles),
+                                                   BundleName((i + 7) % kBundles)};
             manifest.records.push_back({BundleName(i), deps, deps});
         }
         auto record = std::make_shared<ABOne>();
@@ -92,7 +96,8 @@ struct Fixture {
             for (int a = 0; a < kAssetsPerBundle; ++a) {
                 loader.LoadDepAsset(name, "", nullptr, false);
                 loader.DownLoadFormFile(name, [&](AssetBundle* ab) {
-                    found += ab != nullptr && ab->LoadAsset<farsail::engine::Template>("t" + std::to_string(a)) != nullptr;
+                    found += ab != nullptr &&
+                             ab->LoadAsset<farsail::engine::Template>("t" + std::to_string(a)) != nullptr;
                 });
             }
         }

@@ -233,7 +233,8 @@ void BM_GetEquip(benchmark::State& state) {
                                                   {"equip_type", std::to_string(1 + i % 4)},
                                                   {"equip_suit_type", std::to_string(1 + i % 7)}});
     }
-    const std::string selectors = "3_0_0_0&0_2_0_0&0_0_3_0&0_0_0_4&1_1_1_1&6_5_0_0&0_0_0_0&2_0_2_0&0_3_0_5&4_4_4_4";
+    const std::string selectors =
+        "3_0_0_0&0_2_0_0&0_0_3_0&0_0_0_4&1_1_1_1&6_5_0_0&0_0_0_0&2_0_2_0&0_3_0_5&4_4_4_4";
     (void)TableCache::Instance().equipTable();  // read once, outside the timing
     Pair pair;
     for (auto _ : state) {

@@ -70,20 +70,25 @@ void Fill(farsail::tables::MemoryTableTextSource& texts, int count,
 std::shared_ptr<farsail::tables::MemoryTableTextSource> Tables() {
     auto texts = std::make_shared<farsail::tables::MemoryTableTextSource>();
     Fill<Table::hero>(*texts, kHeroes, [](int i) {
-        return Row<Table::hero>({{"id", std::to_string(1000 + i)}, {"hero_quality", "3"},
-                                 {"Piece", std::to_string(90000 + i)}, {"race", std::to_string(1 + i % 4)}},
+        return Row<Table::hero>({{"id", std::to_string(1000 + i)},
+                                 {"hero_quality", "3"},
+                                 {"Piece", std::to_string(90000 + i)},
+                                 {"race", std::to_string(1 + i % 4)}},
                                 "0");
     });
     Fill<Table::hero_quality>(*texts, 1, [](int) {
-        return Row<Table::hero_quality>({{"id", "3"}, {"MaxStar", "5"}, {"piece", "3_40"}, {"needItems", "8001_2"}}, "0");
+        return Row<Table::hero_quality>(
+            {{"id", "3"}, {"MaxStar", "5"}, {"piece", "3_40"}, {"needItems", "8001_2"}}, "0");
     });
     Fill<Table::hero_up_star>(*texts, 5, [](int i) {
-        return Row<Table::hero_up_star>({{"id", std::to_string(i)}, {"levelPiece", "3_10"}, {"needItems", "3#8004_2"}},
-                                        "0");
+        return Row<Table::hero_up_star>(
+            {{"id", std::to_string(i)}, {"levelPiece", "3_10"}, {"needItems", "3#8004_2"}}, "0");
     });
     Fill<Table::piece>(*texts, kPieces, [](int i) {
-        return Row<Table::piece>({{"id", std::to_string(20000 + i)}, {"piece_type", std::to_string(1 + i % 5)},
-                                  {"TargetId", std::to_string(1000 + i % kHeroes) + "_1"}, {"useNum", "10"},
+        return Row<Table::piece>({{"id", std::to_string(20000 + i)},
+                                  {"piece_type", std::to_string(1 + i % 5)},
+                                  {"TargetId", std::to_string(1000 + i % kHeroes) + "_1"},
+                                  {"useNum", "10"},
                                   {"CanCompose", "1"}},
                                  "0");
     });
@@ -91,27 +96,31 @@ std::shared_ptr<farsail::tables::MemoryTableTextSource> Tables() {
         return Row<Table::prop>({{"id", std::to_string(40000 + i)}, {"prop_type", i % 2 ? "2" : "1"}}, "0");
     });
     Fill<Table::handbook_detailed>(*texts, kHandbookItems, [](int i) {
-        return Row<Table::handbook_detailed>({{"id", std::to_string(60000 + i)}, {"handbook_type", std::to_string(1 + i % 3)}},
-                                             "0");
+        return Row<Table::handbook_detailed>(
+            {{"id", std::to_string(60000 + i)}, {"handbook_type", std::to_string(1 + i % 3)}}, "0");
     });
     Fill<Table::daily_mission>(*texts, kDaily, [](int i) {
-        return Row<Table::daily_mission>({{"id", std::to_string(1 + i)}, {"condition", "2_" + std::to_string(40000 + i) + "_5"}},
-                                         "0");
+        return Row<Table::daily_mission>(
+            {{"id", std::to_string(1 + i)}, {"condition", "2_" + std::to_string(40000 + i) + "_5"}}, "0");
     });
     Fill<Table::daily_mission_system>(*texts, 1, [](int) {
         return Row<Table::daily_mission_system>({{"id", "1"}, {"awards", "20&1_1^50&1_1^80&1_1"}}, "0");
     });
     Fill<Table::side_mission>(*texts, kSideLines * kStepsPerLine, [](int i) {
-        return Row<Table::side_mission>({{"id", std::to_string(5000 + i)}, {"task_type", std::to_string(1 + i / kStepsPerLine)},
+        return Row<Table::side_mission>({{"id", std::to_string(5000 + i)},
+                                         {"task_type", std::to_string(1 + i / kStepsPerLine)},
                                          {"condition", "1_" + std::to_string(40000 + i % 50) + "_3"},
-                                         {"OpenCondition", "0"}, {"Union", ""}},
+                                         {"OpenCondition", "0"},
+                                         {"Union", ""}},
                                         "0");
     });
     Fill<Table::draw_card>(*texts, kDraws, [](int i) {
-        return Row<Table::draw_card>({{"id", std::to_string(1 + i)}, {"drawTen", std::to_string(40000 + i) + "_10"}}, "0");
+        return Row<Table::draw_card>(
+            {{"id", std::to_string(1 + i)}, {"drawTen", std::to_string(40000 + i) + "_10"}}, "0");
     });
     Fill<Table::level>(*texts, 70, [](int i) {
-        return Row<Table::level>({{"id", std::to_string(1 + i)}, {"chapter", std::to_string(1 + i / 7)},
+        return Row<Table::level>({{"id", std::to_string(1 + i)},
+                                  {"chapter", std::to_string(1 + i / 7)},
                                   {"section", std::to_string(1 + i % 7)}},
                                  "0");
     });
@@ -129,7 +138,9 @@ Harness* g_harness = nullptr;
 
 int64_t ListSize(int32_t key) {
     auto found = HotCenter::Instance().HotCheckFuncs.find(key);
-    return found == HotCenter::Instance().HotCheckFuncs.end() ? 0 : static_cast<int64_t>(found->second.checks.size());
+    return found == HotCenter::Instance().HotCheckFuncs.end()
+               ? 0
+               : static_cast<int64_t>(found->second.checks.size());
 }
 
 void PlayScriptSide() {
@@ -180,8 +191,8 @@ OnePair PairAt(int i) {
         case 1: {
             const int32_t item = 40000 + (i * 7) % kProps;
             const std::string id = std::to_string(item);
-            return {std::to_string(kItemlist) + kPairMark + "{\"" + id + "\":{\"Key\":" + id + ",\"Num\":" +
-                        std::to_string(i % 13) + "}}",
+            return {std::to_string(kItemlist) + kPairMark + "{\"" + id + "\":{\"Key\":" + id +
+                        ",\"Num\":" + std::to_string(i % 13) + "}}",
                     item};
         }
         case 2:

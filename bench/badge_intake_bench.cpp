@@ -148,7 +148,8 @@ void BM_BadgeIntake(benchmark::State& state) {
     forest.stats = {};
     for (int i = 0; i < kPairs; ++i) {
         const std::string one = Stream(forest, i, 1);
-        perPair.push_back(Pair::Time([&] { benchmark::DoNotOptimize(data.SetDataByServerJson(one, "push")); }));
+        perPair.push_back(
+            Pair::Time([&] { benchmark::DoNotOptimize(data.SetDataByServerJson(one, "push")); }));
     }
     const Stats perStream = forest.stats;
 

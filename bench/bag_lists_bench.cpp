@@ -23,6 +23,7 @@
 #include "data/TreeData.h"
 #include "features/bag/ItemMgrMain.h"
 #include "features/heroes/TableHelp.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
@@ -30,7 +31,6 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void World() {
     auto texts = std::make_shared<farsail::tables::MemoryTableTextSource>();
     std::vector<std::string> values;
     for (int id : {4, 5, 6, 7, 8, 406, 407, 408, 409}) {
-        values.push_back(Row<Table::hero_value>({{"id", std::to_string(id)}, {"name", "v" + std::to_string(id)}}));
+        values.push_back(
+            Row<Table::hero_value>({{"id", std::to_string(id)}, {"name", "v" + std::to_string(id)}}));
     }
     texts->Set("hero_value", Rows(values));
     std::vector<std::string> equips;
@@ -69,11 +70,12 @@ void World() {
         for (int part = 1; part <= 6; ++part) {
             for (int type = 1; type <= 4; ++type) {
                 for (int star = 1; star <= 5; ++star) {
-                    equips.push_back(Row<Table::equip>({{"id", std::to_string(q * 1000 + part * 100 + type * 10 + star)},
-                                                        {"quality", std::to_string(q)},
-                                                        {"star", std::to_string(star)},
-                                                        {"equip_part_type", std::to_string(part)},
-                                                        {"equip_type", std::to_string(type)}}));
+                    equips.push_back(
+                        Row<Table::equip>({{"id", std::to_string(q * 1000 + part * 100 + type * 10 + star)},
+                                           {"quality", std::to_string(q)},
+                                           {"star", std::to_string(star)},
+                                           {"equip_part_type", std::to_string(part)},
+                                           {"equip_type", std::to_string(type)}}));
                 }
             }
         }
@@ -103,7 +105,8 @@ void World() {
     for (int k = 1; k <= kEntries; ++k) {
         auto piece = std::make_shared<TreeData::UserEquipsone>();
         piece->Key(k);
-        piece->Id((3 + rng.Next(3)) * 1000 + (1 + rng.Next(6)) * 100 + (1 + rng.Next(4)) * 10 + 1 + rng.Next(5));
+        piece->Id((3 + rng.Next(3)) * 1000 + (1 + rng.Next(6)) * 100 + (1 + rng.Next(4)) * 10 + 1 +
+                  rng.Next(5));
         piece->Lv(rng.Next(40));
         piece->State(rng.Next(3) - 1);
         piece->HeroId(rng.Next(4) == 0 ? 100000 + rng.Next(50) : 0);
@@ -143,17 +146,22 @@ ItemMgrMain::Tabs PlainEquips(const Choice& choose) {
     auto& root = *AllValueData::Instance().rootData;
     auto one = [&](int32_t slot) -> std::optional<int32_t> {
         auto it = choose.find(slot);
-        return it == choose.end() || it->second.empty() ? std::nullopt : std::optional<int32_t>(it->second[0]);
+        return it == choose.end() || it->second.empty() ? std::nullopt
+                                                        : std::optional<int32_t>(it->second[0]);
     };
     std::vector<EquipPair> pairs;
     for (const auto& [keyText, equip] : *root.Our()->Item()->UserEquips()) {
         auto row = TableCache::Instance().equipTable()->Get(equip->Id());
-        if (auto w = one(1); w && ((*w == 1 && equip->HeroId() == 0) || (*w == 2 && equip->HeroId() != 0))) continue;
-        if (auto q = one(2); q && *q != 0 && row->quality != *q + 2) continue;
-        if (auto p = one(3); p && *p >= 1 && row->equip_part_type != *p) continue;
+        if (auto w = one(1); w && ((*w == 1 && equip->HeroId() == 0) || (*w == 2 && equip->HeroId() != 0)))
+            continue;
+        if (auto q = one(2); q && *q != 0 && row->quality != *q + 2)
+            continue;
+        if (auto p = one(3); p && *p >= 1 && row->equip_part_type != *p)
+            continue;
         if (auto s = one(4)) {
             int32_t v = *s + 2;
-            if (v == 3 ? row->star >= 4 : (v > 3 && row->star != v)) continue;
+            if (v == 3 ? row->star >= 4 : (v > 3 && row->star != v))
+                continue;
         }
         if (auto a = one(5); a && ((*a == 1 && equip->State() != 1) || (*a == 2 && equip->State() != 0) ||
                                    (*a == 3 && equip->State() != -1)))
@@ -167,7 +175,8 @@ ItemMgrMain::Tabs PlainEquips(const Choice& choose) {
                     pass = pass || TableHelp::addtionlist()[static_cast<size_t>(i)] == text;
                 }
             }
-            if (!pass) continue;
+            if (!pass)
+                continue;
         }
         pairs.emplace_back(farsail::ParseInt32(keyText).value, equip);
     }
@@ -178,30 +187,48 @@ ItemMgrMain::Tabs PlainEquips(const Choice& choose) {
         auto rb = TableCache::Instance().equipTable()->Get(B.second->Id());
         int c = 0;
         switch (sortArg) {
-            case 1: c = Cmp(ra->quality, rb->quality, true); break;
-            case 2: c = Cmp(ra->quality, rb->quality, false); break;
-            case 3: c = Cmp(ra->star, rb->star, true); break;
-            case 4: c = Cmp(ra->star, rb->star, false); break;
-            case 5: c = Cmp(A.second->Lv(), B.second->Lv(), true); break;
-            case 6: c = Cmp(A.second->Lv(), B.second->Lv(), false); break;
+            case 1:
+                c = Cmp(ra->quality, rb->quality, true);
+                break;
+            case 2:
+                c = Cmp(ra->quality, rb->quality, false);
+                break;
+            case 3:
+                c = Cmp(ra->star, rb->star, true);
+                break;
+            case 4:
+                c = Cmp(ra->star, rb->star, false);
+                break;
+            case 5:
+                c = Cmp(A.second->Lv(), B.second->Lv(), true);
+                break;
+            case 6:
+                c = Cmp(A.second->Lv(), B.second->Lv(), false);
+                break;
         }
-        if (!c) c = Cmp(ra->quality, rb->quality, true);
-        if (!c) c = Cmp(ra->star, rb->star, true);
-        if (!c) c = Cmp(A.second->Lv(), B.second->Lv(), true);
+        if (!c)
+            c = Cmp(ra->quality, rb->quality, true);
+        if (!c)
+            c = Cmp(ra->star, rb->star, true);
+        if (!c)
+            c = Cmp(A.second->Lv(), B.second->Lv(), true);
         if (!c) {
             bool na = std::find(marks.begin(), marks.end(), A.first) != marks.end();
             bool nb = std::find(marks.begin(), marks.end(), B.first) != marks.end();
             c = na == nb ? 0 : (na ? -1 : 1);
         }
-        if (!c) c = Cmp(A.second->State(), B.second->State(), true);
-        if (!c) c = Cmp(A.first, B.first, false);
+        if (!c)
+            c = Cmp(A.second->State(), B.second->State(), true);
+        if (!c)
+            c = Cmp(A.first, B.first, false);
         return c < 0;
     });
     ItemMgrMain::Tabs tabs{{-1, {}}, {3, {}}, {4, {}}, {5, {}}};
     for (const auto& [key, equip] : pairs) {
         tabs[-1].push_back(key);
         int32_t q = TableCache::Instance().equipTable()->Get(equip->Id())->quality;
-        if (q >= 3 && q <= 5) tabs[q].push_back(key);
+        if (q >= 3 && q <= 5)
+            tabs[q].push_back(key);
     }
     return tabs;
 }
@@ -253,7 +280,8 @@ InsAnswer PlainInss(const Choice& choose, int32_t sortArg) {
     std::vector<InsPair> pairs;
     for (const auto& [keyText, ins] : *root.Our()->Item()->UserInss()) {
         auto row = table.Get(ins->Id());
-        if ((worn[0] == 1 && ins->HeroId() == 0) || (worn[0] == 2 && ins->HeroId() != 0)) continue;
+        if ((worn[0] == 1 && ins->HeroId() == 0) || (worn[0] == 2 && ins->HeroId() != 0))
+            continue;
         auto at = std::find(typeIds.begin(), typeIds.end(), row->ModifyId);
         if (at == typeIds.end() ||
             std::find(types.begin(), types.end(), static_cast<int32_t>(at - typeIds.begin())) == types.end())
@@ -263,13 +291,14 @@ InsAnswer PlainInss(const Choice& choose, int32_t sortArg) {
         int32_t key = farsail::ParseInt32(keyText).value;
         if (auto it = same.find(sig); it != same.end()) {
             for (auto& p : pairs) {
-                if (p.first == it->second) ++p.second->Num;
+                if (p.first == it->second)
+                    ++p.second->Num;
             }
             continue;
         }
         same[sig] = key;
-        pairs.emplace_back(key, std::make_shared<UserInssoneMain>(ins->Key(), ins->Id(), ins->Lv(), ins->Exp(),
-                                                                  ins->HeroId(), 1));
+        pairs.emplace_back(key, std::make_shared<UserInssoneMain>(ins->Key(), ins->Id(), ins->Lv(),
+                                                                  ins->Exp(), ins->HeroId(), 1));
     }
     const auto& marks = SceneMainData::newIns;
     std::stable_sort(pairs.begin(), pairs.end(), [&](const InsPair& A, const InsPair& B) {
@@ -277,22 +306,38 @@ InsAnswer PlainInss(const Choice& choose, int32_t sortArg) {
         auto rb = table.Get(B.second->Id);
         int c = 0;
         switch (sortArg) {
-            case 1: c = Cmp(ra->prop_quality, rb->prop_quality, true); break;
-            case 2: c = Cmp(ra->prop_quality, rb->prop_quality, false); break;
-            case 3: c = Cmp(ra->star, rb->star, true); break;
-            case 4: c = Cmp(ra->star, rb->star, false); break;
-            case 5: c = Cmp(A.second->Lv, B.second->Lv, true); break;
-            case 6: c = Cmp(A.second->Lv, B.second->Lv, false); break;
+            case 1:
+                c = Cmp(ra->prop_quality, rb->prop_quality, true);
+                break;
+            case 2:
+                c = Cmp(ra->prop_quality, rb->prop_quality, false);
+                break;
+            case 3:
+                c = Cmp(ra->star, rb->star, true);
+                break;
+            case 4:
+                c = Cmp(ra->star, rb->star, false);
+                break;
+            case 5:
+                c = Cmp(A.second->Lv, B.second->Lv, true);
+                break;
+            case 6:
+                c = Cmp(A.second->Lv, B.second->Lv, false);
+                break;
         }
-        if (!c) c = Cmp(ra->prop_quality, rb->prop_quality, true);
-        if (!c) c = Cmp(ra->star, rb->star, true);
-        if (!c) c = Cmp(A.second->Lv, B.second->Lv, true);
+        if (!c)
+            c = Cmp(ra->prop_quality, rb->prop_quality, true);
+        if (!c)
+            c = Cmp(ra->star, rb->star, true);
+        if (!c)
+            c = Cmp(A.second->Lv, B.second->Lv, true);
         if (!c) {
             bool na = std::find(marks.begin(), marks.end(), A.first) != marks.end();
             bool nb = std::find(marks.begin(), marks.end(), B.first) != marks.end();
             c = na == nb ? 0 : (na ? -1 : 1);
         }
-        if (!c) c = Cmp(A.first, B.first, false);
+        if (!c)
+            c = Cmp(A.first, B.first, false);
         return c < 0;
     });
     InsAnswer out;

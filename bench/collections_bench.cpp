@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "util/toolbox/AnimationSteps.h"
 #include "util/ListTool.h"
+#include "util/toolbox/AnimationSteps.h"
 
 namespace {
 

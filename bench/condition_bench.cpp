@@ -18,8 +18,8 @@
 
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/tasks/ConditionParse.h"
 #include "features/TaskData.h"
+#include "features/tasks/ConditionParse.h"
 #include "features/tasks/TaskDataMain.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
@@ -70,10 +70,12 @@ std::string EquipMap() {
     for (int i = 0; i < kPieces; ++i) {
         const int serial = 100000 + i;
         const int wearer = i < kHeroes * 6 ? 1000 + i / 6 : 0;  // six worn per hero, the rest spare
-        out += (i ? "," : "") + std::string("\"") + std::to_string(serial) + "\":{\"Key\":" + std::to_string(serial) +
-               ",\"Id\":" + std::to_string(500 + i % 18) + ",\"Lv\":" + std::to_string(1 + i % 60) +
-               ",\"State\":0,\"Race\":" + std::to_string(i % 4) + ",\"HeroId\":" + std::to_string(wearer) +
-               ",\"Additions\":[{\"Key\":1,\"AddType\":2,\"ValueType\":1,\"Value\":12.5},{\"Key\":2,\"AddType\":5,"
+        out += (i ? "," : "") + std::string("\"") + std::to_string(serial) +
+               "\":{\"Key\":" + std::to_string(serial) + ",\"Id\":" + std::to_string(500 + i % 18) +
+               ",\"Lv\":" + std::to_string(1 + i % 60) + ",\"State\":0,\"Race\":" + std::to_string(i % 4) +
+               ",\"HeroId\":" + std::to_string(wearer) +
+               ",\"Additions\":[{\"Key\":1,\"AddType\":2,\"ValueType\":1,\"Value\":12.5},{\"Key\":2,"
+               "\"AddType\":5,"
                "\"ValueType\":0,\"Value\":30}],\"Exp\":" +
                std::to_string(i * 7) + ",\"AwakenLv\":" + std::to_string(i % 3) + "}";
     }
@@ -86,12 +88,13 @@ std::string HeroMap() {
         const int id = 1000 + h;
         out += (h ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"Key\":" + std::to_string(id) +
                ",\"Lv\":" + std::to_string(1 + h % 90) + ",\"Star\":" + std::to_string(1 + h % 7) +
-               ",\"Qua\":" + std::to_string(3 + h % 3) + ",\"Hp\":120000,\"Att\":8000,\"Def\":5000,\"Power\":" +
-               std::to_string(50000 + h * 131) + ",\"Equips\":{";
+               ",\"Qua\":" + std::to_string(3 + h % 3) +
+               ",\"Hp\":120000,\"Att\":8000,\"Def\":5000,\"Power\":" + std::to_string(50000 + h * 131) +
+               ",\"Equips\":{";
         for (int p = 0; p < 6; ++p) {
             out += (p ? "," : "") + std::string("\"") + std::to_string(p + 1) +
-                   "\":{\"Key\":" + std::to_string(p + 1) + ",\"EquipSerId\":" + std::to_string(100000 + h * 6 + p) +
-                   "}";
+                   "\":{\"Key\":" + std::to_string(p + 1) +
+                   ",\"EquipSerId\":" + std::to_string(100000 + h * 6 + p) + "}";
         }
         out += "},\"InsDic\":{},\"Fashion\":0}";
     }
@@ -144,17 +147,18 @@ struct Player {
         std::string items = "{";
         for (int i = 0; i < 500; ++i) {
             const int id = i < 250 ? 100000 + i : 410000 + i;
-            items += (i ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"Key\":" + std::to_string(id) +
-                     ",\"Num\":" + std::to_string(i * 3) + ",\"Add\":" + std::to_string(i * 5) + ",\"Reduce\":1}";
+            items += (i ? "," : "") + std::string("\"") + std::to_string(id) +
+                     "\":{\"Key\":" + std::to_string(id) + ",\"Num\":" + std::to_string(i * 3) +
+                     ",\"Add\":" + std::to_string(i * 5) + ",\"Reduce\":1}";
         }
         items += "}";
         equipText = EquipMap();
         heroText = HeroMap();
         const std::string P = "\xE2\x9C\x9F";
-        auto applied = AllValueData::Instance().SetDataByServerJson(std::to_string(kItemlist) + P + items + P +
-                                                         std::to_string(kUserEquips) + P + equipText + P +
-                                                         std::to_string(kHaveHeroDic) + P + heroText,
-                                                     "bench");
+        auto applied = AllValueData::Instance().SetDataByServerJson(
+            std::to_string(kItemlist) + P + items + P + std::to_string(kUserEquips) + P + equipText + P +
+                std::to_string(kHaveHeroDic) + P + heroText,
+            "bench");
         if (!applied || TaskDataMain::Instance().userEquips.size() != kPieces ||
             TaskDataMain::Instance().haveHeros.size() != kHeroes) {
             farsail::engine::Log::Error("condition_bench: the player did not load");
@@ -196,7 +200,8 @@ void BM_AssertCachedBesideUncached(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     benchmark::DoNotOptimize(held);
-    const double evaluations = static_cast<double>(state.iterations()) * static_cast<double>(conditions.size());
+    const double evaluations =
+        static_cast<double>(state.iterations()) * static_cast<double>(conditions.size());
     state.counters["conditions"] = static_cast<double>(conditions.size());
     state.counters["cached_per_second"] = benchmark::Counter(evaluations / cachedSeconds);
     state.counters["uncached_per_second"] = benchmark::Counter(evaluations / uncachedSeconds);

@@ -41,11 +41,13 @@ std::vector<std::int32_t> PeerParse(std::string_view text, bool cut) {
     size_t start = 0;
     while (start <= text.size() && !text.empty()) {
         size_t bar = text.find('|', start);
-        std::string_view group = text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+        std::string_view group =
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         size_t under = group.find('_');
         std::int32_t a = 0;
         std::int32_t b = 0;
-        std::from_chars(group.data(), group.data() + (under == std::string_view::npos ? group.size() : under), a);
+        std::from_chars(group.data(), group.data() + (under == std::string_view::npos ? group.size() : under),
+                        a);
         b = a;
         if (under != std::string_view::npos) {
             std::from_chars(group.data() + under + 1, group.data() + group.size(), b);

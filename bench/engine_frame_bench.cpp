@@ -70,7 +70,8 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto _ : state) {
         engine.Step(1.0f / 60);
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["live"] = static_cast<double>(engine.LiveObjectCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);

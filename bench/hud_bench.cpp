@@ -59,7 +59,8 @@ void BM_HudPlacements(benchmark::State& state) {
     std::vector<Transform*> follows, huds;
     for (int i = 0; i < kPlates; ++i) {
         SceneObject* f = engine.CreateObject("npc");
-        f->GetTransform().SetPosition({static_cast<float>(i % 20) * 0.3f - 3, static_cast<float>(i / 20) * 0.5f - 2, 0});
+        f->GetTransform().SetPosition(
+            {static_cast<float>(i % 20) * 0.3f - 3, static_cast<float>(i / 20) * 0.5f - 2, 0});
         follows.push_back(&f->GetTransform());
         huds.push_back(&engine.CreateObject("plate", &root->GetTransform())->GetTransform());
     }
@@ -98,7 +99,8 @@ void BM_TalkFollows(benchmark::State& state) {
     std::vector<std::shared_ptr<TalkMsc>> talks;
     for (int i = 0; i < kBubbles; ++i) {
         SceneObject* f = engine.CreateObject("npc");
-        f->GetTransform().SetPosition({static_cast<float>(i % 10) * 0.5f - 2, static_cast<float>(i / 10) * 0.5f - 1, 0});
+        f->GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 0.5f - 2, static_cast<float>(i / 10) * 0.5f - 1, 0});
         follows.push_back(&f->GetTransform());
         SceneObject* bubble = engine.CreateObject("talk", &root->GetTransform());
         bubbles.push_back(&bubble->GetTransform());

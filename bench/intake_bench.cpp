@@ -2,8 +2,8 @@
 // deltas, null values, a few keys without a node), and a save and a load of a full
 // local store. The intake reports pairs and bytes per second; the values land through
 // the handler registry (SetOneData); the badge call into the scripts is a no-op here.
-#include "platform/base/PlatformService.h"
 #include <benchmark/benchmark.h>
+#include "platform/base/PlatformService.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +20,13 @@
 #include "platform/base/FileUtil.h"
 
 #include "boot/ConfigHost.h"
+#include "boot/Launch.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
-#include "boot/Launch.h"
-#include "platform/script/NativeRegistry.h"
 #include "data/LocalStore.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/script/NativeRegistry.h"
 
 namespace {
 
@@ -48,16 +48,27 @@ const Stream& MixedStream() {
             }
             std::string n = std::to_string(i);
             switch (i % 6) {
-                case 0: s.text += "237124224" + kPair + std::to_string(i % 120); break;
-                case 1: s.text += "214198656" + kPair + "\"远帆船长" + n + "\""; break;
-                case 2:
-                    s.text += "1631601920" + kPair + "{\"" + std::to_string(i % 500) + "\":{\"Key\":" +
-                              std::to_string(i % 500) + ",\"Num\":" + n + ",\"Add\":1,\"Reduce\":0,\"Dt\":0}," +
-                              "\"-" + std::to_string((i + 7) % 500) + "\":{\"Key\":-1}}";
+                case 0:
+                    s.text += "237124224" + kPair + std::to_string(i % 120);
                     break;
-                case 3: s.text += "-556118016" + kPair + std::to_string(1234567890123LL + i); break;
-                case 4: s.text += "214198656" + kPair + "null"; break;
-                default: s.text += "12345" + kPair + "7"; break;  // no node
+                case 1:
+                    s.text += "214198656" + kPair + "\"远帆船长" + n + "\"";
+                    break;
+                case 2:
+                    s.text += "1631601920" + kPair + "{\"" + std::to_string(i % 500) +
+                              "\":{\"Key\":" + std::to_string(i % 500) + ",\"Num\":" + n +
+                              ",\"Add\":1,\"Reduce\":0,\"Dt\":0}," + "\"-" + std::to_string((i + 7) % 500) +
+                              "\":{\"Key\":-1}}";
+                    break;
+                case 3:
+                    s.text += "-556118016" + kPair + std::to_string(1234567890123LL + i);
+                    break;
+                case 4:
+                    s.text += "214198656" + kPair + "null";
+                    break;
+                default:
+                    s.text += "12345" + kPair + "7";
+                    break;  // no node
             }
         }
         s.text += "\xE2\x99\x82";
@@ -83,7 +94,8 @@ void BM_IntakeMixedStream(benchmark::State& state) {
     static bool scripts = RegisterScripts();
     (void)scripts;
     Launch::ResetStatics();
-    data.AddItemChangeEvent(5, AllValueData::MakeItemListener([](std::int64_t n) { benchmark::DoNotOptimize(n); }));
+    data.AddItemChangeEvent(
+        5, AllValueData::MakeItemListener([](std::int64_t n) { benchmark::DoNotOptimize(n); }));
     for (auto _ : state) {
         auto items = data.SetDataByServerJson(stream.text, "push");
         if (!items) {
@@ -116,7 +128,8 @@ std::filesystem::path FreshFolder() {
 class StoreFixture {
 public:
     StoreFixture() : m_root(FreshFolder()) {
-        farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
+        farsail::PlatformService<farsail::boot::ConfigHost>::Install(
+            std::make_shared<farsail::boot::HeadlessConfigHost>(m_root));
         farsail::PlatformService<farsail::CredentialStore>::Install(
             std::make_shared<farsail::FileCredentialStore>(farsail::FileCredentialStore::DefaultPath()));
         auto root = std::make_shared<TreeData::Root>();
@@ -187,7 +200,8 @@ void BM_LocalStoreSerialize(benchmark::State& state) {
     doc.Parse(first.data(), first.size());
     auto whole = std::make_shared<TreeData::Root>();
     whole->Local(AllValueData::Instance().rootData->Local());
-    whole->Our()->Account(std::make_shared<TreeData::Account>(*AllValueData::Instance().rootData->Our()->Account()));
+    whole->Our()->Account(
+        std::make_shared<TreeData::Account>(*AllValueData::Instance().rootData->Our()->Account()));
     whole->Our()->Account()->Password("");
     whole->Our()->Account()->Token("");
     whole->Our()->Role(AllValueData::Instance().rootData->Our()->Role());
@@ -217,7 +231,8 @@ void BM_LocalStoreSerialize(benchmark::State& state) {
     pair.ReportBoth(state, 1);
     state.counters["peer/whole"] = wholeSeconds > 0 ? pair.peer / wholeSeconds : 0;
     state.counters["KB"] = static_cast<double>(first.size()) / 1024;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(first.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(first.size()));
 }
 BENCHMARK(BM_LocalStoreSerialize)->Arg(kFixtureStore)->Arg(kTenMegabyteStore)->Unit(benchmark::kMillisecond);
 

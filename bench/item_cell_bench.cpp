@@ -53,7 +53,7 @@ struct World {
     std::vector<long long> counts;
     std::vector<Transform*> ours;
     std::vector<Transform*> peers;
-    std::unordered_map<int, int> stars;  // equipment, inscription and hero rows: star
+    std::unordered_map<int, int> stars;                      // equipment, inscription and hero rows: star
     std::unordered_map<int, std::pair<int, int>> heroMarks;  // race, profession
 };
 
@@ -88,32 +88,48 @@ Transform* Cell(World& w) {
 }
 
 void ServeSprite(std::set<std::string>& served, const std::string& name) {
-    if (name.empty() || !served.insert(name).second) return;
+    if (name.empty() || !served.insert(name).second)
+        return;
     const std::string leaf = name.substr(name.rfind('/') + 1);
-    farsail::testing::OpenBundle("res/image/changeimage/" + Lower(name),
-                                 {farsail::testing::PngTexture(leaf, 2, 2), farsail::testing::SpriteAsset(leaf, leaf, 2, 2)});
+    farsail::testing::OpenBundle(
+        "res/image/changeimage/" + Lower(name),
+        {farsail::testing::PngTexture(leaf, 2, 2), farsail::testing::SpriteAsset(leaf, leaf, 2, 2)});
 }
 
 World& TheWorld() {
     static World* w = [] {
         auto* world = new World;
         auto texts = std::make_shared<farsail::tables::MemoryTableTextSource>();
-        auto add = [&](const std::string& table, const std::string& row) { texts->Append(table, row + "\xE2\x8B\x9A"); };
-        add("all_type", Row<Table::all_type>({{"id", "1"}, {"name", "道具"}, {"minId", "10000"}, {"maxIdId", "330000"}}, "0"));
-        add("all_type", Row<Table::all_type>({{"id", "2"}, {"name", "装备"}, {"minId", "330000"}, {"maxIdId", "340000"}}, "0"));
-        add("all_type", Row<Table::all_type>({{"id", "3"}, {"name", "铭文"}, {"minId", "340000"}, {"maxIdId", "350000"}}, "0"));
+        auto add = [&](const std::string& table, const std::string& row) {
+            texts->Append(table, row + "\xE2\x8B\x9A");
+        };
+        add("all_type", Row<Table::all_type>(
+                            {{"id", "1"}, {"name", "道具"}, {"minId", "10000"}, {"maxIdId", "330000"}}, "0"));
+        add("all_type",
+            Row<Table::all_type>({{"id", "2"}, {"name", "装备"}, {"minId", "330000"}, {"maxIdId", "340000"}},
+                                 "0"));
+        add("all_type",
+            Row<Table::all_type>({{"id", "3"}, {"name", "铭文"}, {"minId", "340000"}, {"maxIdId", "350000"}},
+                                 "0"));
         add("rand_prop", Row<Table::rand_prop>({{"id", "1"}}, "0"));
         for (int i = 0; i < kCells / 4; ++i) {
             const std::string q = std::to_string(1 + i % 5);
             const std::string star = std::to_string(1 + i % 12);
             const int prop = 300001 + i, equip = 330001 + i, ins = 340001 + i, hero = 100001 + i;
             add("prop", Row<Table::prop>({{"id", std::to_string(prop)}, {"Quality", q}}, "0"));
-            add("equip", Row<Table::equip>({{"id", std::to_string(equip)}, {"quality", q}, {"star", star},
-                                            {"equip_suit_type", std::to_string(1 + i % 3)}}, "0"));
-            add("inscriptions", Row<Table::inscriptions>({{"id", std::to_string(ins)}, {"prop_quality", q},
-                                                          {"star", star}}, "0"));
-            add("hero", Row<Table::hero>({{"id", std::to_string(hero)}, {"hero_quality", q}, {"star", star},
-                                          {"race", "2"}, {"profession", "3"}}, "0"));
+            add("equip", Row<Table::equip>({{"id", std::to_string(equip)},
+                                            {"quality", q},
+                                            {"star", star},
+                                            {"equip_suit_type", std::to_string(1 + i % 3)}},
+                                           "0"));
+            add("inscriptions", Row<Table::inscriptions>(
+                                    {{"id", std::to_string(ins)}, {"prop_quality", q}, {"star", star}}, "0"));
+            add("hero", Row<Table::hero>({{"id", std::to_string(hero)},
+                                          {"hero_quality", q},
+                                          {"star", star},
+                                          {"race", "2"},
+                                          {"profession", "3"}},
+                                         "0"));
             world->stars[equip] = world->stars[ins] = world->stars[hero] = 1 + i % 12;
             world->heroMarks[hero] = {2, 3};
             for (int id : {prop, equip, ins, hero}) {
@@ -129,8 +145,8 @@ World& TheWorld() {
             ServeSprite(served, UIToolMain::GetIconQuaBg(id));
             ServeSprite(served, UIToolMain::GetIconStarQuaBg(id));
         }
-        for (const char* s : {"herostarpoint/1", "herostarpoint/6", "herostarpoint/11", "race/2", "profession/3",
-                              "SuitMark/2", "SuitMark/3"}) {
+        for (const char* s : {"herostarpoint/1", "herostarpoint/6", "herostarpoint/11", "race/2",
+                              "profession/3", "SuitMark/2", "SuitMark/3"}) {
             ServeSprite(served, s);
         }
         for (int i = 0; i < kCells; ++i) {
@@ -147,24 +163,29 @@ World& TheWorld() {
 void PeerSprite(Transform* cell, const char* path, const std::string& sprite) {
     Transform* t = cell->Find(path);
     auto* image = t != nullptr ? t->Owner().GetComponent<kit::Image>() : nullptr;
-    if (image == nullptr) return;
+    if (image == nullptr)
+        return;
     AssetLoadOld::Instance().LoadImage(sprite, [image](farsail::engine::Sprite* s) {
-        if (s != nullptr) image->SetSprite(s);
+        if (s != nullptr)
+            image->SetSprite(s);
     });
 }
 
 void PeerActive(Transform* cell, const char* path, bool on) {
-    if (Transform* t = cell->Find(path)) t->Owner().SetActive(on);
+    if (Transform* t = cell->Find(path))
+        t->Owner().SetActive(on);
 }
 
 void PeerStars(Transform* cell, const char* path, int star) {
     Transform* grid = cell->Find(path);
-    if (grid == nullptr) return;
+    if (grid == nullptr)
+        return;
     const std::string sprite = "herostarpoint/" + std::to_string(star <= 5 ? 1 : star <= 10 ? 6 : 11);
     for (int i = 0; i < grid->ChildCount(); ++i) {
         auto* image = grid->Child(i)->Owner().GetComponent<kit::Image>();
         AssetLoadOld::Instance().LoadImage(sprite, [image](farsail::engine::Sprite* s) {
-            if (s != nullptr) image->SetSprite(s);
+            if (s != nullptr)
+                image->SetSprite(s);
         });
     }
     const int shown = star % 5 == 0 ? 5 : star % 5;
@@ -179,13 +200,16 @@ void PeerFill(World& w, Transform* cell, int id, long long num) {
         for (int i = 0; i < grid->ChildCount(); ++i) {
             auto* image = grid->Child(i)->Owner().GetComponent<kit::Image>();
             AssetLoadOld::Instance().LoadImage(starBg, [image](farsail::engine::Sprite* s) {
-                if (s != nullptr) image->SetSprite(s);
+                if (s != nullptr)
+                    image->SetSprite(s);
             });
         }
     }
     TranTool::SetAllGrey(cell, num <= 0, "", true);
-    cell->Find("num")->Owner().GetComponent<kit::Text>()->SetText(num >= 2 ? StringTool::ChangeNum(static_cast<int64_t>(num)) : "");
-    const bool equip = id >= 330001 && id <= 339999, ins = id >= 340001 && id <= 349999, hero = id >= 100001 && id <= 109999;
+    cell->Find("num")->Owner().GetComponent<kit::Text>()->SetText(
+        num >= 2 ? StringTool::ChangeNum(static_cast<int64_t>(num)) : "");
+    const bool equip = id >= 330001 && id <= 339999, ins = id >= 340001 && id <= 349999,
+               hero = id >= 100001 && id <= 109999;
     cell->Find("lv")->Owner().GetComponent<kit::Text>()->SetText(equip ? "Lv.0" : ins ? "Lv.1" : "");
     PeerActive(cell, "gridstar", equip || ins);
     PeerActive(cell, "gridstarbg", equip || ins);

@@ -21,12 +21,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/Motion.h"
 #include "ui/widgets/ScrollGrid.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -157,7 +157,10 @@ void BM_SortAnimation(benchmark::State& state) {
                 Vec3 from = t->LocalPosition();
                 Vec3 to = built[static_cast<size_t>(k)];
                 bool inX = std::fabs(to.x - from.x) > 0.1f;
-                glides.push_back({t, to, {(to.x - from.x) / 6, (to.y - from.y) / 6, 0}, inX,
+                glides.push_back({t,
+                                  to,
+                                  {(to.x - from.x) / 6, (to.y - from.y) / 6, 0},
+                                  inX,
                                   !inX && std::fabs(to.y - from.y) <= 0.1f});
             }
             for (bool moving = true; moving;) {

@@ -50,8 +50,10 @@ void Fill(farsail::tables::MemoryTableTextSource& texts, int first, int count, c
         const int id = first + i * 37;
         const std::string name = "item" + std::to_string(id);
         const int quality = 1 + i % 5;
-        text += (i ? "\xE2\x8B\x9A\r\n" : "") +
-                Row<R>({{"id", std::to_string(id)}, {nameColumn, name}, {qualityColumn, std::to_string(quality)}}, "0");
+        text +=
+            (i ? "\xE2\x8B\x9A\r\n" : "") +
+            Row<R>({{"id", std::to_string(id)}, {nameColumn, name}, {qualityColumn, std::to_string(quality)}},
+                   "0");
         kind.rows.emplace(id, PeerRow{name, quality});
         g_ids.push_back(id);
     }
@@ -123,13 +125,16 @@ void Run(benchmark::State& state, Ours ours, Peer peer) {
 }
 
 void BM_GetIconName(benchmark::State& state) {
-    Run(state, [](int id) { return UIToolMain::GetIconName(id, -3); }, PeerName);
+    Run(
+        state, [](int id) { return UIToolMain::GetIconName(id, -3); }, PeerName);
 }
 void BM_GetIconPath(benchmark::State& state) {
-    Run(state, [](int id) { return UIToolMain::GetIconPath(id); }, PeerIcon);
+    Run(
+        state, [](int id) { return UIToolMain::GetIconPath(id); }, PeerIcon);
 }
 void BM_GetIconQuaBg(benchmark::State& state) {
-    Run(state, [](int id) { return UIToolMain::GetIconQuaBg(id); }, PeerFrame);
+    Run(
+        state, [](int id) { return UIToolMain::GetIconQuaBg(id); }, PeerFrame);
 }
 
 BENCHMARK(BM_GetIconName)->Unit(benchmark::kMillisecond);

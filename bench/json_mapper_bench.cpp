@@ -4,8 +4,8 @@
 // ratio without freeing on either side, and with each side's freeing added.
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>

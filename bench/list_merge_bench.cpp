@@ -121,7 +121,9 @@ void BM_ListMergeIntKeys(benchmark::State& state) {
                 benchmark::DoNotOptimize(r.ok());
             });
         };
-        auto peer = [&] { pair.peer += farsail::bench::Pair::Time([&] { PlainMerge(plainStored, plainDelta); }); };
+        auto peer = [&] {
+            pair.peer += farsail::bench::Pair::Time([&] { PlainMerge(plainStored, plainDelta); });
+        };
         farsail::bench::InTurn(oursFirst, ours, peer);
         state.PauseTiming();
         if (stored.size() != plainStored.size()) {
@@ -217,7 +219,9 @@ void BM_ListMergeTextKeys(benchmark::State& state) {
                 benchmark::DoNotOptimize(r.ok());
             });
         };
-        auto peer = [&] { pair.peer += farsail::bench::Pair::Time([&] { PlainTextMerge(plainStored, plainDelta); }); };
+        auto peer = [&] {
+            pair.peer += farsail::bench::Pair::Time([&] { PlainTextMerge(plainStored, plainDelta); });
+        };
         farsail::bench::InTurn(oursFirst, ours, peer);
         state.PauseTiming();
         if (stored.size() != plainStored.size()) {

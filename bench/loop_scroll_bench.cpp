@@ -20,11 +20,11 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/LoopScroll.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ struct ListScene {
     Vec2 PosOf(int32_t entry) const {
         const int32_t row = entry / columns;
         const int32_t col = entry % columns;
-        return {kPitch / 2 + kPitch * static_cast<float>(col), -kPitch / 2 - kPitch * static_cast<float>(row)};
+        return {kPitch / 2 + kPitch * static_cast<float>(col),
+                -kPitch / 2 - kPitch * static_cast<float>(row)};
     }
     // The peer's placement of `count` objects from entry `first` on.
     void PeerPlace(int32_t first) {

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "ui/widgets/ChatScroll.h"
 #include "ui/widgets/LoopTalk.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ ui::RectTransform& Rect(Engine& engine, const char* name, Transform* parent, Vec
     return rt;
 }
 
-int32_t HeightOf(int32_t entry) { return 30 + (entry * 37) % 70; }
+int32_t HeightOf(int32_t entry) {
+    return 30 + (entry * 37) % 70;
+}
 
 struct TalkScene {
     Engine engine;
@@ -91,7 +93,8 @@ void BM_MessageListInit(benchmark::State& state) {
             positions.clear();
             float total = 0;
             for (int32_t k = 0; k < kMessages; ++k) {
-                int32_t h = scene.fill(&w.Items[static_cast<size_t>(k % w.ItemLen)]->GetTransform(), k, false);
+                int32_t h =
+                    scene.fill(&w.Items[static_cast<size_t>(k % w.ItemLen)]->GetTransform(), k, false);
                 positions.push_back(-total);
                 total += w.diff + static_cast<float>(h);
             }

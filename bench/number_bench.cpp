@@ -56,42 +56,45 @@ void FormatPair(benchmark::State& state, const std::vector<T>& values, Ours ours
 
 void BM_FormatFloatG7(benchmark::State& state) {
     auto values = Values<float>(1234.5678f, 0.37f * 7919);
-    FormatPair(state, values, [](float v) { return farsail::Format(v); },
-               [](char* buf, float v) {
-                   return std::to_chars(buf, buf + 64, v, std::chars_format::general, 7).ptr;
-               });
+    FormatPair(
+        state, values, [](float v) { return farsail::Format(v); },
+        [](char* buf, float v) {
+            return std::to_chars(buf, buf + 64, v, std::chars_format::general, 7).ptr;
+        });
 }
 BENCHMARK(BM_FormatFloatG7);
 
 void BM_FormatDoubleG15(benchmark::State& state) {
     auto values = Values<double>(1.0 / 3, 1.7 * 7919);
-    FormatPair(state, values, [](double v) { return farsail::Format(v); },
-               [](char* buf, double v) {
-                   return std::to_chars(buf, buf + 64, v, std::chars_format::general, 15).ptr;
-               });
+    FormatPair(
+        state, values, [](double v) { return farsail::Format(v); },
+        [](char* buf, double v) {
+            return std::to_chars(buf, buf + 64, v, std::chars_format::general, 15).ptr;
+        });
 }
 BENCHMARK(BM_FormatDoubleG15);
 
 void BM_FormatDoubleF2(benchmark::State& state) {
     auto values = Values<double>(0.4567, 13.0013);
-    FormatPair(state, values, [](double v) { return farsail::Format(v, "F2"); },
-               [](char* buf, double v) {
-                   return std::to_chars(buf, buf + 64, v, std::chars_format::fixed, 2).ptr;
-               });
+    FormatPair(
+        state, values, [](double v) { return farsail::Format(v, "F2"); },
+        [](char* buf, double v) { return std::to_chars(buf, buf + 64, v, std::chars_format::fixed, 2).ptr; });
 }
 BENCHMARK(BM_FormatDoubleF2);
 
 void BM_FormatInt32(benchmark::State& state) {
     auto values = Values<int32_t>(123456, 7919);
-    FormatPair(state, values, [](int32_t v) { return farsail::Format(v); },
-               [](char* buf, int32_t v) { return std::to_chars(buf, buf + 64, v).ptr; });
+    FormatPair(
+        state, values, [](int32_t v) { return farsail::Format(v); },
+        [](char* buf, int32_t v) { return std::to_chars(buf, buf + 64, v).ptr; });
 }
 BENCHMARK(BM_FormatInt32);
 
 void BM_FormatInt64(benchmark::State& state) {
     auto values = Values<int64_t>(1234567890123, 7919);
-    FormatPair(state, values, [](int64_t v) { return farsail::Format(v); },
-               [](char* buf, int64_t v) { return std::to_chars(buf, buf + 64, v).ptr; });
+    FormatPair(
+        state, values, [](int64_t v) { return farsail::Format(v); },
+        [](char* buf, int64_t v) { return std::to_chars(buf, buf + 64, v).ptr; });
 }
 BENCHMARK(BM_FormatInt64);
 

@@ -17,13 +17,13 @@
 #include "AlternatingPair.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/ItemPosData.h"
 #include "scene/PathFinding.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ const std::string kSep = "\xE2\x9C\x9F";
 std::string PositionsJson() {
     std::string out = "[";
     for (int i = 0; i < kPlayers; ++i) {
-        out += (i ? "," : "") + std::string("{\"Key\":") + std::to_string(1000 + i) + ",\"X\":" +
-               std::to_string(i % 90) + ".5,\"Y\":20.25,\"SId\":\"s" + std::to_string(i) + "\"}";
+        out += (i ? "," : "") + std::string("{\"Key\":") + std::to_string(1000 + i) +
+               ",\"X\":" + std::to_string(i % 90) + ".5,\"Y\":20.25,\"SId\":\"s" + std::to_string(i) + "\"}";
     }
     return out + "]";
 }
@@ -42,8 +42,9 @@ std::string PositionsJson() {
 std::string RolesJson() {
     std::string out = "{\"RoleInfoList\":[";
     for (int i = 0; i < kPlayers; ++i) {
-        out += (i ? "," : "") + std::string("{\"Key\":\"") + std::to_string(1000 + i) + "\",\"Name\":\"player" +
-               std::to_string(i) + "\",\"IconId\":3,\"Lv\":40,\"SerId\":2,\"Ship\":5,\"RideMount\":0}";
+        out += (i ? "," : "") + std::string("{\"Key\":\"") + std::to_string(1000 + i) +
+               "\",\"Name\":\"player" + std::to_string(i) +
+               "\",\"IconId\":3,\"Lv\":40,\"SerId\":2,\"Ship\":5,\"RideMount\":0}";
     }
     return out + "]}";
 }

@@ -17,10 +17,10 @@
 #include <thread>
 #include <utility>
 
+#include <rapidjson/document.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <rapidjson/document.h>
 
 #include "AlternatingPair.h"
 #include "common/LoopbackSocketServers.h"
@@ -52,7 +52,8 @@ std::string Filler() {
 
 // The push that ends a run: it names the run in Our.Role.Name.
 std::string Marker(int run) {
-    return "{\"seq\":\"seq\",\"cmd\":\"msg\",\"response\":{\"code\":0,\"codeMsg\":\"\",\"data\":{\"target\":\"t\","
+    return "{\"seq\":\"seq\",\"cmd\":\"msg\",\"response\":{\"code\":0,\"codeMsg\":\"\",\"data\":{\"target\":"
+           "\"t\","
            "\"msg\":\"" +
            std::to_string(kNameKey) + "\xE2\x9C\x9F\\\"run" + std::to_string(run) + "\\\"\"}}}";
 }

@@ -50,7 +50,8 @@ void FillRecord(void* record, const TreeClassInfo& cls, int n) {
                 TreeField<float>(record, m) = 0.25f * static_cast<float>(n);
                 break;
             case TreeKind::Text:
-                TreeField<std::string>(record, m) = n % 2 ? "\xE8\x88\xB9\xE9\x95\xBF" : "id-" + std::to_string(n);
+                TreeField<std::string>(record, m) =
+                    n % 2 ? "\xE8\x88\xB9\xE9\x95\xBF" : "id-" + std::to_string(n);
                 break;
             default:
                 break;
@@ -246,7 +247,8 @@ void BM_RequestBuilders(benchmark::State& state) {
     }
     pair.Report(state, static_cast<double>(rows.size()));
     state.counters["routes"] = static_cast<double>(rows.size());
-    state.counters["ns/call"] = pair.ours * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(rows.size()));
+    state.counters["ns/call"] =
+        pair.ours * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(rows.size()));
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_RequestBuilders);

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "boot/Config.h"
+#include "boot/Launch.h"
 #include "common/LoopbackHttpsServer.h"
 #include "common/SilentScripts.h"
 #include "data/AllValueData.h"
-#include "boot/Launch.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/GameServerNetwork.h"
 #include "net/ServerMono.h"
@@ -146,7 +146,8 @@ void BM_QueueOwnCost(benchmark::State& state) {
     GameServerNetwork::Init();
     EventTriggerListener::IsCallingServer = false;
     state.SetItemsProcessed(state.iterations() * kRequests);
-    state.counters["ns/request"] = benchmark::Counter(ours * 1e9 / (static_cast<double>(state.iterations()) * kRequests));
+    state.counters["ns/request"] =
+        benchmark::Counter(ours * 1e9 / (static_cast<double>(state.iterations()) * kRequests));
     state.counters["peer ns/request"] =
         benchmark::Counter(peer * 1e9 / (static_cast<double>(state.iterations()) * kRequests));
     state.counters["ratio"] = benchmark::Counter(ours > 0 ? peer / ours : 0);
@@ -184,7 +185,10 @@ bool Handshake(SSL_CTX* ctx, uint16_t port) {
 void BM_QueuedPostsToLoopback(benchmark::State& state) {
     farsail::engine::Log::SetEcho(false);
     farsail::testing::LoopbackHttpsServer server{[](const farsail::testing::ReceivedRequest&) {
-        return farsail::testing::CannedReply{200, {}, "-1395883264\xE2\x9C\x9F" "1"};
+        return farsail::testing::CannedReply{200,
+                                             {},
+                                             "-1395883264\xE2\x9C\x9F"
+                                             "1"};
     }};
     farsail::WebRequest::SetDefaultCaFile(server.CaFile());
     const std::string address = Config::HttoAddress;

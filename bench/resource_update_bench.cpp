@@ -29,14 +29,14 @@
 #include "common/TempDir.h"
 #include "net/CryptionTool.h"
 #include "net/ServerMonoSide.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetPath.h"
 #include "resources/HotMgr.h"
-#include "platform/base/Digest.h"
-#include "platform/base/FileUtil.h"
-#include "platform/base/WebRequest.h"
 
 namespace fs = std::filesystem;
 using farsail::testing::CannedReply;
@@ -67,7 +67,8 @@ Sets MakeSets(int bundles) {
     for (int i = 0; i < bundles; ++i) {
         const std::string name = "res/bench/b" + std::to_string(i);
         std::string body = RandomBytes(rng, kBundleBytes);
-        sets.packagedVersion += name + ",00000000000000000000000000000000," + std::to_string(body.size()) + "\n";
+        sets.packagedVersion +=
+            name + ",00000000000000000000000000000000," + std::to_string(body.size()) + "\n";
         sets.serverVersion += name + "," + farsail::Md5Hex(body) + "," + std::to_string(body.size()) + "\n";
         sets.bodies[name] = std::move(body);
     }
@@ -89,7 +90,8 @@ void BM_ResourceUpdate(benchmark::State& state) {
             return {200, {}, R"({"Data":{"isNeedLoad":true,"hotResUrl":")" + resources + R"("}})"};
         }
         const std::string name = r.target.substr(5);
-        if (name == "version.txt") return {200, {}, sets.serverVersion};
+        if (name == "version.txt")
+            return {200, {}, sets.serverVersion};
         auto it = sets.bodies.find(name);
         return it == sets.bodies.end() ? CannedReply{404, {}, ""} : CannedReply{200, {}, it->second};
     });
@@ -106,7 +108,8 @@ void BM_ResourceUpdate(benchmark::State& state) {
         fs::remove_all(AssetPath::AssetBundlePath());
         auto runOurs = [&] {
             bool done = false;
-            GameVersionSpace::HotMgr::Instance().Init(engine.CreateObject("Other"), [&done] { done = true; }, nullptr);
+            GameVersionSpace::HotMgr::Instance().Init(
+                engine.CreateObject("Other"), [&done] { done = true; }, nullptr);
             while (!done) {
                 if (auto www = ServerMonoMain::Instance().www; www && !www->IsDone()) {
                     www->WaitForCompletion(std::chrono::seconds(20));
@@ -174,7 +177,8 @@ void BM_Md5Throughput(benchmark::State& state) {
 
 void UpdateSizes(benchmark::internal::Benchmark* b) {
     b->Arg(40);
-    if (const char* full = std::getenv("FARSAIL_BENCH_FULL"); full != nullptr && std::string(full) == "1") b->Arg(2000);
+    if (const char* full = std::getenv("FARSAIL_BENCH_FULL"); full != nullptr && std::string(full) == "1")
+        b->Arg(2000);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

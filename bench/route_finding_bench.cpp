@@ -24,8 +24,8 @@
 #include <vector>
 
 #include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/breadth_first_search.hpp>
 #include <boost/graph/astar_search.hpp>
+#include <boost/graph/breadth_first_search.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include "AlternatingPair.h"
@@ -171,7 +171,8 @@ void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
         };
         auto runBoost = [&] { boost += Time([&] { other = aStar ? AStar(graph) : Dijkstra(graph); }); };
         farsail::bench::InTurn(oursFirst, runOurs, runBoost);
-        Check(std::fabs(RouteCost(layout.begin, route) - other) <= 1e-2f * (1 + other), aStar ? "A*" : "Dijkstra");
+        Check(std::fabs(RouteCost(layout.begin, route) - other) <= 1e-2f * (1 + other),
+              aStar ? "A*" : "Dijkstra");
     }
     state.counters["boost/ours"] = ours > 0 ? boost / ours : 0;
     state.counters["ours us"] = ours * 1e6 / static_cast<double>(state.iterations());
@@ -226,7 +227,8 @@ Scenes MakeScenes(int count, unsigned seed) {
         finder.AllSceneNodes.insert_or_assign(node->sceneId, node);
     }
     auto link = [&](int a, int b) {
-        if (a == b || std::find(nodes[a]->childs.begin(), nodes[a]->childs.end(), nodes[b]) != nodes[a]->childs.end()) {
+        if (a == b ||
+            std::find(nodes[a]->childs.begin(), nodes[a]->childs.end(), nodes[b]) != nodes[a]->childs.end()) {
             return;
         }
         nodes[a]->childs.push_back(nodes[b]);
@@ -256,7 +258,8 @@ int BfsHops(const Scenes& s) {
 
 int DijkstraHops(const Scenes& s) {
     std::vector<int> distance(boost::num_vertices(s.graph));
-    boost::dijkstra_shortest_paths(s.graph, static_cast<std::size_t>(s.begin), boost::distance_map(distance.data()));
+    boost::dijkstra_shortest_paths(s.graph, static_cast<std::size_t>(s.begin),
+                                   boost::distance_map(distance.data()));
     return distance[static_cast<std::size_t>(s.end)];
 }
 
@@ -291,8 +294,16 @@ void BM_SceneFinding(benchmark::State& state, bool dijkstra) {
     AllScenePathFind::Instance().clear();
 }
 
-BENCHMARK_CAPTURE(BM_SceneFinding, vs_bfs, false)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SceneFinding, vs_dijkstra, true)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFinding, vs_bfs, false)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFinding, vs_dijkstra, true)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Init over a 500-row scene table: each scene lists two NPCs, a building and two portals.
 void BM_SceneInit(benchmark::State& state) {
@@ -309,17 +320,25 @@ void BM_SceneInit(benchmark::State& state) {
         const int id = 10000 + i;
         const std::string p1 = farsail::Format(2 * i + 1), p2 = farsail::Format(2 * i + 2);
         scenes.push_back(farsail::bench::Row<Table::scene>(
-            {{"id", farsail::Format(id)}, {"npcIds", farsail::Format(3 * i + 1) + "_" + farsail::Format(3 * i + 2)},
-             {"buidings", farsail::Format(i + 1)}, {"protaIIds", p1 + "_" + p2}, {"scene_type", "1"}}));
-        portals.push_back(farsail::bench::Row<Table::portal>({{"id", p1}, {"gotoScene", farsail::Format(100000 + i)}}));
-        portals.push_back(farsail::bench::Row<Table::portal>({{"id", p2}, {"gotoScene", farsail::Format(200000 + i)}}));
+            {{"id", farsail::Format(id)},
+             {"npcIds", farsail::Format(3 * i + 1) + "_" + farsail::Format(3 * i + 2)},
+             {"buidings", farsail::Format(i + 1)},
+             {"protaIIds", p1 + "_" + p2},
+             {"scene_type", "1"}}));
+        portals.push_back(
+            farsail::bench::Row<Table::portal>({{"id", p1}, {"gotoScene", farsail::Format(100000 + i)}}));
+        portals.push_back(
+            farsail::bench::Row<Table::portal>({{"id", p2}, {"gotoScene", farsail::Format(200000 + i)}}));
         events.push_back(farsail::bench::Row<Table::fun_event>(
             {{"id", farsail::Format(100000 + i)}, {"param", farsail::Format(10000 + (i + 1) % kScenes)}}));
         events.push_back(farsail::bench::Row<Table::fun_event>(
             {{"id", farsail::Format(200000 + i)}, {"param", farsail::Format(10000 + (i * 7) % kScenes)}}));
-        npcs.push_back(farsail::bench::Row<Table::npc>({{"id", farsail::Format(3 * i + 1)}, {"npc_event", "0"}}));
-        npcs.push_back(farsail::bench::Row<Table::npc>({{"id", farsail::Format(3 * i + 2)}, {"npc_event", "0"}}));
-        buildings.push_back(farsail::bench::Row<Table::building>({{"id", farsail::Format(i + 1)}, {"fun_event", "0"}}));
+        npcs.push_back(
+            farsail::bench::Row<Table::npc>({{"id", farsail::Format(3 * i + 1)}, {"npc_event", "0"}}));
+        npcs.push_back(
+            farsail::bench::Row<Table::npc>({{"id", farsail::Format(3 * i + 2)}, {"npc_event", "0"}}));
+        buildings.push_back(
+            farsail::bench::Row<Table::building>({{"id", farsail::Format(i + 1)}, {"fun_event", "0"}}));
     }
     texts->Set("scene", rows(scenes));
     texts->Set("portal", rows(portals));

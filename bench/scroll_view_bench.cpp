@@ -49,7 +49,8 @@ ui::RectTransform& Rect(Engine& engine, const char* name, Transform* parent, Vec
 
 // A view of 400 x 600 whose content holds `rows` rows of 40 in a vertical layout.
 template <class View>
-View* MakeList(Engine& engine, Transform* canvas, int rows, bool ownFitter, SceneObject*& left, SceneObject*& right) {
+View* MakeList(Engine& engine, Transform* canvas, int rows, bool ownFitter, SceneObject*& left,
+               SceneObject*& right) {
     ui::RectTransform& view = Rect(engine, "view", canvas, {400, 600}, {0.5f, 0.5f});
     ui::RectTransform& content = Rect(engine, "content", &view.GetTransform(), {400, 40}, {0, 1});
     auto* group = content.Owner()->AddComponent<ui::VerticalLayoutGroup>();
@@ -125,7 +126,8 @@ void BM_CarouselDrag(benchmark::State& state) {
     Material* grey = NewAsset<Material>("grey");
     GameTools::grey = grey;
     constexpr int kItems = 200;
-    auto makeItems = [&](const char* name, std::vector<ui::RectTransform*>& items, std::vector<ui::Image*>& images) {
+    auto makeItems = [&](const char* name, std::vector<ui::RectTransform*>& items,
+                         std::vector<ui::Image*>& images) {
         ui::RectTransform& content = Rect(engine, name, nullptr, {100, 100}, {0.5f, 0.5f});
         for (int i = 0; i < kItems; ++i) {
             ui::RectTransform& item = Rect(engine, "item", &content.GetTransform(), {200, 300}, {0.5f, 0.5f});

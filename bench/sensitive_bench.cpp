@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
 #include "util/SensitiveMgr.h"
-#include "platform/base/Utf16.h"
 
 #include "AlternatingPair.h"
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AssetSource.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
@@ -29,8 +31,6 @@
 #include "triggers/curve/CurveMgr.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
-#include "platform/base/PlatformService.h"
-#include "platform/base/AssetSource.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ float LinearEvaluate(const KeySequence& keys, float t) {
     const float s = (t - a.time) / d;
     const float s2 = s * s;
     const float s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * d * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
-           (s3 - s2) * d * b.inTangent;
+    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * d * a.outTangent +
+           (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * d * b.inTangent;
 }
 
 void BM_CurveEvaluate(benchmark::State& state) {
@@ -158,8 +158,8 @@ struct BenchGraph {
     SkillAsset asset;
     int32_t next = 0;
     float time = 0.6f;
-    std::vector<std::shared_ptr<CurveAsset> CurveData::*> tracks = {&CurveData::sumCurveX, &CurveData::sumCurveY,
-                                                                   &CurveData::sumCurveYS};
+    std::vector<std::shared_ptr<CurveAsset> CurveData::*> tracks = {
+        &CurveData::sumCurveX, &CurveData::sumCurveY, &CurveData::sumCurveYS};
 
     std::shared_ptr<SkillTriggerNode> Node(const std::string& kind, float start) {
         auto made = std::make_shared<SkillTriggerNode>();
@@ -255,7 +255,9 @@ std::shared_ptr<SkillInstance> HeavyKindsInstance() {
     BenchGraph graph;
     graph.time = 0.4f;
     graph.tracks.push_back(&CurveData::sumCurveZ);
-    auto text = [](const std::string& v) { return std::make_shared<TriggerTen>("", "string", false, 0.0f, v); };
+    auto text = [](const std::string& v) {
+        return std::make_shared<TriggerTen>("", "string", false, 0.0f, v);
+    };
     for (int volley = 0; volley < 3; ++volley) {
         auto root = graph.Root(volley);
         auto fly = graph.Node("飞行物", 0);

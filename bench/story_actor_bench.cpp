@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -27,7 +28,6 @@
 #include "triggers/story/MoveTriggers.h"
 #include "triggers/story/ReadySceneData.h"
 #include "triggers/story/StorySceneData.h"
-#include "platform/base/AssetSource.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ struct Stage {
             values["begin"] = std::make_shared<TriggerTen>("", "string", false, 0.0f, std::string("begin"));
             values["move"] = std::make_shared<TriggerTen>("", "string", false, 0.0f, movers.back()->name);
             values["to"] = std::make_shared<TriggerTen>("", "string", false, 0.0f, end->name);
-            values["isUsePathFinding"] = std::make_shared<TriggerTen>("", "string", false, 0.0f, std::string("否"));
+            values["isUsePathFinding"] =
+                std::make_shared<TriggerTen>("", "string", false, 0.0f, std::string("否"));
             move->Init(values, false);
             move->curveData = curve;
             moves.push_back(move);
@@ -112,7 +113,8 @@ struct Stage {
             followers.push_back(Actor("f" + std::to_string(i), drum, *step));
             auto follow = std::make_shared<FollowTrigger>();
             TriggerValues values;
-            values["someone"] = std::make_shared<TriggerTen>("", "string", false, 0.0f, followers.back()->name);
+            values["someone"] =
+                std::make_shared<TriggerTen>("", "string", false, 0.0f, followers.back()->name);
             follow->Init(values, false);
             follows.push_back(follow);
         }

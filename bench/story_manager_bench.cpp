@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
@@ -26,7 +27,6 @@
 #include "triggers/StoryAndAISystem.h"
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/story/StoryAndAIAsset.h"
-#include "platform/base/AssetSource.h"
 #include "util/SerializeHelper1.h"
 
 namespace {
@@ -41,7 +41,6 @@ constexpr int kStories = 50;
 constexpr int kSteps = 12;
 constexpr int kTalksPerStep = 20;
 
-
 // A story of chapter `chapter`: kSteps step roots, each with its definition and a chain
 // of talks; every third step offers the two steps before it in its place.
 std::string StoryBytes(int chapter, std::mt19937& random) {
@@ -51,7 +50,8 @@ std::string StoryBytes(int chapter, std::mt19937& random) {
     for (int step = 1; step <= kSteps; ++step) {
         NodePtr root = MakeStoryNode(asset, id++, "场景准备", 0);
         const std::string idText = std::to_string(chapter) + "-1-" + std::to_string(step);
-        root->values["useType"] = std::make_shared<TriggerTen>("使用方式", "string", false, 0.0f, std::string("画布"));
+        root->values["useType"] =
+            std::make_shared<TriggerTen>("使用方式", "string", false, 0.0f, std::string("画布"));
         root->values["id"] = std::make_shared<TriggerTen>("id", "string", false, 0.0f, idText);
         if (step % 3 == 0) {
             const int32_t base = chapter * 10000 + 100;
@@ -81,7 +81,8 @@ Seeded Prepare() {
     farsail::PlatformService<farsail::AssetSource>::Install(assets);
     farsail::PlatformService<farsail::tables::TableTextSource>::Install(texts);
     TableCache::Instance().clear();
-    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<StoryTalk>>());
+    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory(
+        "对话", std::make_shared<StoryAndAITriggerFactory<StoryTalk>>());
     StoryAndAISystem::Instance().Init();
 
     std::mt19937 random(20261228);
@@ -118,8 +119,8 @@ void BM_CheckingPass(benchmark::State& state) {
         mgr.storyData.OverIndexs.emplace();
         for (int s = 0; s < kStories; s += 2) {
             const int chapter = s + 1;
-            (*mgr.storyData.OverIndexs)[TaskType::main][seeded.ids[s]] = {chapter * 10000 + 101, chapter * 10000 + 102,
-                                                                           chapter * 10000 + 103};
+            (*mgr.storyData.OverIndexs)[TaskType::main][seeded.ids[s]] = {
+                chapter * 10000 + 101, chapter * 10000 + 102, chapter * 10000 + 103};
         }
         state.ResumeTiming();
         pair.Run(

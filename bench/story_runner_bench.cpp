@@ -21,6 +21,7 @@
 
 #include <msgpack.hpp>
 
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -32,7 +33,6 @@
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/story/StoryAndAIAsset.h"
 #include "triggers/story/StoryAndAIInstance.h"
-#include "platform/base/AssetSource.h"
 #include "util/SerializeHelper1.h"
 
 namespace {
@@ -47,7 +47,6 @@ constexpr int kSteps = 20;
 constexpr int kNodesPerStep = 500;  // the step root and its definition included
 constexpr float kFrame = 1.0f / 60.0f;
 
-
 std::string GraphBytes() {
     StoryAndAIAsset asset;
     std::mt19937 random(20260101);
@@ -57,7 +56,8 @@ std::string GraphBytes() {
     for (int step = 0; step < kSteps; ++step) {
         NodePtr root = MakeStoryNode(asset, id++, "场景准备", 0);
         const std::string idText = "1-" + std::to_string(step + 1) + "-1";
-        root->values["useType"] = std::make_shared<TriggerTen>("使用方式", "string", false, 0.0f, std::string("画布"));
+        root->values["useType"] =
+            std::make_shared<TriggerTen>("使用方式", "string", false, 0.0f, std::string("画布"));
         root->values["id"] = std::make_shared<TriggerTen>("id", "string", false, 0.0f, idText);
         LinkStoryNodes(root, MakeStoryNode(asset, id++, "补充", 0));
         asset.RootTriggers.push_back(root->Id);
@@ -82,7 +82,8 @@ void Prepare() {
     farsail::PlatformService<farsail::AssetSource>::Install(std::make_shared<farsail::MemoryAssetSource>());
     farsail::PlatformService<farsail::tables::TableTextSource>::Install(
         std::make_shared<farsail::tables::MemoryTableTextSource>());
-    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<StoryTalk>>());
+    StoryAndAITriggerMgr::Instance().RegisterTriggerFactory(
+        "对话", std::make_shared<StoryAndAITriggerFactory<StoryTalk>>());
     StoryAndAISystem::Instance().Init();
 }
 
@@ -185,8 +186,10 @@ void BM_PlayStory(benchmark::State& state) {
         HeapScheduler heap;
         auto runOurs = [&] {
             for (int32_t step : steps) {
-                const long target = farsail::bench::g_storyTalksFired + kNodesPerStep - 2;  // the talks of the step
-                StoryAndAISystem::Instance().PlayerStoryAndAI(instance, step, 1001, TaskType::main, nullptr, nullptr);
+                const long target =
+                    farsail::bench::g_storyTalksFired + kNodesPerStep - 2;  // the talks of the step
+                StoryAndAISystem::Instance().PlayerStoryAndAI(instance, step, 1001, TaskType::main, nullptr,
+                                                              nullptr);
                 for (int frame = 0; farsail::bench::g_storyTalksFired < target && frame < 10000; ++frame) {
                     engine->Step(kFrame);
                     ourFrames += 1;
@@ -209,9 +212,8 @@ void BM_PlayStory(benchmark::State& state) {
     pair.Report(state, 1);
     state.counters["ours us/frame"] = ourFrames > 0 ? pair.ours * 1e6 / ourFrames : 0;
     state.counters["peer us/frame"] = peerFrames > 0 ? pair.peer * 1e6 / peerFrames : 0;
-    state.counters["frames"] = static_cast<double>(state.iterations()) > 0
-                                   ? ourFrames / static_cast<double>(state.iterations())
-                                   : 0;
+    state.counters["frames"] =
+        static_cast<double>(state.iterations()) > 0 ? ourFrames / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_PlayStory)->Unit(benchmark::kMillisecond);
 

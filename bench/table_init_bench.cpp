@@ -11,12 +11,12 @@
 #include <string>
 
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/RowList.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "tables/rows/TableName.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "AlternatingPair.h"
 
+#include "platform/base/NumberFormat.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Rows.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -225,7 +225,8 @@ void BM_TableMemoryOverText(benchmark::State& state) {
     for (auto _ : state) {
         malloc_trim(0);
         const std::size_t before = mallinfo2().uordblks;
-        auto table = farsail::tables::ReadTableText<Table::explore_scene_npc_type>(text, {"explore_scene_npc_type"});
+        auto table =
+            farsail::tables::ReadTableText<Table::explore_scene_npc_type>(text, {"explore_scene_npc_type"});
         const std::size_t after = mallinfo2().uordblks;
         ratio = static_cast<double>(after - before) / static_cast<double>(text.size());
         benchmark::DoNotOptimize(table->size());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GraphicRebuild.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -23,7 +24,6 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextLayout.h"
-#include "platform/base/AssetSource.h"
 
 namespace {
 

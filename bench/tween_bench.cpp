@@ -21,8 +21,8 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -93,14 +93,30 @@ void StartOurs(const Scene& s, std::vector<RoutineHandle>& monoHandles) {
     for (size_t i = 0; i < s.items.size(); ++i) {
         Transform* t = &s.items[i]->GetTransform();
         switch (i % 8) {
-            case 0: TranTool::ToBig(t, 1e9f, 1e-6f); break;
-            case 1: monoHandles.push_back(TranTool::BigToSmall(t, 1e9f, 1e-6f, {}, false, -1)); break;
-            case 2: TranTool::AlphaShow(t, 1e-7f); break;
-            case 3: monoHandles.push_back(TranTool::ChangeAlpha(t, false, 1e-7f)); break;
-            case 4: TranTool::MoveToAward(ui::RectTransform::Of(t), {1e6f, 1e6f, 0}, 0.5f); break;
-            case 5: TranTool::MoveToAward(t, {1e6f, 0, 0}, 0.5f); break;
-            case 6: TranTool::MoveSlider(s.fills[i], 0, 1e9, [](const std::string&) {}); break;
-            default: GameMono::Instance().ChangeAlpha(s.fills[i], 1e9f); break;
+            case 0:
+                TranTool::ToBig(t, 1e9f, 1e-6f);
+                break;
+            case 1:
+                monoHandles.push_back(TranTool::BigToSmall(t, 1e9f, 1e-6f, {}, false, -1));
+                break;
+            case 2:
+                TranTool::AlphaShow(t, 1e-7f);
+                break;
+            case 3:
+                monoHandles.push_back(TranTool::ChangeAlpha(t, false, 1e-7f));
+                break;
+            case 4:
+                TranTool::MoveToAward(ui::RectTransform::Of(t), {1e6f, 1e6f, 0}, 0.5f);
+                break;
+            case 5:
+                TranTool::MoveToAward(t, {1e6f, 0, 0}, 0.5f);
+                break;
+            case 6:
+                TranTool::MoveSlider(s.fills[i], 0, 1e9, [](const std::string&) {});
+                break;
+            default:
+                GameMono::Instance().ChangeAlpha(s.fills[i], 1e9f);
+                break;
         }
     }
 }
@@ -160,10 +176,18 @@ void StartPeer(PlainHost& host, const Scene& s) {
     for (size_t i = 0; i < s.items.size(); ++i) {
         SceneObject* o = s.items[i];
         switch (i % 4) {
-            case 0: host.StartRoutine(PeerScale(o, 1e-6f)); break;
-            case 1: host.StartRoutine(PeerFade(o->GetComponent<ui::CanvasGroup>(), 1e-7f)); break;
-            case 2: host.StartRoutine(PeerMove(o, {1e6f, 1e6f}, 0.5f)); break;
-            default: host.StartRoutine(PeerFill(s.fills[i], 1e-9f)); break;
+            case 0:
+                host.StartRoutine(PeerScale(o, 1e-6f));
+                break;
+            case 1:
+                host.StartRoutine(PeerFade(o->GetComponent<ui::CanvasGroup>(), 1e-7f));
+                break;
+            case 2:
+                host.StartRoutine(PeerMove(o, {1e6f, 1e6f}, 0.5f));
+                break;
+            default:
+                host.StartRoutine(PeerFill(s.fills[i], 1e-9f));
+                break;
         }
     }
 }

@@ -50,15 +50,16 @@ struct Fixture {
         std::string items = "{";
         for (int i = 0; i < 20; ++i) {
             const int id = 100 + i * 10;
-            items += (i ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"Key\":" + std::to_string(id) +
-                     ",\"Num\":" + std::to_string(i % 6) + "}";
+            items += (i ? "," : "") + std::string("\"") + std::to_string(id) +
+                     "\":{\"Key\":" + std::to_string(id) + ",\"Num\":" + std::to_string(i % 6) + "}";
         }
         for (int id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 201, 202, 203, 204, 301, 302, 303}) {
-            items += ",\"" + std::to_string(id) + "\":{\"Key\":" + std::to_string(id) + ",\"Num\":" +
-                     std::to_string(id % 5) + "}";
+            items += ",\"" + std::to_string(id) + "\":{\"Key\":" + std::to_string(id) +
+                     ",\"Num\":" + std::to_string(id % 5) + "}";
         }
         items += "}";
-        (void)AllValueData::Instance().SetDataByServerJson(std::to_string(kItemlist) + "\xE2\x9C\x9F" + items, "bench");
+        (void)AllValueData::Instance().SetDataByServerJson(std::to_string(kItemlist) + "\xE2\x9C\x9F" + items,
+                                                           "bench");
     }
 };
 

@@ -36,7 +36,8 @@ std::vector<Entry> Entries() {
     for (int i = 0; i < kThreads * kPerThread; ++i) {
         const int d = i % kDistinct;
         out.push_back(Entry{"NullReferenceException: object " + std::to_string(d) + " was not set",
-                            "at Game.Update () [0x000" + std::to_string(d) + "] in Update.cs:42", kinds[d % 5]});
+                            "at Game.Update () [0x000" + std::to_string(d) + "] in Update.cs:42",
+                            kinds[d % 5]});
     }
     return out;
 }
@@ -60,7 +61,8 @@ void OnEightThreads(const std::vector<Entry>& entries, F&& write) {
 void Prime(WLog& log, const std::vector<Entry>& entries) {
     log._Log = log._Warning = log._Error = log._Assert = log._Exception = true;
     for (const Entry& e : entries) {
-        log.RememberReply(WLog::Hash(WLog::EntryText(e.level, e.message, e.stack)), TimeTool::SerNowUtcTimeInt());
+        log.RememberReply(WLog::Hash(WLog::EntryText(e.level, e.message, e.stack)),
+                          TimeTool::SerNowUtcTimeInt());
     }
 }
 

@@ -13,12 +13,12 @@
 #include "common/LookupsScope.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/world/ExploreData.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -35,7 +35,8 @@ void Fill(LookupsScope& scope) {
     scope.AddRowOf<Table::hero>(100002, {{"name", "贝恩"}});
     scope.AddRowOf<Table::scene>(3001, {{"name", "海湾"}});
     scope.AddRowOf<Table::record_explore>(1, {{"Content", "你在N(PF:X,Y)击败了海盗，获得A，出战英雄H"}});
-    scope.AddRowOf<Table::record_explore>(2, {{"Content", "你与U在N(PF:X,Y)协助作战\n造成伤害D，获得A\n出战英雄H"}});
+    scope.AddRowOf<Table::record_explore>(
+        2, {{"Content", "你与U在N(PF:X,Y)协助作战\n造成伤害D，获得A\n出战英雄H"}});
     for (int i = 0; i < 20; ++i) {
         auto row = std::make_shared<Table::explore_pirate>();
         row->id = 7000 + i;
@@ -93,7 +94,8 @@ void BM_ExploreRecordText(benchmark::State& state) {
     const std::vector<TreeData::EptRecoredTempListone> records = Records();
     const std::vector<std::string> users = {"甲板长", "舵手"};
     for (const auto& one : records) {
-        if (data.EptRecord(one, users) != SequentialRecord(data, one, users) || data.EptRecord(one, users).empty()) {
+        if (data.EptRecord(one, users) != SequentialRecord(data, one, users) ||
+            data.EptRecord(one, users).empty()) {
             std::cerr << "record texts differ for record " << one.Key() << "\n";
             std::abort();
         }

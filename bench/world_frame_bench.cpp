@@ -77,7 +77,8 @@ struct World {
         drum = e.CreateObject("world", &root->GetTransform());
         SceneObject* terrain = e.CreateObject("terrain", &drum->GetTransform());
         e.CreateObject("a", &terrain->GetTransform());
-        SceneObject* floorGroup = e.CreateObject("floor", &e.CreateObject("b", &terrain->GetTransform())->GetTransform());
+        SceneObject* floorGroup =
+            e.CreateObject("floor", &e.CreateObject("b", &terrain->GetTransform())->GetTransform());
         for (int k = 0; k < floors; ++k) {
             SceneObject* f = e.CreateObject("00" + std::to_string(k + 1), &floorGroup->GetTransform());
             for (const char* group : {"yc", "byc"}) {
@@ -87,7 +88,9 @@ struct World {
                 const bool yc = std::string(group) == "yc";
                 for (int i = 0; yc && i < partsPerFloor; ++i) {
                     SceneObject* c = e.CreateObject("c", &xz->GetTransform());
-                    e.CreateObject("part", &c->GetTransform())->GetTransform().SetLocalPosition(Vec3{i * 3.0f, 0, 50});
+                    e.CreateObject("part", &c->GetTransform())
+                        ->GetTransform()
+                        .SetLocalPosition(Vec3{i * 3.0f, 0, 50});
                 }
                 for (int i = 0; i < matsPerFloor / 2; ++i) {
                     auto* m = e.Adopt(std::make_unique<farsail::engine::Material>("fade"));

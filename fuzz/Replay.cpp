@@ -22,13 +22,14 @@ int CheckReplayed(int count, char** names) {
     int missing = 0;
     for (std::string_view name : farsail::fuzz::TargetNames()) {
         if (replayed.erase(name) == 0) {
-            std::fprintf(stderr, "fuzz target %.*s has no corpus replay\n", static_cast<int>(name.size()), name.data());
+            std::fprintf(stderr, "fuzz target %.*s has no corpus replay\n", static_cast<int>(name.size()),
+                         name.data());
             ++missing;
         }
     }
     for (std::string_view name : replayed) {
-        std::fprintf(stderr, "a corpus replay names %.*s, which is no fuzz target\n", static_cast<int>(name.size()),
-                     name.data());
+        std::fprintf(stderr, "a corpus replay names %.*s, which is no fuzz target\n",
+                     static_cast<int>(name.size()), name.data());
         ++missing;
     }
     return missing == 0 ? 0 : 1;

@@ -1,12 +1,12 @@
 #include "FuzzTargets.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <zip.h>
@@ -14,19 +14,19 @@
 #include "data/AllValueData.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "tables/TableBytes.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Rows.gen.h"
-#include "platform/base/JsonMapper.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillAsset.h"
 #include "util/MyZip.h"
-#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 #include "util/TextTool.h"
-#include "platform/base/Utf16.h"
 
 namespace farsail::fuzz {
 namespace {
@@ -41,8 +41,8 @@ bool NoSurrogate(std::string_view text) {
     for (size_t i = 0; i + 2 < text.size(); ++i) {
         const auto second = static_cast<unsigned char>(text[i + 1]);
         const auto third = static_cast<unsigned char>(text[i + 2]);
-        if (static_cast<unsigned char>(text[i]) == 0xED && second >= 0xA0 && second <= 0xBF && third >= 0x80 &&
-            third <= 0xBF) {
+        if (static_cast<unsigned char>(text[i]) == 0xED && second >= 0xA0 && second <= 0xBF &&
+            third >= 0x80 && third <= 0xBF) {
             return false;
         }
     }
@@ -84,7 +84,8 @@ struct MappedItem {
     std::optional<bool> Flag;
     static constexpr auto JsonMembers() {
         return std::make_tuple(json::Field("id", &MappedItem::Id), json::Field("name", &MappedItem::Name),
-                               json::Field("counts", &MappedItem::Counts), json::Field("rates", &MappedItem::Rates),
+                               json::Field("counts", &MappedItem::Counts),
+                               json::Field("rates", &MappedItem::Rates),
                                json::Field("flag", &MappedItem::Flag));
     }
 };
@@ -94,7 +95,8 @@ struct MappedRecord {
     char16_t Mark = u'a';
     std::vector<std::shared_ptr<MappedItem>> Items;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(json::Field("title", &MappedRecord::Title), json::Field("mark", &MappedRecord::Mark),
+        return std::make_tuple(json::Field("title", &MappedRecord::Title),
+                               json::Field("mark", &MappedRecord::Mark),
                                json::Field("items", &MappedRecord::Items));
     }
 };
@@ -122,7 +124,8 @@ void ValueStream(std::string_view bytes) {
 
 void Numbers(std::string_view bytes) {
     const NumberFormat& nf = NumberFormat::Invariant();
-    if (auto i = ParseInt32(bytes, nf); i && ParseInt32(Format(static_cast<int64_t>(i.value)), nf).value != i.value) {
+    if (auto i = ParseInt32(bytes, nf);
+        i && ParseInt32(Format(static_cast<int64_t>(i.value)), nf).value != i.value) {
         Broken("numbers", "an int32 does not round-trip");
     }
     if (auto l = ParseInt64(bytes, nf); l && ParseInt64(Format(l.value), nf).value != l.value) {
@@ -179,17 +182,19 @@ std::string ArchiveOf(const std::vector<std::pair<std::string, std::string>>& en
     zip_source_keep(sink);
     bool added = true;
     for (size_t i = 0; i < entries.size() && added; ++i) {
-        zip_source_t* source = zip_source_buffer(archive, entries[i].second.data(), entries[i].second.size(), 0);
+        zip_source_t* source =
+            zip_source_buffer(archive, entries[i].second.data(), entries[i].second.size(), 0);
         const zip_int64_t index =
-            source == nullptr ? -1 : zip_file_add(archive, entries[i].first.c_str(), source, ZIP_FL_ENC_UTF_8);
+            source == nullptr ? -1
+                              : zip_file_add(archive, entries[i].first.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             if (source != nullptr) {
                 zip_source_free(source);
             }
             added = false;
         } else {
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), i == 0 ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                     0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     i == 0 ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
         }
     }
     std::string out;
@@ -236,7 +241,8 @@ void BundleIndex(std::string_view bytes) {
     if (bytes.starts_with("PK")) {
         archive = std::string(bytes);
     } else if (pieces.size() >= 2 && pieces[0] == "index") {
-        std::vector<std::pair<std::string, std::string>> entries{{engine::kBundleIndexEntry, std::string(pieces[1])}};
+        std::vector<std::pair<std::string, std::string>> entries{
+            {engine::kBundleIndexEntry, std::string(pieces[1])}};
         for (size_t i = 2; i < pieces.size(); ++i) {
             entries.emplace_back("assets/" + std::to_string(i - 2), std::string(pieces[i]));
         }
@@ -316,9 +322,15 @@ void ZipCheck(std::string_view bytes) {
 
 const std::map<std::string_view, Target>& Targets() {
     static const std::map<std::string_view, Target> targets = {
-        {"table_rows", &TableRows},     {"tree_json", &TreeJsonRecords}, {"json_mapper", &JsonMapperRecords},
-        {"value_stream", &ValueStream}, {"numbers", &Numbers},           {"text_maps", &TextMaps},
-        {"utf16", &Utf16View},          {"bundle_index", &BundleIndex},  {"zip_check", &ZipCheck},
+        {"table_rows", &TableRows},
+        {"tree_json", &TreeJsonRecords},
+        {"json_mapper", &JsonMapperRecords},
+        {"value_stream", &ValueStream},
+        {"numbers", &Numbers},
+        {"text_maps", &TextMaps},
+        {"utf16", &Utf16View},
+        {"bundle_index", &BundleIndex},
+        {"zip_check", &ZipCheck},
         {"asset_storage", &AssetStorage},
         // ---- content readers (TargetsContent.cpp)
         {"awards", &ContentAwards},

@@ -5,6 +5,7 @@
 // Readers that reach their bytes through a platform service (the asset loader, the table
 // texts, the settings host) are fed through in-memory or temp-folder stand-ins installed
 // once per process (World()), so the fuzzed bytes go through the reader's own entry.
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,7 +19,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -78,14 +78,17 @@ struct ContentWorld {
         PlatformService<AssetSource>::Install(assets);
         PlatformService<tables::TableTextSource>::Install(tables);
         PlatformService<boot::ConfigHost>::Install(host);
-        for (const std::string& folder : {host->PersistentDataPath(), host->StreamingAssetsPath(), host->DataPath()}) {
+        for (const std::string& folder :
+             {host->PersistentDataPath(), host->StreamingAssetsPath(), host->DataPath()}) {
             std::filesystem::create_directories(folder);
         }
         AllValueData::Instance().rootData = std::make_shared<TreeData::Root>();
         AddRowOf<Table::rand_prop>(900, {{"Modify", "1"}});
         AddRowOf<Table::effective_time_type>(3, {{"RealTime", "72"}, {"IsTicket", "1"}});
-        AddRowOf<Table::equip>(330001, {{"quality", "3"}, {"star", "2"}, {"equip_type", "1"}, {"equip_suit_type", "5"}});
-        AddRowOf<Table::equip>(330002, {{"quality", "4"}, {"star", "3"}, {"equip_type", "2"}, {"equip_suit_type", "6"}});
+        AddRowOf<Table::equip>(
+            330001, {{"quality", "3"}, {"star", "2"}, {"equip_type", "1"}, {"equip_suit_type", "5"}});
+        AddRowOf<Table::equip>(
+            330002, {{"quality", "4"}, {"star", "3"}, {"equip_type", "2"}, {"equip_suit_type", "6"}});
         AddRowOf<Table::inscriptions>(
             470001, {{"rand_quality", "2"}, {"star", "1"}, {"heroId", "0"}, {"prop_quality", "5"}});
         AddRowOf<Table::inscriptions>(
@@ -95,17 +98,23 @@ struct ContentWorld {
         for (int i = 1; i <= 10; ++i) {
             AddRow("basecolor", 4, i, {{1, "c" + std::to_string(i)}});
         }
-        const std::pair<int, const char*> chats[] = {{2, "[name]邀请你，战力[power]"}, {4, "[name]求助"},
-                                                     {9, "[name]加入[union]"},         {13, "[type]:[from]对[to]"},
-                                                     {15, "在[land]发现宝藏,获得,[award]"}, {17, "容量[size]"},
+        const std::pair<int, const char*> chats[] = {{2, "[name]邀请你，战力[power]"},
+                                                     {4, "[name]求助"},
+                                                     {9, "[name]加入[union]"},
+                                                     {13, "[type]:[from]对[to]"},
+                                                     {15, "在[land]发现宝藏,获得,[award]"},
+                                                     {17, "容量[size]"},
                                                      {21, "[name]出现了"}};
         for (auto [id, text] : chats) {
             AddRow("chat_content_type", 7, id, {{4, text}});
         }
         const std::pair<int, const char*> broadcasts[] = {
-            {2, "{0}获得{1}{2}星"}, {8, "[area]第[level]层出现[boss]|，[name]击败|，掉落[award]|，拍卖[auction]"},
-            {9, "{0}获得皮肤{1}"},  {16, "{0}在{1}获得第{2}名{3}"},
-            {19, "{0}抽中[award]"}, {29, "剩余{0}"}};
+            {2, "{0}获得{1}{2}星"},
+            {8, "[area]第[level]层出现[boss]|，[name]击败|，掉落[award]|，拍卖[auction]"},
+            {9, "{0}获得皮肤{1}"},
+            {16, "{0}在{1}获得第{2}名{3}"},
+            {19, "{0}抽中[award]"},
+            {29, "剩余{0}"}};
         for (auto [id, text] : broadcasts) {
             AddRow("chat_system_type", 8, id, {{4, text}});
         }
@@ -216,10 +225,11 @@ void ContentAwards(std::string_view bytes) {
     World();
     const auto [pick, text] = Pick(bytes);
     const bool checkRank = (pick & 1) != 0;
-    const std::string_view bonus = (pick & 2) != 0 ? std::string_view("330001_50|101_200") : std::string_view();
+    const std::string_view bonus =
+        (pick & 2) != 0 ? std::string_view("330001_50|101_200") : std::string_view();
 
-    if (auto one = TranTool::ToOneAward(text, checkRank); one && *one == nullptr && !text.empty() &&
-                                                          text.front() != '|') {
+    if (auto one = TranTool::ToOneAward(text, checkRank);
+        one && *one == nullptr && !text.empty() && text.front() != '|') {
         Broken("awards", "a first item was read as no award");
     }
     auto listed = TranTool::ToAward(text, bonus, '|', checkRank);
@@ -330,24 +340,61 @@ void ContentTextSeparators(std::string_view bytes) {
     const char16_t c2 = kSeparators[b2 % kSeparators.size()];
     const int small = static_cast<int>(b2) - 16;  // a small index or count, sometimes negative
     switch (pick % 34) {
-        case 0: CheckAtMostPieces(TextTool::SplitToInt(nullable, c), text, c); break;
-        case 1: CheckAtMostPieces(TextTool::SplitToLong(nullable, c), text, c); break;
-        case 2: CheckAtMostPieces(TextTool::SplitToFloat(nullable, c), text, c); break;
-        case 3: (void)TextTool::SplitToString(nullable, c); CheckSplitRejoins(text, c); break;
-        case 4: CheckAtMostPieces(TextTool::ToListInt(nullable, c), text, c); break;
-        case 5: CheckAtMostPieces(TextTool::ToListLong(nullable, c), text, c); break;
-        case 6: CheckAtMostPieces(TextTool::ToListFloat(nullable, c), text, c); break;
-        case 7: (void)TextTool::SplitToString2(nullable, c, c2); break;
-        case 8: CheckAtMostPieces(TextTool::ToListListInt(nullable, c, c2), text, c); break;
-        case 9: CheckAtMostPieces(TextTool::ToMapInt(nullable, c, c2), text, c); break;
-        case 10: CheckAtMostPieces(TextTool::ToMap(nullable, c, c2), text, c); break;
-        case 11: (void)TextTool::StringToVector2(nullable); break;
-        case 12: (void)TextTool::StringToVector3(nullable); break;
-        case 13: (void)TextTool::StringToVector3(nullable, c); break;
-        case 14: (void)TextTool::StringToVector3Base(nullable); break;
-        case 15: (void)TextTool::ToVector2(nullable); break;
-        case 16: (void)TextTool::SplitToPos(nullable); break;
-        case 17: (void)TextTool::SitStrGetPos(nullable); break;
+        case 0:
+            CheckAtMostPieces(TextTool::SplitToInt(nullable, c), text, c);
+            break;
+        case 1:
+            CheckAtMostPieces(TextTool::SplitToLong(nullable, c), text, c);
+            break;
+        case 2:
+            CheckAtMostPieces(TextTool::SplitToFloat(nullable, c), text, c);
+            break;
+        case 3:
+            (void)TextTool::SplitToString(nullable, c);
+            CheckSplitRejoins(text, c);
+            break;
+        case 4:
+            CheckAtMostPieces(TextTool::ToListInt(nullable, c), text, c);
+            break;
+        case 5:
+            CheckAtMostPieces(TextTool::ToListLong(nullable, c), text, c);
+            break;
+        case 6:
+            CheckAtMostPieces(TextTool::ToListFloat(nullable, c), text, c);
+            break;
+        case 7:
+            (void)TextTool::SplitToString2(nullable, c, c2);
+            break;
+        case 8:
+            CheckAtMostPieces(TextTool::ToListListInt(nullable, c, c2), text, c);
+            break;
+        case 9:
+            CheckAtMostPieces(TextTool::ToMapInt(nullable, c, c2), text, c);
+            break;
+        case 10:
+            CheckAtMostPieces(TextTool::ToMap(nullable, c, c2), text, c);
+            break;
+        case 11:
+            (void)TextTool::StringToVector2(nullable);
+            break;
+        case 12:
+            (void)TextTool::StringToVector3(nullable);
+            break;
+        case 13:
+            (void)TextTool::StringToVector3(nullable, c);
+            break;
+        case 14:
+            (void)TextTool::StringToVector3Base(nullable);
+            break;
+        case 15:
+            (void)TextTool::ToVector2(nullable);
+            break;
+        case 16:
+            (void)TextTool::SplitToPos(nullable);
+            break;
+        case 17:
+            (void)TextTool::SitStrGetPos(nullable);
+            break;
         case 18: {
             const std::string cut = TextTool::CutFirstByChar(text, c);
             if (cut.size() > text.size()) {
@@ -355,11 +402,21 @@ void ContentTextSeparators(std::string_view bytes) {
             }
             break;
         }
-        case 19: (void)TextTool::ToInt(nullable); break;
-        case 20: (void)TextTool::CutNoUse(text); break;
-        case 21: (void)TextTool::Cufeed(text); break;
-        case 22: (void)TextTool::CutLinefeed(text); break;
-        case 23: (void)TextTool::GetStoryId(nullable); break;
+        case 19:
+            (void)TextTool::ToInt(nullable);
+            break;
+        case 20:
+            (void)TextTool::CutNoUse(text);
+            break;
+        case 21:
+            (void)TextTool::Cufeed(text);
+            break;
+        case 22:
+            (void)TextTool::CutLinefeed(text);
+            break;
+        case 23:
+            (void)TextTool::GetStoryId(nullable);
+            break;
         case 24: {
             // A story id of five or more digits writes back as a key that reads to it again.
             auto id = TextTool::GetStoryIdInt(nullable);
@@ -371,7 +428,9 @@ void ContentTextSeparators(std::string_view bytes) {
             }
             break;
         }
-        case 25: (void)TextTool::StringGetOne(text, small); break;
+        case 25:
+            (void)TextTool::StringGetOne(text, small);
+            break;
         case 26: {
             const int num = static_cast<int>(b1 % 80);
             auto set = TextTool::StringSetOne(text, small, num);
@@ -380,7 +439,9 @@ void ContentTextSeparators(std::string_view bytes) {
             }
             break;
         }
-        case 27: (void)TextTool::StringGetOneCont(text, small); break;
+        case 27:
+            (void)TextTool::StringGetOneCont(text, small);
+            break;
         case 28: {
             const int num = static_cast<int>(b1);
             auto set = TextTool::StringSetOneCont(text, small, num);
@@ -392,12 +453,23 @@ void ContentTextSeparators(std::string_view bytes) {
             }
             break;
         }
-        case 29: (void)TextTool::GetProcessState(text, small * 7, b1 % 8); break;
-        case 30: (void)TextTool::GetEquipOrInsProcessState(text, small * 7, b1 % 8); break;
-        case 31: (void)TextTool::GetProcessAwardByScore(text, small * 7); break;
-        case 32: (void)TextTool::GetProcessAwardByIndex(text, b1 % 16); break;
-        case 33: (void)TextTool::GetUseStr(text, small); break;
-        default: break;
+        case 29:
+            (void)TextTool::GetProcessState(text, small * 7, b1 % 8);
+            break;
+        case 30:
+            (void)TextTool::GetEquipOrInsProcessState(text, small * 7, b1 % 8);
+            break;
+        case 31:
+            (void)TextTool::GetProcessAwardByScore(text, small * 7);
+            break;
+        case 32:
+            (void)TextTool::GetProcessAwardByIndex(text, b1 % 16);
+            break;
+        case 33:
+            (void)TextTool::GetUseStr(text, small);
+            break;
+        default:
+            break;
     }
 }
 
@@ -576,7 +648,8 @@ void ContentSceneLayout(std::string_view bytes) {
     SceneMainData::CacheSceneDatas.clear();
 
     // XML form: written to the editor folder, read, written again under another name.
-    const std::filesystem::path folder = std::filesystem::path(world.host->DataPath()) / SceneData::SavePath();
+    const std::filesystem::path folder =
+        std::filesystem::path(world.host->DataPath()) / SceneData::SavePath();
     WriteWhole(folder / "7001.XML", bytes);
     auto xml = SceneData::XMLDeSerialize("7001");
     if (xml) {
@@ -680,7 +753,8 @@ void ContentDeviceAdapter(std::string_view bytes) {
     ScreenTool::deviceAdapter["before"] = 1.5f;
     ScreenTool::LoadConifgJson();
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(world.host->PersistentDataPath()) / "DeviceAdapter", ec)) {
+    if (std::filesystem::exists(std::filesystem::path(world.host->PersistentDataPath()) / "DeviceAdapter",
+                                ec)) {
         Broken("device_adapter", "the working copy was left behind");
     }
     const bool kept = ScreenTool::deviceAdapter.size() == 1 && ScreenTool::deviceAdapter.contains("before") &&
@@ -717,16 +791,36 @@ void ContentActivityConfig(std::string_view bytes) {
         Broken("activity_config", "a configuration over the cap was parsed");
     }
     switch (pick % 10) {
-        case 0: ReadActivity<Activity::ActiveTask>(json); break;
-        case 1: ReadActivity<Activity::ActiveSaleGift>(json); break;
-        case 2: ReadActivity<Activity::ActiveHangUp>(json); break;
-        case 3: ReadActivity<Activity::ActiveFreebuy>(json); break;
-        case 4: ReadActivity<Activity::ActiveOnlineAward>(json); break;
-        case 5: ReadActivity<Activity::ActiveGrowthRank>(json); break;
-        case 6: ReadActivity<Activity::ActiveEquipForging>(json); break;
-        case 7: ReadActivity<Activity::ActiveSiegePirate>(json); break;
-        case 8: ReadActivity<Activity::ActiveOptionalCall>(json); break;
-        default: ReadActivity<Activity::ActiveWalkthrough>(json); break;
+        case 0:
+            ReadActivity<Activity::ActiveTask>(json);
+            break;
+        case 1:
+            ReadActivity<Activity::ActiveSaleGift>(json);
+            break;
+        case 2:
+            ReadActivity<Activity::ActiveHangUp>(json);
+            break;
+        case 3:
+            ReadActivity<Activity::ActiveFreebuy>(json);
+            break;
+        case 4:
+            ReadActivity<Activity::ActiveOnlineAward>(json);
+            break;
+        case 5:
+            ReadActivity<Activity::ActiveGrowthRank>(json);
+            break;
+        case 6:
+            ReadActivity<Activity::ActiveEquipForging>(json);
+            break;
+        case 7:
+            ReadActivity<Activity::ActiveSiegePirate>(json);
+            break;
+        case 8:
+            ReadActivity<Activity::ActiveOptionalCall>(json);
+            break;
+        default:
+            ReadActivity<Activity::ActiveWalkthrough>(json);
+            break;
     }
 }
 
@@ -771,15 +865,14 @@ void ContentWordFilter(std::string_view bytes) {
         const std::string probe = words.front();
         const std::u16string units = utf16::FromUtf8(probe);
         const size_t first = units.find_first_not_of(u' ');
-        const bool matchable = first != std::u16string::npos &&
-                               std::none_of(units.begin(), units.end(), [](char16_t unit) {
-                                   return unit != u' ' && sensitive::IsSkipped(unit);
-                               });
+        const bool matchable =
+            first != std::u16string::npos && std::none_of(units.begin(), units.end(), [](char16_t unit) {
+                return unit != u' ' && sensitive::IsSkipped(unit);
+            });
         if (matchable) {
             const std::u16string masked = utf16::FromUtf8(mgr.SensitiveFilter(probe));
             const size_t last = units.find_last_not_of(u' ');
-            if (masked.size() != units.size() ||
-                masked.find_first_not_of(u'*', first) <= last) {
+            if (masked.size() != units.size() || masked.find_first_not_of(u'*', first) <= last) {
                 Broken("word_filter", "a listed word was not masked");
             }
         }

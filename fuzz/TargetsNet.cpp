@@ -232,8 +232,8 @@ void XXTeaDecrypt(std::vector<uint32_t>& v, const std::array<uint32_t, 4>& k) {
         const uint32_t e = (sum >> 2) & 3;
         for (size_t p = n; p-- > 0;) {
             z = v[p == 0 ? n - 1 : p - 1];
-            const uint32_t mx = (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^
-                                ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
+            const uint32_t mx =
+                (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
             y = v[p] -= mx;
         }
         sum -= kDelta;
@@ -272,7 +272,8 @@ void TcpStream(std::string_view bytes) {
     }
     const std::string_view body = whole.empty() ? bytes : std::string_view(whole.front().body);
     const size_t keyBytes = body.empty() ? 0 : static_cast<unsigned char>(body[0]) % 20;
-    const std::string_view key = body.substr(body.empty() ? 0 : 1, std::min(keyBytes, body.size() - (body.empty() ? 0 : 1)));
+    const std::string_view key =
+        body.substr(body.empty() ? 0 : 1, std::min(keyBytes, body.size() - (body.empty() ? 0 : 1)));
     const std::string_view data = body.substr(std::min(body.size(), 1 + key.size()));
     const std::string sealed = XXTea::Encrypt2(data, key);
     if (data.empty() ? !sealed.empty() : sealed.size() != 4 * ((data.size() + 3) / 4 + 1)) {
@@ -331,8 +332,8 @@ void GzipBody(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    static const std::array<std::optional<std::string>, 4> kEncodings = {std::string("gzip"), std::string("GZip"),
-                                                                         std::string("br"), std::nullopt};
+    static const std::array<std::optional<std::string>, 4> kEncodings = {
+        std::string("gzip"), std::string("GZip"), std::string("br"), std::nullopt};
     const auto& encoding = kEncodings[static_cast<unsigned char>(bytes[0]) % kEncodings.size()];
     const std::string_view body = bytes.substr(1);
     Result<std::string> text = TextTool::GzipToString(encoding, body, "https://fuzz/", 1u << 20);
@@ -343,7 +344,8 @@ void GzipBody(std::string_view bytes) {
         return;
     }
     // What was decoded encodes and decodes to itself.
-    Result<std::string> again = TextTool::GzipToString(std::string("gzip"), GzipCompress(*text), "https://fuzz/");
+    Result<std::string> again =
+        TextTool::GzipToString(std::string("gzip"), GzipCompress(*text), "https://fuzz/");
     if (!again || *again != *text) {
         Broken("gzip_body", "a decoded body does not round-trip");
     }
@@ -355,7 +357,8 @@ void CipherTexts(std::string_view bytes) {
     static const std::string kKey = "0123456789abcdef";
     if (Result<std::string> plain = CryptionTool::Decrypt(bytes, kKey)) {
         Result<std::string> sealed = CryptionTool::Encrypt(*plain, kKey);
-        Result<std::string> again = sealed ? CryptionTool::Decrypt(*sealed, kKey) : Result<std::string>(Error{"-"});
+        Result<std::string> again =
+            sealed ? CryptionTool::Decrypt(*sealed, kKey) : Result<std::string>(Error{"-"});
         if (!again || *again != *plain) {
             Broken("cipher_texts", "a decrypted text does not round-trip");
         }
@@ -563,7 +566,8 @@ void ZipFile(std::string_view bytes) {
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(box.root / "zip", ec)) {
         const fs::path relative = fs::relative(entry.path(), folder, ec);
-        if (entry.path() != archive && entry.path() != folder && (relative.empty() || *relative.begin() == "..")) {
+        if (entry.path() != archive && entry.path() != folder &&
+            (relative.empty() || *relative.begin() == "..")) {
             Broken("zip_file", "an entry left the output folder");
         }
     }
@@ -580,9 +584,13 @@ namespace KC = Kestrin::Cross;
 class ReplyingPlatform : public KC::Api::IRemotePlatform {
 public:
     KC::Api::CallReply reply;
-    KC::Api::CallReply Invoke(int64_t, const std::string&, const std::vector<KC::Api::Text>&) override { return reply; }
+    KC::Api::CallReply Invoke(int64_t, const std::string&, const std::vector<KC::Api::Text>&) override {
+        return reply;
+    }
     void UnRef(int64_t) override {}
-    void SetLocalPlatform(std::shared_ptr<KC::Api::ILocalPlatform> local) override { m_local = std::move(local); }
+    void SetLocalPlatform(std::shared_ptr<KC::Api::ILocalPlatform> local) override {
+        m_local = std::move(local);
+    }
     std::shared_ptr<KC::Api::ILocalPlatform> LocalPlatform() const override { return m_local; }
 
 private:
@@ -594,7 +602,8 @@ struct CrossSetup {
     std::shared_ptr<KC::Impl::CrossContext> context = std::make_shared<KC::Impl::CrossContext>(remote);
     std::vector<const KC::TypeDesc*> types;
     CrossSetup() {
-        context->BaseSettings(Tempra::Adapter::SDK::AllProxyMaps(), &Tempra::Adapter::AheadSetting::FromRemote,
+        context->BaseSettings(Tempra::Adapter::SDK::AllProxyMaps(),
+                              &Tempra::Adapter::AheadSetting::FromRemote,
                               &Tempra::Adapter::AheadSetting::ToRemote);
         using namespace OmTechnology::TempraSDK::Services;
         types = {&KC::TypeOf<int32_t>(),
@@ -641,7 +650,8 @@ void SdkCross(std::string_view bytes) {
     } catch (const std::exception&) {
         // A text that does not convert is an error of the call; nothing more.
     }
-    setup.remote->reply = (pick & 1) != 0 ? KC::Api::CallReply{std::nullopt, text} : KC::Api::CallReply{text, std::nullopt};
+    setup.remote->reply =
+        (pick & 1) != 0 ? KC::Api::CallReply{std::nullopt, text} : KC::Api::CallReply{text, std::nullopt};
     try {
         (void)KC::Impl::NativeInvocationHandler::InvokeBoxed(*setup.context, 1, "fuzz", {}, {}, type);
     } catch (const std::exception&) {
@@ -734,7 +744,8 @@ void ChannelConfigFile(std::string_view bytes) {
     AndroidClassName::CallbackClassName = callback;
     WriteFile(Config::ConfigJsonPath(), bytes);
     boot::ReadChannelConfig(boot::ChannelRead::Full);
-    for (const std::string* name : {&AndroidClassName::CrosserClassName, &AndroidClassName::CallbackClassName}) {
+    for (const std::string* name :
+         {&AndroidClassName::CrosserClassName, &AndroidClassName::CallbackClassName}) {
         if (*name == crosser || *name == callback) {
             continue;
         }

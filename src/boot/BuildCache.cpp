@@ -3,9 +3,9 @@
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 

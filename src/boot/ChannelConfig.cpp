@@ -6,12 +6,12 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/Json.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "sdk/AndroidClassName.h"
 #include "sdk/second/SDK.h"
-#include "platform/base/FileUtil.h"
 
 namespace farsail::boot {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/Json.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "platform/base/FileUtil.h"
 
 using farsail::engine::Log;
 

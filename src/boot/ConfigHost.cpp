@@ -1,8 +1,8 @@
 #include "boot/ConfigHost.h"
 
+#include "platform/base/FileUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/base/FileUtil.h"
 
 namespace farsail::boot {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "boot/Config.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 
 namespace farsail::boot {
 

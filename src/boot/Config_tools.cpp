@@ -1,12 +1,12 @@
 // Config: files and folders of the development checkout that the editor tooling
 // reads and writes. The running game does not use them, except that the script
 // assembly reads ClientPath and DataCenterPath.
-#include "platform/base/PlatformService.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "boot/ConfigText.h"
-#include "util/StringTool.h"
+#include "platform/base/PlatformService.h"
 #include "util/GameTools.h"
+#include "util/StringTool.h"
 
 namespace {
 

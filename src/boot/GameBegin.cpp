@@ -9,20 +9,20 @@
 #include "boot/GameRuningData.h"
 #include "boot/Launch.h"
 #include "boot/SingleMono2.h"
-#include "features/world/CrossAreaAccessor.h"
-#include "features/guides/GuideManager.h"
-#include "features/guides/GuideMgr.h"
-#include "features/bag/ItemMgrMain.h"
 #include "features/TaskData.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/activity/ActivityTimer.h"
 #include "features/activity/AutoActive.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotCenter.h"
 #include "features/badges/HotRote.h"
+#include "features/bag/ItemMgrMain.h"
+#include "features/guides/GuideManager.h"
+#include "features/guides/GuideMgr.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/heroes/GameMath.h"
 #include "features/tasks/TaskDataMain.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "net/PushEvent.h"
 #include "net/ServerMonoSide.h"
 #include "platform/base/PlatformService.h"
@@ -54,13 +54,13 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/ScreenTool.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTime.h"
 #include "util/GameTools.h"
 #include "util/Loom.h"
 #include "util/MonoTool.h"
 #include "util/SensitiveMgr.h"
 #include "util/StringTool.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
@@ -128,50 +128,50 @@ void GameBegin::ReLoginClearData() {
 }
 
 void GameBegin::ClearSingle() {
-    UIManager::GoingToName.clear();                        // 1
-    SceneMainData::Clear();                                // 2
-    ComponentMgr::Instance().clear();                      // 3
-    AssetLoadOld::Instance().clear();                      // 4
-    GameVersionSpace::GameVersion::Instance().clear();     // 5
-    GameVersionSpace::HotMgr::Instance().clear();          // 6
-    SensitiveMgr::Instance().Clear();                      // 7
-    GameMath::Instance().clear();                          // 8
-    GameRuningData::Instance().clear();                    // 9
-    PushEvent::Instance().clear();                         // 10
-    AllScenePathFind::Instance().clear();                  // 11
-    CurveMgr::Instance().clear();                          // 12
-    GuideManager::Instance().clear();                      // 13
-    GuideMgr::Instance().clear();                          // 14
-    ItemMgrMain::Instance().clear();                       // 15
-    SceneHigh::Instance().clear();                         // 16
-    SkelInShipMgr::Instance().clear();                     // 17
-    TaskDataMain::Instance().clear();                      // 18
-    UnLockMgr::Instance().clear();                         // 19
-    MainStoyrMgr::Instance().clear();                      // 20
-    StoryAndAISystem::Instance().clear();                  // 21
-    StoryAndAITriggerMgr::Instance().clear();              // 22
-    TableMgr::Instance().NewBattleArrayTab.clear();        // 23
+    UIManager::GoingToName.clear();                     // 1
+    SceneMainData::Clear();                             // 2
+    ComponentMgr::Instance().clear();                   // 3
+    AssetLoadOld::Instance().clear();                   // 4
+    GameVersionSpace::GameVersion::Instance().clear();  // 5
+    GameVersionSpace::HotMgr::Instance().clear();       // 6
+    SensitiveMgr::Instance().Clear();                   // 7
+    GameMath::Instance().clear();                       // 8
+    GameRuningData::Instance().clear();                 // 9
+    PushEvent::Instance().clear();                      // 10
+    AllScenePathFind::Instance().clear();               // 11
+    CurveMgr::Instance().clear();                       // 12
+    GuideManager::Instance().clear();                   // 13
+    GuideMgr::Instance().clear();                       // 14
+    ItemMgrMain::Instance().clear();                    // 15
+    SceneHigh::Instance().clear();                      // 16
+    SkelInShipMgr::Instance().clear();                  // 17
+    TaskDataMain::Instance().clear();                   // 18
+    UnLockMgr::Instance().clear();                      // 19
+    MainStoyrMgr::Instance().clear();                   // 20
+    StoryAndAISystem::Instance().clear();               // 21
+    StoryAndAITriggerMgr::Instance().clear();           // 22
+    TableMgr::Instance().NewBattleArrayTab.clear();     // 23
     TableMgr::Instance().clear();
-    TableCache::Instance().clear();                        // 24
-    HotRote::Instance().clear();                           // 25
-    TaskData::Instance().clear();                          // 26
-    ActivityCenter::Instance().clear();                    // 27
-    AutoActive::Instance().clear();                        // 28
-    AutoActiveRedPoint::Instance().clear();                // 29
-    GameMono::Instance().Clear();                          // 30
-    MonoTool::Instance().Clear();                          // 31
-    ABData::Instance().Clear();                            // 32
-    AssetLoad::Instance().Clear();                         // 33
-    GameTime::Instance().Clear();                          // 34
-    Launch::Instance().Clear();                            // 35
-    FollowRole::Instance().Clear();                        // 36
-    Loom::Instance().Clear();                              // 37
-    MusicMgr::Instance().Clear();                          // 38
-    PathFinding::Instance().Clear();                       // 39
-    ServerMonoChat::Instance().Clear();                    // 40
-    ServerMonoPos::Instance().Clear();                     // 41
-    ServerMonoPushPos::Instance().Clear();                 // 42
-    CrossAreaAccessor::Instance().clear();                 // 43
+    TableCache::Instance().clear();          // 24
+    HotRote::Instance().clear();             // 25
+    TaskData::Instance().clear();            // 26
+    ActivityCenter::Instance().clear();      // 27
+    AutoActive::Instance().clear();          // 28
+    AutoActiveRedPoint::Instance().clear();  // 29
+    GameMono::Instance().Clear();            // 30
+    MonoTool::Instance().Clear();            // 31
+    ABData::Instance().Clear();              // 32
+    AssetLoad::Instance().Clear();           // 33
+    GameTime::Instance().Clear();            // 34
+    Launch::Instance().Clear();              // 35
+    FollowRole::Instance().Clear();          // 36
+    Loom::Instance().Clear();                // 37
+    MusicMgr::Instance().Clear();            // 38
+    PathFinding::Instance().Clear();         // 39
+    ServerMonoChat::Instance().Clear();      // 40
+    ServerMonoPos::Instance().Clear();       // 41
+    ServerMonoPushPos::Instance().Clear();   // 42
+    CrossAreaAccessor::Instance().clear();   // 43
     // The two managers that stay but hold per-login state: the badge check registrations
     // and the activity timer's tick and affairs start afresh with the next login.
     HotCenter::Instance().ReLoginReset();
@@ -203,7 +203,8 @@ void GameBegin::SetFirstUI() {
     MonoTool::Instance().WaitEndFrame([self] {
         GameRuningData& running = GameRuningData::Instance();
         SceneObject* canvas = Engine::Get().FindActive("UICanvas");
-        auto* rect = canvas != nullptr ? farsail::engine::ui::RectTransform::Of(&canvas->GetTransform()) : nullptr;
+        auto* rect =
+            canvas != nullptr ? farsail::engine::ui::RectTransform::Of(&canvas->GetTransform()) : nullptr;
         if (ScreenTool::isOutMaxScreen) {
             running.CanvasSize = {ScreenTool::DevelopMaxWidth, ScreenTool::DevelopHeigh};
         } else if (ScreenTool::isOutMinScreen) {
@@ -282,8 +283,8 @@ void GameBegin::LoadServerRes(Action callback) {
                                                       [done] { (*done)(); }, {});
         });
     };
-    GameVersionSpace::HotMgr::Instance().Init(farsail::boot::TransformRef(Owner()), [done] { (*done)(); },
-                                              fail);
+    GameVersionSpace::HotMgr::Instance().Init(
+        farsail::boot::TransformRef(Owner()), [done] { (*done)(); }, fail);
 }
 
 void GameBegin::AssetLoadInit(Action callback) {
@@ -313,8 +314,9 @@ void GameBegin::Begin() {
         const std::string right = StringTool::ChangeTextStr("前往更新");
         if (hot.StoreAppForceUpdate) {
             UIManager::ShowSureWarn(
-                StringTool::ChangeTextStr("新版本内容已开放更新，请务必前往更新新版本，否则将无法进入游戏！！！"), left,
-                right,
+                StringTool::ChangeTextStr(
+                    "新版本内容已开放更新，请务必前往更新新版本，否则将无法进入游戏！！！"),
+                left, right,
                 [](const std::string&) {
                     Config::JumpToStore();
                     Config::QuitGame();
@@ -323,24 +325,25 @@ void GameBegin::Begin() {
             return;
         }
         Ref<GameBegin> self(this);
-        UIManager::ShowWarn(StringTool::ChangeTextStr("新版本内容已开放更新，请尽快前往更新新版本哦！！！"), left, right,
-                            [self](const std::string& answer) {
-                                if (answer == "1") {
-                                    Config::JumpToStore();
-                                    Config::QuitGame();
-                                    return;
-                                }
-                                Config::isInGameBegin = false;
-                                if (self != nullptr) {
-                                    self->OpenLoginWindow();
-                                }
-                            },
-                            [](SceneObject*) {
-                                SceneObject* tipShow = UIManager::TipShow.Get();
-                                farsail::engine::Transform* mask =
-                                    tipShow != nullptr ? tipShow->GetTransform().Find("mask") : nullptr;
-                                TranTool::SetActive(mask != nullptr ? &mask->Owner() : nullptr, false);
-                            });
+        UIManager::ShowWarn(
+            StringTool::ChangeTextStr("新版本内容已开放更新，请尽快前往更新新版本哦！！！"), left, right,
+            [self](const std::string& answer) {
+                if (answer == "1") {
+                    Config::JumpToStore();
+                    Config::QuitGame();
+                    return;
+                }
+                Config::isInGameBegin = false;
+                if (self != nullptr) {
+                    self->OpenLoginWindow();
+                }
+            },
+            [](SceneObject*) {
+                SceneObject* tipShow = UIManager::TipShow.Get();
+                farsail::engine::Transform* mask =
+                    tipShow != nullptr ? tipShow->GetTransform().Find("mask") : nullptr;
+                TranTool::SetActive(mask != nullptr ? &mask->Owner() : nullptr, false);
+            });
         return;
     }
     Config::isInGameBegin = false;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 
 void GameRuningData::AddSkelPos() {
@@ -12,8 +12,9 @@ void GameRuningData::AddSkelPos() {
         return;
     }
     skelPos = std::make_shared<farsail::OrderedMap<int32_t, SkelHeights>>();
-    std::string text =
-        farsail::PlatformService<farsail::AssetSource>::Get().LoadText("spineposcache").value_or(std::string());
+    std::string text = farsail::PlatformService<farsail::AssetSource>::Get()
+                           .LoadText("spineposcache")
+                           .value_or(std::string());
     farsail::Result<void> read = GameTools::ParseSkelPos(text, *skelPos);
     if (!read) {
         farsail::engine::Log::Error("spineposcache: " + read.error());

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "boot/Single2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/base/OrderedMap.h"
 
 class GameRuningData : public Single2<GameRuningData> {
 public:

@@ -96,12 +96,12 @@ void Launch::Init() {
 void Launch::LoadDll() {
     std::optional<std::vector<uint8_t>> dll;
     AssetLoadOld::Instance().LoadBytes("Res/hotscript/HotFixDll",
-                            [&dll](std::vector<uint8_t> bytes) { dll = std::move(bytes); });
+                                       [&dll](std::vector<uint8_t> bytes) { dll = std::move(bytes); });
     if (!dll)
         return;
     std::optional<std::vector<uint8_t>> pdb;
     AssetLoadOld::Instance().LoadBytes("Res/hotscript/HotfixPdb",
-                            [&pdb](std::vector<uint8_t> bytes) { pdb = std::move(bytes); });
+                                       [&pdb](std::vector<uint8_t> bytes) { pdb = std::move(bytes); });
     if (!pdb)
         return;
     std::optional<std::vector<uint8_t>> binding = ReadFile(script::build::kBindingAssemblyPath);

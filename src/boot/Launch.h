@@ -27,11 +27,11 @@
 
 #include "boot/SingleMono2.h"
 #include "boot/WindowTransform.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Object.h"
 #include "platform/script/NativeRegistry.h"
 #include "platform/script/ScriptDomain.h"
 #include "ui/BaseBehaviour.h"
-#include "platform/base/OrderedMap.h"
 
 class ABOne;
 

@@ -146,8 +146,9 @@ void LoadScene::InitBegin(int beginTime, int endTime) {
     rotaSpeed = 4;
     SetAlpha();
     if (sceneImage != nullptr) {
-        TranTool::SetImage(&sceneImage->GetTransform(),
-                           "minscenename/" + std::to_string(SceneMainData::ModifySceneNameInt(GameTools::GotoSceneName)));
+        TranTool::SetImage(
+            &sceneImage->GetTransform(),
+            "minscenename/" + std::to_string(SceneMainData::ModifySceneNameInt(GameTools::GotoSceneName)));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -19,7 +20,6 @@
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/WebRequest.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;
@@ -149,11 +149,13 @@ void LogoSceneOver::GetSystemLanguage() {
 }
 
 void LogoSceneOver::CanGetGoogle(const std::string& address) {
-    farsail::WebRequest request(address.empty() ? std::string(farsail::build::kGoogleProbeAddress) : address, "HEAD");
+    farsail::WebRequest request(address.empty() ? std::string(farsail::build::kGoogleProbeAddress) : address,
+                                "HEAD");
     request.SetTimeout(std::chrono::milliseconds(3000));
     request.Send();
     request.WaitForCompletion(std::chrono::milliseconds(3500));
-    if (request.IsDone() && request.Result() == farsail::WebRequestResult::Success && request.ResponseCode() == 200) {
+    if (request.IsDone() && request.Result() == farsail::WebRequestResult::Success &&
+        request.ResponseCode() == 200) {
         Config::isAndroidConnGoogle = true;
         return;
     }

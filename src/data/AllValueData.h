@@ -69,8 +69,8 @@
 
 #include "boot/Single2.h"
 #include "data/ValueHandlerMap.h"
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 namespace TreeData {
 class Root;
@@ -128,7 +128,8 @@ public:
     // Applies a server value stream; the items (every key and value, null values
     // included), or nothing when the text is empty or a pair failed. `route` names
     // the request answered ("push" for a push) and is not used.
-    std::optional<std::vector<std::string>> SetDataByServerJson(std::string_view text, std::string_view route);
+    std::optional<std::vector<std::string>> SetDataByServerJson(std::string_view text,
+                                                                std::string_view route);
     // The post-callback pass: the world scene's post-callback hook for each non-null
     // pair in order. A failing pair is one error line and the pass goes on.
     void SetCallbackAfterHandel(const std::vector<std::string>& items);

@@ -6,22 +6,21 @@
 #include <string_view>
 #include <vector>
 
-#include "data/AllValueData.h"
 #include "boot/Launch.h"
-#include "features/TaskData.h"
-#include "scene/SceneMainData.h"
-#include "ui/Msg.h"
-#include "util/TextTool.h"
+#include "data/AllValueData.h"
 #include "data/ReplyStatus.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeData_SerBack.gen.h"
-#include "platform/engine/Log.h"
-#include "tables/rows/Rows.gen.h"
-#include "tables/rows/TableCache.gen.h"
+#include "features/TaskData.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Separators.h"
-#include "util/TextTool.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "ui/Msg.h"
+#include "util/TextTool.h"
 
 namespace farsail {
 namespace {
@@ -87,19 +86,19 @@ Result<void> CallScript(const std::string& function) {
     return Ok();
 }
 
-#define FARSAIL_TRY(expr)              \
-    do {                               \
-        Result<void> step_ = (expr);   \
-        if (!step_) {                  \
-            return step_;              \
-        }                              \
+#define FARSAIL_TRY(expr)            \
+    do {                             \
+        Result<void> step_ = (expr); \
+        if (!step_) {                \
+            return step_;            \
+        }                            \
     } while (false)
 
 }  // namespace
 
 // One pair, in the fixed order; the first failing step ends it.
-static Result<void> IntakePair(AllValueData& data, std::string_view keyText, std::optional<std::string_view> paired,
-                               std::size_t i) {
+static Result<void> IntakePair(AllValueData& data, std::string_view keyText,
+                               std::optional<std::string_view> paired, std::size_t i) {
     if (!paired) {
         return Error{Described(keyText, i) + " has no value"};
     }

@@ -1,15 +1,15 @@
 #include "data/CacheData.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
-#include "scene/SceneMainData.h"
 #include "data/generated/TreeData.gen.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
 
 namespace farsail {
 namespace {

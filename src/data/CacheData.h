@@ -61,10 +61,22 @@ public:
                 std::int32_t title, std::int64_t lastTime, std::shared_ptr<OverTimeMap> overTime,
                 std::int32_t ship, std::int32_t shipSpeed, std::int32_t serId, std::int32_t followPet,
                 std::int32_t rideMount)
-        : Key(std::move(key)), Name(std::move(name)), IconId(iconId), IconBoxId(iconBoxId),
-          FashionId(fashionId), Power(power), Lv(lv), VipLv(vipLv), Title(title), LastTime(lastTime),
-          OverTime(std::move(overTime)), Ship(ship), ShipSpeed(shipSpeed), SerId(serId),
-          FollowPet(followPet), RideMount(rideMount) {}
+        : Key(std::move(key)),
+          Name(std::move(name)),
+          IconId(iconId),
+          IconBoxId(iconBoxId),
+          FashionId(fashionId),
+          Power(power),
+          Lv(lv),
+          VipLv(vipLv),
+          Title(title),
+          LastTime(lastTime),
+          OverTime(std::move(overTime)),
+          Ship(ship),
+          ShipSpeed(shipSpeed),
+          SerId(serId),
+          FollowPet(followPet),
+          RideMount(rideMount) {}
 
     std::string Key;
     std::string Name;

@@ -9,10 +9,10 @@
 #include <rapidjson/writer.h>
 
 #include "boot/ConfigHost.h"
-#include "platform/base/Json.h"
-#include "platform/base/PlatformService.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Json.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/PlatformService.h"
 
 namespace farsail {
 namespace {

@@ -52,7 +52,8 @@ public:
     Result<void> Store(std::string_view name, std::string_view value) override;
     Result<void> StoreAll(const Entries& entries) override;
     // One read of the file for all names.
-    Result<std::vector<std::optional<std::string>>> LoadEach(const std::vector<std::string_view>& names) override;
+    Result<std::vector<std::optional<std::string>>> LoadEach(
+        const std::vector<std::string_view>& names) override;
     const std::filesystem::path& path() const { return m_file; }
 
 private:

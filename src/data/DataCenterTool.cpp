@@ -5,13 +5,13 @@
 
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
-#include "platform/base/Utf16.h"
 
 namespace farsail {
 namespace {
@@ -175,8 +175,9 @@ std::array<std::int32_t, 4> DataCenterTool::GetTotalItem(std::int32_t typ, std::
             break;
         case 5: {
             auto equip = tables.equipTable();
-            total[0] = SumScores(*book.EquipHandbookDic(), [&](std::int32_t id) { return equip->Get(id); },
-                                 [](const Table::equip& r) { return r.Handbookscore; });
+            total[0] = SumScores(
+                *book.EquipHandbookDic(), [&](std::int32_t id) { return equip->Get(id); },
+                [](const Table::equip& r) { return r.Handbookscore; });
             for (const auto& [id, row] : *equip) {
                 total[1] += row->Handbookscore;
             }
@@ -184,8 +185,9 @@ std::array<std::int32_t, 4> DataCenterTool::GetTotalItem(std::int32_t typ, std::
         }
         case 6: {
             auto ins = tables.inscriptionsTable();
-            total[0] = SumScores(*book.InsHandbookDic(), [&](std::int32_t id) { return ins->Get(id); },
-                                 [](const Table::inscriptions& r) { return r.Handbookscore; });
+            total[0] = SumScores(
+                *book.InsHandbookDic(), [&](std::int32_t id) { return ins->Get(id); },
+                [](const Table::inscriptions& r) { return r.Handbookscore; });
             for (const auto& [id, row] : *ins) {
                 total[1] += row->Handbookscore;
             }
@@ -198,9 +200,13 @@ std::array<std::int32_t, 4> DataCenterTool::GetTotalItem(std::int32_t typ, std::
                        SumLv(*book.PreciousHandBookDic());
             total[1] = 20 * static_cast<std::int32_t>(place->size() + monster->size() + TreasureCount());
             auto score = [](const auto& r) { return r.handbookscore; };
-            total[3] = SumScores(*book.PlaceHandbookDic(), [&](std::int32_t id) { return place->Get(id); }, score) +
-                       SumScores(*book.MosterHandbookDic(), [&](std::int32_t id) { return monster->Get(id); }, score) +
-                       SumScores(*book.PreciousHandBookDic(), [](std::int32_t id) { return Treasure(id); }, score);
+            total[3] =
+                SumScores(
+                    *book.PlaceHandbookDic(), [&](std::int32_t id) { return place->Get(id); }, score) +
+                SumScores(
+                    *book.MosterHandbookDic(), [&](std::int32_t id) { return monster->Get(id); }, score) +
+                SumScores(
+                    *book.PreciousHandBookDic(), [](std::int32_t id) { return Treasure(id); }, score);
             break;
         }
         default:
@@ -246,7 +252,8 @@ bool DataCenterTool::CanUpPicHero(std::int32_t heroId) {
         return false;
     }
     std::vector<std::string_view> fields = text::Split(parts[static_cast<std::size_t>(n)], u'_');
-    ParseResult<std::int32_t> quality = fields.size() > 0 ? ParseInt32(fields[0]) : ParseResult<std::int32_t>{};
+    ParseResult<std::int32_t> quality =
+        fields.size() > 0 ? ParseInt32(fields[0]) : ParseResult<std::int32_t>{};
     ParseResult<std::int32_t> star = fields.size() > 1 ? ParseInt32(fields[1]) : ParseResult<std::int32_t>{};
     if (!quality || !star) {
         engine::Log::Warning("handbook_hero " + Format(heroRow->hero_quality) + ": step " + Format(n) +
@@ -285,7 +292,8 @@ std::string DataCenterTool::PriceOf(std::string_view cell, std::int32_t configDo
 
 float DataCenterTool::GetRecharge_price(std::int32_t id, std::int32_t Dollar) {
     auto row = TableCache::Instance().recharge_priceTable()->Get(id);
-    return PriceValue("recharge_price", id, row ? std::string_view(row->recharge) : std::string_view(), Dollar);
+    return PriceValue("recharge_price", id, row ? std::string_view(row->recharge) : std::string_view(),
+                      Dollar);
 }
 
 std::string DataCenterTool::GetRecharge_total_award(std::int32_t id) {
@@ -295,5 +303,6 @@ std::string DataCenterTool::GetRecharge_total_award(std::int32_t id) {
 
 float DataCenterTool::GetActive_first_gift_system(std::int32_t id) {
     auto row = TableCache::Instance().active_first_gift_systemTable()->Get(id);
-    return PriceValue("active_first_gift_system", id, row ? std::string_view(row->recharge) : std::string_view(), -1);
+    return PriceValue("active_first_gift_system", id,
+                      row ? std::string_view(row->recharge) : std::string_view(), -1);
 }

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "boot/Config.h"
-#include "tables/TableDict.h"
 #include "platform/base/NumberFormat.h"
+#include "tables/TableDict.h"
 
 namespace Table {
 struct union_lv;
@@ -61,8 +61,8 @@ public:
     // code equals `configDollar` (-1: Config::Dollar); "" when none does.
     template <typename Row>
     static std::string GetPieceSource(const farsail::tables::TableDict<Row>& Source,
-                                      const std::function<std::string(const Row&)>& backdata,
-                                      std::int32_t id, std::int32_t configDollar) {
+                                      const std::function<std::string(const Row&)>& backdata, std::int32_t id,
+                                      std::int32_t configDollar) {
         std::shared_ptr<Row> row = Source.Get(id);
         return row ? PriceOf(backdata(*row), configDollar) : std::string();
     }
@@ -89,7 +89,8 @@ public:
     // Nothing while the handbook is locked (unlock 31). The key and level readers are
     // the callers' and not used here.
     template <class Map, class State, class Key, class Level>
-    static void CheckPicExploreHotTree(const Map& map, std::int32_t tab, State state, Key /*key*/, Level /*level*/) {
+    static void CheckPicExploreHotTree(const Map& map, std::int32_t tab, State state, Key /*key*/,
+                                       Level /*level*/) {
         if (!ExploreBadgesOpen()) {
             return;
         }
@@ -109,7 +110,8 @@ public:
     // is 1 while its state is 0. Nothing changes while the record of the player's union
     // (its level) is not cached.
     template <class Node, class Time, class Tasks, class State>
-    static void CheckPicUnionTask(const Node& node, Time time, Tasks tasks, State state, const std::string& childId) {
+    static void CheckPicUnionTask(const Node& node, Time time, Tasks tasks, State state,
+                                  const std::string& childId) {
         std::vector<std::pair<std::string, bool>> open;
         if (const auto& map = tasks(node)) {
             for (const auto& [key, task] : *map) {

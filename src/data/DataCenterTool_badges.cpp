@@ -6,9 +6,9 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "features/badges/HotRote.h"
 #include "features/guides/UnLockMgr.h"
 #include "features/world/UnionData.h"
-#include "features/badges/HotRote.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
@@ -18,7 +18,9 @@ namespace {
 
 constexpr std::int32_t kHandbookUnlock = 31;
 
-HotRote::Tree Tab(std::int32_t tab) { return HotRote::NodeAt(HotRote::Instance().PicExploreTree, {farsail::Format(tab)}); }
+HotRote::Tree Tab(std::int32_t tab) {
+    return HotRote::NodeAt(HotRote::Instance().PicExploreTree, {farsail::Format(tab)});
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ void DataCenterTool::SetDetialExploreHotTree(std::int32_t tab) {
     }
 }
 
-bool DataCenterTool::ExploreBadgesOpen() { return UnLockMgr::IsUIOpenSystem(kHandbookUnlock); }
+bool DataCenterTool::ExploreBadgesOpen() {
+    return UnLockMgr::IsUIOpenSystem(kHandbookUnlock);
+}
 
 void DataCenterTool::SetPicExploreState(std::int32_t tab, std::string_view key, bool collected) {
     HotRote::Tree node = HotRote::NodeAt(Tab(tab), {std::string(key), "1"});
@@ -78,8 +82,9 @@ void DataCenterTool::SetPicUnionTask(std::int64_t time, const std::vector<std::p
         return;
     }
     if (!level) {
-        farsail::engine::Log::Warning("DataCenterTool.CheckPicUnionTask: the union's level is not known; tasks " +
-                                      childId + " left as they are");
+        farsail::engine::Log::Warning(
+            "DataCenterTool.CheckPicUnionTask: the union's level is not known; tasks " + childId +
+            " left as they are");
         return;
     }
     const auto& mission = root->Our()->Mission();

@@ -5,17 +5,17 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/base/PlatformService.h"
 #include "boot/Config.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
 #include "data/TreeJson.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
-#include "scene/SceneMainData.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "platform/engine/Log.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/PlatformService.h"
+#include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
 #include "util/TextTool_files.h"
 
 namespace farsail {
@@ -44,7 +44,6 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-
 // Puts the kept credentials back into the loaded account, or, when the file still
 // held them in clear, moves them into the credential store. True when the file must
 // be rewritten.
@@ -61,8 +60,9 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
         }
         Result<void> kept = store.StoreAll(moved);
         if (!kept) {
-            engine::Log::Warning("CenterJson.txt holds credentials in clear and the credential store refused them: " +
-                                 kept.error());
+            engine::Log::Warning(
+                "CenterJson.txt holds credentials in clear and the credential store refused them: " +
+                kept.error());
             return false;
         }
         HoldingAccount() = held;
@@ -138,7 +138,8 @@ Result<std::string> LocalStore::Load() {
     if (SettleCredentials((*root)->Our()->Account())) {
         Result<std::string> saved = Save();
         if (!saved) {
-            engine::Log::Warning("local store: rewriting " + path + " without credentials failed: " + saved.error());
+            engine::Log::Warning("local store: rewriting " + path +
+                                 " without credentials failed: " + saved.error());
         }
     }
     return text;
@@ -181,7 +182,8 @@ Result<std::string> LocalStore::Save() {
     // neither removes the kept ones only when it held them before (a logout).
     const bool holds = !account->Password().empty() || !account->Token().empty();
     if (holds || HoldingAccount().lock() == account) {
-        Result<void> kept = farsail::PlatformService<farsail::CredentialStore>::Get().StoreAll({{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
+        Result<void> kept = farsail::PlatformService<farsail::CredentialStore>::Get().StoreAll(
+            {{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
         if (!kept) {
             return Error{kept.error()};
         }

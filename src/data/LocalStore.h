@@ -20,9 +20,9 @@
 // live account keeps them) and Our.Role into a fresh root, stores the credentials
 // first as one record (a failure there writes nothing): when the account holds a
 // password or a token, or when it is the account that held them and has been blanked
-// (a logout); a fresh account that never held them leaves them kept, and replaces the file atomically: a failed
-// write leaves the old file whole. No tree: nothing is written.
-// Main thread only; both block until the file is read or written.
+// (a logout); a fresh account that never held them leaves them kept, and replaces the file atomically: a
+// failed write leaves the old file whole. No tree: nothing is written. Main thread only; both block until the
+// file is read or written.
 #include <functional>
 #include <ostream>
 #include <string>

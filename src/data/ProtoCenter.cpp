@@ -6,8 +6,8 @@
 #include "data/AllValueData.h"
 #include "data/TreeJson.h"
 #include "net/GameServerNetwork.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 
 using farsail::JsonForm;
 using farsail::RequestMemberRow;
@@ -59,10 +59,12 @@ void WriteMember(const RequestMemberRow& m, const std::vector<std::int32_t>* key
             TreeJson::WriteRecord(raw, m.target(), out, JsonForm::Request);
             return;
         case TreeKind::List:
-            TreeJson::WriteList(*static_cast<const farsail::TreeListBase*>(raw), m.target(), out, JsonForm::Request);
+            TreeJson::WriteList(*static_cast<const farsail::TreeListBase*>(raw), m.target(), out,
+                                JsonForm::Request);
             return;
         case TreeKind::Map:
-            TreeJson::WriteMap(*static_cast<const farsail::TreeMapBase*>(raw), m.target(), out, JsonForm::Request);
+            TreeJson::WriteMap(*static_cast<const farsail::TreeMapBase*>(raw), m.target(), out,
+                               JsonForm::Request);
             return;
         default:
             out.append("null");
@@ -94,7 +96,8 @@ void ProtoCenter::Build(const RequestRouteRow& row, std::function<void()> callba
                         const std::vector<std::int32_t>* keys) {
     std::optional<std::string> text = RequestText(row, keys);
     if (!text) {
-        farsail::engine::Log::Error(std::string("Request ") + row.route + " needs a key list and was given none");
+        farsail::engine::Log::Error(std::string("Request ") + row.route +
+                                    " needs a key list and was given none");
         return;
     }
     GameServerNetwork::CallServer(row.route, *text, [callback = std::move(callback)](const std::string&) {
@@ -114,5 +117,6 @@ const RequestRouteRow* ProtoCenter::FindRoute(std::string_view route) {
 }
 
 void ProtoCenter::NoRecord(std::string_view route) {
-    farsail::engine::Log::Error("Request " + std::string(route) + " has no request record in the route data; nothing sent");
+    farsail::engine::Log::Error("Request " + std::string(route) +
+                                " has no request record in the route data; nothing sent");
 }

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
-#include <charconv>
-#include <cstring>
-#include <limits>
-#include <cstdint>
 #include <vector>
 
 #include "platform/base/Json.h"
@@ -439,7 +439,8 @@ private:
         const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
         const bool fresh = bit != 0 && (f.refilled & bit) == 0;
         f.refilled |= bit;
-        if (void* made = fresh ? slot.target->slotGet(static_cast<char*>(f.record) + f.member->offset) : nullptr) {
+        if (void* made =
+                fresh ? slot.target->slotGet(static_cast<char*>(f.record) + f.member->offset) : nullptr) {
             return made;
         }
         std::shared_ptr<void> child = slot.target->create();
@@ -579,8 +580,9 @@ bool BlankHugeNumbers(std::string_view json, std::string& text, std::map<std::si
         std::size_t end = i;
         std::size_t exponentDigits = 0;
         bool inExponent = false;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
-                                     text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E')) {
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == '+' ||
+                text[end] == '.' || text[end] == 'e' || text[end] == 'E')) {
             if (text[end] == 'e' || text[end] == 'E') {
                 inExponent = true;
             } else if (inExponent && std::isdigit(static_cast<unsigned char>(text[end]))) {
@@ -591,7 +593,8 @@ bool BlankHugeNumbers(std::string_view json, std::string& text, std::map<std::si
         if (end - i > 300 || exponentDigits >= 3) {
             huge.emplace(i, text.substr(i, end - i));
             text[i] = '0';
-            std::fill(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+            std::fill(text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
         }
         return end - 1;
     });
@@ -660,8 +663,9 @@ Result<T> ReadWithHugeNumbers(std::string_view json, Read read) {
 
 Result<std::shared_ptr<void>> treejson::ExactRecord(std::string_view json, const TreeClassInfo& cls) {
     return ReadWithHugeNumbers<std::shared_ptr<void>>(
-        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-                  bool* tooBig) -> Result<std::shared_ptr<void>> {
+        json,
+        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+            bool* tooBig) -> Result<std::shared_ptr<void>> {
             std::shared_ptr<void> record = cls.create();
             Mapper mapper(Want::Record, &cls);
             mapper.rootRecord = record.get();
@@ -688,8 +692,9 @@ Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassIn
         return list;
     }
     return ReadWithHugeNumbers<TreeListBase>(
-        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-                  bool* tooBig) -> Result<TreeListBase> {
+        json,
+        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+            bool* tooBig) -> Result<TreeListBase> {
             Mapper mapper(Want::List, &entry);
             mapper.huge = huge;
             if (auto r = Run(text, mapper, tooBig); !r) {
@@ -704,8 +709,9 @@ Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo
         return map;
     }
     return ReadWithHugeNumbers<TreeMapBase>(
-        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-                  bool* tooBig) -> Result<TreeMapBase> {
+        json,
+        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+            bool* tooBig) -> Result<TreeMapBase> {
             Mapper mapper(Want::Map, &entry);
             mapper.huge = huge;
             if (auto r = Run(text, mapper, tooBig); !r) {
@@ -720,8 +726,9 @@ Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
         return map;
     }
     return ReadWithHugeNumbers<TreeTextMap>(
-        json, [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-                  bool* tooBig) -> Result<TreeTextMap> {
+        json,
+        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+            bool* tooBig) -> Result<TreeTextMap> {
             Mapper mapper(Want::TextMap, nullptr);
             mapper.huge = huge;
             if (auto r = Run(text, mapper, tooBig); !r) {
@@ -1095,7 +1102,8 @@ void TreeJson::WriteRecord(const void* record, const TreeClassInfo& cls, std::st
     WriteRecordTo(record, cls, to, form);
 }
 
-void TreeJson::WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out, JsonForm form) {
+void TreeJson::WriteList(const TreeListBase& list, const TreeClassInfo& entry, std::string& out,
+                         JsonForm form) {
     Out to(out);
     WriteListTo(list, entry, to, form);
 }
@@ -1114,7 +1122,8 @@ const std::string& TreeJson::FreshText(const TreeClassInfo& cls) {
     return FreshOf(cls).record;
 }
 
-void TreeJson::WriteWith(const TreeClassInfo& cls, std::span<const Replacement> replacements, std::string& out) {
+void TreeJson::WriteWith(const TreeClassInfo& cls, std::span<const Replacement> replacements,
+                         std::string& out) {
     const FreshTexts& fresh = FreshOf(cls);
     Out to(out);
     to.Put('{');

@@ -109,7 +109,8 @@ struct TreeJson {
     };
     // Appends the store-form text of a fresh record of `cls` whose named members are
     // replaced; the same bytes as building that record and writing it, without building it.
-    static void WriteWith(const TreeClassInfo& cls, std::span<const Replacement> replacements, std::string& out);
+    static void WriteWith(const TreeClassInfo& cls, std::span<const Replacement> replacements,
+                          std::string& out);
 
     template <typename T>
     static std::string Write(const T& record, JsonForm form = JsonForm::Store) {

@@ -134,7 +134,8 @@ public:
                 for (auto item : object) {
                     od::field field;
                     std::string_view name;
-                    if (std::move(item).get(field) || field.unescaped_key().get(name) || !Skip(field.value(), depth + 1)) {
+                    if (std::move(item).get(field) || field.unescaped_key().get(name) ||
+                        !Skip(field.value(), depth + 1)) {
                         return false;
                     }
                 }
@@ -218,7 +219,8 @@ public:
                 continue;
             }
             od::object object;
-            if (type != Type::object || depth + 1 > limits::kMaxJsonDepth || element.get_object().get(object)) {
+            if (type != Type::object || depth + 1 > limits::kMaxJsonDepth ||
+                element.get_object().get(object)) {
                 return false;
             }
             std::shared_ptr<void> record = entry.create();
@@ -232,12 +234,14 @@ public:
     }
 
     // The entries of one object put into `map` under their member names.
-    bool Map(od::object& object, const TreeClassInfo& entry, TreeMapBase& map, bool keepNulls, std::size_t depth) {
+    bool Map(od::object& object, const TreeClassInfo& entry, TreeMapBase& map, bool keepNulls,
+             std::size_t depth) {
         for (auto item : object) {
             od::field field;
             std::string_view key;
             Type type;
-            if (std::move(item).get(field) || field.unescaped_key().get(key) || field.value().type().get(type)) {
+            if (std::move(item).get(field) || field.unescaped_key().get(key) ||
+                field.value().type().get(type)) {
                 return false;
             }
             if (type == Type::null) {
@@ -247,7 +251,8 @@ public:
                 continue;
             }
             od::object child;
-            if (type != Type::object || depth + 1 > limits::kMaxJsonDepth || field.value().get_object().get(child)) {
+            if (type != Type::object || depth + 1 > limits::kMaxJsonDepth ||
+                field.value().get_object().get(child)) {
                 return false;
             }
             std::shared_ptr<void> record = entry.create();
@@ -265,7 +270,8 @@ public:
             od::field field;
             std::string_view key;
             Type type;
-            if (std::move(item).get(field) || field.unescaped_key().get(key) || field.value().type().get(type)) {
+            if (std::move(item).get(field) || field.unescaped_key().get(key) ||
+                field.value().type().get(type)) {
                 return false;
             }
             std::string_view text;
@@ -289,7 +295,8 @@ private:
     bool IsFreshText(od::value& v, const TreeClassInfo& cls) {
         const char* at = v.raw_json_token().data();
         const std::string& fresh = FreshTextOf(cls);
-        return static_cast<std::size_t>(m_end - at) >= fresh.size() && std::memcmp(at, fresh.data(), fresh.size()) == 0;
+        return static_cast<std::size_t>(m_end - at) >= fresh.size() &&
+               std::memcmp(at, fresh.data(), fresh.size()) == 0;
     }
 
     // The object `v` of type `type` one level below `depth`; false for anything else.
@@ -334,7 +341,8 @@ private:
                 void* child = fresh ? target.slotGet(field) : nullptr;
                 // A fresh record's child node as the constructor made it: the local store
                 // holds whole default subtrees, written by the store form.
-                if (child && type == Type::object && depth + 1 <= limits::kMaxJsonDepth && IsFreshText(v, target)) {
+                if (child && type == Type::object && depth + 1 <= limits::kMaxJsonDepth &&
+                    IsFreshText(v, target)) {
                     return true;
                 }
                 od::object object;
@@ -350,7 +358,8 @@ private:
             }
             case TreeKind::List: {
                 od::array array;
-                return type == Type::array && depth + 1 <= limits::kMaxJsonDepth && !v.get_array().get(array) &&
+                return type == Type::array && depth + 1 <= limits::kMaxJsonDepth &&
+                       !v.get_array().get(array) &&
                        List(array, m.target(), Cleared(*m.target().listOf(field)), false, depth + 1);
             }
             case TreeKind::Map: {
@@ -473,7 +482,8 @@ bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record) 
             return !doc.is_null().get(null) && null;  // the fresh record stands
         }
         od::object object;
-        return type == Type::object && !doc.get_object().get(object) && Filler(end).Record(object, cls, record, 1);
+        return type == Type::object && !doc.get_object().get(object) &&
+               Filler(end).Record(object, cls, record, 1);
     });
 }
 

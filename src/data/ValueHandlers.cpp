@@ -5,8 +5,8 @@
 #include <cassert>
 
 #include "platform/base/NumberFormat.h"
-#include "util/StringTool.h"
 #include "platform/base/Utf16.h"
+#include "util/StringTool.h"
 
 namespace farsail {
 

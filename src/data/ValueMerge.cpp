@@ -84,7 +84,8 @@ public:
             // Keys spread over a range: slots in key order across the span the keys to come
             // are expected to fill at the stored keys' density.
             const std::uint64_t gap = span / (stored - 1);
-            if (gap > 0 && gap <= std::numeric_limits<std::uint64_t>::max() / std::max<std::size_t>(count, 1)) {
+            if (gap > 0 &&
+                gap <= std::numeric_limits<std::uint64_t>::max() / std::max<std::size_t>(count, 1)) {
                 m_base = min;
                 m_span = gap * std::max<std::size_t>(count, 1);
             }
@@ -213,7 +214,9 @@ private:
             std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
         m_mask = capacity - 1;
         // Slots per key unit, in 32.32 fixed point (0: the mixing hash).
-        m_mult = m_span != 0 ? static_cast<std::uint64_t>((static_cast<unsigned __int128>(capacity) << 32) / m_span) : 0;
+        m_mult = m_span != 0
+                     ? static_cast<std::uint64_t>((static_cast<unsigned __int128>(capacity) << 32) / m_span)
+                     : 0;
         m_count = 0;
         for (const Slot& slot : old) {
             if (slot.chain.tail != kEmpty) {

@@ -26,6 +26,11 @@ public:
     HaveHeroDiconeMain() = default;
     HaveHeroDiconeMain(std::int32_t Lv_, std::int32_t Star_, std::int32_t Qua_, std::int32_t Classify_,
                        std::int64_t Power_, Map<InsDiconeMain> InsDic_, Map<UserEquipsoneMain> Equips_)
-        : Lv(Lv_), Star(Star_), Qua(Qua_), Classify(Classify_), Power(Power_), InsDic(std::move(InsDic_)),
+        : Lv(Lv_),
+          Star(Star_),
+          Qua(Qua_),
+          Classify(Classify_),
+          Power(Power_),
+          InsDic(std::move(InsDic_)),
           Equips(std::move(Equips_)) {}
 };

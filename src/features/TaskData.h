@@ -29,8 +29,8 @@
 //   tasks/TaskDataMain.cpp          the hero-cache kinds and the hero badge checks
 // The task family's other classes (TaskDataMain, TaskType, EnmuTool, the NPC records)
 // and the parse cache live in features/tasks/.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,9 +41,9 @@
 #include "data/ResultData.h"
 #include "data/generated/TreeDataFwd.gen.h"
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "tables/rows/RowsFwd.gen.h"
 #include "tools/GMItem.h"
-#include "platform/base/OrderedMap.h"
 #include "util/StringTool.h"
 
 namespace farsail {
@@ -81,7 +81,9 @@ public:
     // The second-to-last field; kNoValue with fewer than two fields. Both spellings.
     std::int64_t GetAssertContentCondition(std::string_view assertStr);
     std::int64_t GetAssertContentCondition(const std::vector<std::int64_t>& arr);
-    std::int64_t GetAssertConetenCondition(std::string_view assertStr) { return GetAssertContentCondition(assertStr); }
+    std::int64_t GetAssertConetenCondition(std::string_view assertStr) {
+        return GetAssertContentCondition(assertStr);
+    }
     std::int64_t GetAssertConetenCondition(const std::vector<std::int64_t>& arr) {
         return GetAssertContentCondition(arr);
     }
@@ -157,8 +159,9 @@ public:
 
     // Text of a condition with its progress "(cur/max)" (in `color` when one is given); a
     // system task with cur >= max shows it green and marked done. `isServer` is not used.
-    std::string GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr, std::int64_t cur, std::int64_t max,
-                                      std::string_view color, bool isServer, bool isSystemTask, bool showprocess);
+    std::string GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr, std::int64_t cur,
+                                      std::int64_t max, std::string_view color, bool isServer,
+                                      bool isSystemTask, bool showprocess);
     // The fallback text of a condition by its kind, `process` appended where the kind shows it;
     // "开发中" (translated) with the fields for a kind without one.
     std::string GetTitle(const std::vector<std::int64_t>& arr, std::string_view process);

@@ -45,7 +45,8 @@ bool MapsToNothing(std::string_view json) {
 
 template <typename E>
 farsail::Result<farsail::TreeMap<E>> ReadMap(std::string_view json) {
-    farsail::Result<farsail::TreeMapBase> read = farsail::TreeJson::ReadMap(json, farsail::TreeMeta::Info<E>());
+    farsail::Result<farsail::TreeMapBase> read =
+        farsail::TreeJson::ReadMap(json, farsail::TreeMeta::Info<E>());
     if (!read) {
         return farsail::Error{read.error()};
     }
@@ -56,7 +57,8 @@ farsail::Result<farsail::TreeMap<E>> ReadMap(std::string_view json) {
 
 template <typename T>
 farsail::Result<std::shared_ptr<T>> ReadNode(std::string_view json) {
-    farsail::Result<std::shared_ptr<void>> read = farsail::TreeJson::ReadRecord(json, farsail::TreeMeta::Info<T>());
+    farsail::Result<std::shared_ptr<void>> read =
+        farsail::TreeJson::ReadRecord(json, farsail::TreeMeta::Info<T>());
     if (!read) {
         return farsail::Error{read.error()};
     }
@@ -93,7 +95,7 @@ void StoreDeltas(const farsail::TreeMap<E>& deltas, CacheMap<V>& cache, WornMap<
         if (old != cache.end()) {
             const std::int32_t former = old->second->HeroId;
             auto hero = former > 0 && former != e->HeroId() ? main.haveHeros.find(Decimal(former))
-                                                             : main.haveHeros.end();
+                                                            : main.haveHeros.end();
             if (hero != main.haveHeros.end()) {
                 ((*hero->second).*worn).erase(key);
             }
@@ -121,7 +123,8 @@ void AttachToWearers(const farsail::TreeMap<E>& deltas, const CacheMap<V>& cache
 // The cached records of the serials a hero entry lists (missing ones left out, a serial
 // listed twice taken once).
 template <typename W, typename V, typename Serial>
-HaveHeroDiconeMain::Map<V> Linked(const farsail::TreeMap<W>* listed, const CacheMap<V>& cache, Serial serialOf) {
+HaveHeroDiconeMain::Map<V> Linked(const farsail::TreeMap<W>* listed, const CacheMap<V>& cache,
+                                  Serial serialOf) {
     HaveHeroDiconeMain::Map<V> out;
     if (!listed) {
         return out;
@@ -245,15 +248,15 @@ void TaskData::SetHaveHeros(const TreeMap<TreeData::HaveHeroDicone>& heroData) {
             main.haveHeros.erase(key);
             continue;
         }
-        HaveHeroDiconeMain::Map<InsDiconeMain> insDic =
-            Linked(e->InsDic().get(), main.userInss, [](const TreeData::InsDicone& w) { return w.InsSerId(); });
-        HaveHeroDiconeMain::Map<UserEquipsoneMain> equips =
-            Linked(e->Equips().get(), main.userEquips, [](const TreeData::Equipsone& w) { return w.EquipSerId(); });
+        HaveHeroDiconeMain::Map<InsDiconeMain> insDic = Linked(
+            e->InsDic().get(), main.userInss, [](const TreeData::InsDicone& w) { return w.InsSerId(); });
+        HaveHeroDiconeMain::Map<UserEquipsoneMain> equips = Linked(
+            e->Equips().get(), main.userEquips, [](const TreeData::Equipsone& w) { return w.EquipSerId(); });
         farsail::ParseResult<std::int32_t> id = farsail::ParseInt32(key);
         auto row = id ? heroTable->Get(id.value) : nullptr;
-        main.haveHeros.insert_or_assign(
-            key, std::make_shared<HaveHeroDiconeMain>(e->Lv(), e->Star(), e->Qua(), row ? row->hero_classify : 0,
-                                                      e->Power(), std::move(insDic), std::move(equips)));
+        main.haveHeros.insert_or_assign(key, std::make_shared<HaveHeroDiconeMain>(
+                                                 e->Lv(), e->Star(), e->Qua(), row ? row->hero_classify : 0,
+                                                 e->Power(), std::move(insDic), std::move(equips)));
     }
 }
 
@@ -262,10 +265,12 @@ void TaskData::SetUserEquips(const TreeMap<TreeData::UserEquipsone>& equipData) 
     StoreDeltas(equipData, TaskDataMain::Instance().userEquips, &HaveHeroDiconeMain::Equips,
                 [&](const TreeData::UserEquipsone& e) {
                     auto row = equipTable->Get(e.Id());
-                    const auto additions = e.Additions() ? static_cast<std::int32_t>(e.Additions()->size()) : 0;
+                    const auto additions =
+                        e.Additions() ? static_cast<std::int32_t>(e.Additions()->size()) : 0;
                     return std::make_shared<UserEquipsoneMain>(
-                        e.Id(), e.Lv(), e.State(), e.Race(), row ? row->equip_type : 0, row ? row->equip_part_type : 0,
-                        e.HeroId(), row ? row->quality : 0, row ? row->star : 0, additions, e.AwakenLv());
+                        e.Id(), e.Lv(), e.State(), e.Race(), row ? row->equip_type : 0,
+                        row ? row->equip_part_type : 0, e.HeroId(), row ? row->quality : 0,
+                        row ? row->star : 0, additions, e.AwakenLv());
                 });
 }
 
@@ -311,7 +316,8 @@ void TaskData::ShowFiterGMData() {
             continue;
         }
         // Steps are numbered 1 .. size: a larger Level names no further step.
-        const std::int64_t last = std::min<std::int64_t>(entry->Level(), static_cast<std::int64_t>(steps->second.size()));
+        const std::int64_t last =
+            std::min<std::int64_t>(entry->Level(), static_cast<std::int64_t>(steps->second.size()));
         for (std::int32_t n = 1; n <= last; ++n) {
             auto step = steps->second.find(n);
             if (step == steps->second.end()) {
@@ -324,7 +330,8 @@ void TaskData::ShowFiterGMData() {
     std::vector<std::shared_ptr<Table::side_mission>> kept;
     for (const auto& [group, steps] : sideTasks) {
         auto done = gmdatas.find(group);
-        const std::int64_t next = done == gmdatas.end() ? 1 : static_cast<std::int64_t>(done->second->Level()) + 1;
+        const std::int64_t next =
+            done == gmdatas.end() ? 1 : static_cast<std::int64_t>(done->second->Level()) + 1;
         auto step = next <= INT32_MAX ? steps.find(static_cast<std::int32_t>(next)) : steps.end();
         if (step == steps.end()) {
             continue;
@@ -358,7 +365,8 @@ bool TaskData::CanShow(std::int32_t, const std::vector<std::int32_t>& conditions
         return false;
     }
     for (std::size_t i = 1; i < conditions.size(); ++i) {
-        if (conditions[i] != 0 && std::find(overSide.begin(), overSide.end(), conditions[i]) == overSide.end()) {
+        if (conditions[i] != 0 &&
+            std::find(overSide.begin(), overSide.end(), conditions[i]) == overSide.end()) {
             return false;
         }
     }

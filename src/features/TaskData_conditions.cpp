@@ -8,10 +8,10 @@
 #include "features/tasks/ConditionParse.h"
 #include "features/tasks/TaskDataMain.h"
 #include "features/tasks/TaskTree.h"
+#include "platform/base/TextSplit.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/GameTime.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 
@@ -114,7 +114,8 @@ std::int64_t CountPets(Pred pred) {
 
 // Sub-kind 3104: the level of the mission group of a side mission, plus its task type x 10000.
 std::int64_t SideMissionLevel(std::int64_t id) {
-    auto row = Fits32(id) ? TableCache::Instance().side_missionTable()->Get(static_cast<std::int32_t>(id)) : nullptr;
+    auto row =
+        Fits32(id) ? TableCache::Instance().side_missionTable()->Get(static_cast<std::int32_t>(id)) : nullptr;
     TreeData::Our* our = Our();
     if (!row || !our || !our->Mission() || !our->Mission()->Missions() ||
         !our->Mission()->Missions()->MissionsMap()) {
@@ -138,8 +139,9 @@ std::int64_t SubKindValue(TaskData& data, const std::vector<std::int64_t>& arr, 
         case 3081:
             return 1;
         case 3082:
-            return our && our->Mission() && our->Mission()->DailyMission() ? our->Mission()->DailyMission()->Score()
-                                                                          : 0;
+            return our && our->Mission() && our->Mission()->DailyMission()
+                       ? our->Mission()->DailyMission()->Score()
+                       : 0;
         case 3094:
             return Fits32(arr[2]) ? data.GetHadFirstKill(static_cast<std::int32_t>(arr[2]), 1) : 0;
         case 3095:

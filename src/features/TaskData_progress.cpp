@@ -5,13 +5,13 @@
 #include "features/guides/UnLockMgr.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/tasks/TaskTree.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "triggers/MainStoyrMgr.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 using namespace farsail::tasks;
@@ -109,7 +109,8 @@ TaskData::Dic TaskData::GetCurIdArg(TaskType taskType, std::int32_t id) {
     return CountersOf(MissionsOf(taskType), GroupOf(taskType, id));
 }
 
-TaskData::Dic TaskData::GetNewMissionCurIdArg(const TreeMap<TreeData::MissionsMapone>* MissionsMap, std::int32_t id) {
+TaskData::Dic TaskData::GetNewMissionCurIdArg(const TreeMap<TreeData::MissionsMapone>* MissionsMap,
+                                              std::int32_t id) {
     return CountersOf(MissionsMap, id / kGroupBase);
 }
 
@@ -133,7 +134,8 @@ std::vector<std::shared_ptr<ResultData>> TaskData::GetResultData(TaskType taskTy
         if (kind) {
             result->IsProp = kind->IsProp == 1;
             result->IsNeedProp = kind->IsNeedProp == 1;
-            result->PropId = kind->IsProp == 1 && arr.size() > 1 && Fits32(arr[1]) ? static_cast<std::int32_t>(arr[1]) : 0;
+            result->PropId =
+                kind->IsProp == 1 && arr.size() > 1 && Fits32(arr[1]) ? static_cast<std::int32_t>(arr[1]) : 0;
         }
         result->CurrentNum = GetAssertValue(piece, &dic);
         result->MaxNum = GetAssertCondition(piece);

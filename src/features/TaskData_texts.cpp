@@ -12,27 +12,31 @@
 #include <string>
 #include <utility>
 
-#include "features/guides/GuideMgr.h"
 #include "features/TaskData.h"
+#include "features/guides/GuideMgr.h"
 #include "features/tasks/ConditionParse.h"
 #include "features/tasks/EnmuTool.h"
 #include "features/tasks/TaskTexts.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 
 namespace texts = farsail::tasks::texts;
 
 namespace {
 
-bool Fits32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+bool Fits32(std::int64_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 
-std::string Decimal(std::int64_t v) { return farsail::Format(v); }
+std::string Decimal(std::int64_t v) {
+    return farsail::Format(v);
+}
 
 std::string Join(const std::vector<std::int64_t>& arr, std::size_t count) {
     std::string out;
@@ -47,7 +51,8 @@ std::string Join(const std::vector<std::int64_t>& arr, std::size_t count) {
 
 // Row `id` of a table, or null; a missing row is logged once per table and id.
 template <typename R>
-std::shared_ptr<R> Lookup(const farsail::tables::TablePtr<R>& table, std::string_view tableName, std::int64_t id) {
+std::shared_ptr<R> Lookup(const farsail::tables::TablePtr<R>& table, std::string_view tableName,
+                          std::int64_t id) {
     std::shared_ptr<R> row = table && Fits32(id) ? table->Get(static_cast<std::int32_t>(id)) : nullptr;
     if (!row) {
         static std::set<std::pair<std::string, std::int64_t>> logged;
@@ -108,9 +113,9 @@ void TaskData::InitActiveTaskTypeCache() {
     }
 }
 
-std::string TaskData::GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr, std::int64_t cur, std::int64_t max,
-                                            std::string_view color, bool isServer, bool isSystemTask,
-                                            bool showprocess) {
+std::string TaskData::GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr, std::int64_t cur,
+                                            std::int64_t max, std::string_view color, bool isServer,
+                                            bool isSystemTask, bool showprocess) {
     (void)isServer;
     std::string progress = "(" + StringTool::ChangeNum(cur) + "/" + StringTool::ChangeNum(max) + ")";
     if (!color.empty()) {
@@ -118,7 +123,8 @@ std::string TaskData::GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr
     }
     const bool done = isSystemTask && cur >= max;
     if (done) {
-        progress = ColorTool::ChangeGreen(StringTool::RemoveColor(progress)) + StringTool::ChangeTextStr(texts::kDone);
+        progress = ColorTool::ChangeGreen(StringTool::RemoveColor(progress)) +
+                   StringTool::ChangeTextStr(texts::kDone);
     }
     const std::string shown = showprocess ? progress : std::string();
     if (!activeTaskTypeCache) {
@@ -153,8 +159,8 @@ std::string TaskData::GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr
         const double amount = static_cast<double>(arr[2]) / static_cast<double>(arr[3]);
         text = StringTool::ChangeTextStr1(texts::kRechargeTotal, amount);
     } else if (count >= 5 && (arr[1] == 3001 || arr[1] == 3002) && arr[2] == arr[3]) {
-        text = StringTool::ChangeTextStr2(arr[1] == 3001 ? texts::kKillNormalMonsters : texts::kKillEliteMonsters,
-                                          arr[4], arr[2]);
+        text = StringTool::ChangeTextStr2(
+            arr[1] == 3001 ? texts::kKillNormalMonsters : texts::kKillEliteMonsters, arr[4], arr[2]);
     }
     const std::string mark = done ? StringTool::ChangeTextStr(texts::kDone) : std::string();
     if (text.empty()) {
@@ -163,7 +169,8 @@ std::string TaskData::GetActiveTaskNameDesc(const std::vector<std::int64_t>& arr
         for (std::string_view part : farsail::text::Split(row->Demo, '_')) {
             if (j >= kept && j < count && !part.empty()) {
                 std::string name = GetReplace(arr, j);
-                text = farsail::text::ReplaceAll(text, part, name.empty() ? StringTool::ChangeNum(arr[j]) : name);
+                text = farsail::text::ReplaceAll(text, part,
+                                                 name.empty() ? StringTool::ChangeNum(arr[j]) : name);
             }
             ++j;
         }
@@ -184,7 +191,8 @@ std::string TaskData::GetReplace(const std::vector<std::int64_t>& arr, std::size
     if (kind == 1 && third) {
         if (sub == 410026) {
             auto level = Lookup(cache.levelTable(), "level", arr[2]);
-            return level ? farsail::FormatComposite(texts::kLevelName, {level->chapter, level->section, level->gate})
+            return level ? farsail::FormatComposite(texts::kLevelName,
+                                                    {level->chapter, level->section, level->gate})
                          : std::string();
         }
         if (sub == 410069) {
@@ -207,7 +215,8 @@ std::string TaskData::GetReplace(const std::vector<std::int64_t>& arr, std::size
     if (kind == 17 && i == 2 && third) {
         switch (sub) {
             case 3063: {
-                auto row = Fits32(arr[2]) ? cache.hero_qualityTable()->Get(static_cast<std::int32_t>(arr[2])) : nullptr;
+                auto row = Fits32(arr[2]) ? cache.hero_qualityTable()->Get(static_cast<std::int32_t>(arr[2]))
+                                          : nullptr;
                 return row ? row->name() : std::string();
             }
             case 3065:
@@ -276,8 +285,8 @@ std::string TaskData::GetTitle(const std::vector<std::int64_t>& arr, std::string
             break;
         case 7:
             if (count >= 2 && Fits32(arr[1])) {
-                return StringTool::ChangeTextStr2(format, UIToolMain::GetIconName(static_cast<std::int32_t>(arr[1]), -3),
-                                                  p);
+                return StringTool::ChangeTextStr2(
+                    format, UIToolMain::GetIconName(static_cast<std::int32_t>(arr[1]), -3), p);
             }
             break;
         case 12:
@@ -308,7 +317,8 @@ std::string TaskData::GetLockTitle(std::string_view condition) {
     return GetActiveTaskNameDesc(*arr, 0, 1, {}, false, true, true);
 }
 
-std::string TaskData::GetSideDesc(std::string_view condition, std::int64_t cur, std::int64_t max, bool showprocess) {
+std::string TaskData::GetSideDesc(std::string_view condition, std::int64_t cur, std::int64_t max,
+                                  bool showprocess) {
     if (condition.empty()) {
         return {};
     }
@@ -333,7 +343,7 @@ std::string TaskData::GetTitle(TaskType taskType, std::int32_t id) {
     const std::string condition = SceneMainData::GetAssert(taskType, id);
     if (condition.empty()) {
         return SceneMainData::GetAwardStr(taskType, id).empty() ? std::string()
-                                                               : StringTool::ChangeTextStr(texts::kTaskDone);
+                                                                : StringTool::ChangeTextStr(texts::kTaskDone);
     }
     std::shared_ptr<const farsail::tasks::ParsedCondition> keep;
     const std::vector<std::int64_t>* arr = Fields(condition, keep);

@@ -8,8 +8,8 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/world/CrossAreaAccessor.h"
-#include "scene/SceneMainData.h"
 #include "platform/base/NumberFormat.h"
+#include "scene/SceneMainData.h"
 
 namespace farsail::channel {
 namespace {
@@ -96,8 +96,10 @@ TextMap ChannelMap(bool withCross, bool onAuction, const std::optional<std::stri
     map.insert_or_assign(server + "Union", UnionId());
     if (withCross) {
         CrossAreaAccessor& cross = CrossAreaAccessor::Instance();
-        map.insert_or_assign("Cross:Cross", Format(cross.RankCrossFirstServerId(tableMenu::rank_type::BigMonster)));
-        map.insert_or_assign("Cross:Chat", Format(cross.CrossFirstServerId(tableMenu::cross_system_type::CrossChat)));
+        map.insert_or_assign("Cross:Cross",
+                             Format(cross.RankCrossFirstServerId(tableMenu::rank_type::BigMonster)));
+        map.insert_or_assign("Cross:Chat",
+                             Format(cross.CrossFirstServerId(tableMenu::cross_system_type::CrossChat)));
     }
     map.insert_or_assign(server + "Auction", onAuction ? std::string("Auction") : std::string());
     map.insert_or_assign(server + "PirateShipyard", shipKey);

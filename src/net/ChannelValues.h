@@ -13,14 +13,14 @@ namespace farsail::channel {
 // Text members in insertion order; a missing value is written as JSON null.
 using TextMap = OrderedMap<std::string, std::optional<std::string>>;
 
-std::string Token();      // Our.Account.Token
-std::string UserId();     // Our.Role.UserId
-std::int32_t SerId();     // Our.Role.SerId
-std::int32_t SectionId(); // Our.Level.SectionId
-std::string TeamId();     // All.Team.MyTeam.TeamId
-std::string CaveId();     // All.Team.MyTeam.CurCaveId
-std::string UnionId();    // All.Union.MyUnionId
-std::string PushSer();    // All.ServerAddress.PushSer
+std::string Token();         // Our.Account.Token
+std::string UserId();        // Our.Role.UserId
+std::int32_t SerId();        // Our.Role.SerId
+std::int32_t SectionId();    // Our.Level.SectionId
+std::string TeamId();        // All.Team.MyTeam.TeamId
+std::string CaveId();        // All.Team.MyTeam.CurCaveId
+std::string UnionId();       // All.Union.MyUnionId
+std::string PushSer();       // All.ServerAddress.PushSer
 std::int64_t RefreshTime();  // All.Global.RefreshTime
 
 // Compact JSON object of the map, members in its order.

@@ -9,10 +9,10 @@
 #include <unordered_set>
 
 #include "net/ServerMonoSide.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 namespace {
@@ -47,7 +47,8 @@ void CheckNetWorkLog::SetData(const std::string& messageName, int32_t Millisecon
     }
     maxMs = std::max(maxMs, Milliseconds);
     try {
-        UserWaitData.push_back({DeviceId(), messageName, farsail::Format(Milliseconds), maxMs, ReachabilityName()});
+        UserWaitData.push_back(
+            {DeviceId(), messageName, farsail::Format(Milliseconds), maxMs, ReachabilityName()});
         m_serials.push_back(m_nextSerial++);
         TimeTool::Stop(WaitCor);
         std::weak_ptr<CheckNetWorkLog> self = Shared();
@@ -67,24 +68,24 @@ void CheckNetWorkLog::CallSer() {
     }
     auto sent = std::make_shared<std::unordered_set<uint64_t>>(m_serials.begin(), m_serials.end());
     std::weak_ptr<CheckNetWorkLog> self = Shared();
-    ServerMonoPos::Instance().CallServerMessage("Common/CallSerLog", ReportBody(UserWaitData),
-                                                [self, sent](const std::string&) {
-                                                    auto report = self.lock();
-                                                    if (!report) {
-                                                        return;
-                                                    }
-                                                    // Only the records this report carried.
-                                                    size_t kept = 0;
-                                                    for (size_t i = 0; i < report->UserWaitData.size(); ++i) {
-                                                        if (sent->count(report->m_serials[i]) == 0) {
-                                                            report->UserWaitData[kept] = report->UserWaitData[i];
-                                                            report->m_serials[kept] = report->m_serials[i];
-                                                            ++kept;
-                                                        }
-                                                    }
-                                                    report->UserWaitData.resize(kept);
-                                                    report->m_serials.resize(kept);
-                                                });
+    ServerMonoPos::Instance().CallServerMessage(
+        "Common/CallSerLog", ReportBody(UserWaitData), [self, sent](const std::string&) {
+            auto report = self.lock();
+            if (!report) {
+                return;
+            }
+            // Only the records this report carried.
+            size_t kept = 0;
+            for (size_t i = 0; i < report->UserWaitData.size(); ++i) {
+                if (sent->count(report->m_serials[i]) == 0) {
+                    report->UserWaitData[kept] = report->UserWaitData[i];
+                    report->m_serials[kept] = report->m_serials[i];
+                    ++kept;
+                }
+            }
+            report->UserWaitData.resize(kept);
+            report->m_serials.resize(kept);
+        });
 }
 
 std::string CheckNetWorkLog::ReportBody(const std::vector<CallSerLogRequest>& records) {

@@ -21,9 +21,9 @@ public:
     // One slow request; the members, in this order, are the JSON members sent.
     struct CallSerLogRequest {
         std::string DeviceId;
-        std::string Key;   // the route
-        std::string Data;  // its milliseconds in decimal
-        int32_t Ms = 0;    // maxMs after it was counted
+        std::string Key;    // the route
+        std::string Data;   // its milliseconds in decimal
+        int32_t Ms = 0;     // maxMs after it was counted
         std::string Other;  // the network reachability when it was recorded
     };
 

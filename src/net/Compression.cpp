@@ -31,9 +31,10 @@ std::unique_ptr<std::stringstream> Compression::compressStream(std::istream& sou
     return InMemory(farsail::ZlibCompress(ReadAll(sourceStream)));
 }
 
-farsail::Result<std::unique_ptr<std::stringstream>> Compression::deCompressStream(std::istream& sourceStream) {
-    farsail::Result<std::string> inflated =
-        farsail::Inflate(ReadAll(sourceStream), farsail::limits::kMaxInflateBytes, farsail::InflateFormat::Zlib);
+farsail::Result<std::unique_ptr<std::stringstream>> Compression::deCompressStream(
+    std::istream& sourceStream) {
+    farsail::Result<std::string> inflated = farsail::Inflate(
+        ReadAll(sourceStream), farsail::limits::kMaxInflateBytes, farsail::InflateFormat::Zlib);
     if (!inflated) {
         return farsail::Error{"zlib: " + inflated.error()};
     }

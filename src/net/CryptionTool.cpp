@@ -6,10 +6,10 @@
 
 #include "boot/BuildSettings.h"
 #include "boot/Config.h"
-#include "platform/engine/Log.h"
 #include "platform/base/Base64.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 #include "util/TimeTool.h"
 
 using farsail::Error;

@@ -31,9 +31,11 @@ public:
     // The time text of the last temporary password; "" until one is made, and after Reset.
     static inline std::string LoginTimeStr;
 
-    [[nodiscard]] static farsail::Result<std::string> Encrypt(std::string_view encryptStr, std::string_view key);
+    [[nodiscard]] static farsail::Result<std::string> Encrypt(std::string_view encryptStr,
+                                                              std::string_view key);
     // Fails for text that is not Base64, a wrong key or wrong padding.
-    [[nodiscard]] static farsail::Result<std::string> Decrypt(std::string_view decryptStr, std::string_view key);
+    [[nodiscard]] static farsail::Result<std::string> Decrypt(std::string_view decryptStr,
+                                                              std::string_view key);
 
     // The "token" header value of session token a, request url b and Unix second t
     // (a may be empty). "" with an error line when the settings cannot encrypt.
@@ -52,6 +54,6 @@ public:
     static void RestoreSettings();
 
 private:
-    static std::string Join(const std::vector<PartOrder>& orders, int32_t t, const std::array<std::string, 3>& parts,
-                            std::string_view separator);
+    static std::string Join(const std::vector<PartOrder>& orders, int32_t t,
+                            const std::array<std::string, 3>& parts, std::string_view separator);
 };

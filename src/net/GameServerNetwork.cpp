@@ -102,7 +102,8 @@ std::vector<std::string> PendingCallMap::Routes() const {
 
 void GameServerNetwork::CallServer(const std::string& messageName, const std::string& data,
                                    CallServerData::Callback callback) {
-    if (std::find(NeedContinuesCall.begin(), NeedContinuesCall.end(), messageName) != NeedContinuesCall.end()) {
+    if (std::find(NeedContinuesCall.begin(), NeedContinuesCall.end(), messageName) !=
+        NeedContinuesCall.end()) {
         lstCallServerDatas.emplace_back(messageName, data, std::move(callback));
     } else if (!dicCallServerDatas.TryAdd(CallServerData(messageName, data, std::move(callback)))) {
         return;  // that route waits already: this call is dropped
@@ -166,8 +167,8 @@ bool GameServerNetwork::OnReply(const CallServerData& calldata, const std::strin
         text.empty() ? farsail::ReplyOutcome::Other : farsail::ReplyOutcomeOf(state);
     switch (outcome) {
         case farsail::ReplyOutcome::Relogin:
-            ServerMono::Instance().RoteReLogin(StringTool::ChangeTextStr("检查到有版本更新, 请重新登录!"), nullptr,
-                                               true);
+            ServerMono::Instance().RoteReLogin(StringTool::ChangeTextStr("检查到有版本更新, 请重新登录!"),
+                                               nullptr, true);
             return false;
         case farsail::ReplyOutcome::ForcedUpdate:
             ShowForcedUpdate();

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "net/ServerMono.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Log.h"
 #include "util/RegexTool.h"
-#include "platform/base/WebRequest.h"
 
 using farsail::engine::Log;
 
@@ -48,7 +48,8 @@ farsail::Result<std::string> Http::PostLongTimeOut(const std::string& Url, const
 }
 
 farsail::Result<std::string> Http::PostLongTimeOutUnlogged(const std::string& Url, const std::string& api,
-                                                           const std::string& Contentjson, const HeaderMap* header) {
+                                                           const std::string& Contentjson,
+                                                           const HeaderMap* header) {
     return PostWith(Url, api, Contentjson, header, kLongTimeOut, false);
 }
 
@@ -57,7 +58,8 @@ farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::s
                                             std::chrono::milliseconds timeOut, bool logReply) {
     const std::string url = Url + api;
     if (!IsWellFormedUrl(url)) {
-        return farsail::Result<std::string>::Fail(ServerMono::CleanForLog("http-post: malformed address " + url));
+        return farsail::Result<std::string>::Fail(
+            ServerMono::CleanForLog("http-post: malformed address " + url));
     }
     auto request = std::make_shared<farsail::WebRequest>(url, "POST");
     request->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
@@ -84,7 +86,8 @@ farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::s
             return reply;
         }
         case farsail::WebRequestResult::Refused:
-            return farsail::Result<std::string>::Fail(ServerMono::CleanForLog("http-post: " + request->Error() + " " + url));
+            return farsail::Result<std::string>::Fail(
+                ServerMono::CleanForLog("http-post: " + request->Error() + " " + url));
         case farsail::WebRequestResult::ProtocolError:
             LogFailure(Url, "HTTP status " + farsail::Format(request->ResponseCode()));
             return std::string(kFailedReply);
@@ -127,9 +130,9 @@ Http::RespMap Http::GetGameRespMap(std::string_view jsonStr) {
 
 bool Http::ParseFlag(std::string_view text, bool& out) {
     auto equals = [&](std::string_view word) {
-        return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               });
+        return text.size() == word.size() &&
+               std::equal(text.begin(), text.end(), word.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     };
     if (equals("true")) {
         out = true;

@@ -25,10 +25,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/base/Result.h"
 #include "platform/base/JsonMapper.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 // Reply envelope: code, text, and data of type T (any JSON value for Response<>).
 template <class T = farsail::json::AnyValue>
@@ -71,10 +71,12 @@ public:
                                              const std::string& Contentjson, const HeaderMap* header);
     // The same with 5000 ms.
     static farsail::Result<std::string> PostLongTimeOut(const std::string& Url, const std::string& api,
-                                                        const std::string& Contentjson, const HeaderMap* header);
+                                                        const std::string& Contentjson,
+                                                        const HeaderMap* header);
     // PostLongTimeOut for an exchange whose reply is a secret (the SDK login check): the
     // reply text is not written to the log.
-    static farsail::Result<std::string> PostLongTimeOutUnlogged(const std::string& Url, const std::string& api,
+    static farsail::Result<std::string> PostLongTimeOutUnlogged(const std::string& Url,
+                                                                const std::string& api,
                                                                 const std::string& Contentjson,
                                                                 const HeaderMap* header);
 
@@ -113,13 +115,13 @@ farsail::Result<T> Http::TryToObject(const RespMap& data, const std::string& key
             return flag;
         }
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-        if (auto v = farsail::ParseInt64(text); v && *v >= std::numeric_limits<T>::min() &&
-                                                *v <= std::numeric_limits<T>::max()) {
+        if (auto v = farsail::ParseInt64(text);
+            v && *v >= std::numeric_limits<T>::min() && *v <= std::numeric_limits<T>::max()) {
             return static_cast<T>(*v);
         }
     } else if constexpr (std::is_integral_v<T>) {
-        if (auto v = farsail::ParseInt64(text); v && *v >= 0 &&
-                                                static_cast<uint64_t>(*v) <= std::numeric_limits<T>::max()) {
+        if (auto v = farsail::ParseInt64(text);
+            v && *v >= 0 && static_cast<uint64_t>(*v) <= std::numeric_limits<T>::max()) {
             return static_cast<T>(*v);
         }
     } else if constexpr (std::is_same_v<T, float>) {

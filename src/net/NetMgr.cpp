@@ -14,11 +14,11 @@
 #include "net/ChannelValues.h"
 #include "net/SocketManager.h"
 #include "platform/base/Limits.h"
-#include "platform/engine/Log.h"
-#include "util/MonoTool.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
 #include "platform/base/TextSplit.h"
+#include "platform/engine/Log.h"
+#include "util/MonoTool.h"
 
 namespace asio = boost::asio;
 using farsail::engine::Log;
@@ -141,7 +141,8 @@ farsail::Result<void> NetMgr::Init() {
     boost::system::error_code ec;
     const asio::ip::address_v4 address = asio::ip::make_address_v4(host, ec);
     if (ec) {
-        return farsail::Result<void>::Fail("NetMgr: the push server host \"" + host + "\" is not a numeric IPv4 address");
+        return farsail::Result<void>::Fail("NetMgr: the push server host \"" + host +
+                                           "\" is not a numeric IPv4 address");
     }
     if (port < 0) {
         return farsail::Result<void>::Fail("NetMgr: the push server address has no usable port");
@@ -163,7 +164,8 @@ farsail::Result<void> NetMgr::Connect(std::function<void()> callback) {
         return made;
     }
     std::shared_ptr<TcpSocket> sock = _tcpSock;
-    const asio::ip::tcp::endpoint ipe(asio::ip::make_address_v4(m_ip), static_cast<unsigned short>(m_ipePort));
+    const asio::ip::tcp::endpoint ipe(asio::ip::make_address_v4(m_ip),
+                                      static_cast<unsigned short>(m_ipePort));
     asio::post(sock->ioc, [sock, ipe] {
         sock->sock.async_connect(ipe, [sock](const boost::system::error_code& ec) {
             sock->connected = !ec;
@@ -210,24 +212,26 @@ void ReadMore(const std::shared_ptr<NetMgr::TcpSocket>& s) {
         return;
     }
     s->chunk.resize(wanted);
-    s->sock.async_read_some(asio::buffer(s->chunk.data(), wanted), [s](const boost::system::error_code& ec, size_t n) {
-        if (ec) {
-            Log::Info(
-                farsail::Redact("Net Manager read failed: " + std::string(ec.category().name()) + " " + ec.message()));
-            EndReception(s);
-            return;
-        }
-        if (n == 0) {
-            Log::Info("Net Manager read: the peer closed the connection");
-            EndReception(s);
-            return;
-        }
-        std::optional<NetMgr::ReplyReader::Reply> reply = s->reader.Take(std::string_view(s->chunk.data(), n));
-        if (reply) {
-            SocketManager::RecvMessage(reply->commandId, std::move(reply->body));
-        }
-        ReadMore(s);
-    });
+    s->sock.async_read_some(
+        asio::buffer(s->chunk.data(), wanted), [s](const boost::system::error_code& ec, size_t n) {
+            if (ec) {
+                Log::Info(farsail::Redact("Net Manager read failed: " + std::string(ec.category().name()) +
+                                          " " + ec.message()));
+                EndReception(s);
+                return;
+            }
+            if (n == 0) {
+                Log::Info("Net Manager read: the peer closed the connection");
+                EndReception(s);
+                return;
+            }
+            std::optional<NetMgr::ReplyReader::Reply> reply =
+                s->reader.Take(std::string_view(s->chunk.data(), n));
+            if (reply) {
+                SocketManager::RecvMessage(reply->commandId, std::move(reply->body));
+            }
+            ReadMore(s);
+        });
 }
 
 }  // namespace
@@ -252,7 +256,8 @@ std::optional<NetMgr::ReplyReader::Reply> NetMgr::ReplyReader::Take(std::string_
     m_buffer.clear();
     Log::Info("Net Manager length: " + farsail::Format(length));
     // Refused before any buffer is made: no body (length 8), a negative body, or one past the cap.
-    if (length <= 8 || static_cast<int64_t>(length) - 8 > static_cast<int64_t>(farsail::limits::kMaxPushMessageBytes)) {
+    if (length <= 8 ||
+        static_cast<int64_t>(length) - 8 > static_cast<int64_t>(farsail::limits::kMaxPushMessageBytes)) {
         Log::Error(kNoLength);
         m_ended = true;
         return std::nullopt;

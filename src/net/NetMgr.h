@@ -31,7 +31,6 @@ class NetMgr {
 public:
     struct TcpSocket;
 
-
     // Size of a reply header.
     static constexpr int32_t RecviceHeadLength = 21;
     // Size of a request header.

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/base/Json.h"
-#include "platform/engine/Log.h"
 #include "platform/base/Redact.h"
+#include "platform/engine/Log.h"
 
 using farsail::engine::Log;
 

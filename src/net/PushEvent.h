@@ -17,10 +17,11 @@
 
 class PushEvent : public Single2<PushEvent> {
 public:
-    using Handler = std::shared_ptr<const std::function<void(const std::string&, const std::vector<std::string>&)>>;
+    using Handler =
+        std::shared_ptr<const std::function<void(const std::string&, const std::vector<std::string>&)>>;
     static Handler MakeHandler(std::function<void(const std::string&, const std::vector<std::string>&)> fn) {
-        return std::make_shared<const std::function<void(const std::string&, const std::vector<std::string>&)>>(
-            std::move(fn));
+        return std::make_shared<
+            const std::function<void(const std::string&, const std::vector<std::string>&)>>(std::move(fn));
     }
 
     // The id that names no event: ignored by Add and Remove.

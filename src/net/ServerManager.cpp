@@ -28,8 +28,8 @@ Bignum ReadInteger(const pugi::xml_node& keyValue, const char* name) {
     if (!bytes || bytes->empty()) {
         return Bignum(nullptr, &BN_free);
     }
-    return Bignum(BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()),
-                            nullptr),
+    return Bignum(BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes->data()),
+                            static_cast<int>(bytes->size()), nullptr),
                   &BN_free);
 }
 
@@ -80,7 +80,8 @@ Result<std::string> ServerManager::RSAEncrypt(std::string_view text, std::string
         return Error{"RSA: cannot start the encryption"};
     }
     std::string out(size, '\0');
-    if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &size, in, plain.size()) != 1) {
+    if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &size, in, plain.size()) !=
+        1) {
         return Error{"RSA: the text is too long for the key"};
     }
     out.resize(size);

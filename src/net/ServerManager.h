@@ -15,7 +15,8 @@ public:
 
     // The text as UTF-16 little-endian bytes (no byte-order mark), RSA-encrypted with
     // PKCS#1 v1.5 padding. Fails for a malformed key or a text too long for it.
-    [[nodiscard]] static farsail::Result<std::string> RSAEncrypt(std::string_view text, std::string_view publicKey);
+    [[nodiscard]] static farsail::Result<std::string> RSAEncrypt(std::string_view text,
+                                                                 std::string_view publicKey);
     // The Base64 text of the bytes (not hexadecimal digits, whatever the name says).
     static std::string ToHexString(std::string_view bytes);
 };

@@ -11,16 +11,16 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/GameServerNetwork.h"
-#include "sdk/OmSdk.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "sdk/OmSdk.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
@@ -90,7 +90,8 @@ std::vector<std::string> HiddenValues() {
         last = {SessionToken(), Password(), TreeSdkToken(), OmSdk::userToken.value_or(std::string())};
         std::erase_if(last, [](const std::string& value) { return value.empty(); });
         // The longest first, so a value holding another is hidden whole.
-        std::sort(last.begin(), last.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        std::sort(last.begin(), last.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     }
     return last;
 }
@@ -174,8 +175,8 @@ void ServerMono::SnapSecretValues() {
 
 void ServerMono::LogBadReply(const farsail::WebRequest& request) {
     // The body alone through Redact: a stream value runs to the end of the text it is in.
-    Log::Error("状态码: " + farsail::Format(request.ResponseCode()) + " 服务器连接异常, 请重启游戏! 返回内容: " +
-               Clean(request.Data()));
+    Log::Error("状态码: " + farsail::Format(request.ResponseCode()) +
+               " 服务器连接异常, 请重启游戏! 返回内容: " + Clean(request.Data()));
 }
 
 std::chrono::sys_time<std::chrono::milliseconds> ServerMono::Now() {
@@ -207,8 +208,7 @@ void ServerMono::RunContained(const std::string& route, const std::function<void
 }
 
 int32_t ServerMono::ClampMs(int64_t ms) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max()));
 }
 
 // ---------------------------------------------------------------- posting
@@ -238,7 +238,8 @@ void ServerMono::Forget(const PostRef& post) {
     std::erase(m_posts, post);
 }
 
-void ServerMono::CallServerMessage(const std::string& messageName, const std::string& data, Callback callback) {
+void ServerMono::CallServerMessage(const std::string& messageName, const std::string& data,
+                                   Callback callback) {
     auto post = std::make_shared<Post>();
     post->route = messageName;
     post->body = RegexTool::ToUTF8Json(data);

@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "platform/engine/Routine.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Routine.h"
 
 // An outside request logger (set by the scripts); the sender calls Log with tag 1.
 class IServerLog {

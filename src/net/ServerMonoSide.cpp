@@ -6,6 +6,7 @@
 #include "boot/Config.h"
 #include "boot/GameBegin.h"
 #include "net/ServerMono.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,7 +16,6 @@
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/RegexTool.h"
 #include "util/ServerPost.h"
 #include "util/StringTool.h"
@@ -42,7 +42,8 @@ bool SideSenderState::isLoading() const {
     return std::any_of(m_posts.begin(), m_posts.end(), [](const PostRef& p) { return p->loading; });
 }
 
-SideSenderState::PostRef SideSenderState::Begin(const std::string& route, const std::string& data, bool acceptGzip) {
+SideSenderState::PostRef SideSenderState::Begin(const std::string& route, const std::string& data,
+                                                bool acceptGzip) {
     auto post = std::make_shared<SidePost>();
     post->route = route;
     post->body = RegexTool::ToUTF8Json(data);
@@ -139,7 +140,8 @@ void ServerMonoMain::OnUpdate() {
             ShowOutTime(post, StringTool::ChangeTextStr("网络连接中断,请重新登录!"));
             continue;
         }
-        if (!post->waiting && ServerMono::ElapsedMs(beginTime, post->start) > GameTools::ShowWaitMilliSeconds) {
+        if (!post->waiting &&
+            ServerMono::ElapsedMs(beginTime, post->start) > GameTools::ShowWaitMilliSeconds) {
             UIManager::Wait(true, "", 0);
             post->waiting = true;
             Mirror(post);
@@ -265,7 +267,8 @@ void ServerMonoMain::Rote(const std::string&, std::function<void()>) {
             farsail::engine::SceneObject* rootNow = UIManager::Root.Get();
             farsail::engine::Transform* loadRes =
                 rootNow != nullptr ? rootNow->GetTransform().Find("UILoadRes") : nullptr;
-            if (GameBegin* begin = loadRes != nullptr ? loadRes->Owner().GetComponent<GameBegin>() : nullptr) {
+            if (GameBegin* begin =
+                    loadRes != nullptr ? loadRes->Owner().GetComponent<GameBegin>() : nullptr) {
                 begin->Init();
             }
         });
@@ -276,7 +279,8 @@ void ServerMonoMain::Rote(const std::string&, std::function<void()>) {
 
 void ServerMonoPos::CallServerMessage(const std::string& messageName, const std::string& data,
                                       std::function<void(const std::string&)> callback) {
-    PostOrDrop(*this, messageName, data, std::move(callback), true, [this](const PostRef& post) { OnReply(post); });
+    PostOrDrop(*this, messageName, data, std::move(callback), true,
+               [this](const PostRef& post) { OnReply(post); });
 }
 
 void ServerMonoPos::OnReply(const PostRef& post) {
@@ -286,8 +290,8 @@ void ServerMonoPos::OnReply(const PostRef& post) {
     Mirror(post);
     Forget(post);
     if (request.Data().empty()) {
-        Log::Error("状态码: " + farsail::Format(request.ResponseCode()) + ":::" +
-                   farsail::Format(farsail::engine::DeviceClock::NowUnixMs()));
+        Log::Error("状态码: " + farsail::Format(request.ResponseCode()) +
+                   ":::" + farsail::Format(farsail::engine::DeviceClock::NowUnixMs()));
     }
     if (post->timedOut || NoReply(request)) {
         return;
@@ -358,7 +362,8 @@ void ServerMonoChat::ShowOutTime(const PostRef& post, const std::string&) {
 
 void ServerMonoPushPos::CallServerMessage(const std::string& messageName, const std::string& data,
                                           std::function<void(const std::string&)> callback) {
-    PostOrDrop(*this, messageName, data, std::move(callback), false, [this](const PostRef& post) { OnReply(post); });
+    PostOrDrop(*this, messageName, data, std::move(callback), false,
+               [this](const PostRef& post) { OnReply(post); });
 }
 
 void ServerMonoPushPos::OnReply(const PostRef& post) {

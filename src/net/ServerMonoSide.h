@@ -88,7 +88,8 @@ public:
     std::chrono::sys_time<std::chrono::milliseconds> beginTime;
 
     void CallServerMessage(const std::string& messageName, const std::string& data,
-                           std::function<void(const std::string&)> callback, std::function<void()> failCallback);
+                           std::function<void(const std::string&)> callback,
+                           std::function<void()> failCallback);
     // Why checks failed: each distinct cause once, in the order first seen (at most
     // kMaxFailureCauses), and the latest; for tools that tell why a start failed. Kept
     // for the process (also when the component goes with its scene).

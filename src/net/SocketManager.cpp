@@ -3,11 +3,11 @@
 #include "data/AllValueData.h"
 #include "net/ServerMono.h"
 #include "net/XXTea.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "platform/engine/Log.h"
 #include "util/Loom.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
@@ -18,11 +18,16 @@ namespace {
 
 const char* CommandName(int32_t commandId) {
     switch (static_cast<NetCommand>(commandId)) {
-        case NetCommand::ENull: return "ENull";
-        case NetCommand::ELoginUser: return "ELoginUser";
-        case NetCommand::HeartBeating: return "HeartBeating";
-        case NetCommand::ChangeChannel: return "ChangeChannel";
-        case NetCommand::EProto: return "EProto";
+        case NetCommand::ENull:
+            return "ENull";
+        case NetCommand::ELoginUser:
+            return "ELoginUser";
+        case NetCommand::HeartBeating:
+            return "HeartBeating";
+        case NetCommand::ChangeChannel:
+            return "ChangeChannel";
+        case NetCommand::EProto:
+            return "EProto";
     }
     return nullptr;
 }
@@ -99,7 +104,8 @@ void SocketManager::Destroy() {
     farsail::channel::TextMap body;
     body.insert_or_assign("Token", farsail::channel::Token());
     body.insert_or_assign("UserId", farsail::channel::UserId());
-    SendMessage(farsail::channel::MapJson(body), static_cast<int32_t>(NetCommand::ENull), [](const std::string&) {});
+    SendMessage(farsail::channel::MapJson(body), static_cast<int32_t>(NetCommand::ENull),
+                [](const std::string&) {});
 }
 
 void SocketManager::SendMessage(std::string_view jData, int32_t commandId, Callback func) {
@@ -167,7 +173,8 @@ void SocketManager::ResetDay() {
     const int64_t refresh = farsail::channel::RefreshTime();
     // 0: the server has not sent the reset time yet.
     if (refresh != 0 && TimeTool::isEnd(refresh)) {
-        ServerMono::Instance().RoteReLogin(StringTool::ChangeTextStr("已刷新远帆纪事的世界，请重新登录!"), nullptr, true);
+        ServerMono::Instance().RoteReLogin(StringTool::ChangeTextStr("已刷新远帆纪事的世界，请重新登录!"),
+                                           nullptr, true);
     }
 }
 

@@ -6,21 +6,21 @@
 #include <thread>
 #include <utility>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "data/AllValueData.h"
 #include "features/world/CrossAreaAccessor.h"
 #include "net/ServerMono.h"
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 
@@ -305,33 +305,35 @@ void SocketMgr::StartConnect(const std::shared_ptr<Connection>& conn, std::strin
         return;
     }
     conn->resolver.async_resolve(
-        host, port, [this, conn, fail, host, port](beast::error_code ec, asio::ip::tcp::resolver::results_type results) {
+        host, port,
+        [this, conn, fail, host, port](beast::error_code ec, asio::ip::tcp::resolver::results_type results) {
             if (ec || conn->stopping) {
                 fail(ec ? ec : beast::error_code(asio::error::operation_aborted));
                 return;
             }
             beast::get_lowest_layer(conn->ws).expires_after(kConnectTimeOut);
-            beast::get_lowest_layer(conn->ws).async_connect(
-                results, [this, conn, fail, host, port](beast::error_code ec, const asio::ip::tcp::endpoint&) {
+            beast::get_lowest_layer(conn->ws).async_connect(results, [this, conn, fail, host, port](
+                                                                         beast::error_code ec,
+                                                                         const asio::ip::tcp::endpoint&) {
+                if (ec || conn->stopping) {
+                    fail(ec ? ec : beast::error_code(asio::error::operation_aborted));
+                    return;
+                }
+                beast::get_lowest_layer(conn->ws).expires_never();
+                conn->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+                conn->ws.binary(true);
+                conn->ws.read_message_max(farsail::limits::kMaxPushMessageBytes);
+                conn->ws.async_handshake(host + ":" + port, "/", [this, conn, fail](beast::error_code ec) {
                     if (ec || conn->stopping) {
                         fail(ec ? ec : beast::error_code(asio::error::operation_aborted));
                         return;
                     }
-                    beast::get_lowest_layer(conn->ws).expires_never();
-                    conn->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-                    conn->ws.binary(true);
-                    conn->ws.read_message_max(farsail::limits::kMaxPushMessageBytes);
-                    conn->ws.async_handshake(host + ":" + port, "/", [this, conn, fail](beast::error_code ec) {
-                        if (ec || conn->stopping) {
-                            fail(ec ? ec : beast::error_code(asio::error::operation_aborted));
-                            return;
-                        }
-                        conn->open = true;
-                        conn->connected = true;
-                        conn->connectDone = true;
-                        ReadNext(conn);
-                    });
+                    conn->open = true;
+                    conn->connected = true;
+                    conn->connectDone = true;
+                    ReadNext(conn);
                 });
+            });
         });
 }
 
@@ -487,9 +489,9 @@ void SocketMgr::HeartBeating() {
 }
 
 std::string SocketMgr::BuildServerUniq(const std::string& id) {
-    const int32_t server = id == "Cross"
-                               ? CrossAreaAccessor::Instance().RankCrossFirstServerId(tableMenu::rank_type::BigMonster)
-                               : farsail::channel::SerId();
+    const int32_t server =
+        id == "Cross" ? CrossAreaAccessor::Instance().RankCrossFirstServerId(tableMenu::rank_type::BigMonster)
+                      : farsail::channel::SerId();
     return farsail::Format(server) + ":" + id;
 }
 
@@ -506,10 +508,12 @@ farsail::channel::TextMap SocketMgr::ChannelMap() const {
 void SocketMgr::SocketReceivedFunc(const std::string& bytes) {
     // One bounded parse; the packet's members are read from it (SocketReceivedPkg and,
     // for a push, its response.data as a SocketMessage).
-    auto fail = [](const std::string& why) { Log::Error(ServerMono::CleanForLog("推送消息无法解析: " + why)); };
+    auto fail = [](const std::string& why) {
+        Log::Error(ServerMono::CleanForLog("推送消息无法解析: " + why));
+    };
     rapidjson::Document doc;
-    farsail::Result<void> parsed =
-        farsail::ParseJsonObject(bytes, doc, farsail::limits::kMaxJsonDepth, farsail::limits::kMaxPushMessageBytes);
+    farsail::Result<void> parsed = farsail::ParseJsonObject(bytes, doc, farsail::limits::kMaxJsonDepth,
+                                                            farsail::limits::kMaxPushMessageBytes);
     if (!parsed) {
         fail(parsed.error());
         return;
@@ -534,7 +538,8 @@ void SocketMgr::SocketReceivedFunc(const std::string& bytes) {
             waiting();
         }
         std::shared_ptr<Cancellation> token = cts();
-        const bool beating = m_heartbeatRoutine.Running() && m_heartbeatToken && !m_heartbeatToken->IsCancelled();
+        const bool beating =
+            m_heartbeatRoutine.Running() && m_heartbeatToken && !m_heartbeatToken->IsCancelled();
         if (token && !beating) {
             m_heartbeatToken = token;
             m_heartbeatRoutine = StartRoutine(heartBeating(token), "heartBeating");
@@ -551,7 +556,8 @@ void SocketMgr::SocketReceivedFunc(const std::string& bytes) {
             return;
         }
         SocketMessage message;
-        farsail::Result<void> read = farsail::json::ReadValue(data->value, message, farsail::json::JsonPath{});
+        farsail::Result<void> read =
+            farsail::json::ReadValue(data->value, message, farsail::json::JsonPath{});
         if (!read) {
             fail("$.response.data: " + read.error());
             return;
@@ -581,8 +587,8 @@ void SocketMgr::ResetDay() {
     try {
         const int64_t refresh = farsail::channel::RefreshTime();
         if (refresh != 0 && TimeTool::isEnd(refresh)) {
-            ServerMono::Instance().RoteReLogin(StringTool::ChangeTextStr("已刷新远帆纪事的世界，请重新登录!"), nullptr,
-                                               true);
+            ServerMono::Instance().RoteReLogin(StringTool::ChangeTextStr("已刷新远帆纪事的世界，请重新登录!"),
+                                               nullptr, true);
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("push: daily-reset check failed: ") + e.what());

@@ -29,8 +29,8 @@ void XXTea::Encrypt(std::vector<uint32_t>& v, const std::array<uint32_t, 4>& key
         const uint32_t e = (sum >> 2) & 3;
         for (size_t p = 0; p < n; ++p) {
             const uint32_t y = v[(p + 1) % n];
-            const uint32_t mx = (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^
-                                ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+            const uint32_t mx =
+                (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
             z = v[p] += mx;
         }
     } while (--rounds != 0);

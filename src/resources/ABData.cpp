@@ -6,7 +6,8 @@
 
 void ABData::PreLoad(const std::function<void()>& callback) {
     if (!Config::IsOpenHot()) {
-        if (callback) callback();
+        if (callback)
+            callback();
         return;
     }
     ABPreLoads.clear();
@@ -20,12 +21,14 @@ void ABData::LoadOne(size_t index, const std::function<void()>& callback) {
             ABPreLoads[bundle->Name()] = bundle;
         }
     }
-    if (callback) callback();
+    if (callback)
+        callback();
 }
 
 void ABData::Clear() {
     for (auto& [name, bundle] : ABPreLoads) {
-        if (auto* live = bundle.Get()) live->Unload(true);
+        if (auto* live = bundle.Get())
+            live->Unload(true);
     }
     ABPreLoads.clear();
     SingleMono2<ABData>::Clear();

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "boot/SingleMono2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Object.h"
-#include "platform/base/OrderedMap.h"
 
 class ABData : public SingleMono2<ABData> {
 public:
     std::vector<std::string> prePaths{"altas/common"};
     // Preloaded bundles by the bundle's own name.
     farsail::OrderedMap<std::string, farsail::engine::Ref<farsail::engine::AssetBundle>> ABPreLoads;
-    farsail::OrderedMap<std::string, std::vector<farsail::engine::Ref<farsail::engine::EngineObject>>> AbOBject;
+    farsail::OrderedMap<std::string, std::vector<farsail::engine::Ref<farsail::engine::EngineObject>>>
+        AbOBject;
 
     // Update off: callback at once. Otherwise empties ABPreLoads and runs LoadOne(0, callback).
     void PreLoad(const std::function<void()>& callback);

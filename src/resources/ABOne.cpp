@@ -1,30 +1,30 @@
 #include "resources/ABOne.h"
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <deque>
-#include <mutex>
-#include <utility>
-#include <thread>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
-#include "resources/AssetPath.h"
-#include "resources/HotConfig.h"
-#include "resources/HotMgr.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
-#include "util/MonoTool.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/Redact.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Log.h"
+#include "resources/AssetPath.h"
+#include "resources/HotConfig.h"
+#include "resources/HotMgr.h"
+#include "util/MonoTool.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
@@ -106,7 +106,8 @@ private:
                 }
                 Log::Error("write failed: " + failure.error);
                 for (const Job& job : jobs) {
-                    if (fs::path(job.path) == failure.path) failed.push_back(job.name);
+                    if (fs::path(job.path) == failure.path)
+                        failed.push_back(job.name);
                 }
             }
             std::lock_guard lock(m_mutex);
@@ -122,14 +123,17 @@ private:
     std::vector<std::string> m_failed;
 };
 
-farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
+farsail::boot::ConfigHost& Host() {
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get();
+}
 
 std::string RemoveAll(std::string_view text, std::string_view part) {
     std::string out;
     size_t pos = 0;
     while (true) {
         const size_t hit = text.find(part, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         out.append(text.substr(pos, hit - pos));
         pos = hit + part.size();
     }
@@ -137,7 +141,9 @@ std::string RemoveAll(std::string_view text, std::string_view part) {
     return out;
 }
 
-bool IsHeaderKey(std::string_view key) { return key == "version" || key == "versionTime"; }
+bool IsHeaderKey(std::string_view key) {
+    return key == "version" || key == "versionTime";
+}
 
 }  // namespace
 
@@ -153,30 +159,41 @@ void ABOne::basePath(std::string_view name) {
     urlPath = _urlPath + std::string(suffix);
 }
 
-std::string ABOne::AssetBundlePath() { return AssetPath::AssetBundlePath(); }
-std::string ABOne::GetStreamingAssetsPath() { return Host().StreamingAssetsPath(); }
+std::string ABOne::AssetBundlePath() {
+    return AssetPath::AssetBundlePath();
+}
+std::string ABOne::GetStreamingAssetsPath() {
+    return Host().StreamingAssetsPath();
+}
 
 std::string ABOne::GetDownLoadURL(std::string_view path) {
     std::string name(path);
     for (char& c : name) {
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     }
     const auto& hot = GameVersionSpace::HotMgr::Instance();
-    if (!hot.HotResURL.empty()) return hot.HotResURL + name;
-    return std::string(HotConfig::DownURL) + "/" + farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" +
+    if (!hot.HotResURL.empty())
+        return hot.HotResURL + name;
+    return std::string(HotConfig::DownURL) + "/" +
+           farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" +
            farsail::Format(hot.VersionId) + "/asset/" + name;
 }
 
 std::string_view ABOne::LanguageSuffix() {
     switch (Config::language) {
-        case Language::FChinese: return ".fchinese";
-        case Language::English: return ".english";
-        default: return ".c";
+        case Language::FChinese:
+            return ".fchinese";
+        case Language::English:
+            return ".english";
+        default:
+            return ".c";
     }
 }
 
 const std::string& ABOne::GetABStr() {
-    if (!thisStr) thisStr = ABTool::GetStr(thisBytes ? std::string_view(*thisBytes) : std::string_view());
+    if (!thisStr)
+        thisStr = ABTool::GetStr(thisBytes ? std::string_view(*thisBytes) : std::string_view());
     return *thisStr;
 }
 
@@ -188,20 +205,24 @@ std::optional<std::string> ABOne::VersionFileRefusal(std::string_view bytes) {
                farsail::Format(static_cast<int64_t>(kMaxVersionFileBytes));
     }
     size_t lines = 0;
-    for (const char* at = bytes.data(), *end = bytes.data() + bytes.size();
-         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at) {
+    for (const char *at = bytes.data(), *end = bytes.data() + bytes.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr;
+         ++at) {
         if (++lines > kMaxVersionFileLines) {
-            return "more than the limit of " + farsail::Format(static_cast<int64_t>(kMaxVersionFileLines)) + " lines";
+            return "more than the limit of " + farsail::Format(static_cast<int64_t>(kMaxVersionFileLines)) +
+                   " lines";
         }
     }
     return std::nullopt;
 }
 
 const VersionTable& ABOne::GetVersionDic() {
-    if (versionDic) return *versionDic;
+    if (versionDic)
+        return *versionDic;
     versionDic.emplace();
     m_incomplete = false;
-    if (!thisBytes || thisBytes->empty()) return *versionDic;
+    if (!thisBytes || thisBytes->empty())
+        return *versionDic;
     // Read in place: lines end at '\n' ("\r\n" counts as "\n"), fields at ','.
     const std::string_view text = *thisBytes;
     versionDic->reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -209,13 +230,16 @@ const VersionTable& ABOne::GetVersionDic() {
     size_t lineNo = 0;
     for (size_t pos = 0; pos <= text.size(); ++lineNo) {
         const size_t newline = text.find('\n', pos);
-        std::string_view line = text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
-        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view line =
+            text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
 
         const size_t comma = line.find(',');
         if (comma == std::string_view::npos) {
-            if (line == kIncompleteSetMark) m_incomplete = true;
+            if (line == kIncompleteSetMark)
+                m_incomplete = true;
             continue;
         }
         const std::string_view name = line.substr(0, comma);
@@ -223,8 +247,8 @@ const VersionTable& ABOne::GetVersionDic() {
         const size_t comma2 = rest.find(',');
         const std::string_view md5 = rest.substr(0, comma2);
         auto reject = [&](std::string_view why) {
-            Log::Error("version file " + loadPath() + " line " + farsail::Format(static_cast<int64_t>(lineNo + 1)) +
-                       ": " + std::string(why));
+            Log::Error("version file " + loadPath() + " line " +
+                       farsail::Format(static_cast<int64_t>(lineNo + 1)) + ": " + std::string(why));
         };
         ResVersion entry;
         if (comma2 != std::string_view::npos) {
@@ -265,25 +289,28 @@ const ResVersion* ABOne::GetResVersion(const std::string& path) {
     return it == table.end() ? &kNone : &it->second;
 }
 
-void ABOne::DownLoadLocal(const std::function<void(const std::optional<std::string>&)>& callback, bool isVersion) {
+void ABOne::DownLoadLocal(const std::function<void(const std::optional<std::string>&)>& callback,
+                          bool isVersion) {
     std::optional<std::string> bytes;
     if (isVersion && !isIn) {
         // A file over the cap is refused unread (LoadEnd names it).
         std::error_code ec;
         const auto fileSize = fs::file_size(fs::path(outPath), ec);
         if (!ec && fileSize > farsail::limits::kMaxVersionFileBytes) {
-            Log::Error("version file " + outPath + " refused: " + farsail::Format(static_cast<int64_t>(fileSize)) +
-                       " bytes, more than the limit of " +
+            Log::Error("version file " + outPath + " refused: " +
+                       farsail::Format(static_cast<int64_t>(fileSize)) + " bytes, more than the limit of " +
                        farsail::Format(static_cast<int64_t>(farsail::limits::kMaxVersionFileBytes)));
             LoadEnd(std::nullopt, isVersion);
-            if (callback) callback(thisBytes);
+            if (callback)
+                callback(thisBytes);
             return;
         }
         auto read = farsail::ReadFileBytes(fs::path(outPath));
         bytes = read ? std::move(*read) : std::string();
     } else if (isIn) {
         bytes = Host().ReadPackagedFile(inPath);
-        if (!bytes) Log::Error("path:" + inPath);
+        if (!bytes)
+            Log::Error("path:" + inPath);
     } else {
         auto read = farsail::ReadFileBytes(fs::path(outPath));
         if (read) {
@@ -293,7 +320,8 @@ void ABOne::DownLoadLocal(const std::function<void(const std::optional<std::stri
         }
     }
     LoadEnd(bytes, isVersion);
-    if (callback) callback(thisBytes);
+    if (callback)
+        callback(thisBytes);
 }
 
 void ABOne::DownLoad(BytesCallback callback, bool isVersion) {
@@ -302,25 +330,29 @@ void ABOne::DownLoad(BytesCallback callback, bool isVersion) {
         return;
     }
     std::shared_ptr<ABOne> self = shared_from_this();
-    DownLoadFromUrl(urlPath, [self, callback = std::move(callback), isVersion](const std::optional<std::string>& bytes) {
-        self->LoadEnd(bytes, isVersion);
-        if (callback) callback(self->thisBytes);
-        // A saved bundle is on disk now; its bytes are not needed in memory.
-        if (!isVersion) {
-            self->thisBytes.reset();
-            self->thisStr.reset();
-        }
-    }, !isVersion);
+    DownLoadFromUrl(
+        urlPath,
+        [self, callback = std::move(callback), isVersion](const std::optional<std::string>& bytes) {
+            self->LoadEnd(bytes, isVersion);
+            if (callback)
+                callback(self->thisBytes);
+            // A saved bundle is on disk now; its bytes are not needed in memory.
+            if (!isVersion) {
+                self->thisBytes.reset();
+                self->thisStr.reset();
+            }
+        },
+        !isVersion);
 }
 
 void ABOne::DownLoadFromUrl(std::string url, BytesCallback callback, bool checkBytes) {
     loadNum = 0;
-    MonoTool::Instance().StartRoutine(DownLoadIE(shared_from_this(), std::move(url), std::move(callback), checkBytes),
-                                      "DownLoadFromUrl");
+    MonoTool::Instance().StartRoutine(
+        DownLoadIE(shared_from_this(), std::move(url), std::move(callback), checkBytes), "DownLoadFromUrl");
 }
 
-farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::string url, BytesCallback callback,
-                                           bool checkBytes) {
+farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::string url,
+                                           BytesCallback callback, bool checkBytes) {
     using farsail::WebRequest;
     using farsail::WebRequestResult;
     for (;;) {
@@ -343,7 +375,8 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
             if (!checkBytes) {
                 std::optional<std::string> bytes(request->Data());
                 request.reset();
-                if (callback) callback(bytes);
+                if (callback)
+                    callback(bytes);
                 co_return;
             }
             // The web request's worker took the digest as the body arrived, so the check
@@ -356,7 +389,8 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
                 request.reset();
                 BundleSaver::Get().Enqueue({self->_basePath, self->outPath, bytes});
                 self->m_savedByDownload = true;
-                if (callback) callback(std::optional<std::string>(*bytes));
+                if (callback)
+                    callback(std::optional<std::string>(*bytes));
                 self->m_savedByDownload = false;
                 co_return;
             }
@@ -367,31 +401,38 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
             error = request->Error();
         }
         Log::Warning(farsail::Redact(url) + ": " + error);
-        const bool noNetwork = farsail::engine::Engine::Get().App().reachability ==
-                               farsail::engine::Reachability::NotReachable;
+        const bool noNetwork =
+            farsail::engine::Engine::Get().App().reachability == farsail::engine::Reachability::NotReachable;
         if (noNetwork || error.find("404") != std::string::npos) {
-            if (callback) callback(std::nullopt);
+            if (callback)
+                callback(std::nullopt);
             co_return;
         }
         if (self->loadNum >= kMaxAttempts) {
             Log::Error("下载失败:" + farsail::Redact(url));
-            if (callback) callback(std::nullopt);
+            if (callback)
+                callback(std::nullopt);
             co_return;
         }
         Log::Error("下载失败重新下载:" + farsail::Redact(url));
     }
 }
 
-bool ABOne::SavesPending() { return BundleSaver::Get().Pending(); }
+bool ABOne::SavesPending() {
+    return BundleSaver::Get().Pending();
+}
 
-std::vector<std::string> ABOne::TakeFailedSaves() { return BundleSaver::Get().TakeFailed(); }
+std::vector<std::string> ABOne::TakeFailedSaves() {
+    return BundleSaver::Get().TakeFailed();
+}
 
 bool ABOne::IsScriptBundle(std::string_view name) {
     return name == "res/hotscript/hotfixdll" || name == "res/hotscript/hotfixpdb";
 }
 
 farsail::engine::AssetBundle* ABOne::LoadAb() {
-    if (auto* live = ab.Get()) return live;
+    if (auto* live = ab.Get())
+        return live;
     const std::string& file = loadPath();
     std::optional<std::string> bytes;
     if (isIn) {
@@ -399,7 +440,8 @@ farsail::engine::AssetBundle* ABOne::LoadAb() {
     } else if (auto read = farsail::ReadFileBytes(fs::path(file))) {
         bytes = std::move(*read);
     }
-    if (!bytes) return nullptr;
+    if (!bytes)
+        return nullptr;
     // Downloaded code runs only when it is the file the version table vouches for.
     if (!isIn && IsScriptBundle(_basePath) && (md5.empty() || farsail::Md5Hex(*bytes) != md5)) {
         Log::Error("script bundle refused, its MD5 differs from the version table: " + file);
@@ -416,9 +458,12 @@ farsail::engine::AssetBundle* ABOne::LoadAb() {
 
 void ABOne::LoadDep() {
     farsail::engine::AssetBundle* bundle = LoadAb();
-    if (bundle == nullptr) return;
-    auto* manifest = bundle->LoadAsset<farsail::engine::AssetBundleManifest>(farsail::engine::kManifestAssetName);
-    if (manifest != nullptr) AssetPath::AssetDep = manifest;
+    if (bundle == nullptr)
+        return;
+    auto* manifest =
+        bundle->LoadAsset<farsail::engine::AssetBundleManifest>(farsail::engine::kManifestAssetName);
+    if (manifest != nullptr)
+        AssetPath::AssetDep = manifest;
 }
 
 farsail::engine::Asset* ABOne::GetAsset(farsail::engine::AssetBundle* bundle) {
@@ -426,12 +471,14 @@ farsail::engine::Asset* ABOne::GetAsset(farsail::engine::AssetBundle* bundle) {
 }
 
 void ABOne::ClearAb() {
-    if (auto* live = ab.Get()) live->Unload(true);
+    if (auto* live = ab.Get())
+        live->Unload(true);
     ab = nullptr;
 }
 
 bool ABOne::IsExpectedBytes(std::string_view bytes) const {
-    if (static_cast<int64_t>(bytes.size()) != (expectedSize >= 0 ? expectedSize : size)) return false;
+    if (static_cast<int64_t>(bytes.size()) != (expectedSize >= 0 ? expectedSize : size))
+        return false;
     return md5.empty() || farsail::Md5Hex(bytes) == md5;
 }
 
@@ -471,26 +518,31 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
 bool ABOne::SaveFile(const std::string& fileName, std::string_view bytes) {
     AssetPath::CreateDir(fileName);
     auto written = farsail::WriteFileAtomic(fs::path(fileName), bytes);
-    if (!written) Log::Error("write failed: " + fileName);
+    if (!written)
+        Log::Error("write failed: " + fileName);
     return static_cast<bool>(written);
 }
 
 void ABOne::SaveTo() {
-    if (thisBytes) SaveFile(outPath, *thisBytes);
+    if (thisBytes)
+        SaveFile(outPath, *thisBytes);
 }
 
 void ABOne::Del() {
     std::error_code ec;
-    if (fs::exists(outPath, ec)) fs::remove(outPath, ec);
+    if (fs::exists(outPath, ec))
+        fs::remove(outPath, ec);
 }
 
 std::string WriteVersionText(const VersionTable& table, bool incomplete) {
     std::string text;
     for (const auto& [path, line] : table) {
         text.append(path).append(",").append(line.md5);
-        if (!IsHeaderKey(path)) text.append(",").append(farsail::Format(line.size));
+        if (!IsHeaderKey(path))
+            text.append(",").append(farsail::Format(line.size));
         text.append("\n");
     }
-    if (incomplete) text.append(kIncompleteSetMark).append("\n");
+    if (incomplete)
+        text.append(kIncompleteSetMark).append("\n");
     return text;
 }

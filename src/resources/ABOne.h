@@ -22,11 +22,10 @@
 // listed a second time (the first line stays). A version file larger than
 // limits::kMaxVersionFileBytes or with more than limits::kMaxVersionFileLines lines is
 // refused whole with one error line naming it, before it is parsed (a downloaded one is
-// not read, a server's one not received past the cap): the record has no bytes. A line holding only "incomplete" (a
-// line of one field, which readers skip) marks a downloaded set that an update left
-// partly old: its version id is the one it started from, and the next update compares
-// it against the server's table whatever the version check answers.
-// Main thread only.
+// not read, a server's one not received past the cap): the record has no bytes. A line holding only
+// "incomplete" (a line of one field, which readers skip) marks a downloaded set that an update left partly
+// old: its version id is the one it started from, and the next update compares it against the server's table
+// whatever the version check answers. Main thread only.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,10 +35,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/OrderedMap.h"
 
 // One line of a version file; its bundle name (or header key, "version" or
 // "versionTime") is its key in the table.
@@ -125,7 +124,8 @@ public:
     // Reads a version file that is not packaged from the downloaded folder (no file:
     // empty bytes), takes the bytes and hands them to callback within the call.
     // Packaged files are read through the configuration host's packaged-file read.
-    void DownLoadLocal(const std::function<void(const std::optional<std::string>&)>& callback, bool isVersion);
+    void DownLoadLocal(const std::function<void(const std::optional<std::string>&)>& callback,
+                       bool isVersion);
     // Takes fetched bytes: a version file parses its table and takes its version id;
     // a downloaded bundle is saved only when its bytes match the listed size and MD5.
     void LoadEnd(std::optional<std::string> bytes, bool isVersion);
@@ -158,7 +158,7 @@ private:
     // Why the bytes cannot be a version file (over a cap), or nothing.
     static std::optional<std::string> VersionFileRefusal(std::string_view bytes);
     static farsail::engine::Routine DownLoadIE(std::shared_ptr<ABOne> self, std::string url,
-                                              BytesCallback callback, bool checkBytes);
+                                               BytesCallback callback, bool checkBytes);
 
     std::string _basePath;
     bool m_savedByDownload = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boot/Config.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/Texture.h"
 #include "resources/HotMgr.h"
 #include "util/GameTools.h"
-#include "platform/base/TextSplit.h"
 
 using farsail::engine::AssetBundle;
 
@@ -35,7 +35,8 @@ void Hand(T* asset, const F& finish) {
 }
 
 std::string ChangeImagePath(std::string_view path) {
-    return GameVersionSpace::HotMgr::Instance().ModifyLanguage(Config::ImagePath() + "ChangeImage/" + std::string(path));
+    return GameVersionSpace::HotMgr::Instance().ModifyLanguage(Config::ImagePath() + "ChangeImage/" +
+                                                               std::string(path));
 }
 
 }  // namespace
@@ -53,8 +54,9 @@ void AssetLoadOld::LoadRawImage(std::string_view path, const TextureFinish& fini
 }
 
 void AssetLoadOld::LoadTextureImage(std::string_view path, const TextureFinish& finish, bool) {
-    DownLoadRawAsset(GameTools::GetBundlePath(GameVersionSpace::HotMgr::Instance().ModifyLanguage(std::string(path))),
-                     finish);
+    DownLoadRawAsset(
+        GameTools::GetBundlePath(GameVersionSpace::HotMgr::Instance().ModifyLanguage(std::string(path))),
+        finish);
 }
 
 void AssetLoadOld::LoadPrefab(std::string_view path, const PrefabFinish& finish) {
@@ -77,13 +79,15 @@ void AssetLoadOld::LoadSkele(std::string_view path, const SkeleFinish& finish) {
     DownLoadSkeleAsset(name, finish);
 }
 
-void AssetLoadOld::LoadBytes(const std::string& path, const std::function<void(std::vector<uint8_t>)>& finish) {
+void AssetLoadOld::LoadBytes(const std::string& path,
+                             const std::function<void(std::vector<uint8_t>)>& finish) {
     DownLoadTextAsset(GameTools::GetBundlePath(path), [&](farsail::engine::TextAsset* text) {
         if (text == nullptr) {
             farsail::engine::Log::Error("找不到:" + path);
             return;
         }
-        if (finish) finish(std::vector<uint8_t>(text->Bytes().begin(), text->Bytes().end()));
+        if (finish)
+            finish(std::vector<uint8_t>(text->Bytes().begin(), text->Bytes().end()));
     });
 }
 
@@ -99,12 +103,13 @@ void LoadClip(const std::string& assetPath, const AssetLoadOld::AudioFinish& cal
     if (Config::IsOpenHot()) {
         std::erase(path, ' ');
     }
-    AssetLoadOld::Instance().DownLoadAudioAsset(GameTools::GetBundlePath(path), [&](farsail::engine::AudioClip* clip) {
-        if (clip == nullptr && logNull) {
-            farsail::engine::Log::Info(assetPath + ":");
-        }
-        Hand(clip, callback);
-    });
+    AssetLoadOld::Instance().DownLoadAudioAsset(GameTools::GetBundlePath(path),
+                                                [&](farsail::engine::AudioClip* clip) {
+                                                    if (clip == nullptr && logNull) {
+                                                        farsail::engine::Log::Info(assetPath + ":");
+                                                    }
+                                                    Hand(clip, callback);
+                                                });
 }
 
 }  // namespace

@@ -34,8 +34,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/Object.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/Object.h"
 
 #include "boot/Single2.h"
 #include "platform/engine/Math.h"
@@ -89,8 +89,8 @@ public:
     // before the call returns.
     void DownLoadRes(std::vector<std::string>& needDownLoadFiles, const std::function<void()>& finish);
     // Dependencies of a template bundle (preloaded ones skipped) / of a skeleton data bundle.
-    void LoadDepAsset(const std::string& name, const std::string& prefabName, const std::function<void()>& finish,
-                      bool isAnysc);
+    void LoadDepAsset(const std::string& name, const std::string& prefabName,
+                      const std::function<void()>& finish, bool isAnysc);
     void LoadSkelDepAsset(const std::string& name, const std::string& prefabName,
                           const std::function<void()>& finish, bool isAnysc);
     void LogBundleCount();
@@ -98,24 +98,33 @@ public:
 
     void DownLoadAsset(const std::string& name, const AnyAssetFinish& finish);
     void DownLoadTextAsset(const std::string& name, const TextAssetFinish& finish);
-    void DownLoadPrefabAsset(const std::string& name, const std::function<void(farsail::engine::Template*)>& finish);
+    void DownLoadPrefabAsset(const std::string& name,
+                             const std::function<void(farsail::engine::Template*)>& finish);
     void DownLoadSkeleAsset(const std::string& name,
                             const std::function<void(farsail::engine::SkeletonDataAsset*)>& finish);
-    void DownLoadSpriteAsset(const std::string& name, const std::function<void(farsail::engine::Sprite*)>& finish);
-    void DownLoadRawAsset(const std::string& name, const std::function<void(farsail::engine::Texture2D*)>& finish);
+    void DownLoadSpriteAsset(const std::string& name,
+                             const std::function<void(farsail::engine::Sprite*)>& finish);
+    void DownLoadRawAsset(const std::string& name,
+                          const std::function<void(farsail::engine::Texture2D*)>& finish);
     void DownLoadAudioAsset(const std::string& name, const ClipFinish& finish, bool isAnysc = false);
-    void DownLoadSpriteAssetAnysc(const std::string& name, const std::function<void(farsail::engine::Sprite*)>& finish);
-    void DownLoadSpriteAssetAsync(const std::string& name, const std::function<void(farsail::engine::Sprite*)>& finish);
-    void DownLoadSpriteDirAsset(const std::string& dirname, const SpritesFinish& finish, bool isAnync = false);
+    void DownLoadSpriteAssetAnysc(const std::string& name,
+                                  const std::function<void(farsail::engine::Sprite*)>& finish);
+    void DownLoadSpriteAssetAsync(const std::string& name,
+                                  const std::function<void(farsail::engine::Sprite*)>& finish);
+    void DownLoadSpriteDirAsset(const std::string& dirname, const SpritesFinish& finish,
+                                bool isAnync = false);
     // Loads and keeps the bundle; never calls finish.
-    void DownLoadPrefabAssetAsync(const std::string& name, const std::function<void(farsail::engine::Template*)>& finish);
+    void DownLoadPrefabAssetAsync(const std::string& name,
+                                  const std::function<void(farsail::engine::Template*)>& finish);
 
     // Picks (the by-name ones fill abName and cacheName).
     farsail::engine::Asset* GetAsset(farsail::engine::AssetBundle* ab);
     farsail::engine::Template* GetPrefabAsset(farsail::engine::AssetBundle* ab);
     farsail::engine::SkeletonDataAsset* GetSkeleAsset(farsail::engine::AssetBundle* ab);
     farsail::engine::Sprite* GetSpriteAsset(farsail::engine::AssetBundle* ab);
-    farsail::engine::Sprite* GetCommonSpriteAsset(farsail::engine::AssetBundle* ab) { return GetSpriteAsset(ab); }
+    farsail::engine::Sprite* GetCommonSpriteAsset(farsail::engine::AssetBundle* ab) {
+        return GetSpriteAsset(ab);
+    }
     farsail::engine::Texture2D* GetTextureAsset(farsail::engine::AssetBundle* ab);
     farsail::engine::AudioClip* GetAudioAsset(farsail::engine::AssetBundle* ab);
     farsail::engine::AudioClip* GetCommonAudioAsset(farsail::engine::AssetBundle* ab);
@@ -129,10 +138,12 @@ public:
     void LoadUIPrefab(std::string_view path, const std::function<void(farsail::engine::Template*)>& finish);
     // PrefabPath + path + scene number, then PrefabPath + path, then both forms of the
     // default scene item "Scene/caijiwu/ef_sc_caijiwu"; null when none exists.
-    void LoadInScenePrefab(std::string_view path, const std::function<void(farsail::engine::Template*)>& finish);
+    void LoadInScenePrefab(std::string_view path,
+                           const std::function<void(farsail::engine::Template*)>& finish);
     // A new instance of the template Config::PrefabPath() + path under `father` (the
     // scene root without one); null when the template is missing.
-    farsail::engine::SceneObject* LoadPrefabQuick(std::string_view path, farsail::engine::SceneObject* father = nullptr);
+    farsail::engine::SceneObject* LoadPrefabQuick(std::string_view path,
+                                                  farsail::engine::SceneObject* father = nullptr);
     // The asset "Res/font/" + path if it is a font, else null.
     void LoadFont(std::string_view path, const std::function<void(farsail::engine::Font*)>& finish);
     // The asset at `path` (generic route) returned; null when missing.
@@ -157,11 +168,13 @@ public:
     // without '.' logs "找不到TriggerClip" + path and never calls back.
     void LoadTriggerClip(std::string_view path, const ClipFinish& finish);
     // The sprite at the full asset path `path`.
-    void LoadImageAsset(std::string_view path, std::string_view end, const std::function<void(farsail::engine::Sprite*)>& finish);
+    void LoadImageAsset(std::string_view path, std::string_view end,
+                        const std::function<void(farsail::engine::Sprite*)>& finish);
     // Every sprite of the bundle Config::ImagePath() + dir, and `str` passed through.
-    void LoadDirSprite(std::string_view dir, const std::string& str,
-                       const std::function<void(const std::vector<farsail::engine::Sprite*>*, const std::string&)>& callback,
-                       bool isAnync = false);
+    void LoadDirSprite(
+        std::string_view dir, const std::string& str,
+        const std::function<void(const std::vector<farsail::engine::Sprite*>*, const std::string&)>& callback,
+        bool isAnync = false);
 
     using SpriteFinish = std::function<void(farsail::engine::Sprite*)>;
     using TextureFinish = std::function<void(farsail::engine::Texture2D*)>;
@@ -201,12 +214,12 @@ public:
     // Audio clips: the first clip of the bundle of Config::MusicPath() + folder + path
     // (spaces removed), or null when the bundle holds none; a missing bundle never
     // calls back. The hero-voice loaders log the asset path and ":" for a null clip.
-    void LoadAudio(std::string_view path, const AudioFinish& callback);            // "sound/"
-    void LoadBaseAudio(std::string_view path, const AudioFinish& callback);        // ""
-    void LoadBgAudio(std::string_view path, const AudioFinish& callback);          // "bg/"
-    void LoadMinMusic(std::string_view path, const AudioFinish& callback);         // "hero/"
-    void LoadMinOnMusic(std::string_view path, const AudioFinish& callback);       // "onhero/"
-    void LoadMinLiHuiOnMusic(std::string_view path, const AudioFinish& callback);  // "lihuihero/"
+    void LoadAudio(std::string_view path, const AudioFinish& callback);              // "sound/"
+    void LoadBaseAudio(std::string_view path, const AudioFinish& callback);          // ""
+    void LoadBgAudio(std::string_view path, const AudioFinish& callback);            // "bg/"
+    void LoadMinMusic(std::string_view path, const AudioFinish& callback);           // "hero/"
+    void LoadMinOnMusic(std::string_view path, const AudioFinish& callback);         // "onhero/"
+    void LoadMinLiHuiOnMusic(std::string_view path, const AudioFinish& callback);    // "lihuihero/"
     void LoadMinGetHeroOnMusic(std::string_view path, const AudioFinish& callback);  // "gethero/"
 
     // ---- web loads, deferred bundle files and screen capture (AssetLoadOld_web.cpp)

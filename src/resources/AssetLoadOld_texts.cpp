@@ -2,6 +2,9 @@
 // splits and sprite folders. Each builds the asset path of its kind and hands it to a
 // route of the bundle layer; all of them complete before they return.
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
@@ -12,9 +15,6 @@
 #include "resources/AssetLoadOld.h"
 #include "scene/SceneMainData.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Asset;
 using farsail::engine::Log;
@@ -23,10 +23,14 @@ using farsail::engine::TextAsset;
 
 namespace {
 
-std::string BundleName(std::string_view assetPath) { return GameTools::GetBundlePath(assetPath); }
+std::string BundleName(std::string_view assetPath) {
+    return GameTools::GetBundlePath(assetPath);
+}
 
 // Bytes of a text asset decoded as UTF-8 (invalid bytes become U+FFFD).
-std::string Decode(const std::string& bytes) { return farsail::utf16::ToUtf8(farsail::utf16::FromUtf8(bytes)); }
+std::string Decode(const std::string& bytes) {
+    return farsail::utf16::ToUtf8(farsail::utf16::FromUtf8(bytes));
+}
 
 // The template route: dependencies, then the first template of the bundle.
 Template* TemplateRoute(AssetLoadOld& loader, std::string_view assetPath) {
@@ -42,18 +46,22 @@ Template* TemplateRoute(AssetLoadOld& loader, std::string_view assetPath) {
 void TextRoute(AssetLoadOld& loader, const std::string& assetPath, const AssetLoadOld::StrFinish& finish,
                const std::function<void()>& onMissing = nullptr) {
     loader.DownLoadTextAsset(BundleName(assetPath), [&](TextAsset* text) {
-        if (text == nullptr && onMissing) onMissing();
-        if (finish) finish(text == nullptr ? std::string() : Decode(text->Bytes()));
+        if (text == nullptr && onMissing)
+            onMissing();
+        if (finish)
+            finish(text == nullptr ? std::string() : Decode(text->Bytes()));
     });
 }
 
 // The generic route handing decoded text: the empty text for a missing bundle or asset.
-void GenericTextRoute(AssetLoadOld& loader, const std::string& assetPath, const AssetLoadOld::StrFinish& finish) {
+void GenericTextRoute(AssetLoadOld& loader, const std::string& assetPath,
+                      const AssetLoadOld::StrFinish& finish) {
     loader.DownLoadAsset(BundleName(assetPath), [&](Asset* asset) {
         const auto* text = asset != nullptr && asset->Kind() == farsail::engine::AssetKind::Text
                                ? static_cast<const TextAsset*>(asset)
                                : nullptr;
-        if (finish) finish(text == nullptr ? std::string() : Decode(text->Bytes()));
+        if (finish)
+            finish(text == nullptr ? std::string() : Decode(text->Bytes()));
     });
 }
 
@@ -61,7 +69,8 @@ void GenericTextRoute(AssetLoadOld& loader, const std::string& assetPath, const 
 
 void AssetLoadOld::LoadUIPrefab(std::string_view path, const std::function<void(Template*)>& finish) {
     Template* found = TemplateRoute(*this, Config::UIPrefabPath() + std::string(path));
-    if (finish) finish(found);
+    if (finish)
+        finish(found);
 }
 
 void AssetLoadOld::LoadInScenePrefab(std::string_view path, const std::function<void(Template*)>& finish) {
@@ -69,29 +78,37 @@ void AssetLoadOld::LoadInScenePrefab(std::string_view path, const std::function<
     Template* found = nullptr;
     for (const std::string& item : {std::string(path), std::string("Scene/caijiwu/ef_sc_caijiwu")}) {
         found = TemplateRoute(*this, Config::PrefabPath() + item + scene);
-        if (found == nullptr) found = TemplateRoute(*this, Config::PrefabPath() + item);
-        if (found != nullptr) break;
+        if (found == nullptr)
+            found = TemplateRoute(*this, Config::PrefabPath() + item);
+        if (found != nullptr)
+            break;
     }
-    if (finish) finish(found);
+    if (finish)
+        finish(found);
 }
 
-farsail::engine::SceneObject* AssetLoadOld::LoadPrefabQuick(std::string_view path, farsail::engine::SceneObject* father) {
+farsail::engine::SceneObject* AssetLoadOld::LoadPrefabQuick(std::string_view path,
+                                                            farsail::engine::SceneObject* father) {
     Template* found = TemplateRoute(*this, Config::PrefabPath() + std::string(path));
-    if (found == nullptr) return nullptr;
+    if (found == nullptr)
+        return nullptr;
     return found->Instantiate(father != nullptr ? &father->GetTransform() : nullptr);
 }
 
-void AssetLoadOld::LoadFont(std::string_view path, const std::function<void(farsail::engine::Font*)>& finish) {
+void AssetLoadOld::LoadFont(std::string_view path,
+                            const std::function<void(farsail::engine::Font*)>& finish) {
     DownLoadAsset(BundleName("Res/font/" + std::string(path)), [&](Asset* asset) {
         auto* font = asset != nullptr && asset->Kind() == farsail::engine::AssetKind::Font
                          ? static_cast<farsail::engine::Font*>(asset)
                          : nullptr;
-        if (finish) finish(font);
+        if (finish)
+            finish(font);
     });
 }
 
 Asset* AssetLoadOld::LoadAssetQucik(std::string_view path, std::string_view) {
-    if (!Config::IsOpenHot()) return nullptr;
+    if (!Config::IsOpenHot())
+        return nullptr;
     Asset* found = nullptr;
     DownLoadAsset(BundleName(path), [&found](Asset* asset) { found = asset; });
     return found;
@@ -110,11 +127,14 @@ void AssetLoadOld::LoadGuideText(std::string_view path, const StrFinish& finish)
     TextRoute(*this, Config::GuidePath() + std::string(path), finish);
 }
 
-void AssetLoadOld::LoadCodeText(const StrFinish& finish) { TextRoute(*this, "Res/codehan", finish); }
+void AssetLoadOld::LoadCodeText(const StrFinish& finish) {
+    TextRoute(*this, "Res/codehan", finish);
+}
 
 void AssetLoadOld::LoadCodeTextResources(const StrFinish& finish) {
     auto* text = farsail::engine::Resources::Load<TextAsset>("codehan");
-    if (finish) finish(text == nullptr ? std::string() : Decode(text->Bytes()));
+    if (finish)
+        finish(text == nullptr ? std::string() : Decode(text->Bytes()));
 }
 
 void AssetLoadOld::LoadGameText(std::string_view path, const StrFinish& finish) {
@@ -126,7 +146,8 @@ void AssetLoadOld::LoadResText(std::string_view path, const StrFinish& finish) {
 }
 
 void AssetLoadOld::LoadTableText(std::string_view path, const StrFinish& finish, bool isUseEditor) {
-    if (isUseEditor) return;
+    if (isUseEditor)
+        return;
     GenericTextRoute(*this, Config::TablePath() + std::string(path), finish);
 }
 
@@ -138,7 +159,8 @@ void AssetLoadOld::LoadTableTextSplit(std::string_view path, const RowsFinish& f
     const std::string assetPath = Config::TablePath() + std::string(path);
     DownLoadAsset(BundleName(assetPath), [&](Asset* asset) {
         if (asset == nullptr || asset->Kind() != farsail::engine::AssetKind::Text) {
-            if (finish) finish(nullptr);
+            if (finish)
+                finish(nullptr);
             return;
         }
         const std::string text =
@@ -149,7 +171,8 @@ void AssetLoadOld::LoadTableTextSplit(std::string_view path, const RowsFinish& f
             for (std::string_view cell : farsail::text::Split(row, u'↕')) cells.emplace_back(cell);
             rows.push_back(std::move(cells));
         }
-        if (finish) finish(&rows);
+        if (finish)
+            finish(&rows);
     });
 }
 
@@ -160,16 +183,19 @@ void AssetLoadOld::LoadImageAsset(std::string_view path, std::string_view,
 
 void AssetLoadOld::LoadDirSprite(
     std::string_view dir, const std::string& str,
-    const std::function<void(const std::vector<farsail::engine::Sprite*>*, const std::string&)>& callback, bool) {
+    const std::function<void(const std::vector<farsail::engine::Sprite*>*, const std::string&)>& callback,
+    bool) {
     DownLoadSpriteDirAsset(BundleName(Config::ImagePath() + std::string(dir)),
                            [&](const std::vector<farsail::engine::Sprite*>* sprites) {
-                               if (callback) callback(sprites, str);
+                               if (callback)
+                                   callback(sprites, str);
                            });
 }
 
 void AssetLoadOld::LoadTriggerClip(std::string_view path, const ClipFinish& finish) {
     if (path.empty()) {
-        if (finish) finish(nullptr);
+        if (finish)
+            finish(nullptr);
         return;
     }
     const size_t dot = path.find('.');
@@ -178,6 +204,7 @@ void AssetLoadOld::LoadTriggerClip(std::string_view path, const ClipFinish& fini
         return;
     }
     std::string assetPath = "Res/" + std::string(path.substr(0, dot));
-    if (Config::IsOpenHot()) std::erase(assetPath, ' ');
+    if (Config::IsOpenHot())
+        std::erase(assetPath, ' ');
     DownLoadAudioAsset(BundleName(assetPath), finish);
 }

@@ -15,6 +15,10 @@
 #include <utility>
 
 #include "boot/Config.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -23,18 +27,14 @@
 #include "platform/engine/ui/Canvas.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
-#include "platform/base/WebRequest.h"
 
 using farsail::WebRequest;
 using farsail::WebRequestResult;
 using farsail::engine::AssetBundle;
-using farsail::engine::Engine;
 using farsail::engine::EndOfFrame;
+using farsail::engine::Engine;
 using farsail::engine::Log;
 using farsail::engine::NextFrame;
 using farsail::engine::Routine;
@@ -50,7 +50,8 @@ constexpr float kLongestRetryWait = 30;
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -223,8 +224,8 @@ Routine CaptureRectIE(farsail::engine::Rect rect, AssetLoadOld::CaptureFinish fi
     using farsail::engine::Texture2D;
     const int width = std::clamp(static_cast<int>(rect.width), 0, farsail::limits::kMaxTextureSide);
     const int height = std::clamp(static_cast<int>(rect.height), 0, farsail::limits::kMaxTextureSide);
-    farsail::engine::Ref<Texture2D> texture(
-        farsail::engine::NewAsset<Texture2D>("Screenshot", width, height, farsail::engine::TextureFormat::RGB24));
+    farsail::engine::Ref<Texture2D> texture(farsail::engine::NewAsset<Texture2D>(
+        "Screenshot", width, height, farsail::engine::TextureFormat::RGB24));
     co_await EndOfFrame{};
     Texture2D* shot = texture.Get();
     if (shot == nullptr) {
@@ -244,7 +245,8 @@ Routine CaptureRectIE(farsail::engine::Rect rect, AssetLoadOld::CaptureFinish fi
 }  // namespace
 
 void AssetLoadOld::LoadStreamAssetText(const std::string& path, TextFinish callback) {
-    MonoTool::Instance().StartRoutine(LoadStreamAssetTextIE(path, std::move(callback)), "LoadStreamAssetText");
+    MonoTool::Instance().StartRoutine(LoadStreamAssetTextIE(path, std::move(callback)),
+                                      "LoadStreamAssetText");
 }
 
 Routine AssetLoadOld::DownLoadStreamAsset(std::string url, BytesFinish finishFun) {
@@ -260,7 +262,8 @@ void AssetLoadOld::DownLoadFromUrlText(const std::string& path, UrlTextFinish fi
 }
 
 void AssetLoadOld::LoadFromFileAsync(const std::string& path, BundleFinish callback) {
-    if (auto kept = GameTools::needDel.find(path); kept != GameTools::needDel.end() && kept->second != nullptr) {
+    if (auto kept = GameTools::needDel.find(path);
+        kept != GameTools::needDel.end() && kept->second != nullptr) {
         if (callback) {
             callback(kept->second.Get());
         }
@@ -280,7 +283,8 @@ std::vector<farsail::engine::Template*> AssetLoadOld::LoadAssetBundle(AssetBundl
 
 void AssetLoadOld::CaptureFullScreen(farsail::engine::ui::Canvas* canvas, CaptureFinish Finish) {
     const farsail::engine::AppFacts& app = Engine::Get().App();
-    farsail::engine::Rect pixels{0, 0, static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)};
+    farsail::engine::Rect pixels{0, 0, static_cast<float>(app.screenWidth),
+                                 static_cast<float>(app.screenHeight)};
     if (canvas != nullptr && canvas->renderMode == farsail::engine::ui::RenderMode::ScreenSpaceCamera &&
         canvas->worldCamera != nullptr) {
         pixels = canvas->worldCamera->PixelRect();

@@ -8,22 +8,24 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
-#include "resources/HotConfig.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
-#include "util/GameTools.h"
 #include "platform/base/NumberFormat.h"
-#include "util/StringTool.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "resources/HotConfig.h"
+#include "util/GameTools.h"
+#include "util/StringTool.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
 
 namespace {
 
-farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
+farsail::boot::ConfigHost& Host() {
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get();
+}
 
 std::string ReplaceChar(std::string_view text, char from, char to) {
     std::string out(text);
@@ -36,7 +38,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     size_t pos = 0;
     while (true) {
         size_t hit = text.find(from, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         out.append(text.substr(pos, hit - pos)).append(to);
         pos = hit + from.size();
     }
@@ -54,14 +57,18 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 struct WalkRule {
     bool filesFirst = false;
-    bool skipMetaFiles = true;       // files whose path contains ".meta"
-    bool skipMetaFolders = true;     // folders whose path contains ".meta"
+    bool skipMetaFiles = true;    // files whose path contains ".meta"
+    bool skipMetaFolders = true;  // folders whose path contains ".meta"
 };
 
 void Entries(const fs::path& dir, std::vector<fs::path>& files, std::vector<fs::path>& dirs) {
@@ -80,16 +87,20 @@ void Walk(const fs::path& dir, const WalkRule& rule, const std::function<void(co
     Entries(dir, files, dirs);
     auto doFiles = [&] {
         for (const auto& file : files) {
-            if (!(rule.skipMetaFiles && Contains(file.generic_string(), ".meta"))) onFile(file);
+            if (!(rule.skipMetaFiles && Contains(file.generic_string(), ".meta")))
+                onFile(file);
         }
     };
-    if (rule.filesFirst) doFiles();
+    if (rule.filesFirst)
+        doFiles();
     for (const auto& sub : dirs) {
         const std::string text = sub.generic_string();
-        if (Contains(text, ".svn") || (rule.skipMetaFolders && Contains(text, ".meta"))) continue;
+        if (Contains(text, ".svn") || (rule.skipMetaFolders && Contains(text, ".meta")))
+            continue;
         Walk(sub, rule, onFile);
     }
-    if (!rule.filesFirst) doFiles();
+    if (!rule.filesFirst)
+        doFiles();
 }
 
 std::vector<std::string> ReadLines(std::string_view path) {
@@ -97,7 +108,8 @@ std::vector<std::string> ReadLines(std::string_view path) {
     std::ifstream in{std::string(path), std::ios::binary};
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(std::move(line));
     }
     return lines;
@@ -106,26 +118,42 @@ std::vector<std::string> ReadLines(std::string_view path) {
 bool HasCodePointIn(std::string_view text, char16_t low, char16_t high) {
     bool found = false;
     farsail::utf16::ForEachUnit(text, [&](char16_t unit, size_t) {
-        if (unit >= low && unit <= high) found = true;
+        if (unit >= low && unit <= high)
+            found = true;
     });
     return found;
 }
 
 void Replace(std::string_view path, std::string_view bytes) {
     auto written = farsail::WriteFileAtomic(fs::path(std::string(path)), bytes);
-    if (!written) Log::Error(std::string("write failed: ") + std::string(path));
+    if (!written)
+        Log::Error(std::string("write failed: ") + std::string(path));
 }
 
 }  // namespace
 
-std::string AssetPath::VersionBundleURL() { return std::string(HotConfig::DownURL) + "/" + std::string(VersionName); }
-std::string AssetPath::DepBundleURL() { return std::string(HotConfig::DownURL) + std::string(DepPath); }
-std::string AssetPath::CommonItemStrPath() { return Host().DataPath() + "/Resources/commonStr.txt"; }
-std::string AssetPath::AssetDataPath() { return Host().DataPath(); }
+std::string AssetPath::VersionBundleURL() {
+    return std::string(HotConfig::DownURL) + "/" + std::string(VersionName);
+}
+std::string AssetPath::DepBundleURL() {
+    return std::string(HotConfig::DownURL) + std::string(DepPath);
+}
+std::string AssetPath::CommonItemStrPath() {
+    return Host().DataPath() + "/Resources/commonStr.txt";
+}
+std::string AssetPath::AssetDataPath() {
+    return Host().DataPath();
+}
 
-std::string AssetPath::GetPlatformPath(std::string_view path) { return ReplaceChar(ToLowerAscii(path), '\\', '/'); }
-std::string AssetPath::ModifToCanLoadPath(std::string_view path) { return ReplaceChar(StringTool::Trim(path), '\\', '/'); }
-std::string AssetPath::GetAndroidPath(std::string_view path) { return ReplaceChar(path, '\\', '/'); }
+std::string AssetPath::GetPlatformPath(std::string_view path) {
+    return ReplaceChar(ToLowerAscii(path), '\\', '/');
+}
+std::string AssetPath::ModifToCanLoadPath(std::string_view path) {
+    return ReplaceChar(StringTool::Trim(path), '\\', '/');
+}
+std::string AssetPath::GetAndroidPath(std::string_view path) {
+    return ReplaceChar(path, '\\', '/');
+}
 
 std::string AssetPath::TrimAll(std::string_view path) {
     std::string out(path);
@@ -133,12 +161,17 @@ std::string AssetPath::TrimAll(std::string_view path) {
     return out;
 }
 
-std::string AssetPath::ReplaceStreamFileName(std::string_view fileName) { return TrimAll(GetPlatformPath(fileName)); }
-std::string AssetPath::ReplacePersistentFileName(std::string_view fileName) { return ReplaceAll(fileName, "##", "/"); }
+std::string AssetPath::ReplaceStreamFileName(std::string_view fileName) {
+    return TrimAll(GetPlatformPath(fileName));
+}
+std::string AssetPath::ReplacePersistentFileName(std::string_view fileName) {
+    return ReplaceAll(fileName, "##", "/");
+}
 
 std::string AssetPath::CutPath(std::string_view myString, std::string_view begin, int index) {
     const size_t hit = myString.find(begin);
-    if (hit == std::string_view::npos) return std::string(myString);
+    if (hit == std::string_view::npos)
+        return std::string(myString);
     const size_t from = hit + begin.size() + static_cast<size_t>(std::max(index, 0));
     return from >= myString.size() ? std::string() : std::string(myString.substr(from));
 }
@@ -161,8 +194,12 @@ std::string AssetPath::ChangPathEnd(std::string_view path, std::string_view /*en
     return std::string(path.substr(0, path.find('.')));
 }
 
-std::string AssetPath::RemovePathEnd(std::string_view path) { return ChangPathEnd(path, {}); }
-std::string AssetPath::GetFileName(std::string_view fullPath) { return ChangPathEnd(CutLowerPath(fullPath, "Assets", 1), {}); }
+std::string AssetPath::RemovePathEnd(std::string_view path) {
+    return ChangPathEnd(path, {});
+}
+std::string AssetPath::GetFileName(std::string_view fullPath) {
+    return ChangPathEnd(CutLowerPath(fullPath, "Assets", 1), {});
+}
 
 std::string AssetPath::GetDirectoryByFileName(std::string_view path) {
     return fs::path(std::string(path)).parent_path().string();
@@ -170,19 +207,33 @@ std::string AssetPath::GetDirectoryByFileName(std::string_view path) {
 
 std::string AssetPath::FirstUp(std::string_view name) {
     std::string out(name);
-    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    if (!out.empty())
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
     return out;
 }
 
-std::string AssetPath::AssetBundlePath() { return Host().PersistentDataPath() + "/asset/"; }
-std::string AssetPath::PackagedBundlePath() { return Host().StreamingAssetsPath() + "/asset/"; }
-std::string AssetPath::GetStreamingAssetsPath() { return Host().StreamingAssetsPath(); }
-std::string AssetPath::GetFullAssetBundlePath(std::string_view path) { return AssetBundlePath() + ModifToCanLoadPath(path); }
-std::string AssetPath::GetWWWAssetBundlePath(std::string_view path) { return ModifyFullPath(AssetBundlePath() + GetPlatformPath(path)); }
-std::string AssetPath::GetFullLocalPath(std::string_view path) { return ModifyFullPath(GetPlatformPath(path)); }
+std::string AssetPath::AssetBundlePath() {
+    return Host().PersistentDataPath() + "/asset/";
+}
+std::string AssetPath::PackagedBundlePath() {
+    return Host().StreamingAssetsPath() + "/asset/";
+}
+std::string AssetPath::GetStreamingAssetsPath() {
+    return Host().StreamingAssetsPath();
+}
+std::string AssetPath::GetFullAssetBundlePath(std::string_view path) {
+    return AssetBundlePath() + ModifToCanLoadPath(path);
+}
+std::string AssetPath::GetWWWAssetBundlePath(std::string_view path) {
+    return ModifyFullPath(AssetBundlePath() + GetPlatformPath(path));
+}
+std::string AssetPath::GetFullLocalPath(std::string_view path) {
+    return ModifyFullPath(GetPlatformPath(path));
+}
 
 std::string AssetPath::ModifyFullPath(std::string_view path) {
-    if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::IOS) return "file://" + std::string(path);
+    if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::IOS)
+        return "file://" + std::string(path);
     return std::string(path);
 }
 
@@ -201,21 +252,28 @@ std::string AssetPath::GetLoadFilePath(std::string_view path) {
 
 std::string AssetPath::GetDownLoadURL(std::string_view path) {
     const int32_t versionId = GameTools::VersionId();
-    if (versionId == 0) Log::Error(std::string(path));
-    return std::string(HotConfig::DownURL) + "/" + farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" +
-           farsail::Format(versionId) + "/asset/" + ReplaceChar(path, '\\', '/');
+    if (versionId == 0)
+        Log::Error(std::string(path));
+    return std::string(HotConfig::DownURL) + "/" +
+           farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" + farsail::Format(versionId) +
+           "/asset/" + ReplaceChar(path, '\\', '/');
 }
 
 void AssetPath::CreateDir(std::string_view path) {
     const fs::path folder = fs::path(std::string(path)).parent_path();
     std::error_code ec;
-    if (folder.empty() || fs::is_directory(folder, ec)) return;
+    if (folder.empty() || fs::is_directory(folder, ec))
+        return;
     Log::Info("createFile:" + std::string(path));
     fs::create_directories(folder, ec);
 }
 
-void AssetPath::NewText(std::string_view fullpath) { Replace(fullpath, {}); }
-void AssetPath::WriteText(std::string_view path, std::string_view str) { Replace(path, str); }
+void AssetPath::NewText(std::string_view fullpath) {
+    Replace(fullpath, {});
+}
+void AssetPath::WriteText(std::string_view path, std::string_view str) {
+    Replace(path, str);
+}
 
 void AssetPath::WriteByUTF8(std::string_view path, std::string_view myString) {
     CreateDir(path);
@@ -226,9 +284,11 @@ void AssetPath::WriteByUTF8(std::string_view path, std::string_view myString) {
 
 std::string AssetPath::ReadByUTF8(std::string_view path) {
     auto bytes = ReadByUTF8Byte(path);
-    if (!bytes) return {};
+    if (!bytes)
+        return {};
     std::string text = std::move(*bytes);
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
     return text;
 }
 
@@ -262,13 +322,15 @@ std::optional<std::string> AssetPath::ReadFileToBuff(std::string_view path) {
 void AssetPath::DelFile(std::string_view targePath, std::string_view end) {
     std::vector<std::string> doomed;
     GetAllFileName(targePath, [&](const std::string& file) {
-        if (EndsWith(file, end) && !Contains(file, "asset.manifest")) doomed.push_back(file);
+        if (EndsWith(file, end) && !Contains(file, "asset.manifest"))
+            doomed.push_back(file);
     });
     std::error_code ec;
     for (const auto& file : doomed) fs::remove(file, ec);
 }
 
-void AssetPath::GetAllFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+void AssetPath::GetAllFileName(std::string_view targetPath,
+                               const std::function<void(const std::string&)>& finish) {
     WalkRule rule;
     rule.filesFirst = true;
     Walk(fs::path(GetPlatformPath(targetPath)), rule, [&](const fs::path& f) { finish(f.generic_string()); });
@@ -279,30 +341,47 @@ std::string AssetPath::GetMD5File(std::string_view fileName) {
     return bytes ? farsail::Md5Hex(*bytes) : std::string();
 }
 
-std::string AssetPath::GetMD5(std::string_view bytes) { return farsail::Md5Hex(bytes); }
+std::string AssetPath::GetMD5(std::string_view bytes) {
+    return farsail::Md5Hex(bytes);
+}
 
 bool AssetPath::IsInt(std::string_view value) {
-    if (!value.empty() && (value[0] == '+' || value[0] == '-')) value.remove_prefix(1);
+    if (!value.empty() && (value[0] == '+' || value[0] == '-'))
+        value.remove_prefix(1);
     return std::all_of(value.begin(), value.end(), IsDigit);
 }
 
 bool AssetPath::IsNumeric(std::string_view value) {
-    if (!value.empty() && (value[0] == '+' || value[0] == '-')) value.remove_prefix(1);
+    if (!value.empty() && (value[0] == '+' || value[0] == '-'))
+        value.remove_prefix(1);
     const size_t point = value.find('.');
     if (point != std::string_view::npos) {
         const std::string_view before = value.substr(0, point);
         const std::string_view after = value.substr(point + 1);
-        return std::all_of(before.begin(), before.end(), IsDigit) && std::all_of(after.begin(), after.end(), IsDigit);
+        return std::all_of(before.begin(), before.end(), IsDigit) &&
+               std::all_of(after.begin(), after.end(), IsDigit);
     }
     return std::all_of(value.begin(), value.end(), IsDigit);
 }
 
-std::string AssetPath::ExportPath() { return ReplaceAll(Host().DataPath(), "Assets", "Export/"); }
-std::string AssetPath::ExportApkPath() { return ExportPath() + "Apk/"; }
-std::string AssetPath::ExportXcodePath() { return ExportPath() + "Xcode/"; }
-std::string AssetPath::PrefabBundlePath() { return ModifyFullPath(AssetBundlePath() + std::string(PrefabPath)); }
-std::string AssetPath::TextureBundlePath() { return ModifyFullPath(AssetBundlePath() + std::string(TexturePath)); }
-std::string AssetPath::TextBundlePath() { return ModifyFullPath(AssetBundlePath() + std::string(TextPath)); }
+std::string AssetPath::ExportPath() {
+    return ReplaceAll(Host().DataPath(), "Assets", "Export/");
+}
+std::string AssetPath::ExportApkPath() {
+    return ExportPath() + "Apk/";
+}
+std::string AssetPath::ExportXcodePath() {
+    return ExportPath() + "Xcode/";
+}
+std::string AssetPath::PrefabBundlePath() {
+    return ModifyFullPath(AssetBundlePath() + std::string(PrefabPath));
+}
+std::string AssetPath::TextureBundlePath() {
+    return ModifyFullPath(AssetBundlePath() + std::string(TexturePath));
+}
+std::string AssetPath::TextBundlePath() {
+    return ModifyFullPath(AssetBundlePath() + std::string(TextPath));
+}
 
 std::string AssetPath::GetPersistentDataPath() {
     // ModifyFullPath is applied on both phone platforms; it only changes the text on iOS.
@@ -310,7 +389,8 @@ std::string AssetPath::GetPersistentDataPath() {
 }
 
 std::string AssetPath::GetStreamingRealPath() {
-    if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::IOS) return Host().DataPath() + "/Raw";
+    if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::IOS)
+        return Host().DataPath() + "/Raw";
     if constexpr (GameTools::OnGamePlatform == GameTools::GamePlatform::Android) {
         return "jar:file://" + Host().DataPath() + "!/assets/";
     }
@@ -318,10 +398,13 @@ std::string AssetPath::GetStreamingRealPath() {
 }
 
 std::string AssetPath::ExportBundlePath(bool isAndorid) {
-    return Config::ClintFatherPath() + (isAndorid ? "assetbundle/andorid/velmora/" : "assetbundle/ios/velmora/");
+    return Config::ClintFatherPath() +
+           (isAndorid ? "assetbundle/andorid/velmora/" : "assetbundle/ios/velmora/");
 }
 
-std::string AssetPath::PcPath() { return Config::ClintFatherPath() + "assetbundle/pc/velmora/"; }
+std::string AssetPath::PcPath() {
+    return Config::ClintFatherPath() + "assetbundle/pc/velmora/";
+}
 
 std::vector<std::string> AssetPath::GetNeedBuildPath() {
     std::vector<fs::path> files;
@@ -330,12 +413,15 @@ std::vector<std::string> AssetPath::GetNeedBuildPath() {
     std::vector<std::string> out;
     for (const auto& dir : dirs) {
         const std::string name = dir.filename().string();
-        if (EndsWith(name, "Resources") || EndsWith(name, "versionBundle")) out.push_back(dir.string());
+        if (EndsWith(name, "Resources") || EndsWith(name, "versionBundle"))
+            out.push_back(dir.string());
     }
     return out;
 }
 
-void AssetPath::NewFile(std::string_view fileName) { Replace(fileName, {}); }
+void AssetPath::NewFile(std::string_view fileName) {
+    Replace(fileName, {});
+}
 
 void AssetPath::NewFileName(std::string_view oldName, std::string_view newName) {
     const fs::path target{std::string(newName)};
@@ -346,7 +432,8 @@ void AssetPath::NewFileName(std::string_view oldName, std::string_view newName) 
         CreateDir(newName);
     }
     fs::rename(fs::path(std::string(oldName)), target, ec);
-    if (ec) Log::Error("move failed: " + std::string(oldName) + " -> " + std::string(newName));
+    if (ec)
+        Log::Error("move failed: " + std::string(oldName) + " -> " + std::string(newName));
 }
 
 std::string AssetPath::ReadStringByFile(std::string_view path) {
@@ -361,11 +448,13 @@ std::string AssetPath::OpenCSV(std::string_view filePath) {
     return out;
 }
 
-void AssetPath::ReadStringByLine(std::string_view fullpath, const std::function<void(const std::string&)>& StrEvent) {
+void AssetPath::ReadStringByLine(std::string_view fullpath,
+                                 const std::function<void(const std::string&)>& StrEvent) {
     for (const auto& line : ReadLines(fullpath)) StrEvent(line);
 }
 
-void AssetPath::CopyDirectory(std::string_view sourcePath, std::string_view destinationPath, std::string_view filt) {
+void AssetPath::CopyDirectory(std::string_view sourcePath, std::string_view destinationPath,
+                              std::string_view filt) {
     const fs::path source{std::string(sourcePath)};
     const fs::path dest{std::string(destinationPath)};
     std::error_code ec;
@@ -383,7 +472,8 @@ void AssetPath::CopyDirectory(std::string_view sourcePath, std::string_view dest
     }
     for (const auto& file : files) {
         const std::string name = file.filename().string();
-        if ((!filt.empty() && Contains(name, filt)) || EndsWith(file.string(), ".meta")) continue;
+        if ((!filt.empty() && Contains(name, filt)) || EndsWith(file.string(), ".meta"))
+            continue;
         auto target = farsail::SafeJoin(dest, name);
         auto bytes = farsail::ReadFileBytes(file);
         if (!target || !bytes) {
@@ -401,54 +491,68 @@ void AssetPath::ReFileName(std::string_view filePath) {
     Entries(fs::path(std::string(filePath)), files, dirs);
     std::error_code ec;
     for (const auto& file : files) {
-        if (EndsWith(file.filename().string(), ".meta")) fs::remove(file, ec);
+        if (EndsWith(file.filename().string(), ".meta"))
+            fs::remove(file, ec);
     }
 }
 
 std::string AssetPath::GetAssetText(const farsail::engine::Ref<farsail::engine::AssetBundle>& ab) {
     farsail::engine::AssetBundle* bundle = ab.Get();
-    if (bundle == nullptr) return {};
+    if (bundle == nullptr)
+        return {};
     std::vector<farsail::engine::Asset*> all = bundle->LoadAllAssets();
     auto* text = all.empty() ? nullptr : dynamic_cast<farsail::engine::TextAsset*>(all.front());
     return text == nullptr ? std::string() : text->Text();
 }
 
-farsail::engine::Sprite* AssetPath::GetAssetSprite(std::string_view fetchError,
-                                                   const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
+farsail::engine::Sprite* AssetPath::GetAssetSprite(
+    std::string_view fetchError, const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
     farsail::engine::AssetBundle* bundle = www.Get();
-    if (!fetchError.empty() || bundle == nullptr) return nullptr;
+    if (!fetchError.empty() || bundle == nullptr)
+        return nullptr;
     std::vector<farsail::engine::Sprite*> sprites = bundle->LoadAllAssets<farsail::engine::Sprite>();
     return sprites.empty() ? nullptr : sprites.front();
 }
 
-farsail::engine::Template* AssetPath::GetAssetPrefab(const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
+farsail::engine::Template* AssetPath::GetAssetPrefab(
+    const farsail::engine::Ref<farsail::engine::AssetBundle>& www) {
     farsail::engine::AssetBundle* bundle = www.Get();
     farsail::engine::AssetBundleManifest* manifest = AssetDep.Get();
-    if (bundle == nullptr || manifest == nullptr) return nullptr;
+    if (bundle == nullptr || manifest == nullptr)
+        return nullptr;
     std::vector<farsail::engine::Asset*> all = bundle->LoadAllAssets();
-    if (!all.empty()) (void)manifest->GetAllDependencies(all.front()->Name());
+    if (!all.empty())
+        (void)manifest->GetAllDependencies(all.front()->Name());
     return nullptr;
 }
 
 void AssetPath::LoadDepAsset(std::string_view path, const std::function<void()>& /*finish*/) {
-    if (farsail::engine::AssetBundleManifest* manifest = AssetDep.Get()) (void)manifest->GetAllDependencies(path);
+    if (farsail::engine::AssetBundleManifest* manifest = AssetDep.Get())
+        (void)manifest->GetAllDependencies(path);
 }
 
 void AssetPath::AddDepToVersion(farsail::OrderedMap<std::string, std::string>& fileData) {
     fileData[std::string(DepBundlePath)] = "";
 }
 
-bool AssetPath::IsChinese(std::string_view value) { return HasCodePointIn(value, u'\u4E00', u'\u9FBB'); }
-bool AssetPath::StrHasChinese(std::string_view str) { return HasCodePointIn(str, u'\u4E00', u'\u9FA5'); }
+bool AssetPath::IsChinese(std::string_view value) {
+    return HasCodePointIn(value, u'\u4E00', u'\u9FBB');
+}
+bool AssetPath::StrHasChinese(std::string_view str) {
+    return HasCodePointIn(str, u'\u4E00', u'\u9FA5');
+}
 
 void AssetPath::CheckAllChinesePath(std::string_view path) {
     GetAllFileName(path, [](const std::string& file) {
-        if (StrHasChinese(file)) Log::Info(file);
+        if (StrHasChinese(file))
+            Log::Info(file);
     });
 }
 
-void AssetPath::GetAllFileNameNoToLower(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
-    Walk(fs::path(ReplaceChar(targetPath, '\\', '/')), {}, [&](const fs::path& f) { finish(f.generic_string()); });
+void AssetPath::GetAllFileNameNoToLower(std::string_view targetPath,
+                                        const std::function<void(const std::string&)>& finish) {
+    Walk(fs::path(ReplaceChar(targetPath, '\\', '/')), {},
+         [&](const fs::path& f) { finish(f.generic_string()); });
 }
 
 void AssetPath::GetAllFileNames(std::string_view targetPath,
@@ -481,7 +585,8 @@ void NamesAndShort(const std::string& begin, const fs::path& dir,
         NamesAndShort(begin + sub.filename().string() + "/", sub, finish);
     }
     for (const auto& file : files) {
-        if (!Contains(file.generic_string(), ".meta")) finish(file.generic_string(), begin + file.filename().string());
+        if (!Contains(file.generic_string(), ".meta"))
+            finish(file.generic_string(), begin + file.filename().string());
     }
 }
 
@@ -494,7 +599,8 @@ void FilesAndDirs(const fs::path& dir, const std::function<std::string(const std
     }
     std::error_code ec;
     for (const auto& file : files) {
-        if (Contains(file.generic_string(), ".meta")) continue;
+        if (Contains(file.generic_string(), ".meta"))
+            continue;
         (void)fs::status(file, ec);  // the file's facts are read afresh
         (void)finish(file.generic_string());
     }
@@ -505,7 +611,8 @@ void ShortDirNames(const fs::path& dir, const std::function<void(const std::stri
     std::vector<fs::path> dirs;
     Entries(dir, files, dirs);
     for (const auto& sub : dirs) {
-        if (Contains(sub.generic_string(), ".svn")) continue;
+        if (Contains(sub.generic_string(), ".svn"))
+            continue;
         finish(sub.filename().string());
         ShortDirNames(sub, finish);
     }
@@ -513,8 +620,9 @@ void ShortDirNames(const fs::path& dir, const std::function<void(const std::stri
 
 }  // namespace
 
-void AssetPath::GetFileNamesAndShort(std::string_view begin, std::string_view targetPath,
-                                     const std::function<void(const std::string&, const std::string&)>& finish) {
+void AssetPath::GetFileNamesAndShort(
+    std::string_view begin, std::string_view targetPath,
+    const std::function<void(const std::string&, const std::string&)>& finish) {
     NamesAndShort(std::string(begin), fs::path(GetPlatformPath(targetPath)), finish);
 }
 
@@ -523,26 +631,31 @@ void AssetPath::GetAllFileAndDriName(std::string_view targetPath,
     FilesAndDirs(fs::path(GetPlatformPath(targetPath)), finish);
 }
 
-void AssetPath::GetAllShortFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+void AssetPath::GetAllShortFileName(std::string_view targetPath,
+                                    const std::function<void(const std::string&)>& finish) {
     WalkRule rule;
     rule.skipMetaFiles = false;
     rule.skipMetaFolders = false;
     Walk(fs::path(GetPlatformPath(targetPath)), rule, [&](const fs::path& f) {
         const std::string name = f.filename().string();
-        if (!EndsWith(name, ".meta")) finish(name);
+        if (!EndsWith(name, ".meta"))
+            finish(name);
     });
 }
 
-void AssetPath::GetAllShortDirName(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+void AssetPath::GetAllShortDirName(std::string_view targetPath,
+                                   const std::function<void(const std::string&)>& finish) {
     ShortDirNames(fs::path(GetPlatformPath(targetPath)), finish);
 }
 
-void AssetPath::GetShorDir(std::string_view targetPath, const std::function<void(const std::string&)>& finish) {
+void AssetPath::GetShorDir(std::string_view targetPath,
+                           const std::function<void(const std::string&)>& finish) {
     std::vector<fs::path> files;
     std::vector<fs::path> dirs;
     Entries(fs::path(GetPlatformPath(targetPath)), files, dirs);
     for (const auto& sub : dirs) {
-        if (!Contains(sub.generic_string(), ".git")) finish(sub.filename().string());
+        if (!Contains(sub.generic_string(), ".git"))
+            finish(sub.filename().string());
     }
 }
 
@@ -554,17 +667,20 @@ void AssetPath::GetAllPaths(std::string_view targetPath, std::vector<std::string
         for (const auto& sub : dirs) walk(sub);
         for (const auto& file : files) {
             const std::string text = file.string();
-            if (EndsWith(text, EndPath) || EndsWith(text, "assetBundle")) paths.push_back(ModifyFullPath(text));
+            if (EndsWith(text, EndPath) || EndsWith(text, "assetBundle"))
+                paths.push_back(ModifyFullPath(text));
         }
     };
     walk(fs::path(std::string(targetPath)));
 }
 
-bool AssetPath::GetFilePathsAndMD5(std::string_view targetPath, farsail::OrderedMap<std::string, std::string>& versions,
+bool AssetPath::GetFilePathsAndMD5(std::string_view targetPath,
+                                   farsail::OrderedMap<std::string, std::string>& versions,
                                    std::string_view end) {
     bool ok = true;
     GetAllFileName(targetPath, [&](const std::string& file) {
-        if (!ok || (!end.empty() && Contains(file, end)) || EndsWith(file, ".meta")) return;
+        if (!ok || (!end.empty() && Contains(file, end)) || EndsWith(file, ".meta"))
+            return;
         const std::string key = ReplaceChar(CutLowerPath(file, "Assets", 1), '\\', '/');
         if (versions.count(key) != 0) {
             Log::Error("listed twice: " + key);
@@ -576,8 +692,8 @@ bool AssetPath::GetFilePathsAndMD5(std::string_view targetPath, farsail::Ordered
     return ok;
 }
 
-void AssetPath::GetAllFilePath(std::string_view targetPath, std::vector<std::string>& versions, std::string_view end,
-                               std::string_view cut) {
+void AssetPath::GetAllFilePath(std::string_view targetPath, std::vector<std::string>& versions,
+                               std::string_view end, std::string_view cut) {
     const std::string full = GetPlatformPath(Host().DataPath() + "/" + std::string(targetPath));
     Log::Info(full);
     GetAllFilePathByFullTar(full, versions, end, cut);
@@ -586,7 +702,8 @@ void AssetPath::GetAllFilePath(std::string_view targetPath, std::vector<std::str
 void AssetPath::GetAllFilePathByFullTar(std::string_view targetPath, std::vector<std::string>& versions,
                                         std::string_view end, std::string_view cut) {
     GetAllFileName(targetPath, [&](const std::string& file) {
-        if ((!end.empty() && !EndsWith(file, end)) || (!cut.empty() && Contains(file, cut)) || EndsWith(file, ".meta")) {
+        if ((!end.empty() && !EndsWith(file, end)) || (!cut.empty() && Contains(file, cut)) ||
+            EndsWith(file, ".meta")) {
             return;
         }
         versions.push_back(ReplaceChar(CutLowerPath(file, "Assets", 1), '\\', '/'));
@@ -597,7 +714,9 @@ std::string HotConfig::ArtWritePath() {
     return StringTool::ModifyTablePath(Host().DataPath() + "/Res/table/artab.txt");
 }
 
-std::string HotConfig::ArtReadPath() { return Config::GetCurLanguage() + "_artab"; }
+std::string HotConfig::ArtReadPath() {
+    return Config::GetCurLanguage() + "_artab";
+}
 
 std::string HotConfig::GetArtWritePath(std::string_view language) {
     return Host().DataPath() + "/Res/table/" + std::string(language) + "_artab.txt";

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Bundle.h"
-#include "platform/engine/Texture.h"
 #include "platform/engine/Object.h"
-#include "platform/base/OrderedMap.h"
+#include "platform/engine/Texture.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::engine {
@@ -49,10 +49,10 @@ public:
     // loaded (ABOne::LoadDep); never cleared. Reads as missing once its bundle is unloaded.
     static inline farsail::engine::Ref<farsail::engine::AssetBundleManifest> AssetDep;
 
-    static std::string VersionBundleURL();  // resource server + "/" + VersionName
-    static std::string DepBundleURL();      // resource server + DepPath, no separator
-    static std::string CommonItemStrPath(); // data folder + "/Resources/commonStr.txt"
-    static std::string AssetDataPath();     // the data folder
+    static std::string VersionBundleURL();   // resource server + "/" + VersionName
+    static std::string DepBundleURL();       // resource server + DepPath, no separator
+    static std::string CommonItemStrPath();  // data folder + "/Resources/commonStr.txt"
+    static std::string AssetDataPath();      // the data folder
 
     // --- path operations ---
     // Lower-cased, every '\' turned into '/': the bundle name of an asset path.
@@ -115,7 +115,8 @@ public:
     static void DelFile(std::string_view targePath, std::string_view end);
     // Each file's full path below GetPlatformPath(targetPath): files, then subfolders
     // at each level; ".meta" files and ".svn"/".meta" folders are skipped.
-    static void GetAllFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetAllFileName(std::string_view targetPath,
+                               const std::function<void(const std::string&)>& finish);
 
     // MD5 text (32 lower-case hex digits) of a file's bytes; "" when it cannot be read.
     static std::string GetMD5File(std::string_view fileName);
@@ -150,20 +151,23 @@ public:
     // a missing file gives "".
     static std::string ReadStringByFile(std::string_view path);
     static std::string OpenCSV(std::string_view filePath);
-    static void ReadStringByLine(std::string_view fullpath, const std::function<void(const std::string&)>& StrEvent);
+    static void ReadStringByLine(std::string_view fullpath,
+                                 const std::function<void(const std::string&)>& StrEvent);
     // Copies the tree below sourcePath into destinationPath, skipping ".meta" files and,
     // when filt is not empty, files whose name contains it. Existing files are replaced.
-    static void CopyDirectory(std::string_view sourcePath, std::string_view destinationPath, std::string_view filt);
+    static void CopyDirectory(std::string_view sourcePath, std::string_view destinationPath,
+                              std::string_view filt);
     // Deletes the ".meta" files directly in the folder filePath.
     static void ReFileName(std::string_view filePath);
 
     static std::string GetAssetText(const farsail::engine::Ref<farsail::engine::AssetBundle>& ab);
     // A fetched bundle (the fetch's error text and its bundle): the first sprite when the
     // fetch reports no error, else null.
-    static farsail::engine::Sprite* GetAssetSprite(std::string_view fetchError,
-                                                   const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
+    static farsail::engine::Sprite* GetAssetSprite(
+        std::string_view fetchError, const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
     // Asks the manifest for the dependencies of the bundle's first asset; yields no template.
-    static farsail::engine::Template* GetAssetPrefab(const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
+    static farsail::engine::Template* GetAssetPrefab(
+        const farsail::engine::Ref<farsail::engine::AssetBundle>& www);
     // Asks the manifest for the dependencies of path; nothing is loaded and finish is never called.
     static void LoadDepAsset(std::string_view path, const std::function<void()>& finish);
     // Adds the manifest bundle with an empty MD5 to a path-to-MD5 table.
@@ -187,24 +191,31 @@ public:
     static void CheckAllChinesePath(std::string_view path);
 
     // Recursive listings (skip rules as GetAllFileName unless said).
-    static void GetAllFileNameNoToLower(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetAllFileNameNoToLower(std::string_view targetPath,
+                                        const std::function<void(const std::string&)>& finish);
     static void GetAllFileNames(std::string_view targetPath,
                                 const std::function<void(const std::string&, const std::string&)>& finish);
-    static void GetFileNamesAndShort(std::string_view begin, std::string_view targetPath,
-                                     const std::function<void(const std::string&, const std::string&)>& finish);
-    // Subfolders: finish gets the folder and the walk enters the path it returns; files: finish gets the path.
+    static void GetFileNamesAndShort(
+        std::string_view begin, std::string_view targetPath,
+        const std::function<void(const std::string&, const std::string&)>& finish);
+    // Subfolders: finish gets the folder and the walk enters the path it returns; files: finish gets the
+    // path.
     static void GetAllFileAndDriName(std::string_view targetPath,
                                      const std::function<std::string(const std::string&)>& finish);
-    static void GetAllShortFileName(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
-    static void GetAllShortDirName(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
-    static void GetShorDir(std::string_view targetPath, const std::function<void(const std::string&)>& finish);
+    static void GetAllShortFileName(std::string_view targetPath,
+                                    const std::function<void(const std::string&)>& finish);
+    static void GetAllShortDirName(std::string_view targetPath,
+                                   const std::function<void(const std::string&)>& finish);
+    static void GetShorDir(std::string_view targetPath,
+                           const std::function<void(const std::string&)>& finish);
     static void GetAllPaths(std::string_view targetPath, std::vector<std::string>& paths);
     // Path after "assets/" -> MD5 of every file not ending in ".meta" and (end not empty) not containing end;
     // false (nothing more added) when a path is listed twice.
-    static bool GetFilePathsAndMD5(std::string_view targetPath, farsail::OrderedMap<std::string, std::string>& versions,
+    static bool GetFilePathsAndMD5(std::string_view targetPath,
+                                   farsail::OrderedMap<std::string, std::string>& versions,
                                    std::string_view end);
-    static void GetAllFilePath(std::string_view targetPath, std::vector<std::string>& versions, std::string_view end,
-                               std::string_view cut);
+    static void GetAllFilePath(std::string_view targetPath, std::vector<std::string>& versions,
+                               std::string_view end, std::string_view cut);
     static void GetAllFilePathByFullTar(std::string_view targetPath, std::vector<std::string>& versions,
                                         std::string_view end, std::string_view cut);
 };

@@ -15,9 +15,9 @@ namespace {
 // empty text when it holds no text asset.
 std::optional<std::string> ThroughTextRoute(const std::string& assetPath) {
     std::optional<std::string> out;
-    AssetLoadOld::Instance().DownLoadTextAsset(GameTools::GetBundlePath(assetPath), [&out](engine::TextAsset* text) {
-        out = text == nullptr ? std::string() : text->Bytes();
-    });
+    AssetLoadOld::Instance().DownLoadTextAsset(
+        GameTools::GetBundlePath(assetPath),
+        [&out](engine::TextAsset* text) { out = text == nullptr ? std::string() : text->Bytes(); });
     return out;
 }
 
@@ -25,13 +25,15 @@ std::optional<std::string> ThroughTextRoute(const std::string& assetPath) {
 
 std::optional<std::string> BundleAssetSource::LoadAsset(const std::string& assetPath, const std::string&) {
     std::optional<std::string> out = ThroughTextRoute(assetPath);
-    if (out && out->empty()) return std::nullopt;
+    if (out && out->empty())
+        return std::nullopt;
     return out;
 }
 
 std::optional<std::string> BundleAssetSource::LoadBuiltinText(const std::string& path) {
     auto* text = engine::Resources::Load<engine::TextAsset>(path);
-    if (text == nullptr) return std::nullopt;
+    if (text == nullptr)
+        return std::nullopt;
     return text->Bytes();
 }
 
@@ -45,7 +47,8 @@ std::optional<std::string> BundleAssetSource::LoadGuideText(const std::string& p
 
 std::optional<std::string> BundleAssetSource::LoadTableJson(const std::string& path) {
     std::optional<std::string> out = ThroughTextRoute(Config::TableJsonPath() + path);
-    if (out && out->empty()) return std::nullopt;
+    if (out && out->empty())
+        return std::nullopt;
     return out;
 }
 

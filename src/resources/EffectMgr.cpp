@@ -110,15 +110,16 @@ void EffectMgr::PlayerEffect(Transform* item, std::string_view name, int32_t tip
         Retrigger(*item->Child(0));
         return;
     }
-    AssetLoadOld::Instance().LoadBasePrefab(Config::UIEffectPath() + std::string(name), [&](Template* effect) {
-        if (effect == nullptr) {
-            return;
-        }
-        CopyUnder(*effect, *item).SetLocalPosition(Vec3::Zero());
-        if (UIDepth* depth = item->Owner().GetComponent<UIDepth>()) {
-            depth->SetDepthByTipCount(tipCount);
-        }
-    });
+    AssetLoadOld::Instance().LoadBasePrefab(Config::UIEffectPath() + std::string(name),
+                                            [&](Template* effect) {
+                                                if (effect == nullptr) {
+                                                    return;
+                                                }
+                                                CopyUnder(*effect, *item).SetLocalPosition(Vec3::Zero());
+                                                if (UIDepth* depth = item->Owner().GetComponent<UIDepth>()) {
+                                                    depth->SetDepthByTipCount(tipCount);
+                                                }
+                                            });
 }
 
 void EffectMgr::PlayerHeroEffect(Transform* item, std::string_view name, int32_t tipCount) {
@@ -139,48 +140,52 @@ void EffectMgr::PlayerEffect(Transform* item, std::string_view name, Vec3 pos, b
         effect.SetPosition(pos);
         return;
     }
-    AssetLoadOld::Instance().LoadBasePrefab(Config::UIEffectPath() + std::string(name), [&](Template* effect) {
-        if (effect == nullptr) {
-            return;
-        }
-        PlaceAt(*effect, *item, pos, isLoop ? 0.0f : kEffectOnceLife);
-    });
+    AssetLoadOld::Instance().LoadBasePrefab(Config::UIEffectPath() + std::string(name),
+                                            [&](Template* effect) {
+                                                if (effect == nullptr) {
+                                                    return;
+                                                }
+                                                PlaceAt(*effect, *item, pos, isLoop ? 0.0f : kEffectOnceLife);
+                                            });
 }
 
 void EffectMgr::PlayerEffectOnce(Transform* item, std::string_view name, Vec3 pos) {
     if (!Live(item)) {
         return;
     }
-    AssetLoadOld::Instance().LoadBasePrefab(Config::UIEffectPath() + std::string(name), [&](Template* effect) {
-        if (effect == nullptr) {
-            return;
-        }
-        PlaceAt(*effect, *item, pos, kFreshOnceLife);
-    });
+    AssetLoadOld::Instance().LoadBasePrefab(Config::UIEffectPath() + std::string(name),
+                                            [&](Template* effect) {
+                                                if (effect == nullptr) {
+                                                    return;
+                                                }
+                                                PlaceAt(*effect, *item, pos, kFreshOnceLife);
+                                            });
 }
 
 void EffectMgr::PlayerSceneEffect(Transform* item, std::string_view name, float scale, int32_t depthnum) {
     if (!Live(item)) {
         return;
     }
-    AssetLoadOld::Instance().LoadBasePrefab(Config::SceneEffectPath() + std::string(name), [&](Template* effect) {
-        if (effect == nullptr) {
-            return;
-        }
-        Transform& copy = CopyUnder(*effect, *item);
-        copy.SetLocalScale({scale, scale, scale});
-        UIDepth* depth = copy.Owner().GetComponent<UIDepth>();
-        if (depth == nullptr) {
-            depth = copy.Owner().AddComponent<UIDepth>();
-            depth->isUI = false;
-        }
-        depth->SetDepth(depthnum);
-        copy.SetLocalPosition(Vec3::Zero());
-        RemoveLater(copy, kSceneEffectLife);
-    });
+    AssetLoadOld::Instance().LoadBasePrefab(Config::SceneEffectPath() + std::string(name),
+                                            [&](Template* effect) {
+                                                if (effect == nullptr) {
+                                                    return;
+                                                }
+                                                Transform& copy = CopyUnder(*effect, *item);
+                                                copy.SetLocalScale({scale, scale, scale});
+                                                UIDepth* depth = copy.Owner().GetComponent<UIDepth>();
+                                                if (depth == nullptr) {
+                                                    depth = copy.Owner().AddComponent<UIDepth>();
+                                                    depth->isUI = false;
+                                                }
+                                                depth->SetDepth(depthnum);
+                                                copy.SetLocalPosition(Vec3::Zero());
+                                                RemoveLater(copy, kSceneEffectLife);
+                                            });
 }
 
-void EffectMgr::PlayerEffect(Transform* item, std::string_view name, bool isPlayFirst, EffectCallback callback) {
+void EffectMgr::PlayerEffect(Transform* item, std::string_view name, bool isPlayFirst,
+                             EffectCallback callback) {
     PlayEffectBase(item, Config::UIEffectPath() + std::string(name), isPlayFirst, std::move(callback));
 }
 

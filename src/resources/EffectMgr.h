@@ -40,7 +40,8 @@ public:
     static void PlayerEffectOnce(Transform* item, std::string_view name, farsail::engine::Vec3 pos);
     // A fresh world effect with its own scale and order, removed after 2 s.
     static void PlayerSceneEffect(Transform* item, std::string_view name, float scale, int32_t depthnum);
-    static void PlayerEffect(Transform* item, std::string_view name, bool isPlayFirst, EffectCallback callback);
+    static void PlayerEffect(Transform* item, std::string_view name, bool isPlayFirst,
+                             EffectCallback callback);
     // Loads the template at the full asset path into an empty anchor; an anchor with an
     // effect restarts it unless isPlayFirst. Either way the effect goes to `callback`.
     static void PlayEffectBase(Transform* item, const std::string& fullName, bool isPlayFirst,

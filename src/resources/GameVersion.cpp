@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "boot/Config.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 
 namespace GameVersionSpace {
 
@@ -99,17 +99,17 @@ void GameVersion::InitVersion(std::function<void()> callback) {
 
 void GameVersion::LoadLoaclVersion() {
     std::weak_ptr<GameVersion> self = weak_from_this();
-    AssetLoadOld::Instance().LoadStreamAssetText(
-        AssetPath::GetStreamingAssetsPath() + "/asset/version.txt", [self](const std::string& text) {
-            std::shared_ptr<GameVersion> live = self.lock();
-            if (!live) {
-                return;
-            }
-            live->CompareVersion(text);
-            if (live->CallBack) {
-                live->CallBack();
-            }
-        });
+    AssetLoadOld::Instance().LoadStreamAssetText(AssetPath::GetStreamingAssetsPath() + "/asset/version.txt",
+                                                 [self](const std::string& text) {
+                                                     std::shared_ptr<GameVersion> live = self.lock();
+                                                     if (!live) {
+                                                         return;
+                                                     }
+                                                     live->CompareVersion(text);
+                                                     if (live->CallBack) {
+                                                         live->CallBack();
+                                                     }
+                                                 });
 }
 
 void GameVersion::CompareVersion(std::string_view str) {
@@ -156,7 +156,8 @@ void GameVersion::SaveVersionTxt() {
     if (outPath.empty()) {
         outPath = VersionConst::outPath();
     }
-    if (farsail::Result<void> written = farsail::WriteFileAtomic(outPath, localVersion.ToString()); !written) {
+    if (farsail::Result<void> written = farsail::WriteFileAtomic(outPath, localVersion.ToString());
+        !written) {
         Log::Error(written.error());
     }
 }

@@ -13,7 +13,9 @@
 #include "boot/ConfigHost.h"
 #include "net/ServerMonoSide.h"
 #include "platform/base/Json.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -25,9 +27,7 @@
 #include "resources/BundleAssetSource.h"
 #include "resources/HotConfig.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace GameVersionSpace {
@@ -36,9 +36,13 @@ namespace {
 
 using farsail::engine::Log;
 
-farsail::boot::ConfigHost& Host() { return farsail::PlatformService<farsail::boot::ConfigHost>::Get(); }
+farsail::boot::ConfigHost& Host() {
+    return farsail::PlatformService<farsail::boot::ConfigHost>::Get();
+}
 
-bool IsHeaderKey(const std::string& key) { return key == "version" || key == "versionTime"; }
+bool IsHeaderKey(const std::string& key) {
+    return key == "version" || key == "versionTime";
+}
 
 // The entry of name in a version file, or an empty line when there is no file or no entry.
 const ResVersion* Entry(const std::shared_ptr<ABOne>& file, const std::string& name) {
@@ -48,17 +52,21 @@ const ResVersion* Entry(const std::shared_ptr<ABOne>& file, const std::string& n
 
 std::string FirstMessage() {
     switch (Config::language) {
-        case Language::FChinese: return "檢查資源中...";
-        case Language::English: return "Check resources";
-        default: return "检查资源中...";
+        case Language::FChinese:
+            return "檢查資源中...";
+        case Language::English:
+            return "Check resources";
+        default:
+            return "检查资源中...";
     }
 }
 
 // Members of a reply object, read leniently: a member of another type reads as absent.
 std::string StringOf(const rapidjson::Value& object, const char* name) {
     auto it = object.FindMember(name);
-    return it != object.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
-                                                            : std::string();
+    return it != object.MemberEnd() && it->value.IsString()
+               ? std::string(it->value.GetString(), it->value.GetStringLength())
+               : std::string();
 }
 int64_t Int64Of(const rapidjson::Value& object, const char* name) {
     auto it = object.FindMember(name);
@@ -77,12 +85,16 @@ bool BoolOf(const rapidjson::Value& object, const char* name) {
 
 // ---------------------------------------------------------------- start of the update
 
-void HotMgr::LoadConifgJson() { farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::ChannelOnly); }
+void HotMgr::LoadConifgJson() {
+    farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::ChannelOnly);
+}
 
-void HotMgr::Init(const farsail::boot::TransformRef& _tran, Action callback, std::function<void(int)> failCallBack) {
+void HotMgr::Init(const farsail::boot::TransformRef& _tran, Action callback,
+                  std::function<void(int)> failCallBack) {
     if (!Config::IsOpenHot()) {
         FChineseDic = PathTool::ReadToDicStr(HotConfig::ArtReadPath());
-        if (callback) callback();
+        if (callback)
+            callback();
         return;
     }
     farsail::resources::InstallBundleAssetSource();
@@ -94,15 +106,20 @@ void HotMgr::Init(const farsail::boot::TransformRef& _tran, Action callback, std
             farsail::engine::Transform* found = view->GetTransform().Find(path);
             return found == nullptr ? nullptr : &found->Owner();
         };
-        if (auto* o = part("middle/msc")) MscText = o->GetComponent<farsail::engine::ui::Text>();
-        if (auto* o = part("middle/size")) SizeText = o->GetComponent<farsail::engine::ui::Text>();
-        if (auto* o = part("middle/fg")) slider = o->GetComponent<farsail::engine::ui::Image>();
+        if (auto* o = part("middle/msc"))
+            MscText = o->GetComponent<farsail::engine::ui::Text>();
+        if (auto* o = part("middle/size"))
+            SizeText = o->GetComponent<farsail::engine::ui::Text>();
+        if (auto* o = part("middle/fg"))
+            slider = o->GetComponent<farsail::engine::ui::Image>();
         NetStabelWarn = part("middle/net");
     }
     ShowLoadMsc(FirstMessage());
     Config::buildSet = BuildCache::ReadData();
-    if (Config::buildSet) farsail::boot::TakeChannelFromBuild(*Config::buildSet);
-    if (!LoadClientVersion()) return;
+    if (Config::buildSet)
+        farsail::boot::TakeChannelFromBuild(*Config::buildSet);
+    if (!LoadClientVersion())
+        return;
     CallCheckoutVersion();
 }
 
@@ -114,17 +131,20 @@ void HotMgr::LoadVersion(VersionType versionType, std::function<void(std::shared
     if (versionType == VersionType::serVersion && !HotResURL.empty()) {
         record->urlPath = HotResURL + std::string(AssetPath::VersionName);
     }
-    record->DownLoad([record, callback = std::move(callback)](const std::optional<std::string>&) { callback(record); },
-                     true);
+    record->DownLoad(
+        [record, callback = std::move(callback)](const std::optional<std::string>&) { callback(record); },
+        true);
 }
 
 bool HotMgr::LoadClientVersion() {
-    LoadVersion(VersionType::inVersion, [this](std::shared_ptr<ABOne> record) { InVersion = std::move(record); });
+    LoadVersion(VersionType::inVersion,
+                [this](std::shared_ptr<ABOne> record) { InVersion = std::move(record); });
     if (!InVersion->thisBytes) {
         Log::Error("packaged version file has no bytes: " + InVersion->inPath);
         return false;
     }
-    LoadVersion(VersionType::outVersion, [this](std::shared_ptr<ABOne> record) { OutVersion = std::move(record); });
+    LoadVersion(VersionType::outVersion,
+                [this](std::shared_ptr<ABOne> record) { OutVersion = std::move(record); });
     Log::Error("OutVersion.versionId:" + farsail::Format(OutVersion->versionId));
     if (OutVersion->versionId == 0) {
         VersionId = InVersion->versionId;
@@ -153,16 +173,20 @@ void HotMgr::CallCheckoutVersion() {
     std::weak_ptr<HotMgr> weak = weak_from_this();
     CheckVersionBySer([weak](bool isNeedLoad) {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self)
+            return;
         auto afterCompare = [weak] {
-            if (auto again = weak.lock()) again->DownLoadRes([weak] {
-                    if (auto last = weak.lock()) last->LoadOver();
+            if (auto again = weak.lock())
+                again->DownLoadRes([weak] {
+                    if (auto last = weak.lock())
+                        last->LoadOver();
                 });
         };
         // A downloaded set left partly old by the last update is completed against the
         // server's table whatever the check answers.
         const bool incomplete = self->OutVersion && self->OutVersion->IsIncompleteSet();
-        if (incomplete && !isNeedLoad) Log::Info("downloaded set incomplete: comparing with the server's version file");
+        if (incomplete && !isNeedLoad)
+            Log::Info("downloaded set incomplete: comparing with the server's version file");
         if (isNeedLoad || incomplete) {
             self->LoadSerVersion([weak, afterCompare] {
                 if (auto again = weak.lock()) {
@@ -181,7 +205,8 @@ void HotMgr::CheckVersionBySer(std::function<void(bool)> callback) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
     const std::string appVersion = Host().AppVersion();
-    const std::string deviceId = Config::usingSDK == 1 ? std::string() : farsail::engine::Engine::Get().App().deviceId;
+    const std::string deviceId =
+        Config::usingSDK == 1 ? std::string() : farsail::engine::Engine::Get().App().deviceId;
     json.StartObject();
     json.Key("channel");
     json.Int(Config::ServerChannel);
@@ -200,20 +225,23 @@ void HotMgr::CheckVersionBySer(std::function<void(bool)> callback) {
 
     std::weak_ptr<HotMgr> weak = weak_from_this();
     auto onFail = [weak] {
-        if (auto self = weak.lock()) self->OnCheckFailed();
+        if (auto self = weak.lock())
+            self->OnCheckFailed();
     };
     ServerMonoMain::Instance().CallServerMessage(
         "Game/CheckVersion", body,
         [weak, callback = std::move(callback), onFail](const std::string& reply) {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self)
+                return;
             Log::Info(reply);
             std::optional<bool> isNeedLoad = self->CheckVersionDataBack(reply);
             if (!isNeedLoad) {
                 onFail();
                 return;
             }
-            if (callback) callback(*isNeedLoad);
+            if (callback)
+                callback(*isNeedLoad);
         },
         onFail);
 }
@@ -234,7 +262,8 @@ std::optional<bool> HotMgr::CheckVersionDataBack(const std::string& reply) {
     DailyPublicityList.clear();
     if (auto list = data.FindMember("dailyPublicity"); list != data.MemberEnd() && list->value.IsArray()) {
         for (const auto& item : list->value.GetArray()) {
-            if (!item.IsObject()) continue;
+            if (!item.IsObject())
+                continue;
             DailyPublicity notice;
             notice.Id = StringOf(item, "Id");
             notice.ChannelId = Int32Of(item, "ChannelId");
@@ -259,7 +288,8 @@ std::optional<bool> HotMgr::CheckVersionDataBack(const std::string& reply) {
 }
 
 void HotMgr::OnCheckFailed() {
-    if (auto* net = NetStabelWarn.Get()) net->SetActive(true);
+    if (auto* net = NetStabelWarn.Get())
+        net->SetActive(true);
     MonoTool::Instance().Wait(1.6f, [] {
         AssetLoad::Instance().Clear();
         ABData::Instance().Clear();
@@ -271,17 +301,20 @@ void HotMgr::OnCheckFailed() {
 
 void HotMgr::LoadSerVersion(Action callback) {
     std::weak_ptr<HotMgr> weak = weak_from_this();
-    LoadVersion(VersionType::serVersion, [weak, callback = std::move(callback)](std::shared_ptr<ABOne> record) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (record->thisBytes) {
-            self->SerVersion = std::move(record);
-        } else {
-            Log::Error("服务端版本文件不能为空!");
-            self->SerVersion = nullptr;
-        }
-        if (callback) callback();
-    });
+    LoadVersion(VersionType::serVersion,
+                [weak, callback = std::move(callback)](std::shared_ptr<ABOne> record) {
+                    auto self = weak.lock();
+                    if (!self)
+                        return;
+                    if (record->thisBytes) {
+                        self->SerVersion = std::move(record);
+                    } else {
+                        Log::Error("服务端版本文件不能为空!");
+                        self->SerVersion = nullptr;
+                    }
+                    if (callback)
+                        callback();
+                });
 }
 
 // ---------------------------------------------------------------- comparison
@@ -291,9 +324,11 @@ void HotMgr::CompareVersion() {
     AbDatas = std::make_shared<Records>();
     farsail::OrderedMap<std::string, int64_t> names;
     for (const auto* file : {&InVersion, &OutVersion, &SerVersion}) {
-        if (!*file) continue;
+        if (!*file)
+            continue;
         for (const auto& [name, line] : (*file)->GetVersionDic()) {
-            if (!IsHeaderKey(name) && names.count(name) == 0) names.insert({name, line.size});
+            if (!IsHeaderKey(name) && names.count(name) == 0)
+                names.insert({name, line.size});
         }
     }
     const bool outHasBytes = OutVersion && OutVersion->thisBytes && !OutVersion->thisBytes->empty();
@@ -335,13 +370,15 @@ void HotMgr::DownLoadRes(Action callback) {
     m_failed.clear();
     if (AbDatas) {
         for (const auto& [name, record] : *AbDatas) {
-            if (!record->isNeedUrlDownLoad) continue;
+            if (!record->isNeedUrlDownLoad)
+                continue;
             m_pending.push_back(name);
             SumResSize += record->size;
         }
     }
     if (m_pending.empty()) {
-        if (callback) callback();
+        if (callback)
+            callback();
         return;
     }
     ShowLoadMsc(farsail::text::ReplaceAll("加载资源中(x)", "x", TextTool::ToMStr(SumResSize)));
@@ -358,7 +395,8 @@ void HotMgr::DownLoadOne() {
         SumResSize = 0;
         if (--m_chainsLeft == 0) {
             Action done = std::move(m_downloadsDone);
-            if (done) done();
+            if (done)
+                done();
         }
         return;
     }
@@ -366,14 +404,18 @@ void HotMgr::DownLoadOne() {
     m_pending.pop_front();
     std::shared_ptr<ABOne> record = AbDatas->at(name);
     std::weak_ptr<HotMgr> weak = weak_from_this();
-    record->DownLoad([weak, record](const std::optional<std::string>& bytes) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!bytes) self->MarkFailed(*record);
-        self->LoadSize += record->size;
-        self->ShowLoadSize();
-        self->DownLoadOne();
-    }, false);
+    record->DownLoad(
+        [weak, record](const std::optional<std::string>& bytes) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!bytes)
+                self->MarkFailed(*record);
+            self->LoadSize += record->size;
+            self->ShowLoadSize();
+            self->DownLoadOne();
+        },
+        false);
 }
 
 void HotMgr::MarkFailed(ABOne& record) {
@@ -388,9 +430,11 @@ void HotMgr::MarkFailed(ABOne& record) {
 }
 
 void HotMgr::ShowLoadSize() {
-    if (auto* size = SizeText.Get()) size->SetText(farsail::text::ReplaceAll("已加载x", "x", TextTool::ToMStr(LoadSize)));
+    if (auto* size = SizeText.Get())
+        size->SetText(farsail::text::ReplaceAll("已加载x", "x", TextTool::ToMStr(LoadSize)));
     if (auto* bar = slider.Get()) {
-        const double fill = SumResSize > 0 ? static_cast<double>(LoadSize) / static_cast<double>(SumResSize) : 1.0;
+        const double fill =
+            SumResSize > 0 ? static_cast<double>(LoadSize) / static_cast<double>(SumResSize) : 1.0;
         bar->SetFillAmount(static_cast<float>(std::clamp(fill, 0.0, 1.0)));
     }
 }
@@ -398,11 +442,13 @@ void HotMgr::ShowLoadSize() {
 // ---------------------------------------------------------------- finish
 
 std::string HotMgr::SavedVersionText() {
-    if (m_failed.empty()) return *SerVersion->thisBytes;
+    if (m_failed.empty())
+        return *SerVersion->thisBytes;
     // Some lines stay old: the file keeps the id this update started from (it does not
     // claim the server's set) and carries the mark, so the next start fetches what is missing.
     VersionTable table = SerVersion->GetVersionDic();
-    if (auto header = table.find("version"); header != table.end()) header.value().md5 = farsail::Format(VersionId);
+    if (auto header = table.find("version"); header != table.end())
+        header.value().md5 = farsail::Format(VersionId);
     for (const std::string& name : m_failed) {
         const ResVersion* old = Entry(OutVersion, name);
         if (old->md5.empty()) {
@@ -418,13 +464,16 @@ void HotMgr::LoadOver() {
     // The version file goes last: after every bundle save has reached the disk.
     if (ABOne::SavesPending()) {
         std::weak_ptr<HotMgr> weak = weak_from_this();
-        MonoTool::Instance().StartRoutine([] { return ABOne::SavesPending(); }, [weak] {
-            if (auto self = weak.lock()) self->LoadOver();
-        });
+        MonoTool::Instance().StartRoutine([] { return ABOne::SavesPending(); },
+                                          [weak] {
+                                              if (auto self = weak.lock())
+                                                  self->LoadOver();
+                                          });
         return;
     }
     for (const std::string& name : ABOne::TakeFailedSaves()) {
-        if (AbDatas && AbDatas->count(name) > 0) MarkFailed(*AbDatas->at(name));
+        if (AbDatas && AbDatas->count(name) > 0)
+            MarkFailed(*AbDatas->at(name));
     }
     if (SerVersion && SerVersion->thisBytes) {
         ABOne::SaveFile(VersionConst::outPath(), SavedVersionText());
@@ -439,7 +488,8 @@ void HotMgr::LoadOver() {
     StopMscAnimation();
     LoadDep();
     Action over = resOver;
-    if (over) over();
+    if (over)
+        over();
 }
 
 void HotMgr::LoadDep() {
@@ -455,32 +505,37 @@ void HotMgr::LoadDep() {
 // ---------------------------------------------------------------- view
 
 void HotMgr::ShowLoadMsc(const std::string& str) {
-    if (auto* msc = MscText.Get()) msc->SetText(str);
+    if (auto* msc = MscText.Get())
+        msc->SetText(str);
 }
 
 void HotMgr::ShowLoadMscContinue(const std::string& str) {
-    if (MscText.Get() == nullptr) return;
+    if (MscText.Get() == nullptr)
+        return;
     StopMscAnimation();
     MscTextStrs = {str, str + ".", str + "..", str + "..."};
     MscTextIndex = 0;
     std::weak_ptr<HotMgr> weak = weak_from_this();
     MscTextIE = MonoTool::Instance().UpdateCall(0.1f, [weak] {
         auto self = weak.lock();
-        if (!self || self->MscTextStrs.empty()) return;
+        if (!self || self->MscTextStrs.empty())
+            return;
         self->ShowLoadMsc(self->MscTextStrs[static_cast<size_t>(self->MscTextIndex)]);
         self->MscTextIndex = (self->MscTextIndex + 1) % static_cast<int32_t>(self->MscTextStrs.size());
     });
 }
 
 void HotMgr::StopMscAnimation() {
-    if (auto* mono = MonoTool::Find(); mono != nullptr && !MscTextIE.Empty()) mono->StopRoutine(MscTextIE);
+    if (auto* mono = MonoTool::Find(); mono != nullptr && !MscTextIE.Empty())
+        mono->StopRoutine(MscTextIE);
     MscTextIE = {};
 }
 
 // ---------------------------------------------------------------- queries
 
 farsail::engine::AssetBundle* HotMgr::LoadAB(const std::string& path) {
-    if (!AbDatas) return nullptr;
+    if (!AbDatas)
+        return nullptr;
     auto it = AbDatas->find(path);
     if (it == AbDatas->end()) {
         Log::Info("找不到:" + path);
@@ -490,25 +545,29 @@ farsail::engine::AssetBundle* HotMgr::LoadAB(const std::string& path) {
 }
 
 bool HotMgr::IsHaveRes(std::string_view path, std::string_view end) const {
-    if (AbDatas) return AbDatas->count(AssetPath::GetPlatformPath(path)) > 0;
+    if (AbDatas)
+        return AbDatas->count(AssetPath::GetPlatformPath(path)) > 0;
     std::error_code ec;
     const std::string file = Host().DataPath() + "/" + std::string(path) + std::string(end);
     return std::filesystem::exists(file, ec);
 }
 
 bool HotMgr::IsHaveSkel(std::string_view kind, std::string_view id) const {
-    const std::string path = "Res/Spine/" + std::string(kind) + "/" + std::string(id) + "/" + std::string(id) + "_SkeletonData";
+    const std::string path =
+        "Res/Spine/" + std::string(kind) + "/" + std::string(id) + "/" + std::string(id) + "_SkeletonData";
     return IsHaveRes(path, ".asset");
 }
 
 std::string HotMgr::ModifyLanguage(const std::string& str) const {
-    if (Config::language == Language::chinese) return str;
+    if (Config::language == Language::chinese)
+        return str;
     auto it = FChineseDic.find(str);
     return it == FChineseDic.end() ? str : it->second;
 }
 
 void HotMgr::DelAb() {
-    if (!AbDatas) return;
+    if (!AbDatas)
+        return;
     for (const auto& [name, record] : *AbDatas) record->ClearAb();
 }
 

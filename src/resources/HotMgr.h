@@ -13,9 +13,8 @@
 // keeps that bundle's old line, keeps the version id the update started from and
 // carries the "incomplete" mark (ABOne.h): the next start compares against the
 // server's table even when the check answers that nothing is new (and a package of
-// the same id keeps these downloads), so it fetches exactly what is missing. Afterwards the records of AbDatas open every
-// bundle the asset loader asks for (LoadAB).
-// Main thread only; a process-wide singleton.
+// the same id keeps these downloads), so it fetches exactly what is missing. Afterwards the records of
+// AbDatas open every bundle the asset loader asks for (LoadAB). Main thread only; a process-wide singleton.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,10 +26,10 @@
 
 #include "boot/Single2.h"
 #include "boot/WindowTransform.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Routine.h"
 #include "resources/ABOne.h"
 #include "resources/GameVersion.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine {
 class AssetBundle;
@@ -106,7 +105,8 @@ public:
     void LoadConifgJson();
     // Runs the update; `callback` when it is done; failCallBack(0) when the package is
     // not older than the downloads (the update stops there).
-    void Init(const farsail::boot::TransformRef& _tran, Action callback, std::function<void(int)> failCallBack);
+    void Init(const farsail::boot::TransformRef& _tran, Action callback,
+              std::function<void(int)> failCallBack);
     // The version request; callback gets isNeedLoad. A failed request or a reply that
     // is no version reply takes the failure continuation instead.
     void CheckVersionBySer(std::function<void(bool)> callback);

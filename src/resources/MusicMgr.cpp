@@ -1,5 +1,6 @@
 #include "resources/MusicMgr.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetLoadOld.h"
@@ -8,7 +9,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 using farsail::engine::AudioClip;

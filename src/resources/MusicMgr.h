@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "boot/SingleMono2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Object.h"
 #include "tables/TableDict.h"
 #include "tables/rows/RowsFwd.gen.h"
-#include "platform/base/OrderedMap.h"
 
 class AssetLoadOld;
 
@@ -136,8 +136,8 @@ private:
     void PlayTableSound(int32_t mid, std::optional<int32_t> channel);
     // The source of a channel, made on first use.
     Channel ChannelOf(int32_t channel);
-    using VoiceLoader = void (AssetLoadOld::*)(std::string_view path,
-                                               const std::function<void(farsail::engine::AudioClip*)>& finish);
+    using VoiceLoader = void (AssetLoadOld::*)(
+        std::string_view path, const std::function<void(farsail::engine::AudioClip*)>& finish);
     void PlayVoice(int32_t heroId, int32_t channel, VoiceLoader load);
 };
 

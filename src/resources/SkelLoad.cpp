@@ -6,6 +6,8 @@
 #include <string>
 
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
@@ -23,8 +25,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIDepth.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -140,7 +140,8 @@ void SkelLoad::LoadMeshSkel(Transform* tran, std::string_view path, float timeSc
     anim->ClearState();
     const std::string id = Segment(path, 1);
     const SkeletonDataAsset* bound = anim->skeletonDataAsset.Get();
-    std::string boundName = bound == nullptr ? std::string() : farsail::text::ReplaceAll(bound->Name(), kDataSuffix, "");
+    std::string boundName =
+        bound == nullptr ? std::string() : farsail::text::ReplaceAll(bound->Name(), kDataSuffix, "");
     if (bound != nullptr && anim->State() != nullptr && boundName == id) {
         SkelTool::PlayAni(anim, "idle", true);
     } else {
@@ -223,7 +224,7 @@ void SkelLoad::LoadBossSkelRageState(Transform* tran, int32_t skelId) {
         const Vec3 scale = middle->LocalScale();
         if (skelId == kRageBoss) {
             rage->SetLocalScale(SceneMainData::CurrentSceneNameInt() == kRageBossScene ? scale * 15.0f
-                                                                                        : Vec3{250, 150, 150});
+                                                                                       : Vec3{250, 150, 150});
         } else {
             rage->SetLocalScale(scale * 120.0f);
         }
@@ -263,20 +264,19 @@ void SkelLoad::LoadSkelEffect(SkeletonAnimation* anim, std::string_view path) {
     const std::vector<std::string> bones = entry->second;
     for (const std::string& bone : bones) {
         const std::string name = farsail::text::ReplaceAll(std::string(path) + "_" + bone, "/", "_");
-        AssetLoadOld::Instance().LoadPrefabAsset(std::string(kBoneEffectFolder) + name, name, "",
-                                                 [&](farsail::engine::Template* effect) {
-                                                     if (effect == nullptr) {
-                                                         Log::Error("找不到:" + name);
-                                                         return;
-                                                     }
-                                                     farsail::engine::SceneObject* follower =
-                                                         utility->FindBoneObject(bone);
-                                                     if (follower == nullptr) {
-                                                         Log::Error("找不到:" + bone);
-                                                         return;
-                                                     }
-                                                     effect->Instantiate(&follower->GetTransform());
-                                                 });
+        AssetLoadOld::Instance().LoadPrefabAsset(
+            std::string(kBoneEffectFolder) + name, name, "", [&](farsail::engine::Template* effect) {
+                if (effect == nullptr) {
+                    Log::Error("找不到:" + name);
+                    return;
+                }
+                farsail::engine::SceneObject* follower = utility->FindBoneObject(bone);
+                if (follower == nullptr) {
+                    Log::Error("找不到:" + bone);
+                    return;
+                }
+                effect->Instantiate(&follower->GetTransform());
+            });
     }
 }
 
@@ -297,19 +297,23 @@ void SkelLoad::LoadAsset(std::string_view path, std::string_view end,
     AssetLoadOld::Instance().LoadAsset(path, end, finish);
 }
 
-void SkelLoad::LoadSkelText(std::string_view path, const std::function<void(farsail::engine::Asset*)>& finish) {
+void SkelLoad::LoadSkelText(std::string_view path,
+                            const std::function<void(farsail::engine::Asset*)>& finish) {
     LoadAsset(ModifyPath(path) + ".atlas", "", finish);
 }
 
-void SkelLoad::LoadSkelBytes(std::string_view path, const std::function<void(farsail::engine::Asset*)>& finish) {
+void SkelLoad::LoadSkelBytes(std::string_view path,
+                             const std::function<void(farsail::engine::Asset*)>& finish) {
     LoadAsset(ModifyPath(path) + ".skel", "", finish);
 }
 
-void SkelLoad::LoadSkelMat(std::string_view path, const std::function<void(farsail::engine::Asset*)>& finish) {
+void SkelLoad::LoadSkelMat(std::string_view path,
+                           const std::function<void(farsail::engine::Asset*)>& finish) {
     LoadAsset(ModifyPath(path) + "_Material", "", finish);
 }
 
-void SkelLoad::LoadSkelSkeleData(std::string_view path, const std::function<void(SkeletonDataAsset*)>& finish) {
+void SkelLoad::LoadSkelSkeleData(std::string_view path,
+                                 const std::function<void(SkeletonDataAsset*)>& finish) {
     AssetLoadOld::Instance().LoadSkele(ModifyPath(path) + std::string(kDataSuffix), finish);
 }
 
@@ -320,7 +324,8 @@ void SkelLoad::LoadSkelImage(std::string_view path,
 
 void SkelLoad::LoadSkelShadow() {
     auto* atlas = farsail::engine::NewAsset<farsail::engine::AtlasAsset>("skelShadow");
-    atlas->materials.emplace_back(farsail::engine::NewAsset<farsail::engine::Material>("skelShadow", "UI/Default"));
+    atlas->materials.emplace_back(
+        farsail::engine::NewAsset<farsail::engine::Material>("skelShadow", "UI/Default"));
     skelAltasAssets.emplace_back(atlas);
 }
 

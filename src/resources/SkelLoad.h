@@ -45,7 +45,8 @@ enum class BossState { none = 0, open = 1, close = 2 };
 class SkelLoad {
 public:
     using Transform = farsail::engine::Transform;
-    using DataFinish = std::function<void(farsail::engine::SkeletonDataAsset* data, farsail::engine::Material* material)>;
+    using DataFinish =
+        std::function<void(farsail::engine::SkeletonDataAsset* data, farsail::engine::Material* material)>;
 
     // Not set or read here.
     static inline farsail::engine::Ref<farsail::engine::Material> skelShadow;
@@ -69,12 +70,16 @@ public:
     // ---- loads of one figure's assets by its full path
     static void LoadAsset(std::string_view path, std::string_view end,
                           const std::function<void(farsail::engine::Asset*)>& finish);
-    static void LoadSkelText(std::string_view path, const std::function<void(farsail::engine::Asset*)>& finish);
-    static void LoadSkelBytes(std::string_view path, const std::function<void(farsail::engine::Asset*)>& finish);
-    static void LoadSkelMat(std::string_view path, const std::function<void(farsail::engine::Asset*)>& finish);
+    static void LoadSkelText(std::string_view path,
+                             const std::function<void(farsail::engine::Asset*)>& finish);
+    static void LoadSkelBytes(std::string_view path,
+                              const std::function<void(farsail::engine::Asset*)>& finish);
+    static void LoadSkelMat(std::string_view path,
+                            const std::function<void(farsail::engine::Asset*)>& finish);
     static void LoadSkelSkeleData(std::string_view path,
                                   const std::function<void(farsail::engine::SkeletonDataAsset*)>& finish);
-    static void LoadSkelImage(std::string_view path, const std::function<void(farsail::engine::Texture2D*)>& callback);
+    static void LoadSkelImage(std::string_view path,
+                              const std::function<void(farsail::engine::Texture2D*)>& callback);
     // One new atlas asset whose only material uses the shader "UI/Default".
     static void LoadSkelShadow();
     static void LoadShadow(Transform* tran, farsail::engine::SkeletonDataAsset* data) {}

@@ -31,7 +31,8 @@ AnimationState* StateOf(C* component) {
 }
 
 template <class C>
-void Play(C* component, PlayKind kind, std::string_view name, bool loop, const SkelTool::EntryCallback* entry) {
+void Play(C* component, PlayKind kind, std::string_view name, bool loop,
+          const SkelTool::EntryCallback* entry) {
     AnimationState* state = StateOf(component);
     if (state == nullptr) {
         return;
@@ -85,14 +86,16 @@ void SkelTool::PlayOpenLockAni(Anim* ani, std::string_view aniName, bool isLoop,
 void SkelTool::PlayOpenAni(Anim* ani, std::string_view aniName, bool isLoop, const EntryCallback& entry) {
     Play(ani, PlayKind::Open, aniName, isLoop, &entry);
 }
-void SkelTool::PlayOpenAni(Transform* item, std::string_view aniName, bool isLoop, const EntryCallback& entry) {
+void SkelTool::PlayOpenAni(Transform* item, std::string_view aniName, bool isLoop,
+                           const EntryCallback& entry) {
     PlayOpenAni(ComponentOf<SkeletonAnimation>(item), aniName, isLoop, entry);
 }
 
 void SkelBoneAddMesh::Reset() {
     if constexpr (GameTools::isEditor) {
         if (auto* anim = Owner()->GetComponent<SkeletonAnimation>()) {
-            anim->Owner()->GetOrAddComponent<farsail::skeleton::SkeletonUtility>()->SpawnHierarchy(true, true, true);
+            anim->Owner()->GetOrAddComponent<farsail::skeleton::SkeletonUtility>()->SpawnHierarchy(true, true,
+                                                                                                   true);
         }
     }
 }

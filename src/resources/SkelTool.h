@@ -39,7 +39,8 @@ public:
                                 const EntryCallback& entry, float speed);
     static void PlayOpenLockAni(Anim* ani, std::string_view aniName, bool isLoop, const EntryCallback& entry);
     static void PlayOpenAni(Anim* ani, std::string_view aniName, bool isLoop, const EntryCallback& entry);
-    static void PlayOpenAni(Transform* item, std::string_view aniName, bool isLoop, const EntryCallback& entry);
+    static void PlayOpenAni(Transform* item, std::string_view aniName, bool isLoop,
+                            const EntryCallback& entry);
 };
 
 class SkelBoneAddMesh : public farsail::engine::Copyable<SkelBoneAddMesh> {

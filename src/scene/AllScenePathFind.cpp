@@ -8,24 +8,24 @@
 #include "boot/Launch.h"
 #include "features/guides/GuideMgr.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetLoadOld.h"
+#include "resources/SkelLoad.h"
 #include "scene/ItemPosData.h"
+#include "scene/NpcSceneMove.h"
 #include "scene/PathFinding.h"
 #include "scene/SceneData.h"
 #include "scene/SceneFading.h"
 #include "scene/SceneMainData.h"
-#include "resources/SkelLoad.h"
 #include "scene/SceneMove.h"
-#include "util/toolbox/TranTool.h"
-#include "scene/NpcSceneMove.h"
 #include "scene/SceneRecords.h"
 #include "scene/SceneRoleInitPos.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/Msg.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
+#include "util/toolbox/TranTool.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ void CallScript(const std::string& function) {
     }
 }
 
-bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) { return id >= low && id <= high; }
+bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) {
+    return id >= low && id <= high;
+}
 
 // The ids of a '_' list that read as whole numbers, in order.
 std::vector<std::int32_t> IdList(std::string_view text) {
@@ -75,7 +77,9 @@ Vec2 BuildingStand(const SceneBuidingData& building) {
     return stand;
 }
 
-std::int32_t CurrentScene() { return SceneMainData::CurrentSceneNameInt(); }
+std::int32_t CurrentScene() {
+    return SceneMainData::CurrentSceneNameInt();
+}
 
 // The layout of a scene from the layout cache (read once).
 std::shared_ptr<SceneData> LayoutOf(std::int32_t sceneId) {
@@ -99,7 +103,8 @@ auto Placed(const Map& objects, std::int32_t id) -> decltype(objects.begin()->se
 }
 
 // A run of whole ids inside a chain, or chain.end().
-std::vector<std::int32_t>::iterator FindRun(std::vector<std::int32_t>& chain, const std::vector<std::int32_t>& run) {
+std::vector<std::int32_t>::iterator FindRun(std::vector<std::int32_t>& chain,
+                                            const std::vector<std::int32_t>& run) {
     return std::search(chain.begin(), chain.end(), run.begin(), run.end());
 }
 
@@ -114,7 +119,9 @@ AllScenePathFind::AllScenePathFind() {
     MainCityStr.insert_or_assign("1003_1001_1002", "1003_1002");
 }
 
-bool AllScenePathFind::IsFindScene() { return SceneMainData::IsFindScene; }
+bool AllScenePathFind::IsFindScene() {
+    return SceneMainData::IsFindScene;
+}
 
 // ------------------------------------------------------------------ tables
 
@@ -132,10 +139,12 @@ void AllScenePathFind::Init() {
         ScenePos& first = AllScenePos[kind];
         auto found = first.find(id);
         if (found != first.end() && found->second != sceneId) {
-            if (repeats.insert((static_cast<std::int64_t>(kind) << 32) ^ static_cast<std::uint32_t>(id)).second) {
-                Log::Warning("AllScenePathFind: id " + farsail::Format(id) + " of kind " + farsail::Format(kind) +
-                             " is listed by scenes " + farsail::Format(found->second) + " and " +
-                             farsail::Format(sceneId) + "; the first is kept");
+            if (repeats.insert((static_cast<std::int64_t>(kind) << 32) ^ static_cast<std::uint32_t>(id))
+                    .second) {
+                Log::Warning("AllScenePathFind: id " + farsail::Format(id) + " of kind " +
+                             farsail::Format(kind) + " is listed by scenes " +
+                             farsail::Format(found->second) + " and " + farsail::Format(sceneId) +
+                             "; the first is kept");
             }
             return;
         }
@@ -304,7 +313,9 @@ std::optional<std::int32_t> AllScenePathFind::SceneOf(std::int32_t kind, std::in
     return found == objects->second.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
 }
 
-std::int32_t AllScenePathFind::GetNpcInSceneId(std::int32_t npcId) const { return SceneOf(0, npcId).value_or(1005); }
+std::int32_t AllScenePathFind::GetNpcInSceneId(std::int32_t npcId) const {
+    return SceneOf(0, npcId).value_or(1005);
+}
 
 std::int32_t AllScenePathFind::GetBuildInSceneId(std::int32_t buildId) const {
     return SceneOf(1, buildId).value_or(-1);
@@ -458,7 +469,8 @@ bool AllScenePathFind::Search(std::int32_t from, std::vector<std::int32_t> prefi
             }
             continue;
         }
-        PathNode* near = top.next < childCount ? top.node->childs[top.next] : top.node->parents[top.next - childCount];
+        PathNode* near =
+            top.next < childCount ? top.node->childs[top.next] : top.node->parents[top.next - childCount];
         ++top.next;
         path.push_back(near->sceneId);
         const std::size_t depth = stack.size();
@@ -507,8 +519,8 @@ void AllScenePathFind::PlayerFindingProtal(std::int32_t sceneId, std::int32_t pr
     }
 }
 
-void AllScenePathFind::PlayerFindingSceneAndPos(std::int32_t sceneId, Vec2 endPoa, Action callback, bool isQuck,
-                                                BeginCall beginFindCall) {
+void AllScenePathFind::PlayerFindingSceneAndPos(std::int32_t sceneId, Vec2 endPoa, Action callback,
+                                                bool isQuck, BeginCall beginFindCall) {
     if (isQuck) {
         if (beginFindCall) {
             beginFindCall(true);
@@ -577,12 +589,14 @@ void AllScenePathFind::SceneFindOurToClickShip(Action callback) {
 }
 
 void AllScenePathFind::SceneFindOurToClickPeopel(Action callback) {
-    PlayerFindingScene(1001, [callback = std::move(callback)] { ClickOurView(callback); }, true);
+    PlayerFindingScene(
+        1001, [callback = std::move(callback)] { ClickOurView(callback); }, true);
 }
 
 // ------------------------------------------------------------------ trip control
 
-void AllScenePathFind::SceneFinding(std::int32_t type, std::int32_t id, std::int32_t sceneId, Action callback) {
+void AllScenePathFind::SceneFinding(std::int32_t type, std::int32_t id, std::int32_t sceneId,
+                                    Action callback) {
     const std::shared_ptr<SceneData>& here = SceneMainData::sceneData;
     if (sceneId == -1 && here) {
         if (type == 2) {
@@ -758,21 +772,25 @@ void AllScenePathFind::GotoPosQuick(std::int32_t sceneId, Vec2 pos, Action callb
     pos.x += faceLeft ? shift : -shift;
     if (sceneId == CurrentScene()) {
         const std::int32_t floor = SceneMainData::GetRealOnFloorIndex(pos.y, 0);
-        const float away = std::abs(pos.x - (SceneMainData::OurItemPos ? SceneMainData::OurItemPos->currentPos.x : 0));
+        const float away =
+            std::abs(pos.x - (SceneMainData::OurItemPos ? SceneMainData::OurItemPos->currentPos.x : 0));
         if (floor == SceneMainData::FloorIndex() && away < SceneMainData::MinDis) {
             WalkPlayer(pos, {}, std::move(callback));
             return;
         }
         quickFaceLeft = faceLeft;
-        GotoSceneQuickInSameScene(pos, [faceLeft, callback = std::move(callback)] {
-            if (SceneMainData::OurItemPos) {
-                SceneMainData::OurItemPos->isLeft = faceLeft;
-                SceneMainData::OurItemPos->SetDir(faceLeft);
-            }
-            if (callback) {
-                callback();
-            }
-        }, Nofade);
+        GotoSceneQuickInSameScene(
+            pos,
+            [faceLeft, callback = std::move(callback)] {
+                if (SceneMainData::OurItemPos) {
+                    SceneMainData::OurItemPos->isLeft = faceLeft;
+                    SceneMainData::OurItemPos->SetDir(faceLeft);
+                }
+                if (callback) {
+                    callback();
+                }
+            },
+            Nofade);
         return;
     }
     SceneMainData::GotoSceneBaseQuick(farsail::Format(sceneId), pos, std::move(callback));
@@ -827,19 +845,20 @@ void AllScenePathFind::GotoPlaceBuildQucik(std::int32_t buildId, Action callback
     std::shared_ptr<SceneData> layout = LayoutOf(*sceneId);
     std::shared_ptr<SceneBuidingData> b = layout ? Placed(layout->buidingDatas, buildId) : nullptr;
     if (!b) {
-        Log::Warning("AllScenePathFind: building " + farsail::Format(buildId) + " is not in the layout of scene " +
-                     farsail::Format(*sceneId));
+        Log::Warning("AllScenePathFind: building " + farsail::Format(buildId) +
+                     " is not in the layout of scene " + farsail::Format(*sceneId));
         return;
     }
-    GotoPosQuick(*sceneId, {b->pos->x, b->rota->x - (buildId == 9 ? 5.0f : 0.0f)}, std::move(callback), false);
+    GotoPosQuick(*sceneId, {b->pos->x, b->rota->x - (buildId == 9 ? 5.0f : 0.0f)}, std::move(callback),
+                 false);
 }
 
 void AllScenePathFind::GotoPlaceProtalQucik(std::int32_t sceneId, std::int32_t portalId, Action callback) {
     std::shared_ptr<SceneData> layout = LayoutOf(sceneId);
     std::shared_ptr<ScenePortalData> portal = layout ? Placed(layout->portalDatas, portalId) : nullptr;
     if (!portal) {
-        Log::Warning("AllScenePathFind: portal " + farsail::Format(portalId) + " is not in the layout of scene " +
-                     farsail::Format(sceneId));
+        Log::Warning("AllScenePathFind: portal " + farsail::Format(portalId) +
+                     " is not in the layout of scene " + farsail::Format(sceneId));
         return;
     }
     GotoPosQuick(sceneId, {portal->pos->x, portal->rota->x}, std::move(callback), false);

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "platform/engine/Math.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/Math.h"
 
 class SceneNpcData;
 

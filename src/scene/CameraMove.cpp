@@ -20,4 +20,6 @@ void CameraMove::OnUpdate() {
     t.SetRotation(Quat::LookRotation(forward, Vec3::Up()));
 }
 
-void FitCam::OnCreate() { ScreenTool::Init(); }
+void FitCam::OnCreate() {
+    ScreenTool::Init();
+}

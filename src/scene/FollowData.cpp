@@ -1,6 +1,8 @@
 #include "scene/FollowData.h"
 
-std::shared_ptr<FollowData> FollowData::Copy() const { return std::make_shared<FollowData>(*this); }
+std::shared_ptr<FollowData> FollowData::Copy() const {
+    return std::make_shared<FollowData>(*this);
+}
 
 std::shared_ptr<FollowData> FollowData::GetDiff(const FollowData& ser) const {
     auto diff = std::make_shared<FollowData>();

@@ -1,5 +1,6 @@
 #include "scene/FollowMt.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/ItemPosData.h"
@@ -7,7 +8,6 @@
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 

@@ -1,5 +1,6 @@
 #include "scene/FollowRole.h"
 
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "platform/skeleton/Skeleton.h"
 #include "scene/FollowChase.h"
@@ -11,7 +12,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -20,7 +21,6 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
@@ -35,9 +35,13 @@ using Vec3 = farsail::engine::Vec3;
 
 namespace {
 
-bool IsSea() { return SceneMainData::sceneType == SceneType::Sea; }
+bool IsSea() {
+    return SceneMainData::sceneType == SceneType::Sea;
+}
 
-std::int32_t SortOrder(float angle) { return std::abs(100 - static_cast<std::int32_t>(angle)); }
+std::int32_t SortOrder(float angle) {
+    return std::abs(100 - static_cast<std::int32_t>(angle));
+}
 
 farsail::skeleton::AnimationState* StateOf(const ItemPosData::Skel& skel) {
     farsail::skeleton::SkeletonAnimation* s = skel.Get();
@@ -95,17 +99,20 @@ void ItemPosData::isDie(bool value) {
 }
 
 bool ItemPosData::isHaveStateOtherAni() const {
-    return isPlayer && !startIdle && !IsSea() && !SceneMainData::isPlayingStoryC && !SceneMainData::isInSceneStory &&
-           !showmount;
+    return isPlayer && !startIdle && !IsSea() && !SceneMainData::isPlayingStoryC &&
+           !SceneMainData::isInSceneStory && !showmount;
 }
 
-bool ItemPosData::isHaveStateTaskTip() const { return isPlayer && !startIdle && !SceneMainData::isPlayingStoryC; }
+bool ItemPosData::isHaveStateTaskTip() const {
+    return isPlayer && !startIdle && !SceneMainData::isPlayingStoryC;
+}
 
 // ------------------------------------------------------------------ binding
 
 void ItemPosData::BindFigure(bool withWake) {
     SceneObject* node = item.Get();
-    Transform* first = (node != nullptr && node->GetTransform().ChildCount() > 0) ? node->GetTransform().Child(0) : nullptr;
+    Transform* first =
+        (node != nullptr && node->GetTransform().ChildCount() > 0) ? node->GetTransform().Child(0) : nullptr;
     Transform* spine = first != nullptr ? first->Find("spine") : nullptr;
     child = spine != nullptr ? &spine->Owner() : nullptr;
     if (spine != nullptr) {
@@ -142,7 +149,8 @@ void ItemPosData::BindNode(const Node& tran, std::int32_t index, const std::stri
 }
 
 void ItemPosData::SetTran(const Node& tran, const std::string& shipSkelId, std::int32_t index,
-                          const std::string& _serKey, const Node& scaletran, bool isinitRotation, bool isHaveClick) {
+                          const std::string& _serKey, const Node& scaletran, bool isinitRotation,
+                          bool isHaveClick) {
     BindNode(tran, index, _serKey, scaletran);
     BindFigure(true);
     if (!shipSkelId.empty()) {
@@ -294,8 +302,8 @@ float ItemPosData::GetMountSpeed() const {
         }
         farsail::ParseResult<float> value = farsail::ParseFloat(fields[2]);
         if (!value) {
-            Log::Error("Mounts " + farsail::Format(mountId) + " addition: speed entry without a number: " +
-                       std::string(entry));
+            Log::Error("Mounts " + farsail::Format(mountId) +
+                       " addition: speed entry without a number: " + std::string(entry));
             continue;
         }
         factor = value.value;
@@ -425,7 +433,8 @@ void ItemPosData::CheckCanRemove() {
         return;
     }
     if (isMe) {
-        Log::Error("removePos:" + farsail::Format(_poses.front().x) + "," + farsail::Format(_poses.front().y));
+        Log::Error("removePos:" + farsail::Format(_poses.front().x) + "," +
+                   farsail::Format(_poses.front().y));
     }
     (void)ListTool::RemoveFirstSavePos(_poses);
     isMoveOneOver = false;
@@ -459,7 +468,9 @@ void ItemPosData::EndFind(ItemPosData& to) {
 
 // ------------------------------------------------------------------ look
 
-SceneObject* ItemPosData::Mount() const { return TranTool::ChildObject(item.Get(), "scale/Mount"); }
+SceneObject* ItemPosData::Mount() const {
+    return TranTool::ChildObject(item.Get(), "scale/Mount");
+}
 
 void ItemPosData::SetDir(bool _isLeft) {
     SceneObject* figure = child.Get();
@@ -524,14 +535,15 @@ void ItemPosData::SetAniIdle() {
         if (idleIndex == 300) {
             const int index = farsail::engine::Engine::Get().Random().Range(1, 3);
             idleIndex = -300;
-            auto entry = StateOf(skeAni)->Play(PlayKind::Ordinary, idleAnis[static_cast<std::size_t>(index)], false);
+            auto entry =
+                StateOf(skeAni)->Play(PlayKind::Ordinary, idleAnis[static_cast<std::size_t>(index)], false);
             if (entry) {
-                entry->complete.Add([this, playIdleLoop](farsail::skeleton::AnimationState&,
-                                                         farsail::skeleton::TrackEntry&) {
-                    aniName = defaultIdleName;
-                    playIdleLoop();
-                    idleIndex = 0;
-                });
+                entry->complete.Add(
+                    [this, playIdleLoop](farsail::skeleton::AnimationState&, farsail::skeleton::TrackEntry&) {
+                        aniName = defaultIdleName;
+                        playIdleLoop();
+                        idleIndex = 0;
+                    });
             }
             return;
         }
@@ -799,7 +811,8 @@ void ItemPosData::ClickOur(SceneObject*) {
         return;
     }
     if (IsSea()) {
-        UIManager::OpenTipNoHaveBig("UIShipOpenTip", "", [](const std::string&) { SceneMainData::isOpenRoleInfo = false; });
+        UIManager::OpenTipNoHaveBig("UIShipOpenTip", "",
+                                    [](const std::string&) { SceneMainData::isOpenRoleInfo = false; });
         return;
     }
     if (SceneMove* move = SceneMove::Instance()) {
@@ -810,7 +823,8 @@ void ItemPosData::ClickOur(SceneObject*) {
         SceneMainData::isOpenRoleInfo = false;
         if (SceneMove* move = SceneMove::Instance()) {
             move->SetMaskHIghtShow(self, false);
-            move->SetMaskHIghtShow(SceneMainData::OurItemPos ? SceneMainData::OurItemPos->item : Node{}, false);
+            move->SetMaskHIghtShow(SceneMainData::OurItemPos ? SceneMainData::OurItemPos->item : Node{},
+                                   false);
         }
     });
 }

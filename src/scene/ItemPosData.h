@@ -120,10 +120,10 @@ public:
     bool isHaveStateTaskTip() const;
 
     // ---- binding
-    void SetTran(const Node& tran, const std::string& shipSkelId, std::int32_t index, const std::string& _serKey,
-                 const Node& scaletran, bool isinitRotation, bool isHaveClick);
-    void SetTranWithOutClick(const Node& tran, std::int32_t index, const std::string& _serKey, const Node& scaletran,
-                             bool isinitRotation);
+    void SetTran(const Node& tran, const std::string& shipSkelId, std::int32_t index,
+                 const std::string& _serKey, const Node& scaletran, bool isinitRotation, bool isHaveClick);
+    void SetTranWithOutClick(const Node& tran, std::int32_t index, const std::string& _serKey,
+                             const Node& scaletran, bool isinitRotation);
     void SetByOtherTran(const Node& tran, Vec3 _skelScale, Vec3 _skelDifScale);
 
     // ---- positions (x, angle)

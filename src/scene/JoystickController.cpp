@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -11,7 +12,6 @@
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
 #include "util/MathTool.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Quat;
@@ -180,8 +180,8 @@ void JoystickController::OnEndDrag() {
 void JoystickController::OnPointerDown(const farsail::engine::ui::PointerEventData& eventData) {
     const SceneObject* pressed = eventData.PointerPress();
     const Vec2 at = eventData.position;
-    Log::Info("button " + farsail::Format(static_cast<std::int32_t>(eventData.pointerId)) + " event pointer (" +
-              farsail::Format(at.x) + ", " + farsail::Format(at.y) + ") " +
+    Log::Info("button " + farsail::Format(static_cast<std::int32_t>(eventData.pointerId)) +
+              " event pointer (" + farsail::Format(at.x) + ", " + farsail::Format(at.y) + ") " +
               (pressed != nullptr ? pressed->Name() : std::string()) + " press");
 }
 
@@ -248,7 +248,9 @@ void JoystickController5300::OnDrag() {
     WorldMove(Vec2{knob->AnchoredPosition().x * 0.005f, 0});
 }
 
-void JoystickController5300::OnEndDrag() { EndDrag(joyRange.Get(), joyCenter.Get()); }
+void JoystickController5300::OnEndDrag() {
+    EndDrag(joyRange.Get(), joyCenter.Get());
+}
 
 void JoystickController5300::WorldMove(Vec2 pos) {
     Vec2& w = SceneMainData::worldCurrentPos5300;

@@ -49,7 +49,6 @@ public:
     Vec2 oldPos;
     farsail::engine::RoutineHandle WaitIE, WaitFollowIE;
 
-
     void OnBeginDrag();
     void OnDrag();
     void OnEndDrag();
@@ -78,7 +77,6 @@ public:
     Vec2 joyRangeBeginPos, joyCenterBeginPos;
     farsail::engine::Ref<farsail::engine::SceneObject> world;
     Vec2 oldPos;
-
 
     void OnBeginDrag();
     void OnDrag();

@@ -68,7 +68,9 @@ void NpcWalker::ResetNum() {
     });
 }
 
-float NpcWalker::DrawSpeed() const { return Engine::Get().Random().Range(beginSpeed, endSpeed); }
+float NpcWalker::DrawSpeed() const {
+    return Engine::Get().Random().Range(beginSpeed, endSpeed);
+}
 
 void NpcWalker::PlaceObject(Vec2 p) {
     if (farsail::engine::SceneObject* owner = Owner()) {
@@ -152,11 +154,17 @@ void NpcSceneMove::currentPos(Vec2 p) {
     }
 }
 
-void NpcSceneMove::SetPosValue(Vec2 p) { currentPos(p); }
+void NpcSceneMove::SetPosValue(Vec2 p) {
+    currentPos(p);
+}
 
-void NpcSceneMove::SetAniRun() { PlayOnce(runName); }
+void NpcSceneMove::SetAniRun() {
+    PlayOnce(runName);
+}
 
-void NpcSceneMove::SetAniIdle() { PlayOnce("idle"); }
+void NpcSceneMove::SetAniIdle() {
+    PlayOnce("idle");
+}
 
 void NpcSceneMove::SetskeAni() {
     farsail::engine::SceneObject* object = skel.Get();
@@ -199,13 +207,17 @@ void NpcMove::Init(Vec2 wanderRange, Vec2 startPos, const Node& skelObject, floa
     oldPos = startPos;
 }
 
-void NpcMove::SetPosValue(Vec2 p) { currentPos = p; }
+void NpcMove::SetPosValue(Vec2 p) {
+    currentPos = p;
+}
 
 void NpcMove::Face(Vec2 target) {
     if (farsail::engine::SceneObject* object = skel.Get()) {
         object->GetTransform().SetLocalEulerAngles(currentPos.x < target.x ? SceneMainData::RightRota
-                                                                            : SceneMainData::LeftRota);
+                                                                           : SceneMainData::LeftRota);
     }
 }
 
-bool NpcMove::CanStep() const { return isInit && !SceneMainData::isInSceneStory; }
+bool NpcMove::CanStep() const {
+    return isInit && !SceneMainData::isInSceneStory;
+}

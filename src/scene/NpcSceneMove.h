@@ -91,8 +91,8 @@ public:
 
     // Sets the walker up and chains OnPointUp onto SceneMainData::OnRolePointUp (the
     // chained call does nothing once this walker is destroyed).
-    void Init(Vec2 wanderRange, const std::shared_ptr<SceneNpcData>& npc, const Node& skelObject, float givenSpeed,
-              const std::string& run, bool followRole);
+    void Init(Vec2 wanderRange, const std::shared_ptr<SceneNpcData>& npc, const Node& skelObject,
+              float givenSpeed, const std::string& run, bool followRole);
 
     // The NPC record's position (x, angle); written back with depth 0.
     Vec2 currentPos() const;

@@ -12,7 +12,9 @@ void OneClashOne::OnStart() {
     BeginClash();
 }
 
-void OneClashOne::BeginClash() { StartRoutine(MoveToOther(), "MoveToOther"); }
+void OneClashOne::BeginClash() {
+    StartRoutine(MoveToOther(), "MoveToOther");
+}
 
 farsail::engine::Routine OneClashOne::MoveToOther() {
     // The keys as they are now; a curve changed during the clash affects the next one.

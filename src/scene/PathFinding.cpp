@@ -408,4 +408,6 @@ bool PathFinding::IsOutPos(Vec2 targetpos) const {
     return true;
 }
 
-bool PathFinding::isNear(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 0.1f && std::fabs(a.y - b.y) < 0.01f; }
+bool PathFinding::isNear(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) < 0.1f && std::fabs(a.y - b.y) < 0.01f;
+}

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "boot/SingleMono2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/OrderedMap.h"
 
 class ItemPosData;
 class RoleInfoOne;
@@ -34,19 +34,23 @@ class StepPosone {
 public:
     std::int64_t Key() const { return _Key; }
     void Key(std::int64_t value) {
-        if (value != _Key) _Key = value;
+        if (value != _Key)
+            _Key = value;
     }
     float X() const { return _X; }
     void X(float value) {
-        if (value != _X) _X = value;
+        if (value != _X)
+            _X = value;
     }
     float Y() const { return _Y; }
     void Y(float value) {
-        if (value != _Y) _Y = value;
+        if (value != _Y)
+            _Y = value;
     }
     const std::string& SId() const { return _SId; }
     void SId(const std::string& value) {
-        if (value != _SId) _SId = value;
+        if (value != _SId)
+            _SId = value;
     }
 
 private:
@@ -157,10 +161,11 @@ public:
     bool SetDataByServerJson(const std::string& jsonStr);
     // Merges posLsts into the shown set and updates the views.
     void SetOtherPlayerDatasNew();
-    std::shared_ptr<ItemPosData> AddOneItemPos(Vec2 pos, std::int64_t roleId, const std::shared_ptr<StepPosone>& data,
-                                               const std::string& name, const std::string& skelPath, float speed,
-                                               std::int32_t titleId, std::int32_t petId, std::int32_t serId,
-                                               std::int32_t mountId);
+    std::shared_ptr<ItemPosData> AddOneItemPos(Vec2 pos, std::int64_t roleId,
+                                               const std::shared_ptr<StepPosone>& data,
+                                               const std::string& name, const std::string& skelPath,
+                                               float speed, std::int32_t titleId, std::int32_t petId,
+                                               std::int32_t serId, std::int32_t mountId);
     void AddOneItemPosAndSetTargetPos(Vec2 beginPos, Vec2 endPos, std::int64_t roleId,
                                       const std::shared_ptr<StepPosone>& data, const std::string& name,
                                       const std::string& skelPath, float speed);
@@ -197,8 +202,8 @@ public:
     void PlayerFinding(Vec2 end, BeginCall beginFindCall = {}, Action callback = {}, Action runingcall = {},
                        bool isMtMove = false);
     // As PlayerFinding, right up to end (isMoveToMin, cleared on arrival before callback).
-    void PlayerFindingNear(Vec2 end, BeginCall beginFindCall = {}, Action callback = {}, Action runingcall = {},
-                           bool isMtMove = false);
+    void PlayerFindingNear(Vec2 end, BeginCall beginFindCall = {}, Action callback = {},
+                           Action runingcall = {}, bool isMtMove = false);
     void PlayerFindingOtherPlayer(std::int64_t otherPlayerId);
     void GetPoses(ItemPosData& data, Vec2 endPos, bool isPlayer, bool isMtMove);
     void OtherFinding(ItemPosData& other, Vec2 endPos) { GetPoses(other, endPos, false, false); }
@@ -227,8 +232,8 @@ private:
     bool m_firstRoleBoundLogged = false;
     void StartPlayerWalk(Vec2 end, BeginCall beginFindCall, Action runingcall, bool isMtMove);
     void CollectStrips(const Route& route);
-    farsail::engine::Routine MoveIE(std::shared_ptr<ItemPosData> data, BeginCall beginFindCall, Action runingcall,
-                                    Action over);
+    farsail::engine::Routine MoveIE(std::shared_ptr<ItemPosData> data, BeginCall beginFindCall,
+                                    Action runingcall, Action over);
     // Fills allPoses from start towards end (see Finding).
     void Explore(const PathTree& start, Vec2 end, bool up, float beginX);
     // The search's route stack and its open nodes, kept between searches for their room.

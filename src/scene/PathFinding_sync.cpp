@@ -12,6 +12,10 @@
 #include "features/world/SceneFeast.h"
 #include "net/ServerMono.h"
 #include "net/ServerMonoSide.h"
+#include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "scene/ItemPosData.h"
@@ -21,12 +25,8 @@
 #include "scene/SceneMove.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
-#include "platform/base/JsonMapper.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
@@ -50,9 +50,13 @@ bool WorldTurning() {
     return drum != nullptr && drum->isChangingWorld;
 }
 
-void AppendString(std::string& out, std::string_view text) { farsail::TreeJson::WriteString(text, out); }
+void AppendString(std::string& out, std::string_view text) {
+    farsail::TreeJson::WriteString(text, out);
+}
 
-void AppendFloat(std::string& out, float value) { out += farsail::Format(value, "R"); }
+void AppendFloat(std::string& out, float value) {
+    out += farsail::Format(value, "R");
+}
 
 template <typename T>
 void AppendNumbers(std::string& out, const std::vector<T>& values) {
@@ -66,7 +70,8 @@ void AppendNumbers(std::string& out, const std::vector<T>& values) {
 void AppendStrings(std::string& out, const std::vector<std::string>& values) {
     out += '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) out += ',';
+        if (i)
+            out += ',';
         AppendString(out, values[i]);
     }
     out += ']';
@@ -77,11 +82,12 @@ std::string RecordHead() {
     const farsail::engine::Vec3 fake = SceneMainData::UpdateSerFakePos;
     const bool faked = !(fake.x == 1 && fake.y == 1 && fake.z == 1);
     const Vec2 own = SceneMainData::OurItemPos ? SceneMainData::OurItemPos->currentPos : Vec2{0, 0};
-    std::string out = "{\"SenceId\":" +
-                      farsail::Format(SceneMainData::SceneId * (SceneMainData::isGoToUnionWarIsland ? 10000 : 1)) +
-                      ",\"Floor\":" +
-                      farsail::Format(faked ? static_cast<std::int32_t>(std::trunc(fake.z)) : SceneMainData::FloorIndex()) +
-                      ",\"X\":";
+    std::string out =
+        "{\"SenceId\":" +
+        farsail::Format(SceneMainData::SceneId * (SceneMainData::isGoToUnionWarIsland ? 10000 : 1)) +
+        ",\"Floor\":" +
+        farsail::Format(faked ? static_cast<std::int32_t>(std::trunc(fake.z)) : SceneMainData::FloorIndex()) +
+        ",\"X\":";
     AppendFloat(out, faked ? fake.x : own.x);
     out += ",\"Y\":";
     AppendFloat(out, faked ? fake.y : own.y);
@@ -108,9 +114,9 @@ std::shared_ptr<RoleInfoOne> ToRoleInfo(const TreeData::RoleInfoListone& e) {
             items->insert_or_assign(k, std::make_shared<OverTimeone>(t->Key(), t->FTime()));
         }
     }
-    return std::make_shared<RoleInfoOne>(e.Key(), e.Name(), e.IconId(), e.IconBoxId(), e.FashionId(), e.Power(),
-                                         e.Lv(), e.VipLv(), e.Title(), e.LastTime(), std::move(items), e.Ship(),
-                                         e.ShipSpeed(), e.SerId(), e.FollowPet(), e.RideMount());
+    return std::make_shared<RoleInfoOne>(
+        e.Key(), e.Name(), e.IconId(), e.IconBoxId(), e.FashionId(), e.Power(), e.Lv(), e.VipLv(), e.Title(),
+        e.LastTime(), std::move(items), e.Ship(), e.ShipSpeed(), e.SerId(), e.FollowPet(), e.RideMount());
 }
 
 template <typename T>
@@ -135,7 +141,8 @@ struct UpdatePosJson {
     static constexpr auto JsonMembers() {
         return std::make_tuple(farsail::json::Field("eventType", &UpdatePosJson::eventType),
                                farsail::json::Field("userId", &UpdatePosJson::userId),
-                               farsail::json::Field("X", &UpdatePosJson::X), farsail::json::Field("Y", &UpdatePosJson::Y));
+                               farsail::json::Field("X", &UpdatePosJson::X),
+                               farsail::json::Field("Y", &UpdatePosJson::Y));
     }
 };
 }  // namespace
@@ -153,7 +160,9 @@ std::shared_ptr<UpdatePosData> UpdatePosData::ToData(const std::string& text) {
     return out;
 }
 
-std::string UpdatePosData::ToJson() const { return farsail::json::ToJson(UpdatePosJson{eventType, userId, X, Y}); }
+std::string UpdatePosData::ToJson() const {
+    return farsail::json::ToJson(UpdatePosJson{eventType, userId, X, Y});
+}
 
 // ------------------------------------------------------------------ the loop
 
@@ -181,7 +190,8 @@ void PathFinding::OnUpdate() {
 
 // ------------------------------------------------------------------ one sync
 
-void PathFinding::UpDateServer(std::function<void()> callback, std::int64_t needAddMustId, std::int32_t uwEid) {
+void PathFinding::UpDateServer(std::function<void()> callback, std::int64_t needAddMustId,
+                               std::int32_t uwEid) {
     (void)uwEid;
     const std::int32_t scene = SceneMainData::SceneId;
     if (!SceneMainData::IsCreate || scene == 2001 || scene == 2002 || scene == 3000 || !isInit || isSyncPos ||
@@ -189,16 +199,19 @@ void PathFinding::UpDateServer(std::function<void()> callback, std::int64_t need
         return;
     }
     if (WorldTurning()) {
-        if (callback) callback();
+        if (callback)
+            callback();
         return;
     }
     if (PlayerTran.Get() == nullptr) {
         if (scene >= 5200 && scene <= 5299) {
-            std::string record = RecordHead() + ",\"SyncTime\":" + farsail::Format(TimeTool::SerNowUtcTimeInt()) + "}";
+            std::string record =
+                RecordHead() + ",\"SyncTime\":" + farsail::Format(TimeTool::SerNowUtcTimeInt()) + "}";
             ServerMonoPos::Instance().CallServerMessage(kRoute, record, [](const std::string&) {});
             return;
         }
-        if (callback) callback();
+        if (callback)
+            callback();
         return;
     }
     std::vector<std::int64_t> lookIds;
@@ -266,7 +279,8 @@ void PathFinding::UpToSer(const std::string& dataStr, std::function<void()> call
                 return;
             }
             finder->SetOtherPlayerDatasNew();
-            if (callback) callback();
+            if (callback)
+                callback();
         });
 }
 
@@ -286,8 +300,9 @@ bool PathFinding::SetDataByServerJson(const std::string& jsonStr) {
     static const std::string kCut = "\xE2\x99\x82";  // '♂'
     if (const std::size_t first = text.find(kCut); first != std::string_view::npos) {
         const std::size_t second = text.find(kCut, first + kCut.size());
-        text = text.substr(first + kCut.size(),
-                           second == std::string_view::npos ? std::string_view::npos : second - first - kCut.size());
+        text =
+            text.substr(first + kCut.size(), second == std::string_view::npos ? std::string_view::npos
+                                                                              : second - first - kCut.size());
     }
     std::vector<std::string_view> parts = farsail::text::Split(text, u'\u271F');
 
@@ -297,8 +312,8 @@ bool PathFinding::SetDataByServerJson(const std::string& jsonStr) {
     std::optional<std::vector<std::shared_ptr<TreeData::UWUsersone>>> island;
     std::optional<std::int32_t> eventId;
     auto fail = [&](std::string_view key, const std::string& why) {
-        Log::Error("PathFinding: the sync reply value of node " + std::string(key) + " does not parse (" + why +
-                   "); the reply is dropped");
+        Log::Error("PathFinding: the sync reply value of node " + std::string(key) + " does not parse (" +
+                   why + "); the reply is dropped");
         return false;
     };
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
@@ -312,8 +327,10 @@ bool PathFinding::SetDataByServerJson(const std::string& jsonStr) {
             return fail(keyText, "not a node key");
         }
         if (key.value == kStepPosList) {
-            auto list = farsail::TreeJson::ReadList(value, farsail::TreeMeta::Info<TreeData::StepPosListone>());
-            if (!list) return fail(keyText, list.error());
+            auto list =
+                farsail::TreeJson::ReadList(value, farsail::TreeMeta::Info<TreeData::StepPosListone>());
+            if (!list)
+                return fail(keyText, list.error());
             positions.emplace();
             for (std::size_t n = 0; n < list.value().size(); ++n) {
                 auto e = std::static_pointer_cast<TreeData::StepPosListone>(list.value().RawAt(n));
@@ -326,25 +343,30 @@ bool PathFinding::SetDataByServerJson(const std::string& jsonStr) {
             }
         } else if (key.value == kRoleList) {
             auto list = farsail::TreeJson::Read<TreeData::RoleList>(value);
-            if (!list) return fail(keyText, list.error());
+            if (!list)
+                return fail(keyText, list.error());
             if (list.value()->RoleInfoList()) {
                 for (const auto& e : *list.value()->RoleInfoList()) {
-                    if (e) roles.push_back(ToRoleInfo(*e));
+                    if (e)
+                        roles.push_back(ToRoleInfo(*e));
                 }
             }
         } else if (key.value == kIslandPlayers) {
             auto list = farsail::TreeJson::ReadList(value, farsail::TreeMeta::Info<TreeData::UWUsersone>());
-            if (!list) return fail(keyText, list.error());
+            if (!list)
+                return fail(keyText, list.error());
             island.emplace();
             for (std::size_t n = 0; n < list.value().size(); ++n) {
                 auto e = std::static_pointer_cast<TreeData::UWUsersone>(list.value().RawAt(n));
-                if (!farsail::ParseInt64(e->Key())) return fail(keyText, "the key '" + e->Key() + "' is not a number");
+                if (!farsail::ParseInt64(e->Key()))
+                    return fail(keyText, "the key '" + e->Key() + "' is not a number");
                 island->push_back(std::move(e));
             }
         } else if (key.value == kIslandEvent) {
             if (!value.empty()) {
                 farsail::ParseResult<std::int32_t> id = farsail::ParseInt32(value);
-                if (!id) return fail(keyText, "not an integer");
+                if (!id)
+                    return fail(keyText, "not an integer");
                 eventId = id.value;
             }
         }
@@ -360,7 +382,8 @@ bool PathFinding::SetDataByServerJson(const std::string& jsonStr) {
                 if (firstRole.size() >= firstRoleLimit && !firstRole.empty()) {
                     if (!m_firstRoleBoundLogged) {
                         m_firstRoleBoundLogged = true;
-                        Log::Warning("PathFinding: firstRole holds " + farsail::Format(static_cast<std::int64_t>(firstRoleLimit)) +
+                        Log::Warning("PathFinding: firstRole holds " +
+                                     farsail::Format(static_cast<std::int64_t>(firstRoleLimit)) +
                                      " role ids; the oldest are dropped from now on");
                     }
                     firstRole.erase(firstRole.begin());
@@ -378,7 +401,8 @@ bool PathFinding::SetDataByServerJson(const std::string& jsonStr) {
             Log::Error("pathfind:" + e->Key());
             SceneMainData::allAceBattleRole.insert_or_assign(farsail::ParseInt64(e->Key()).value, e);
         }
-        if (AddAceBattleRole) AddAceBattleRole();
+        if (AddAceBattleRole)
+            AddAceBattleRole();
     }
     if (eventId) {
         SceneMainData::UwEId = *eventId;
@@ -396,12 +420,14 @@ void PathFinding::SetOtherPlayerDatasNew() {
                 poses.erase(-r->Key());
                 removeFromShown(-r->Key());
             } else {
-                if (!Contains(InScenePeople, r->Key())) InScenePeople.push_back(r->Key());
+                if (!Contains(InScenePeople, r->Key()))
+                    InScenePeople.push_back(r->Key());
                 poses.insert_or_assign(r->Key(), r);
             }
         }
     } else {
-        const std::size_t cap = static_cast<std::size_t>(std::max<std::int32_t>(0, SceneMainData::InScreenNum));
+        const std::size_t cap =
+            static_cast<std::size_t>(std::max<std::int32_t>(0, SceneMainData::InScreenNum));
         for (const auto& r : posLsts) {
             const std::int64_t key = r->Key();
             // A removal applies whatever the set's fill.
@@ -417,13 +443,15 @@ void PathFinding::SetOtherPlayerDatasNew() {
                 if (n >= cap && !shown && !InScenePeople.empty()) {
                     InScenePeople.erase(InScenePeople.begin());
                 }
-                if (!Contains(InScenePeople, key)) InScenePeople.push_back(key);
+                if (!Contains(InScenePeople, key))
+                    InScenePeople.push_back(key);
                 poses.insert_or_assign(key, r);
                 continue;
             }
             // A shown player is updated in place; a new one needs room.
             if (shown || n < cap) {
-                if (!shown) InScenePeople.push_back(key);
+                if (!shown)
+                    InScenePeople.push_back(key);
                 poses.insert_or_assign(key, r);
             }
         }
@@ -445,7 +473,8 @@ void PathFinding::SetOtherPlayerDatasNew() {
         }
         OtherPlayerDatas.erase(id);
         removeFromShown(id);
-        if (RemoveOneOtherEvent) RemoveOneOtherEvent(farsail::Format(id));
+        if (RemoveOneOtherEvent)
+            RemoveOneOtherEvent(farsail::Format(id));
     }
 
     const bool sea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
@@ -467,13 +496,14 @@ void PathFinding::SetOtherPlayerDatasNew() {
                 std::int64_t fTime = 0;
                 if (info.OverTime) {
                     auto f = info.OverTime->find(farsail::Format(info.FashionId));
-                    if (f != info.OverTime->end() && f->second) fTime = f->second->FTime();
+                    if (f != info.OverTime->end() && f->second)
+                        fTime = f->second->FTime();
                 }
                 skel = TextTool::GetRoleFashionSkelPathByIconId(info.IconId, fTime, info.FashionId);
             }
             const std::int32_t mount = Expired(info, info.RideMount) ? 0 : info.RideMount;
-            AddOneItemPos({record->X(), record->Y()}, id, record, info.Name, skel, 0, info.Title, info.FollowPet,
-                          info.SerId, mount);
+            AddOneItemPos({record->X(), record->Y()}, id, record, info.Name, skel, 0, info.Title,
+                          info.FollowPet, info.SerId, mount);
             continue;
         }
         ItemPosData& v = *view->second;
@@ -513,7 +543,8 @@ std::shared_ptr<ItemPosData> PathFinding::AddOneItemPos(Vec2 pos, std::int64_t r
         view->serPosKey = data->Key();
         view->serPosSId = data->SId();
     }
-    SceneObject* node = farsail::engine::Engine::Get().Clone(*templ, parent ? &parent->GetTransform() : nullptr);
+    SceneObject* node =
+        farsail::engine::Engine::Get().Clone(*templ, parent ? &parent->GetTransform() : nullptr);
     node->GetTransform().SetLocalScale({1, 1, 1});
     node->GetTransform().SetLocalPosition({pos.x, 0, 0});
     node->GetTransform().SetLocalEulerAngles({pos.y, 0, 0});
@@ -553,8 +584,9 @@ std::shared_ptr<ItemPosData> PathFinding::AddOneItemPos(Vec2 pos, std::int64_t r
 }
 
 void PathFinding::AddOneItemPosAndSetTargetPos(Vec2 beginPos, Vec2 endPos, std::int64_t roleId,
-                                               const std::shared_ptr<StepPosone>& data, const std::string& name,
-                                               const std::string& skelPath, float speed) {
+                                               const std::shared_ptr<StepPosone>& data,
+                                               const std::string& name, const std::string& skelPath,
+                                               float speed) {
     auto found = OtherPlayerDatas.find(roleId);
     std::shared_ptr<ItemPosData> view = found != OtherPlayerDatas.end() ? found->second : nullptr;
     if (!view) {

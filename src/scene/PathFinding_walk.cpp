@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/AllScenePathFind.h"
 #include "scene/ItemPosData.h"
@@ -13,7 +14,6 @@
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ using farsail::engine::NextFrame;
 using farsail::engine::Vec2;
 using farsail::engine::Vec4;
 
-bool InStrip(Vec2 p, const Vec4& r) { return r.x <= p.x && p.x <= r.y && r.z <= p.y && p.y <= r.w; }
+bool InStrip(Vec2 p, const Vec4& r) {
+    return r.x <= p.x && p.x <= r.y && r.z <= p.y && p.y <= r.w;
+}
 
 bool Turning() {
     SceneMove* drum = SceneMove::Instance();
@@ -35,7 +37,9 @@ bool Exists(const std::weak_ptr<T>& w) {
     return p != nullptr && p->item != nullptr;
 }
 
-float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 float ApproachLimit(bool isNear) {
     if (isNear) {
@@ -63,7 +67,8 @@ farsail::engine::RoutineHandle StartApproach(std::weak_ptr<ItemPosData> b, std::
         MonoTool::Action([b, t, callback = std::move(callback)] {
             if (Exists(b) && Exists(t)) {
                 StopAndIdle();
-                if (callback) callback();
+                if (callback)
+                    callback();
             }
         }));
 }
@@ -80,7 +85,8 @@ void PathFinding::WorldChangeOver() {
     self->StartPlayerWalk(self->CacheFindEndPos, {}, {}, false);
 }
 
-void PathFinding::PlayerFinding(Vec2 end, BeginCall beginFindCall, Action callback, Action runingcall, bool isMtMove) {
+void PathFinding::PlayerFinding(Vec2 end, BeginCall beginFindCall, Action callback, Action runingcall,
+                                bool isMtMove) {
     if (Turning()) {
         CacheFindEndPos = end;
         isHaveCacheEnd = true;
@@ -134,7 +140,9 @@ void PathFinding::GetPoses(ItemPosData& data, Vec2 endPos, bool isPlayer, bool i
     data.posesRef() = Finding(data.currentPos, endPos, isPlayer, false);
 }
 
-void PathFinding::StopFinding() { SceneMainData::StopFinding(); }
+void PathFinding::StopFinding() {
+    SceneMainData::StopFinding();
+}
 
 void PathFinding::StartPlayerWalk(Vec2 end, BeginCall beginFindCall, Action runingcall, bool isMtMove) {
     if (SceneMainData::isPicking) {
@@ -154,9 +162,9 @@ void PathFinding::StartPlayerWalk(Vec2 end, BeginCall beginFindCall, Action runi
         Log::Error("调用了PathFinding");
         return;
     }
-    SceneMainData::OurPlayerMoveCo =
-        StartRoutine(MoveIE(player, std::move(beginFindCall), std::move(runingcall), [this] { PlayerFindingOver(); }),
-                     "PlayerMove");
+    SceneMainData::OurPlayerMoveCo = StartRoutine(
+        MoveIE(player, std::move(beginFindCall), std::move(runingcall), [this] { PlayerFindingOver(); }),
+        "PlayerMove");
 }
 
 void PathFinding::CollectStrips(const Route& route) {
@@ -248,8 +256,8 @@ void PathFinding::PlayerFindingOver() {
     }
 }
 
-void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const std::shared_ptr<SerNpcData>& to,
-                                Action callback) {
+void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin,
+                                const std::shared_ptr<SerNpcData>& to, Action callback) {
     if (!begin || !to) {
         return;
     }
@@ -261,13 +269,15 @@ void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const
             [callback](bool found) {
                 if (!found) {
                     StopAndIdle();
-                    if (callback) callback();
+                    if (callback)
+                        callback();
                 }
             },
             [b, t, callback] {
                 if (Exists(b) && Exists(t)) {
                     StopAndIdle();
-                    if (callback) callback();
+                    if (callback)
+                        callback();
                 }
             });
         return;
@@ -276,8 +286,8 @@ void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const
     begin->MoveToNear = StartApproach(b, t, ApproachLimit(false), std::move(callback));
 }
 
-void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const std::shared_ptr<ItemPosData>& to,
-                                Action callback, bool isNear) {
+void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin,
+                                const std::shared_ptr<ItemPosData>& to, Action callback, bool isNear) {
     if (!begin || !to) {
         return;
     }
@@ -286,7 +296,8 @@ void PathFinding::MoveToSerNear(const std::shared_ptr<ItemPosData>& begin, const
     if (begin->isMe) {
         PlayerFinding(to->currentPos, {}, [callback] {
             StopAndIdle();
-            if (callback) callback();
+            if (callback)
+                callback();
         });
         return;
     }

@@ -1,5 +1,6 @@
 #include "scene/SceneBehaviours.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -8,7 +9,6 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/MonoTool.h"
 
 using farsail::engine::Engine;
@@ -42,7 +42,9 @@ void Delay::OnStart() {
     });
 }
 
-void Delay::DelayFunc() { ShowTree(*Owner(), true); }
+void Delay::DelayFunc() {
+    ShowTree(*Owner(), true);
+}
 
 // ---------------------------------------------------------------- SoundFadeIn
 
@@ -84,8 +86,8 @@ void RoundRota::OnStart() {
     rotaVecs.clear();
     for (int i = 0; i < t.ChildCount(); ++i) {
         myTrans.emplace_back(&t.Child(i)->Owner());
-        rotaVecs.push_back({random.Range(X_Rot.x, X_Rot.y), random.Range(Y_Rot.x, Y_Rot.y),
-                            random.Range(Z_Rot.x, Z_Rot.y)});
+        rotaVecs.push_back(
+            {random.Range(X_Rot.x, X_Rot.y), random.Range(Y_Rot.x, Y_Rot.y), random.Range(Z_Rot.x, Z_Rot.y)});
     }
 }
 
@@ -115,7 +117,9 @@ void ParticleCallback::OnStart() {
     });
 }
 
-void ParticleCallback::OnDestroyed() { particleCallback = nullptr; }
+void ParticleCallback::OnDestroyed() {
+    particleCallback = nullptr;
+}
 
 // ---------------------------------------------------------------- LittleSceneMove
 

@@ -1,6 +1,7 @@
 #include "scene/SceneBuidingData.h"
 
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -13,7 +14,6 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/widgets/Motion.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -122,14 +122,14 @@ void SceneBuidingData::Init(std::function<void(std::int32_t, std::int32_t)> outC
     SetBox(click, {0, 0, -0.11f}, {1, 2.5f, 1});
     SceneObject* pic = TranTool::ChildObject(node, "scale/pic");
     if (Id == 8 || Id == 9) {
-        AssetLoadOld::Instance().LoadBasePrefab("Res/Prefab/Scene/pvpopen",
-                                                [pic](farsail::engine::Template* found) { PutCopy(found, pic); });
+        AssetLoadOld::Instance().LoadBasePrefab(
+            "Res/Prefab/Scene/pvpopen", [pic](farsail::engine::Template* found) { PutCopy(found, pic); });
         node->GetOrAddComponent<Flotage>();
         SetBox(click, {-0.1f, -0.52f, 0}, {0.68f, 0.68f, 0.01f});
     }
     if (!buildPic.empty()) {
-        AssetLoadOld::Instance().LoadBasePrefab("Res/Prefab/Scene/" + buildPic,
-                                                [pic](farsail::engine::Template* found) { PutCopy(found, pic); });
+        AssetLoadOld::Instance().LoadBasePrefab(
+            "Res/Prefab/Scene/" + buildPic, [pic](farsail::engine::Template* found) { PutCopy(found, pic); });
     }
     const bool islandRule = SceneMainData::sceneType == tableMenu::scene_type::Island &&
                             !SceneMainData::isGoToUnionWarIsland && Id < 1;

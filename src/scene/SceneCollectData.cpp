@@ -1,5 +1,6 @@
 #include "scene/SceneCollectData.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -8,7 +9,6 @@
 #include "scene/SceneMainData.h"
 #include "ui/Msg.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -65,7 +65,8 @@ void SceneCollectData::LoadSkel(SceneObject* item) {
         skelId = 140038;
     }
     if (SceneObject* spine = TranTool::ChildObject(item, "scale/spine")) {
-        SkelLoad::LoadMeshSkel(&spine->GetTransform(), "middle/" + farsail::Format(skelId), 1, BossState::none);
+        SkelLoad::LoadMeshSkel(&spine->GetTransform(), "middle/" + farsail::Format(skelId), 1,
+                               BossState::none);
     }
 }
 
@@ -94,6 +95,7 @@ void SceneCollectData::ClickItem(SceneObject* tran) {
         count = farsail::engine::Engine::Get().Random().Range(awardMin, awardMax + 1);
     }
     if (OutClick) {
-        OutClick(TranTool::ChildObject(tran, "scale/click"), tran->GetTransform().LocalPosition().x, Id, awardItemId, count);
+        OutClick(TranTool::ChildObject(tran, "scale/click"), tran->GetTransform().LocalPosition().x, Id,
+                 awardItemId, count);
     }
 }

@@ -7,15 +7,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Object.h"
 #include "scene/SceneLayout.gen.h"
-#include "platform/base/OrderedMap.h"
 
 class SceneCollectData : public SceneCollectDataFields {
 public:
     using Node = farsail::engine::Ref<farsail::engine::SceneObject>;
     // (the picked copy's "scale/click", the copy's x, collectable id, award item, count).
-    using Click = std::function<void(farsail::engine::SceneObject*, float, std::int32_t, std::int32_t, std::int64_t)>;
+    using Click =
+        std::function<void(farsail::engine::SceneObject*, float, std::int32_t, std::int32_t, std::int64_t)>;
 
     SceneCollectData() = default;
 

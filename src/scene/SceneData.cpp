@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/FileUtil.h"
-#include "platform/base/NumberFormat.h"
 #include "util/ReadAndSaveTool1.h"
 #include "util/SerializeHelper1.h"
 
@@ -24,12 +24,13 @@ constexpr const char* kAssetFolder = "Res/AutoMesh/Auto1/";
 constexpr const char* kXmlFolder = "Res/AutoMesh/Auto/";
 
 // Editor save names are scene ids: decimal digits only.
-Result<std::string> EditorPath(const std::string& name, const std::string& folder, const std::string& extension) {
+Result<std::string> EditorPath(const std::string& name, const std::string& folder,
+                               const std::string& extension) {
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return Error{"the layout name '" + name + "' is not a scene id"};
     }
-    Result<std::filesystem::path> path =
-        farsail::SafeJoin(farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath(), folder + name + extension);
+    Result<std::filesystem::path> path = farsail::SafeJoin(
+        farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath(), folder + name + extension);
     if (!path) {
         return Error{path.error()};
     }
@@ -71,7 +72,9 @@ void OneFloorData::SetInRange(const farsail::engine::Ref<farsail::engine::SceneO
 
 // ------------------------------------------------------------------ SceneCacheData
 
-std::string SceneCacheData::SavePath() { return kAssetFolder; }
+std::string SceneCacheData::SavePath() {
+    return kAssetFolder;
+}
 
 Result<std::shared_ptr<SceneCacheData>> SceneCacheData::ReadByFile(const std::string& name) {
     const std::string path = kAssetFolder + name;
@@ -97,7 +100,9 @@ Result<void> SceneCacheData::SaveToFile(const std::string& name) const {
 
 // ------------------------------------------------------------------ SceneData
 
-std::string SceneData::SavePath() { return kXmlFolder; }
+std::string SceneData::SavePath() {
+    return kXmlFolder;
+}
 
 Result<std::shared_ptr<SceneData>> SceneData::ReadToFile(const std::string& name, bool isUseCache) {
     const std::string key = name == "100" ? "1001" : name;

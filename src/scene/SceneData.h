@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "scene/SceneBuidingData.h"
@@ -22,8 +23,6 @@
 #include "scene/SceneLayout.gen.h"
 #include "scene/SceneNpcData.h"
 #include "scene/ScenePortalData.h"
-#include "platform/base/Result.h"
-
 
 class SceneData : public SceneDataFields {
 public:
@@ -39,7 +38,9 @@ public:
     static std::string SavePath();
     // Editor: the stored record of this layout written as the asset `name`.
     [[nodiscard]] farsail::Result<void> SaveToCache(const std::string& name) const;
-    [[nodiscard]] farsail::Result<void> SaveToFile(const std::string& name) const { return SaveToCache(name); }
+    [[nodiscard]] farsail::Result<void> SaveToFile(const std::string& name) const {
+        return SaveToCache(name);
+    }
     // Editor: the whole layout as XML (data folder + "/" + SavePath() + name + ".XML").
     [[nodiscard]] farsail::Result<void> XMLSerialize(const std::string& name) const;
     // Editor: reads that XML and adds the listed NPCs, portals and buildings by their Id.

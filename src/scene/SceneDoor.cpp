@@ -77,7 +77,8 @@ bool SceneDoor::CheckIsCanOpen() const {
         }
     }
     if (SceneMainData::OurItemPos) {
-        if (auto x = WorldX(*SceneMainData::OurItemPos); x && IsNeedOpen(doorX, *x, SceneMainData::FloorIndex())) {
+        if (auto x = WorldX(*SceneMainData::OurItemPos);
+            x && IsNeedOpen(doorX, *x, SceneMainData::FloorIndex())) {
             return true;
         }
     }
@@ -144,7 +145,8 @@ farsail::engine::Routine SceneDoor::SwingIE(float target) {
     const float step = (target - currentRotaY) / kSwingFrames;
     for (int frame = 1;; ++frame) {
         currentRotaY += step;
-        if (step == 0 || frame >= kSwingFrames || (step > 0 ? currentRotaY >= target : currentRotaY <= target)) {
+        if (step == 0 || frame >= kSwingFrames ||
+            (step > 0 ? currentRotaY >= target : currentRotaY <= target)) {
             currentRotaY = target;
             SetDoorRota(target);
             break;

@@ -10,7 +10,6 @@
 #include "platform/engine/ui/Camera.h"
 #include "util/toolbox/TranTool.h"
 
-using farsail::engine::ui::DepthTextureMode;
 using farsail::engine::Engine;
 using farsail::engine::Mat4;
 using farsail::engine::RenderTexture;
@@ -18,6 +17,7 @@ using farsail::engine::SceneObject;
 using farsail::engine::Shader;
 using farsail::engine::Vec3;
 using farsail::engine::ui::Camera;
+using farsail::engine::ui::DepthTextureMode;
 using EngineMaterial = farsail::engine::Material;
 
 // ---------------------------------------------------------------- ScreenEffectBase

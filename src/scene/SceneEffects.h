@@ -56,7 +56,8 @@ public:
 
     // Without a material the picture is copied unchanged; else the corner rays and the fog
     // settings go to the material and the picture is drawn through it.
-    void OnRenderImage(farsail::engine::RenderTexture& source, farsail::engine::RenderTexture& destination) override;
+    void OnRenderImage(farsail::engine::RenderTexture& source,
+                       farsail::engine::RenderTexture& destination) override;
 
 protected:
     // The camera renders a depth texture while the fog is enabled.

@@ -14,7 +14,9 @@ void SetInput(bool on) {
 
 }  // namespace
 
-void SceneFading::OnCreate() { Instance = this; }
+void SceneFading::OnCreate() {
+    Instance = this;
+}
 
 void SceneFading::AddFadeInt(Action callback) {
     if (isBlack) {

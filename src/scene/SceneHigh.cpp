@@ -10,7 +10,9 @@ using farsail::engine::SceneObject;
 using farsail::engine::Vec3;
 using farsail::engine::Vec4;
 
-bool Within(const Vec4& range, float x) { return range.x < x && x < range.y; }
+bool Within(const Vec4& range, float x) {
+    return range.x < x && x < range.y;
+}
 
 void SetDepth(ItemPosData& data, float depth) {
     if (SceneObject* node = data.item.Get()) {

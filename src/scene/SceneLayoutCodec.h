@@ -14,9 +14,9 @@
 #include <pugixml.hpp>
 
 #include "platform/base/AssetCodec.h"
-#include "util/MathTool.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/OrderedMap.h"
+#include "util/MathTool.h"
 
 namespace farsail::scene::layoutcodec {
 
@@ -26,10 +26,18 @@ using asset::Writer;
 
 // ---- bytes
 
-inline void Pack(Writer& w, std::int32_t v) { w.Int(v); }
-inline void Pack(Writer& w, float v) { w.Float(v); }
-inline void Pack(Writer& w, bool v) { w.Bool(v); }
-inline void Pack(Writer& w, const std::string& v) { w.Str(v); }
+inline void Pack(Writer& w, std::int32_t v) {
+    w.Int(v);
+}
+inline void Pack(Writer& w, float v) {
+    w.Float(v);
+}
+inline void Pack(Writer& w, bool v) {
+    w.Bool(v);
+}
+inline void Pack(Writer& w, const std::string& v) {
+    w.Str(v);
+}
 template <typename T>
 void Pack(Writer& w, const std::shared_ptr<T>& v) {
     if (!v) {
@@ -62,10 +70,18 @@ void Pack(Writer& w, const OrderedMap<std::int32_t, V>& v) {
     }
 }
 
-inline void Unpack(const Node& n, std::int32_t& v) { v = n.Int32(); }
-inline void Unpack(const Node& n, float& v) { v = n.Float(); }
-inline void Unpack(const Node& n, bool& v) { v = n.Bool(); }
-inline void Unpack(const Node& n, std::string& v) { v = n.IsNil() ? std::string() : n.Str(); }
+inline void Unpack(const Node& n, std::int32_t& v) {
+    v = n.Int32();
+}
+inline void Unpack(const Node& n, float& v) {
+    v = n.Float();
+}
+inline void Unpack(const Node& n, bool& v) {
+    v = n.Bool();
+}
+inline void Unpack(const Node& n, std::string& v) {
+    v = n.IsNil() ? std::string() : n.Str();
+}
 template <typename T>
 void Unpack(const Node& n, std::shared_ptr<T>& v) {
     v = std::make_shared<T>();
@@ -108,10 +124,18 @@ void Unpack(const Node& n, OrderedMap<std::int32_t, V>& v) {
     throw DecodeError(std::string(node.name()) + ": " + what);
 }
 
-inline void Xml(pugi::xml_node& node, std::int32_t v) { node.text().set(Format(v).c_str()); }
-inline void Xml(pugi::xml_node& node, float v) { node.text().set(Format(v, "R").c_str()); }
-inline void Xml(pugi::xml_node& node, bool v) { node.text().set(v ? "true" : "false"); }
-inline void Xml(pugi::xml_node& node, const std::string& v) { node.text().set(v.c_str()); }
+inline void Xml(pugi::xml_node& node, std::int32_t v) {
+    node.text().set(Format(v).c_str());
+}
+inline void Xml(pugi::xml_node& node, float v) {
+    node.text().set(Format(v, "R").c_str());
+}
+inline void Xml(pugi::xml_node& node, bool v) {
+    node.text().set(v ? "true" : "false");
+}
+inline void Xml(pugi::xml_node& node, const std::string& v) {
+    node.text().set(v.c_str());
+}
 inline void Xml(pugi::xml_node& node, const std::shared_ptr<Vector3Asset>& v) {
     if (!v) {
         node.append_attribute("nil") = "1";
@@ -156,7 +180,9 @@ void Xml(pugi::xml_node& node, const OrderedMap<std::int32_t, V>& v) {
     }
 }
 
-inline bool IsNil(const pugi::xml_node& node) { return node.attribute("nil").as_string()[0] == '1'; }
+inline bool IsNil(const pugi::xml_node& node) {
+    return node.attribute("nil").as_string()[0] == '1';
+}
 
 inline void FromXml(const pugi::xml_node& node, std::int32_t& v) {
     ParseResult<std::int32_t> parsed = ParseInt32(node.text().as_string());
@@ -179,7 +205,9 @@ inline void FromXml(const pugi::xml_node& node, bool& v) {
     }
     v = text == "true";
 }
-inline void FromXml(const pugi::xml_node& node, std::string& v) { v = node.text().as_string(); }
+inline void FromXml(const pugi::xml_node& node, std::string& v) {
+    v = node.text().as_string();
+}
 inline void FromXml(const pugi::xml_node& node, std::shared_ptr<Vector3Asset>& v) {
     v = std::make_shared<Vector3Asset>();
     if (IsNil(node)) {

@@ -10,6 +10,8 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -18,8 +20,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ void SceneMainData::Init(std::shared_ptr<std::vector<std::shared_ptr<SecneFloorD
     } else {
         MinDis = CurrentSceneNameInt() == 3000 ? 90 : 30;
     }
-    NoClickPortalPos = std::make_shared<farsail::OrderedMap<std::int32_t, std::shared_ptr<NoClickPortalData>>>();
+    NoClickPortalPos =
+        std::make_shared<farsail::OrderedMap<std::int32_t, std::shared_ptr<NoClickPortalData>>>();
     isGoToScening = false;
     const std::int32_t count = floorDatas ? static_cast<std::int32_t>(floorDatas->size()) : 0;
     for (std::int32_t k = 0; k < count; ++k) {
@@ -168,7 +169,9 @@ void SceneMainData::AddRuning(farsail::engine::RoutineHandle co, std::function<v
     runingFun.push_back(std::move(record));
 }
 
-void SceneMainData::AddSceneCoRuning(farsail::engine::RoutineHandle co) { SceneCoRunings.push_back(co); }
+void SceneMainData::AddSceneCoRuning(farsail::engine::RoutineHandle co) {
+    SceneCoRunings.push_back(co);
+}
 
 // ------------------------------------------------------------------ server value hooks
 
@@ -178,7 +181,8 @@ void SceneMainData::PreHandle(std::int32_t hashKey, std::string_view after) {
         return;
     }
     const std::string key = farsail::Format(hashKey);
-    const std::string shown = farsail::IsSensitiveName(key) ? std::string(farsail::kRedacted) : farsail::Redact(after);
+    const std::string shown =
+        farsail::IsSensitiveName(key) ? std::string(farsail::kRedacted) : farsail::Redact(after);
     Log::Info("PreHandle " + key + ": " + shown);
     if (found->second) {
         found->second(after);
@@ -217,7 +221,8 @@ void SceneMainData::GotoScene(const std::string& sceneId) {
     CallScript("GotoScene");
 }
 
-void SceneMainData::GotoSceneBaseQuick(const std::string& sceneId, farsail::engine::Vec2 pos, Action callback) {
+void SceneMainData::GotoSceneBaseQuick(const std::string& sceneId, farsail::engine::Vec2 pos,
+                                       Action callback) {
     isQuickGotoPos = true;
     QuickGotoPos = pos;
     willGotoSceneId = sceneId;
@@ -258,7 +263,9 @@ void SceneMainData::SetRoleInfoOne(std::shared_ptr<RoleInfoOne> one) {
     roleInfos.insert_or_assign(one->Key, std::move(one));
 }
 
-bool SceneMainData::HasRoleInfo(const std::string& userId) { return roleInfos.find(userId) != roleInfos.end(); }
+bool SceneMainData::HasRoleInfo(const std::string& userId) {
+    return roleInfos.find(userId) != roleInfos.end();
+}
 
 std::shared_ptr<RoleInfoOne> SceneMainData::GetUser(const std::string& userId) {
     auto found = roleInfos.find(userId);
@@ -383,8 +390,8 @@ std::int32_t SceneMainData::GetProtalSceneId(std::int32_t portalId) {
     }
     farsail::ParseResult<std::int32_t> target = farsail::ParseInt32(row->gotoScene);
     if (!target) {
-        Log::Error("GetProtalSceneId: portal " + farsail::Format(portalId) + " has the gotoScene '" + row->gotoScene +
-                   "'");
+        Log::Error("GetProtalSceneId: portal " + farsail::Format(portalId) + " has the gotoScene '" +
+                   row->gotoScene + "'");
         return -1;
     }
     if (target.value < 0) {
@@ -404,7 +411,7 @@ bool SceneMainData::CheckFloor(std::int32_t index, const char* caller) {
     if (index >= 0 && index < count) {
         return true;
     }
-    Log::Error(std::string("SceneMainData.") + caller + ": floor " + farsail::Format(index) + " is not one of the " +
-               farsail::Format(count) + " floors");
+    Log::Error(std::string("SceneMainData.") + caller + ": floor " + farsail::Format(index) +
+               " is not one of the " + farsail::Format(count) + " floors");
     return false;
 }

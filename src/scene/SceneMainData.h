@@ -30,7 +30,7 @@ namespace TreeData {
 class ScenePosesone;
 class UserEquipsone;
 class OurBattleHeroListone;
-}
+}  // namespace TreeData
 class BattleHeroList;
 namespace farsail::engine {
 class SortingGroup;
@@ -182,16 +182,17 @@ public:
     // sort mode FilterChoose[0]), State (higher first) and Key; items without an equip row last.
     static EquipMap SortEquipLv(const FilterChoose& FilterChoose);
     // The keys of datas, in order, that pass the screen's filters.
-    static std::vector<std::int32_t> SetEquipLvShowData(const FilterChoose& FilterChoose, const EquipMap& datas,
-                                                        std::int32_t OnIndex);
+    static std::vector<std::int32_t> SetEquipLvShowData(const FilterChoose& FilterChoose,
+                                                        const EquipMap& datas, std::int32_t OnIndex);
 
     // ---- line-ups (slot = Position mod 18 mod 9)
     static void SetLookHeroInfo(std::vector<BattleHeroList>& heroIds, std::int32_t CurShowTeamType,
                                 std::int32_t CurTeam);
-    static void SetOurBattleHeroInfo(const std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>>& OurBattleHeroList,
-                                     std::vector<BattleHeroList>& heroIds,
-                                     farsail::OrderedMap<std::int32_t, std::vector<BattleHeroList>>& heroDic,
-                                     std::int32_t CurShowTeamType, std::int32_t CurTeam, std::int32_t teamMax);
+    static void SetOurBattleHeroInfo(
+        const std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>>& OurBattleHeroList,
+        std::vector<BattleHeroList>& heroIds,
+        farsail::OrderedMap<std::int32_t, std::vector<BattleHeroList>>& heroDic, std::int32_t CurShowTeamType,
+        std::int32_t CurTeam, std::int32_t teamMax);
 
     // ---- rules and look-ups used here
     // The player's idle and run animation names of this scene.
@@ -221,13 +222,15 @@ public:
     static void SetAllActive(bool isChangeToNext);
     // Keeps a figure inside the player's floor.
     static void SetInRangeFloor(const Node& tran, farsail::engine::Vec2& currentPos);
-    static void CheckGotoUpOrDown(farsail::engine::Vec2 pos, MoveDirY moveDirY, const std::function<void(bool)>& callback);
+    static void CheckGotoUpOrDown(farsail::engine::Vec2 pos, MoveDirY moveDirY,
+                                  const std::function<void(bool)>& callback);
     static bool IsInCamPos(farsail::engine::Vec2 pos);
     static float ModifyCamPos(float posX);
     static void SetPlayPos(float roleX, float roleY, std::int32_t dir);
     static void SetStoryPos(farsail::engine::Vec3 worldPos, std::int32_t oldFloorIndex);
-    static farsail::engine::Vec3 GetBasePos(std::int32_t oneHave, std::int32_t index, std::int32_t floor,
-                                            const std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>>& floorDatas);
+    static farsail::engine::Vec3 GetBasePos(
+        std::int32_t oneHave, std::int32_t index, std::int32_t floor,
+        const std::shared_ptr<std::vector<std::shared_ptr<SecneFloorData>>>& floorDatas);
     // The player's standing now; null without the start-position camera node.
     static std::shared_ptr<TreeData::ScenePosesone> GetScenePosData();
     // Where the player stands in toSceneName when arriving from beginSceneName.
@@ -235,16 +238,19 @@ public:
                                                                     const std::string& toSceneName);
 
     // ---- registry of scene objects
-    static void AddOneSceneTran(std::int32_t floor, const Node& tran, bool isOtherPlayer, const std::string& SerId,
-                                std::int32_t Type);
-    static void RemoveOneSceneNpc(std::int32_t floor, const Node& tran, const std::string& SerId, std::int32_t Type);
+    static void AddOneSceneTran(std::int32_t floor, const Node& tran, bool isOtherPlayer,
+                                const std::string& SerId, std::int32_t Type);
+    static void RemoveOneSceneNpc(std::int32_t floor, const Node& tran, const std::string& SerId,
+                                  std::int32_t Type);
     static void AddSceneBuilding(std::int32_t floor, const Node& tran);
     static void AddUIFloorActiveTran(std::int32_t floor, const Node& tran);
     static void SetUIAllActive();
     static void SetFloorActive(std::int32_t index, bool active);
     static bool SetSceneActive(const SceneItemData& Item, bool active);
-    static bool GetSceneActive(std::int32_t type, const std::string& serId, bool active, bool isCanShowByStory);
-    static void AddAlphaTran(std::int32_t floor, const Node& fontItem, const Node& scaleItem, const Node& item);
+    static bool GetSceneActive(std::int32_t type, const std::string& serId, bool active,
+                               bool isCanShowByStory);
+    static void AddAlphaTran(std::int32_t floor, const Node& fontItem, const Node& scaleItem,
+                             const Node& item);
     static void ChangeAlpha(std::int32_t floor, float alpha);
     static void RemoveFollowTran(const Node& tran);
     static void SetGoToSceneAndCheckHero(const Node& gotoScene, const Node& checkHero);

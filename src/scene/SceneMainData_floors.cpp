@@ -8,6 +8,7 @@
 
 #include "boot/Config.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneHigh.h"
 #include "scene/SceneMainData.h"
@@ -15,7 +16,6 @@
 #include "scene/SceneRoleInitPos.h"
 #include "scene/SceneTypesAll.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 namespace {
@@ -25,7 +25,9 @@ using farsail::engine::Vec2;
 using farsail::engine::Vec3;
 using FloorList = std::vector<std::shared_ptr<SecneFloorData>>;
 
-float Normalise(float angle) { return std::fabs(SceneMainData::ModifyRota(angle)); }
+float Normalise(float angle) {
+    return std::fabs(SceneMainData::ModifyRota(angle));
+}
 
 std::int32_t FloorCount(const std::shared_ptr<FloorList>& floors) {
     return floors ? static_cast<std::int32_t>(floors->size()) : 0;
@@ -35,8 +37,8 @@ std::int32_t FloorCount(const std::shared_ptr<FloorList>& floors) {
 SecneFloorData* FloorAt(std::int32_t i, const char* caller) {
     const std::int32_t count = FloorCount(SceneMainData::floorDatas);
     if (i < 0 || i >= count || !(*SceneMainData::floorDatas)[i]) {
-        Log::Error(std::string("SceneMainData.") + caller + ": floor " + farsail::Format(i) + " is not one of the " +
-                   farsail::Format(count) + " floors");
+        Log::Error(std::string("SceneMainData.") + caller + ": floor " + farsail::Format(i) +
+                   " is not one of the " + farsail::Format(count) + " floors");
         return nullptr;
     }
     return (*SceneMainData::floorDatas)[i].get();
@@ -49,7 +51,9 @@ void RotateAboutX(farsail::engine::SceneObject& node, float angle) {
 
 }  // namespace
 
-std::int32_t SceneMainData::FloorIndex() { return OurItemPos ? OurItemPos->Floor : 0; }
+std::int32_t SceneMainData::FloorIndex() {
+    return OurItemPos ? OurItemPos->Floor : 0;
+}
 
 void SceneMainData::FloorIndex(std::int32_t value) {
     if (OurItemPos) {
@@ -57,14 +61,19 @@ void SceneMainData::FloorIndex(std::int32_t value) {
     }
 }
 
-float SceneMainData::OneFloorRota() { return OnFloorData ? OnFloorData->rotaAngle : 0; }
+float SceneMainData::OneFloorRota() {
+    return OnFloorData ? OnFloorData->rotaAngle : 0;
+}
 
-float SceneMainData::ModifyRota(float rota) { return rota > 300 ? rota - 360 : rota; }
+float SceneMainData::ModifyRota(float rota) {
+    return rota > 300 ? rota - 360 : rota;
+}
 
 std::int32_t SceneMainData::GetRealOnFloorIndex(float rotaY, std::int32_t otherScene) {
     std::shared_ptr<FloorList> floors = floorDatas;
     if (otherScene != 0) {
-        farsail::Result<std::shared_ptr<SceneData>> layout = SceneData::ReadToFile(farsail::Format(otherScene), false);
+        farsail::Result<std::shared_ptr<SceneData>> layout =
+            SceneData::ReadToFile(farsail::Format(otherScene), false);
         if (!layout) {
             return -1;  // logged by the reader
         }
@@ -107,9 +116,13 @@ void SceneMainData::SetOnFloorData(std::int32_t floorIndex) {
     OnFloorData = (*floorDatas)[floorIndex];
 }
 
-void SceneMainData::AddFloor() { SetOnFloorData(FloorIndex() + 1); }
+void SceneMainData::AddFloor() {
+    SetOnFloorData(FloorIndex() + 1);
+}
 
-void SceneMainData::CutFloor() { SetOnFloorData(FloorIndex() - 1); }
+void SceneMainData::CutFloor() {
+    SetOnFloorData(FloorIndex() - 1);
+}
 
 float SceneMainData::GetFloorRota(bool isChangeToNext) {
     if (isChangeToNext) {
@@ -325,15 +338,18 @@ std::vector<std::string> FunctionIds(const std::string& param) {
         return ids;
     }
     const std::size_t next = param.find('#', hash + 1);
-    const std::string body = param.substr(hash + 1, next == std::string::npos ? std::string::npos : next - hash - 1);
+    const std::string body =
+        param.substr(hash + 1, next == std::string::npos ? std::string::npos : next - hash - 1);
     std::size_t begin = 0;
     while (begin <= body.size()) {
         const std::size_t end = body.find('_', begin);
-        const std::string piece = body.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string piece =
+            body.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         const std::size_t colon = piece.find(':');
         if (colon != std::string::npos) {
             const std::size_t colon2 = piece.find(':', colon + 1);
-            ids.push_back(piece.substr(colon + 1, colon2 == std::string::npos ? std::string::npos : colon2 - colon - 1));
+            ids.push_back(piece.substr(colon + 1,
+                                       colon2 == std::string::npos ? std::string::npos : colon2 - colon - 1));
         }
         if (end == std::string::npos) {
             break;
@@ -346,7 +362,7 @@ std::vector<std::string> FunctionIds(const std::string& param) {
 }  // namespace
 
 std::shared_ptr<TreeData::ScenePosesone> SceneMainData::GetScenePosData(const std::string& beginSceneName,
-                                                                         const std::string& toSceneName) {
+                                                                        const std::string& toSceneName) {
     const float floorRota = OneFloorRota();
     auto result = std::make_shared<TreeData::ScenePosesone>();
     farsail::Result<std::shared_ptr<SceneData>> layout = SceneData::ReadToFile(toSceneName, true);

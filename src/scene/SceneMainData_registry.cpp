@@ -2,6 +2,7 @@
 // whole floors, and the end of a route walk.
 #include <algorithm>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -9,7 +10,6 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneTypesAll.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 
@@ -37,8 +37,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 
 }  // namespace
 
-void SceneMainData::AddOneSceneTran(std::int32_t floor, const Node& tran, bool isOtherPlayer, const std::string& SerId,
-                                    std::int32_t Type) {
+void SceneMainData::AddOneSceneTran(std::int32_t floor, const Node& tran, bool isOtherPlayer,
+                                    const std::string& SerId, std::int32_t Type) {
     if (StringTool::IsInt(SerId) && (IsIgnoredId(SerId) || sceneType == tableMenu::scene_type::Level)) {
         return;
     }
@@ -70,7 +70,8 @@ void SceneMainData::AddOneSceneTran(std::int32_t floor, const Node& tran, bool i
     }
 }
 
-void SceneMainData::RemoveOneSceneNpc(std::int32_t floor, const Node& tran, const std::string& SerId, std::int32_t) {
+void SceneMainData::RemoveOneSceneNpc(std::int32_t floor, const Node& tran, const std::string& SerId,
+                                      std::int32_t) {
     if (!CheckFloor(floor, "RemoveOneSceneNpc")) {
         return;
     }
@@ -141,7 +142,8 @@ bool SceneMainData::SetSceneActive(const SceneItemData& Item, bool active) {
     return shown;
 }
 
-bool SceneMainData::GetSceneActive(std::int32_t type, const std::string& serId, bool active, bool isCanShowByStory) {
+bool SceneMainData::GetSceneActive(std::int32_t type, const std::string& serId, bool active,
+                                   bool isCanShowByStory) {
     if (isEditorTool) {
         return true;
     }
@@ -165,13 +167,15 @@ bool SceneMainData::GetSceneActive(std::int32_t type, const std::string& serId, 
     return true;
 }
 
-void SceneMainData::AddAlphaTran(std::int32_t floor, const Node& fontItem, const Node& scaleItem, const Node& item) {
+void SceneMainData::AddAlphaTran(std::int32_t floor, const Node& fontItem, const Node& scaleItem,
+                                 const Node& item) {
     if (!CheckFloor(floor, "AddAlphaTran")) {
         return;
     }
     std::vector<farsail::engine::Material*> materials;
     if (SceneObject* font = fontItem.Get()) {
-        for (farsail::engine::MeshRenderer* r : font->GetComponentsInChildren<farsail::engine::MeshRenderer>(true)) {
+        for (farsail::engine::MeshRenderer* r :
+             font->GetComponentsInChildren<farsail::engine::MeshRenderer>(true)) {
             if (farsail::engine::Material* m = r->GetMaterial()) {
                 materials.push_back(m);
             }

@@ -13,6 +13,8 @@
 #include "features/TaskData.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/heroes/TableHelp.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
@@ -26,8 +28,6 @@
 #include "ui/UIManager.h"
 #include "util/GameTime.h"
 #include "util/ListTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -36,7 +36,9 @@ namespace {
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
 
-TreeData::Root* Tree() { return AllValueData::Instance().rootData.get(); }
+TreeData::Root* Tree() {
+    return AllValueData::Instance().rootData.get();
+}
 
 // The scene of the last MonsterScene threshold not above the player's level, 0 for none.
 std::int32_t SceneByLevel() {
@@ -63,8 +65,8 @@ std::int32_t ListElement(const std::string& list, std::int32_t key, const char* 
     }
     farsail::ParseResult<std::int32_t> value = farsail::ParseInt32(items[static_cast<std::size_t>(key - 1)]);
     if (!value) {
-        Log::Warning(std::string("GetAutoFighMaxNum: ") + what + " '" + list + "' element " + farsail::Format(key) +
-                     " is not a number");
+        Log::Warning(std::string("GetAutoFighMaxNum: ") + what + " '" + list + "' element " +
+                     farsail::Format(key) + " is not a number");
         return 0;
     }
     return value.value;
@@ -351,8 +353,8 @@ SceneMainData::EquipMap SceneMainData::SortEquipLv(const FilterChoose& FilterCho
             continue;
         }
         if (!equips->Get(equip->Id())) {
-            Log::Warning("SortEquipLv: equipment " + key + " has no equip row " + farsail::Format(equip->Id()) +
-                         "; it goes last");
+            Log::Warning("SortEquipLv: equipment " + key + " has no equip row " +
+                         farsail::Format(equip->Id()) + "; it goes last");
         }
         items.insert_or_assign(number.value, equip);
     }
@@ -372,17 +374,21 @@ SceneMainData::EquipMap SceneMainData::SortEquipLv(const FilterChoose& FilterCho
             }
             return (higherFirst ? x > y : x < y) ? -1 : 1;
         };
-        if (int c = order(ra->quality, rb->quality, s == 1)) return c;
-        if (int c = order(ra->star, rb->star, s == 3)) return c;
-        if (int c = order(a.second->Lv(), b.second->Lv(), s == 5)) return c;
-        if (int c = order(a.second->State(), b.second->State(), true)) return c;
+        if (int c = order(ra->quality, rb->quality, s == 1))
+            return c;
+        if (int c = order(ra->star, rb->star, s == 3))
+            return c;
+        if (int c = order(a.second->Lv(), b.second->Lv(), s == 5))
+            return c;
+        if (int c = order(a.second->State(), b.second->State(), true))
+            return c;
         return order(a.second->Key(), b.second->Key(), false);
     };
     return ListTool::Sort(items, compare);
 }
 
-std::vector<std::int32_t> SceneMainData::SetEquipLvShowData(const FilterChoose& FilterChoose, const EquipMap& datas,
-                                                           std::int32_t OnIndex) {
+std::vector<std::int32_t> SceneMainData::SetEquipLvShowData(const FilterChoose& FilterChoose,
+                                                            const EquipMap& datas, std::int32_t OnIndex) {
     const std::int32_t typeFilter = FirstChoice(FilterChoose, 1).value_or(0);
     std::int32_t qualityFilter = FirstChoice(FilterChoose, 2).value_or(0);
     qualityFilter = qualityFilter == 0 ? 0 : qualityFilter + 2;
@@ -399,7 +405,8 @@ std::vector<std::int32_t> SceneMainData::SetEquipLvShowData(const FilterChoose& 
             }
         }
     }
-    const bool attributesChosen = FilterChoose.find(6) != FilterChoose.end() && !FilterChoose.find(6)->second.empty();
+    const bool attributesChosen =
+        FilterChoose.find(6) != FilterChoose.end() && !FilterChoose.find(6)->second.empty();
     auto equips = TableCache::Instance().equipTable();
     std::vector<std::int32_t> keys;
     for (const auto& [key, equip] : datas) {
@@ -408,14 +415,20 @@ std::vector<std::int32_t> SceneMainData::SetEquipLvShowData(const FilterChoose& 
         }
         auto row = equips->Get(equip->Id());
         if (!row) {
-            Log::Warning("SetEquipLvShowData: equipment " + farsail::Format(key) + " has no equip row; left out");
+            Log::Warning("SetEquipLvShowData: equipment " + farsail::Format(key) +
+                         " has no equip row; left out");
             continue;
         }
-        if (row->IfUltra == 1) continue;
-        if (typeFilter >= 1 && typeFilter != row->equip_type) continue;
-        if (qualityFilter >= 1 && qualityFilter != row->quality) continue;
-        if (partFilter >= 1 && partFilter != row->equip_part_type) continue;
-        if ((starFilter == 3 && row->star > 3) || (starFilter >= 4 && starFilter != row->star)) continue;
+        if (row->IfUltra == 1)
+            continue;
+        if (typeFilter >= 1 && typeFilter != row->equip_type)
+            continue;
+        if (qualityFilter >= 1 && qualityFilter != row->quality)
+            continue;
+        if (partFilter >= 1 && partFilter != row->equip_part_type)
+            continue;
+        if ((starFilter == 3 && row->star > 3) || (starFilter >= 4 && starFilter != row->star))
+            continue;
         if ((stateFilter == 1 && equip->State() != 1) || (stateFilter == 2 && equip->State() != 0) ||
             (stateFilter == 3 && equip->State() != -1)) {
             continue;
@@ -424,14 +437,16 @@ std::vector<std::int32_t> SceneMainData::SetEquipLvShowData(const FilterChoose& 
             bool match = false;
             if (const auto& additions = equip->Additions()) {
                 for (const auto& one : *additions) {
-                    const std::string name = farsail::Format(one->AddType()) + "_" + farsail::Format(one->ValueType());
+                    const std::string name =
+                        farsail::Format(one->AddType()) + "_" + farsail::Format(one->ValueType());
                     if (std::find(attributes.begin(), attributes.end(), name) != attributes.end()) {
                         match = true;
                         break;
                     }
                 }
             }
-            if (!match) continue;
+            if (!match)
+                continue;
         }
         keys.push_back(key);
     }
@@ -457,10 +472,11 @@ void SceneMainData::SetLookHeroInfo(std::vector<BattleHeroList>& heroIds, std::i
     }
 }
 
-void SceneMainData::SetOurBattleHeroInfo(const std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>>& OurBattleHeroList,
-                                         std::vector<BattleHeroList>& heroIds,
-                                         farsail::OrderedMap<std::int32_t, std::vector<BattleHeroList>>& heroDic,
-                                         std::int32_t CurShowTeamType, std::int32_t CurTeam, std::int32_t teamMax) {
+void SceneMainData::SetOurBattleHeroInfo(
+    const std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>>& OurBattleHeroList,
+    std::vector<BattleHeroList>& heroIds,
+    farsail::OrderedMap<std::int32_t, std::vector<BattleHeroList>>& heroDic, std::int32_t CurShowTeamType,
+    std::int32_t CurTeam, std::int32_t teamMax) {
     (void)CurShowTeamType;
     TreeData::Hero* hero = farsail::treewalk::Hero(Tree());
     const auto& owned = hero ? hero->HaveHeroDic() : nullptr;

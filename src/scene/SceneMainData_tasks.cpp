@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 std::string SceneMainData::GetAssert(TaskType taskType, std::int32_t id) {
     if (taskType == TaskType::systemside) {

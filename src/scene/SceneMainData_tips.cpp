@@ -9,8 +9,8 @@
 #include "util/MonoTool.h"
 
 bool SceneMainData::CanForceOpenTip() {
-    return UIManager::OpenUIName == "UIMain" && UIManager::OpenTipNames.empty() && CurrentSceneName() != "2003" &&
-           sceneType != tableMenu::scene_type::Cave;
+    return UIManager::OpenUIName == "UIMain" && UIManager::OpenTipNames.empty() &&
+           CurrentSceneName() != "2003" && sceneType != tableMenu::scene_type::Cave;
 }
 
 void SceneMainData::ForceOpenVoid(const ForceOpenAction& someAction, const std::string& otherCondition) {

@@ -6,6 +6,7 @@
 
 #include "boot/Config.h"
 #include "boot/Launch.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -21,7 +22,6 @@
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Quat;
@@ -33,7 +33,9 @@ using SceneType = tableMenu::scene_type;
 
 namespace {
 
-SceneObject* NodeOf(const farsail::engine::Ref<SceneObject>& ref) { return ref.Get(); }
+SceneObject* NodeOf(const farsail::engine::Ref<SceneObject>& ref) {
+    return ref.Get();
+}
 
 SceneObject* FindUnder(Transform* from, std::string_view path) {
     Transform* t = from != nullptr ? from->Find(path) : nullptr;
@@ -58,14 +60,20 @@ std::shared_ptr<SecneFloorData> CopyFloor(const SecneFloorData& from) {
 
 // ------------------------------------------------------------------ set-up
 
-farsail::engine::Camera* SceneMove::Camera() const { return SceneMainData::MainCamera.Get(); }
+farsail::engine::Camera* SceneMove::Camera() const {
+    return SceneMainData::MainCamera.Get();
+}
 
 SceneMove::Node SceneMove::PlayerTran() const {
     return SceneMainData::OurItemPos ? SceneMainData::OurItemPos->item : Node{};
 }
 
-bool SceneMove::isPress() { return GameTools::isPress; }
-void SceneMove::isPress(bool value) { GameTools::isPress = value; }
+bool SceneMove::isPress() {
+    return GameTools::isPress;
+}
+void SceneMove::isPress(bool value) {
+    GameTools::isPress = value;
+}
 
 void SceneMove::Init() {
     isSea = SceneMainData::sceneType == SceneType::Sea;
@@ -79,7 +87,8 @@ void SceneMove::Init() {
         root->SetLocalRotation(Quat::Identity());
     }
     _world = FindUnder(root, "world");
-    OurShip = FindUnder(_world ? &_world->GetTransform() : nullptr, "terrain/yingyuecheng/floor/003/yc/father/OurShip");
+    OurShip = FindUnder(_world ? &_world->GetTransform() : nullptr,
+                        "terrain/yingyuecheng/floor/003/yc/father/OurShip");
     otherPlayer = FindUnder(self, "other/otherPlayer");
     defaultOne = FindUnder(self, "other/default");
     defaultRole = FindUnder(self, "other/defaultRole");
@@ -110,7 +119,8 @@ void SceneMove::Init() {
             copy->floor->rightPos->y = 0;
             copy->floor->rightPos->z = 0;
             if (SceneMainData::floorDatas) {
-                auto list = std::make_shared<std::vector<std::shared_ptr<SecneFloorData>>>(*SceneMainData::floorDatas);
+                auto list = std::make_shared<std::vector<std::shared_ptr<SecneFloorData>>>(
+                    *SceneMainData::floorDatas);
                 for (auto& f : *list) {
                     if (f == SceneMainData::OnFloorData) {
                         f = copy;
@@ -145,7 +155,8 @@ void SceneMove::InitNeedRotaPos() {
     SceneObject* terrainNode = FindUnder(&GetTransform(), "terrain");
     auto fail = [&] { CheckTerrainPrefab(terrainNode, SceneMainData::CurrentSceneNameInt()); };
     Transform* t = terrainNode != nullptr ? &terrainNode->GetTransform() : nullptr;
-    SceneObject* floorGroup = (t != nullptr && t->ChildCount() > 1) ? FindUnder(t->Child(1), "floor") : nullptr;
+    SceneObject* floorGroup =
+        (t != nullptr && t->ChildCount() > 1) ? FindUnder(t->Child(1), "floor") : nullptr;
     terrainFloor = floorGroup;
     if (floorGroup == nullptr) {
         fail();
@@ -190,7 +201,8 @@ void SceneMove::InitNeedRotaPos() {
         }
         for (bool need : {true, false}) {
             SceneObject* group = need ? yc : byc;
-            for (farsail::engine::MeshRenderer* r : group->GetComponentsInChildren<farsail::engine::MeshRenderer>(false)) {
+            for (farsail::engine::MeshRenderer* r :
+                 group->GetComponentsInChildren<farsail::engine::MeshRenderer>(false)) {
                 for (farsail::engine::Material* m : r->GetMaterials()) {
                     mats.push_back(MatAndColor{need, m, 1});
                 }
@@ -231,7 +243,8 @@ void SceneMove::CheckTerrainPrefab(SceneObject* terrainNode, std::int32_t sceneI
             if (floor->Find(check[0]) == nullptr) {
                 std::string text = check[1];
                 const std::string number = farsail::Format(i);
-                for (std::size_t at = text.find('k'); at != std::string::npos; at = text.find('k', at + number.size())) {
+                for (std::size_t at = text.find('k'); at != std::string::npos;
+                     at = text.find('k', at + number.size())) {
                     text.replace(at, 1, number);
                 }
                 report(text);
@@ -321,7 +334,8 @@ void SceneMove::LookAtMainCam(const Node& tran) {
 }
 
 void SceneMove::RotaOnScaleTrans() {
-    for (auto it = SceneMainData::OnSceneScaleTrans.begin(); it != SceneMainData::OnSceneScaleTrans.end(); ++it) {
+    for (auto it = SceneMainData::OnSceneScaleTrans.begin(); it != SceneMainData::OnSceneScaleTrans.end();
+         ++it) {
         for (const Node& n : it->second) {
             if (n.Get() != nullptr) {
                 LookAtMainCam(n);
@@ -394,7 +408,7 @@ void SceneMove::Move(Vec2 velocity) {
         }
     }
     RotaVec = velocity.y;
-    SceneMainData::moveDirY = velocity.y == 0   ? SceneMainData::MoveDirY::idle
+    SceneMainData::moveDirY = velocity.y == 0  ? SceneMainData::MoveDirY::idle
                               : velocity.y > 0 ? SceneMainData::MoveDirY::up
                                                : SceneMainData::MoveDirY::down;
     if (SceneMainData::OurItemPos) {
@@ -522,7 +536,8 @@ void SceneMove::OnLateUpdate() {
         Transform& t = node->GetTransform();
         t.SetLocalPosition(Vec3{p.x, 0, t.LocalPosition().z});
         t.SetLocalEulerAngles(Vec3{p.y, 0, 0});
-        SceneMainData::SetSceneSortingGroup(player.SortGroup.Get(), std::abs(100 - static_cast<std::int32_t>(p.y)));
+        SceneMainData::SetSceneSortingGroup(player.SortGroup.Get(),
+                                            std::abs(100 - static_cast<std::int32_t>(p.y)));
         if (!isChangingWorld) {
             SceneMainData::SetInRangeFloor(player.item, p);
         }
@@ -539,10 +554,11 @@ void SceneMove::CheckIsCanMoveWorld() {
         return;
     }
     const Vec3 local = node->GetTransform().LocalPosition();
-    SceneMainData::CheckGotoUpOrDown(Vec2{local.x, local.y}, SceneMainData::moveDirY, [this](bool isChangeToNext) {
-        Log::Info(std::string("CheckIsCanMoveWorld: ") + (isChangeToNext ? "True" : "False"));
-        MoveToOther(isChangeToNext, nullptr);
-    });
+    SceneMainData::CheckGotoUpOrDown(
+        Vec2{local.x, local.y}, SceneMainData::moveDirY, [this](bool isChangeToNext) {
+            Log::Info(std::string("CheckIsCanMoveWorld: ") + (isChangeToNext ? "True" : "False"));
+            MoveToOther(isChangeToNext, nullptr);
+        });
 }
 
 void SceneMove::SetActiveByCamera() {
@@ -551,7 +567,9 @@ void SceneMove::SetActiveByCamera() {
     }
     const float px = SceneMainData::OurItemPos ? SceneMainData::OurItemPos->currentPos.x : 0;
     const float minDis = SceneMainData::MinDis;
-    auto near = [&](const SceneObject& n) { return std::fabs(px - n.GetTransform().LocalPosition().x) < minDis; };
+    auto near = [&](const SceneObject& n) {
+        return std::fabs(px - n.GetTransform().LocalPosition().x) < minDis;
+    };
     if (SceneMainData::sceneType == SceneType::Level) {
         for (auto it = SceneMainData::OnSceneTrans.begin(); it != SceneMainData::OnSceneTrans.end(); ++it) {
             for (const std::shared_ptr<SceneItemData>& item : it->second) {
@@ -563,7 +581,8 @@ void SceneMove::SetActiveByCamera() {
         return;
     }
     const std::int32_t f = SceneMainData::FloorIndex();
-    auto pass = [&](farsail::OrderedMap<std::int32_t, std::vector<std::shared_ptr<SceneItemData>>>& lists, bool above) {
+    auto pass = [&](farsail::OrderedMap<std::int32_t, std::vector<std::shared_ptr<SceneItemData>>>& lists,
+                    bool above) {
         for (auto it = lists.begin(); it != lists.end(); ++it) {
             const bool floorOk = above ? it->first >= f : f >= it->first;
             for (const std::shared_ptr<SceneItemData>& item : it->second) {
@@ -618,7 +637,9 @@ void SceneMove::SetFloorActive(std::int32_t onFloor) {
 }
 
 namespace {
-float ClampFade(float alpha) { return std::clamp(alpha, 0.01f, 0.99f); }
+float ClampFade(float alpha) {
+    return std::clamp(alpha, 0.01f, 0.99f);
+}
 }  // namespace
 
 void SceneMove::ChangeAlpha(std::int32_t floor, float alpha) {

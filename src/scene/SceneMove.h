@@ -69,8 +69,8 @@ public:
     Vec3 ModifyCameraPos;  // RotaCamramPos - (0, 0, protalModify)
     Action ChangeWorldEndOver;
     bool isRun = false;
-    Vec2 Velocity;        // horizontal drive (1, 0), (-1, 0) or (0, 0)
-    float RotaVec = 0;    // vertical drive: the knob's vertical component
+    Vec2 Velocity;      // horizontal drive (1, 0), (-1, 0) or (0, 0)
+    float RotaVec = 0;  // vertical drive: the knob's vertical component
     bool isChangingWorld = false;
     std::string AniName = "idle";
     Action MoveToAnotherEvent;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "boot/Launch.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -9,7 +10,6 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::engine::Log;
@@ -48,7 +48,8 @@ void SceneMove::UpDataCheckIsNearPortal() {
                 SceneMainData::isGoToScening = true;
                 entry->isbeginIn = true;
                 if (entry->FunEventId != -10086) {
-                    farsail::Result<void> called = Launch::CallHotFixFun("ClickSceneEvent", "MainCallFix", {});
+                    farsail::Result<void> called =
+                        Launch::CallHotFixFun("ClickSceneEvent", "MainCallFix", {});
                     if (!called.ok()) {
                         Log::Error("ClickSceneEvent: " + called.error());
                     }
@@ -84,8 +85,8 @@ void SceneMove::SetActiveOpenUI(bool isActive) {
         battleNpc = find("battleNpc");
         monsterPoint = find("monsterPoint");
     }
-    for (const Node* group :
-         {&npc, &otherPlayerPar, &protal, &building, &serbuilding, &sernpc, &collect, &battleNpc, &monsterPoint}) {
+    for (const Node* group : {&npc, &otherPlayerPar, &protal, &building, &serbuilding, &sernpc, &collect,
+                              &battleNpc, &monsterPoint}) {
         if (SceneObject* g = group->Get()) {
             g->SetActive(isActive);
         }
@@ -209,6 +210,6 @@ void SceneMove::ShowPos(const ItemPosData& outPos) {
         return;
     }
     text->SetText(StringTool::ChangeTextStr3("({0}层  {1},{2})", SceneMainData::FloorIndex() + 1,
-                                            farsail::Format(outPos.currentPos.x, "F0"),
-                                            farsail::Format(outPos.currentPos.y, "F0")));
+                                             farsail::Format(outPos.currentPos.x, "F0"),
+                                             farsail::Format(outPos.currentPos.y, "F0")));
 }

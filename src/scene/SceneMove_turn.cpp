@@ -53,7 +53,8 @@ void SceneMove::Clear() {
 
 farsail::engine::Routine SceneMove::MoveToAnotherDoor(bool up, Action callback) {
     const std::int32_t F = SceneMainData::FloorIndex();
-    const float rotateSpeed = (up ? -15.0f : 15.0f) * (SceneMainData::sceneType == SceneType::Sea ? 1.6f : 1.0f);
+    const float rotateSpeed =
+        (up ? -15.0f : 15.0f) * (SceneMainData::sceneType == SceneType::Sea ? 1.6f : 1.0f);
     const float need = SceneMainData::GetFloorRota(up);
     const float playerTotal = SceneMainData::GetPlayerRota(up);
     const float seconds = std::fabs(need / rotateSpeed);
@@ -79,7 +80,8 @@ farsail::engine::Routine SceneMove::MoveToAnotherDoor(bool up, Action callback) 
             it->second->SetActive(true);
         }
     }
-    if (farsail::Result<void> called = Launch::CallHotFixFun("SceneFloorChange", "MainCallFix", {}); !called.ok()) {
+    if (farsail::Result<void> called = Launch::CallHotFixFun("SceneFloorChange", "MainCallFix", {});
+        !called.ok()) {
         Log::Error("SceneFloorChange: " + called.error());
     }
     SceneMainData::SetAllActive(up);

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
@@ -29,9 +31,7 @@
 #include "triggers/MainStoyrMgr.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -63,11 +63,15 @@ bool IsMatchNpc(std::int32_t id) {
     return std::find(std::begin(kMatch), std::end(kMatch), id) != std::end(kMatch);
 }
 
-float PlayerX() { return SceneMainData::OurItemPos ? SceneMainData::OurItemPos->currentPos.x : 0; }
+float PlayerX() {
+    return SceneMainData::OurItemPos ? SceneMainData::OurItemPos->currentPos.x : 0;
+}
 
 }  // namespace
 
-SceneObject* SceneNpcData::Child(const char* path) const { return TranTool::ChildObject(tran.Get(), path); }
+SceneObject* SceneNpcData::Child(const char* path) const {
+    return TranTool::ChildObject(tran.Get(), path);
+}
 
 // ================================================================ [binding]
 
@@ -76,7 +80,8 @@ void SceneNpcData::SetById(std::int32_t id) {
     std::shared_ptr<Table::npc> row = TableCache::Instance().npcTable()->Get(id);
     if (!row) {
         const std::optional<TableMgr::IntMap<std::string>>& monsters = TableMgr::Instance().MonsterNames;
-        if (TableCache::Instance().heroTable()->Get(id) || (monsters && monsters->find(id) != monsters->end())) {
+        if (TableCache::Instance().heroTable()->Get(id) ||
+            (monsters && monsters->find(id) != monsters->end())) {
             isShowName = true;
         }
         return;
@@ -184,7 +189,8 @@ void SceneNpcData::AddMove() {
         return;
     }
     if (SceneMainData::IsUseEditorTool) {
-        SceneObject* marker = Engine::Get().CreateObject("pos", scaleTran ? &scaleTran->GetTransform() : nullptr);
+        SceneObject* marker =
+            Engine::Get().CreateObject("pos", scaleTran ? &scaleTran->GetTransform() : nullptr);
         marker->GetTransform().SetLocalScale(Vec3::One());
         marker->GetTransform().SetLocalEulerAngles(Vec3{});
         marker->GetTransform().SetLocalPosition(Vec3{rangX, 0, 0});
@@ -340,7 +346,8 @@ void SceneNpcData::SetNpcTaskState(bool isShow, std::int32_t npcid, TaskType tas
             if (row->showEvent == 0) {
                 return;
             }
-            ShowIcon("Scene/marking", 1.6f, "Res/Image/ChangeImage/npcEvenIcon/" + farsail::Format(row->showEvent));
+            ShowIcon("Scene/marking", 1.6f,
+                     "Res/Image/ChangeImage/npcEvenIcon/" + farsail::Format(row->showEvent));
             sizeClick(Vec3{4, 10, 4});
             return;
         }
@@ -379,17 +386,18 @@ void SceneNpcData::ShowIcon(const std::string& templatePath, float lift, const s
         }
         npc->m_pendingTexture = nullptr;
     });
-    AssetLoadOld::Instance().LoadTextureImage(texturePath, [self, request](farsail::engine::Texture2D* texture) {
-        std::shared_ptr<SceneNpcData> npc = self.lock();
-        if (!npc || npc->m_iconRequest != request || texture == nullptr) {
-            return;  // a failed load leaves the material as it is
-        }
-        if (farsail::engine::Material* material = npc->mat.Get()) {
-            material->SetMainTexture(texture);
-        } else {
-            npc->m_pendingTexture = texture;  // the template comes later
-        }
-    });
+    AssetLoadOld::Instance().LoadTextureImage(
+        texturePath, [self, request](farsail::engine::Texture2D* texture) {
+            std::shared_ptr<SceneNpcData> npc = self.lock();
+            if (!npc || npc->m_iconRequest != request || texture == nullptr) {
+                return;  // a failed load leaves the material as it is
+            }
+            if (farsail::engine::Material* material = npc->mat.Get()) {
+                material->SetMainTexture(texture);
+            } else {
+                npc->m_pendingTexture = texture;  // the template comes later
+            }
+        });
 }
 
 // ================================================================ [interaction]
@@ -472,13 +480,14 @@ void SceneNpcData::NpcTalk(MPVPBattleStep mpvpStep) {
         return;
     }
     std::weak_ptr<SceneNpcData> self = weak_from_this();
-    TranTool::ShowNpcTalk(&skelTop->GetTransform(), talk, Vec2{0, 150}, 15,
-                          [self] {
-                              if (std::shared_ptr<SceneNpcData> npc = self.lock()) {
-                                  npc->isTalking = false;
-                              }
-                          },
-                          false, 21, 0.04f, 1.0f, false, false);
+    TranTool::ShowNpcTalk(
+        &skelTop->GetTransform(), talk, Vec2{0, 150}, 15,
+        [self] {
+            if (std::shared_ptr<SceneNpcData> npc = self.lock()) {
+                npc->isTalking = false;
+            }
+        },
+        false, 21, 0.04f, 1.0f, false, false);
 }
 
 bool SceneNpcData::IsCanOpenPvpNpcTalk() const {
@@ -493,7 +502,9 @@ bool SceneNpcData::IsCanOpenTalk() const {
 
 // ================================================================ [stopped walker]
 
-void SceneNpcData::SetStopAni() { SetStopLookAt(enemyMove.Get()); }
+void SceneNpcData::SetStopAni() {
+    SetStopLookAt(enemyMove.Get());
+}
 
 void SceneNpcData::SetStopLookAt(NpcSceneMove* walker) {
     if (walker == nullptr) {
@@ -556,8 +567,8 @@ void SceneNpcData::SetStoryPos(Vec3 outpos) {
         return;
     }
     if (newFloor < 0) {
-        Log::Error("SceneNpcData.SetStoryPos: NPC " + farsail::Format(Id) + " placed on no floor; its floor stays " +
-                   farsail::Format(floorIndex));
+        Log::Error("SceneNpcData.SetStoryPos: NPC " + farsail::Format(Id) +
+                   " placed on no floor; its floor stays " + farsail::Format(floorIndex));
         return;
     }
     auto oldList = SceneMainData::OnSceneTrans.find(floorIndex);
@@ -565,8 +576,9 @@ void SceneNpcData::SetStoryPos(Vec3 outpos) {
         return;
     }
     std::vector<std::shared_ptr<SceneItemData>>& items = oldList.value();
-    auto entry = std::find_if(items.begin(), items.end(),
-                              [this](const std::shared_ptr<SceneItemData>& item) { return item && item->Tran == tran; });
+    auto entry = std::find_if(items.begin(), items.end(), [this](const std::shared_ptr<SceneItemData>& item) {
+        return item && item->Tran == tran;
+    });
     if (entry == items.end()) {
         return;
     }
@@ -600,7 +612,8 @@ void SceneNpcData::SetToOldPos() {
     view->GetTransform().SetLocalPosition(Vec3{currentPos.x, 0, currentPos.z});
     view->GetTransform().SetLocalEulerAngles(Vec3{currentPos.y, 0, 0});
     if (SceneObject* skeleton = skel.Get()) {
-        skeleton->GetTransform().SetLocalEulerAngles(isLeft ? SceneMainData::RightRota : SceneMainData::LeftRota);
+        skeleton->GetTransform().SetLocalEulerAngles(isLeft ? SceneMainData::RightRota
+                                                            : SceneMainData::LeftRota);
     }
 }
 
@@ -662,7 +675,8 @@ void SceneNpcData::MoveToTarget(Vec2 endPos) {
 void SceneNpcData::CoMoveTo(const std::shared_ptr<ItemPosData>& posData) {
     std::weak_ptr<SceneNpcData> self = weak_from_this();
     MoveIE.push_back(MonoTool::Instance().StartRoutine(
-        DelegateCenter::CallRoutine([posData] { return posData->StepPos(); }), MonoTool::Action([self, posData] {
+        DelegateCenter::CallRoutine([posData] { return posData->StepPos(); }),
+        MonoTool::Action([self, posData] {
             std::shared_ptr<SceneNpcData> npc = self.lock();
             if (!npc) {
                 return;

@@ -8,7 +8,11 @@
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -18,13 +22,9 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/AssetSource.h"
-#include "platform/base/JsonMapper.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -63,7 +63,9 @@ bool InList(const std::vector<PointType>& list, PointType type) {
     return false;
 }
 
-TreeData::Root* Tree() { return AllValueData::Instance().rootData.get(); }
+TreeData::Root* Tree() {
+    return AllValueData::Instance().rootData.get();
+}
 
 }  // namespace
 
@@ -153,7 +155,8 @@ ScenePoint::Points ScenePoint::ReadPoints(std::int32_t sceneId, bool sea, std::i
         }
         const PointType type = static_cast<PointType>(typeValue);
         if (ExploreTypeOf(type, sea) == 0) {
-            Log::Error(path + ": the point type " + farsail::Format(typeValue) + " has no explore type in this scene");
+            Log::Error(path + ": the point type " + farsail::Format(typeValue) +
+                       " has no explore type in this scene");
             continue;
         }
         if (InList(shifted, type)) {
@@ -279,7 +282,8 @@ std::int32_t ScenePoint::ModifyCurLv(std::int32_t lv, std::int32_t SceneId, Poin
                 b = it->second.front() - 1;
             }
         }
-        tables.SetNewExplorePirateTabOne(tables.TypeExploreData(key, sceneText, farsail::Format(band)), 0, false);
+        tables.SetNewExplorePirateTabOne(tables.TypeExploreData(key, sceneText, farsail::Format(band)), 0,
+                                         false);
         const std::int32_t r = lv % a;  // keeps the sign of lv
         return b + (r == 0 ? a : r);
     }
@@ -422,8 +426,8 @@ ScenePoint::PointPtr ScenePoint::GetBossData(const farsail::OrderedMap<std::int3
     return (points.begin() + index)->second;
 }
 
-ScenePoint::PointPtr ScenePoint::GetPointData(const Points& points, const std::shared_ptr<SerNpcData>& oldData,
-                                              bool) {
+ScenePoint::PointPtr ScenePoint::GetPointData(const Points& points,
+                                              const std::shared_ptr<SerNpcData>& oldData, bool) {
     if (!oldData) {
         return nullptr;
     }
@@ -469,13 +473,16 @@ void ScenePoint::AddOnePoint(const Points& points, const std::shared_ptr<SerNpcD
     oldData->serData->Y(point->pointPos.y);
     if (farsail::engine::SceneObject* view = oldData->item.Get()) {
         auto* group = view->GetOrAddComponent<farsail::engine::SortingGroup>();
-        SceneMainData::SetSceneSortingGroup(group, std::abs(100 - static_cast<std::int32_t>(point->pointPos.y)));
+        SceneMainData::SetSceneSortingGroup(group,
+                                            std::abs(100 - static_cast<std::int32_t>(point->pointPos.y)));
     }
     oldData->pointData = point;
     point->isEmpty = false;
 }
 
-void ScenePoint::AddOneOnPoint(const std::shared_ptr<SerNpcData>& oldData) { AddOnePoint(OnScenePointPoses, oldData); }
+void ScenePoint::AddOneOnPoint(const std::shared_ptr<SerNpcData>& oldData) {
+    AddOnePoint(OnScenePointPoses, oldData);
+}
 
 void ScenePoint::RemoveOnOnePoint(const std::shared_ptr<SerNpcData>& oldData) {
     if (!oldData) {
@@ -518,7 +525,8 @@ void ScenePoint::AddSmallBaseNoOnScene(const Points& points, std::int32_t sceneI
 ScenePoint::Points ScenePoint::GetScenePoint(std::int32_t sceneId, std::int32_t NowCut) {
     const bool sea = SceneKind(sceneId) == kSeaScene;
     Points points = ReadPoints(sceneId, sea, sceneId, NowCut);
-    if (TreeData::SeaTemp* temp = farsail::treewalk::SeaTemp(Tree()); temp != nullptr && temp->SeaMonsterList()) {
+    if (TreeData::SeaTemp* temp = farsail::treewalk::SeaTemp(Tree());
+        temp != nullptr && temp->SeaMonsterList()) {
         for (const auto& entry : *temp->SeaMonsterList()) {
             if (!entry) {
                 continue;
@@ -542,7 +550,8 @@ ScenePoint::Points ScenePoint::GetScenePoint(std::int32_t sceneId, std::int32_t 
 
 // ------------------------------------------------------------------ look-ups
 
-std::string ScenePoint::GetBossAndGround(std::int32_t sceneId, std::int32_t pointType, std::int32_t index) const {
+std::string ScenePoint::GetBossAndGround(std::int32_t sceneId, std::int32_t pointType,
+                                         std::int32_t index) const {
     const std::string key =
         farsail::Format(sceneId) + "↕" + farsail::Format(pointType) + "↕" + farsail::Format(index);
     auto it = allBossAndGoundPos.find(key);
@@ -602,9 +611,15 @@ constexpr auto PickBox::JsonMembers() {
 }
 
 PickBox::PickBox(std::int32_t typeId, std::string serId, std::int32_t time)
-    : eventType(typeId), userId(farsail::Format(SceneMainData::OurRoleId)), boxSerId(std::move(serId)),
+    : eventType(typeId),
+      userId(farsail::Format(SceneMainData::OurRoleId)),
+      boxSerId(std::move(serId)),
       endTime(time) {}
 
-std::string PickBox::ToJson() const { return farsail::json::ToJson(*this); }
+std::string PickBox::ToJson() const {
+    return farsail::json::ToJson(*this);
+}
 
-farsail::Result<PickBox> PickBox::ToData(std::string_view jsonStr) { return farsail::json::FromJson<PickBox>(jsonStr); }
+farsail::Result<PickBox> PickBox::ToData(std::string_view jsonStr) {
+    return farsail::json::FromJson<PickBox>(jsonStr);
+}

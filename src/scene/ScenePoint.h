@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "platform/base/Result.h"
 #include "data/generated/TreeDataFwd.gen.h"
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "scene/ScenePoint_types.gen.h"
-#include "platform/base/OrderedMap.h"
 
 class SerNpcData;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "scene/ItemPosData.h"
@@ -16,7 +17,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -45,8 +45,9 @@ SceneObject* FirstChild(SceneObject* object) {
 bool IsRegistered(std::int32_t floor, const farsail::engine::Ref<SceneObject>& tran) {
     auto list = SceneMainData::OnSceneTrans.find(floor);
     return list != SceneMainData::OnSceneTrans.end() &&
-           std::any_of(list->second.begin(), list->second.end(),
-                       [&](const std::shared_ptr<SceneItemData>& item) { return item && item->Tran == tran; });
+           std::any_of(
+               list->second.begin(), list->second.end(),
+               [&](const std::shared_ptr<SceneItemData>& item) { return item && item->Tran == tran; });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/AllValueData.h"
 #include "data/LocalState.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/ItemPosData.h"
 #include "scene/PathFinding.h"
@@ -12,7 +13,6 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "tables/rows/TableMenu.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -48,8 +48,12 @@ SceneRoleInitPos::Node SceneRoleInitPos::playTran() {
     return SceneMainData::OurItemPos ? SceneMainData::OurItemPos->item : Node{};
 }
 
-bool SceneRoleInitPos::isLock() { return SceneMainData::isSetPlayPos; }
-void SceneRoleInitPos::isLock(bool value) { SceneMainData::isSetPlayPos = value; }
+bool SceneRoleInitPos::isLock() {
+    return SceneMainData::isSetPlayPos;
+}
+void SceneRoleInitPos::isLock(bool value) {
+    SceneMainData::isSetPlayPos = value;
+}
 
 void SceneRoleInitPos::Debug(const std::string& line) const {
     if (isDebug) {
@@ -187,7 +191,8 @@ void SceneRoleInitPos::SetCameraPos(float roleX, bool cameraUserPlayer) {
         const Vec3 local = player->GetTransform().LocalPosition();
         if (!SceneMainData::IsInCamPos(Vec2{local.x, local.y})) {
             const Vec3 camLocal = cam->GetTransform().LocalPosition();
-            cam->GetTransform().SetLocalPosition(Vec3{SceneMainData::ModifyCamPos(local.x), camLocal.y, camLocal.z});
+            cam->GetTransform().SetLocalPosition(
+                Vec3{SceneMainData::ModifyCamPos(local.x), camLocal.y, camLocal.z});
             drum->CamearPos = cam->GetTransform().Position();
             return;
         }

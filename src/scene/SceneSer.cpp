@@ -1,12 +1,13 @@
 #include "scene/SceneSer.h"
 
+#include "boot/Launch.h"
 #include "data/AllValueData.h"
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/world/ExploreData.h"
 #include "features/world/SceneFeast.h"
 #include "features/world/UnionData.h"
-#include "boot/Launch.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -29,7 +30,6 @@
 #include "ui/UIManager.h"
 #include "util/ColorTool.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
@@ -47,16 +47,21 @@ SceneObject* FirstChild(SceneObject* node) {
 }
 
 SceneObject* Clone(SceneObject* templ, SceneObject* parent) {
-    return farsail::engine::Engine::Get().Clone(*templ, parent != nullptr ? &parent->GetTransform() : nullptr);
+    return farsail::engine::Engine::Get().Clone(*templ,
+                                                parent != nullptr ? &parent->GetTransform() : nullptr);
 }
 
 std::shared_ptr<Table::explore_scene_npc_type> TypeRow(std::int32_t type) {
     return TableCache::Instance().explore_scene_npc_typeTable()->Get(type);
 }
 
-bool LiesFlat(std::int32_t type) { return SceneMove::isUnNeedRota(type); }
+bool LiesFlat(std::int32_t type) {
+    return SceneMove::isUnNeedRota(type);
+}
 
-bool IsCave(std::int32_t type) { return type == 13 || type == 14 || type == 22; }
+bool IsCave(std::int32_t type) {
+    return type == 13 || type == 14 || type == 22;
+}
 
 // A battle id names a battle only when it is whole-number text: a lone sign is not one.
 bool IsBattleIdText(const std::string& text) {
@@ -118,12 +123,13 @@ void SerNpcData::SetItem(std::int32_t buildType, bool canClick, std::int32_t bat
     if (isBattleNpc) {
         SceneObject* spine = TranTool::ChildObject(view, "scale/spine");
         skel = Node(spine);
-        std::string battleText = battleId != 0 ? farsail::Format(battleId) : (row ? row->npcIds : std::string());
+        std::string battleText =
+            battleId != 0 ? farsail::Format(battleId) : (row ? row->npcIds : std::string());
         farsail::ParseResult<std::int32_t> battle = farsail::ParseInt32(battleText);
         if (spine != nullptr && battle.has_value()) {
             SkelLoad::LoadMeshSkel(&spine->GetTransform(),
-                                   "middle/" + farsail::Format(TableMgr::GetOutBattleSkelID(*battle, true)), 1,
-                                   BossState::none);
+                                   "middle/" + farsail::Format(TableMgr::GetOutBattleSkelID(*battle, true)),
+                                   1, BossState::none);
         }
         if (SceneObject* click = TranTool::ChildObject(view, "scale/click")) {
             std::weak_ptr<SerNpcData> weak = weak_from_this();
@@ -295,24 +301,25 @@ void SceneSer::SetSliderParent() {
     }
     holder->GetTransform().SetAsFirstSibling();
     SliderParent = Node(holder);
-    AssetLoadOld::Instance().LoadBasePrefab("Res/Prefab/Scene/sceneslider", [this](farsail::engine::Template* t) {
-        SceneObject* parent = SliderParent.Get();
-        if (t == nullptr || parent == nullptr) {
-            return;
-        }
-        SceneObject* one = t->Instantiate(&parent->GetTransform());
-        if (one == nullptr) {
-            return;
-        }
-        if (SceneObject* text = TranTool::ChildObject(one, "text")) {
-            if (auto* label = text->GetComponent<farsail::engine::ui::Text>()) {
-                label->SetText(StringTool::ChangeTextStr("打开中..."));
+    AssetLoadOld::Instance().LoadBasePrefab(
+        "Res/Prefab/Scene/sceneslider", [this](farsail::engine::Template* t) {
+            SceneObject* parent = SliderParent.Get();
+            if (t == nullptr || parent == nullptr) {
+                return;
             }
-        }
-        one->SetActive(false);
-        one->GetTransform().SetLocalPosition({0, 35, 0});
-        SliderOne = Node(one);
-    });
+            SceneObject* one = t->Instantiate(&parent->GetTransform());
+            if (one == nullptr) {
+                return;
+            }
+            if (SceneObject* text = TranTool::ChildObject(one, "text")) {
+                if (auto* label = text->GetComponent<farsail::engine::ui::Text>()) {
+                    label->SetText(StringTool::ChangeTextStr("打开中..."));
+                }
+            }
+            one->SetActive(false);
+            one->GetTransform().SetLocalPosition({0, 35, 0});
+            SliderOne = Node(one);
+        });
 }
 
 bool SceneSer::IsBattleNpc(const Record& one) const {
@@ -404,7 +411,8 @@ void SceneSer::SetData(const Record&, const std::shared_ptr<SerNpcData>& data, b
     ScenePoint::Instance().AddOneOnPoint(data);
     data->SetItem(data->typeId, canClick, battleId);
     SceneObject* view = data->item.Get();
-    SceneMainData::AddAlphaTran(data->Floor, Node(TranTool::ChildObject(view, "fontscale")), Node(TranTool::ChildObject(view, "scale")), Node());
+    SceneMainData::AddAlphaTran(data->Floor, Node(TranTool::ChildObject(view, "fontscale")),
+                                Node(TranTool::ChildObject(view, "scale")), Node());
     data->SetActiveByChangeFloor();
     if (SceneMove* move = SceneMove::Instance()) {
         move->SetSerOne(data->typeId, data->scaleTran);
@@ -453,8 +461,8 @@ void SceneSer::Reset(const std::vector<Record>& list) {
     }
 }
 
-void SceneSer::PlayerFindingSerOne(const std::string& serKey, std::function<void(bool)> findBegin, Action callback,
-                                   Action) {
+void SceneSer::PlayerFindingSerOne(const std::string& serKey, std::function<void(bool)> findBegin,
+                                   Action callback, Action) {
     auto it = SerInSceneDatas.find(serKey);
     if (it == SerInSceneDatas.end()) {
         Msg::Show("已消亡!");
@@ -507,7 +515,8 @@ void SceneSer::CheckInBackByUnionPkMain() {
 }
 
 void SceneSer::CheckInBackByUnionWarMian() {
-    if (ExploreData::Instance().WatchType == -2 && UnionData::Instance().curUnionWarState() != tableMenu::union_war_time::SignUp1) {
+    if (ExploreData::Instance().WatchType == -2 &&
+        UnionData::Instance().curUnionWarState() != tableMenu::union_war_time::SignUp1) {
         UIManager::OpenUI("UIAceBattleMain", "");
     }
 }

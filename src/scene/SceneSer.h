@@ -15,10 +15,10 @@
 
 #include "boot/Single2.h"
 #include "data/generated/TreeDataFwd.gen.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "scene/SerNpcData.h"
-#include "platform/base/OrderedMap.h"
 
 class ItemPosData;
 
@@ -74,7 +74,8 @@ public:
     // time is up or when `father` goes away first; either way the slider is destroyed,
     // `callback` runs and the player's search pose is cleared.
     farsail::engine::RoutineHandle PlayerSlider(const Node& father, const Node& slider, std::int32_t endTime,
-                                                farsail::engine::Vec3 modify, double waitTime, Action callback);
+                                                farsail::engine::Vec3 modify, double waitTime,
+                                                Action callback);
 
     // The back-checks after a battle: each opens its window when its condition holds.
     static void CheckInBackByBattlePirata();

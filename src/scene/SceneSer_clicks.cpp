@@ -7,6 +7,7 @@
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/world/ExploreData.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/PathFinding.h"
@@ -19,7 +20,6 @@
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 
@@ -27,7 +27,9 @@ namespace {
 
 using farsail::engine::Log;
 
-TreeData::Root* Tree() { return AllValueData::Instance().rootData.get(); }
+TreeData::Root* Tree() {
+    return AllValueData::Instance().rootData.get();
+}
 
 void CallScript(const std::string& function) {
     farsail::Result<void> status = Launch::CallHotFixFun(function, "MainCallFix", {});
@@ -44,8 +46,8 @@ void StopRoute() {
 
 // The shown row of a type-4 ship or type-7 vortex: the sea's normal list names the row for
 // the type and level; without an entry the object's own row stays (logged).
-std::shared_ptr<Table::explore_pirate> NormalRow(std::shared_ptr<Table::explore_pirate> own, std::int32_t type,
-                                                 std::int32_t lv) {
+std::shared_ptr<Table::explore_pirate> NormalRow(std::shared_ptr<Table::explore_pirate> own,
+                                                 std::int32_t type, std::int32_t lv) {
     const std::string key = farsail::Format(type) + ":" + farsail::Format(lv);
     TreeData::Sea* sea = farsail::treewalk::Sea(Tree());
     if (sea != nullptr && sea->MNormalList()) {
@@ -72,7 +74,9 @@ void SetStrId(const std::string& key) {
 
 // ------------------------------------------------------------------ small-object keys
 
-bool SceneSer::CheckIsSmall(std::int32_t typeId, std::int32_t) { return typeId == 1 || typeId == 7 || typeId == 10; }
+bool SceneSer::CheckIsSmall(std::int32_t typeId, std::int32_t) {
+    return typeId == 1 || typeId == 7 || typeId == 10;
+}
 
 void SceneSer::AddSmallClick(std::int32_t typeId, std::int32_t lv) {
     isSmallClickKey = farsail::Format(typeId) + "_" + farsail::Format(lv);
@@ -166,7 +170,8 @@ void SerNpcData::ClickBuilding(std::shared_ptr<Table::explore_pirate> row, std::
         SceneMainData::votexLv = farsail::Format(row ? row->Lv : 0);
         SceneMainData::votexSerId = key;
         SceneMainData::votexId = serData->NpcId();
-        const std::string param = key + "#" + (type == 7 && row ? farsail::Format(row->id) : std::string("-1"));
+        const std::string param =
+            key + "#" + (type == 7 && row ? farsail::Format(row->id) : std::string("-1"));
         UIManager::OpenTip("UIMaelstromBoxTip", param, [](const std::string& result) {
             if (result == "1") {
                 CallScript("ScenectrSaveLocalData");
@@ -199,7 +204,9 @@ void SerNpcData::StopPicking() {
     }
 }
 
-void SerNpcData::GetBuildingReward(CallServer callServer) { AskReward(std::move(callServer), 0); }
+void SerNpcData::GetBuildingReward(CallServer callServer) {
+    AskReward(std::move(callServer), 0);
+}
 
 void SerNpcData::AskReward(CallServer callServer, std::int32_t asked) {
     if (!callServer) {
@@ -224,8 +231,9 @@ void SerNpcData::AskReward(CallServer callServer, std::int32_t asked) {
             }
             if (openOk == 0) {
                 Log::Info("时间未到!");
-                const auto bound = static_cast<std::int32_t>(std::ceil(SceneSer::Instance().SliderWaitTime / 0.5)) +
-                                   rewardRetryMargin;
+                const auto bound =
+                    static_cast<std::int32_t>(std::ceil(SceneSer::Instance().SliderWaitTime / 0.5)) +
+                    rewardRetryMargin;
                 if (asked >= bound) {
                     Log::Error("chest reward: still not open after " + farsail::Format(asked) + " retries");
                     done();

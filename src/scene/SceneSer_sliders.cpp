@@ -1,6 +1,7 @@
 // The progress sliders of the world scene: collecting over a character, opening a chest.
 #include <memory>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -10,7 +11,6 @@
 #include "scene/SceneMove.h"
 #include "scene/SceneSer.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
@@ -44,7 +44,8 @@ SceneObject* CloneSlider(const SceneSer& ser) {
 
 }  // namespace
 
-void SceneSer::AddOurSlider(const std::shared_ptr<ItemPosData>& data, Action callback, const std::string& kind) {
+void SceneSer::AddOurSlider(const std::shared_ptr<ItemPosData>& data, Action callback,
+                            const std::string& kind) {
     if (!data) {
         return;
     }
@@ -57,11 +58,12 @@ void SceneSer::AddOurSlider(const std::shared_ptr<ItemPosData>& data, Action cal
         rect->SetAnchoredPosition({0, 35});
     }
     TimeTool::Stop(data->SearchIE);
-    const farsail::engine::Vec3 offset =
-        SceneMainData::sceneType == tableMenu::scene_type::Sea ? farsail::engine::Vec3{0, 170, 0}
-                                                                : farsail::engine::Vec3{0, 120, 0};
-    data->SearchIE = PlayerSlider(data->child, Node(clone), TimeTool::SerNowUtcTimeInt() + static_cast<int32_t>(time),
-                                  offset, time, std::move(callback));
+    const farsail::engine::Vec3 offset = SceneMainData::sceneType == tableMenu::scene_type::Sea
+                                             ? farsail::engine::Vec3{0, 170, 0}
+                                             : farsail::engine::Vec3{0, 120, 0};
+    data->SearchIE =
+        PlayerSlider(data->child, Node(clone), TimeTool::SerNowUtcTimeInt() + static_cast<int32_t>(time),
+                     offset, time, std::move(callback));
 }
 
 void SceneSer::AddOneSlider(std::int32_t endTime, const std::shared_ptr<SerNpcData>& data, const Node& father,
@@ -75,7 +77,8 @@ void SceneSer::AddOneSlider(std::int32_t endTime, const std::shared_ptr<SerNpcDa
     }
     data->slider = Node(clone);
     clone->SetActive(true);
-    data->sliderCo = PlayerSlider(father, data->slider, endTime, {0, 0, 0}, SliderWaitTime, std::move(callback));
+    data->sliderCo =
+        PlayerSlider(father, data->slider, endTime, {0, 0, 0}, SliderWaitTime, std::move(callback));
 }
 
 void SerNpcData::PickOne(std::int32_t endTime, std::function<void()> callback) {
@@ -86,13 +89,13 @@ void SerNpcData::PickOne(std::int32_t endTime, std::function<void()> callback) {
         }
         return;
     }
-    SceneSer::Instance().AddOneSlider(endTime, shared_from_this(), Node(TranTool::ChildObject(view, "scale/pic")),
-                                      std::move(callback));
+    SceneSer::Instance().AddOneSlider(endTime, shared_from_this(),
+                                      Node(TranTool::ChildObject(view, "scale/pic")), std::move(callback));
 }
 
-farsail::engine::RoutineHandle SceneSer::PlayerSlider(const Node& father, const Node& slider, std::int32_t endTime,
-                                                      farsail::engine::Vec3 modify, double waitTime,
-                                                      Action callback) {
+farsail::engine::RoutineHandle SceneSer::PlayerSlider(const Node& father, const Node& slider,
+                                                      std::int32_t endTime, farsail::engine::Vec3 modify,
+                                                      double waitTime, Action callback) {
     SceneObject* view = slider.Get();
     SceneObject* over = father.Get();
     if (view == nullptr || over == nullptr) {
@@ -147,7 +150,8 @@ farsail::engine::RoutineHandle SceneSer::PlayerSlider(const Node& father, const 
             }
             TranTool::SetBattleHUD(&s->GetTransform(), &f->GetTransform(), modify);
             const double elapsed = waitTime - remaining;
-            SetText(s, "time", farsail::Format(static_cast<std::int64_t>(farsail::RoundHalfEven(elapsed, 0))) + "s");
+            SetText(s, "time",
+                    farsail::Format(static_cast<std::int64_t>(farsail::RoundHalfEven(elapsed, 0))) + "s");
             if (SceneObject* fg = TranTool::ChildObject(s, "fg")) {
                 if (auto* image = fg->GetComponent<farsail::engine::ui::Image>()) {
                     image->SetFillAmount(waitTime > 0 ? static_cast<float>(elapsed / waitTime) : 1.0f);

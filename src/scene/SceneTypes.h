@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "tables/rows/TableMenu.gen.h"
 #include "util/toolbox/GameMono.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine {
 class Material;

@@ -21,9 +21,13 @@ using farsail::engine::ui::RectTransform;
 
 namespace {
 
-Vec2 Anchored(const SkelInShipMgr::Rect& r) { return r ? r->AnchoredPosition() : Vec2{}; }
+Vec2 Anchored(const SkelInShipMgr::Rect& r) {
+    return r ? r->AnchoredPosition() : Vec2{};
+}
 
-float Width(const RectTransform* r) { return r != nullptr ? r->GetRect().width : 0.0f; }
+float Width(const RectTransform* r) {
+    return r != nullptr ? r->GetRect().width : 0.0f;
+}
 
 RectTransform* ChildRect(const SkelInShipMgr::Rect& r, int index) {
     if (!r || r->GetTransform().ChildCount() <= index) {
@@ -74,17 +78,18 @@ int32_t SkelMoveInShip::Count(int32_t index) const {
 bool SkelMoveInShip::Holds(int32_t index) const {
     const auto& yards = SkelInShipMgr::Instance().inShipYardNum;
     auto it = yards.find(index);
-    return it != yards.end() && std::any_of(it->second.begin(), it->second.end(), [this](const auto& w) {
-               return w.Get() == Owner();
-           });
+    return it != yards.end() && std::any_of(it->second.begin(), it->second.end(),
+                                            [this](const auto& w) { return w.Get() == Owner(); });
 }
 
-void SkelMoveInShip::Register(int32_t index) { SkelInShipMgr::Instance().inShipYardNum[index].emplace_back(Owner()); }
+void SkelMoveInShip::Register(int32_t index) {
+    SkelInShipMgr::Instance().inShipYardNum[index].emplace_back(Owner());
+}
 
 // ================================================================ [set-up]
 
-void SkelMoveInShip::Init(SceneObject* skelObject, const std::vector<Rect>& yards, const std::vector<Rect>& lifts,
-                          float speed, const std::string& walkAnimation) {
+void SkelMoveInShip::Init(SceneObject* skelObject, const std::vector<Rect>& yards,
+                          const std::vector<Rect>& lifts, float speed, const std::string& walkAnimation) {
     if (yards.empty() || lifts.empty() || !yards.front()) {
         Log::Error("SkelMoveInShip: a panel needs a compartment and a lift; walker not started");
         return;
@@ -299,9 +304,13 @@ void SkelMoveInShip::Play(const std::string& name) {
     AniName = name;
 }
 
-void SkelMoveInShip::SetAniRun() { Play(runName); }
+void SkelMoveInShip::SetAniRun() {
+    Play(runName);
+}
 
-void SkelMoveInShip::SetAniIdle() { Play("idle"); }
+void SkelMoveInShip::SetAniIdle() {
+    Play("idle");
+}
 
 void SkelMoveInShip::DrawSpeed() {
     farsail::engine::RandomSource& random = Engine::Get().Random();
@@ -316,7 +325,9 @@ void SkelMoveInShip::DrawSpeed() {
 
 // ================================================================ [walking]
 
-RectTransform* SkelMoveInShip::Self() const { return RectTransform::Of(Owner()); }
+RectTransform* SkelMoveInShip::Self() const {
+    return RectTransform::Of(Owner());
+}
 
 SkelMoveInShip::Vec2 SkelMoveInShip::thisTrf() const {
     RectTransform* self = Self();

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
+#include "util/toolbox/GameMono.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
@@ -134,14 +134,23 @@ void SoliderMove::Step(bool own, bool toEnd, Action completion) {
     }
 }
 
-void SoliderMove::OMoveToNext(Action completion) { Step(true, false, std::move(completion)); }
-void SoliderMove::EMoveToNext(Action completion) { Step(false, false, std::move(completion)); }
-void SoliderMove::OMoveToEnd(Action completion) { Step(true, true, std::move(completion)); }
-void SoliderMove::EMoveToEnd(Action completion) { Step(false, true, std::move(completion)); }
+void SoliderMove::OMoveToNext(Action completion) {
+    Step(true, false, std::move(completion));
+}
+void SoliderMove::EMoveToNext(Action completion) {
+    Step(false, false, std::move(completion));
+}
+void SoliderMove::OMoveToEnd(Action completion) {
+    Step(true, true, std::move(completion));
+}
+void SoliderMove::EMoveToEnd(Action completion) {
+    Step(false, true, std::move(completion));
+}
 
 void SoliderMove::MarchToMiddle(bool own, Action completion) {
     if ((own ? ofirst : efirst) != 4) {
-        Step(own, false, Guard([own, completion](SoliderMove& self) { self.MarchToMiddle(own, completion); }));
+        Step(own, false,
+             Guard([own, completion](SoliderMove& self) { self.MarchToMiddle(own, completion); }));
         return;
     }
     isBatting = true;
@@ -154,8 +163,12 @@ void SoliderMove::MarchToMiddle(bool own, Action completion) {
     }
 }
 
-void SoliderMove::MoveToNext(Action completion) { MarchToMiddle(true, std::move(completion)); }
-void SoliderMove::MoveToNext1(Action completion) { MarchToMiddle(false, std::move(completion)); }
+void SoliderMove::MoveToNext(Action completion) {
+    MarchToMiddle(true, std::move(completion));
+}
+void SoliderMove::MoveToNext1(Action completion) {
+    MarchToMiddle(false, std::move(completion));
+}
 
 void SoliderMove::Atting() {
     auto round = [this](std::deque<Figure>& queue, bool own) {
@@ -236,7 +249,8 @@ void SoliderMove::MoveToEnd(bool isOwnOver) {
         Step(marchOwn, true, Guard([isOwnOver](SoliderMove& self) { self.MoveToEnd(isOwnOver); }));
         return;
     }
-    std::vector<Figure> standing(marchOwn ? Owns.begin() : Enemys.begin(), marchOwn ? Owns.end() : Enemys.end());
+    std::vector<Figure> standing(marchOwn ? Owns.begin() : Enemys.begin(),
+                                 marchOwn ? Owns.end() : Enemys.end());
     for (const Figure& soldier : standing) {
         if (SceneObject* figure = soldier.Get(); figure != nullptr && IdleEvent) {
             IdleEvent(figure);

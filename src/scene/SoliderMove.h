@@ -54,8 +54,8 @@ public:
 
     // Recruits one soldier per side at the entries and starts two frames later. Fewer
     // than ten positions: an error line and nothing starts.
-    SoliderMove(std::vector<Figure> items, std::vector<Vec2> poses, SetOneEvent setOne, FigureAction idleEvent,
-                FigureAction moveEvent, AttAction attEvent, Action over);
+    SoliderMove(std::vector<Figure> items, std::vector<Vec2> poses, SetOneEvent setOne,
+                FigureAction idleEvent, FigureAction moveEvent, AttAction attEvent, Action over);
     SoliderMove(const SoliderMove&) = delete;
     SoliderMove& operator=(const SoliderMove&) = delete;
 

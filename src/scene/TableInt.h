@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 
 namespace farsail::scene {
 

@@ -37,7 +37,8 @@ void UVcube::OnStart() {
         return;
     }
     Engine& engine = Engine::Get();
-    farsail::engine::SceneObject* temporary = farsail::engine::CreatePrimitive(engine, farsail::engine::PrimitiveType::Cube);
+    farsail::engine::SceneObject* temporary =
+        farsail::engine::CreatePrimitive(engine, farsail::engine::PrimitiveType::Cube);
     MeshFilter* builtin = temporary->GetComponent<MeshFilter>();
     Mesh* shared = builtin != nullptr ? builtin->SharedMesh() : nullptr;
     if (shared == nullptr || shared->vertices.empty()) {
@@ -88,8 +89,9 @@ void UVcube::UpdateMeshUVS() {
     }
     std::vector<Vec2> list = mesh->uv;
     const std::pair<CubeFaceType, Vec2> order[] = {
-        {CubeFaceType::Front, frontPoint}, {CubeFaceType::Top, topPoint},   {CubeFaceType::Back, backPoint},
-        {CubeFaceType::Bottom, bottomPoint}, {CubeFaceType::Left, leftPoint}, {CubeFaceType::Right, rightPoint},
+        {CubeFaceType::Front, frontPoint}, {CubeFaceType::Top, topPoint},
+        {CubeFaceType::Back, backPoint},   {CubeFaceType::Bottom, bottomPoint},
+        {CubeFaceType::Left, leftPoint},   {CubeFaceType::Right, rightPoint},
     };
     for (const auto& [face, point] : order) {
         ApplyTo(face, GetUVS(point.x, point.y), list);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GL.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Camera.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Engine;
 using farsail::engine::GL;

@@ -7,10 +7,10 @@
 // while it renders. Disabling destroys the texture and the reflection cameras at once.
 #include <cstdint>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine::ui {
 class Camera;

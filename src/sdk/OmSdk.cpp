@@ -7,12 +7,12 @@
 #include "data/TreeJson.h"
 #include "net/Http.h"
 #include "net/ServerMono.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneMainData.h"
 #include "sdk/adapter/SDK.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -75,7 +75,9 @@ private:
 
 struct CheckReq {
     std::string UserToken;
-    static constexpr auto JsonMembers() { return std::make_tuple(farsail::json::Field("UserToken", &CheckReq::UserToken)); }
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(farsail::json::Field("UserToken", &CheckReq::UserToken));
+    }
 };
 
 // An awaiter that hands each outcome of one order to the facade, which keeps the
@@ -83,7 +85,8 @@ struct CheckReq {
 class PayAwaiter : public A::IAwaiter<std::shared_ptr<S::PayOrderInfo>> {
     KESTRIN_CROSS_TYPE(PayAwaiter, "OmSdk+PayAwaiter")
 public:
-    using Handler = std::function<void(bool, const std::shared_ptr<S::PayOrderInfo>&, const std::exception_ptr&)>;
+    using Handler =
+        std::function<void(bool, const std::shared_ptr<S::PayOrderInfo>&, const std::exception_ptr&)>;
     explicit PayAwaiter(Handler handler) : m_handler(std::move(handler)) {}
     void OnSuccess(std::shared_ptr<S::PayOrderInfo> t) override { m_handler(true, t, nullptr); }
     void OnError(A::Exception e) override { m_handler(false, nullptr, e); }
@@ -99,7 +102,8 @@ std::string OmSdk::ReadCheckReply(const std::string& reply) {
     auto read = farsail::json::FromJson<CheckRes>(reply);
     if (!read) {
         // The reply itself is never written: it may echo what was sent.
-        throw std::runtime_error("OmSdk.ServerCheck: the reply of " + std::string(kCheckApi) + " does not read");
+        throw std::runtime_error("OmSdk.ServerCheck: the reply of " + std::string(kCheckApi) +
+                                 " does not read");
     }
     const auto& data = read.value().Data;
     auto uid = data ? data->find("uid") : std::map<std::string, std::string>::const_iterator();
@@ -164,7 +168,10 @@ void OmSdk::AndroidInitSucc() {
     // An asynchronous step nobody awaits: its result is not used, its failure ends it.
     init->Await(A::Awaiter::Create<std::shared_ptr<Tempra::Base::Boxed::CrossVoid>>(
         [](std::shared_ptr<Tempra::Base::Boxed::CrossVoid>) {},
-        [](A::Exception e) { Log::Exception(ServerMono::CleanForLog("unobserved step failure: OmSdk.AndroidInitSucc: " + Describe(e))); }));
+        [](A::Exception e) {
+            Log::Exception(
+                ServerMono::CleanForLog("unobserved step failure: OmSdk.AndroidInitSucc: " + Describe(e)));
+        }));
 }
 
 void OmSdk::isHasGoogle() {
@@ -196,15 +203,14 @@ void OmSdk::Init(std::function<void()> loginCallback, std::function<void(int32_t
     SetLanguage();
     if (Config::sdkInit)
         return;
-    ExecuteRegisterUserStateListener(GetService<S::ILoginService>(), &OmSdk::ServerCheck, std::move(loginCallback),
-                                     std::move(logOutCall));
+    ExecuteRegisterUserStateListener(GetService<S::ILoginService>(), &OmSdk::ServerCheck,
+                                     std::move(loginCallback), std::move(logOutCall));
     Config::sdkInit = true;
 }
 
-std::function<void()> OmSdk::ExecuteRegisterUserStateListener(std::shared_ptr<S::ILoginService> loginService,
-                                                              std::function<StringTask(std::string)> serverCheck,
-                                                              std::function<void()> loginCallback,
-                                                              std::function<void(int32_t)> logOutCall) {
+std::function<void()> OmSdk::ExecuteRegisterUserStateListener(
+    std::shared_ptr<S::ILoginService> loginService, std::function<StringTask(std::string)> serverCheck,
+    std::function<void()> loginCallback, std::function<void(int32_t)> logOutCall) {
     auto onLogin = [serverCheck, loginCallback](std::shared_ptr<S::AccessToken> accessToken) {
         const std::string token = accessToken && accessToken->Token ? *accessToken->Token : std::string();
         serverCheck(token)->Await(A::Awaiter::Create<std::string>(
@@ -239,7 +245,8 @@ void OmSdk::Login(std::function<void()> callback, std::function<void(std::except
     }
     if (!HasManager("Login")) {
         if (exCall)
-            exCall(std::make_exception_ptr(Kestrin::Cross::InvalidOperationException("OmSdk: no service manager")));
+            exCall(std::make_exception_ptr(
+                Kestrin::Cross::InvalidOperationException("OmSdk: no service manager")));
         return;
     }
     auto login = GetService<S::ILoginService>()->Login();
@@ -333,11 +340,13 @@ void OmSdk::Pay(int32_t /*amount*/, const std::string& /*ordername*/, const std:
 
     const int64_t order = m_nextOrder++;
     pendingOrders[order] = PendingOrder{productid, payload, std::move(callback)};
-    auto promise = GetService<S::IPayService>()->Pay(product, role, payload, std::map<std::string, std::string>{});
+    auto promise =
+        GetService<S::IPayService>()->Pay(product, role, payload, std::map<std::string, std::string>{});
     // The facade's own orders are dropped with it; the awaiter finds none then.
     std::weak_ptr<OmSdk> self = Shared();
-    promise->Await(std::make_shared<PayAwaiter>(
-        [self, order](bool success, const std::shared_ptr<S::PayOrderInfo>& info, const std::exception_ptr& error) {
+    promise->Await(
+        std::make_shared<PayAwaiter>([self, order](bool success, const std::shared_ptr<S::PayOrderInfo>& info,
+                                                   const std::exception_ptr& error) {
             if (auto sdk = self.lock()) {
                 sdk->PayAnswered(order, success, info, error);
             }
@@ -373,8 +382,9 @@ void OmSdk::PayAnswered(int64_t order, bool success, const std::shared_ptr<S::Pa
     const bool otherPayload = info && info->Payload && *info->Payload != pending.payload;
     if (otherProduct || otherPayload) {
         enableInput();
-        LogError(std::string("OmSdk.Pay: the answer names another ") + (otherProduct ? "product" : "payload") +
-                 " than order " + farsail::Format(order) + " asked for; refused");
+        LogError(std::string("OmSdk.Pay: the answer names another ") +
+                 (otherProduct ? "product" : "payload") + " than order " + farsail::Format(order) +
+                 " asked for; refused");
         return;
     }
     if (pending.callback)
@@ -383,12 +393,13 @@ void OmSdk::PayAnswered(int64_t order, bool success, const std::shared_ptr<S::Pa
 
 void OmSdk::CommitSDK(std::function<void()> callback) {
     _base = Tempra::Adapter::SDK::GetServiceManager();
-    GetService<S::IReviewService>()->Review()->Await(A::Awaiter::Create<std::shared_ptr<Tempra::Base::Boxed::CrossBool>>(
-        [callback](std::shared_ptr<Tempra::Base::Boxed::CrossBool> ok) {
-            if (ok && ok->Value && callback)
-                callback();
-        },
-        [](A::Exception) {}));
+    GetService<S::IReviewService>()->Review()->Await(
+        A::Awaiter::Create<std::shared_ptr<Tempra::Base::Boxed::CrossBool>>(
+            [callback](std::shared_ptr<Tempra::Base::Boxed::CrossBool> ok) {
+                if (ok && ok->Value && callback)
+                    callback();
+            },
+            [](A::Exception) {}));
 }
 
 void OmSdk::ShareSDK(const std::string& filename, std::function<void()> callback) {

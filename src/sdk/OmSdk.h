@@ -43,8 +43,9 @@ public:
     class UserStateListener : public OmTechnology::TempraSDK::Services::IUserStateListener {
         KESTRIN_CROSS_TYPE(UserStateListener, "OmSdk+UserStateListener")
     public:
-        UserStateListener(std::function<void(std::shared_ptr<OmTechnology::TempraSDK::Services::AccessToken>)> login,
-                          std::function<void(int32_t)> logout)
+        UserStateListener(
+            std::function<void(std::shared_ptr<OmTechnology::TempraSDK::Services::AccessToken>)> login,
+            std::function<void(int32_t)> logout)
             : m_login(std::move(login)), m_logout(std::move(logout)) {}
         void onLogin(std::shared_ptr<OmTechnology::TempraSDK::Services::AccessToken> token) override;
         void onLogout(int32_t type) override;

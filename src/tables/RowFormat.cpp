@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/Log.h"
-#include "tables/CellParse.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Separators.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "tables/CellParse.h"
 
 namespace farsail::tables {
 namespace {

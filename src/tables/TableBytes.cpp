@@ -1,10 +1,10 @@
 #include "tables/TableBytes.h"
 
 #include "boot/ConfigHost.h"
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
 #include "platform/base/AssetSource.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/PlatformService.h"
+#include "platform/engine/Log.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::tables {

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/AssetCodec.h"
 #include "platform/base/Result.h"
 #include "tables/RowFormat.h"
 #include "tables/TableDict.h"
 #include "tables/TableReader.h"
-#include "platform/base/AssetCodec.h"
 
 namespace farsail::tables {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "platform/base/Limits.h"
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/Separators.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
 
 namespace farsail::tables {
 namespace {
@@ -90,8 +90,9 @@ size_t ScanRow(std::string_view text, size_t start, std::string_view* cells, siz
     const char* p = cell;
     found = 0;
     while (true) {
-        const char* hit = end - p >= 3 ? static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)))
-                                       : nullptr;
+        const char* hit =
+            end - p >= 3 ? static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)))
+                         : nullptr;
         if (hit == nullptr) {
             if (found < maxCells) {
                 cells[found++] = std::string_view(cell, static_cast<size_t>(end - cell));

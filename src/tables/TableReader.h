@@ -133,8 +133,8 @@ void ClearRows(void* table) {
 template <typename R>
 const RowOps& RowOpsOf() {
     static const RowOps ops{
-        R::Format(),          &detail::MakeRow<R>, &detail::InsertRow<R>, &detail::ReserveRows<R>,
-        &detail::RowCount<R>, &detail::RowAt<R>,   &detail::MakeTable<R>, &detail::MakeBlock<R>,
+        R::Format(),          &detail::MakeRow<R>, &detail::InsertRow<R>,       &detail::ReserveRows<R>,
+        &detail::RowCount<R>, &detail::RowAt<R>,   &detail::MakeTable<R>,       &detail::MakeBlock<R>,
         &detail::BlockAt<R>,  &detail::Renew<R>,   &detail::InsertFromBlock<R>, &detail::ClearRows<R>};
     return ops;
 }

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 #include <fstream>
-#include <system_error>
 #include <iterator>
+#include <system_error>
 #include <utility>
 
+#include "platform/base/AssetSource.h"
 #include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::tables {
 namespace {
@@ -38,8 +38,8 @@ bool IsSafeRelative(std::string_view path) {
 }  // namespace
 
 std::string TooLargeLine(std::string_view path, std::uintmax_t size) {
-    return "table text " + std::string(path) + " holds " + std::to_string(size) + " bytes, more than the cap of " +
-           std::to_string(limits::kMaxTableTextBytes) + ": not read";
+    return "table text " + std::string(path) + " holds " + std::to_string(size) +
+           " bytes, more than the cap of " + std::to_string(limits::kMaxTableTextBytes) + ": not read";
 }
 
 std::shared_ptr<TableTextSource> TableTextSource::MakeDefault() {

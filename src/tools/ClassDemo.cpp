@@ -23,18 +23,20 @@ constexpr const char* kProperty =
 }  // namespace
 
 const std::string ClassDemo::GoStr =
-    "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData interface{}\r\n}"
-    "\r\n\r\n\r\n\r\nconst (\r\nkeyvalue\r\n)\r\nvar (\r\n\tIProtoMap = map[string]string{\r\nvaluekey\r\n\t}\r\n)";
+    "package iproto\r\n\r\ntype ClientData struct {\r\n\tCode string\r\n\tKey  string\r\n\tData "
+    "interface{}\r\n}"
+    "\r\n\r\n\r\n\r\nconst (\r\nkeyvalue\r\n)\r\nvar (\r\n\tIProtoMap = "
+    "map[string]string{\r\nvaluekey\r\n\t}\r\n)";
 
 std::string ClassDemo::GetSetFun(const std::string& fieldName, const std::string& typeName, int EventType,
-                                 const std::string& keyStr, const std::string& defauleValue, const std::string& msc,
-                                 bool parentIsLst) {
+                                 const std::string& keyStr, const std::string& defauleValue,
+                                 const std::string& msc, bool parentIsLst) {
     return GetSetFunStr(fieldName, typeName, EventType, keyStr, defauleValue, msc, parentIsLst);
 }
 
 std::string ClassDemo::GetSetFunStr(const std::string& fieldName, const std::string& typeName, int,
-                                    const std::string&, const std::string& defauleValue, const std::string& msc,
-                                    bool) {
+                                    const std::string&, const std::string& defauleValue,
+                                    const std::string& msc, bool) {
     std::string text = farsail::text::ReplaceAll(kProperty, "FIELDNAME", fieldName);
     text = farsail::text::ReplaceAll(text, "TYPENAME", typeName);
     text = farsail::text::ReplaceAll(text, "DEFAULTVALUE", defauleValue);
@@ -49,9 +51,11 @@ std::string ClassDemo::GetSwitchFun(const std::string& inSwitch,
         if (!cases.empty()) {
             cases += "\n        ";
         }
-        cases += isHaveReturn ? "case " + key + ": return " + value + ";" : "case " + key + ": " + value + "; break;";
+        cases += isHaveReturn ? "case " + key + ": return " + value + ";"
+                              : "case " + key + ": " + value + "; break;";
     }
-    std::string text = "        switch (" + inSwitch + ")\r\n        {\r\n        " + cases + "\r\n        }\r\n";
+    std::string text =
+        "        switch (" + inSwitch + ")\r\n        {\r\n        " + cases + "\r\n        }\r\n";
     if (isHaveReturn) {
         text += "        return " + defaultStr + ";\r\n";
     }
@@ -59,20 +63,25 @@ std::string ClassDemo::GetSwitchFun(const std::string& inSwitch,
 }
 
 const std::string ClassDemo::ProtoBanner =
-    "// generated, do not edit: written by schema/tree/generate_tree.py or farsail-treetool from schema/tree/*.txt\n";
+    "// generated, do not edit: written by schema/tree/generate_tree.py or farsail-treetool from "
+    "schema/tree/*.txt\n";
 
-const std::string ClassDemo::ProtoScriptStr = ProtoBanner +
-    "#include \"data/ProtoCenter.h\"\n\n#include <utility>\n\n#include \"data/generated/TreeDataFwd.gen.h\"\n\n"
+const std::string ClassDemo::ProtoScriptStr =
+    ProtoBanner +
+    "#include \"data/ProtoCenter.h\"\n\n#include <utility>\n\n#include "
+    "\"data/generated/TreeDataFwd.gen.h\"\n\n"
     "namespace farsail {\n\nnamespace {\n\nMEMBERROWS\nconst RequestRouteRow kRoutes[] = {\nROUTEROWS};\n\n"
     "}  // namespace\n\nstd::span<const RequestRouteRow> RequestRouteRows() { return kRoutes; }\n\n"
     "}  // namespace farsail\n\nBUILDERS";
 
-const std::string ClassDemo::ProtoDeclareStr = ProtoBanner +
+const std::string ClassDemo::ProtoDeclareStr =
+    ProtoBanner +
     "// The request builders of ProtoCenter, one per route; included inside the class (public).\n"
     "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"
     "DECLARATIONS";
 
-const std::string ClassDemo::CallServerByKeyStr = ProtoBanner +
+const std::string ClassDemo::CallServerByKeyStr =
+    ProtoBanner +
     "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
     "// other key (node keys included) starts nothing.\n"
     "#include \"data/AllValueData.h\"\n#include \"data/ProtoCenter.h\"\n\n#include <utility>\n\n"
@@ -132,7 +141,8 @@ farsail::Result<ClassDemo::ProtoFun> ClassDemo::GetProtoFun(
         } else if (record.oldTypeName == "模块") {
             kind = "Node";
             target = "&TreeMeta::Info<TreeData::" + record.newTypeName + ">";
-        } else if ((record.oldTypeName == "lst" || record.oldTypeName == "map") && record.mapOneType.empty()) {
+        } else if ((record.oldTypeName == "lst" || record.oldTypeName == "map") &&
+                   record.mapOneType.empty()) {
             kind = record.oldTypeName == "lst" ? "List" : "Map";
             target = "&TreeMeta::Info<TreeData::" + record.newTypeName + "one>";
         } else {
@@ -140,8 +150,8 @@ farsail::Result<ClassDemo::ProtoFun> ClassDemo::GetProtoFun(
                                   ") cannot be sent"};
         }
         const bool fromKeys = key == "0";
-        members += "    {\"" + names[i] + "\", TreeKind::" + kind + ", " + (fromKeys ? "true" : "false") + ", " + key +
-                   ", " + target + "},\n";
+        members += "    {\"" + names[i] + "\", TreeKind::" + kind + ", " + (fromKeys ? "true" : "false") +
+                   ", " + key + ", " + target + "},\n";
         ++i;
     }
     ProtoFun fun;
@@ -154,11 +164,13 @@ farsail::Result<ClassDemo::ProtoFun> ClassDemo::GetProtoFun(
                 (members.empty() ? std::string("{}") : "kMembers" + index) + "},\n";
     fun.builder = "void ProtoCenter::" + name +
                   "(std::function<void()> callback, const std::vector<std::int32_t>& keys) {\n"
-                  "    Build(farsail::RequestRouteRows()[" + index + "], std::move(callback), &keys);\n}\n";
+                  "    Build(farsail::RequestRouteRows()[" +
+                  index + "], std::move(callback), &keys);\n}\n";
     return fun;
 }
 
 std::string ClassDemo::GetCallServerCase(const std::string& protocolKey, const std::string& funName) {
-    return "        case " + protocolKey + ":\n            ProtoCenter::" + farsail::text::ReplaceAll(funName, "/", "_") +
+    return "        case " + protocolKey +
+           ":\n            ProtoCenter::" + farsail::text::ReplaceAll(funName, "/", "_") +
            "(std::move(callback), keys);\n            break;\n";
 }

@@ -23,8 +23,8 @@ public:
     // returns at once when the new value equals the stored one). Lines end in "\r\n";
     // `EventType`, `keyStr` and `parentIsLst` change nothing in the text.
     static std::string GetSetFun(const std::string& fieldName, const std::string& typeName, int EventType,
-                                 const std::string& keyStr, const std::string& defauleValue, const std::string& msc,
-                                 bool parentIsLst);
+                                 const std::string& keyStr, const std::string& defauleValue,
+                                 const std::string& msc, bool parentIsLst);
     static std::string GetSetFunStr(const std::string& fieldName, const std::string& typeName, int EventType,
                                     const std::string& keyStr, const std::string& defauleValue,
                                     const std::string& msc, bool parentIsLst);

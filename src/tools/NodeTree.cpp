@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/base/NumberFormat.h"
 #include "tools/CreateJsonClass.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -251,8 +251,8 @@ std::string MathFieldTree::ClassStr() const {
 }
 
 std::string MathFieldTree::GoStr() const {
-    return MemberName() + " " + GoType(AfterColon(TypeText(*this))) + " //mathfield `json:\"omitempty\"`//clientKey:\"" +
-           KeyText(*this) + "\" //" + Comment(*this);
+    return MemberName() + " " + GoType(AfterColon(TypeText(*this))) +
+           " //mathfield `json:\"omitempty\"`//clientKey:\"" + KeyText(*this) + "\" //" + Comment(*this);
 }
 
 std::string MathFieldTree::ProtoStr() const {

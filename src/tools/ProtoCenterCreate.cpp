@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tools/ProtoCenterGo.h"
 #include "tools/ProtoCreateTestApi.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 using farsail::engine::Log;
@@ -51,7 +51,8 @@ std::string LastSegment(const std::string& path) {
 }  // namespace
 
 farsail::Result<void> ProtoCenterCreate::CreateProtoFun(
-    const UIFrame::NodeTree& tree, const farsail::OrderedMap<std::string, UIFrame::ClassToolData>& _keyValueClass) {
+    const UIFrame::NodeTree& tree,
+    const farsail::OrderedMap<std::string, UIFrame::ClassToolData>& _keyValueClass) {
     ProtoCenterGo::GoKeyValue.clear();
     ProtoFuns.clear();
     keyValueClass = _keyValueClass;
@@ -71,7 +72,8 @@ farsail::Result<void> ProtoCenterCreate::CreateProtoFun(
             !written) {
             return written;
         }
-        if (auto written = TextTool::WriteByUTF8((folder / kBuildersFile).string(), BuildersText()); !written) {
+        if (auto written = TextTool::WriteByUTF8((folder / kBuildersFile).string(), BuildersText());
+            !written) {
             return written;
         }
         if (auto branch = CallServerByKey(); !branch) {
@@ -117,10 +119,12 @@ farsail::Result<void> ProtoCenterCreate::CallServerByKey() {
     if (OutputFolder.empty()) {
         return farsail::Ok();
     }
-    return TextTool::WriteByUTF8((std::filesystem::path(OutputFolder) / kBranchFile).string(), CallServerByKeyText());
+    return TextTool::WriteByUTF8((std::filesystem::path(OutputFolder) / kBranchFile).string(),
+                                 CallServerByKeyText());
 }
 
-farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree& tree, const std::string& dirName) {
+farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree& tree,
+                                                        const std::string& dirName) {
     if (dynamic_cast<const ProtoEventTree*>(&tree)) {
         GoProtoData record;
         farsail::OrderedMap<std::string, UIFrame::ClassToolData> parameterMap;
@@ -144,7 +148,8 @@ farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree&
                 // A member that reads a node key no node has: its own type, its name as path.
                 const std::int32_t k = farsail::ParseInt32(key).value;
                 if (!record.inDatas.emplace(k, ownType + "_" + member).second) {
-                    return farsail::Error{"protocol event " + tree.Name + ": node " + key + " is a parameter twice"};
+                    return farsail::Error{"protocol event " + tree.Name + ": node " + key +
+                                          " is a parameter twice"};
                 }
                 parameterMap.emplace(key, OwnMember(ownType, member));
                 continue;
@@ -156,7 +161,8 @@ farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree&
             }
             const std::int32_t k = farsail::ParseInt32(key).value;
             if (!record.inDatas.emplace(k, TypeAndPath(found->second)).second) {
-                return farsail::Error{"protocol event " + tree.Name + ": node " + key + " is a parameter twice"};
+                return farsail::Error{"protocol event " + tree.Name + ": node " + key +
+                                      " is a parameter twice"};
             }
             parameterMap.emplace(key, found->second);
             sharedName |= !names.insert(LastSegment(found->second.valueStr)).second;
@@ -167,7 +173,8 @@ farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree&
             auto found = keyValueClass.find(key);
             if (found == keyValueClass.end()) {
                 Log::Error("可能存在已经被删除的字段还存在协议字段的参数或返回值中：" + key);
-                return farsail::Error{"protocol event " + tree.Name + ": return value " + key + " has no node"};
+                return farsail::Error{"protocol event " + tree.Name + ": return value " + key +
+                                      " has no node"};
             }
             if (!record.outDatas.emplace(farsail::ParseInt32(key).value, TypeAndPath(found->second)).second) {
                 return farsail::Error{"protocol event " + tree.Name + ": node " + key + " is returned twice"};
@@ -187,7 +194,8 @@ farsail::Result<void> ProtoCenterCreate::LoopProtoEvent(const UIFrame::NodeTree&
         record.Name = tree.ComponentText(3);
         ProtoCenterGo::GoKeyValue.push_back(std::move(record));
     }
-    const std::string prefix = tree.Name == "Proto" ? dirName : dirName + TextTool::SetFirstToUpper(tree.Name) + "/";
+    const std::string prefix =
+        tree.Name == "Proto" ? dirName : dirName + TextTool::SetFirstToUpper(tree.Name) + "/";
     for (const auto& child : tree.tran().childs) {
         if (auto walked = LoopProtoEvent(*child, prefix); !walked) {
             return walked;

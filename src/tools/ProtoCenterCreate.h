@@ -24,8 +24,8 @@
 
 // One protocol event.
 struct GoProtoData {
-    std::string funName;                                  // the route
-    std::string Name;                                     // the event's comment
+    std::string funName;                                      // the route
+    std::string Name;                                         // the event's comment
     farsail::OrderedMap<std::int32_t, std::string> inDatas;   // node key -> "<type>_<path>"
     farsail::OrderedMap<std::int32_t, std::string> outDatas;  // the same for return values
 };
@@ -47,7 +47,8 @@ public:
     // parameters or returns, or a member no request can send stops the run before any file
     // is written.
     [[nodiscard]] static farsail::Result<void> CreateProtoFun(
-        const UIFrame::NodeTree& tree, const farsail::OrderedMap<std::string, UIFrame::ClassToolData>& _keyValueClass);
+        const UIFrame::NodeTree& tree,
+        const farsail::OrderedMap<std::string, UIFrame::ClassToolData>& _keyValueClass);
 
     // The walk from `tree` with the route prefix `dirName`. A parameter without its node
     // logs two errors and skips its event (no record, builder or branch case, nothing below

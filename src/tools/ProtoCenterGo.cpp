@@ -5,9 +5,9 @@
 #include <set>
 
 #include "data/TreeJson.h"
-#include "tools/ProtoCenterCreate.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/TextSplit.h"
+#include "tools/ProtoCenterCreate.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -106,7 +106,8 @@ void WriteDatas(const farsail::OrderedMap<std::int32_t, std::string>& datas, std
 
 const std::string ProtoCenterGo::structFormatStr = "\r\ntype {0} struct {\r\n{1}}\r\n{2}";
 const std::string ProtoCenterGo::mapFormatStr =
-    " func(m {0}) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n{1}\r\n    }\r\n}";
+    " func(m {0}) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n{1}\r\n    "
+    "}\r\n}";
 
 std::vector<std::string> ProtoCenterGo::MemberNames(const std::vector<std::string>& paths) {
     static const std::string kRoot = "rootData.";
@@ -157,7 +158,8 @@ bool ProtoCenterGo::Field::IsBaseType() const {
     return FieldType != "模块" && FieldType != "lst" && FieldType != "map";
 }
 
-std::string ProtoCenterGo::ReplaceFormat(std::string str, const farsail::OrderedMap<std::string, std::string>& dic) {
+std::string ProtoCenterGo::ReplaceFormat(std::string str,
+                                         const farsail::OrderedMap<std::string, std::string>& dic) {
     for (const auto& [from, to] : dic) {
         if (from.empty()) {
             continue;
@@ -186,8 +188,8 @@ std::string ProtoCenterGo::ToStruct(const std::string& className,
     std::string datas;
     for (const auto& [e, name] : Named(args)) {
         fields += "\t" + name + " " + GoType(e) + " // " + Underscored(e.path) + "\n";
-        datas += "          iproto.ClientData{  Code :\"1\", Key: \"" + farsail::Format(e.key) + "\" ,Data : m." + name +
-                 " },\n";
+        datas += "          iproto.ClientData{  Code :\"1\", Key: \"" + farsail::Format(e.key) +
+                 "\" ,Data : m." + name + " },\n";
     }
     std::string method = toMap ? Fill(mapFormatStr, {className, datas}) : std::string();
     return Fill(structFormatStr, {className, fields, method});
@@ -212,7 +214,8 @@ std::string ProtoCenterGo::IndexText(const std::vector<GoProtoData>& records, co
     }
     json += ']';
     return Fill(
-        "package iproto_auto\r\n\r\ntype ApiProto struct {\r\n\tService  string\r\n    Action   string\r\n    Name "
+        "package iproto_auto\r\n\r\ntype ApiProto struct {\r\n\tService  string\r\n    Action   string\r\n   "
+        " Name "
         "string\r\n\tRequest  interface{}\r\n\tResponse interface{}\r\n}\r\n\r\nvar (\r\n\tServices = "
         "[]ApiProto{\r\n{0}\r\n\t}\r\n    PostStr = `{1}`\r\n)\r\n",
         {apiList, json});
@@ -243,7 +246,8 @@ farsail::Result<farsail::OrderedMap<std::string, std::string>> ProtoCenterGo::Go
     return files;
 }
 
-farsail::Result<void> ProtoCenterGo::WriteGoFiles(const farsail::OrderedMap<std::string, std::string>& files) {
+farsail::Result<void> ProtoCenterGo::WriteGoFiles(
+    const farsail::OrderedMap<std::string, std::string>& files) {
     if (ProtoPath.empty()) {
         return farsail::Ok();
     }

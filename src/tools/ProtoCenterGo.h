@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "tools/ProtoCenterCreate.h"
-#include "platform/base/OrderedMap.h"
 
 class ProtoCenterGo {
 public:
@@ -20,9 +20,9 @@ public:
         std::string FieldType;      // a scalar's type text, or "模块", "lst", "map"
         std::string FieldTypeName;  // the last '.'-separated segment of the path
         std::string FieldArgType;
-        std::string FieldDesc;      // the same as FieldName
+        std::string FieldDesc;  // the same as FieldName
         std::string FieldValue;
-        std::string Hash;           // the node key in decimal
+        std::string Hash;  // the node key in decimal
 
         // The member type in C++ (record, list or map of the tree, else the scalar type).
         std::string GetClientType() const;
@@ -40,7 +40,8 @@ public:
     // Their names and texts (the service files in order of first appearance, then
     // "index.go"), and the writing of them into ProtoPath.
     [[nodiscard]] static farsail::Result<farsail::OrderedMap<std::string, std::string>> GoFiles();
-    [[nodiscard]] static farsail::Result<void> WriteGoFiles(const farsail::OrderedMap<std::string, std::string>& files);
+    [[nodiscard]] static farsail::Result<void> WriteGoFiles(
+        const farsail::OrderedMap<std::string, std::string>& files);
     // The Go struct of a parameter or return map; with `toMap`, its client-data method after it.
     static std::string ToStruct(const std::string& className,
                                 const farsail::OrderedMap<std::int32_t, std::string>& args, bool toMap);
@@ -55,7 +56,8 @@ public:
     // reads a node key no node has) names its member by its last segment.
     static std::vector<std::string> MemberNames(const std::vector<std::string>& paths);
     // Every occurrence of each key of `dic` replaced by its value, key after key.
-    static std::string ReplaceFormat(std::string str, const farsail::OrderedMap<std::string, std::string>& dic);
+    static std::string ReplaceFormat(std::string str,
+                                     const farsail::OrderedMap<std::string, std::string>& dic);
     static void CreateHttp() {}
     static void CreateToProtoBuf() {}
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/base/TextSplit.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/ProtoCenterGo.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -22,7 +22,8 @@ constexpr const char* kEvent =
     "    static 服务接口Resp Post服务_接口(const 服务接口Req& req,\n"
     "                                     const std::map<std::string, std::string>* header = nullptr) {\n"
     "        std::map<std::string, std::string> map =\n"
-    "            Http::GetGameRespMap(Http::Post(Config::HttoAddress + \"服务/接口\", JsonMapper::ToJson(req), header));\n"
+    "            Http::GetGameRespMap(Http::Post(Config::HttoAddress + \"服务/接口\", "
+    "JsonMapper::ToJson(req), header));\n"
     "        服务接口Resp resp;\n"
     "        resp.Data = map;\n"
     "返回值赋值列表"
@@ -54,10 +55,11 @@ std::string ProtoCreateTestApi::Text(const std::vector<GoProtoData>& protoList) 
         ProtoCenterGo::ForArg(r.outDatas, [&](const ProtoCenterGo::Field& f) {
             out += "        " + f.GetClientType() + " " + f.FieldName + ";\n";
             if (f.FieldType == "string") {
-                assign += "            resp." + f.FieldName + " = StringTool::CutBeginLast(map[\"" + f.Hash + "\"]);\n";
+                assign += "            resp." + f.FieldName + " = StringTool::CutBeginLast(map[\"" + f.Hash +
+                          "\"]);\n";
             } else {
-                assign += "            resp." + f.FieldName + " = Http::TryToObject<" + f.GetClientType() + ">(map, \"" +
-                          f.Hash + "\");\n";
+                assign += "            resp." + f.FieldName + " = Http::TryToObject<" + f.GetClientType() +
+                          ">(map, \"" + f.Hash + "\");\n";
             }
         });
         std::string text = farsail::text::ReplaceAll(kEvent, "服务", service);
@@ -73,5 +75,6 @@ farsail::Result<void> ProtoCreateTestApi::Build(const std::vector<GoProtoData>& 
     if (OutputFolder.empty()) {
         return farsail::Ok();
     }
-    return TextTool::WriteByUTF8((std::filesystem::path(OutputFolder) / "ProtoEditorApi.h").string(), Text(protoList));
+    return TextTool::WriteByUTF8((std::filesystem::path(OutputFolder) / "ProtoEditorApi.h").string(),
+                                 Text(protoList));
 }

@@ -1,7 +1,7 @@
 #include "tools/SourceBody.h"
 
-#include "util/GameTools.h"
 #include "platform/base/NumberFormat.h"
+#include "util/GameTools.h"
 #include "util/TextTool.h"
 
 std::string SourceBody::CreateBase(int type, const std::string& addtoend) const {
@@ -32,7 +32,8 @@ std::string SourceBody::RemoveEmptyLine(const std::string& text) {
 }
 
 std::string SourceBody::AddBody(const std::vector<std::string>& bodys, const std::string& tab0,
-                                const std::string& tab1, const std::string& tab2, const std::string& tab3) const {
+                                const std::string& tab1, const std::string& tab2,
+                                const std::string& tab3) const {
     const std::string tab = tab0 + tab1 + tab2 + tab3;
     std::string out = "{\n" + tab;
     for (const std::string& body : bodys) {
@@ -67,7 +68,8 @@ std::string SourceBody::GetArributeFunction(const std::string& func, const std::
 }
 
 std::string SourceBody::AddArributeBody(const std::vector<std::string>& bodys, const std::string& tab0,
-                                        const std::string& tab1, const std::string& tab2, const std::string& tab3) {
+                                        const std::string& tab1, const std::string& tab2,
+                                        const std::string& tab3) {
     const std::string tab = tab0 + tab1 + tab2 + tab3;
     std::string out = "{\n" + tab;
     for (const std::string& body : bodys) {
@@ -82,8 +84,8 @@ std::string ClassBody::Head() const {
     return "struct " + name + (div.empty() ? std::string() : " : public " + div);
 }
 
-farsail::Result<void> ClassBody::Write(int type, const std::filesystem::path& path, const std::string& addtoend,
-                                       const std::string& namespace1) const {
+farsail::Result<void> ClassBody::Write(int type, const std::filesystem::path& path,
+                                       const std::string& addtoend, const std::string& namespace1) const {
     const std::string file = (path / (name + ".h")).string();
     if (auto written = GameTools::WriteByUTF8(file, CreateBase(type, addtoend)); !written) {
         return written;
@@ -127,10 +129,12 @@ std::string ProtoBufBody::Member(const std::string& attribute, size_t index) con
     return "    " + attribute + " = " + farsail::Format(static_cast<std::int64_t>(index + 1)) + ";\n";
 }
 
-void ProtoBufBody::CreateClass(const std::filesystem::path&, const std::string& addtoend, const std::string&) const {
+void ProtoBufBody::CreateClass(const std::filesystem::path&, const std::string& addtoend,
+                               const std::string&) const {
     Result.emplace(CreateBase(0, addtoend), std::string());
 }
 
-void ProtoBufBody::CreateEnmu(const std::filesystem::path&, const std::string& addtoend, const std::string&) const {
+void ProtoBufBody::CreateEnmu(const std::filesystem::path&, const std::string& addtoend,
+                              const std::string&) const {
     Result.emplace(CreateBase(1, addtoend), std::string());
 }

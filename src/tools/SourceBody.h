@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 // The fields and member text operations the three builders share.
 class SourceBody {
 public:
     virtual ~SourceBody() = default;
 
-    std::string topTag;                // optional first line
-    std::string use;                   // text before the declaration head
-    std::string name;                  // declaration name and file name
-    std::string div;                   // base class of a C++ class; unused by Go and proto3
+    std::string topTag;  // optional first line
+    std::string use;     // text before the declaration head
+    std::string name;    // declaration name and file name
+    std::string div;     // base class of a C++ class; unused by Go and proto3
     std::vector<std::string> attributes;
     std::vector<std::string> funcs;
-    bool isSerializable = false;       // C++ class only
+    bool isSerializable = false;  // C++ class only
 
     // The declaration text: form 0 (class, struct or message) or 1 (an enumeration head).
     [[nodiscard]] std::string CreateBase(int type, const std::string& addtoend) const;
@@ -33,8 +33,8 @@ public:
     static std::string TurnLineAndAddTab() { return "\n    "; }
     // The text without its last character; the empty text stays empty.
     static std::string RemoveEmptyLine(const std::string& text);
-    std::string AddBody(const std::vector<std::string>& bodys, const std::string& tab0, const std::string& tab1,
-                        const std::string& tab2, const std::string& tab3) const;
+    std::string AddBody(const std::vector<std::string>& bodys, const std::string& tab0,
+                        const std::string& tab1, const std::string& tab2, const std::string& tab3) const;
     static std::string AddBody(const std::string& body, const std::string& tab0, const std::string& tab1,
                                const std::string& tab2, const std::string& tab3);
     static std::string GetFunction(const std::string& func, const std::string& body);
@@ -42,7 +42,8 @@ public:
     static std::string GetArributeFunction(const std::string& func, const std::string& getStr,
                                            const std::string& setStr);
     static std::string AddArributeBody(const std::vector<std::string>& bodys, const std::string& tab0,
-                                       const std::string& tab1, const std::string& tab2, const std::string& tab3);
+                                       const std::string& tab1, const std::string& tab2,
+                                       const std::string& tab3);
 
 protected:
     virtual std::string Head() const = 0;
@@ -55,9 +56,11 @@ class ClassBody : public SourceBody {
 public:
     // Writes the class into `path` (created when missing); with `namespace1`, the file is
     // then rewritten with the class inside that namespace (TextTool::AddNameSpace rules).
-    [[nodiscard]] farsail::Result<void> CreateClass(const std::filesystem::path& path, const std::string& addtoend,
+    [[nodiscard]] farsail::Result<void> CreateClass(const std::filesystem::path& path,
+                                                    const std::string& addtoend,
                                                     const std::string& namespace1) const;
-    [[nodiscard]] farsail::Result<void> CreateEnmu(const std::filesystem::path& path, const std::string& addtoend,
+    [[nodiscard]] farsail::Result<void> CreateEnmu(const std::filesystem::path& path,
+                                                   const std::string& addtoend,
                                                    const std::string& namespace1) const;
     static std::string GetStr(const std::string& text) { return "get{" + text + "}"; }
 
@@ -66,16 +69,19 @@ protected:
     std::string Close() const override { return "};"; }
 
 private:
-    [[nodiscard]] farsail::Result<void> Write(int type, const std::filesystem::path& path, const std::string& addtoend,
+    [[nodiscard]] farsail::Result<void> Write(int type, const std::filesystem::path& path,
+                                              const std::string& addtoend,
                                               const std::string& namespace1) const;
 };
 
 // A Go struct: written as <name>.go, UTF-8 with a byte order mark.
 class GoBody : public SourceBody {
 public:
-    [[nodiscard]] farsail::Result<void> CreateClass(const std::filesystem::path& path, const std::string& addtoend,
+    [[nodiscard]] farsail::Result<void> CreateClass(const std::filesystem::path& path,
+                                                    const std::string& addtoend,
                                                     const std::string& namespace1) const;
-    [[nodiscard]] farsail::Result<void> CreateEnmu(const std::filesystem::path& path, const std::string& addtoend,
+    [[nodiscard]] farsail::Result<void> CreateEnmu(const std::filesystem::path& path,
+                                                   const std::string& addtoend,
                                                    const std::string& namespace1) const;
 
 protected:
@@ -88,8 +94,10 @@ public:
     // The run's message set: finished message text -> "", in the order of collection.
     static inline farsail::OrderedMap<std::string, std::string> Result;
 
-    void CreateClass(const std::filesystem::path& path, const std::string& addtoend, const std::string& namespace1) const;
-    void CreateEnmu(const std::filesystem::path& path, const std::string& addtoend, const std::string& namespace1) const;
+    void CreateClass(const std::filesystem::path& path, const std::string& addtoend,
+                     const std::string& namespace1) const;
+    void CreateEnmu(const std::filesystem::path& path, const std::string& addtoend,
+                    const std::string& namespace1) const;
 
 protected:
     std::string Head() const override { return "message " + name; }
@@ -99,4 +107,3 @@ protected:
 
 // The closing line of every generated declaration.
 inline constexpr const char* kGeneratedEnd = "//=====代码自动生成请勿修改======";
-

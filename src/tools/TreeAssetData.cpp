@@ -4,11 +4,11 @@
 #include <functional>
 #include <set>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tools/ClassDemo.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/TreeSchema.h"
-#include "platform/base/NumberFormat.h"
 
 namespace UIFrame {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "tools/NodeTree.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 class TreeSchema;

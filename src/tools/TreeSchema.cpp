@@ -233,7 +233,8 @@ Result<TreeSchema> TreeSchema::Load(const std::filesystem::path& folder) {
                 continue;
             }
             if (schema.requests.empty() || (w.size() != 3 && w.size() != 4)) {
-                return fail("routes.txt", number, "expected '  <member> <type> <source> [<class>]' below a route");
+                return fail("routes.txt", number,
+                            "expected '  <member> <type> <source> [<class>]' below a route");
             }
             TreeSchemaRequestMember m{w[0], w[1], w[2], false, 0, number};
             if (m.source == "keys[0]") {
@@ -450,8 +451,8 @@ Result<void> TreeSchema::Validate() const {
             const std::string module = route.substr(0, slash);
             auto [it, fresh] = lastAt.emplace(module, i);
             if (!fresh && it->second + 1 != i) {
-                errors.push_back(at("protocol.txt", routes[i].line) + route + ": apart from the other routes of " +
-                                 module);
+                errors.push_back(at("protocol.txt", routes[i].line) + route +
+                                 ": apart from the other routes of " + module);
             }
             it->second = i;
         }

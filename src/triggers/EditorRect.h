@@ -6,7 +6,8 @@
 
 namespace editor_rect {
 
-inline farsail::engine::Rect Shown(farsail::engine::Rect& cache, float x, float y, float w, float h, float height) {
+inline farsail::engine::Rect Shown(farsail::engine::Rect& cache, float x, float y, float w, float h,
+                                   float height) {
     if (cache == farsail::engine::Rect{} && (x != 0 || y != 0 || w != 0 || h != 0)) {
         cache = farsail::engine::Rect{x, y, w, h};
     }

@@ -4,6 +4,7 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "features/tasks/EnmuTool.h"
 #include "features/tasks/TaskTree.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
@@ -16,7 +17,6 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -151,7 +151,8 @@ void MainStoyrMgr::AddBeginChecking3D(int32_t id, TaskType taskType) {
     }
 }
 
-MainStoyrMgr::Map<int32_t, MainStoyrMgr::ReadyPtr> MainStoyrMgr::AddSceneReady3d(int32_t id, TaskType taskType) {
+MainStoyrMgr::Map<int32_t, MainStoyrMgr::ReadyPtr> MainStoyrMgr::AddSceneReady3d(int32_t id,
+                                                                                 TaskType taskType) {
     Map<int32_t, ReadyPtr> steps;
     auto& stories = CheckingInstances3D[taskType];
     auto held = stories.find(id);
@@ -196,7 +197,8 @@ void MainStoyrMgr::ModifySceneReady3D(int32_t id, TaskType taskType) {
     }
 }
 
-std::shared_ptr<SceneReadyTrigger> MainStoyrMgr::GetSceneReady3D(TaskType taskType, int32_t id, int32_t tabId) const {
+std::shared_ptr<SceneReadyTrigger> MainStoyrMgr::GetSceneReady3D(TaskType taskType, int32_t id,
+                                                                 int32_t tabId) const {
     auto type = SceneReady3D.find(taskType);
     if (type == SceneReady3D.end()) {
         return nullptr;
@@ -293,12 +295,13 @@ void MainStoyrMgr::SetSearchPos() {
                     }
                     auto search = scene->buidingDatas.find(building);
                     auto place = scene->buidingDatas.find(slot);
-                    if (search == scene->buidingDatas.end() || !search->second || place == scene->buidingDatas.end() ||
-                        !place->second) {
+                    if (search == scene->buidingDatas.end() || !search->second ||
+                        place == scene->buidingDatas.end() || !place->second) {
                         continue;
                     }
                     serPosDatas.push_back(search->second);
-                    search->second->SetFindPosTrue(slot, place->second->pos->vec(), place->second->rota->vec());
+                    search->second->SetFindPosTrue(slot, place->second->pos->vec(),
+                                                   place->second->rota->vec());
                 }
             }
         }
@@ -342,7 +345,8 @@ void MainStoyrMgr::SetPubHero() {
     auto heroes = std::make_shared<Map<int32_t, int32_t>>();
     HeroPubIds(heroes);
     TreeData::Our* our = farsail::tasks::Our();
-    if (!our || !our->Mission() || !our->Mission()->PubMissions() || !our->Mission()->PubMissions()->MissionsMap()) {
+    if (!our || !our->Mission() || !our->Mission()->PubMissions() ||
+        !our->Mission()->PubMissions()->MissionsMap()) {
         return;
     }
     for (const auto& [key, entry] : *our->Mission()->PubMissions()->MissionsMap()) {

@@ -15,9 +15,9 @@
 
 #include "boot/Single2.h"
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "triggers/story/StoryCache.h"
 #include "triggers/story/StoryRecords.h"
-#include "platform/base/OrderedMap.h"
 
 class AbstractStoryAndAITrigger;
 class AwardData;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "platform/skeleton/Skeleton.h"
@@ -16,11 +17,10 @@
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryAndAISystem.h"
 #include "triggers/story/GotoBattleTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/ReadyMsc.h"
 #include "triggers/story/ReadySceneData.h"
-#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StorySceneData.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -156,9 +156,9 @@ void SceneReadyTrigger::ReadyScene(const std::string& ourSkelPath) {
     }
 }
 
-void SceneReadyTrigger::SetDataByStr(int32_t onIndex, const Bytes& npcStr, const Bytes& buildStr, Vec3 beginPos,
-                                     int32_t sceneId, const std::string& ourSkelPath, int32_t oldFloorIndex,
-                                     float) {
+void SceneReadyTrigger::SetDataByStr(int32_t onIndex, const Bytes& npcStr, const Bytes& buildStr,
+                                     Vec3 beginPos, int32_t sceneId, const std::string& ourSkelPath,
+                                     int32_t oldFloorIndex, float) {
     if (const std::shared_ptr<StoryAndAICore>& core = SceneMainData::storyAndAICore) {
         core->SetData(onIndex, npcStr, buildStr, sceneId, ourSkelPath);
     }
@@ -213,8 +213,8 @@ void SceneReadyTrigger::ModifyNpcPos() {
             continue;
         }
         const Vec3 offset = change->modifyPos;
-        actor->currentPos3 =
-            Vector3Asset(actor->currentPos3.x + offset.x, actor->currentPos3.y + offset.y, actor->currentPos3.z + offset.z);
+        actor->currentPos3 = Vector3Asset(actor->currentPos3.x + offset.x, actor->currentPos3.y + offset.y,
+                                          actor->currentPos3.z + offset.z);
         SceneNpcData& npc = *actor->npcData;
         if (npc.pos) {
             npc.pos->x += offset.x;
@@ -252,7 +252,8 @@ void SceneReadyTrigger::ModifyCusPos() {
 
 // ------------------------------------------------------------------ editing
 
-farsail::OrderedMap<std::string, std::shared_ptr<CacheStorySceneData>> SceneReadyTrigger::GetCacheStorySceneData(
+farsail::OrderedMap<std::string, std::shared_ptr<CacheStorySceneData>>
+SceneReadyTrigger::GetCacheStorySceneData(
     const farsail::OrderedMap<std::string, std::shared_ptr<StorySceneData>>& datas) {
     farsail::OrderedMap<std::string, std::shared_ptr<CacheStorySceneData>> out;
     for (const auto& [key, data] : datas) {
@@ -313,7 +314,8 @@ SceneReadyTrigger::Bytes SceneReadyTrigger::GetNpcByte(bool) {
                 auto* anim = skeleton->GetComponent<farsail::skeleton::SkeletonAnimation>();
                 if (anim != nullptr && anim->skeletonDataAsset.Get() != nullptr) {
                     const std::string& asset = anim->skeletonDataAsset.Get()->Name();
-                    if (farsail::ParseResult<int32_t> id = farsail::ParseInt32(asset.substr(0, asset.find('_')))) {
+                    if (farsail::ParseResult<int32_t> id =
+                            farsail::ParseInt32(asset.substr(0, asset.find('_')))) {
                         data->skelId = *id;
                     }
                 }
@@ -348,7 +350,8 @@ SceneReadyTrigger::Bytes SceneReadyTrigger::GetBuildByte() {
                                              object.GetTransform().LocalEulerAngles().x,
                                              object.GetTransform().LocalPosition().z);
             data->isLeft = object.GetTransform().LocalEulerAngles().y != 0;
-            if (SceneObject* pic = TranTool::ChildObject(&object, "pic"); pic != nullptr && pic->GetTransform().ChildCount() > 0) {
+            if (SceneObject* pic = TranTool::ChildObject(&object, "pic");
+                pic != nullptr && pic->GetTransform().ChildCount() > 0) {
                 data->buidname = pic->GetTransform().Child(0)->Owner().Name();
             }
             records[object.Name()] = std::move(data);

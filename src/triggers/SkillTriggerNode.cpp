@@ -36,7 +36,8 @@ void SkillTriggerNode::SetStoredRect(float x, float y, float w, float h) {
     rectH = h;
 }
 
-std::shared_ptr<SkillTriggerNode> SkillTriggerNode::AddChild(std::string _nodeName, int32_t _id, bool _isStory) {
+std::shared_ptr<SkillTriggerNode> SkillTriggerNode::AddChild(std::string _nodeName, int32_t _id,
+                                                             bool _isStory) {
     auto child = std::make_shared<SkillTriggerNode>(std::move(_nodeName), _id, _isStory);
     if (child->isStory) {
         child->parents.push_back(weak_from_this());
@@ -44,14 +45,16 @@ std::shared_ptr<SkillTriggerNode> SkillTriggerNode::AddChild(std::string _nodeNa
         child->parent = weak_from_this();
     }
     const farsail::engine::Rect mine = rect();
-    child->set_rect(farsail::engine::Rect{mine.x + 150, mine.y, mine.width, static_cast<float>(child->Height())});
+    child->set_rect(
+        farsail::engine::Rect{mine.x + 150, mine.y, mine.width, static_cast<float>(child->Height())});
     childs.push_back(child);
     return child;
 }
 
 namespace {
 
-void FindRoot(SkillTriggerNode& copy, const SkillTriggerNode& one, std::unordered_set<const SkillTriggerNode*>& seen) {
+void FindRoot(SkillTriggerNode& copy, const SkillTriggerNode& one,
+              std::unordered_set<const SkillTriggerNode*>& seen) {
     if (!seen.insert(&one).second) {
         return;
     }

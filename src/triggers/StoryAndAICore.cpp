@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "triggers/story/ReadySceneData.h"
 #include "triggers/story/StorySceneData.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ void StoryAndAICore::SetPlayPos(int32_t rootIndex) {
         farsail::engine::Vec2(actor->second->currentPos3.x, actor->second->currentPos3.y);
 }
 
-std::shared_ptr<StorySceneData> StoryAndAICore::GetStoryData(int32_t rootIndex, const std::string& name) const {
+std::shared_ptr<StorySceneData> StoryAndAICore::GetStoryData(int32_t rootIndex,
+                                                             const std::string& name) const {
     if (name.find(kSceneMark) != std::string::npos) {
         const std::vector<std::string> parts = SplitMark(name);
         const std::string letter = parts.size() > 2 ? parts[2] : std::string();

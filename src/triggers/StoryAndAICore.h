@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::skeleton {
 class SkeletonAnimation;

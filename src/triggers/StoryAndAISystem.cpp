@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
@@ -19,8 +21,6 @@
 #include "triggers/story/StoryAndAIInstance.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -31,23 +31,29 @@ using farsail::engine::RoutineHandle;
 
 StoryAndAISystem::StoryAndAISystem() : OnStoryAndAI(std::make_shared<StoryAndAIInstance>()) {}
 
-void StoryAndAISystem::Init() { RegisterStoryKinds(StoryAndAITriggerMgr::Instance()); }
+void StoryAndAISystem::Init() {
+    RegisterStoryKinds(StoryAndAITriggerMgr::Instance());
+}
 
-std::shared_ptr<StoryAndAICore> StoryAndAISystem::storyAndAICore() { return SceneMainData::storyAndAICore; }
-bool StoryAndAISystem::isPlayingStory() { return SceneMainData::isPlayingStory; }
-void StoryAndAISystem::isPlayingStory(bool value) { SceneMainData::isPlayingStory = value; }
+std::shared_ptr<StoryAndAICore> StoryAndAISystem::storyAndAICore() {
+    return SceneMainData::storyAndAICore;
+}
+bool StoryAndAISystem::isPlayingStory() {
+    return SceneMainData::isPlayingStory;
+}
+void StoryAndAISystem::isPlayingStory(bool value) {
+    SceneMainData::isPlayingStory = value;
+}
 
 // ------------------------------------------------------------------ instances
 
-farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAISystem::GetStoryAndAIInstance(int32_t StoryAndAIId,
-                                                                                            TaskType taskType,
-                                                                                            bool isTab) {
+farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAISystem::GetStoryAndAIInstance(
+    int32_t StoryAndAIId, TaskType taskType, bool isTab) {
     return NewStoryAndAIInstance(StoryAndAIId, taskType, isTab);
 }
 
-farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAISystem::NewStoryAndAIInstance(int32_t StoryAndAIId,
-                                                                                            TaskType taskType,
-                                                                                            bool isTab) {
+farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAISystem::NewStoryAndAIInstance(
+    int32_t StoryAndAIId, TaskType taskType, bool isTab) {
     const std::string story =
         "剧情构建失败:" + TranTool::GetTaskTypeName(taskType) + ":" + Format(StoryAndAIId) + ": ";
     farsail::Result<std::shared_ptr<StoryAndAIAsset>> asset =
@@ -68,7 +74,8 @@ farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAISystem::NewStoryA
 }
 
 void StoryAndAISystem::SetCore(StoryAndAIAsset& data, int32_t storyId, TaskType taskType) {
-    const int32_t onRootIndex = SceneMainData::storyAndAICore ? SceneMainData::storyAndAICore->OnRootIndex : 0;
+    const int32_t onRootIndex =
+        SceneMainData::storyAndAICore ? SceneMainData::storyAndAICore->OnRootIndex : 0;
     SceneMainData::storyAndAICore = std::make_shared<StoryAndAICore>(taskType, storyId, onRootIndex);
     for (int32_t id : data.RootTriggers) {
         if (id == 0) {
@@ -90,40 +97,45 @@ void StoryAndAISystem::SetCore(StoryAndAIAsset& data, int32_t storyId, TaskType 
 
 // ------------------------------------------------------------------ playing
 
-
-AbstractStoryAndAITrigger::Callback StoryAndAISystem::Completion(std::shared_ptr<StoryTriggerRuningData> runingData,
-                                                                 std::shared_ptr<StoryAndAICore> core) {
+AbstractStoryAndAITrigger::Callback StoryAndAISystem::Completion(
+    std::shared_ptr<StoryTriggerRuningData> runingData, std::shared_ptr<StoryAndAICore> core) {
     return [runingData, core](const Ptr& trigger) {
         if (!trigger || !trigger->childs || trigger->childs->empty()) {
             return;
         }
         StoryAndAISystem& system = StoryAndAISystem::Instance();
-        SceneMainData::AddRuning(system.PlayStoryAndAITrigger(trigger->childs, runingData, core, trigger), nullptr);
+        SceneMainData::AddRuning(system.PlayStoryAndAITrigger(trigger->childs, runingData, core, trigger),
+                                 nullptr);
     };
 }
 
-RoutineHandle StoryAndAISystem::PlayStoryAndAITrigger(Ptr trigger, std::shared_ptr<StoryTriggerRuningData> runingData,
+RoutineHandle StoryAndAISystem::PlayStoryAndAITrigger(Ptr trigger,
+                                                      std::shared_ptr<StoryTriggerRuningData> runingData,
                                                       std::shared_ptr<StoryAndAICore> storyandaicore) {
     AbstractStoryAndAITrigger::Callback callback = Completion(runingData, std::move(storyandaicore));
     return MonoTool::Instance().StartRoutine(
-        farsail::triggers::FireOnFrameClock(std::move(trigger), kRootStep,
-                                            [runingData, callback](const Ptr& t) { t->Execute(runingData, callback); }),
+        farsail::triggers::FireOnFrameClock(
+            std::move(trigger), kRootStep,
+            [runingData, callback](const Ptr& t) { t->Execute(runingData, callback); }),
         "PlayStoryAndAITrigger");
 }
 
 RoutineHandle StoryAndAISystem::PlayStoryAndAITrigger(std::shared_ptr<List> triggers,
                                                       std::shared_ptr<StoryTriggerRuningData> runingData,
-                                                      std::shared_ptr<StoryAndAICore> storyandaicore, Ptr father) {
+                                                      std::shared_ptr<StoryAndAICore> storyandaicore,
+                                                      Ptr father) {
     List list = triggers ? *triggers : List();
     AbstractStoryAndAITrigger::Callback callback = Completion(runingData, std::move(storyandaicore));
     return MonoTool::Instance().StartRoutine(
-        farsail::triggers::FireByGameTime(std::move(list), std::move(father),
-                                          [runingData, callback](const Ptr& t) { t->Execute(runingData, callback); }),
+        farsail::triggers::FireByGameTime(
+            std::move(list), std::move(father),
+            [runingData, callback](const Ptr& t) { t->Execute(runingData, callback); }),
         "PlayStoryAndAITriggers");
 }
 
-void StoryAndAISystem::PlayerStoryAndAI(const std::shared_ptr<StoryAndAIInstance>& storyandaiinstance, int32_t onIndex,
-                                        int32_t storyId, TaskType taskType, OverAction oneOver, OverAction allOver) {
+void StoryAndAISystem::PlayerStoryAndAI(const std::shared_ptr<StoryAndAIInstance>& storyandaiinstance,
+                                        int32_t onIndex, int32_t storyId, TaskType taskType,
+                                        OverAction oneOver, OverAction allOver) {
     MainStoyrMgr& mgr = MainStoyrMgr::Instance();
     std::shared_ptr<SceneReadyTrigger> ready3D = mgr.GetSceneReady3D(taskType, storyId, onIndex);
     const bool use3D = ready3D && mgr.isUse3DScene;
@@ -138,7 +150,8 @@ void StoryAndAISystem::PlayerStoryAndAI(const std::shared_ptr<StoryAndAIInstance
             }
         }
     }
-    const std::string what = TranTool::GetTaskTypeName(taskType) + ":" + Format(storyId) + ":" + Format(onIndex);
+    const std::string what =
+        TranTool::GetTaskTypeName(taskType) + ":" + Format(storyId) + ":" + Format(onIndex);
     if (!played || !storyandaiinstance) {
         farsail::engine::Log::Error("剧情播放失败,没有剧情实例:" + what);
         return;
@@ -194,11 +207,12 @@ void StoryAndAISystem::PlayerStoryAndAI(const std::shared_ptr<StoryAndAIInstance
 }
 
 bool StoryAndAISystem::AllRootIsUsed(const SceneReadyTrigger& ready) const {
-    return OnStoryAndAI && static_cast<int64_t>(OnStoryAndAI->rootTriggers.size()) ==
-                               static_cast<int64_t>(ready.OnIndex) + 1;
+    return OnStoryAndAI &&
+           static_cast<int64_t>(OnStoryAndAI->rootTriggers.size()) == static_cast<int64_t>(ready.OnIndex) + 1;
 }
 
-farsail::Result<std::string> StoryAndAISystem::GetFatherOption(const std::shared_ptr<SkillTriggerNode>& data) {
+farsail::Result<std::string> StoryAndAISystem::GetFatherOption(
+    const std::shared_ptr<SkillTriggerNode>& data) {
     FatherMemo memo;
     return GetFatherOption(data, memo);
 }
@@ -225,7 +239,8 @@ farsail::Result<std::string> StoryAndAISystem::GetFatherOption(const std::shared
                 continue;
             }
             if (!open.insert(parent.get()).second) {
-                return Error{"a cycle of parents through node " + Format(parent->Id) + " (" + parent->nodeName + ")"};
+                return Error{"a cycle of parents through node " + Format(parent->Id) + " (" +
+                             parent->nodeName + ")"};
             }
             stack.push_back({parent, 0});
             continue;

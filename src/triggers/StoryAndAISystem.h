@@ -23,13 +23,13 @@
 
 #include "boot/Single2.h"
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "triggers/story/AbstractStoryAndAITrigger.h"
 #include "triggers/story/StoryRecords.h"
-#include "platform/base/OrderedMap.h"
 
 class GotoBattleTrigger;
 class SceneReadyTrigger;
@@ -100,11 +100,13 @@ public:
     void PlayerStoryAndAI(const std::shared_ptr<StoryAndAIInstance>& storyandaiinstance, int32_t onIndex,
                           int32_t storyId, TaskType taskType, OverAction oneOver, OverAction allOver);
     // Started routines (on MonoTool); an empty handle when the routine ended at once.
-    farsail::engine::RoutineHandle PlayStoryAndAITrigger(Ptr trigger, std::shared_ptr<StoryTriggerRuningData> runingData,
+    farsail::engine::RoutineHandle PlayStoryAndAITrigger(Ptr trigger,
+                                                         std::shared_ptr<StoryTriggerRuningData> runingData,
                                                          std::shared_ptr<StoryAndAICore> storyandaicore);
     farsail::engine::RoutineHandle PlayStoryAndAITrigger(std::shared_ptr<List> triggers,
                                                          std::shared_ptr<StoryTriggerRuningData> runingData,
-                                                         std::shared_ptr<StoryAndAICore> storyandaicore, Ptr father);
+                                                         std::shared_ptr<StoryAndAICore> storyandaicore,
+                                                         Ptr father);
     // The played instance has ready.OnIndex + 1 step roots.
     bool AllRootIsUsed(const SceneReadyTrigger& ready) const;
     // The option path above a node: its parents' paths in parent order, then its own

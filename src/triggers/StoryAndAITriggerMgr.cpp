@@ -13,7 +13,8 @@ farsail::Result<std::shared_ptr<AbstractStoryAndAITrigger>> StoryAndAITriggerMgr
     trigger->SetTypeName(triggerNode.nodeName);
     trigger->Init(triggerNode.values, !triggerNode.childs.empty());
     auto curve = triggerNode.values.find("curveData");
-    if (curve != triggerNode.values.end() && triggerNode.isUseCommon && curve->second && curve->second->stringValue) {
+    if (curve != triggerNode.values.end() && triggerNode.isUseCommon && curve->second &&
+        curve->second->stringValue) {
         trigger->curveData = CurveMgr::Instance().GetCurveData(*curve->second->stringValue);
         trigger->curveRotaData = nullptr;
     } else {

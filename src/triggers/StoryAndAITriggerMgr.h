@@ -6,9 +6,9 @@
 #include <string>
 
 #include "boot/Single2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "triggers/story/AbstractStoryAndAITrigger.h"
-#include "platform/base/OrderedMap.h"
 
 class SkillTriggerNode;
 
@@ -32,5 +32,6 @@ public:
     // that text is present, without a rotation curve; else the node's own two curves).
     farsail::Result<std::shared_ptr<AbstractStoryAndAITrigger>> CreateTrigger(SkillTriggerNode& triggerNode);
     // A new trigger of the kind with nothing set; an unregistered kind is an error.
-    farsail::Result<std::shared_ptr<AbstractStoryAndAITrigger>> CreateEmptyTrigger(const std::string& nodename);
+    farsail::Result<std::shared_ptr<AbstractStoryAndAITrigger>> CreateEmptyTrigger(
+        const std::string& nodename);
 };

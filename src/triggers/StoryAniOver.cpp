@@ -4,13 +4,13 @@
 
 #include "boot/Launch.h"
 #include "data/CacheData.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "resources/SkelLoad.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::engine::Log;
@@ -26,7 +26,9 @@ void Show(SceneObject* object, bool active) {
     }
 }
 
-Transform* ParentOf(Transform* t) { return t != nullptr ? t->Parent() : nullptr; }
+Transform* ParentOf(Transform* t) {
+    return t != nullptr ? t->Parent() : nullptr;
+}
 
 }  // namespace
 
@@ -98,6 +100,10 @@ void StoryAniOver::FirstView() {
     OpenCreateRole();
 }
 
-void StoryAniOver::FirstNoCloseTipView() { OpenCreateRole(); }
+void StoryAniOver::FirstNoCloseTipView() {
+    OpenCreateRole();
+}
 
-void DisObjectInStoryScene::OnCreate() { Owner()->SetActive(!SceneMainData::isGoingToStoryScene); }
+void DisObjectInStoryScene::OnCreate() {
+    Owner()->SetActive(!SceneMainData::isGoingToStoryScene);
+}

@@ -38,7 +38,8 @@ public:
 
 private:
     static void OpenCreateRole();
-    farsail::engine::SceneObject* Under(farsail::engine::Transform* from, const char* path, const char* what) const;
+    farsail::engine::SceneObject* Under(farsail::engine::Transform* from, const char* path,
+                                        const char* what) const;
 };
 
 class DisObjectInStoryScene : public farsail::engine::Behaviour {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Text.h"
@@ -12,7 +13,6 @@
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Ref;
 using farsail::engine::WaitSeconds;
@@ -87,8 +87,8 @@ TalkMsc::RoutineHandle TalkMsc::ShowTextResNoHaveBg(farsail::engine::ui::Text* t
     }
     Msc = StringTool::InsertLine(str, onelinenum);
     mscText = text;
-    CO = MonoTool::Instance().StartRoutine(Type(shared_from_this(), disTime, std::move(callback), ShowAllWithClick),
-                                           "TalkMsc");
+    CO = MonoTool::Instance().StartRoutine(
+        Type(shared_from_this(), disTime, std::move(callback), ShowAllWithClick), "TalkMsc");
     return CO;
 }
 
@@ -107,7 +107,8 @@ void TalkMsc::ShowTextResHaveBg(farsail::engine::ui::Text* text, const std::stri
             SceneMainData::AddRuning(wait, {});
         }
     };
-    RoutineHandle typing = ShowTextResNoHaveBg(text, str, disTime, onelinenum, std::move(hold), ShowAllWithClick);
+    RoutineHandle typing =
+        ShowTextResNoHaveBg(text, str, disTime, onelinenum, std::move(hold), ShowAllWithClick);
     SceneMainData::AddRuning(typing, [self](bool) {
         self->StopTypingAndFollowing();
         self->DestroyBubble();

@@ -1,11 +1,11 @@
 #include "triggers/TalkTabData.h"
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ TalkTabData::TalkTabData(const std::string& str, const std::string& btnStr) {
     }
 }
 
-TalkTabData::TalkTabData(int32_t npcId, const std::string& npcName, const std::string& param, int32_t _isUseMiddleBtn)
+TalkTabData::TalkTabData(int32_t npcId, const std::string& npcName, const std::string& param,
+                         int32_t _isUseMiddleBtn)
     : skelName(npcName), _skelId(npcId), isUseMiddleBtn(_isUseMiddleBtn == 1) {
     SetMscAndBtn(param);
 }

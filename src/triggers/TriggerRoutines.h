@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 
 namespace farsail::triggers {
 
@@ -52,7 +52,8 @@ engine::Routine FireByGameTime(std::vector<Ptr> triggers, Ptr father, Fire fire)
             --left;
             GameTools::AppendRunLog("\n开始时间:" + Format(trigger->GetStartTime()));
             if (father) {
-                GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":FatherTrigger:" + father->GetTypeName());
+                GameTools::AppendRunLog("\n" + trigger->GetTypeName() +
+                                        ":FatherTrigger:" + father->GetTypeName());
             } else {
                 GameTools::AppendRunLog("\n" + trigger->GetTypeName() + ":NoFather:");
             }

@@ -1,8 +1,8 @@
 #include "triggers/TriggerTen.h"
 
-#include "triggers/StoredParts.h"
 #include "platform/base/AssetCodec.h"
 #include "platform/base/Utf16.h"
+#include "triggers/StoredParts.h"
 
 TriggerTen::TriggerTen(std::string _chinese, std::string _typeName, bool _boolValue, float _floatValue,
                        std::optional<std::string> _stringValue)
@@ -18,7 +18,8 @@ TriggerTen::TriggerTen(std::string _chinese, std::string _typeName, bool _boolVa
     }
 }
 
-TriggerTen::TriggerTen(std::string _chinese, std::string _typeName, Options _strs, const std::string& defaultValue)
+TriggerTen::TriggerTen(std::string _chinese, std::string _typeName, Options _strs,
+                       const std::string& defaultValue)
     : chinese(std::move(_chinese)), typeName(std::move(_typeName)), strs(std::move(_strs)) {
     if (defaultValue.empty() && strs && !strs->empty()) {
         stringValue = strs->front();

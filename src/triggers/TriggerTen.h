@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "util/MathTool.h"
 #include "platform/base/OrderedMap.h"
+#include "util/MathTool.h"
 
 namespace farsail::asset {
 class Writer;

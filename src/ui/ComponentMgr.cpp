@@ -1,5 +1,7 @@
 #include "ui/ComponentMgr.h"
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/ColorUtil.h"
@@ -8,8 +10,6 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "ui/widgets/NewText.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 
 using farsail::engine::Color;
 using farsail::engine::Color32;

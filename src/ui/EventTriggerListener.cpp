@@ -32,13 +32,13 @@ bool MoreThanOneFinger() {
 }  // namespace
 
 bool EventTriggerListener::isFree() {
-    const bool free = !IsFollowing && !IsLock && !IsCallingServer && !IsUIChanging && !isGuideLock &&
-                      !IsSceneChanging;
+    const bool free =
+        !IsFollowing && !IsLock && !IsCallingServer && !IsUIChanging && !isGuideLock && !IsSceneChanging;
     if (!free) {
         const std::pair<bool, const char*> flags[] = {
-            {IsFollowing, "IsFollowing:true"},   {IsLock, "IsLock:true"},
+            {IsFollowing, "IsFollowing:true"},         {IsLock, "IsLock:true"},
             {IsCallingServer, "IsCallingServer:true"}, {IsUIChanging, "IsUIChanging:true"},
-            {isGuideLock, "isGuideLock:true"},   {IsSceneChanging, "IsSceneChanging:true"},
+            {isGuideLock, "isGuideLock:true"},         {IsSceneChanging, "IsSceneChanging:true"},
         };
         for (const auto& [set, line] : flags) {
             if (set) {
@@ -129,7 +129,8 @@ void EventTriggerListener::OnPointerDown(farsail::engine::ui::PointerEventData&)
     if (onDown) {
         onDown(self);
     }
-    const bool active = std::find(ActiveBtnName.begin(), ActiveBtnName.end(), self->Name()) != ActiveBtnName.end();
+    const bool active =
+        std::find(ActiveBtnName.begin(), ActiveBtnName.end(), self->Name()) != ActiveBtnName.end();
     MusicMgr::Instance().PlaySound(active ? 2 : 1);
     if (onPress) {
         oldTime = Now();

@@ -107,7 +107,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    static EventTriggerListener* WithBox(GameObject* go, farsail::engine::Vec3 center, farsail::engine::Vec3 size);
+    static EventTriggerListener* WithBox(GameObject* go, farsail::engine::Vec3 center,
+                                         farsail::engine::Vec3 size);
     farsail::engine::Routine PressRoutine();
     // The lock test of a press or click: false when the locks hold the element.
     bool PassesLocks() const;

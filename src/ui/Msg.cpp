@@ -39,7 +39,8 @@ void Msg::Show2(std::string_view msc, const farsail::FormatArg& a, const farsail
 
 void Msg::ShowPower(std::string_view msc) {
     if (Msg* msg = Instance.Get()) {
-        TranTool::SetText(ChildOf(msg->GetTransform(), 5), StringTool::ChangeTextStr("战力:"), "0/font/title");
+        TranTool::SetText(ChildOf(msg->GetTransform(), 5), StringTool::ChangeTextStr("战力:"),
+                          "0/font/title");
     }
     Show(msc);
 }
@@ -89,7 +90,7 @@ void Msg::OnUpdate() {
     WarnOne entry = std::move(allNeedShows.front());
     allNeedShows.erase(allNeedShows.begin());
     MsgOne* pool = entry.msc.find(kPowerMark) != std::string::npos ? WarnPower.get()
-                   : entry.isText                                   ? WarnText.get()
-                                                                    : WarnItem.get();
+                   : entry.isText                                  ? WarnText.get()
+                                                                   : WarnItem.get();
     pool->Show(entry, kRiseFrames, true, nullptr);
 }

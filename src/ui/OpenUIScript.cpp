@@ -14,8 +14,8 @@ void OpenUIScript::OnCreate() {
         farsail::engine::Transform* parent = root != nullptr ? root->GetTransform().Parent() : nullptr;
         farsail::engine::Transform* bg = parent != nullptr ? parent->Find("world/bg") : nullptr;
         if (bg != nullptr) {
-            TranTool::SetRawImage(bg, SceneMainData::GetBattleBg(SceneMainData::OldNameInt, "battlebg/", true), {},
-                                  false);
+            TranTool::SetRawImage(
+                bg, SceneMainData::GetBattleBg(SceneMainData::OldNameInt, "battlebg/", true), {}, false);
         }
     }
     farsail::engine::Ref<farsail::engine::SceneObject> self = Owner();

@@ -2,8 +2,8 @@
 // The three scene behaviours that start a window without a caller:
 // - OpenUIScript opens the window `uiName` through the window manager when its object is
 //   created (entering "Battle", the raw image "world/bg" beside the interface root first
-//   shows the battle background of the scene left); for "UIActiveSiegePirate" its own child "UIActiveSiegePirateEditor" is bound
-//   to the logic class of that name once the window has been revealed.
+//   shows the battle background of the scene left); for "UIActiveSiegePirate" its own child
+//   "UIActiveSiegePirateEditor" is bound to the logic class of that name once the window has been revealed.
 // - LoadUIScript binds its own object (already in the scene) to the logic class `uiName`
 //   on its first frame; nothing is loaded and the back stack is not touched.
 // - LoadUIScript100 does the same only in scene 100, and every frame, while the world

@@ -141,7 +141,8 @@ void UIClickEffect::ClickSmall(std::function<void()>) {
     }
     MonoTool& scheduler = MonoTool::Instance();
     static_cast<Behaviour&>(scheduler).StopRoutine(zoomOut);
-    zoomOut = static_cast<Behaviour&>(scheduler).StartRoutine(ZoomOut(this, Owner()), "UIClickEffect.ZoomOut");
+    zoomOut =
+        static_cast<Behaviour&>(scheduler).StartRoutine(ZoomOut(this, Owner()), "UIClickEffect.ZoomOut");
 }
 
 Routine UIClickEffect::ZoomOut(Ref<UIClickEffect> self, Ref<SceneObject> button) {

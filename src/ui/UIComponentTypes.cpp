@@ -75,8 +75,8 @@ bool TextFields(const TemplateFields& f, kit::Text& text) {
 bool LineLayoutFields(const TemplateFields& f, kit::HorizontalOrVerticalLayoutGroup& g) {
     return f.Float("spacing", g.spacing) && f.Bool("childForceExpandWidth", g.childForceExpandWidth) &&
            f.Bool("childForceExpandHeight", g.childForceExpandHeight) &&
-           f.Bool("childControlWidth", g.childControlWidth) && f.Bool("childControlHeight", g.childControlHeight) &&
-           Enabled(f, g);
+           f.Bool("childControlWidth", g.childControlWidth) &&
+           f.Bool("childControlHeight", g.childControlHeight) && Enabled(f, g);
 }
 
 bool FitMode(const TemplateFields& f, const char* name, kit::ContentSizeFitter::FitMode& out) {
@@ -115,7 +115,8 @@ void RegisterAll() {
         int order = c.SortingOrder();
         std::string layer = c.SortingLayerName();
         if (!f.Bool("overrideSorting", overrideSorting) || !f.Int("sortingOrder", order) ||
-            !f.String("sortingLayerName", layer) || !f.Float("planeDistance", c.planeDistance) || !Enabled(f, c)) {
+            !f.String("sortingLayerName", layer) || !f.Float("planeDistance", c.planeDistance) ||
+            !Enabled(f, c)) {
             return false;
         }
         c.SetOverrideSorting(overrideSorting);
@@ -125,15 +126,16 @@ void RegisterAll() {
     });
     Add<kit::CanvasGroup>("CanvasGroup", [](kit::CanvasGroup& g, const TemplateFields& f) {
         return f.Float("alpha", g.alpha) && f.Bool("interactable", g.interactable) &&
-               f.Bool("blocksRaycasts", g.blocksRaycasts) && f.Bool("ignoreParentGroups", g.ignoreParentGroups) &&
-               Enabled(f, g);
+               f.Bool("blocksRaycasts", g.blocksRaycasts) &&
+               f.Bool("ignoreParentGroups", g.ignoreParentGroups) && Enabled(f, g);
     });
     Add<kit::GraphicRaycaster>("GraphicRaycaster", [](kit::GraphicRaycaster& r, const TemplateFields& f) {
         return f.Bool("ignoreReversedGraphics", r.ignoreReversedGraphics) && Enabled(f, r);
     });
     Add<kit::Image>("Image", [](kit::Image& i, const TemplateFields& f) { return ImageFields(f, i); });
     Add<NewImage>("NewImage", [](NewImage& i, const TemplateFields& f) { return ImageFields(f, i); });
-    Add<kit::RawImage>("RawImage", [](kit::RawImage& i, const TemplateFields& f) { return GraphicFields(f, i); });
+    Add<kit::RawImage>("RawImage",
+                       [](kit::RawImage& i, const TemplateFields& f) { return GraphicFields(f, i); });
     Add<kit::Text>("Text", [](kit::Text& t, const TemplateFields& f) { return TextFields(f, t); });
     Add<NewText>("NewText", [](NewText& t, const TemplateFields& f) {
         if (!TextFields(f, t) || !f.Bool("isGrey", t.isGrey)) {
@@ -142,12 +144,12 @@ void RegisterAll() {
         t.oldColor = t.GetColor();
         return true;
     });
-    Add<kit::HorizontalLayoutGroup>("HorizontalLayoutGroup", [](kit::HorizontalLayoutGroup& g, const TemplateFields& f) {
-        return LineLayoutFields(f, g);
-    });
-    Add<kit::VerticalLayoutGroup>("VerticalLayoutGroup", [](kit::VerticalLayoutGroup& g, const TemplateFields& f) {
-        return LineLayoutFields(f, g);
-    });
+    Add<kit::HorizontalLayoutGroup>(
+        "HorizontalLayoutGroup",
+        [](kit::HorizontalLayoutGroup& g, const TemplateFields& f) { return LineLayoutFields(f, g); });
+    Add<kit::VerticalLayoutGroup>(
+        "VerticalLayoutGroup",
+        [](kit::VerticalLayoutGroup& g, const TemplateFields& f) { return LineLayoutFields(f, g); });
     Add<kit::GridLayoutGroup>("GridLayoutGroup", [](kit::GridLayoutGroup& g, const TemplateFields& f) {
         return f.Vector2("cellSize", g.cellSize) && f.Vector2("spacing", g.spacing) &&
                f.Int("constraintCount", g.constraintCount) && Enabled(f, g);
@@ -170,14 +172,16 @@ void RegisterAll() {
     });
     Add<UIClickEffect>("UIClickEffect", [](UIClickEffect& c, const TemplateFields& f) {
         return f.Int("musicIndex", c.musicIndex) && f.Bool("isLockByEventListen", c.isLockByEventListen) &&
-               f.Bool("isChangeByColor", c.isChangeByColor) && f.String("needChangeChildPath", c.needChangeChildPath) &&
-               f.Bool("ClickZoom", c.ClickZoom) && Enabled(f, c);
+               f.Bool("isChangeByColor", c.isChangeByColor) &&
+               f.String("needChangeChildPath", c.needChangeChildPath) && f.Bool("ClickZoom", c.ClickZoom) &&
+               Enabled(f, c);
     });
     Add<UIClickSound>("UIClickSound", [](UIClickSound& s, const TemplateFields& f) { return Enabled(f, s); });
     Add<UIScale>("UIScale", [](UIScale& s, const TemplateFields& f) {
         return f.Float("timer", s.timer) && f.Bool("isstart", s.isstart) && Enabled(f, s);
     });
-    Add<HorseLampCity>("HorseLampCity", [](HorseLampCity& h, const TemplateFields& f) { return Enabled(f, h); });
+    Add<HorseLampCity>("HorseLampCity",
+                       [](HorseLampCity& h, const TemplateFields& f) { return Enabled(f, h); });
     Add<LoopScroll>("LoopScroll", [](LoopScroll& l, const TemplateFields& f) {
         int dir = static_cast<int>(l.beginDir);
         if (!f.Int("beginDir", dir) || dir < 0 || dir > 7 || !Enabled(f, l)) {
@@ -194,8 +198,8 @@ void RegisterAll() {
         engine::Color one = g.OneColor.ToColor(), two = g.TwoColor.ToColor();
         int whole = static_cast<int>(g.m_Whole), type = static_cast<int>(g.m_GradientType);
         if (!f.ColorOf("OneColor", one) || !f.ColorOf("TwoColor", two) || !f.Int("m_Whole", whole) ||
-            !f.Int("m_GradientType", type) || !f.Bool("m_Everyword", g.m_Everyword) || whole < 1 || whole > 2 ||
-            type < 1 || type > 6 || !Enabled(f, g)) {
+            !f.Int("m_GradientType", type) || !f.Bool("m_Everyword", g.m_Everyword) || whole < 1 ||
+            whole > 2 || type < 1 || type > 6 || !Enabled(f, g)) {
             return false;
         }
         g.OneColor = engine::Color32::From(one);

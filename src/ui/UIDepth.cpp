@@ -1,9 +1,9 @@
 #include "ui/UIDepth.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Canvas.h"
 #include "scene/SceneMainData.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Renderer;
 using farsail::engine::SceneObject;

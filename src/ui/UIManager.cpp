@@ -84,7 +84,8 @@ void UIManager::SetUICamera() {
     }
     Root = root;
     GameTools::Root = root;
-    farsail::engine::ui::Canvas* canvas = root != nullptr ? root->GetComponent<farsail::engine::ui::Canvas>() : nullptr;
+    farsail::engine::ui::Canvas* canvas =
+        root != nullptr ? root->GetComponent<farsail::engine::ui::Canvas>() : nullptr;
     UICamera = canvas != nullptr ? canvas->worldCamera.Get() : nullptr;
 }
 
@@ -312,8 +313,9 @@ void UIManager::AddToPerent(GameObject* go, Transform* target) {
     go->SetActive(false);
 }
 
-std::shared_ptr<BaseBehaviour> UIManager::InitUI(GameObject* go, const std::string& pranm, CloseCallback callback,
-                                                 Action openCallBack, Action refresh) {
+std::shared_ptr<BaseBehaviour> UIManager::InitUI(GameObject* go, const std::string& pranm,
+                                                 CloseCallback callback, Action openCallBack,
+                                                 Action refresh) {
     GuideMgr::Instance().IsHaveOpenNewUI = true;
     std::shared_ptr<BaseBehaviour> ui = Launch::InitUI(go, "", pranm, std::move(openCallBack));
     if (ui) {
@@ -470,7 +472,8 @@ bool UIManager::IsInMainUI() {
     if (SceneMainData::isInSceneStory) {
         return true;
     }
-    return (OpenUIName == kMainWindow || OpenUIName == "UIAceBattleMain" || OpenUIName == "UIBigMonsterMain") &&
+    return (OpenUIName == kMainWindow || OpenUIName == "UIAceBattleMain" ||
+            OpenUIName == "UIBigMonsterMain") &&
            TipCount() == 0;
 }
 

@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/base/OrderedMap.h"
 
 class BaseBehaviour;
 namespace TreeData {
@@ -204,8 +204,9 @@ public:
                              const std::string& rightBtnName, CloseCallback callback, ObjectAction over = {},
                              Action fadeoutcallback = {});
     static bool ShowWarn(const std::string& msc, CloseCallback callback);
-    static bool ShowWarn(const std::string& msc, const std::string& leftBtnName, const std::string& rightBtnName,
-                         CloseCallback callback, ObjectAction over = {}, Action fadeoutcallback = {});
+    static bool ShowWarn(const std::string& msc, const std::string& leftBtnName,
+                         const std::string& rightBtnName, CloseCallback callback, ObjectAction over = {},
+                         Action fadeoutcallback = {});
     // ShowWarn whose callback gets true only for the result "1".
     static bool ShowWarnBool(const std::string& msc, std::function<void(bool)> callback);
 
@@ -218,7 +219,8 @@ public:
     // The filter pop-up "UISelectTip" over `_inDatas`; on close `fliteLst` gets flitLst for
     // the result "1", else an empty list.
     using FilterCallback = std::function<void(const std::vector<int32_t>& filter)>;
-    static void OpenFilter(const farsail::OrderedMap<std::string, std::string>& _inDatas, FilterCallback fliteLst);
+    static void OpenFilter(const farsail::OrderedMap<std::string, std::string>& _inDatas,
+                           FilterCallback fliteLst);
     // flitLst = a new empty list.
     static void FilterInit();
     // The number picker "UIUseItemHaveSetNumTip" for the stamina item 300064 (ShowAddPs)
@@ -237,7 +239,8 @@ public:
     // blessing, 0 flowers; `callback` then gets the notice. Other players' texts are shown
     // without their rich-text tags. Any other index shows only the notice's "mask" and runs
     // no callback.
-    static void ShowGift(int32_t index, const TreeData::GiveTemp& data, std::function<void(Transform*)> callback = {});
+    static void ShowGift(int32_t index, const TreeData::GiveTemp& data,
+                         std::function<void(Transform*)> callback = {});
     // The announcement bar "CanvasWarn/allnotice": scrolls descs[0]; when it has scrolled
     // through it is removed and the next one starts; hidden when none waits.
     static void ShowAllPeople();
@@ -279,8 +282,9 @@ private:
     static void TipRevealed(Action callback);
     static void UpdateDepth(bool reveal);
     static GameObject* FindTip(const std::string& name);
-    static void TipCreated(const std::string& name, farsail::engine::Template* prefab, const std::string& param,
-                           CloseCallback callback, ObjectAction over, bool isFullTip);
+    static void TipCreated(const std::string& name, farsail::engine::Template* prefab,
+                           const std::string& param, CloseCallback callback, ObjectAction over,
+                           bool isFullTip);
     static void ShowCurrentWhenNoFullTip();
 
     static inline farsail::engine::Vec2 _canvasSize{0, 0};

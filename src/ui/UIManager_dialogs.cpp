@@ -15,6 +15,7 @@
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/world/ExploreData.h"
 #include "net/CheckNetWorkLog.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
@@ -22,7 +23,6 @@
 #include "ui/UIManager.h"
 #include "ui/widgets/HorseLampCity.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -124,8 +124,9 @@ bool UIManager::ShowWarn(const std::string& msc, CloseCallback callback) {
     return OpenWarnTip("true_" + msc, std::move(callback), {}, {});
 }
 
-bool UIManager::ShowWarn(const std::string& msc, const std::string& leftBtnName, const std::string& rightBtnName,
-                         CloseCallback callback, ObjectAction over, Action fadeoutcallback) {
+bool UIManager::ShowWarn(const std::string& msc, const std::string& leftBtnName,
+                         const std::string& rightBtnName, CloseCallback callback, ObjectAction over,
+                         Action fadeoutcallback) {
     return OpenWarnTip("true_" + msc + "_" + leftBtnName + "_" + rightBtnName, std::move(callback),
                        std::move(over), std::move(fadeoutcallback));
 }
@@ -158,7 +159,8 @@ void UIManager::ShowScreenShoot() {
     OpenTip("UIScreenShoot", "");
 }
 
-void UIManager::OpenFilter(const farsail::OrderedMap<std::string, std::string>& _inDatas, FilterCallback fliteLst) {
+void UIManager::OpenFilter(const farsail::OrderedMap<std::string, std::string>& _inDatas,
+                           FilterCallback fliteLst) {
     FliterTipUseDatas = _inDatas;
     OpenTip("UISelectTip", "", [fliteLst = std::move(fliteLst)](const std::string& result) {
         if (fliteLst) {
@@ -179,7 +181,8 @@ void UIManager::UseItem(int32_t propid, const std::string& param, std::function<
         farsail::ParseResult<int32_t> num = farsail::ParseInt32(result);
         TreeData::Temp* temp = Temp();
         if (!num || temp == nullptr) {
-            Log::Error(std::string(kUseItemTip) + ": no count to use of " + farsail::Format(propid) + ": " + result);
+            Log::Error(std::string(kUseItemTip) + ": no count to use of " + farsail::Format(propid) + ": " +
+                       result);
             return;
         }
         temp->Num(*num);
@@ -198,16 +201,17 @@ void UIManager::ShowAddPs(Action callback) {
 }
 
 void UIManager::ShowAddById(int32_t propid, const std::string& title, Action callback) {
-    UseItem(propid, farsail::Format(propid) + "#" + title + "#1", [callback = std::move(callback)](int32_t id) {
-        if (id < kFirstLogItem || id > kLastLogItem) {
-            return;
-        }
-        ExploreData::Instance().OpenLog([callback] {
-            if (callback) {
-                callback();
-            }
-        });
-    });
+    UseItem(propid, farsail::Format(propid) + "#" + title + "#1",
+            [callback = std::move(callback)](int32_t id) {
+                if (id < kFirstLogItem || id > kLastLogItem) {
+                    return;
+                }
+                ExploreData::Instance().OpenLog([callback] {
+                    if (callback) {
+                        callback();
+                    }
+                });
+            });
 }
 
 void UIManager::OpenServerOutTimeTip(const std::string& /*param*/, CloseCallback /*callback*/) {}
@@ -216,7 +220,8 @@ void UIManager::OpenServerOutTimeTip(const std::string& /*param*/, CloseCallback
 // [SECTION] Notices
 // ---------------------------------------------------------------------------
 
-void UIManager::ShowGift(int32_t index, const TreeData::GiveTemp& data, std::function<void(Transform*)> callback) {
+void UIManager::ShowGift(int32_t index, const TreeData::GiveTemp& data,
+                         std::function<void(Transform*)> callback) {
     Transform* notice = CanvasChild("CanvasWarn/gift");
     if (notice == nullptr) {
         Log::Error("ShowGift: no CanvasWarn/gift");
@@ -228,10 +233,11 @@ void UIManager::ShowGift(int32_t index, const TreeData::GiveTemp& data, std::fun
     switch (index) {
         case 2:
             TranTool::SetActive(notice, true, "beskin");
-            TranTool::SetText(notice,
-                              initiator + StringTool::ChangeTextStr1("  向您赠送了时装  [{0}]  请前往邮箱领取",
-                                                                     SkinName(data.PropId())),
-                              "beskin/top/image/desc");
+            TranTool::SetText(
+                notice,
+                initiator + StringTool::ChangeTextStr1("  向您赠送了时装  [{0}]  请前往邮箱领取",
+                                                       SkinName(data.PropId())),
+                "beskin/top/image/desc");
             break;
         case 1:
             TranTool::SetActive(notice, true, "bebless");

@@ -10,6 +10,7 @@
 #include "features/guides/GuideManager.h"
 #include "features/guides/GuideMgr.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/ui/Canvas.h"
@@ -27,7 +28,6 @@
 #include "ui/UIToolMain.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -155,7 +155,8 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
     SkinChain(name, param, callback);
 
     auto gate = UnLockMgr::Instance().UINeedLock.find(name);
-    if (gate != UnLockMgr::Instance().UINeedLock.end() && param != "21" && !UnLockMgr::IsUIOpenSystem(gate->second)) {
+    if (gate != UnLockMgr::Instance().UINeedLock.end() && param != "21" &&
+        !UnLockMgr::IsUIOpenSystem(gate->second)) {
         SceneMainData::LockId = gate->second;
         farsail::Result<void> shown = Launch::CallHotFixFun("LockDesc", "MainCallFix", {});
         if (!shown) {
@@ -177,7 +178,8 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
         return;
     }
     PlayWindowMusic(name);
-    Log::Info(std::string("EventTriggerListener.IsUIChanging :") + FlagText(EventTriggerListener::IsUIChanging));
+    Log::Info(std::string("EventTriggerListener.IsUIChanging :") +
+              FlagText(EventTriggerListener::IsUIChanging));
     EventTriggerListener::IsUIChanging = true;
     isLastOpenBigTip = true;
     isLastOpenTip = true;
@@ -200,8 +202,9 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
         });
 }
 
-void UIManager::TipCreated(const std::string& name, farsail::engine::Template* prefab, const std::string& param,
-                           CloseCallback callback, ObjectAction over, bool isFullTip) {
+void UIManager::TipCreated(const std::string& name, farsail::engine::Template* prefab,
+                           const std::string& param, CloseCallback callback, ObjectAction over,
+                           bool isFullTip) {
     GameObject* layer = TipShow.Get();
     if (EventTriggerListener::IsSceneChanging || prefab == nullptr || layer == nullptr) {
         // The pop-up is not made: its name and the change it started go with it.
@@ -319,8 +322,8 @@ void UIManager::CloseTip(Action callback) {
     CloseTip("", "", std::move(callback), true, true);
 }
 
-void UIManager::CloseTip(const std::string& str, const std::string& tipname, Action callback, bool isUseCloseBack,
-                         bool closeTipMask) {
+void UIManager::CloseTip(const std::string& str, const std::string& tipname, Action callback,
+                         bool isUseCloseBack, bool closeTipMask) {
     if (EventTriggerListener::IsUIChanging) {
         Log::Info(std::string("EventTriggerListener.IsUIChanging:") + FlagText(true));
         return;
@@ -443,8 +446,8 @@ void UIManager::CloseAllOldTip() {
 // [SECTION] Embedded windows
 // ---------------------------------------------------------------------------
 
-void UIManager::OpenTipIn(const std::string& name, GameObject* father, const std::string& param, Action callback,
-                          Action refresh) {
+void UIManager::OpenTipIn(const std::string& name, GameObject* father, const std::string& param,
+                          Action callback, Action refresh) {
     if (father == nullptr) {
         return;
     }

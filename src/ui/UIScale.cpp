@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "boot/Config.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/base/FileUtil.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 using farsail::engine::Log;
@@ -31,8 +31,9 @@ void Save(const std::string& file, const farsail::engine::Texture2D& shot) {
 std::string UIScale::CaptureFileName() {
     const farsail::DateTime now = TimeTool::SerUtcTime();
     const std::string stem = Config::ScreenShotPath() + "/" + farsail::Format(now.Year()) + "-" +
-                             TwoDigits(now.Month()) + "-" + TwoDigits(now.Day()) + "_" + TwoDigits(now.Hour()) + "-" +
-                             TwoDigits(now.Minute()) + "-" + TwoDigits(now.Second());
+                             TwoDigits(now.Month()) + "-" + TwoDigits(now.Day()) + "_" +
+                             TwoDigits(now.Hour()) + "-" + TwoDigits(now.Minute()) + "-" +
+                             TwoDigits(now.Second());
     std::string file = stem + ".png";
     std::error_code ignored;
     for (int n = 2; std::filesystem::exists(file, ignored); ++n) {
@@ -58,7 +59,8 @@ void UIScale::OnUpdate() {
     });
 }
 
-farsail::engine::Texture2D* UIScale::ScreenShot(farsail::engine::ui::Camera* /*camera*/, farsail::engine::Rect rect) {
+farsail::engine::Texture2D* UIScale::ScreenShot(farsail::engine::ui::Camera* /*camera*/,
+                                                farsail::engine::Rect rect) {
     farsail::engine::Texture2D* shot = farsail::engine::CaptureScreenRect(rect);
     if (shot == nullptr) {
         return nullptr;

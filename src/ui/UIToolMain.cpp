@@ -49,7 +49,7 @@ std::string FashionName(const Table::fashion& row) {
         return showName;
     }
     return TextTool::getSex(SceneMainData::OurRoleIcon) != 0 ? showName.substr(cut + 1)
-                                                              : showName.substr(0, cut);
+                                                             : showName.substr(0, cut);
 }
 
 // The explore_type row whose score item is `id`, or none.
@@ -73,7 +73,8 @@ std::string TableName(int32_t id) {
     TableCache& t = Tables();
     auto name = [](const auto& r) { return r.name(); };
     switch (KindOf(id, Column::Name)) {
-        case ItemKind::RandProp: return Read(t.rand_propTable(), id, name);
+        case ItemKind::RandProp:
+            return Read(t.rand_propTable(), id, name);
         case ItemKind::TaskItem: {
             auto row = FindRow(t.taskitemTable(), id);
             if (!row) {
@@ -82,25 +83,44 @@ std::string TableName(int32_t id) {
             }
             return row->name();
         }
-        case ItemKind::Hero: return Read(t.heroTable(), id, name);
-        case ItemKind::NpcBattle: return Read(t.npc_battleTable(), id, name);
-        case ItemKind::Piece: return Read(t.pieceTable(), id, name);
-        case ItemKind::Resource: return Read(t.resourceTable(), id, name);
-        case ItemKind::Equip: return Read(t.equipTable(), id, name);
-        case ItemKind::Inscription: return Read(t.inscriptionsTable(), id, name);
-        case ItemKind::HeroSkin: return Read(t.hero_skinTable(), id, name);
-        case ItemKind::Fashion: return Read(t.fashionTable(), id, FashionName);
-        case ItemKind::Title: return Read(t.titleTable(), id, name);
-        case ItemKind::CoreValue: return Read(t.role_core_valueTable(), id, name);
-        case ItemKind::ShipSkin: return Read(t.ship_skinTable(), id, name);
-        case ItemKind::ShipyardSkin: return Read(t.shipyard_skinTable(), id, [](const auto& r) { return r.name; });
-        case ItemKind::IconBg: return Read(t.icon_bgTable(), id, name);
-        case ItemKind::BackProp: return Read(t.back_propTable(), id, name);
-        case ItemKind::EquipEx: return Read(t.equip_exTable(), id, [](const auto& r) { return r.name; });
-        case ItemKind::Pet: return Read(t.petsTable(), id, name);
-        case ItemKind::PetSkin: return Read(t.pet_skinTable(), id, name);
-        case ItemKind::SkillBook: return Read(t.skillbooksTable(), id, [](const auto& r) { return r.config_name(); });
-        case ItemKind::Mount: return Read(t.MountsTable(), id, [](const auto& r) { return r.config_name(); });
+        case ItemKind::Hero:
+            return Read(t.heroTable(), id, name);
+        case ItemKind::NpcBattle:
+            return Read(t.npc_battleTable(), id, name);
+        case ItemKind::Piece:
+            return Read(t.pieceTable(), id, name);
+        case ItemKind::Resource:
+            return Read(t.resourceTable(), id, name);
+        case ItemKind::Equip:
+            return Read(t.equipTable(), id, name);
+        case ItemKind::Inscription:
+            return Read(t.inscriptionsTable(), id, name);
+        case ItemKind::HeroSkin:
+            return Read(t.hero_skinTable(), id, name);
+        case ItemKind::Fashion:
+            return Read(t.fashionTable(), id, FashionName);
+        case ItemKind::Title:
+            return Read(t.titleTable(), id, name);
+        case ItemKind::CoreValue:
+            return Read(t.role_core_valueTable(), id, name);
+        case ItemKind::ShipSkin:
+            return Read(t.ship_skinTable(), id, name);
+        case ItemKind::ShipyardSkin:
+            return Read(t.shipyard_skinTable(), id, [](const auto& r) { return r.name; });
+        case ItemKind::IconBg:
+            return Read(t.icon_bgTable(), id, name);
+        case ItemKind::BackProp:
+            return Read(t.back_propTable(), id, name);
+        case ItemKind::EquipEx:
+            return Read(t.equip_exTable(), id, [](const auto& r) { return r.name; });
+        case ItemKind::Pet:
+            return Read(t.petsTable(), id, name);
+        case ItemKind::PetSkin:
+            return Read(t.pet_skinTable(), id, name);
+        case ItemKind::SkillBook:
+            return Read(t.skillbooksTable(), id, [](const auto& r) { return r.config_name(); });
+        case ItemKind::Mount:
+            return Read(t.MountsTable(), id, [](const auto& r) { return r.config_name(); });
         case ItemKind::Handbook:
         case ItemKind::Prop:
             break;
@@ -114,31 +134,50 @@ std::string TableDescription(int32_t id) {
     auto desc = [](const auto& r) { return r.desc(); };
     auto Desc = [](const auto& r) { return r.Desc(); };
     switch (KindOf(id, Column::Desc)) {
-        case ItemKind::RandProp: return Read(t.rand_propTable(), id, Desc);
-        case ItemKind::TaskItem: return Read(t.taskitemTable(), id, Desc);
-        case ItemKind::Hero: return Read(t.heroTable(), id, Desc);
-        case ItemKind::Piece: return Read(t.pieceTable(), id, desc);
-        case ItemKind::Resource: return Read(t.resourceTable(), id, Desc);
-        case ItemKind::Equip: return Read(t.equipTable(), id, desc);
-        case ItemKind::Inscription: return Read(t.inscriptionsTable(), id, desc);
-        case ItemKind::HeroSkin: return Read(t.hero_skinTable(), id, desc);
-        case ItemKind::Fashion: return Read(t.fashionTable(), id, desc);
-        case ItemKind::Title: return Read(t.titleTable(), id, desc);
+        case ItemKind::RandProp:
+            return Read(t.rand_propTable(), id, Desc);
+        case ItemKind::TaskItem:
+            return Read(t.taskitemTable(), id, Desc);
+        case ItemKind::Hero:
+            return Read(t.heroTable(), id, Desc);
+        case ItemKind::Piece:
+            return Read(t.pieceTable(), id, desc);
+        case ItemKind::Resource:
+            return Read(t.resourceTable(), id, Desc);
+        case ItemKind::Equip:
+            return Read(t.equipTable(), id, desc);
+        case ItemKind::Inscription:
+            return Read(t.inscriptionsTable(), id, desc);
+        case ItemKind::HeroSkin:
+            return Read(t.hero_skinTable(), id, desc);
+        case ItemKind::Fashion:
+            return Read(t.fashionTable(), id, desc);
+        case ItemKind::Title:
+            return Read(t.titleTable(), id, desc);
         case ItemKind::CoreValue: {
             if (const int32_t* score = ScoreRow(id)) {
                 return Read(t.explore_typeTable(), *score, [](const auto& r) { return r.scoredesc(); });
             }
             return Read(t.role_core_valueTable(), id, [](const auto& r) { return r.name(); });
         }
-        case ItemKind::ShipSkin: return Read(t.ship_skinTable(), id, desc);
-        case ItemKind::ShipyardSkin: return Read(t.shipyard_skinTable(), id, [](const auto& r) { return r.desc; });
-        case ItemKind::IconBg: return Read(t.icon_bgTable(), id, desc);
-        case ItemKind::BackProp: return Read(t.back_propTable(), id, Desc);
-        case ItemKind::EquipEx: return Read(t.equip_exTable(), id, [](const auto& r) { return r.desc; });
-        case ItemKind::Pet: return Read(t.petsTable(), id, desc);
-        case ItemKind::PetSkin: return Read(t.pet_skinTable(), id, desc);
-        case ItemKind::SkillBook: return Read(t.skillbooksTable(), id, [](const auto& r) { return r.config_desc(); });
-        case ItemKind::Mount: return Read(t.MountsTable(), id, desc);
+        case ItemKind::ShipSkin:
+            return Read(t.ship_skinTable(), id, desc);
+        case ItemKind::ShipyardSkin:
+            return Read(t.shipyard_skinTable(), id, [](const auto& r) { return r.desc; });
+        case ItemKind::IconBg:
+            return Read(t.icon_bgTable(), id, desc);
+        case ItemKind::BackProp:
+            return Read(t.back_propTable(), id, Desc);
+        case ItemKind::EquipEx:
+            return Read(t.equip_exTable(), id, [](const auto& r) { return r.desc; });
+        case ItemKind::Pet:
+            return Read(t.petsTable(), id, desc);
+        case ItemKind::PetSkin:
+            return Read(t.pet_skinTable(), id, desc);
+        case ItemKind::SkillBook:
+            return Read(t.skillbooksTable(), id, [](const auto& r) { return r.config_desc(); });
+        case ItemKind::Mount:
+            return Read(t.MountsTable(), id, desc);
         case ItemKind::NpcBattle:
         case ItemKind::Handbook:
         case ItemKind::Prop:
@@ -206,4 +245,3 @@ std::string UIToolMain::GetIconMsc(int32_t iconId, int32_t realTime, int32_t end
     }
     return desc + StringTool::ChangeTextStr2("榜单结算后,可获得{0}的【{1}】使用权。", d, name);
 }
-

@@ -37,9 +37,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
-#include "platform/base/OrderedMap.h"
 
 class AwardData;
 class UserInssoneMain;
@@ -145,26 +145,30 @@ public:
     static void ShowItem(Transform* item, int32_t id, int64_t num, bool isHaveNum = true);
     // Fills a hero cell for the owned hero `heroId` (decimal text).
     static void ShowHero(Transform* item, const std::string& heroId);
-    static void ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t star, int32_t fashion, bool islock);
-    static void ShowEquip(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero, int32_t Fashion,
-                          int32_t state, int32_t race, int32_t awakenlv);
-    static void ShowIns(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero, int64_t num);
+    static void ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t star, int32_t fashion,
+                             bool islock);
+    static void ShowEquip(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero,
+                          int32_t Fashion, int32_t state, int32_t race, int32_t awakenlv);
+    static void ShowIns(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero,
+                        int64_t num);
     static void ShowIns(Transform* item, const UserInssoneMain& data, bool isShowHero);
     // A new cell from "BaseUIPrefab/ins" or "BaseUIPrefab/equip" under `parent` (whose first
     // child it replaces), scaled to `size`, filled and shown; null, with the holder as it
     // was, when the template is missing.
     static Transform* AddOneIns(Transform* parent, const UserInssoneMain& data, farsail::engine::Vec3 size,
                                 bool isShowHero);
-    static Transform* AddOneEuqip(Transform* parent, const TreeData::UserEquipsone& data, farsail::engine::Vec3 size,
-                                  int32_t fashion, bool isShowHero);
-    static Transform* AddOneEuqipPvp(Transform* parent, int32_t Id, int32_t heroId, const TreeData::BEquipDicone& data,
-                                     farsail::engine::Vec3 size, int32_t fashion, bool isShowHero);
+    static Transform* AddOneEuqip(Transform* parent, const TreeData::UserEquipsone& data,
+                                  farsail::engine::Vec3 size, int32_t fashion, bool isShowHero);
+    static Transform* AddOneEuqipPvp(Transform* parent, int32_t Id, int32_t heroId,
+                                     const TreeData::BEquipDicone& data, farsail::engine::Vec3 size,
+                                     int32_t fashion, bool isShowHero);
     // Click zoom (UIClickEffect::ClickZoom) on the cell and on its parent.
     static void AddClickZoom(Transform* item);
     // The award list of server award records: equipment once per Count (at most
     // kMaxEquipRepeat times, one shared record), same untimed props merged, timed ones and
     // equipment and inscriptions kept apart.
-    static std::vector<std::shared_ptr<AwardData>> SwitchAward(const farsail::TreeList<TreeData::Awardsone>& awardSers);
+    static std::vector<std::shared_ptr<AwardData>> SwitchAward(
+        const farsail::TreeList<TreeData::Awardsone>& awardSers);
     static constexpr int64_t kMaxEquipRepeat = 999;
 
     // ---- interaction functions and record look-ups (UIToolMain_interaction.cpp)
@@ -181,8 +185,8 @@ public:
     // (when set) gets `fliteLst` and `item`.
     using FilterAction = std::function<void(const std::vector<int32_t>&)>;
     static void OpenNewFilter(Transform* item, const std::vector<int32_t>& filter, int32_t constraintCount,
-                              const farsail::OrderedMap<std::string, std::string>& _inDatas, FilterAction fliteLst,
-                              int32_t dirState);
+                              const farsail::OrderedMap<std::string, std::string>& _inDatas,
+                              FilterAction fliteLst, int32_t dirState);
     // `filterEnum` is -2 (all) or `curEnum`.
     static bool Filter(int32_t curEnum, int32_t filterEnum);
     // `callback` at the end of this frame with a continuation that schedules the next step.
@@ -198,8 +202,8 @@ public:
     // A forced guide step on `item`, once per one-time action `onceId` (0: not once-only).
     // False only for an action already done; otherwise the action is marked done and, with
     // `needGuide`, the guide starts and its end sends "Game/ChangeAction" before `callback`.
-    static bool Guide(const std::string& CsvFile, int32_t onceId, int32_t index, std::function<void()> callback,
-                      Transform* item, bool needGuide = true);
+    static bool Guide(const std::string& CsvFile, int32_t onceId, int32_t index,
+                      std::function<void()> callback, Transform* item, bool needGuide = true);
     // Another player's public record (fetched when unknown) for `userId`, cut before '|'.
     static void GetUserInfo(const std::string& userId,
                             std::function<void(std::shared_ptr<TreeData::RoleInfoListone>)> callback);
@@ -207,13 +211,15 @@ public:
     // a placeholder when the server does not know it).
     using UnionNameCallback = std::function<void(const std::string& name)>;
     static void GetUnionName(const std::string& unionId, UnionNameCallback callback);
-    static void GetUnion(const std::string& unionId, std::function<void(std::shared_ptr<TreeData::Unionsone>)> callback);
+    static void GetUnion(const std::string& unionId,
+                         std::function<void(std::shared_ptr<TreeData::Unionsone>)> callback);
     // Skill-book position key to whether the position is open, for the first SkillBookNum
     // positions; empty for a hero the player does not own.
-    static farsail::OrderedMap<int32_t, bool> ShowPosUnLock(int32_t heroId,
-                                                            std::shared_ptr<TreeData::HaveHeroDicone> heroData,
-                                                            bool isCheck, int64_t nowPieceNum);
+    static farsail::OrderedMap<int32_t, bool> ShowPosUnLock(
+        int32_t heroId, std::shared_ptr<TreeData::HaveHeroDicone> heroData, bool isCheck,
+        int64_t nowPieceNum);
     // The owned skill books the hero may equip: of its profession and of a type not
     // equipped yet, in table order.
-    static std::vector<int32_t> GetShowBooks(int32_t HeroId, const farsail::TreeMap<TreeData::Skillbooksone>& Skillbooks);
+    static std::vector<int32_t> GetShowBooks(int32_t HeroId,
+                                             const farsail::TreeMap<TreeData::Skillbooksone>& Skillbooks);
 };

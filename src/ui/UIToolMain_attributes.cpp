@@ -1,9 +1,9 @@
 // UIToolMain: the icons of attribute types.
 #include "ui/UIToolMain.h"
 
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 farsail::Result<std::string> UIToolMain::GetheroAttriNoMaskPath(int32_t addType) {
     auto table = TableCache::Instance().hero_valueTable();

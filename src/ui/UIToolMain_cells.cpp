@@ -139,7 +139,8 @@ void HeroMark(Transform* item, bool isShowHero, int32_t heroId, int32_t fashion)
     }
     TranTool::SetActive(item, heroId != 0, "hashero");
     if (heroId != 0) {
-        TranTool::SetImage(item, "heroiconxs/" + Format(StringTool::ModifyHeroId(heroId, fashion)), "hashero/heroicon");
+        TranTool::SetImage(item, "heroiconxs/" + Format(StringTool::ModifyHeroId(heroId, fashion)),
+                           "hashero/heroicon");
     }
 }
 
@@ -305,7 +306,8 @@ void UIToolMain::ShowAward(Transform* item, const AwardData& data, bool isHaveNu
     } else if (piece) {
         auto row = RowOf(Tables().pieceTable(), id);
         farsail::Result<TranTool::Awards> target =
-            row ? TranTool::ToAward(row->TargetId, "", '|', true) : farsail::Result<TranTool::Awards>(TranTool::Awards{});
+            row ? TranTool::ToAward(row->TargetId, "", '|', true)
+                : farsail::Result<TranTool::Awards>(TranTool::Awards{});
         if (!target || target.value().empty()) {
             Log::Error("ShowAward: piece " + Format(id) + " names no hero");
         } else if (auto heroRow = RowOf(Tables().heroTable(), target.value().front()->id)) {
@@ -352,7 +354,11 @@ void UIToolMain::ShowHero(Transform* item, const std::string& heroId) {
     const int32_t qua = own->Qua();
     KeyedImage(item, "heroquaboxbig/" + Format(qua), "box");
     TranTool::SetActive(item, row && row->Special == 1, "rare");
-    const char* colour = qua == 2 ? "0F5733" : qua == 3 ? "114B6B" : qua == 4 ? "882725" : qua == 5 ? "4E2C87" : "000000";
+    const char* colour = qua == 2   ? "0F5733"
+                         : qua == 3 ? "114B6B"
+                         : qua == 4 ? "882725"
+                         : qua == 5 ? "4E2C87"
+                                    : "000000";
     TranTool::SetActive(item, false, "godname");
     TranTool::SetActive(item, true, "name");
 
@@ -370,7 +376,8 @@ void UIToolMain::ShowHero(Transform* item, const std::string& heroId) {
     ShowStarLv(item, own->Star(), "herostar/gridstar");
 }
 
-void UIToolMain::ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t star, int32_t fashion, bool islock) {
+void UIToolMain::ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t star, int32_t fashion,
+                              bool islock) {
     if (item == nullptr) {
         return;
     }
@@ -383,7 +390,8 @@ void UIToolMain::ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t s
     }
     TranTool::SetActive(item, islock, "lock");
     if (auto row = RowOf(Tables().petsTable(), id)) {
-        const std::string desc = row->LockDesc.empty() ? StringTool::LockDesc(row->LockId, true) : row->LockDesc;
+        const std::string desc =
+            row->LockDesc.empty() ? StringTool::LockDesc(row->LockId, true) : row->LockDesc;
         TranTool::SetText(item, desc, "lock/text");
     }
 }
@@ -392,8 +400,8 @@ void UIToolMain::ShowPetSamll(Transform* item, int32_t id, int32_t lv, int32_t s
 // [SECTION] Equipment and inscription cells
 // ---------------------------------------------------------------------------
 
-void UIToolMain::ShowEquip(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero, int32_t Fashion,
-                           int32_t state, int32_t race, int32_t awakenlv) {
+void UIToolMain::ShowEquip(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero,
+                           int32_t Fashion, int32_t state, int32_t race, int32_t awakenlv) {
     if (item == nullptr) {
         return;
     }
@@ -430,7 +438,8 @@ void UIToolMain::ShowEquip(Transform* item, int32_t id, int32_t lv, int32_t hero
     AddClickZoom(item);
 }
 
-void UIToolMain::ShowIns(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero, int64_t num) {
+void UIToolMain::ShowIns(Transform* item, int32_t id, int32_t lv, int32_t heroId, bool isShowHero,
+                         int64_t num) {
     if (item == nullptr) {
         return;
     }
@@ -465,7 +474,8 @@ namespace {
 
 // The template `path` as a new, shown cell under `parent` scaled to `size`, replacing the
 // holder's first child; `fill` fills it. Null, with the holder unchanged, without the template.
-Transform* NewCell(Transform* parent, const char* path, Vec3 size, const std::function<void(Transform*)>& fill) {
+Transform* NewCell(Transform* parent, const char* path, Vec3 size,
+                   const std::function<void(Transform*)>& fill) {
     if (parent == nullptr) {
         return nullptr;
     }
@@ -495,19 +505,21 @@ Transform* NewCell(Transform* parent, const char* path, Vec3 size, const std::fu
 }  // namespace
 
 Transform* UIToolMain::AddOneIns(Transform* parent, const UserInssoneMain& data, Vec3 size, bool isShowHero) {
-    return NewCell(parent, "BaseUIPrefab/ins", size, [&](Transform* cell) { ShowIns(cell, data, isShowHero); });
+    return NewCell(parent, "BaseUIPrefab/ins", size,
+                   [&](Transform* cell) { ShowIns(cell, data, isShowHero); });
 }
 
-Transform* UIToolMain::AddOneEuqip(Transform* parent, const TreeData::UserEquipsone& data, Vec3 size, int32_t fashion,
-                                   bool isShowHero) {
+Transform* UIToolMain::AddOneEuqip(Transform* parent, const TreeData::UserEquipsone& data, Vec3 size,
+                                   int32_t fashion, bool isShowHero) {
     return NewCell(parent, "BaseUIPrefab/equip", size, [&](Transform* cell) {
         ShowEquip(cell, data.Id(), data.Lv(), data.HeroId(), isShowHero, fashion, data.State(), data.Race(),
                   data.AwakenLv());
     });
 }
 
-Transform* UIToolMain::AddOneEuqipPvp(Transform* parent, int32_t Id, int32_t heroId, const TreeData::BEquipDicone& data,
-                                      Vec3 size, int32_t fashion, bool isShowHero) {
+Transform* UIToolMain::AddOneEuqipPvp(Transform* parent, int32_t Id, int32_t heroId,
+                                      const TreeData::BEquipDicone& data, Vec3 size, int32_t fashion,
+                                      bool isShowHero) {
     return NewCell(parent, "BaseUIPrefab/equip", size, [&](Transform* cell) {
         ShowEquip(cell, Id, data.Lv(), heroId, isShowHero, fashion, data.State(), data.Race(), 0);
     });

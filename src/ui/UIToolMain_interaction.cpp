@@ -10,10 +10,10 @@
 #include "data/CacheData.h"
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/world/CrossAreaAccessor.h"
-#include "features/guides/GuideManager.h"
 #include "features/TaskData.h"
+#include "features/guides/GuideManager.h"
 #include "features/guides/UnLockMgr.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "features/world/UnionData.h"
 #include "platform/engine/Log.h"
 #include "resources/EffectMgr.h"
@@ -114,18 +114,19 @@ bool UIToolMain::SetLockState(Transform* item, int32_t unlockId, bool /*isTrans*
 // ---------------------------------------------------------------------------
 
 void UIToolMain::OpenNewFilter(Transform* item, const std::vector<int32_t>& filter, int32_t constraintCount,
-                               const farsail::OrderedMap<std::string, std::string>& _inDatas, FilterAction fliteLst,
-                               int32_t dirState) {
+                               const farsail::OrderedMap<std::string, std::string>& _inDatas,
+                               FilterAction fliteLst, int32_t dirState) {
     UIManager::FliterTipUseDatas = _inDatas;
     UIManager::FilterInit();
     UIManager::flitLst = filter;
     Ref<SceneObject> anchor = RefOf(item);
-    UIManager::OpenTip("UIFilterPanelTip", Format(constraintCount) + "_" + Format(dirState),
-                       [](const std::string&) {}, [anchor, fliteLst = std::move(fliteLst)](SceneObject*) {
-                           if (SceneMainData::UIFilterPanelTipAction) {
-                               SceneMainData::UIFilterPanelTipAction(fliteLst, anchor);
-                           }
-                       });
+    UIManager::OpenTip(
+        "UIFilterPanelTip", Format(constraintCount) + "_" + Format(dirState), [](const std::string&) {},
+        [anchor, fliteLst = std::move(fliteLst)](SceneObject*) {
+            if (SceneMainData::UIFilterPanelTipAction) {
+                SceneMainData::UIFilterPanelTipAction(fliteLst, anchor);
+            }
+        });
 }
 
 bool UIToolMain::Filter(int32_t curEnum, int32_t filterEnum) {
@@ -211,16 +212,19 @@ void UIToolMain::SetCrossLst(Transform* item, const std::string& CrossAreaIds) {
 // [SECTION] One-time guide steps
 // ---------------------------------------------------------------------------
 
-bool UIToolMain::Guide(const std::string& CsvFile, int32_t onceId, int32_t index, std::function<void()> callback,
-                       Transform* item, bool needGuide) {
+bool UIToolMain::Guide(const std::string& CsvFile, int32_t onceId, int32_t index,
+                       std::function<void()> callback, Transform* item, bool needGuide) {
     SceneObject* target = item != nullptr ? &item->Owner() : nullptr;
     if (onceId == 0) {
         if (needGuide) {
-            GuideManager::Instance().Init(CsvFile, index, [callback = std::move(callback)] {
-                if (callback) {
-                    callback();
-                }
-            }, target);
+            GuideManager::Instance().Init(
+                CsvFile, index,
+                [callback = std::move(callback)] {
+                    if (callback) {
+                        callback();
+                    }
+                },
+                target);
         }
         return true;
     }
@@ -239,16 +243,19 @@ bool UIToolMain::Guide(const std::string& CsvFile, int32_t onceId, int32_t index
             Log::Error("Guide: one-time action " + Format(onceId) + " not marked: " + marked.error());
         }
     }
-    GuideManager::Instance().Init(CsvFile, index, [onceId, callback = std::move(callback)] {
-        if (TreeData::Root* now = Tree()) {
-            now->Our()->Temp()->StrId(Format(onceId));
-        }
-        ProtoCenter::Game_ChangeAction([callback] {
-            if (callback) {
-                callback();
+    GuideManager::Instance().Init(
+        CsvFile, index,
+        [onceId, callback = std::move(callback)] {
+            if (TreeData::Root* now = Tree()) {
+                now->Our()->Temp()->StrId(Format(onceId));
             }
-        });
-    }, target);
+            ProtoCenter::Game_ChangeAction([callback] {
+                if (callback) {
+                    callback();
+                }
+            });
+        },
+        target);
     return true;
 }
 
@@ -289,9 +296,8 @@ void UIToolMain::GetUnionName(const std::string& unionId, UnionNameCallback call
 // [SECTION] Skill books
 // ---------------------------------------------------------------------------
 
-farsail::OrderedMap<int32_t, bool> UIToolMain::ShowPosUnLock(int32_t heroId,
-                                                             std::shared_ptr<TreeData::HaveHeroDicone> heroData,
-                                                             bool isCheck, int64_t nowPieceNum) {
+farsail::OrderedMap<int32_t, bool> UIToolMain::ShowPosUnLock(
+    int32_t heroId, std::shared_ptr<TreeData::HaveHeroDicone> heroData, bool isCheck, int64_t nowPieceNum) {
     farsail::OrderedMap<int32_t, bool> open;
     if (!heroData) {
         TreeData::Root* root = Tree();
@@ -330,7 +336,8 @@ farsail::OrderedMap<int32_t, bool> UIToolMain::ShowPosUnLock(int32_t heroId,
             isOpen = heroData->Star() >= star;
         } else {
             const auto& opened = *heroData->SkillbooksPos();
-            isOpen = std::any_of(opened.begin(), opened.end(), [k = key](const auto& p) { return p && p->Key() == k; }) ||
+            isOpen = std::any_of(opened.begin(), opened.end(),
+                                 [k = key](const auto& p) { return p && p->Key() == k; }) ||
                      (isCheck && heroData->Star() >= star && pieces >= piece);
         }
         open.insert_or_assign(key, isOpen);
@@ -338,7 +345,8 @@ farsail::OrderedMap<int32_t, bool> UIToolMain::ShowPosUnLock(int32_t heroId,
     return open;
 }
 
-std::vector<int32_t> UIToolMain::GetShowBooks(int32_t HeroId, const farsail::TreeMap<TreeData::Skillbooksone>& Skillbooks) {
+std::vector<int32_t> UIToolMain::GetShowBooks(int32_t HeroId,
+                                              const farsail::TreeMap<TreeData::Skillbooksone>& Skillbooks) {
     std::vector<int32_t> shown;
     auto books = Tables().skillbooksTable();
     if (!books) {
@@ -356,8 +364,8 @@ std::vector<int32_t> UIToolMain::GetShowBooks(int32_t HeroId, const farsail::Tre
     const std::string profession = hero ? Format(hero->profession) : std::string();
     for (const auto& [id, row] : *books) {
         if (TextTool::GetItemNum(id) > 0 &&
-            std::find(equippedTypes.begin(), equippedTypes.end(), row->Type) == equippedTypes.end() &&
-            hero && row->profession_type.find(profession) != std::string::npos) {
+            std::find(equippedTypes.begin(), equippedTypes.end(), row->Type) == equippedTypes.end() && hero &&
+            row->profession_type.find(profession) != std::string::npos) {
             shown.push_back(id);
         }
     }

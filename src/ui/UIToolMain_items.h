@@ -7,18 +7,38 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/RowFormat.h"
 #include "tables/TableDict.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace uitoolmain {
 
 enum class ItemKind {
-    RandProp, TaskItem, Hero, NpcBattle, Piece, Resource, Equip, Inscription, HeroSkin, Fashion, Title,
-    CoreValue, ShipSkin, ShipyardSkin, IconBg, BackProp, EquipEx, Handbook, Pet, PetSkin, SkillBook, Mount,
+    RandProp,
+    TaskItem,
+    Hero,
+    NpcBattle,
+    Piece,
+    Resource,
+    Equip,
+    Inscription,
+    HeroSkin,
+    Fashion,
+    Title,
+    CoreValue,
+    ShipSkin,
+    ShipyardSkin,
+    IconBg,
+    BackProp,
+    EquipEx,
+    Handbook,
+    Pet,
+    PetSkin,
+    SkillBook,
+    Mount,
     Prop,
 };
 

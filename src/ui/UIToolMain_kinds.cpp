@@ -27,15 +27,15 @@ struct Span {
 
 // The ranges after the task items and heroes, in the order they are tested.
 constexpr Span kSpans[] = {
-    {310001, 319999, ItemKind::Piece},       {320001, 329999, ItemKind::Resource},
-    {330001, 339999, ItemKind::Equip},       {340001, 349999, ItemKind::Inscription},
-    {350001, 359999, ItemKind::HeroSkin},    {380001, 389999, ItemKind::Fashion},
-    {390001, 399999, ItemKind::Title},       {410001, 419999, ItemKind::CoreValue},
-    {430001, 439999, ItemKind::ShipSkin},    {440001, 449999, ItemKind::ShipyardSkin},
-    {450001, 459999, ItemKind::IconBg},      {460001, 469999, ItemKind::BackProp},
-    {470001, 479999, ItemKind::EquipEx},     {500000, 509999, ItemKind::Handbook},
-    {540000, 549999, ItemKind::Pet},         {550000, 559999, ItemKind::PetSkin},
-    {560000, 569999, ItemKind::SkillBook},   {570000, 579999, ItemKind::Mount},
+    {310001, 319999, ItemKind::Piece},     {320001, 329999, ItemKind::Resource},
+    {330001, 339999, ItemKind::Equip},     {340001, 349999, ItemKind::Inscription},
+    {350001, 359999, ItemKind::HeroSkin},  {380001, 389999, ItemKind::Fashion},
+    {390001, 399999, ItemKind::Title},     {410001, 419999, ItemKind::CoreValue},
+    {430001, 439999, ItemKind::ShipSkin},  {440001, 449999, ItemKind::ShipyardSkin},
+    {450001, 459999, ItemKind::IconBg},    {460001, 469999, ItemKind::BackProp},
+    {470001, 479999, ItemKind::EquipEx},   {500000, 509999, ItemKind::Handbook},
+    {540000, 549999, ItemKind::Pet},       {550000, 559999, ItemKind::PetSkin},
+    {560000, 569999, ItemKind::SkillBook}, {570000, 579999, ItemKind::Mount},
 };
 
 }  // namespace
@@ -246,27 +246,44 @@ std::string UIToolMain::GetItemTypeItemName(int32_t id) {
 std::string UIToolMain::GetPropFrom(int32_t id) {
     TableCache& t = Tables();
     switch (KindOf(id, Column::Source)) {
-        case ItemKind::RandProp: return SourceOf(t.rand_propTable(), id);
-        case ItemKind::Piece: return SourceOf(t.pieceTable(), id);
-        case ItemKind::Resource: return SourceOf(t.resourceTable(), id);
-        case ItemKind::Equip: return SourceOf(t.equipTable(), id);
-        case ItemKind::Inscription: return SourceOf(t.inscriptionsTable(), id);
-        case ItemKind::HeroSkin: return SourceOf(t.hero_skinTable(), id);
-        case ItemKind::Fashion: return SourceOf(t.fashionTable(), id);
-        case ItemKind::Title: return SourceOf(t.titleTable(), id);
-        case ItemKind::ShipSkin: return SourceOf(t.ship_skinTable(), id);
-        case ItemKind::ShipyardSkin: return SourceOf(t.shipyard_skinTable(), id);
-        case ItemKind::IconBg: return SourceOf(t.icon_bgTable(), id);
-        case ItemKind::BackProp: return SourceOf(t.back_propTable(), id);
-        case ItemKind::EquipEx: return SourceOf(t.equip_exTable(), id);
-        case ItemKind::Handbook: return SourceOf(t.propTable(), id);
-        case ItemKind::Pet: return SourceOf(t.petsTable(), id);
-        case ItemKind::PetSkin: return SourceOf(t.pet_skinTable(), id);
+        case ItemKind::RandProp:
+            return SourceOf(t.rand_propTable(), id);
+        case ItemKind::Piece:
+            return SourceOf(t.pieceTable(), id);
+        case ItemKind::Resource:
+            return SourceOf(t.resourceTable(), id);
+        case ItemKind::Equip:
+            return SourceOf(t.equipTable(), id);
+        case ItemKind::Inscription:
+            return SourceOf(t.inscriptionsTable(), id);
+        case ItemKind::HeroSkin:
+            return SourceOf(t.hero_skinTable(), id);
+        case ItemKind::Fashion:
+            return SourceOf(t.fashionTable(), id);
+        case ItemKind::Title:
+            return SourceOf(t.titleTable(), id);
+        case ItemKind::ShipSkin:
+            return SourceOf(t.ship_skinTable(), id);
+        case ItemKind::ShipyardSkin:
+            return SourceOf(t.shipyard_skinTable(), id);
+        case ItemKind::IconBg:
+            return SourceOf(t.icon_bgTable(), id);
+        case ItemKind::BackProp:
+            return SourceOf(t.back_propTable(), id);
+        case ItemKind::EquipEx:
+            return SourceOf(t.equip_exTable(), id);
+        case ItemKind::Handbook:
+            return SourceOf(t.propTable(), id);
+        case ItemKind::Pet:
+            return SourceOf(t.petsTable(), id);
+        case ItemKind::PetSkin:
+            return SourceOf(t.pet_skinTable(), id);
         case ItemKind::SkillBook: {
             auto row = RowOf(t.skillbooksTable(), id);
             return row ? row->propfrom : std::string();
         }
-        case ItemKind::Mount: return SourceOf(t.MountsTable(), id);
+        case ItemKind::Mount:
+            return SourceOf(t.MountsTable(), id);
         case ItemKind::Prop:
             if (id >= 300001 && id <= 309999) {
                 return SourceOf(t.propTable(), id);

@@ -2,12 +2,12 @@
 // maps and the sprites of filter entries.
 #include <optional>
 
+#include "platform/base/TextSplit.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "ui/UIToolMain.h"
 #include "ui/UIToolMain_items.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 
 using farsail::Format;
@@ -95,23 +95,33 @@ std::string IconOf(int32_t iconId, int step) {
             }
             return IconOf(row->Modify, step + 1);
         }
-        case ItemKind::TaskItem: return Sprite("prop", id);
-        case ItemKind::Hero: return Sprite("heroicons", StringTool::ModifyHeroId(id, 0));
-        case ItemKind::Piece: return PieceIcon(id, step);
+        case ItemKind::TaskItem:
+            return Sprite("prop", id);
+        case ItemKind::Hero:
+            return Sprite("heroicons", StringTool::ModifyHeroId(id, 0));
+        case ItemKind::Piece:
+            return PieceIcon(id, step);
         case ItemKind::Resource:
         case ItemKind::Title:
         case ItemKind::IconBg:
-        case ItemKind::BackProp: return Sprite("prop", UIToolMain::ModifyPropId(id));
-        case ItemKind::Equip: return Sprite("equip", UIToolMain::ModifyEquipId(id));
-        case ItemKind::Inscription: return Sprite("Inscriptions", UIToolMain::ModifyInsId(id));
-        case ItemKind::HeroSkin: return Sprite("heroskinicon", UIToolMain::ModifyPropId(id));
+        case ItemKind::BackProp:
+            return Sprite("prop", UIToolMain::ModifyPropId(id));
+        case ItemKind::Equip:
+            return Sprite("equip", UIToolMain::ModifyEquipId(id));
+        case ItemKind::Inscription:
+            return Sprite("Inscriptions", UIToolMain::ModifyInsId(id));
+        case ItemKind::HeroSkin:
+            return Sprite("heroskinicon", UIToolMain::ModifyPropId(id));
         case ItemKind::Fashion: {
             auto row = RowOf(t.fashionTable(), id);
             return row ? Sprite("fashion", FashionIcon(*row)) : std::string();
         }
-        case ItemKind::CoreValue: return Sprite("prop", id);
-        case ItemKind::ShipSkin: return Sprite("shipskinIcon", UIToolMain::ModifyPropId(id));
-        case ItemKind::ShipyardSkin: return Sprite("shipyardskinIcon", UIToolMain::ModifyPropId(id));
+        case ItemKind::CoreValue:
+            return Sprite("prop", id);
+        case ItemKind::ShipSkin:
+            return Sprite("shipskinIcon", UIToolMain::ModifyPropId(id));
+        case ItemKind::ShipyardSkin:
+            return Sprite("shipyardskinIcon", UIToolMain::ModifyPropId(id));
         case ItemKind::EquipEx: {
             if (id > kLastEquipVariantIcon) {
                 break;
@@ -119,11 +129,16 @@ std::string IconOf(int32_t iconId, int step) {
             auto row = RowOf(t.equip_exTable(), id);
             return row ? Sprite("equip", UIToolMain::ModifyEquipId(row->EquipId)) : std::string();
         }
-        case ItemKind::Handbook: return Sprite("handbookdetailed", id);
-        case ItemKind::Pet: return Sprite("pets", id);
-        case ItemKind::PetSkin: return Sprite("petskinicon", id);
-        case ItemKind::SkillBook: return Sprite("skillbooks", id);
-        case ItemKind::Mount: return Sprite("Mountsicon", id);
+        case ItemKind::Handbook:
+            return Sprite("handbookdetailed", id);
+        case ItemKind::Pet:
+            return Sprite("pets", id);
+        case ItemKind::PetSkin:
+            return Sprite("petskinicon", id);
+        case ItemKind::SkillBook:
+            return Sprite("skillbooks", id);
+        case ItemKind::Mount:
+            return Sprite("Mountsicon", id);
         case ItemKind::NpcBattle:
         case ItemKind::Prop:
             break;
@@ -144,27 +159,46 @@ std::optional<int32_t> Quality(ItemKind kind, int32_t id) {
     auto Q = [](const auto& r) { return r.Quality; };
     auto q = [](const auto& r) { return r.quality; };
     switch (kind) {
-        case ItemKind::RandProp: return QualityIn(t.rand_propTable(), id, Q);
-        case ItemKind::TaskItem: return 3;
-        case ItemKind::Hero: return QualityIn(t.heroTable(), id, [](const auto& r) { return r.hero_quality; });
-        case ItemKind::Resource: return QualityIn(t.resourceTable(), id, Q);
-        case ItemKind::Equip: return QualityIn(t.equipTable(), id, q);
+        case ItemKind::RandProp:
+            return QualityIn(t.rand_propTable(), id, Q);
+        case ItemKind::TaskItem:
+            return 3;
+        case ItemKind::Hero:
+            return QualityIn(t.heroTable(), id, [](const auto& r) { return r.hero_quality; });
+        case ItemKind::Resource:
+            return QualityIn(t.resourceTable(), id, Q);
+        case ItemKind::Equip:
+            return QualityIn(t.equipTable(), id, q);
         case ItemKind::Inscription:
             return QualityIn(t.inscriptionsTable(), id, [](const auto& r) { return r.prop_quality; });
-        case ItemKind::HeroSkin: return QualityIn(t.hero_skinTable(), id, Q);
-        case ItemKind::Fashion: return QualityIn(t.fashionTable(), id, Q);
-        case ItemKind::Title: return QualityIn(t.titleTable(), id, Q);
-        case ItemKind::CoreValue: return 1;
-        case ItemKind::ShipSkin: return QualityIn(t.ship_skinTable(), id, Q);
-        case ItemKind::ShipyardSkin: return QualityIn(t.shipyard_skinTable(), id, Q);
-        case ItemKind::IconBg: return QualityIn(t.icon_bgTable(), id, Q);
-        case ItemKind::BackProp: return QualityIn(t.back_propTable(), id, Q);
-        case ItemKind::EquipEx: return QualityIn(t.equip_exTable(), id, q);
-        case ItemKind::Handbook: return 0;
-        case ItemKind::Pet: return QualityIn(t.petsTable(), id, Q);
-        case ItemKind::PetSkin: return QualityIn(t.pet_skinTable(), id, Q);
-        case ItemKind::SkillBook: return QualityIn(t.skillbooksTable(), id, Q);
-        case ItemKind::Mount: return QualityIn(t.MountsTable(), id, Q);
+        case ItemKind::HeroSkin:
+            return QualityIn(t.hero_skinTable(), id, Q);
+        case ItemKind::Fashion:
+            return QualityIn(t.fashionTable(), id, Q);
+        case ItemKind::Title:
+            return QualityIn(t.titleTable(), id, Q);
+        case ItemKind::CoreValue:
+            return 1;
+        case ItemKind::ShipSkin:
+            return QualityIn(t.ship_skinTable(), id, Q);
+        case ItemKind::ShipyardSkin:
+            return QualityIn(t.shipyard_skinTable(), id, Q);
+        case ItemKind::IconBg:
+            return QualityIn(t.icon_bgTable(), id, Q);
+        case ItemKind::BackProp:
+            return QualityIn(t.back_propTable(), id, Q);
+        case ItemKind::EquipEx:
+            return QualityIn(t.equip_exTable(), id, q);
+        case ItemKind::Handbook:
+            return 0;
+        case ItemKind::Pet:
+            return QualityIn(t.petsTable(), id, Q);
+        case ItemKind::PetSkin:
+            return QualityIn(t.pet_skinTable(), id, Q);
+        case ItemKind::SkillBook:
+            return QualityIn(t.skillbooksTable(), id, Q);
+        case ItemKind::Mount:
+            return QualityIn(t.MountsTable(), id, Q);
         case ItemKind::Piece:
         case ItemKind::NpcBattle:
         case ItemKind::Prop:
@@ -205,10 +239,13 @@ std::optional<PieceFrame> PieceFrameOf(int32_t id) {
 
 const char* QualityFolder(ItemKind kind) {
     switch (kind) {
-        case ItemKind::Hero: return "heroquaboxsmallbg";
+        case ItemKind::Hero:
+            return "heroquaboxsmallbg";
         case ItemKind::Pet:
-        case ItemKind::Mount: return "petsqualitybg";
-        default: return "propqualitybg";
+        case ItemKind::Mount:
+            return "petsqualitybg";
+        default:
+            return "propqualitybg";
     }
 }
 

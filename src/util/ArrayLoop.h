@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 
 template <class T>
 class ArrayLoop {

@@ -1,9 +1,9 @@
 #include "util/ColorTool.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 std::string ColorTool::ChangeColor(std::string_view str, int32_t index) {
     auto row = TableCache::Instance().basecolorTable()->Get(index);

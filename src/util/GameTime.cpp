@@ -5,8 +5,8 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "platform/engine/DeviceClock.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/DeviceClock.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 

@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine {
 class Asset;
@@ -96,7 +96,8 @@ public:
 
     // Bundles handed over by the asset loader, by their own bundle name; lives for the
     // whole process and is never emptied. The deferred bundle-file load reads it.
-    static inline farsail::OrderedMap<std::string, farsail::engine::Ref<farsail::engine::AssetBundle>> needDel;
+    static inline farsail::OrderedMap<std::string, farsail::engine::Ref<farsail::engine::AssetBundle>>
+        needDel;
     // Adds the bundle under its name unless that name is there already; a missing or
     // unloaded bundle is ignored. Unloads nothing.
     static void ClearAssetBundle(farsail::engine::AssetBundle* bundle);
@@ -321,11 +322,13 @@ public:
     // (they read as missing from then on).
     static void ClearAllAssetBundle();
     // The text asset `name` of the bundle; null for none or no bundle.
-    static farsail::engine::TextAsset* GetTextAsset(std::string_view name, farsail::engine::AssetBundle* assetbundle);
+    static farsail::engine::TextAsset* GetTextAsset(std::string_view name,
+                                                    farsail::engine::AssetBundle* assetbundle);
     // Every template of the bundle is loaded; the bundle is registered; finish (when
     // given) gets the first, which is returned. Null when the bundle holds none.
-    static farsail::engine::Template* GetAssetObject(farsail::engine::AssetBundle* assetbundle,
-                                                     const std::function<void(farsail::engine::Template*)>& finish);
+    static farsail::engine::Template* GetAssetObject(
+        farsail::engine::AssetBundle* assetbundle,
+        const std::function<void(farsail::engine::Template*)>& finish);
     // Keeps all assets of a live bundle in CacheAssets; with isDestroy then unloads the
     // bundle, keeping the loaded objects.
     static void LoadAllAssets(farsail::engine::AssetBundle* ab, bool isDestroy);
@@ -335,7 +338,8 @@ public:
     // into image; a missing sprite logs "找不到图片:" + path and leaves image unchanged.
     static void SetUIImage(farsail::engine::ui::Image* image, const std::string& path, bool iscommom = false);
     // Entry points kept for the script assembly; they do nothing.
-    static void SetUIImageHaveBack(farsail::engine::ui::Image*, const std::string&, const std::function<void()>&) {}
+    static void SetUIImageHaveBack(farsail::engine::ui::Image*, const std::string&,
+                                   const std::function<void()>&) {}
     static void SetUIImageAutoSise(farsail::engine::ui::Image*, const std::string&) {}
     static void SetUITexture(farsail::engine::ui::Image*, const std::string&) {}
 

@@ -5,12 +5,12 @@
 #include "platform/base/PlatformService.h"
 
 #include "boot/ConfigHost.h"
-#include "platform/engine/Log.h"
 #include "platform/base/FileUtil.h"
-#include "util/GameTools.h"
 #include "platform/base/NumberFormat.h"
-#include "util/StringTool.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "util/GameTools.h"
+#include "util/StringTool.h"
 
 namespace {
 

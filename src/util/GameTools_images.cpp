@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/base/Base64.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
-#include "platform/base/Base64.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 
 farsail::engine::Sprite* GameTools::GetSprite(farsail::engine::Texture2D* texture) {
     if (texture == nullptr) {

@@ -5,14 +5,14 @@
 // template new cells are cloned from, and cells are named by their index. A grid call
 // with a cell count below 0 or above kMaxGridCells logs an error and changes nothing.
 #include "boot/GameRuningData.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/MathTool.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Transform;
 using farsail::engine::Vec2;
@@ -360,7 +360,8 @@ farsail::Result<void> GameTools::ParseSkelPos(std::string_view text) {
     return ParseSkelPos(text, *skelPos);
 }
 
-farsail::Result<void> GameTools::ParseSkelPos(std::string_view text, farsail::OrderedMap<int32_t, SkelHeights>& into) {
+farsail::Result<void> GameTools::ParseSkelPos(std::string_view text,
+                                              farsail::OrderedMap<int32_t, SkelHeights>& into) {
     if (text.empty()) {
         return farsail::Error{"the table text is empty"};
     }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 

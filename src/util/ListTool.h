@@ -29,12 +29,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/Result.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Math.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 
 namespace farsail {
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <unordered_set>
 
+#include "platform/base/AssetCodec.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/base/AssetCodec.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::engine::Rect;

@@ -1,9 +1,9 @@
 #include "util/MonoTool.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/ServerPost.h"
 
 using farsail::engine::EndOfFrame;

@@ -29,12 +29,12 @@
 #include <utility>
 
 #include "boot/SingleMono2.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "util/DelegateCenter.h"
-#include "platform/base/WebRequest.h"
 
 class MonoTool : public SingleMono2<MonoTool> {
 public:

@@ -16,11 +16,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/base/FileUtil.h"
-#include "platform/base/NumberFormat.h"
 
 namespace fs = std::filesystem;
 using farsail::Error;
@@ -629,7 +629,8 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
         if (entry.folder) {
             continue;
         }
-        if (!overwrite && (added.count(entry.target) != 0 || fs::exists(fs::symlink_status(entry.target, ec)))) {
+        if (!overwrite &&
+            (added.count(entry.target) != 0 || fs::exists(fs::symlink_status(entry.target, ec)))) {
             fileDone();
             continue;
         }
@@ -654,7 +655,8 @@ Result<void> MyZip::Extract(void* handle, const fs::path& outFolder, bool overwr
                 break;
             }
             bytes.append(buffer.data(), static_cast<size_t>(got));
-            progress = static_cast<float>(100.0 * static_cast<double>(bytes.size()) / static_cast<double>(entry.size));
+            progress = static_cast<float>(100.0 * static_cast<double>(bytes.size()) /
+                                          static_cast<double>(entry.size));
         }
         zip_fclose(file);
         if (readError.empty() && bytes.size() != entry.size) {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
 #include "platform/base/AssetSource.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/TextSplit.h"
+#include "platform/engine/Log.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 class PathTool {
 public:

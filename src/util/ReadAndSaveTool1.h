@@ -15,8 +15,8 @@
 #include <system_error>
 #include "platform/base/PlatformService.h"
 
-#include "platform/engine/Log.h"
 #include "platform/base/AssetSource.h"
+#include "platform/engine/Log.h"
 #include "util/DelegateCenter.h"
 #include "util/SerializeHelper1.h"
 

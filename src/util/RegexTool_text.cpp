@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "util/ColorTool.h"
 #include "util/RegexTool.h"
-#include "platform/base/Utf16.h"
 
 namespace {
 

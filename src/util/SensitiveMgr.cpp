@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "boot/Config.h"
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
 #include "platform/base/AssetSource.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
 
 namespace farsail::sensitive {
 
@@ -200,7 +200,8 @@ std::optional<std::string> FlatTrie::MaskUtf8(std::string_view text) const {
         return utf16::ToUtf8(units);
     }
     std::vector<std::pair<size_t, size_t>> ranges;
-    if (!ScanWords(FlatView{*this}, units, [&](size_t from, size_t through) { ranges.emplace_back(from, through); })) {
+    if (!ScanWords(FlatView{*this}, units,
+                   [&](size_t from, size_t through) { ranges.emplace_back(from, through); })) {
         return std::nullopt;
     }
     // Copy the bytes between the ranges; a range that ends or begins inside a surrogate

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "boot/ConfigHost.h"
-#include "platform/base/Limits.h"
-#include "platform/base/PlatformService.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/PlatformService.h"
 
 namespace fs = std::filesystem;
 

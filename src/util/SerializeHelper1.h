@@ -19,9 +19,9 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/AssetCodec.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Log.h"
-#include "platform/base/AssetCodec.h"
 
 class StreamHelper1 {
 public:

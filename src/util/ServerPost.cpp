@@ -2,10 +2,10 @@
 
 #include "net/CryptionTool.h"
 #include "net/ServerMono.h"
-#include "platform/engine/DeviceClock.h"
-#include "platform/engine/Log.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/DeviceClock.h"
+#include "platform/engine/Log.h"
 #include "util/TimeTool.h"
 
 namespace farsail {
@@ -35,7 +35,8 @@ int64_t DeviceLocalTicks() {
 std::shared_ptr<WebRequest> NewPost(const std::string& url, const std::string& data) {
     auto request = std::make_shared<WebRequest>(url, "POST");
     if (!StartsWithHttps(url)) {
-        engine::Log::Warning(ServerMono::CleanForLog("game-server post refused, the address is not https: " + url));
+        engine::Log::Warning(
+            ServerMono::CleanForLog("game-server post refused, the address is not https: " + url));
     }
     if (!data.empty()) {
         request->SetBody(data);
@@ -62,7 +63,8 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
 }
 
 std::shared_ptr<WebRequest> BuildSidePost(const std::string& url, const std::string& tokenUrl,
-                                          const std::string& data, const std::string& token, bool acceptGzip) {
+                                          const std::string& data, const std::string& token,
+                                          bool acceptGzip) {
     auto request = NewPost(url, data);
     if (acceptGzip) {
         request->SetRequestHeader("Accept-Encoding", "gzip");

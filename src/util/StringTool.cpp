@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "boot/Config.h"
-#include "platform/engine/Log.h"
-#include "tables/manager/TableMgr.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/TextSplit.h"
+#include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
 
 namespace farsail {
 

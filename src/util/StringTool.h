@@ -37,9 +37,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail {
 

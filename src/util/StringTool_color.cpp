@@ -3,11 +3,11 @@
 #include <cassert>
 
 #include "boot/Config.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
-#include "platform/base/Utf16.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
+#include "platform/base/TextSplit.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/Msg.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Separators.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 
 namespace {
 

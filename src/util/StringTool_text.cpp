@@ -1,13 +1,13 @@
 // [text and paths] Cutting, splitting, file names, asset paths, character
 // classes, white space, marker substrings, MD5 and the tooling file helpers.
 
-#include "platform/base/PlatformService.h"
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <unordered_set>
+#include "platform/base/PlatformService.h"
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
@@ -321,7 +321,8 @@ std::string StringTool::GetEngineAssetPathLow(std::string_view path) {
 }
 
 std::string StringTool::GetFullPathByEnginePath(std::string_view path) {
-    return ReplaceAll(CanLoadPath(path), "Assets", farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath());
+    return ReplaceAll(CanLoadPath(path), "Assets",
+                      farsail::PlatformService<farsail::boot::ConfigHost>::Get().DataPath());
 }
 
 // ---- tooling file operations ----
@@ -519,4 +520,6 @@ std::vector<std::string> StringTool::SubstringMultiple(std::string_view source, 
     return MarkedMatches(source, startStr, endStr, false);
 }
 
-std::string StringTool::MD5(std::string_view msg) { return farsail::Md5Hex(msg); }
+std::string StringTool::MD5(std::string_view msg) {
+    return farsail::Md5Hex(msg);
+}

@@ -43,11 +43,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "ui/widgets/LoopScroll.h"
-#include "platform/base/OrderedMap.h"
 #include "util/StringTool.h"
 #include "util/TextTool_files.h"
 

@@ -19,18 +19,18 @@
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/world/CrossAreaAccessor.h"
 #include "platform/base/Json.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Separators.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Separators.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/base/FileUtil.h"
 #include "platform/base/TextSplit.h"
-#include "util/TextTool.h"
 #include "platform/base/Utf16.h"
+#include "util/TextTool.h"
 
 using farsail::Error;
 using farsail::Result;

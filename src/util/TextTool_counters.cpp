@@ -4,11 +4,11 @@
 #include <cassert>
 
 #include "platform/base/Limits.h"
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/TextSplit.h"
-#include "util/TextTool.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "util/TextTool.h"
 
 using farsail::Error;
 

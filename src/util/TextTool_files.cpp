@@ -6,15 +6,15 @@
 #include <filesystem>
 
 #include "boot/Config.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "scene/SceneMainData.h"
 #include "platform/base/Compression.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/Redact.h"
-#include "util/StringTool.h"
 #include "platform/base/Utf16.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "scene/SceneMainData.h"
+#include "util/StringTool.h"
 
 namespace farsail {
 namespace {
@@ -124,8 +124,9 @@ Result<std::string> TextToolFiles::GzipToString(const WebRequest& res, size_t ma
     return GzipToString(res.GetResponseHeader("Content-Encoding"), res.Data(), res.Url(), maxBytes);
 }
 
-Result<std::string> TextToolFiles::GzipToString(const std::optional<std::string>& encoding, std::string_view body,
-                                                std::string_view url, size_t maxBytes) {
+Result<std::string> TextToolFiles::GzipToString(const std::optional<std::string>& encoding,
+                                                std::string_view body, std::string_view url,
+                                                size_t maxBytes) {
     std::string lower = encoding.value_or("");
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')

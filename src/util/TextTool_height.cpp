@@ -7,7 +7,6 @@
 #include "scene/SceneMainData.h"
 #include "util/RegexTool.h"
 #include "util/TextTool.h"
-#include "scene/SceneMainData.h"
 
 float TextTool::GetHeight(const farsail::engine::Ref<farsail::engine::ui::Text>& item, bool isEmojiText) {
     if (item == nullptr) {

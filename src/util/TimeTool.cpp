@@ -1,8 +1,8 @@
 #include "util/TimeTool.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/DeviceClock.h"
 #include "util/GameTime.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::DateTime;

@@ -17,9 +17,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/DateTime.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/DateTime.h"
 
 enum class TimeUnitEnum { Default = 0, Sec = 1, Min = 2, Hour = 3, Day = 4, Month = 5, Year = 6 };
 

@@ -1,8 +1,8 @@
 // [routines] countdown, live-time and count-up routines on the scheduler.
-#include "util/toolbox/GameMono.h"
 #include "util/GameTime.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
+#include "util/toolbox/GameMono.h"
 
 using farsail::DateTime;
 

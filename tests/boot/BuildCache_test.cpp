@@ -7,8 +7,8 @@
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
-#include "platform/base/PlatformService.h"
 #include "platform/base/AssetSource.h"
+#include "platform/base/PlatformService.h"
 
 namespace {
 

@@ -8,19 +8,22 @@
 #include "boot/GameRuningData.h"
 #include "boot/Launch.h"
 #include "boot/StartupFixture.h"
+#include "common/MemoryBundles.h"
 #include "data/AllValueData.h"
 #include "data/CacheData.h"
-#include "features/world/CrossAreaAccessor.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/world/ExploreData.h"
-#include "features/world/SceneFeast.h"
-#include "features/world/UnionData.h"
-#include "features/bag/ItemMgrMain.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/badges/HotCenter.h"
 #include "features/badges/HotRote.h"
+#include "features/bag/ItemMgrMain.h"
+#include "features/world/CrossAreaAccessor.h"
+#include "features/world/ExploreData.h"
+#include "features/world/SceneFeast.h"
+#include "features/world/UnionData.h"
 #include "net/ServerMono.h"
+#include "platform/base/AssetSource.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/script/NativeRegistry.h"
 #include "resources/ABData.h"
 #include "resources/AssetPath.h"
 #include "resources/MusicMgr.h"
@@ -30,14 +33,11 @@
 #include "tables/rows/TableCache.gen.h"
 #include "tools/DebugConsole.h"
 #include "triggers/StoryAndAISystem.h"
+#include "ui/BaseBehaviour.h"
 #include "ui/ComponentMgr.h"
-#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
 #include "util/SensitiveMgr.h"
-#include "platform/base/AssetSource.h"
-#include "common/MemoryBundles.h"
-#include "platform/script/NativeRegistry.h"
-#include "ui/BaseBehaviour.h"
+#include "util/toolbox/GameMono.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ protected:
     int LineOf(const std::string& fragment) {
         auto lines = log.Lines();
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].message.find(fragment) != std::string::npos) return static_cast<int>(i);
+            if (lines[i].message.find(fragment) != std::string::npos)
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -73,7 +74,8 @@ TEST_F(GameBeginTest, InitPreparesTheSceneAndChainsTheStepsAtTheEndOfTheFrame) {
     ASSERT_NE(begin, nullptr);
     EXPECT_EQ(begin->initCalls, 1);
     EXPECT_FALSE(farsail::engine::ui::input::MultiTouchEnabled());
-    EXPECT_EQ(UIManager::CurrentGo.Get(), begin->uiLogin.Get()) << "the window manager starts on the login window";
+    EXPECT_EQ(UIManager::CurrentGo.Get(), begin->uiLogin.Get())
+        << "the window manager starts on the login window";
     ASSERT_NE(GameTools::SingleGo, nullptr);
     EXPECT_NE(GameTools::SingleGo->GetComponent<GameProcess>(), nullptr);
     EXPECT_FALSE(EventTriggerListener::IsSceneChanging);
@@ -83,7 +85,8 @@ TEST_F(GameBeginTest, InitPreparesTheSceneAndChainsTheStepsAtTheEndOfTheFrame) {
     EXPECT_TRUE(GameTools::GotoSceneName.empty());
     EXPECT_EQ(Config::ServerChannel, 7) << "the channel is read again";
     EXPECT_EQ(Take(), "") << "no re-login: no reset call";
-    EXPECT_EQ(engine.App().sleepTimeout, farsail::engine::kSleepNever) << "GameSet ran at the end of the frame";
+    EXPECT_EQ(engine.App().sleepTimeout, farsail::engine::kSleepNever)
+        << "GameSet ran at the end of the frame";
     const int set = LineOf("游戏设置中");
     const int sync = LineOf("资源同步中");
     ASSERT_GE(set, 0);
@@ -200,8 +203,8 @@ TEST_F(GameBeginTest, TheReLoginResetDropsAndDestroysItsListAndKeepsTheRest) {
     EXPECT_EQ(CacheData::Shared(), profiles);
     EXPECT_EQ(ExploreData::Shared(), explore);
     EXPECT_FALSE(ExploreData::Instance().IsFirstOpen) << "the exploration log is not fetched again";
-    for (bool gone : {scheduler == nullptr, toolbox == nullptr, words == nullptr, music == nullptr, host == nullptr,
-                      preload == nullptr}) {
+    for (bool gone : {scheduler == nullptr, toolbox == nullptr, words == nullptr, music == nullptr,
+                      host == nullptr, preload == nullptr}) {
         EXPECT_TRUE(gone);
     }
     EXPECT_TRUE(process != nullptr) << "the lifecycle owner stays";
@@ -257,8 +260,10 @@ public:
 };
 
 bool RegisterWarnTip() {
-    farsail::script::NativeClassBuilder<NativeWarnTip>("UIWarnTip").Base("BaseBehaviour").As<BaseBehaviour>().Register(
-        "HotFix");
+    farsail::script::NativeClassBuilder<NativeWarnTip>("UIWarnTip")
+        .Base("BaseBehaviour")
+        .As<BaseBehaviour>()
+        .Register("HotFix");
     return true;
 }
 
@@ -271,8 +276,9 @@ protected:
         Config::IsUseScriptRunTime = false;
         HotMgr::Instance().StoreAppVersion.clear();
         HotMgr::Instance().StoreAppForceUpdate = false;
-        farsail::testing::OpenBundle("res/prefab/uiprefab/uiwarntip",
-                                     {farsail::testing::TemplateAsset("UIWarnTip", R"({"name": "UIWarnTip"})")});
+        farsail::testing::OpenBundle(
+            "res/prefab/uiprefab/uiwarntip",
+            {farsail::testing::TemplateAsset("UIWarnTip", R"({"name": "UIWarnTip"})")});
         g_warnParams.clear();
     }
     // A fresh scene for each case: the objects of the one before are gone.
@@ -319,7 +325,8 @@ TEST_F(BeginTest, NoStoreDialogOpensTheLoginWindowInTheSameFrame) {
         EXPECT_EQ(Take(), "UILogin.BaseInit:") << "store version \"" << version << "\"";
         EXPECT_FALSE(Config::isInGameBegin);
         EXPECT_FALSE(GameTools::IsReLogin);
-        EXPECT_TRUE(GameTools::SingleGo->KeptAcrossLoads()) << "the audio start keeps the carrier across loads";
+        EXPECT_TRUE(GameTools::SingleGo->KeptAcrossLoads())
+            << "the audio start keeps the carrier across loads";
         ASSERT_TRUE(GameTools::skelPos) << "the skeleton anchor table is loaded";
         EXPECT_EQ(GameTools::skelPos->count(7), 1u);
         RunFrames(2);

@@ -8,6 +8,7 @@
 #include "common/LogCapture.h"
 #include "common/MemoryBundles.h"
 #include "common/ScriptHostFixture.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Engine.h"
 #include "scene/ItemPosData.h"
@@ -15,7 +16,6 @@
 #include "tables/manager/TableMgr.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 namespace {

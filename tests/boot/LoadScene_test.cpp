@@ -48,7 +48,8 @@ protected:
         SceneMainData::isGoingToStoryScene = false;
         GameTools::GotoSceneName = "1002";
         SceneFading::Instance = {};
-        for (const char* scene : {"1002", "Battle"}) engine.RegisterScene(scene, [](farsail::engine::Engine&) {});
+        for (const char* scene : {"1002", "Battle"})
+            engine.RegisterScene(scene, [](farsail::engine::Engine&) {});
     }
     void TearDown() override {
         SceneFading::Instance = {};
@@ -169,7 +170,8 @@ TEST_P(LoadSceneTipTest, TheTipIsOnePartOfTheTipText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tips, LoadSceneTipTest,
-                         ::testing::Values(TipCase{"风平浪静", {"风平浪静"}}, TipCase{"一|二|三", {"一", "二", "三"}}));
+                         ::testing::Values(TipCase{"风平浪静", {"风平浪静"}},
+                                           TipCase{"一|二|三", {"一", "二", "三"}}));
 
 TEST_F(LoadSceneTest, TargetZeroLoadsTheBattleSceneWithTwoLogLines) {
     GameTools::GotoSceneName = "0";
@@ -212,8 +214,8 @@ TEST_F(LoadingDotsTest, TheDotsChangeEvery51Frames) {
     auto* text = Make("text", o)->AddComponent<farsail::engine::ui::Text>();
     text->SetText("加载中");
     o->AddComponent<loading>();
-    const std::pair<int, const char*> expected[] = {{50, "加载中"}, {51, "."}, {101, "."}, {102, ".."},
-                                                    {153, "..."}, {203, "..."}, {204, "."}};
+    const std::pair<int, const char*> expected[] = {{50, "加载中"}, {51, "."},    {101, "."}, {102, ".."},
+                                                    {153, "..."},   {203, "..."}, {204, "."}};
     int frame = 0;
     for (const auto& [at, shown] : expected) {
         RunFrames(at - frame);

@@ -51,10 +51,13 @@ protected:
         EXPECT_TRUE(engine.LoadSceneAsync("Logo").ok());
         for (int frame = 1; frame <= 400 && t.loginScene < 0; ++frame) {
             RunFrames(1);
-            if (t.splashHidden < 0 && splash != nullptr && !splash->ActiveSelf()) t.splashHidden = frame;
+            if (t.splashHidden < 0 && splash != nullptr && !splash->ActiveSelf())
+                t.splashHidden = frame;
             auto* group = warn != nullptr ? warn->GetComponent<farsail::engine::ui::CanvasGroup>() : nullptr;
-            if (t.noticeShown < 0 && group != nullptr && group->alpha >= 1) t.noticeShown = frame;
-            if (engine.ActiveSceneName() == "UILoginPhone") t.loginScene = frame;
+            if (t.noticeShown < 0 && group != nullptr && group->alpha >= 1)
+                t.noticeShown = frame;
+            if (engine.ActiveSceneName() == "UILoginPhone")
+                t.loginScene = frame;
         }
         return t;
     }
@@ -64,7 +67,8 @@ protected:
         std::vector<std::string> out;
         auto calls = config.cross->Calls();
         for (size_t i = from; i < calls.size(); ++i) {
-            if (!calls[i].alias.empty()) out.push_back(calls[i].alias + "." + calls[i].method);
+            if (!calls[i].alias.empty())
+                out.push_back(calls[i].alias + "." + calls[i].method);
         }
         return out;
     }
@@ -76,7 +80,8 @@ protected:
 
 // BaseInit fetches the manager without a call; then AndroidInitSucc, isHasGoogle and the
 // two base crash keys of SetBaseCrashdata.
-const std::vector<std::string> kSdkStart = {"PackageService.initializeSDK", "DeviceService.isSupportGoogleServices",
+const std::vector<std::string> kSdkStart = {"PackageService.initializeSDK",
+                                            "DeviceService.isSupportGoogleServices",
                                             "CrashService.setCustomKey", "CrashService.setCustomKey"};
 
 TEST_F(LogoTest, ChannelFiveFadesTheSplashThenTheNoticeThenLoadsTheLoginScene) {
@@ -174,9 +179,10 @@ TEST_F(LogoTest, AMissingLoginSceneIsAnErrorLine) {
 }
 
 TEST_F(LogoTest, SystemLanguage) {
-    for (auto [device, language] : {std::pair{"ChineseTraditional", Language::FChinese},
-                                    std::pair{"ChineseSimplified", Language::chinese},
-                                    std::pair{"Chinese", Language::English}, std::pair{"French", Language::English}}) {
+    for (auto [device, language] :
+         {std::pair{"ChineseTraditional", Language::FChinese},
+          std::pair{"ChineseSimplified", Language::chinese}, std::pair{"Chinese", Language::English},
+          std::pair{"French", Language::English}}) {
         engine.App().systemLanguage = device;
         LogoSceneOver::GetSystemLanguage();
         EXPECT_EQ(Config::language, language) << device;

@@ -11,10 +11,10 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "common/TempDir.h"
 #include "platform/android/FakeCrossAdapter.h"
 #include "platform/android/FakeJava.h"
 #include "platform/android/FakeSecondBridge.h"
-#include "common/TempDir.h"
 #include "sdk/AndroidClassName.h"
 #include "sdk/OmSdk.h"
 #include "sdk/adapter/SDK.h"

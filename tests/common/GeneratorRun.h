@@ -18,8 +18,9 @@ inline std::filesystem::path SchemaFamilyFolder(const std::string& family) {
 // The exit status of schema/<family>/generate.py --schema <schema> --out <out> (its messages dropped).
 inline int RunSchemaGenerator(const std::string& family, const std::filesystem::path& schema,
                               const std::filesystem::path& out) {
-    std::string command = "python3 \"" + (SchemaFamilyFolder(family) / "generate.py").string() + "\" --schema \"" +
-                          schema.string() + "\" --out \"" + out.string() + "\" 2>/dev/null";
+    std::string command = "python3 \"" + (SchemaFamilyFolder(family) / "generate.py").string() +
+                          "\" --schema \"" + schema.string() + "\" --out \"" + out.string() +
+                          "\" 2>/dev/null";
     return std::system(command.c_str());
 }
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/Toasts.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/world/CrossAreaAccessor.h"
-#include "features/guides/GuideMgr.h"
 #include "features/TaskData.h"
+#include "features/guides/GuideMgr.h"
+#include "features/world/CrossAreaAccessor.h"
 #include "platform/base/PlatformService.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
@@ -24,7 +25,6 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "common/Toasts.h"
 #include "ui/Msg.h"
 
 namespace farsail::testing {

@@ -66,7 +66,8 @@ struct LoopbackWebSocketServer::Impl {
             if (ec) {
                 return;
             }
-            WsMessage m{session->index, session->ws.got_binary(), beast::buffers_to_string(session->buffer.data())};
+            WsMessage m{session->index, session->ws.got_binary(),
+                        beast::buffers_to_string(session->buffer.data())};
             session->buffer.consume(session->buffer.size());
             {
                 std::lock_guard lock(mutex);
@@ -141,24 +142,25 @@ bool LoopbackWebSocketServer::Send(const std::string& data, bool binary, size_t 
         *next = [session, text, done, part, offset, left, next] {
             const size_t size = std::min(part, text->size() - *offset);
             const bool fin = *offset + size == text->size();
-            session->ws.async_write_some(fin, asio::buffer(text->data() + *offset, size),
-                                         [text, done, size, fin, offset, left, next](beast::error_code ec, size_t) {
-                                             if (ec) {
-                                                 done(false);
-                                                 *next = nullptr;
-                                                 return;
-                                             }
-                                             *offset += size;
-                                             if (fin) {
-                                                 *offset = 0;
-                                                 if (--*left == 0) {
-                                                     done(true);
-                                                     *next = nullptr;
-                                                     return;
-                                                 }
-                                             }
-                                             (*next)();
-                                         });
+            session->ws.async_write_some(
+                fin, asio::buffer(text->data() + *offset, size),
+                [text, done, size, fin, offset, left, next](beast::error_code ec, size_t) {
+                    if (ec) {
+                        done(false);
+                        *next = nullptr;
+                        return;
+                    }
+                    *offset += size;
+                    if (fin) {
+                        *offset = 0;
+                        if (--*left == 0) {
+                            done(true);
+                            *next = nullptr;
+                            return;
+                        }
+                    }
+                    (*next)();
+                });
         };
         (*next)();
     });
@@ -171,7 +173,8 @@ bool LoopbackWebSocketServer::CloseNewest() {
             done(false);
             return;
         }
-        session->ws.async_close(websocket::close_code::normal, [session, done](beast::error_code ec) { done(!ec); });
+        session->ws.async_close(websocket::close_code::normal,
+                                [session, done](beast::error_code ec) { done(!ec); });
     });
 }
 

@@ -32,7 +32,7 @@ inline engine::BundleAssetSource PngTexture(const std::string& name, int width, 
 
 // A sprite over the whole of the texture `texture` (width x height) of the same bundle.
 inline engine::BundleAssetSource SpriteAsset(const std::string& name, const std::string& texture, int width,
-                                            int height) {
+                                             int height) {
     return {name, engine::AssetKind::Sprite,
             R"({"texture": ")" + texture + R"(", "rect": [0, 0, )" + std::to_string(width) + ", " +
                 std::to_string(height) + "]}",
@@ -47,9 +47,11 @@ inline engine::BundleAssetSource TemplateAsset(const std::string& name, const st
 // An effect template: a particle system with its renderer on the root, and one child
 // named `name` + "_part" that tells which template a copy came from.
 inline engine::BundleAssetSource EffectTemplateAsset(const std::string& name) {
-    return TemplateAsset(name, R"({"name": ")" + name +
-                                   R"(", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}],
-                                   "children": [{"name": ")" + name + R"(_part"}]})");
+    return TemplateAsset(
+        name, R"({"name": ")" + name +
+                  R"(", "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}],
+                                   "children": [{"name": ")" +
+                  name + R"(_part"}]})");
 }
 
 // The NPC talk-bubble template ("res/prefab/hud/talkmsc"): a canvas with a "text" child.

@@ -7,14 +7,14 @@
 #include "boot/Config.h"
 #include "boot/Launch.h"
 #include "common/ScriptAssemblies.h"
+#include "features/guides/GuideMgr.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Bundle.h"
 #include "platform/script/NativeRegistry.h"
-#include "features/guides/GuideMgr.h"
 #include "scene/SceneMainData.h"
 #include "triggers/MainStoyrMgr.h"
 #include "ui/UIManager.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 
@@ -50,7 +50,8 @@ bool RegisterNativeHotFix() {
         .Static("ReLoginSetData", [] { g_events.push_back("ReLoginSetData"); })
         .Static("Exit", [] { g_events.push_back("Exit"); })
         // The world scene's requests: what the native side stored before the call.
-        .Static("GotoSceneBase", [] { g_events.push_back("GotoSceneBase:" + SceneMainData::willGotoSceneId); })
+        .Static("GotoSceneBase",
+                [] { g_events.push_back("GotoSceneBase:" + SceneMainData::willGotoSceneId); })
         .Static("GotoScene",
                 [] {
                     g_events.push_back("GotoScene:" + SceneMainData::willGotoSceneId +
@@ -118,10 +119,12 @@ void ServeScriptBundles(const std::optional<std::string>& dll, const std::option
     for (const auto& [bundle, asset, bytes] : {std::tuple{"res/hotscript/hotfixdll", "HotFixDll", &dll},
                                                std::tuple{"res/hotscript/hotfixpdb", "HotfixPdb", &pdb}}) {
         for (engine::AssetBundle* loaded : engine::AssetBundle::AllLoaded()) {
-            if (loaded->Name() == bundle) loaded->Unload(true);
+            if (loaded->Name() == bundle)
+                loaded->Unload(true);
         }
         std::vector<engine::BundleAssetSource> assets;
-        if (*bytes) assets.push_back({asset, engine::AssetKind::Text, **bytes, ""});
+        if (*bytes)
+            assets.push_back({asset, engine::AssetKind::Text, **bytes, ""});
         std::string file;
         auto written = engine::WriteBundleToMemory(file, bundle, assets);
         if (!written || !engine::AssetBundle::OpenMemory(std::move(file), bundle)) {

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh folder under the system temp folder, removed with the object.
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace farsail::testing {
 

@@ -54,7 +54,8 @@ public:
         UIManager::TipMaskDepth = shade->AddComponent<engine::ui::Canvas>();
         UIManager::TipMaskCanvasGroup = shade->AddComponent<engine::ui::CanvasGroup>();
         for (engine::AssetBundle* open : engine::AssetBundle::AllLoaded()) {
-            if (open->Name() == kBundle) return;
+            if (open->Name() == kBundle)
+                return;
         }
         OpenBundle(kBundle, {TemplateAsset("UIWarnTip", R"({"name": "UIWarnTip"})")});
     }
@@ -62,16 +63,15 @@ public:
     // Whether the dialog is open now.
     static bool IsOpen() {
         for (const std::string& name : UIManager::OpenTipNames) {
-            if (name == "UIWarnTip") return true;
+            if (name == "UIWarnTip")
+                return true;
         }
         return false;
     }
 
     // The player's answer: closes the dialog with `result`. Precondition: its opening has
     // ended (two frames after the ask).
-    static void Answer(const std::string& result) {
-        UIManager::CloseTip(result, "UIWarnTip");
-    }
+    static void Answer(const std::string& result) { UIManager::CloseTip(result, "UIWarnTip"); }
 
 private:
     static constexpr const char* kBundle = "res/prefab/uiprefab/uiwarntip";
@@ -83,8 +83,10 @@ private:
         }
     };
     static bool Register() {
-        script::NativeClassBuilder<Dialog>("UIWarnTip").Base("BaseBehaviour").template As<BaseBehaviour>().Register(
-            "HotFix");
+        script::NativeClassBuilder<Dialog>("UIWarnTip")
+            .Base("BaseBehaviour")
+            .template As<BaseBehaviour>()
+            .Register("HotFix");
         return true;
     }
 };

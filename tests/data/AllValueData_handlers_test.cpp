@@ -12,13 +12,13 @@
 #include "net/GameServerNetwork.h"
 
 namespace {
-using farsail::testing::node_keys::kTempNum;
-using farsail::testing::node_keys::kTempId;
-using farsail::testing::node_keys::kTemp;
 using farsail::testing::node_keys::kItemlist;
+using farsail::testing::node_keys::kTemp;
+using farsail::testing::node_keys::kTempId;
+using farsail::testing::node_keys::kTempNum;
 
-constexpr std::int32_t kLogin = 2082055296;     // protocol key of "Account/Login"
-constexpr std::int32_t kLvUp = -407593728;     // protocol key of "Hero/LvUp"
+constexpr std::int32_t kLogin = 2082055296;  // protocol key of "Account/Login"
+constexpr std::int32_t kLvUp = -407593728;   // protocol key of "Hero/LvUp"
 
 struct AllValueDataHandlers : ::testing::Test {
     AllValueData data;

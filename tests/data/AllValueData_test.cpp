@@ -1,5 +1,5 @@
-#include "common/NodeKeys.h"
 #include "data/AllValueData.h"
+#include "common/NodeKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ using farsail::TreeMeta;
 using farsail::TreeNodeRow;
 
 namespace {
-using farsail::testing::node_keys::kTempNum;
-using farsail::testing::node_keys::kTemp;
 using farsail::testing::node_keys::kItemlist;
+using farsail::testing::node_keys::kTemp;
+using farsail::testing::node_keys::kTempNum;
 
 // The parent record of a value node and the node's member, found through the member
 // tables (independently of the generated dispatch).

@@ -37,7 +37,8 @@ protected:
         root().SerBack()->State(state);
         GameServerNetwork::OnReply(request, "{}");
     }
-    void Reply(std::size_t request, std::int32_t state, std::vector<std::shared_ptr<TreeData::RoleInfoListone>> roles) {
+    void Reply(std::size_t request, std::int32_t state,
+               std::vector<std::shared_ptr<TreeData::RoleInfoListone>> roles) {
         Reply(CallServerData(sent().at(request)), state, std::move(roles));
     }
     static std::shared_ptr<TreeData::RoleInfoListone> Role(std::string key, std::int32_t serId = 0) {

@@ -18,12 +18,14 @@ protected:
     void SetUp() override {
         DataTest::SetUp();
         // place: id, name, desc, title, award, handbookscore, ModifyId
-        tables->Set("place", Table({Row(7, {{0, "1"}, {1, "港口"}, {2, "d1"}, {4, "1_2"}, {5, "10"}, {6, "31"}}),
-                                    Row(7, {{0, "2"}, {5, "20"}})}));
+        tables->Set("place",
+                    Table({Row(7, {{0, "1"}, {1, "港口"}, {2, "d1"}, {4, "1_2"}, {5, "10"}, {6, "31"}}),
+                           Row(7, {{0, "2"}, {5, "20"}})}));
         // monster: handbookscore cell 5
         tables->Set("monster", Table({Row(11, {{0, "11"}, {5, "7"}})}));
         // prop: prop_type cell 6, handbookscore cell 18; only type 4 is a treasure
-        tables->Set("prop", Table({Row(23, {{0, "21"}, {6, "4"}, {18, "3"}}), Row(23, {{0, "22"}, {6, "4"}, {18, "4"}}),
+        tables->Set("prop", Table({Row(23, {{0, "21"}, {6, "4"}, {18, "3"}}),
+                                   Row(23, {{0, "22"}, {6, "4"}, {18, "4"}}),
                                    Row(23, {{0, "23"}, {6, "1"}, {18, "50"}})}));
         tables->Set("equip", Table({Row(21, {{0, "31"}, {16, "5"}}), Row(21, {{0, "32"}, {16, "6"}})}));
         tables->Set("inscriptions", Table({Row(21, {{0, "41"}, {16, "8"}})}));
@@ -67,7 +69,8 @@ TEST_F(DataCenterToolTest, GetTotalItemPerType) {
     book.PlaceHandbookDic()->Put("9", Entry<TreeData::PlaceHandbookDicone>(9, 5));  // no such place
     book.MosterHandbookDic()->Put("11", Entry<TreeData::MosterHandbookDicone>(11, 1));
     book.PreciousHandBookDic()->Put("21", Entry<TreeData::PreciousHandBookDicone>(21, 3));
-    book.PreciousHandBookDic()->Put("99", Entry<TreeData::PreciousHandBookDicone>(99, 0));  // no treasure: counts
+    book.PreciousHandBookDic()->Put("99",
+                                    Entry<TreeData::PreciousHandBookDicone>(99, 0));  // no treasure: counts
     book.EquipHandbookDic()->Put("31", Entry<TreeData::EquipHandbookDicone>(31));
     book.EquipHandbookDic()->Put("39", Entry<TreeData::EquipHandbookDicone>(39));
     book.InsHandbookDic()->Put("41", Entry<TreeData::InsHandbookDicone>(41));
@@ -99,8 +102,8 @@ TEST_F(DataCenterToolTest, GetTotalItemPerType) {
 }
 
 TEST_F(DataCenterToolTest, NextScoreStep) {
-    const std::vector<std::pair<std::string, std::int32_t>> cases = {{"0", 0}, {"01", 1}, {"011", 2}, {"0101", 2},
-                                                                     {"00", 1}, {"1a1", 2}};
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {{"0", 0},    {"01", 1}, {"011", 2},
+                                                                     {"0101", 2}, {"00", 1}, {"1a1", 2}};
     for (const auto& [marks, next] : cases) {
         SetMarks(2, marks);
         std::string state;
@@ -125,7 +128,7 @@ TEST_F(DataCenterToolTest, CanUpPicHeroBranches) {
         bool can;
     };
     const std::vector<Case> cases = {
-        {0, 2, 1, true},  {0, 1, 5, false}, {0, 2, 0, false}, {1, 3, 2, true},
+        {0, 2, 1, true},  {0, 1, 5, false}, {0, 2, 0, false},  {1, 3, 2, true},
         {1, 2, 2, false}, {2, 9, 9, false}, {-1, 9, 9, false},
     };
     for (const Case& c : cases) {

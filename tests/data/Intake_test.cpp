@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "common/LogCapture.h"
-#include "data/TreeJson.h"
 #include "boot/Launch.h"
+#include "common/LogCapture.h"
+#include "common/Toasts.h"
+#include "data/TreeJson.h"
 #include "features/TaskData.h"
 #include "features/tasks/TaskDataMain.h"
+#include "platform/base/Redact.h"
 #include "platform/script/NativeRegistry.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
-#include "common/Toasts.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
-#include "platform/base/Redact.h"
 
 namespace farsail::testing {
 namespace {
@@ -98,7 +98,8 @@ TEST_F(IntakeTest, AHookedCredentialKeyLeavesNoValueInTheLog) {
     Hook(424242);
     Hook(77);
     LogCapture log;
-    ASSERT_TRUE(data().SetDataByServerJson(Stream({"424242", "\"hunter2\"", "77", R"({"token":"abc"})"}), "r"));
+    ASSERT_TRUE(
+        data().SetDataByServerJson(Stream({"424242", "\"hunter2\"", "77", R"({"token":"abc"})"}), "r"));
     EXPECT_FALSE(log.Contains("hunter2"));
     EXPECT_FALSE(log.Contains("abc"));
     EXPECT_TRUE(log.Contains("424242: ***"));
@@ -114,10 +115,9 @@ TEST_F(IntakeTest, EachPairRunsTheStepsInOrder) {
     EXPECT_EQ(*items, (std::vector<std::string>{"214198656", "\"Ann\"", "77", "5"}));
     // The handler runs between the two hooks: the pre-hook sees no name, the after-hook "Ann".
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "pre:214198656:", "after:214198656:Ann",
-                         "script:CheckSideTask:0", "script:HotCenterCheckSomething:214198656",
-                         "pre:77:Ann", "after:77:Ann", "script:CheckSideTask:214198656",
-                         "script:HotCenterCheckSomething:77"}));
+                         "pre:214198656:", "after:214198656:Ann", "script:CheckSideTask:0",
+                         "script:HotCenterCheckSomething:214198656", "pre:77:Ann", "after:77:Ann",
+                         "script:CheckSideTask:214198656", "script:HotCenterCheckSomething:77"}));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
 }
 
@@ -139,8 +139,7 @@ TEST_F(IntakeTest, ActivityDataListSkipsTheBadgeCall) {
     Hook(77);
     Hook(-2085777920);
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"77", "1", "-2085777920", "[]"}), "push"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"pre:77:", "after:77:",
-                                               "script:HotCenterCheckSomething:77",
+    EXPECT_EQ(calls, (std::vector<std::string>{"pre:77:", "after:77:", "script:HotCenterCheckSomething:77",
                                                "pre:-2085777920:", "after:-2085777920:"}));
     EXPECT_EQ(SceneMainData::CheckSomeOneId, 77);
 }
@@ -158,14 +157,15 @@ TEST_F(IntakeTest, TheTaskCachesReadEachPairBeforeItsHandler) {
         SceneMainData::dic[key] = seen("pre", key);
         SceneMainData::afterDic[key] = seen("after", key);
     }
-    ASSERT_TRUE(data().SetDataByServerJson(Stream({"-416420480", R"({"11":{"Key":11,"Id":501}})", "-416420480",
-                                                   R"({"12":{"Key":12,"Id":502,"HeroId":7}})", "1501018624",
-                                                   R"({"7":{"Key":7,"Lv":3,"Equips":{"1":{"EquipSerId":12}}}})"}),
-                                           "r"));
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "pre:-416420480:cache 1:tree 0", "after:-416420480:cache 1:tree 1",
-                         "pre:-416420480:cache 2:tree 1", "after:-416420480:cache 2:tree 2",
-                         "pre:1501018624:cache 2:tree 2", "after:1501018624:cache 2:tree 2"}));
+    ASSERT_TRUE(
+        data().SetDataByServerJson(Stream({"-416420480", R"({"11":{"Key":11,"Id":501}})", "-416420480",
+                                           R"({"12":{"Key":12,"Id":502,"HeroId":7}})", "1501018624",
+                                           R"({"7":{"Key":7,"Lv":3,"Equips":{"1":{"EquipSerId":12}}}})"}),
+                                   "r"));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"pre:-416420480:cache 1:tree 0", "after:-416420480:cache 1:tree 1",
+                                        "pre:-416420480:cache 2:tree 1", "after:-416420480:cache 2:tree 2",
+                                        "pre:1501018624:cache 2:tree 2", "after:1501018624:cache 2:tree 2"}));
     auto hero = TaskDataMain::Instance().haveHeros.find("7");
     ASSERT_NE(hero, TaskDataMain::Instance().haveHeros.end());
     EXPECT_EQ(hero->second->Equips.at("12"), TaskDataMain::Instance().userEquips.at("12"));
@@ -182,9 +182,9 @@ TEST_F(IntakeTest, StreamCutAndSplit) {
         {"head" + M + Stream({"1", "2"}) + M + "tail", std::vector<std::string>{"1", "2"}, false},
         {"head" + M + Stream({"1", "2"}), std::vector<std::string>{"1", "2"}, false},
         {Stream({"1", "", "2", ""}), std::vector<std::string>{"1", "", "2", ""}, false},
-        {M + M, std::nullopt, true},                      // one empty item: an unpaired key
-        {Stream({"1", "2", "3"}), std::nullopt, true},    // unpaired last key
-        {Stream({"x1", "2"}), std::nullopt, true},        // not a number
+        {M + M, std::nullopt, true},                        // one empty item: an unpaired key
+        {Stream({"1", "2", "3"}), std::nullopt, true},      // unpaired last key
+        {Stream({"x1", "2"}), std::nullopt, true},          // not a number
         {Stream({"4294967296", "2"}), std::nullopt, true},  // beyond 32 bits
         {"", std::nullopt, false},
     };
@@ -206,7 +206,8 @@ TEST_F(IntakeTest, ErrorLinesNameABadKeyByPositionAndLengthOnly) {
         std::string said;
     };
     const std::vector<Case> cases = {
-        {Stream({"214198656", "\"pw-start", "hunter2-tail\""}), "pair 1: the key at item 2 (13 units) has no value"},
+        {Stream({"214198656", "\"pw-start", "hunter2-tail\""}),
+         "pair 1: the key at item 2 (13 units) has no value"},
         {Stream({"214198656", "\"pw-start", "hunter2-tail\"", "1"}),
          "pair 1: the key at item 2 (13 units) is not a 32-bit decimal number"},
         {Stream({"密码hunter2"}), "pair 0: the key at item 0 (9 units) has no value"},
@@ -227,7 +228,8 @@ TEST_F(IntakeTest, FailureKeepsEarlierPairsAndShowsNothing) {
         throw std::runtime_error("boom");
     };
     LogCapture log;
-    std::string text = Stream({"214198656", "\"Ann\"", "-2121917184", "\"bad\"", "99", "1", "214198656", "\"Bob\""});
+    std::string text =
+        Stream({"214198656", "\"Ann\"", "-2121917184", "\"bad\"", "99", "1", "214198656", "\"Bob\""});
     EXPECT_FALSE(data().SetDataByServerJson(text, "r"));
     EXPECT_EQ(root().Our()->Role()->Name(), "Ann");
     EXPECT_EQ(root().SerBack()->Message(), "bad") << "no toast step: the message waits";
@@ -252,8 +254,8 @@ TEST_F(IntakeTest, KeyWithoutHandlerRunsTheHooksAndChangesNothing) {
     const std::string before = TreeJson::Write(root());
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"12345", "\"Ann\""}), "r"));
     EXPECT_EQ(TreeJson::Write(root()), before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"pre:12345:", "after:12345:",
-                                               "script:HotCenterCheckSomething:12345"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "pre:12345:", "after:12345:", "script:HotCenterCheckSomething:12345"}));
 }
 
 TEST_F(IntakeTest, HooksSeeThePairsAppliedSoFar) {
@@ -318,25 +320,24 @@ TEST_F(IntakeTest, ItemListenersAreToldFromASnapshot) {
     } restore;
 
     std::vector<std::string> told;
-    AllValueData::ItemListener late = AllValueData::MakeItemListener([&](std::int64_t n) {
-        told.push_back("late:" + std::to_string(n));
-    });
+    AllValueData::ItemListener late =
+        AllValueData::MakeItemListener([&](std::int64_t n) { told.push_back("late:" + std::to_string(n)); });
     AllValueData::ItemListener second;
     AllValueData::ItemListener first = AllValueData::MakeItemListener([&](std::int64_t n) {
         told.push_back("first:" + std::to_string(n));
         data().DelItemChangeEvent(5, second);  // removed during the notice: still told this time
         data().AddItemChangeEvent(5, late);    // added during the notice: told next time
     });
-    second = AllValueData::MakeItemListener([&](std::int64_t n) { told.push_back("second:" + std::to_string(n)); });
+    second = AllValueData::MakeItemListener(
+        [&](std::int64_t n) { told.push_back("second:" + std::to_string(n)); });
     AllValueData::ItemListener failing =
         AllValueData::MakeItemListener([](std::int64_t) { throw std::runtime_error("listener failed"); });
     data().AddItemChangeEvent(8, failing);
     data().AddItemChangeEvent(5, first);
     data().AddItemChangeEvent(5, second);
     data().DelItemChangeEvent(3, first);  // id 3 registered, no listener
-    data().AddItemChangeEvent(8, AllValueData::MakeItemListener([&](std::int64_t n) {
-        told.push_back("eight:" + std::to_string(n));
-    }));
+    data().AddItemChangeEvent(8, AllValueData::MakeItemListener(
+                                     [&](std::int64_t n) { told.push_back("eight:" + std::to_string(n)); }));
 
     LogCapture log;
     ASSERT_TRUE(data().SetDataByServerJson(Stream({"1631601920", "{}"}), "r"));
@@ -372,10 +373,16 @@ namespace {
 
 TEST_F(DataTest, TheReplyErrorIsQueuedAsAToast) {
     root().SerBack()->Message("hello");  // left by a stream that failed
-    ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
+    ASSERT_TRUE(
+        data().SetDataByServerJson("1\xE2\x9C\x9F"
+                                   "2",
+                                   "r"));
     EXPECT_EQ(WaitingToasts(), (std::vector<std::string>{"hello"}));
     root().SerBack()->Message("hello");
-    ASSERT_TRUE(data().SetDataByServerJson("1\xE2\x9C\x9F" "2", "r"));
+    ASSERT_TRUE(
+        data().SetDataByServerJson("1\xE2\x9C\x9F"
+                                   "2",
+                                   "r"));
     EXPECT_EQ(WaitingToasts(), (std::vector<std::string>{"hello"})) << "the same text waits once";
     EXPECT_EQ(root().SerBack()->Message(), "");
 }

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
-#include <vector>
-#include <unistd.h>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/base/PlatformService.h"
 #include "DataFixture.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
@@ -18,8 +17,9 @@
 #include "common/TempDir.h"
 #include "data/CredentialStore.h"
 #include "data/TreeJson.h"
-#include "tools/TreeAssetData.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/PlatformService.h"
+#include "tools/TreeAssetData.h"
 
 namespace farsail::testing {
 namespace {
@@ -28,8 +28,10 @@ class LocalStoreTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        farsail::PlatformService<farsail::boot::ConfigHost>::Install(std::make_shared<boot::HeadlessConfigHost>(dir.path()));
-        farsail::PlatformService<farsail::CredentialStore>::Install(std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
+        farsail::PlatformService<farsail::boot::ConfigHost>::Install(
+            std::make_shared<boot::HeadlessConfigHost>(dir.path()));
+        farsail::PlatformService<farsail::CredentialStore>::Install(
+            std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
         AllValueData::Instance().rootData.reset();
     }
     void TearDown() override {
@@ -39,7 +41,9 @@ protected:
         DataTest::TearDown();
     }
     std::string StoreText() { return ReadFileBytes(Config::DataCenterJsonPath()).value_or("<none>"); }
-    void WriteStore(const std::string& text) { ASSERT_TRUE(WriteFileAtomic(Config::DataCenterJsonPath(), text)); }
+    void WriteStore(const std::string& text) {
+        ASSERT_TRUE(WriteFileAtomic(Config::DataCenterJsonPath(), text));
+    }
     // A live tree with client values and server values.
     void FillLiveTree() {
         root_ = std::make_shared<TreeData::Root>();
@@ -138,11 +142,11 @@ TEST_F(LocalStoreTest, FileContents) {
         std::size_t warnings;
     };
     const std::vector<Case> cases = {
-        {"{}", 0.0f, 0},                                   // constructors only, no defaults
+        {"{}", 0.0f, 0},  // constructors only, no defaults
         {"{\"Local\":{\"GameSetting\":{\"Bgvolue\":0.5}}}", 0.5f, 0},
-        {"{\"Local\":", 0.6f, 1},                          // damaged: defaults, one line
+        {"{\"Local\":", 0.6f, 1},  // damaged: defaults, one line
         {"[1,2]", 0.6f, 1},
-        {"  \n ", 0.6f, 1},                                // empty
+        {"  \n ", 0.6f, 1},  // empty
     };
     for (const Case& c : cases) {
         WriteStore(c.text);
@@ -150,7 +154,8 @@ TEST_F(LocalStoreTest, FileContents) {
         auto text = LocalStore::Load();
         ASSERT_TRUE(text) << c.text;
         EXPECT_EQ(AllValueData::Instance().rootData->Local()->GameSetting()->Bgvolue(), c.bgvolue) << c.text;
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), c.warnings) << c.text;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), c.warnings)
+            << c.text;
     }
 }
 
@@ -236,14 +241,17 @@ TEST_F(LocalStoreTest, PasswordAndTokenChangeInOneReplace) {
         EXPECT_EQ(calls->renames, 1) << "nothing more is written after the credentials fail";
     }
     // Neither changed: no new password beside the old token.
-    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
-    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-secret-2");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""),
+              "pw-secret-1");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""),
+              "tok-secret-2");
     {
         auto calls = PlatformServiceScope<FileSystemCalls, CountingCalls>::Make();
         ASSERT_TRUE(LocalStore::Save());
         EXPECT_EQ(calls->renames, 2) << "one replace for the credential record, one for the store";
     }
-    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""), "pw-new");
+    EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""),
+              "pw-new");
     EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-new");
 }
 
@@ -253,7 +261,8 @@ TEST_F(LocalStoreTest, CredentialTemporariesLeftByAKillAreRemovedBeforeUse) {
     const auto cred = FileCredentialStore::DefaultPath();
     // What a save killed between writing and renaming leaves: a temporary of this process
     // that no save is writing any more.
-    const auto left = cred.parent_path() / (".credentials.json.tmp-" + std::to_string(::getpid()) + "-424242");
+    const auto left =
+        cred.parent_path() / (".credentials.json.tmp-" + std::to_string(::getpid()) + "-424242");
     ASSERT_TRUE(WriteFileAtomic(left, "{\"account.password\":\"pw-secret-1\"}"));
     ASSERT_TRUE(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName));
     EXPECT_FALSE(std::filesystem::exists(left));

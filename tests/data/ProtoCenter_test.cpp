@@ -1,12 +1,12 @@
-#include "common/NodeKeys.h"
 #include "data/ProtoCenter.h"
+#include "common/NodeKeys.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,7 +61,9 @@ protected:
         static const RequestRouteRow kNone{0, "", {}};
         return row ? *row : kNone;
     }
-    void Set(std::int32_t key, const std::string& text) { ASSERT_TRUE(AllValueData::Instance().SetValue(key, text).ok()); }
+    void Set(std::int32_t key, const std::string& text) {
+        ASSERT_TRUE(AllValueData::Instance().SetValue(key, text).ok());
+    }
     // A scalar node of the tree set by its path.
     void SetAt(std::string_view path, const std::string& text) {
         const TreeNodeRow* node = NodeAt(path);
@@ -154,7 +156,8 @@ TEST_F(ProtoCenterTest, EveryRouteSendsItsMembersInOrderWithTheirTypes) {
     for (const RequestRouteRow& row : RequestRouteRows()) {
         SCOPED_TRACE(row.route);
         int ran = 0;
-        ProtoCenter::Build(row, [&] { ++ran; }, &keys);
+        ProtoCenter::Build(
+            row, [&] { ++ran; }, &keys);
         std::string text = Queued(row.route);
         rapidjson::Document doc;
         ASSERT_FALSE(doc.Parse(text.c_str()).HasParseError()) << text;
@@ -269,8 +272,9 @@ TEST_F(ProtoCenterTest, RequestTextsOfTheExamples) {
     log.Language(-1);
     root().Our()->Account()->Username("cap");
     root().Our()->Account()->Password("p\\w");
-    const std::string logData = R"({"DeviceId":"dev","Channel":2,"OsTypeStr":"Android","IphoneType":"M\u00E9",)"
-                                R"("OsType":1,"ABVersion":12,"Arg":"","GlobalUserId":"g1","Version":"1.0.3","Language":-1})";
+    const std::string logData =
+        R"({"DeviceId":"dev","Channel":2,"OsTypeStr":"Android","IphoneType":"M\u00E9",)"
+        R"("OsType":1,"ABVersion":12,"Arg":"","GlobalUserId":"g1","Version":"1.0.3","Language":-1})";
     const auto twoMails = [&] {
         for (const char* id : {"11", "12"}) {
             auto e = std::make_shared<TreeData::StrIdsone>();
@@ -297,11 +301,15 @@ TEST_F(ProtoCenterTest, RequestTextsOfTheExamples) {
         {"Hero/OfferHero", {}, R"({"OfferArg":{"7":{"Key":7,"Num":5000000000}}})"},
         {"Hero/SetBattle", {}, R"({"MtDic":{}})"},
         {"Hero/SetEquip", {12}, R"({"Key":12,"HeroEquits":{"3":{"Key":3,"EquipSerId":77}}})"},
-        {"Account/CreateRole", {}, R"({"IconId":0,"IconBoxId":0,"Id":0,"RollName":"\u8239\u957F","LogData":)" + logData + "}"},
+        {"Account/CreateRole",
+         {},
+         R"({"IconId":0,"IconBoxId":0,"Id":0,"RollName":"\u8239\u957F","LogData":)" + logData + "}"},
         {"Account/Login", {}, R"({"Username":"cap","Password":"p\\w","LogData":)" + logData + "}"},
         {"Game/ChangeName", {}, R"({"RollName":"\u8239\u957F"})"},
         {"Game/AchieveGetAll", {}, R"({"Ids":{"7":{"Key":7}}})"},
-        {"Game/BagUse", {30001}, R"({"Key":30001,"Num":3,"BagUseType":23,"IdLst":[{"Key":4},{"Key":-2}],"Id":21})"},
+        {"Game/BagUse",
+         {30001},
+         R"({"Key":30001,"Num":3,"BagUseType":23,"IdLst":[{"Key":4},{"Key":-2}],"Id":21})"},
         {"Mail/Enter", {}, R"({"StrIds":[]})"},
         {"Mail/Enter", {}, R"({"StrIds":[)" + mails + "]}", twoMails},
         {"HeroExam/Send", {}, R"({"Id":21,"StrIds":[)" + mails + "]}"},
@@ -313,10 +321,15 @@ TEST_F(ProtoCenterTest, RequestTextsOfTheExamples) {
         {"MPvp/FightMatch", {}, R"({"OurBattleDic":{},"Time":0})"},
         {"MPvp/FightRank", {}, R"({"StrId":"s","OurBattleDic":{},"Time":0})"},
         {"LadderRace/FightUser", {}, R"({"StrId":"s","TempStr":"t\"","Time":0})"},
-        {"Recharge/Recharge", {}, R"({"RechargeReq":{"Id":1,"Type":2,"ActivityId":"a1r","Index":0,"AppOrderId":"o",)"
-                                  R"("AppUserId":"u"},"LogData":)" + logData + R"(,"Token":"tk"})"},
+        {"Recharge/Recharge",
+         {},
+         R"({"RechargeReq":{"Id":1,"Type":2,"ActivityId":"a1r","Index":0,"AppOrderId":"o",)"
+         R"("AppUserId":"u"},"LogData":)" +
+             logData + R"(,"Token":"tk"})"},
         {"Push/Send", {}, R"({"Message":"hi\n","LastTime":5000000000,"Arg1":"","CType":2,"Channel":-1})"},
-        {"Friend/GiveGifts", {}, R"({"IdType":22,"Id":21,"Num":3,"TempStr":"t\"","RoleId":"r9","FlagId":"f\u007F"})"},
+        {"Friend/GiveGifts",
+         {},
+         R"({"IdType":22,"Id":21,"Num":3,"TempStr":"t\"","RoleId":"r9","FlagId":"f\u007F"})"},
         {"Explore/HandupPirate", {}, R"({"Id":21,"StrId":"s","BattleTypeInfo":{},"Num":3})"},
         {"Team/Create", {}, R"({"Name":"T","OpenType":1,"Power":2000000000,"HeroId":1005,"ChooseCave":0})"},
         {"Union/ChangePower", {}, R"({"Power":-5000000000})"},
@@ -326,7 +339,9 @@ TEST_F(ProtoCenterTest, RequestTextsOfTheExamples) {
         {"Activity/ActiveBackGiftSend", {}, R"({"ActivityId":"a1","Num":4294967296})"},
         {"Activity/GetTaskAward", {}, R"({"Id":31,"ActivityId":"a1"})"},
         {"Activity/ActiveBackGiftLevelAwardGet", {}, R"({"ActivityId":"a1","Id":31})"},
-        {"PushTem/OpenBox", {}, R"({"StrId":"s","TempStr":"t\"","SyncTypeId":5,"SyncData":"{}","BoxId":"b"})"},
+        {"PushTem/OpenBox",
+         {},
+         R"({"StrId":"s","TempStr":"t\"","SyncTypeId":5,"SyncData":"{}","BoxId":"b"})"},
         {"PushTem/GetBox", {}, R"({"StrId":"s","TempStr":"t\"","SyncTypeId":5,"SyncData":"{}","BoxId":"b"})"},
         {"PushTem/SynPush", {}, R"({"SyncTypeId":5,"SyncData":"{}","PushA":"A","PushB":"B"})"},
         {"Game/EquipUp", {5}, R"({"UseEquips":[{"Key":2,"EquipSerId":901}],"Key":5,"Num":1})", oneItem},
@@ -353,13 +368,15 @@ TEST_F(ProtoCenterTest, TheTextIsFixedAtTheCall) {
 
 TEST_F(ProtoCenterTest, AKeyRouteWithoutKeysLogsAndSendsNothing) {
     std::vector<std::string> errors;
-    int id = engine::Log::AddListener([&](engine::LogLevel level, std::string_view message, std::string_view) {
-        if (level == engine::LogLevel::Error) {
-            errors.emplace_back(message);
-        }
-    });
+    int id =
+        engine::Log::AddListener([&](engine::LogLevel level, std::string_view message, std::string_view) {
+            if (level == engine::LogLevel::Error) {
+                errors.emplace_back(message);
+            }
+        });
     const std::vector<std::int32_t> none;
-    ProtoCenter::Build(Route("Hero/LvUp"), [] { FAIL() << "no request, no callback"; }, nullptr);
+    ProtoCenter::Build(
+        Route("Hero/LvUp"), [] { FAIL() << "no request, no callback"; }, nullptr);
     ProtoCenter::Build(Route("Hero/ClassUp"), {}, &none);
     engine::Log::RemoveListener(id);
     EXPECT_FALSE(GameServerNetwork::dicCallServerDatas.ContainsKey("Hero/LvUp"));
@@ -377,11 +394,12 @@ struct ErrorLog {
     std::vector<std::string> lines;
     int id;
     ErrorLog() {
-        id = engine::Log::AddListener([this](engine::LogLevel level, std::string_view message, std::string_view) {
-            if (level == engine::LogLevel::Error) {
-                lines.emplace_back(message);
-            }
-        });
+        id = engine::Log::AddListener(
+            [this](engine::LogLevel level, std::string_view message, std::string_view) {
+                if (level == engine::LogLevel::Error) {
+                    lines.emplace_back(message);
+                }
+            });
     }
     ~ErrorLog() { engine::Log::RemoveListener(id); }
 };
@@ -400,7 +418,8 @@ TEST_F(ProtoCenterTest, EveryProtocolKeyReachesTheBuilderOfItsRoute) {
         const RequestRouteRow* row = ProtoCenter::FindRoute(key.route);
         ErrorLog log;
         int ran = 0;
-        data().CallServerByKey(key.key, [&] { ++ran; }, keys);
+        data().CallServerByKey(
+            key.key, [&] { ++ran; }, keys);
         if (!row) {
             // No record in the route data yet: one error naming the route, nothing queued.
             EXPECT_EQ(Waiting(key.route), nullptr);
@@ -416,7 +435,8 @@ TEST_F(ProtoCenterTest, EveryProtocolKeyReachesTheBuilderOfItsRoute) {
     }
     // A node key is no protocol key: nothing is built.
     ErrorLog log;
-    data().CallServerByKey(kTempNum, [] { FAIL() << "a node key starts nothing"; }, keys);
+    data().CallServerByKey(
+        kTempNum, [] { FAIL() << "a node key starts nothing"; }, keys);
     EXPECT_TRUE(GameServerNetwork::dicCallServerDatas.empty());
     EXPECT_TRUE(GameServerNetwork::lstCallServerDatas.empty());
     EXPECT_TRUE(log.lines.empty());

@@ -15,7 +15,8 @@ using Model = std::vector<std::pair<std::string, std::shared_ptr<void>>>;
 
 std::ptrdiff_t Find(const Model& model, const std::string& key) {
     for (std::size_t i = 0; i < model.size(); ++i) {
-        if (model[i].first == key) return static_cast<std::ptrdiff_t>(i);
+        if (model[i].first == key)
+            return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
@@ -55,12 +56,14 @@ TEST(TreeMapBase, KeepsInsertionOrderAndFindsEveryKeyAtEverySize) {
             } else if (op < 70) {
                 const bool added = map.RawInsert(key, value);
                 EXPECT_EQ(added, Find(model, key) < 0) << key;
-                if (added) model.emplace_back(key, value);
+                if (added)
+                    model.emplace_back(key, value);
             } else if (op < 85) {
                 const bool erased = map.Erase(key);
                 const auto at = Find(model, key);
                 EXPECT_EQ(erased, at >= 0) << key;
-                if (at >= 0) model.erase(model.begin() + at);
+                if (at >= 0)
+                    model.erase(model.begin() + at);
             } else if (op < 93 && !model.empty()) {
                 const std::size_t at = rng() % model.size();
                 map.EraseAt(at);
@@ -71,7 +74,8 @@ TEST(TreeMapBase, KeepsInsertionOrderAndFindsEveryKeyAtEverySize) {
                 map.EraseMarked(marked);
                 Model kept;
                 for (std::size_t i = 0; i < model.size(); ++i) {
-                    if (i >= marked.size() || !marked[i]) kept.push_back(model[i]);
+                    if (i >= marked.size() || !marked[i])
+                        kept.push_back(model[i]);
                 }
                 model = std::move(kept);
             } else if (op < 99 && !model.empty()) {
@@ -83,7 +87,8 @@ TEST(TreeMapBase, KeepsInsertionOrderAndFindsEveryKeyAtEverySize) {
                 model.clear();
             }
             ExpectSame(map, model, keySpace, step);
-            if (::testing::Test::HasFatalFailure()) return;
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
     }
 }

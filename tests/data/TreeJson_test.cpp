@@ -11,8 +11,8 @@
 #include "data/generated/TreeData.gen.h"
 #include "platform/base/NumberFormat.h"
 
-using farsail::TreeJson;
 using farsail::JsonForm;
+using farsail::TreeJson;
 using farsail::TreeMeta;
 using TreeData::Local;
 
@@ -185,7 +185,8 @@ TEST(TreeJson, ALoneHighSurrogateReadsAsAReplacementCharacterAndTheRestOfTheReco
 
 TEST(TreeJson, NumbersBeyondTheDoubleRangeAreSkippedInSkippedMembersAndRefusedInReadOnes) {
     const std::string digits400(400, '7');
-    auto l = ReadLocal(R"({"N1":1e309,"N2":[-)" + digits400 + R"(,{"x":2.5E-99999}],"ResVersion":8,)"
+    auto l = ReadLocal(R"({"N1":1e309,"N2":[-)" + digits400 +
+                       R"(,{"x":2.5E-99999}],"ResVersion":8,)"
                        R"("T":"1e309 in a string","GameSetting":{"Extra":-1e400,"Bgvolue":0.25}})");
     ASSERT_TRUE(l);
     EXPECT_EQ(l->ResVersion(), 8);
@@ -363,7 +364,9 @@ TEST(TreeJson, StringLiteralsDecodeOnlyWhenWellFormed) {
         {R"("\ud83d")", "\xEF\xBF\xBD"},  // a lone high surrogate reads as U+FFFD too
         {R"("\ud83dx\\ud83d")", "\xEF\xBF\xBDx\\ud83d"},
         {R"("\udc00")", "\xEF\xBF\xBD"},  // a lone low surrogate reads as U+FFFD
-        {R"("a\udfffb\udc00\udc01")", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {R"("a\udfffb\udc00\udc01")",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\xEF\xBF\xBD"},
         {R"("\q")", std::nullopt},
         {R"("a"b")", std::nullopt},
         {R"( "abc")", std::nullopt},
@@ -395,13 +398,15 @@ TEST(TreeJson, RequestFormEscapesEverythingOutsidePrintableAscii) {
         {"q\"b\\", R"("q\"b\\")"},
         {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
         {std::string("\x00\x01\x1F", 3), R"("\u0000\u0001\u001F")"},
-        {"\x0B", R"("\u000B")"},   // line tabulation has no short form
-        {"a\x7F" "b", R"("a\u007Fb")"},  // DEL
+        {"\x0B", R"("\u000B")"},  // line tabulation has no short form
+        {"a\x7F"
+         "b",
+         R"("a\u007Fb")"},                                  // DEL
         {"\xE8\x88\xB9\xE9\x95\xBF", R"("\u8239\u957F")"},  // 船长
         {"\xC3\xA9", R"("\u00E9")"},
         {"x\xF0\x9F\x98\x80y", R"("x\uD83D\uDE00y")"},  // one code point, two units
-        {"\\u0041", R"("\\u0041")"},  // a player's literal escape stays literal
-        {"\xFF", R"("\uFFFD")"},      // a stray byte reads as the replacement character
+        {"\\u0041", R"("\\u0041")"},                    // a player's literal escape stays literal
+        {"\xFF", R"("\uFFFD")"},                        // a stray byte reads as the replacement character
     };
     for (const Case& c : cases) {
         std::string out;
@@ -498,7 +503,8 @@ public:
                 out += ',';
             }
             if (Pick(6) == 0 || cls.members.empty()) {
-                out += One({R"("Nope")", R"("resversion")", R"("Ke\u0079")", R"("\udc00")"}) + ":" + Any(depth + 1);
+                out += One({R"("Nope")", R"("resversion")", R"("Ke\u0079")", R"("\udc00")"}) + ":" +
+                       Any(depth + 1);
                 continue;
             }
             const auto& m = cls.members[Pick(static_cast<int>(cls.members.size()))];
@@ -556,11 +562,11 @@ private:
             case TreeKind::Int:
                 return One({"0", "-0", "12", "-2147483648", "2147483647", "2147483648", "1.5", "1e2", "-12"});
             case TreeKind::Long:
-                return One({"9223372036854775807", "-1", "9223372036854775808", "123456789012345678901234567890",
-                            "1766800000"});
+                return One({"9223372036854775807", "-1", "9223372036854775808",
+                            "123456789012345678901234567890", "1766800000"});
             case TreeKind::Float:
-                return One({"1.5", "-0.0", "7", "-7", "1e-400", "3.4e39", "2.5E-3", "-1e-50", "0e5", "16777217",
-                            "1e-310", "0.1", "3.4028235e38", "2147483648", "-0"});
+                return One({"1.5", "-0.0", "7", "-7", "1e-400", "3.4e39", "2.5E-3", "-1e-50", "0e5",
+                            "16777217", "1e-310", "0.1", "3.4028235e38", "2147483648", "-0"});
             case TreeKind::Text:
                 return One({R"("a")", R"("\u00e9\n\t\"")", R"("\ud83d\ude00")", R"("\udc00x")", R"("远帆")",
                             R"("\u0000")", R"("")", R"("\/")"});
@@ -569,24 +575,28 @@ private:
             case TreeKind::List: {
                 std::string out = "[";
                 for (int i = Pick(3); i > 0; --i) {
-                    out += (out.size() > 1 ? "," : "") +
-                           (Pick(8) == 0 ? std::string("null") : depth > 6 ? "{}" : Record(m.target(), depth + 1));
+                    out += (out.size() > 1 ? "," : "") + (Pick(8) == 0 ? std::string("null")
+                                                          : depth > 6  ? "{}"
+                                                                       : Record(m.target(), depth + 1));
                 }
                 return out + "]";
             }
             case TreeKind::Map: {
                 std::string out = "{";
                 for (int i = Pick(3); i > 0; --i) {
-                    out += (out.size() > 1 ? "," : "") + std::string(One({R"("1")", R"("2")", R"("\u0033")"})) + ":" +
-                           (Pick(8) == 0 ? std::string("null") : depth > 6 ? "{}" : Record(m.target(), depth + 1));
+                    out += (out.size() > 1 ? "," : "") +
+                           std::string(One({R"("1")", R"("2")", R"("\u0033")"})) + ":" +
+                           (Pick(8) == 0 ? std::string("null")
+                            : depth > 6  ? "{}"
+                                         : Record(m.target(), depth + 1));
                 }
                 return out + "}";
             }
             case TreeKind::TextMap: {
                 std::string out = "{";
                 for (int i = Pick(3); i > 0; --i) {
-                    out += (out.size() > 1 ? "," : "") + std::string(One({R"("a")", R"("b")", R"("c")"})) + ":" +
-                           One({R"("x")", "null", R"("\u00e9")"});
+                    out += (out.size() > 1 ? "," : "") + std::string(One({R"("a")", R"("b")", R"("c")"})) +
+                           ":" + One({R"("x")", "null", R"("\u00e9")"});
                 }
                 return out + "}";
             }
@@ -627,9 +637,10 @@ TEST(TreeJson, QuickWalkTakesOnlyWhatTheExactReaderReadsAlike) {
 
 TEST(TreeJson, QuickWalkLeavesTextsOnlyTheExactReaderWords) {
     const auto& cls = TreeMeta::Info<Local>();
-    for (const char* text : {R"({"LastOpenName":"a\udc00"})", "{\"LastOpenName\":\"\xff\"}", R"({"Nope":tru})",
-                             R"({"Nope":1e999})", R"({} x)", R"({"ResVersion":1.5})", R"({"GameSetting":{"Bgvolue":1e-400}})",
-                             R"({"ResVersion":1,"ResVersion":2147483648})"}) {
+    for (const char* text :
+         {R"({"LastOpenName":"a\udc00"})", "{\"LastOpenName\":\"\xff\"}", R"({"Nope":tru})",
+          R"({"Nope":1e999})", R"({} x)", R"({"ResVersion":1.5})", R"({"GameSetting":{"Bgvolue":1e-400}})",
+          R"({"ResVersion":1,"ResVersion":2147483648})"}) {
         std::shared_ptr<void> quick = cls.create();
         EXPECT_FALSE(farsail::treejson::QuickRecord(text, cls, quick.get())) << text;
     }

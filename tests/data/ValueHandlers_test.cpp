@@ -1,5 +1,5 @@
-#include "common/NodeKeys.h"
 #include "data/ValueHandlers.h"
+#include "common/NodeKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ using farsail::testing::ObjectAt;
 using farsail::testing::ScalarText;
 
 namespace {
-using farsail::testing::node_keys::kTempNum;
-using farsail::testing::node_keys::kTempId;
 using farsail::testing::node_keys::kTemp;
+using farsail::testing::node_keys::kTempId;
+using farsail::testing::node_keys::kTempNum;
 
 constexpr std::int32_t kRoleId = 322024192;        // Our.Role.Id, long
 constexpr std::int32_t kRecharge = -2024662656;    // Our.Role.RechargeValue, float

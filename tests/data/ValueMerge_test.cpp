@@ -222,9 +222,9 @@ TEST(ValueMerge, ListByLongKey) {
         r->Key(k);
         list.push_back(r);
     }
-    ASSERT_TRUE(
-        ApplyThroughRows(root, kStepPos, R"([{"Key":-9223372036854775808},{"Key":-4294967296},{"Key":5,"SId":"n"}])")
-            .ok());
+    ASSERT_TRUE(ApplyThroughRows(root, kStepPos,
+                                 R"([{"Key":-9223372036854775808},{"Key":-4294967296},{"Key":5,"SId":"n"}])")
+                    .ok());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->Key(), 5);
     EXPECT_EQ(list[0]->SId(), "n");
@@ -324,15 +324,16 @@ TEST(ValueMerge, MapStopsAtANullEntryKeepingWhatWasApplied) {
     EXPECT_FALSE(ApplyThroughRows(root, kItemlist, R"([{"Key":1}])").ok());
     // Removals and additions before the failing entry all stay applied.
     ASSERT_TRUE(ApplyThroughRows(root, kItemlist, R"({"2":{"Key":2},"3":{"Key":3}})").ok());
-    EXPECT_FALSE(
-        ApplyThroughRows(root, kItemlist, R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})")
-            .ok());
+    EXPECT_FALSE(ApplyThroughRows(root, kItemlist,
+                                  R"({"2":{"Key":-1},"4":{"Key":4},"1":{"Key":-1},"3":{"Key":5},"5":null})")
+                     .ok());
     EXPECT_EQ(Tags(*root.Our()->Item()->Itemlist()), "3=5:0 4=4:0");
 }
 
 TEST(ValueMerge, MapWithALongKeyReadsTheSignOfAllSixtyFourBits) {
     TreeData::Root root;
-    ASSERT_TRUE(ApplyThroughRows(root, kUserLastTime, R"({"a":{"Key":4294967296,"LastTime":1},"b":{"Key":1}})").ok());
+    ASSERT_TRUE(
+        ApplyThroughRows(root, kUserLastTime, R"({"a":{"Key":4294967296,"LastTime":1},"b":{"Key":1}})").ok());
     const auto& map = *root.All()->UserLastTime();
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map.at("a")->Key(), 4294967296);

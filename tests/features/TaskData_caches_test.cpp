@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "features/tasks/TaskFixture.h"
 #include "common/LogCapture.h"
 #include "data/TreeJson.h"
+#include "features/tasks/TaskFixture.h"
 #include "platform/engine/Engine.h"
 
 namespace farsail::testing {
@@ -19,9 +19,10 @@ protected:
                                  RowOf<Table::hero>({{"id", "1002"}, {"hero_classify", "2"}})}));
         texts->Set("equip", Rows({Equip(501, 1, 1, 3), Equip(502, 1, 2, 4), Equip(503, 1, 3, 5),
                                   Equip(504, 2, 1, 3), Equip(505, 1, 1, 4)}));
-        texts->Set("inscriptions",
-                   Rows({RowOf<Table::inscriptions>({{"id", "601"}, {"prop_quality", "5"}, {"heroId", "1001"}}),
-                         RowOf<Table::inscriptions>({{"id", "602"}, {"prop_quality", "3"}, {"heroId", "0"}})}));
+        texts->Set(
+            "inscriptions",
+            Rows({RowOf<Table::inscriptions>({{"id", "601"}, {"prop_quality", "5"}, {"heroId", "1001"}}),
+                  RowOf<Table::inscriptions>({{"id", "602"}, {"prop_quality", "3"}, {"heroId", "0"}})}));
     }
     static std::string Equip(int id, int type, int part, int quality) {
         return RowOf<Table::equip>({{"id", std::to_string(id)},
@@ -31,20 +32,20 @@ protected:
                                     {"star", "1"}});
     }
     static std::string Piece(int serial, int id, int heroId) {
-        return "\"" + std::to_string(serial) + "\":{\"Key\":" + std::to_string(serial) + ",\"Id\":" +
-               std::to_string(id) + ",\"Lv\":3,\"HeroId\":" + std::to_string(heroId) + "}";
+        return "\"" + std::to_string(serial) + "\":{\"Key\":" + std::to_string(serial) +
+               ",\"Id\":" + std::to_string(id) + ",\"Lv\":3,\"HeroId\":" + std::to_string(heroId) + "}";
     }
     static std::string Hero(int id, const std::vector<int>& equips, const std::vector<int>& inss = {}) {
         std::string out = "\"" + std::to_string(id) + "\":{\"Key\":" + std::to_string(id) +
                           ",\"Lv\":9,\"Star\":4,\"Qua\":3,\"Power\":77,\"Equips\":{";
         for (std::size_t i = 0; i < equips.size(); ++i) {
-            out += (i ? "," : "") + std::string("\"") + std::to_string(i + 1) + "\":{\"EquipSerId\":" +
-                   std::to_string(equips[i]) + "}";
+            out += (i ? "," : "") + std::string("\"") + std::to_string(i + 1) +
+                   "\":{\"EquipSerId\":" + std::to_string(equips[i]) + "}";
         }
         out += "},\"InsDic\":{";
         for (std::size_t i = 0; i < inss.size(); ++i) {
-            out += (i ? "," : "") + std::string("\"") + std::to_string(i + 1) + "\":{\"InsSerId\":" +
-                   std::to_string(inss[i]) + "}";
+            out += (i ? "," : "") + std::string("\"") + std::to_string(i + 1) +
+                   "\":{\"InsSerId\":" + std::to_string(inss[i]) + "}";
         }
         return out + "}}";
     }
@@ -83,8 +84,8 @@ TEST_F(CacheTest, TheFiveNodeKeysRefreshTheirMaps) {
     EXPECT_EQ(hero.InsDic.size(), 1u) << "a serial listed twice is taken once";
 
     // The object forms: Our.Item refreshes both maps, Our.Hero the heroes.
-    Apply({{keys::kOurItem, "{\"UserEquips\":{" + Piece(13, 503, 0) +
-                                R"(},"UserInss":{"22":{"Key":22,"Id":602,"Lv":1}}})"},
+    Apply({{keys::kOurItem,
+            "{\"UserEquips\":{" + Piece(13, 503, 0) + R"(},"UserInss":{"22":{"Key":22,"Id":602,"Lv":1}}})"},
            {keys::kOurHero, "{\"HaveHeroDic\":{" + Hero(1002, {13}) + "}}"}});
     EXPECT_TRUE(heroes().userEquips.contains("13"));
     EXPECT_TRUE(heroes().userInss.contains("22"));
@@ -93,7 +94,8 @@ TEST_F(CacheTest, TheFiveNodeKeysRefreshTheirMaps) {
 }
 
 TEST_F(CacheTest, Removals) {
-    Apply({{keys::kUserEquips, "{" + Piece(11, 501, 0) + "," + Piece(12, 502, 0) + "," + Piece(13, 503, 0) + "}"},
+    Apply({{keys::kUserEquips,
+            "{" + Piece(11, 501, 0) + "," + Piece(12, 502, 0) + "," + Piece(13, 503, 0) + "}"},
            {keys::kUserInss, R"({"21":{"Key":21,"Id":601},"22":{"Key":22,"Id":602}})"},
            {keys::kHaveHeroDic, "{" + Hero(1001, {}) + "," + Hero(1002, {}) + "}"}});
     data().RefreshTaskDataMain(keys::kUserEquips, R"({"11":{"Key":-11},"12":{"Key":12,"Id":0}})");
@@ -202,19 +204,24 @@ TEST_F(CacheTest, UnwornExclusiveInscription) {
 TEST_F(CacheTest, HeroEquipTiers) {
     // Hero 1001 (class 1) wears 501 (part 1, quality 3: slot 0). Spare type-1 pieces: 502
     // (slot 8, tier 1), 503 (slot 15, tier 2) and 505 (slot 6, tier 1); 504 is another type.
-    Apply({{keys::kUserEquips, "{" + Piece(11, 501, 1001) + "," + Piece(12, 502, 0) + "," + Piece(13, 503, 0) +
-                                   "," + Piece(14, 504, 0) + "," + Piece(15, 505, -1) + "}"},
-           {keys::kHaveHeroDic, "{" + Hero(1001, {11}) + "," + Hero(1002, {}) + "}"}});
+    Apply(
+        {{keys::kUserEquips, "{" + Piece(11, 501, 1001) + "," + Piece(12, 502, 0) + "," + Piece(13, 503, 0) +
+                                 "," + Piece(14, 504, 0) + "," + Piece(15, 505, -1) + "}"},
+         {keys::kHaveHeroDic, "{" + Hero(1001, {11}) + "," + Hero(1002, {}) + "}"}});
     struct Case {
         bool open32;
         bool open33;
         std::array<std::int32_t, 3> tiers;
     };
-    const std::vector<Case> cases = {
-        {false, false, {0, 0, 0}}, {true, false, {0, 1, 0}}, {false, true, {0, 0, 1}}, {true, true, {0, 1, 1}}};
+    const std::vector<Case> cases = {{false, false, {0, 0, 0}},
+                                     {true, false, {0, 1, 0}},
+                                     {false, true, {0, 0, 1}},
+                                     {true, true, {0, 1, 1}}};
     for (const Case& c : cases) {
-        texts->Set("unlock", Rows({RowOf<Table::unlock>({{"id", "32"}, {"OpenCondition1", c.open32 ? "6_0" : "6_9"}}),
-                                   RowOf<Table::unlock>({{"id", "33"}, {"OpenCondition1", c.open33 ? "6_0" : "6_9"}})}));
+        texts->Set(
+            "unlock",
+            Rows({RowOf<Table::unlock>({{"id", "32"}, {"OpenCondition1", c.open32 ? "6_0" : "6_9"}}),
+                  RowOf<Table::unlock>({{"id", "33"}, {"OpenCondition1", c.open33 ? "6_0" : "6_9"}})}));
         TableCache::Instance().clear();
         auto result = heroes().CheckHeroEquip({"1001", "7"});
         ASSERT_EQ(result.size(), 2u);
@@ -224,7 +231,8 @@ TEST_F(CacheTest, HeroEquipTiers) {
     // Hero 1002 (class 2) leaves slot 0 empty while the spare type-2 piece 504 fits it;
     // once it wears a slot-0 piece, the spare no longer counts.
     EXPECT_EQ(heroes().CheckHeroEquip({"1002"}).at("1002")[0], 1);
-    Apply({{keys::kUserEquips, "{" + Piece(18, 504, 1002) + "}"}, {keys::kHaveHeroDic, "{" + Hero(1002, {18}) + "}"}});
+    Apply({{keys::kUserEquips, "{" + Piece(18, 504, 1002) + "}"},
+           {keys::kHaveHeroDic, "{" + Hero(1002, {18}) + "}"}});
     EXPECT_EQ(heroes().CheckHeroEquip({"1002"}).at("1002")[0], 0);
 }
 
@@ -309,7 +317,8 @@ TEST_F(SideTaskTest, SortPutsDoneThenTheFirstGroupThenTheRest) {
         return g;
     };
     Apply({{keys::kFirsthId, "7"}});
-    data().ShowGMDatas = {item(1, 5, 0), item(2, 7, 0), item(3, 6, 1), item(4, 7, 1), item(5, 8, 0), item(6, 7, 0)};
+    data().ShowGMDatas = {item(1, 5, 0), item(2, 7, 0), item(3, 6, 1),
+                          item(4, 7, 1), item(5, 8, 0), item(6, 7, 0)};
     data().GMTaskSort();
     std::vector<std::int32_t> ids = Shown();
     EXPECT_EQ(ids, (std::vector<std::int32_t>{3, 4, 2, 6, 1, 5}));

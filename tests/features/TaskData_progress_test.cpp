@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "features/tasks/TaskFixture.h"
 #include "common/LogCapture.h"
+#include "features/tasks/TaskFixture.h"
 
 namespace farsail::testing {
 namespace {
@@ -23,35 +23,38 @@ protected:
         texts->Set("main", Rows({Task("main", 10101, "2_100_5|14_300_3"), Task("main", 10102, "")}));
         texts->Set("side", Rows({Task("side", 20003, "13_200_10")}));
         texts->Set("pub", Rows({Task("pub", 30001, "2_100_999")}));
-        texts->Set("side_mission", Rows({RowOf<Table::side_mission>({{"id", "50001"}, {"condition", "14_9_2"}})}));
+        texts->Set("side_mission",
+                   Rows({RowOf<Table::side_mission>({{"id", "50001"}, {"condition", "14_9_2"}})}));
         Apply({{keys::kItemlist, R"({"100":{"Key":100,"Add":6},"200":{"Key":200,"Add":50}})"}});
     }
     static std::string Task(const std::string& table, int id, const std::string& condition) {
-        return RowOf<Table::main>({{"id", std::to_string(id)}, {"condition", condition}, {"TableName", table}});
+        return RowOf<Table::main>(
+            {{"id", std::to_string(id)}, {"condition", condition}, {"TableName", table}});
     }
     static std::string Group(int key, const std::string& counters, int state = 0) {
-        return "\"" + std::to_string(key) + "\":{\"Key\":" + std::to_string(key) + ",\"State\":" +
-               std::to_string(state) + ",\"MissionsArg\":{" + counters + "}}";
+        return "\"" + std::to_string(key) + "\":{\"Key\":" + std::to_string(key) +
+               ",\"State\":" + std::to_string(state) + ",\"MissionsArg\":{" + counters + "}}";
     }
 };
 
 TEST_F(ProgressTest, GroupKeysPerType) {
-    Apply({{keys::kMission, "{\"StoryMission\":{\"MissionsMap\":{" + Group(2, R"("3083":{"Key":3083,"Value":4})") +
-                                "}},\"PubMissions\":{\"MissionsMap\":{" + Group(3, R"("1":{"Key":1,"Value":11})") +
-                                "}},\"Missions\":{\"MissionsMap\":{" + Group(0, R"("1":{"Key":1,"Value":10})") + "," +
-                                Group(5, R"("1":{"Key":1,"Value":15})") + "}},\"UBMissions\":{\"MissionsMap\":{" +
-                                Group(4, R"("1":{"Key":1,"Value":14})") + "}},\"UMMissions\":{\"MissionsMap\":{" +
-                                Group(6, R"("1":{"Key":1,"Value":16})") + "}}}"}});
+    Apply({{keys::kMission,
+            "{\"StoryMission\":{\"MissionsMap\":{" + Group(2, R"("3083":{"Key":3083,"Value":4})") +
+                "}},\"PubMissions\":{\"MissionsMap\":{" + Group(3, R"("1":{"Key":1,"Value":11})") +
+                "}},\"Missions\":{\"MissionsMap\":{" + Group(0, R"("1":{"Key":1,"Value":10})") + "," +
+                Group(5, R"("1":{"Key":1,"Value":15})") + "}},\"UBMissions\":{\"MissionsMap\":{" +
+                Group(4, R"("1":{"Key":1,"Value":14})") + "}},\"UMMissions\":{\"MissionsMap\":{" +
+                Group(6, R"("1":{"Key":1,"Value":16})") + "}}}"}});
     struct Case {
         TaskType type;
         std::int32_t id;
         Dic dic;
     };
     const std::vector<Case> cases = {
-        {TaskType::side, 20003, {{3083, 4}}}, {TaskType::side, 30003, {}},
-        {TaskType::pub, 30001, {{1, 11}}},    {TaskType::systemside, 50001, {{1, 15}}},
+        {TaskType::side, 20003, {{3083, 4}}},     {TaskType::side, 30003, {}},
+        {TaskType::pub, 30001, {{1, 11}}},        {TaskType::systemside, 50001, {{1, 15}}},
         {TaskType::unionBuild, 40009, {{1, 14}}}, {TaskType::unionManage, 69999, {{1, 16}}},
-        {TaskType::main, 10101, {{1, 10}}},   {TaskType::day, 99999, {{1, 10}}},
+        {TaskType::main, 10101, {{1, 10}}},       {TaskType::day, 99999, {{1, 10}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data().GetCurIdArg(c.type, c.id), c.dic) << static_cast<int>(c.type) << " " << c.id;
@@ -64,9 +67,9 @@ TEST_F(ProgressTest, GroupKeysPerType) {
 }
 
 TEST_F(ProgressTest, DisplayRecordsAndCompletion) {
-    Apply({{keys::kMission, "{\"StoryMission\":{\"MissionsMap\":{" + Group(2, R"("200":{"Key":200,"Value":35})") +
-                                "}},\"Missions\":{\"MissionsMap\":{" + Group(0, R"("300":{"Key":300,"Value":3})") +
-                                "}}}"}});
+    Apply({{keys::kMission,
+            "{\"StoryMission\":{\"MissionsMap\":{" + Group(2, R"("200":{"Key":200,"Value":35})") +
+                "}},\"Missions\":{\"MissionsMap\":{" + Group(0, R"("300":{"Key":300,"Value":3})") + "}}}"}});
     auto records = data().GetResultData(TaskType::main, 10101);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0]->GoSceneId, 0);
@@ -88,8 +91,8 @@ TEST_F(ProgressTest, DisplayRecordsAndCompletion) {
     ASSERT_EQ(side.size(), 1u);
     EXPECT_EQ(side[0]->CurrentNum, 15);
     EXPECT_TRUE(data().AssertCondition(TaskType::side, 20003));
-    Apply({{keys::kMission, "{\"StoryMission\":{\"MissionsMap\":{" + Group(2, R"("200":{"Key":200,"Value":41})") +
-                                "}}}"}});
+    Apply({{keys::kMission,
+            "{\"StoryMission\":{\"MissionsMap\":{" + Group(2, R"("200":{"Key":200,"Value":41})") + "}}}"}});
     EXPECT_FALSE(data().AssertCondition(TaskType::side, 20003));
 
     EXPECT_TRUE(data().AssertCondition(TaskType::pub, 30001)) << "pub tasks are always done";
@@ -152,11 +155,24 @@ TEST_F(ProgressTest, TabConditions) {
         std::int32_t result;
     };
     const std::vector<Case> cases = {
-        {"7#2_30_0", 7},       {"7#2_31_0", -1},      {"7#2_31_1", 7},        {"7#2_32_2", 7},
-        {"7#2_30_2", -1},      {"7#2_30_3", -1},      {"9#1_0_1010103_1", 9},  // the tab after the last passed
-        {"9#1_0_1010104_0", 9}, {"9#1_0_1010102_2", 9}, {"9#1_0_1010103_2", -1},
-        {"9#3_0_0", -1},       {"", -1},              {"72_30_0", -1},        {"7#2_30", -1},
-        {"7#1_0_5", -1},       {"x#2_30_0", -1},      {"7#2_a_0", -1},        {"7#", -1},
+        {"7#2_30_0", 7},
+        {"7#2_31_0", -1},
+        {"7#2_31_1", 7},
+        {"7#2_32_2", 7},
+        {"7#2_30_2", -1},
+        {"7#2_30_3", -1},
+        {"9#1_0_1010103_1", 9},  // the tab after the last passed
+        {"9#1_0_1010104_0", 9},
+        {"9#1_0_1010102_2", 9},
+        {"9#1_0_1010103_2", -1},
+        {"9#3_0_0", -1},
+        {"", -1},
+        {"72_30_0", -1},
+        {"7#2_30", -1},
+        {"7#1_0_5", -1},
+        {"x#2_30_0", -1},
+        {"7#2_a_0", -1},
+        {"7#", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data().GetCondition(c.text), c.result) << c.text;
@@ -198,13 +214,12 @@ TEST_F(ProgressTest, CurrentTabIds) {
     (*story.storyData.OverIndexs)[TaskType::pub][10101] = {};
     (*story.storyData.OverIndexs)[TaskType::unionBuild][20202] = {1};
     const std::vector<Case> cases = {
-        {TaskType::main, 12, 1010105},     // the tab that follows the last passed one
-        {TaskType::side, 12, 777},         // no next tab known
-        {TaskType::pub, 12, 120101},       // an empty list
-        {TaskType::unionBuild, 0, 101},    // not the current main task
-        {TaskType::unionManage, -3, -30101},
-        {TaskType::day, 214748, 2147480101},
-        {TaskType::day, 214749, -1},       // beyond 32 bits
+        {TaskType::main, 12, 1010105},   // the tab that follows the last passed one
+        {TaskType::side, 12, 777},       // no next tab known
+        {TaskType::pub, 12, 120101},     // an empty list
+        {TaskType::unionBuild, 0, 101},  // not the current main task
+        {TaskType::unionManage, -3, -30101}, {TaskType::day, 214748, 2147480101},
+        {TaskType::day, 214749, -1},  // beyond 32 bits
         {TaskType::day, 2000000000, -1},
     };
     for (const Case& c : cases) {

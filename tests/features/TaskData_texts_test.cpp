@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         TaskTest::SetUp();
         GuideMgr::Instance().clear();
-        auto pattern = [](int id, const std::string& demo, const std::string& show, const std::string& active = "",
-                          int gotoId = 0, const std::string& param = "") {
+        auto pattern = [](int id, const std::string& demo, const std::string& show,
+                          const std::string& active = "", int gotoId = 0, const std::string& param = "") {
             return RowOf<Table::active_task_type>({{"id", std::to_string(id)},
                                                    {"Demo", demo},
                                                    {"DemoShow", show},
@@ -28,32 +28,33 @@ protected:
         };
         texts->Set("active_task_type",
                    Rows({pattern(1, "1_10", "主角达到10级xxxyyy", "活动10级xxx", 5, "p1"),
-                         pattern(2, "17_3098_N", "登录N天xxx"),
-                         pattern(3, "12_N_M", "N升到M星xxx"),
-                         pattern(4, "17_3063_Q", "拥有Q英雄xxx"),
-                         pattern(5, "1_410025_N", "探索Nxxx"),
-                         pattern(6, "17_3095_N_M", "充值N/Mxxx"),
-                         pattern(7, "17_3001_A_B_C", "普通A_B_Cxxx"),
-                         pattern(8, "1_410026_N", "通关N关xxx"),
-                         pattern(9, "3_N", "星N", "", 7, "p3"),
+                         pattern(2, "17_3098_N", "登录N天xxx"), pattern(3, "12_N_M", "N升到M星xxx"),
+                         pattern(4, "17_3063_Q", "拥有Q英雄xxx"), pattern(5, "1_410025_N", "探索Nxxx"),
+                         pattern(6, "17_3095_N_M", "充值N/Mxxx"), pattern(7, "17_3001_A_B_C", "普通A_B_Cxxx"),
+                         pattern(8, "1_410026_N", "通关N关xxx"), pattern(9, "3_N", "星N", "", 7, "p3"),
                          pattern(10, "17_3104_N", "做完Nxxx"),
                          // A later row with the same key replaces the earlier one.
-                         pattern(11, "17_3098_D", "old"),
-                         pattern(12, "17_3098_N", "登录N天xxx")}));
+                         pattern(11, "17_3098_D", "old"), pattern(12, "17_3098_N", "登录N天xxx")}));
         texts->Set("hero", Rows({RowOf<Table::hero>({{"id", "1001"}, {"name", "安妮"}})}));
         texts->Set("hero_quality", Rows({RowOf<Table::hero_quality>({{"id", "4"}, {"name", "紫色"}})}));
         texts->Set("prop", Rows({RowOf<Table::prop>({{"id", "101"}, {"name", "金币"}})}));
         // Ids up to 99999 are task items where item names are read by id range.
         texts->Set("taskitem", Rows({RowOf<Table::taskitem>({{"id", "101"}, {"name", "金币"}})}));
         texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "3000"}, {"name", "海蛇"}})}));
-        texts->Set("level", Rows({RowOf<Table::level>({{"id", "301"}, {"chapter", "3"}, {"section", "2"}, {"gate", "1"}})}));
+        texts->Set(
+            "level",
+            Rows({RowOf<Table::level>({{"id", "301"}, {"chapter", "3"}, {"section", "2"}, {"gate", "1"}})}));
         texts->Set("side_mission", Rows({RowOf<Table::side_mission>({{"id", "7"}, {"title", "寻宝"}})}));
-        texts->Set("side", Rows({RowOf<Table::main>({{"id", "7"}, {"title", "支线七"}, {"TableName", "side"}})}));
-        texts->Set("role_core_value", Rows({RowOf<Table::role_core_value>(
-                                              {{"id", "55"}, {"name", "战力"}, {"GotoId", "12"}, {"param", "rc"}})}));
-        texts->Set("role_action_once", Rows({RowOf<Table::role_action_once>(
-                                               {{"id", "8"}, {"name", "签到"}, {"GotoId", "44"}, {"prarm", "ra"}})}));
-        texts->Set("assert_type", Rows({RowOf<Table::assert_type>({{"id", "15"}, {"GotoId", "9"}, {"param", "77"}})}));
+        texts->Set("side",
+                   Rows({RowOf<Table::main>({{"id", "7"}, {"title", "支线七"}, {"TableName", "side"}})}));
+        texts->Set("role_core_value",
+                   Rows({RowOf<Table::role_core_value>(
+                       {{"id", "55"}, {"name", "战力"}, {"GotoId", "12"}, {"param", "rc"}})}));
+        texts->Set("role_action_once",
+                   Rows({RowOf<Table::role_action_once>(
+                       {{"id", "8"}, {"name", "签到"}, {"GotoId", "44"}, {"prarm", "ra"}})}));
+        texts->Set("assert_type",
+                   Rows({RowOf<Table::assert_type>({{"id", "15"}, {"GotoId", "9"}, {"param", "77"}})}));
     }
 };
 
@@ -143,8 +144,8 @@ TEST_F(TaskTextsTest, ProgressColourAndDoneMark) {
         EXPECT_EQ(text, c.text) << c.condition << " " << c.cur << "/" << c.max << " side " << c.side;
     }
     EXPECT_EQ(data().GetActiveTaskNameDesc({6, 5}, 12345, 20000, {}, true, false, true),
-              "英雄数量(" + StringTool::ChangeNum(std::int64_t{12345}) + "/" + StringTool::ChangeNum(std::int64_t{20000}) +
-                  ")");
+              "英雄数量(" + StringTool::ChangeNum(std::int64_t{12345}) + "/" +
+                  StringTool::ChangeNum(std::int64_t{20000}) + ")");
 }
 
 TEST_F(TaskTextsTest, ProgramTextsAreTranslatedAtDisplayTime) {
@@ -161,9 +162,12 @@ TEST_F(TaskTextsTest, ProgramTextsAreTranslatedAtDisplayTime) {
 }
 
 TEST_F(TaskTextsTest, TaskTitles) {
-    texts->Set("side", Rows({RowOf<Table::main>({{"id", "1"}, {"condition", "2_101_5"}, {"awards", "A"}, {"TableName", "side"}}),
-                             RowOf<Table::main>({{"id", "2"}, {"condition", ""}, {"awards", "A"}, {"TableName", "side"}}),
-                             RowOf<Table::main>({{"id", "3"}, {"condition", ""}, {"awards", ""}, {"TableName", "side"}})}));
+    texts->Set(
+        "side",
+        Rows({RowOf<Table::main>(
+                  {{"id", "1"}, {"condition", "2_101_5"}, {"awards", "A"}, {"TableName", "side"}}),
+              RowOf<Table::main>({{"id", "2"}, {"condition", ""}, {"awards", "A"}, {"TableName", "side"}}),
+              RowOf<Table::main>({{"id", "3"}, {"condition", ""}, {"awards", ""}, {"TableName", "side"}})}));
     Apply({{keys::kItemlist, R"({"101":{"Key":101,"Add":2}})"}});
     EXPECT_EQ(data().GetTitle(TaskType::side, 1), "累计获得金币道具(2/5)");
     EXPECT_EQ(data().GetTitle(TaskType::side, 2), "已完成");
@@ -178,15 +182,13 @@ TEST_F(TaskTextsTest, GotoTargetsAndTheGuideParameter) {
         std::string param;  // GuideMgr.param afterwards ("keep" when untouched)
     };
     const std::vector<Case> cases = {
-        {"1_10", "5", "p1"},       // the pattern of the two leading fields
-        {"3_5_1", "7", "p3"},      // kind 3 compares one leading field
-        {"1_55_3", "12", "rc"},    // role_core_value
-        {"16_55_1", "12", "rc"},
-        {"14_3000_5", "36", "3000"},
-        {"25_8", "44", "ra"},      // role_action_once
-        {"15_1", "9", "77"},       // assert_type fallback
-        {"25_99", "", "keep"},     // no row anywhere
-        {"9_x", "", "keep"},       // no condition
+        {"1_10", "5", "p1"},     // the pattern of the two leading fields
+        {"3_5_1", "7", "p3"},    // kind 3 compares one leading field
+        {"1_55_3", "12", "rc"},  // role_core_value
+        {"16_55_1", "12", "rc"}, {"14_3000_5", "36", "3000"}, {"25_8", "44", "ra"},  // role_action_once
+        {"15_1", "9", "77"},                                                         // assert_type fallback
+        {"25_99", "", "keep"},                                                       // no row anywhere
+        {"9_x", "", "keep"},                                                         // no condition
         {"", "", "keep"},
     };
     for (const Case& c : cases) {
@@ -202,8 +204,8 @@ TEST_F(TaskTextsTest, TemplateIdsByLeadingFields) {
         std::int32_t id;
     };
     const std::vector<Case> cases = {
-        {{3, 99, 1}, 9}, {{3}, 9},          {{1, 10, 4}, 1}, {{17, 3098, 2}, 2},
-        {{1, 11}, 0},    {{1}, 0},          {{}, 0},         {{5, 1}, 0},
+        {{3, 99, 1}, 9}, {{3}, 9}, {{1, 10, 4}, 1}, {{17, 3098, 2}, 2},
+        {{1, 11}, 0},    {{1}, 0}, {{}, 0},         {{5, 1}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data().GetTplId(c.list), c.id) << ::testing::PrintToString(c.list);
@@ -218,7 +220,8 @@ TEST_F(TaskTextsTest, PatternCacheKeysAndRebuild) {
     EXPECT_EQ(cache.at("17_3001_*_*_*"), 7);
     EXPECT_EQ(cache.at("1_10"), 1);
     // Kept until rebuilt explicitly.
-    texts->Set("active_task_type", Rows({RowOf<Table::active_task_type>({{"id", "1"}, {"Demo", "6_N"}, {"DemoShow", "新xxx"}})}));
+    texts->Set("active_task_type",
+               Rows({RowOf<Table::active_task_type>({{"id", "1"}, {"Demo", "6_N"}, {"DemoShow", "新xxx"}})}));
     TableCache::Instance().clear();
     EXPECT_EQ(data().GetLockTitle("6_5"), "英雄数量(0/1)");
     data().InitActiveTaskTypeCache();

@@ -41,7 +41,8 @@ TEST_F(CryptionToolTest, EncryptMatchesAesCbcWithTheKeyAsVectorAndRoundTrips) {
     };
     const Case cases[] = {
         {"abc", "oOaWhtl60o/eWk89PutFWw=="},
-        {"远帆纪事|https://gs/|1700000000", "dJcImh8fE71Uvl6IohGOVZnbT391xF3kenBBHA8aTXpK4210HPxBq2sp1Ws6PYFK"},
+        {"远帆纪事|https://gs/|1700000000",
+         "dJcImh8fE71Uvl6IohGOVZnbT391xF3kenBBHA8aTXpK4210HPxBq2sp1Ws6PYFK"},
     };
     for (const Case& c : cases) {
         auto encrypted = CryptionTool::Encrypt(c.plain, kKey);
@@ -54,7 +55,8 @@ TEST_F(CryptionToolTest, EncryptMatchesAesCbcWithTheKeyAsVectorAndRoundTrips) {
 
 TEST_F(CryptionToolTest, BadInputAndKeysAreFailuresNotGarbage) {
     EXPECT_FALSE(CryptionTool::Decrypt("not base64!", kKey).ok());
-    EXPECT_FALSE(CryptionTool::Decrypt("oOaWhtl60o/eWk89PutFWw==", "fedcba9876543210").ok());  // padding fails
+    EXPECT_FALSE(
+        CryptionTool::Decrypt("oOaWhtl60o/eWk89PutFWw==", "fedcba9876543210").ok());  // padding fails
     EXPECT_FALSE(CryptionTool::Encrypt("abc", "short").ok());
     EXPECT_FALSE(CryptionTool::Decrypt("oOaWhtl60o/eWk89PutFWw==", "").ok());
 }
@@ -81,10 +83,8 @@ TEST_F(CryptionToolTest, TokenJoinsItsPartsInTheOrderTheTimePicks) {
         std::string joined;
     };
     const Case cases[] = {
-        {"tok", 5, "tok|https://gs/Hero/LvUp|5"},
-        {"tok", 15, "15|tok|https://gs/Hero/LvUp"},
-        {"tok", 29, "https://gs/Hero/LvUp|29|tok"},
-        {"tok", 30, "tok|https://gs/Hero/LvUp|30"},
+        {"tok", 5, "tok|https://gs/Hero/LvUp|5"},   {"tok", 15, "15|tok|https://gs/Hero/LvUp"},
+        {"tok", 29, "https://gs/Hero/LvUp|29|tok"}, {"tok", 30, "tok|https://gs/Hero/LvUp|30"},
         {"", 1, "|https://gs/Hero/LvUp|1"},  // an empty session token still yields a value
     };
     for (const Case& c : cases) {
@@ -144,7 +144,8 @@ std::string Decrypt(EVP_PKEY* key, const std::string& cipher) {
     const auto* in = reinterpret_cast<const unsigned char*>(cipher.data());
     EVP_PKEY_decrypt(ctx.get(), nullptr, &size, in, cipher.size());
     std::string out(size, '\0');
-    if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &size, in, cipher.size()) != 1) {
+    if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &size, in, cipher.size()) !=
+        1) {
         return "<not decryptable>";
     }
     out.resize(size);
@@ -154,9 +155,10 @@ std::string Decrypt(EVP_PKEY* key, const std::string& cipher) {
 TEST(ServerManagerTest, RsaEncryptsUtf16LittleEndianUnderAnXmlKey) {
     PKey key(EVP_RSA_gen(1024), &EVP_PKEY_free);
     ASSERT_NE(key, nullptr);
-    const std::string xml = "<RSAKeyValue><Modulus>" + Base64Encode(BigEndian(key.get(), OSSL_PKEY_PARAM_RSA_N)) +
-                            "</Modulus><Exponent>" + Base64Encode(BigEndian(key.get(), OSSL_PKEY_PARAM_RSA_E)) +
-                            "</Exponent></RSAKeyValue>";
+    const std::string xml =
+        "<RSAKeyValue><Modulus>" + Base64Encode(BigEndian(key.get(), OSSL_PKEY_PARAM_RSA_N)) +
+        "</Modulus><Exponent>" + Base64Encode(BigEndian(key.get(), OSSL_PKEY_PARAM_RSA_E)) +
+        "</Exponent></RSAKeyValue>";
     auto cipher = ServerManager::RSAEncrypt("A远", xml);
     ASSERT_TRUE(cipher.ok()) << cipher.error();
     EXPECT_EQ(cipher->size(), 128u);
@@ -164,8 +166,9 @@ TEST(ServerManagerTest, RsaEncryptsUtf16LittleEndianUnderAnXmlKey) {
     // Random padding: the same text twice gives two cipher texts.
     EXPECT_NE(*cipher, ServerManager::RSAEncrypt("A远", xml).value_or(""));
 
-    for (const std::string bad : {std::string("not xml"), std::string("<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>"),
-                                  std::string("<RSAKeyValue><Modulus>!!</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>")}) {
+    for (const std::string bad :
+         {std::string("not xml"), std::string("<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>"),
+          std::string("<RSAKeyValue><Modulus>!!</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>")}) {
         EXPECT_FALSE(ServerManager::RSAEncrypt("x", bad).ok()) << bad;
     }
     EXPECT_FALSE(ServerManager::RSAEncrypt(std::string(200, 'x'), xml).ok());  // longer than the key allows

@@ -70,17 +70,27 @@ TEST_F(QueueTest, RequestsGoOutInQueueOrder) {
         std::vector<std::string> called;
     };
     const Case cases[] = {
-        {"a waiting duplicate is dropped", "Hero/A#a Hero/LvUp#1 Hero/LvUp#2",
-         {"Hero/A", "Hero/LvUp"}, {"a", "1"}},
+        {"a waiting duplicate is dropped",
+         "Hero/A#a Hero/LvUp#1 Hero/LvUp#2",
+         {"Hero/A", "Hero/LvUp"},
+         {"a", "1"}},
         {"the same route in flight waits", "Hero/LvUp#1 Hero/LvUp#2", {"Hero/LvUp", "Hero/LvUp"}, {"1", "2"}},
-        {"every GetUsers is sent in order", "Hero/A#a Common/GetUsers#u1 Common/GetUsers#u2 Common/GetUsers#u3",
-         {"Hero/A", "Common/GetUsers", "Common/GetUsers", "Common/GetUsers"}, {"a", "u1", "u2", "u3"}},
-        {"GetUnions goes ahead of map requests", "Hero/X#x Hero/A#a Hero/B#b Common/GetUnions#g",
-         {"Hero/X", "Common/GetUnions", "Hero/A", "Hero/B"}, {"x", "g", "a", "b"}},
-        {"C takes A's freed slot", "Hero/X#x Hero/A#a Hero/B#b | Hero/C#c",
-         {"Hero/X", "Hero/A", "Hero/C", "Hero/B"}, {"x", "a", "c", "b"}},
-        {"E takes A's slot, D takes B's", "Hero/X#x Hero/A#a Hero/B#b | | Hero/D#d Hero/E#e",
-         {"Hero/X", "Hero/A", "Hero/B", "Hero/E", "Hero/D"}, {"x", "a", "b", "e", "d"}},
+        {"every GetUsers is sent in order",
+         "Hero/A#a Common/GetUsers#u1 Common/GetUsers#u2 Common/GetUsers#u3",
+         {"Hero/A", "Common/GetUsers", "Common/GetUsers", "Common/GetUsers"},
+         {"a", "u1", "u2", "u3"}},
+        {"GetUnions goes ahead of map requests",
+         "Hero/X#x Hero/A#a Hero/B#b Common/GetUnions#g",
+         {"Hero/X", "Common/GetUnions", "Hero/A", "Hero/B"},
+         {"x", "g", "a", "b"}},
+        {"C takes A's freed slot",
+         "Hero/X#x Hero/A#a Hero/B#b | Hero/C#c",
+         {"Hero/X", "Hero/A", "Hero/C", "Hero/B"},
+         {"x", "a", "c", "b"}},
+        {"E takes A's slot, D takes B's",
+         "Hero/X#x Hero/A#a Hero/B#b | | Hero/D#d Hero/E#e",
+         {"Hero/X", "Hero/A", "Hero/B", "Hero/E", "Hero/D"},
+         {"x", "a", "b", "e", "d"}},
     };
     size_t seen = 0;
     for (const Case& c : cases) {
@@ -128,7 +138,7 @@ TEST_F(QueueTest, ReplyStateDecidesCallbackLocksAndWhetherTheQueueGoesOn) {
         bool locksReleased;
     };
     const Case cases[] = {
-        {1, true, true, false}, {7, true, true, false}, {0, false, true, true},
+        {1, true, true, false}, {7, true, true, false},   {0, false, true, true},
         {3, false, true, true}, {8, false, false, false}, {9, false, false, false},
     };
     for (const Case& c : cases) {
@@ -205,9 +215,10 @@ TEST_F(QueueTest, StateNineStopsTheQueueUntilInit) {
     Call("Hero/A", "a");
     Settle();
     RunFrames(2);
-    ASSERT_EQ(OpenTipParams(),
-              std::vector<std::string>{
-                  "false_新版本内容已开放更新，请务必前往更新新版本，否则将无法进入游戏！！！_下次更新_前往更新"});
+    ASSERT_EQ(
+        OpenTipParams(),
+        std::vector<std::string>{
+            "false_新版本内容已开放更新，请务必前往更新新版本，否则将无法进入游戏！！！_下次更新_前往更新"});
     Call("Hero/C", "c");
     RunFrames(3);
     EXPECT_EQ(ReceivedRoutes(), std::vector<std::string>{"Hero/A"}) << "stopped: later calls only queue";
@@ -270,7 +281,8 @@ TEST_F(QueueTest, SenceRoutesDecideByTheStateTheLastReplyLeft) {
 }
 
 TEST_F(QueueTest, ThrowingCallbackIsContainedAndTheQueueGoesOn) {
-    GameServerNetwork::CallServer("Hero/A", "{}", [](const std::string&) { throw std::runtime_error("boom"); });
+    GameServerNetwork::CallServer("Hero/A", "{}",
+                                  [](const std::string&) { throw std::runtime_error("boom"); });
     GameServerNetwork::CallServer("Hero/B", "{}", nullptr);  // no callback: nothing to call
     Call("Hero/C", "c");
     Settle();

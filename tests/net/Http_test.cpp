@@ -9,10 +9,10 @@
 
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
-#include "platform/base/WebRequest.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/base/Redact.h"
+#include "platform/base/WebRequest.h"
 #include "util/ServerPost.h"
 
 namespace {
@@ -220,11 +220,13 @@ TEST(HttpEnvelopeTest, EnvelopesReadAndWriteTheirMembers) {
     EXPECT_EQ(any->data.json, "{\"x\":[1,2]}");
     EXPECT_EQ(farsail::json::ToJson(*any), "{\"code\":7,\"codeMsg\":\"m\",\"data\":{\"x\":[1,2]}}");
 
-    auto typed = farsail::json::FromJson<ResData<Pair>>("{\"code\":-1,\"message\":\"no\",\"data\":{\"a\":2}}");
+    auto typed =
+        farsail::json::FromJson<ResData<Pair>>("{\"code\":-1,\"message\":\"no\",\"data\":{\"a\":2}}");
     ASSERT_TRUE(typed.ok()) << typed.error();
     EXPECT_EQ(typed->code, -1);
     EXPECT_EQ(typed->data.a, 2);
-    EXPECT_EQ(farsail::json::ToJson(Response<Pair>{}), "{\"code\":0,\"codeMsg\":\"\",\"data\":{\"a\":0,\"b\":\"\"}}");
+    EXPECT_EQ(farsail::json::ToJson(Response<Pair>{}),
+              "{\"code\":0,\"codeMsg\":\"\",\"data\":{\"a\":0,\"b\":\"\"}}");
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // the senders, the window-layer state and the locks reset before and after.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "boot/Config.h"
-#include "boot/Launch.h"
 #include "boot/GameProcess.h"
+#include "boot/Launch.h"
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
 #include "common/FakeClock.h"
 #include "common/LoopbackHttpsServer.h"
 #include "common/SilentScripts.h"
+#include "common/WarnTipLayer.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/CheckNetWorkLog.h"
@@ -30,14 +31,13 @@
 #include "net/GameServerNetwork.h"
 #include "net/ServerMono.h"
 #include "net/ServerMonoSide.h"
+#include "platform/base/WebRequest.h"
 #include "scene/SceneMainData.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
-#include "common/WarnTipLayer.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/WebRequest.h"
 
 namespace farsail::testing {
 

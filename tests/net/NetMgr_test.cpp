@@ -76,12 +76,9 @@ TEST(NetMgrReplyReader, AHeaderWithoutABodyOrPastTheCapEndsTheStream) {
         bool ends;
     };
     const Case cases[] = {
-        {"no body", 8, true},
-        {"zero", 0, true},
-        {"negative", -1, true},
-        {"past the cap", cap + 9, true},
-        {"one byte", 9, false},
-        {"at the cap", cap + 8, false},
+        {"no body", 8, true},   {"zero", 0, true},
+        {"negative", -1, true}, {"past the cap", cap + 9, true},
+        {"one byte", 9, false}, {"at the cap", cap + 8, false},
     };
     for (const Case& c : cases) {
         Reader reader;

@@ -20,8 +20,10 @@ protected:
     }
     static bool Has(int32_t id) { return PushEvent::Instance().RecMessageEvent.contains(id); }
 
-    PushEvent::Handler first = PushEvent::MakeHandler([](const std::string&, const std::vector<std::string>&) {});
-    PushEvent::Handler second = PushEvent::MakeHandler([](const std::string&, const std::vector<std::string>&) {});
+    PushEvent::Handler first =
+        PushEvent::MakeHandler([](const std::string&, const std::vector<std::string>&) {});
+    PushEvent::Handler second =
+        PushEvent::MakeHandler([](const std::string&, const std::vector<std::string>&) {});
 };
 
 TEST_F(PushEventTest, TheNoEventIdChangesNothing) {
@@ -46,7 +48,8 @@ TEST_F(PushEventTest, HandlersAreKeptByIdentityInOrder) {
     EXPECT_EQ(list[0], second);
     EXPECT_EQ(list[1], first);
     // A handle of the same behaviour that was never added is a different handler.
-    events.RemoveOneEvent(5, PushEvent::MakeHandler([](const std::string&, const std::vector<std::string>&) {}));
+    events.RemoveOneEvent(5,
+                          PushEvent::MakeHandler([](const std::string&, const std::vector<std::string>&) {}));
     EXPECT_EQ(Count(5), 2u);
 }
 
@@ -83,7 +86,8 @@ TEST(PushRecordsTest, RecordsWriteEveryMemberInOrderAndTemOverFailsToItsCaller) 
     room.eventType = 3;
     room.userId = "u";
     room.HP = "9";
-    EXPECT_EQ(room.ToJson(), "{\"eventType\":3,\"userId\":\"u\",\"DieNum\":\"\",\"HP\":\"9\",\"UnionId\":\"\"}");
+    EXPECT_EQ(room.ToJson(),
+              "{\"eventType\":3,\"userId\":\"u\",\"DieNum\":\"\",\"HP\":\"9\",\"UnionId\":\"\"}");
 
     auto over = PushTemOver::ToData("{\"eventType\":2,\"userId\":\"a\",\"otherId\":\"b\"}");
     ASSERT_TRUE(over.ok()) << over.error();

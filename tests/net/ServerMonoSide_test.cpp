@@ -52,8 +52,9 @@ std::vector<std::pair<std::string, std::string>> SideGameHeaders(const ReceivedR
     for (const auto& [name, value] : r.headers) {
         if (name == "Content-Type" || name == "Accept-Encoding" || name == "token" || name == "apitime" ||
             name == "time") {
-            out.emplace_back(name == "token" ? "token" : name,
-                             name == "token" ? CryptionTool::Decrypt(value, kServiceKey).value_or("?") : value);
+            out.emplace_back(
+                name == "token" ? "token" : name,
+                name == "token" ? CryptionTool::Decrypt(value, kServiceKey).value_or("?") : value);
         }
     }
     return out;
@@ -77,7 +78,8 @@ TEST_F(SideSenderTest, HeaderSetsInOrderWithTheTokenOfTheUrlWithoutVersionAndThe
     };
     auto none = [](const std::string&) {};
     const Case cases[] = {
-        {"Main", [&] { ServerMonoMain::Instance().CallServerMessage("Game/CheckVersion", "{}", none, nullptr); },
+        {"Main",
+         [&] { ServerMonoMain::Instance().CallServerMessage("Game/CheckVersion", "{}", none, nullptr); },
          [] { return ServerMonoMain::Instance().www; }, "Game/CheckVersion", true},
         {"Pos", [&] { ServerMonoPos::Instance().CallServerMessage("Common/SyncPos", "{}", none); },
          [] { return ServerMonoPos::Instance().www; }, "Common/SyncPos", true},
@@ -95,7 +97,8 @@ TEST_F(SideSenderTest, HeaderSetsInOrderWithTheTokenOfTheUrlWithoutVersionAndThe
             const ReceivedRequest r = server.Requests().back();
             EXPECT_EQ(r.target, "/tv1.2.0/" + c.route);
             Headers expected = c.acceptGzip ? gzip : plain;
-            expected.emplace_back("token", token + "|" + base + c.route + "|" + t);  // also for an empty token
+            expected.emplace_back("token",
+                                  token + "|" + base + c.route + "|" + t);  // also for an empty token
             expected.emplace_back("apitime", t);
             EXPECT_EQ(SideGameHeaders(r), expected);  // no "time"
         }
@@ -124,8 +127,8 @@ TEST_F(SideSenderTest, VersionCheckOutcomes) {
         Config::CheckIndex = 0;
         replies.clear();
         fails = 0;
-        engine.App().reachability =
-            c.network ? farsail::engine::Reachability::LocalAreaNetwork : farsail::engine::Reachability::NotReachable;
+        engine.App().reachability = c.network ? farsail::engine::Reachability::LocalAreaNetwork
+                                              : farsail::engine::Reachability::NotReachable;
         reply = [&c](const ReceivedRequest&) { return c.answer; };
         ServerMonoMain::Instance().CallServerMessage(
             "Game/CheckVersion", "{}", [this](const std::string& text) { replies.push_back(text); },
@@ -145,7 +148,8 @@ TEST_F(SideSenderTest, VersionCheckOutcomes) {
 TEST_F(SideSenderTest, VersionCheckTimesOutAfter700FramesAndALateReplyFailsAgain) {
     WithRetryNotice();
     ServerMonoMain::Instance().CallServerMessage(
-        "Hold/CheckVersion", "{}", [this](const std::string& text) { replies.push_back(text); }, [this] { ++fails; });
+        "Hold/CheckVersion", "{}", [this](const std::string& text) { replies.push_back(text); },
+        [this] { ++fails; });
     std::shared_ptr<farsail::WebRequest> request = ServerMonoMain::Instance().www;
     RunFrames(699);
     EXPECT_EQ(Config::CheckIndex, 0);
@@ -195,7 +199,8 @@ TEST_F(SideSenderTest, RetryNoticeWithoutItsObjectsOnlyAdvancesTheIndex) {
 TEST_F(SideSenderTest, VersionCheckTimeOutDropsTheMainSendersRequestNotItsOwn) {
     WithRetryNotice();
     ServerMonoMain::Instance().CallServerMessage(
-        "Hold/CheckVersion", "{}", [this](const std::string& text) { replies.push_back(text); }, [this] { ++fails; });
+        "Hold/CheckVersion", "{}", [this](const std::string& text) { replies.push_back(text); },
+        [this] { ++fails; });
     std::shared_ptr<farsail::WebRequest> own = ServerMonoMain::Instance().www;
     RunFrames(1);
     GameServerNetwork::CallServer("Hold/LvUp", "{}", nullptr);
@@ -239,8 +244,8 @@ TEST_F(SideSenderTest, PositionSyncPassesOnlyGoodRepliesAndEachPostGetsItsOwn) {
         log.Clear();
         replies.clear();
         reply = [&c](const ReceivedRequest&) { return c.answer; };
-        ServerMonoPos::Instance().CallServerMessage("Common/SyncPos", "{}",
-                                                    [this](const std::string& text) { replies.push_back(text); });
+        ServerMonoPos::Instance().CallServerMessage(
+            "Common/SyncPos", "{}", [this](const std::string& text) { replies.push_back(text); });
         FrameAfter(ServerMonoPos::Instance().www);
         EXPECT_EQ(replies.size(), c.delivered ? 1u : 0u);
         EXPECT_EQ(log.Count(LogLevel::Error), static_cast<size_t>(c.errorLines));
@@ -261,16 +266,16 @@ TEST_F(SideSenderTest, PositionSyncPassesOnlyGoodRepliesAndEachPostGetsItsOwn) {
 
 TEST_F(SideSenderTest, ChatTimesOutAfter500FramesUnlessAnswered) {
     reply = [](const ReceivedRequest&) { return CannedReply{503, {}, "any body"}; };
-    ServerMonoChat::Instance().CallServerMessage("Chat/Send", "{}",
-                                                 [this](const std::string& text) { replies.push_back(text); });
+    ServerMonoChat::Instance().CallServerMessage(
+        "Chat/Send", "{}", [this](const std::string& text) { replies.push_back(text); });
     FrameAfter(ServerMonoChat::Instance().www);
     EXPECT_EQ(replies, std::vector<std::string>{"any body"});
     EventTriggerListener::IsLock = true;
     RunFrames(600);
     EXPECT_TRUE(EventTriggerListener::IsLock) << "an answered chat post never times out";
 
-    ServerMonoChat::Instance().CallServerMessage("Hold/Send", "{}",
-                                                 [this](const std::string& text) { replies.push_back(text); });
+    ServerMonoChat::Instance().CallServerMessage(
+        "Hold/Send", "{}", [this](const std::string& text) { replies.push_back(text); });
     RunFrames(499);
     EXPECT_TRUE(EventTriggerListener::IsLock);
     EventTriggerListener::IsCallingServer = true;
@@ -285,8 +290,8 @@ TEST_F(SideSenderTest, ChatTimesOutAfter500FramesUnlessAnswered) {
 
 TEST_F(SideSenderTest, PushPosHandsOverAnyBody) {
     reply = [](const ReceivedRequest&) { return CannedReply{500, {}, "<!DOCTYPE html>"}; };
-    ServerMonoPushPos::Instance().CallServerMessage("Common/PushPos", "{}",
-                                                    [this](const std::string& text) { replies.push_back(text); });
+    ServerMonoPushPos::Instance().CallServerMessage(
+        "Common/PushPos", "{}", [this](const std::string& text) { replies.push_back(text); });
     FrameAfter(ServerMonoPushPos::Instance().www);
     EXPECT_EQ(replies, std::vector<std::string>{"<!DOCTYPE html>"});
 }

@@ -18,11 +18,11 @@ using farsail::testing::kServiceKey;
 using farsail::testing::kStateKey;
 using farsail::testing::kTokenKey;
 using farsail::testing::NetTest;
-using farsail::testing::WarnTipLayer;
 using farsail::testing::ReceivedRequest;
 using farsail::testing::StateReply;
-using farsail::testing::Text;
 using farsail::testing::Stream;
+using farsail::testing::Text;
+using farsail::testing::WarnTipLayer;
 
 const std::string kLost = "false_网络连接中断,请重新登录!";
 
@@ -46,7 +46,8 @@ class ServerMonoTest : public NetTest {
 protected:
     // A queued request whose callback records its reply.
     void Queue(const std::string& route, const std::string& data = "{}") {
-        GameServerNetwork::CallServer(route, data, [this](const std::string& text) { replies.push_back(text); });
+        GameServerNetwork::CallServer(route, data,
+                                      [this](const std::string& text) { replies.push_back(text); });
     }
     ServerMono& sender() { return ServerMono::Instance(); }
     std::vector<std::string> replies;
@@ -79,15 +80,16 @@ TEST_F(ServerMonoTest, MainHeadersInOrderWithTheTokenOfTheFullUrlAndTheServerClo
     EXPECT_EQ(r.body, R"({"id":"远帆"})");
     auto headers = GameHeaders(r);
     ASSERT_EQ(headers.size(), 5u);
-    EXPECT_EQ(headers[0], std::make_pair(std::string("Content-Type"), std::string("application/json;charset=utf-8")));
+    EXPECT_EQ(headers[0],
+              std::make_pair(std::string("Content-Type"), std::string("application/json;charset=utf-8")));
     EXPECT_EQ(headers[1], std::make_pair(std::string("Accept-Encoding"), std::string("gzip")));
     EXPECT_EQ(headers[2].first, "token");
     EXPECT_EQ(Decrypted(headers[2].second),
               "session-77|" + Config::HttoAddress + "tv1.2.0/Hero/LvUp|" + std::to_string(t));
     EXPECT_EQ(headers[3], std::make_pair(std::string("apitime"), std::to_string(t)));
-    EXPECT_EQ(headers[4], std::make_pair(std::string("time"),
-                                         std::to_string(farsail::kUnixEpochTicks + (kNowMs + 8 * 3600 * 1000LL) *
-                                                                                       10'000)));
+    EXPECT_EQ(headers[4],
+              std::make_pair(std::string("time"), std::to_string(farsail::kUnixEpochTicks +
+                                                                 (kNowMs + 8 * 3600 * 1000LL) * 10'000)));
 }
 
 TEST_F(ServerMonoTest, LoginCarriesTheTemporaryPasswordTimeAndNoTokenBeforeOne) {
@@ -175,8 +177,8 @@ TEST_F(ServerMonoTest, ATimedOutPostCompletingLateChangesNothing) {
         ASSERT_TRUE(request->WaitForCompletion(kCompletion));
         RunFrames(3);
         outcomes.push_back(Outcome{EventTriggerListener::IsLock, EventTriggerListener::IsCallingServer,
-                                   EventTriggerListener::IsUIChanging, OpenTipParams(), UIManager::waitCalls.size(),
-                                   log.Contains("返回成功！")});
+                                   EventTriggerListener::IsUIChanging, OpenTipParams(),
+                                   UIManager::waitCalls.size(), log.Contains("返回成功！")});
         EXPECT_TRUE(replies.empty());
         EXPECT_FALSE(sender().isLoading());
     }
@@ -259,8 +261,10 @@ TEST_F(ServerMonoTest, NoNetworkFailsWithoutPosting) {
 
 TEST_F(ServerMonoTest, Status500WithAValueStreamIsAppliedAndContinued) {
     reply = [](const ReceivedRequest& r) {
-        return CannedReply{r.target == "/Hero/A" ? 500 : 200, {},
-                           Stream({{kStateKey, "1"}, {kTokenKey, Text(r.target == "/Hero/A" ? "from-500" : "x")}})};
+        return CannedReply{
+            r.target == "/Hero/A" ? 500 : 200,
+            {},
+            Stream({{kStateKey, "1"}, {kTokenKey, Text(r.target == "/Hero/A" ? "from-500" : "x")}})};
     };
     Queue("Hero/A");
     GameServerNetwork::CallServer("Hero/B", "{}", [this](const std::string&) {
@@ -301,7 +305,7 @@ TEST_F(ServerMonoTest, ReloginRunsOncePerStartUpPass) {
     Settle();
     RunFrames(2);
     EXPECT_EQ(OpenTipParams().size(), 1u);
-    WarnTipLayer::Answer("1");  // the player confirms; the re-login runs
+    WarnTipLayer::Answer("1");     // the player confirms; the re-login runs
     GameTools::IsReLogin = false;  // the next start-up pass
     sender().CallServerMessage("Script/Three", "{}", nullptr);
     Settle();
@@ -355,7 +359,11 @@ TEST_F(ServerMonoTest, NoSecretReachesALogLineOrTheRequestLogger) {
     auto recorder = std::make_shared<Recorder>();
     sender().logEvent = recorder;
     reply = [](const ReceivedRequest&) {
-        return CannedReply{200, {}, Stream({{kStateKey, "1"}, {kTokenKey, Text("tok-secret-9")}, {kPasswordKey, Text("pw-secret-7")}})};
+        return CannedReply{
+            200,
+            {},
+            Stream(
+                {{kStateKey, "1"}, {kTokenKey, Text("tok-secret-9")}, {kPasswordKey, Text("pw-secret-7")}})};
     };
     Queue("Account/Login", R"({"Username":"sailor","Password":"typed-secret-3","UserToken":"sdk-secret-5"})");
     Settle();

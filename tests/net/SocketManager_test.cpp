@@ -24,8 +24,8 @@ using farsail::testing::kCompletion;
 
 std::string BigEndian(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    return {static_cast<char>(u >> 24), static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-            static_cast<char>(u & 0xFF)};
+    return {static_cast<char>(u >> 24), static_cast<char>((u >> 16) & 0xFF),
+            static_cast<char>((u >> 8) & 0xFF), static_cast<char>(u & 0xFF)};
 }
 // A reply header: nine bytes the client does not read, length, command id, four more.
 std::string ReplyHead(int32_t length, int32_t commandId) {
@@ -234,7 +234,8 @@ TEST_F(SocketManagerTest, CallbacksFirstOneWinsAndUnknownCommandsAreLogged) {
     EXPECT_EQ(got, std::vector<std::string>{"x"});
     EXPECT_TRUE(second.empty());
     const auto lines = log.Lines();
-    auto at = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.message == "推送其他数据"; });
+    auto at =
+        std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.message == "推送其他数据"; });
     ASSERT_NE(at, lines.end());
     ASSERT_GE(lines.end() - at, 3);
     EXPECT_EQ((at + 1)->message, "7");

@@ -45,8 +45,8 @@ size_t CountCmd(const std::vector<WsMessage>& all, const std::string& cmd) {
 
 // A server packet: {seq, cmd, response{code, codeMsg, data}}.
 std::string ServerPkg(const std::string& cmd, const std::string& dataJson = "null") {
-    return "{\"seq\":\"seq\",\"cmd\":\"" + cmd + "\",\"response\":{\"code\":0,\"codeMsg\":\"\",\"data\":" + dataJson +
-           "}}";
+    return "{\"seq\":\"seq\",\"cmd\":\"" + cmd +
+           "\",\"response\":{\"code\":0,\"codeMsg\":\"\",\"data\":" + dataJson + "}}";
 }
 // A push of a server value stream (JSON-escaped into the msg member).
 std::string Push(const std::string& stream) {
@@ -151,11 +151,12 @@ TEST_F(SocketMgrTest, InitConnectsAndLogsInWithTheChannelMapInOrder) {
     const WsMessage login = ws.Received().front();
     EXPECT_TRUE(login.binary);
     const std::string map =
-        "{\\\"3:Online\\\":\\\"Online\\\",\\\"3:CurScene\\\":\\\"\\\",\\\"3:Team\\\":\\\"t1\\\",\\\"3:Cave\\\":"
+        "{\\\"3:Online\\\":\\\"Online\\\",\\\"3:CurScene\\\":\\\"\\\",\\\"3:Team\\\":\\\"t1\\\",\\\"3:"
+        "Cave\\\":"
         "\\\"c1\\\",\\\"3:Union\\\":\\\"un\\\",\\\"Cross:Cross\\\":\\\"3\\\",\\\"Cross:Chat\\\":\\\"3\\\","
         "\\\"3:Auction\\\":\\\"\\\",\\\"3:PirateShipyard\\\":null}";
-    EXPECT_EQ(login.data, std::string("{\"seq\":\"seq\",\"cmd\":\"102\",\"data\":{\"Token\":\"") + kSessionToken +
-                              "\",\"UserId\":\"u9\",\"ChannelMap\":\"" + map + "\"}}");
+    EXPECT_EQ(login.data, std::string("{\"seq\":\"seq\",\"cmd\":\"102\",\"data\":{\"Token\":\"") +
+                              kSessionToken + "\",\"UserId\":\"u9\",\"ChannelMap\":\"" + map + "\"}}");
     // Init while connected does nothing.
     mgr().Init();
     Probe();
@@ -174,7 +175,8 @@ TEST_F(SocketMgrTest, AMessageInPartsIsHandedToTheMainThreadOnceAndWhole) {
     CountHook();
     Connect();
     const std::string value(2900, 'x');
-    const std::string push = Push(farsail::testing::Stream({{farsail::testing::kTokenKey, "\"" + value + "\""}}));
+    const std::string push =
+        Push(farsail::testing::Stream({{farsail::testing::kTokenKey, "\"" + value + "\""}}));
     ASSERT_GT(push.size(), 2048u);
     ASSERT_TRUE(ws.Send(push, true, 1024));
     // Seen whole on the socket thread; the tree changes only once the main thread ran.

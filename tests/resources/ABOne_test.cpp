@@ -1,20 +1,20 @@
 #include "resources/ABOne.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
-#include <gtest/gtest.h>
 
 #include "platform/base/FileUtil.h"
 
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/base/Digest.h"
+#include "platform/base/Limits.h"
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
 #include "resources/HotMgr.h"
-#include "platform/base/Digest.h"
-#include "platform/base/Limits.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -73,7 +73,8 @@ TEST_F(ABOneTest, DownloadAddressFromTheVersionReply) {
 }
 
 TEST_F(ABOneTest, VersionTableParse) {
-    ABOne record = VersionRecord("version,42\r\nversionTime,1700000000\r\nres/a,aa,10\nres/b,bb\n\nres/c,cc,3,extra\n");
+    ABOne record =
+        VersionRecord("version,42\r\nversionTime,1700000000\r\nres/a,aa,10\nres/b,bb\n\nres/c,cc,3,extra\n");
     const auto& table = record.GetVersionDic();
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(record.versionId, 42);
@@ -235,7 +236,8 @@ TEST_F(ABOneTest, AVersionFileOverTheCapIsRefusedWholeBeforeItIsParsed) {
             continue;
         }
         EXPECT_EQ(logs.Count(LogLevel::Error), 1u) << c.name;
-        EXPECT_TRUE(logs.Contains(LogLevel::Error, "version file " + record.outPath + " refused: ")) << c.name;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, "version file " + record.outPath + " refused: "))
+            << c.name;
         EXPECT_TRUE(logs.Contains(LogLevel::Error, c.said)) << c.name;
         // Refused before the parse: no bytes kept, no table built, no version id.
         EXPECT_FALSE(record.thisBytes) << c.name;
@@ -259,10 +261,12 @@ TEST_F(ABOneTest, ADownloadedVersionFileOverTheCapIsNotRead) {
     ABOne record;
     record.basePath("version.txt");
     bool called = false;
-    record.DownLoadLocal([&](const std::optional<std::string>& bytes) {
-        called = true;
-        EXPECT_FALSE(bytes.has_value());
-    }, true);
+    record.DownLoadLocal(
+        [&](const std::optional<std::string>& bytes) {
+            called = true;
+            EXPECT_FALSE(bytes.has_value());
+        },
+        true);
 
     struct rusage after {};
     getrusage(RUSAGE_SELF, &after);

@@ -32,8 +32,12 @@ using GameVersionSpace::HotMgr;
 
 namespace {
 
-BundleAssetSource Text(const std::string& name, const std::string& text) { return {name, AssetKind::Text, text, ""}; }
-BundleAssetSource Font(const std::string& name) { return {name, AssetKind::Font, "font bytes", ""}; }
+BundleAssetSource Text(const std::string& name, const std::string& text) {
+    return {name, AssetKind::Text, text, ""};
+}
+BundleAssetSource Font(const std::string& name) {
+    return {name, AssetKind::Font, "font bytes", ""};
+}
 
 class LoaderBundlesTest : public farsail::testing::EngineFixture {
 protected:
@@ -63,7 +67,8 @@ protected:
     void Manifest(const std::vector<std::pair<std::string, std::vector<std::string>>>& bundles) {
         farsail::engine::AssetBundleManifest manifest;
         for (const auto& [name, deps] : bundles) manifest.records.push_back({name, deps, deps});
-        Serve("velmora", {{farsail::engine::kManifestAssetName, AssetKind::Manifest, manifest.ToJson(), ""}})->LoadDep();
+        Serve("velmora", {{farsail::engine::kManifestAssetName, AssetKind::Manifest, manifest.ToJson(), ""}})
+            ->LoadDep();
         ASSERT_NE(AssetPath::AssetDep.Get(), nullptr);
     }
     bool Loaded(const std::string& name) {
@@ -74,7 +79,8 @@ protected:
     std::vector<std::string> MissedLookups() const {
         std::vector<std::string> names;
         for (const auto& line : log.Lines()) {
-            if (line.message.rfind("找不到:", 0) == 0) names.push_back(line.message.substr(std::string("找不到:").size()));
+            if (line.message.rfind("找不到:", 0) == 0)
+                names.push_back(line.message.substr(std::string("找不到:").size()));
         }
         return names;
     }
@@ -108,7 +114,8 @@ std::string Outcome(bool called, T* asset) {
 TEST_F(LoaderBundlesTest, EveryFrontEndOnAMissingBundleAndOnABundleWithoutItsAsset) {
     using farsail::engine::Sprite;
     using farsail::engine::Texture2D;
-    auto text = [](void (AssetLoadOld::*load)(std::string_view, const AssetLoadOld::StrFinish&), const char* path) {
+    auto text = [](void (AssetLoadOld::*load)(std::string_view, const AssetLoadOld::StrFinish&),
+                   const char* path) {
         return [load, path](AssetLoadOld& l) {
             std::string got = "no callback";
             (l.*load)(path, [&got](const std::string& t) { got = "text:" + t; });
@@ -125,77 +132,171 @@ TEST_F(LoaderBundlesTest, EveryFrontEndOnAMissingBundleAndOnABundleWithoutItsAss
     const std::string table = AssetPath::GetPlatformPath(Config::TablePath());
     const Case cases[] = {
         {"LoadPrefab", "res/prefab/x",
-         [](AssetLoadOld& l) { bool c = false; Template* t = nullptr;
-             l.LoadPrefab("x", [&](Template* got) { c = true; t = got; }); return Outcome(c, t); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Template* t = nullptr;
+             l.LoadPrefab("x", [&](Template* got) {
+                 c = true;
+                 t = got;
+             });
+             return Outcome(c, t);
+         },
          "null", "null"},
         {"LoadUIPrefab", "res/prefab/uiprefab/x",
-         [](AssetLoadOld& l) { bool c = false; Template* t = nullptr;
-             l.LoadUIPrefab("x", [&](Template* got) { c = true; t = got; }); return Outcome(c, t); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Template* t = nullptr;
+             l.LoadUIPrefab("x", [&](Template* got) {
+                 c = true;
+                 t = got;
+             });
+             return Outcome(c, t);
+         },
          "null", "null"},
         {"LoadPrefabQuick", "res/prefab/x",
          [](AssetLoadOld& l) { return l.LoadPrefabQuick("x") == nullptr ? std::string("null") : "instance"; },
          "null", "null"},
         {"LoadSkele", "res/spine/x",
-         [](AssetLoadOld& l) { bool c = false; farsail::engine::SkeletonDataAsset* s = nullptr;
-             l.LoadSkele("Res/Spine/x", [&](auto* got) { c = true; s = got; }); return Outcome(c, s); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             farsail::engine::SkeletonDataAsset* s = nullptr;
+             l.LoadSkele("Res/Spine/x", [&](auto* got) {
+                 c = true;
+                 s = got;
+             });
+             return Outcome(c, s);
+         },
          "null", "null"},
         {"LoadFont", "res/font/x",
-         [](AssetLoadOld& l) { bool c = false; farsail::engine::Font* f = nullptr;
-             l.LoadFont("x", [&](auto* got) { c = true; f = got; }); return Outcome(c, f); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             farsail::engine::Font* f = nullptr;
+             l.LoadFont("x", [&](auto* got) {
+                 c = true;
+                 f = got;
+             });
+             return Outcome(c, f);
+         },
          "null", "null"},
         {"LoadAssetQucik", "res/x",
-         [](AssetLoadOld& l) { return l.LoadAssetQucik("Res/x", "") == nullptr ? std::string("null") : "asset"; },
+         [](AssetLoadOld& l) {
+             return l.LoadAssetQucik("Res/x", "") == nullptr ? std::string("null") : "asset";
+         },
          "null", "null"},
         {"LoadTextAsset", "res/x",
-         [](AssetLoadOld& l) { bool c = false; farsail::engine::TextAsset* t = nullptr;
-             l.LoadTextAsset("Res/x", "", [&](auto* got) { c = true; t = got; }); return Outcome(c, t); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             farsail::engine::TextAsset* t = nullptr;
+             l.LoadTextAsset("Res/x", "", [&](auto* got) {
+                 c = true;
+                 t = got;
+             });
+             return Outcome(c, t);
+         },
          "no callback", "null"},
         {"LoadText", table + "x", text(&AssetLoadOld::LoadText, "x"), "no callback", "text:"},
-        {"LoadGuideText", "res/table/guide/x", text(&AssetLoadOld::LoadGuideText, "x"), "no callback", "text:"},
+        {"LoadGuideText", "res/table/guide/x", text(&AssetLoadOld::LoadGuideText, "x"), "no callback",
+         "text:"},
         {"LoadGameText", "res/gametext/x", text(&AssetLoadOld::LoadGameText, "x"), "no callback", "text:"},
         {"LoadCodeText", "res/codehan",
-         [](AssetLoadOld& l) { std::string got = "no callback";
-             l.LoadCodeText([&](const std::string& t) { got = "text:" + t; }); return got; },
+         [](AssetLoadOld& l) {
+             std::string got = "no callback";
+             l.LoadCodeText([&](const std::string& t) { got = "text:" + t; });
+             return got;
+         },
          "no callback", "text:"},
         {"LoadBytes", "res/x",
-         [](AssetLoadOld& l) { std::string got = "no callback";
-             l.LoadBytes("Res/x", [&](std::vector<uint8_t> b) { got = std::to_string(b.size()); }); return got; },
+         [](AssetLoadOld& l) {
+             std::string got = "no callback";
+             l.LoadBytes("Res/x", [&](std::vector<uint8_t> b) { got = std::to_string(b.size()); });
+             return got;
+         },
          "no callback", "no callback"},
         {"LoadResText", "res/restext/x", text(&AssetLoadOld::LoadResText, "x"), "text:", "text:"},
         {"LoadTableText", table + "x",
-         [](AssetLoadOld& l) { std::string got = "no callback";
-             l.LoadTableText("x", [&](const std::string& t) { got = "text:" + t; }); return got; },
+         [](AssetLoadOld& l) {
+             std::string got = "no callback";
+             l.LoadTableText("x", [&](const std::string& t) { got = "text:" + t; });
+             return got;
+         },
          "text:", "text:"},
         {"LoadTableJson", "res/tabjson/x", text(&AssetLoadOld::LoadTableJson, "x"), "text:", "text:"},
         {"LoadTableTextSplit", table + "x",
-         [](AssetLoadOld& l) { bool c = false; const void* rows = nullptr;
-             l.LoadTableTextSplit("x", [&](const auto* got) { c = true; rows = got; }); return Outcome(c, rows); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             const void* rows = nullptr;
+             l.LoadTableTextSplit("x", [&](const auto* got) {
+                 c = true;
+                 rows = got;
+             });
+             return Outcome(c, rows);
+         },
          "null", "null"},
         {"LoadImage", "res/image/changeimage/x",
-         [](AssetLoadOld& l) { bool c = false; Sprite* s = nullptr;
-             l.LoadImage("x", [&](Sprite* got) { c = true; s = got; }); return Outcome(c, s); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Sprite* s = nullptr;
+             l.LoadImage("x", [&](Sprite* got) {
+                 c = true;
+                 s = got;
+             });
+             return Outcome(c, s);
+         },
          "no callback", "null"},
         {"LoadImageFromOrigin", "res/image/x",
-         [](AssetLoadOld& l) { bool c = false; Sprite* s = nullptr;
-             l.LoadImageFromOrigin("x", [&](Sprite* got) { c = true; s = got; }); return Outcome(c, s); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Sprite* s = nullptr;
+             l.LoadImageFromOrigin("x", [&](Sprite* got) {
+                 c = true;
+                 s = got;
+             });
+             return Outcome(c, s);
+         },
          "no callback", "null"},
         {"LoadImageAsset", "res/x",
-         [](AssetLoadOld& l) { bool c = false; Sprite* s = nullptr;
-             l.LoadImageAsset("Res/x", "", [&](Sprite* got) { c = true; s = got; }); return Outcome(c, s); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Sprite* s = nullptr;
+             l.LoadImageAsset("Res/x", "", [&](Sprite* got) {
+                 c = true;
+                 s = got;
+             });
+             return Outcome(c, s);
+         },
          "no callback", "null"},
         {"LoadRawImage", "res/image/changeimage/x",
-         [](AssetLoadOld& l) { bool c = false; Texture2D* t = nullptr;
-             l.LoadRawImage("x", [&](Texture2D* got) { c = true; t = got; }); return Outcome(c, t); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Texture2D* t = nullptr;
+             l.LoadRawImage("x", [&](Texture2D* got) {
+                 c = true;
+                 t = got;
+             });
+             return Outcome(c, t);
+         },
          "no callback", "null"},
         {"LoadTextureImage", "res/x",
-         [](AssetLoadOld& l) { bool c = false; Texture2D* t = nullptr;
-             l.LoadTextureImage("Res/x", [&](Texture2D* got) { c = true; t = got; }); return Outcome(c, t); },
+         [](AssetLoadOld& l) {
+             bool c = false;
+             Texture2D* t = nullptr;
+             l.LoadTextureImage("Res/x", [&](Texture2D* got) {
+                 c = true;
+                 t = got;
+             });
+             return Outcome(c, t);
+         },
          "no callback", "null"},
         {"LoadDirSprite", "res/image/x",
-         [](AssetLoadOld& l) { std::string got = "no callback";
+         [](AssetLoadOld& l) {
+             std::string got = "no callback";
              l.LoadDirSprite("x", "pass", [&](const auto* sprites, const std::string& s) {
-                 got = (sprites == nullptr ? std::string("null") : std::to_string(sprites->size()) + " sprites") + "," + s; });
-             return got; },
+                 got = (sprites == nullptr ? std::string("null")
+                                           : std::to_string(sprites->size()) + " sprites") +
+                       "," + s;
+             });
+             return got;
+         },
          "null,pass", "0 sprites,pass"},
     };
     for (const Case& c : cases) {
@@ -217,16 +318,19 @@ TEST_F(LoaderBundlesTest, EveryFrontEndOnAMissingBundleAndOnABundleWithoutItsAss
 }
 
 TEST_F(LoaderBundlesTest, TextsAreDecodedAndTableSplitsKeepTheTrailingEmptyRow) {
-    Serve(AssetPath::GetPlatformPath(Config::TablePath()) + "rows",
-          {Text("rows", "a↕b⋚\r\nc↕⋚\r\n")});
+    Serve(AssetPath::GetPlatformPath(Config::TablePath()) + "rows", {Text("rows", "a↕b⋚\r\nc↕⋚\r\n")});
     Serve("res/gametext/bad", {Text("bad", "ok\xff")});
     std::vector<std::vector<std::string>> rows;
-    loader.LoadTableTextSplit("rows", [&](const auto* got) { ASSERT_NE(got, nullptr); rows = *got; });
+    loader.LoadTableTextSplit("rows", [&](const auto* got) {
+        ASSERT_NE(got, nullptr);
+        rows = *got;
+    });
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"a", "b"}, {"c", ""}, {""}}));
     std::string text;
     loader.LoadGameText("bad", [&](const std::string& t) { text = t; });
     EXPECT_EQ(text, "ok\xEF\xBF\xBD");
-    loader.LoadTableText("rows", [&](const std::string&) { ADD_FAILURE() << "editor loads never call back"; }, true);
+    loader.LoadTableText(
+        "rows", [&](const std::string&) { ADD_FAILURE() << "editor loads never call back"; }, true);
 }
 
 TEST_F(LoaderBundlesTest, SceneTemplatesFallBackToThePlainNameAndThenToTheDefaultItem) {
@@ -239,9 +343,13 @@ TEST_F(LoaderBundlesTest, SceneTemplatesFallBackToThePlainNameAndThenToTheDefaul
     const Case cases[] = {
         {"3", {"res/prefab/scene/x3"}, "x3", {}},
         {"3", {"res/prefab/scene/x"}, "x", {"res/prefab/scene/x3"}},
-        {"3", {"res/prefab/scene/caijiwu/ef_sc_caijiwu"}, "ef_sc_caijiwu",
+        {"3",
+         {"res/prefab/scene/caijiwu/ef_sc_caijiwu"},
+         "ef_sc_caijiwu",
          {"res/prefab/scene/x3", "res/prefab/scene/x", "res/prefab/scene/caijiwu/ef_sc_caijiwu3"}},
-        {"3", {}, "null",
+        {"3",
+         {},
+         "null",
          {"res/prefab/scene/x3", "res/prefab/scene/x", "res/prefab/scene/caijiwu/ef_sc_caijiwu3",
           "res/prefab/scene/caijiwu/ef_sc_caijiwu"}},
         {"harbour", {"res/prefab/scene/x-1"}, "x-1", {}},
@@ -251,7 +359,8 @@ TEST_F(LoaderBundlesTest, SceneTemplatesFallBackToThePlainNameAndThenToTheDefaul
         HotMgr::Instance().AbDatas = std::make_shared<HotMgr::Records>();
         EnterScene(c.scene);
         for (const std::string& name : c.served) {
-            Serve(name, {farsail::testing::TemplateAsset(name.substr(name.rfind('/') + 1), R"({"name": "t"})")});
+            Serve(name,
+                  {farsail::testing::TemplateAsset(name.substr(name.rfind('/') + 1), R"({"name": "t"})")});
         }
         log.Clear();
         std::string handed = "no callback";
@@ -342,22 +451,25 @@ TEST_F(LoaderBundlesTest, TriggerClipsTakeThePartBeforeTheFirstPoint) {
     for (const Case& c : cases) {
         log.Clear();
         std::string handed = "no callback";
-        loader.LoadTriggerClip(c.path, [&](farsail::engine::AudioClip* clip) { handed = clip ? "clip" : "null"; });
+        loader.LoadTriggerClip(c.path,
+                               [&](farsail::engine::AudioClip* clip) { handed = clip ? "clip" : "null"; });
         EXPECT_EQ(handed, c.handed) << c.path;
-        EXPECT_EQ(log.Contains(LogLevel::Error, std::string("找不到TriggerClip") + c.path), c.logged) << c.path;
+        EXPECT_EQ(log.Contains(LogLevel::Error, std::string("找不到TriggerClip") + c.path), c.logged)
+            << c.path;
     }
 }
 
 TEST_F(LoaderBundlesTest, ImagesFollowTheArtTableOutsideSimplifiedChinese) {
-    Serve("res/image/changeimage/flag", {farsail::testing::PngTexture("flag", 2, 2),
-                                         farsail::testing::SpriteAsset("flag", "flag", 2, 2)});
-    Serve("res/english/changeimage/flag", {farsail::testing::PngTexture("flag", 4, 4),
-                                           farsail::testing::SpriteAsset("flag", "flag", 4, 4)});
+    Serve("res/image/changeimage/flag",
+          {farsail::testing::PngTexture("flag", 2, 2), farsail::testing::SpriteAsset("flag", "flag", 2, 2)});
+    Serve("res/english/changeimage/flag",
+          {farsail::testing::PngTexture("flag", 4, 4), farsail::testing::SpriteAsset("flag", "flag", 4, 4)});
     HotMgr::Instance().FChineseDic["Res/Image/ChangeImage/flag"] = "Res/English/ChangeImage/flag";
     for (const auto& [language, width] : {std::pair{Language::chinese, 2}, std::pair{Language::English, 4}}) {
         Config::language = language;
         int got = 0;
-        loader.LoadImage("flag", [&](farsail::engine::Sprite* s) { got = s ? static_cast<int>(s->GetRect().width) : -1; });
+        loader.LoadImage(
+            "flag", [&](farsail::engine::Sprite* s) { got = s ? static_cast<int>(s->GetRect().width) : -1; });
         EXPECT_EQ(got, width);
     }
 }

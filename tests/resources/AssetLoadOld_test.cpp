@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(AssetLoadOldTest, ImagesComeFromTheBundleOfTheirAssetPath) {
-    OpenBundle("res/image/changeimage/icons/star", {PngTexture("Star", 6, 4), SpriteAsset("Star", "Star", 6, 4)});
+    OpenBundle("res/image/changeimage/icons/star",
+               {PngTexture("Star", 6, 4), SpriteAsset("Star", "Star", 6, 4)});
     OpenBundle("res/image/changeimage/icons/words", {{"words", farsail::engine::AssetKind::Text, "hi", ""}});
     OpenBundle("res/image/icons/star", {PngTexture("star", 2, 2), SpriteAsset("star", "star", 2, 2)});
     struct Case {
@@ -36,13 +37,14 @@ TEST_F(AssetLoadOldTest, ImagesComeFromTheBundleOfTheirAssetPath) {
     } cases[] = {
         {"sprite below ChangeImage",
          [](AssetLoadOld& l, std::vector<int>& w) {
-             l.LoadImage("icons/star", [&](Sprite* s) { w.push_back(s ? static_cast<int>(s->GetRect().width) : 0); });
+             l.LoadImage("icons/star",
+                         [&](Sprite* s) { w.push_back(s ? static_cast<int>(s->GetRect().width) : 0); });
          },
          {6}},
         {"sprite below Res/Image",
          [](AssetLoadOld& l, std::vector<int>& w) {
-             l.LoadImageFromOrigin("icons/star",
-                                   [&](Sprite* s) { w.push_back(s ? static_cast<int>(s->GetRect().width) : 0); });
+             l.LoadImageFromOrigin(
+                 "icons/star", [&](Sprite* s) { w.push_back(s ? static_cast<int>(s->GetRect().width) : 0); });
          },
          {2}},
         {"texture below ChangeImage",
@@ -52,7 +54,8 @@ TEST_F(AssetLoadOldTest, ImagesComeFromTheBundleOfTheirAssetPath) {
          {6}},
         {"texture by full path",
          [](AssetLoadOld& l, std::vector<int>& w) {
-             l.LoadTextureImage("Res/Image/icons/star", [&](Texture2D* t) { w.push_back(t ? t->Width() : 0); });
+             l.LoadTextureImage("Res/Image/icons/star",
+                                [&](Texture2D* t) { w.push_back(t ? t->Width() : 0); });
          },
          {2}},
         {"missing bundle never calls back",

@@ -13,16 +13,16 @@
 #include "common/EngineFixture.h"
 #include "common/LoopbackHttpsServer.h"
 #include "common/MemoryBundles.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Texture.h"
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/WebRequest.h"
 
 namespace {
 
@@ -55,10 +55,12 @@ protected:
         return false;
     }
     // A bundle file named `name` holding one template, written at `path`.
-    static void WriteBundleFile(const fs::path& path, const std::string& name, const std::string& templateName) {
+    static void WriteBundleFile(const fs::path& path, const std::string& name,
+                                const std::string& templateName) {
         fs::create_directories(path.parent_path());
         farsail::Result<void> written = farsail::engine::WriteBundle(
-            path.string(), name, {farsail::testing::TemplateAsset(templateName, R"({"name": ")" + templateName + "\"}")});
+            path.string(), name,
+            {farsail::testing::TemplateAsset(templateName, R"({"name": ")" + templateName + "\"}")});
         ASSERT_TRUE(written.ok()) << written.error();
     }
     size_t ErrorLines(const std::string& fragment) const {
@@ -119,14 +121,16 @@ TEST_F(WebLoadTest, StreamTextOfFilesAndAddressesComesInALaterFrame) {
 
 TEST_F(WebLoadTest, DeferredBundleFileLoad) {
     // A bundle registered under the path is handed over within the call.
-    AssetBundle* kept = farsail::testing::OpenBundle("res/kept", {farsail::testing::TemplateAsset("kept", R"({"name": "kept"})")});
+    AssetBundle* kept = farsail::testing::OpenBundle(
+        "res/kept", {farsail::testing::TemplateAsset("kept", R"({"name": "kept"})")});
     GameTools::ClearAssetBundle(kept);
     AssetBundle* got = nullptr;
     loader.LoadFromFileAsync("res/kept", [&](AssetBundle* b) { got = b; });
     EXPECT_EQ(got, kept);
 
     // Otherwise the downloaded copy, else the packaged one, in a later frame.
-    WriteBundleFile(fs::path(AssetPath::PackagedBundlePath()) / "res/only_packaged", "res/only_packaged", "P");
+    WriteBundleFile(fs::path(AssetPath::PackagedBundlePath()) / "res/only_packaged", "res/only_packaged",
+                    "P");
     WriteBundleFile(fs::path(AssetPath::PackagedBundlePath()) / "res/both", "res/both", "OldOne");
     WriteBundleFile(fs::path(AssetPath::AssetBundlePath()) / "res/both", "res/both", "NewOne");
     std::vector<std::string> names;
@@ -226,10 +230,11 @@ TEST_F(WebLoadTest, TextDownloadFailures) {
     engine.App().reachability = Reachability::NotReachable;
     std::shared_ptr<WebRequest> got = std::make_shared<WebRequest>("https://x", "GET");
     std::string path;
-    loader.DownLoadFromUrlText(server.Url("/missing"), [&](std::shared_ptr<WebRequest> r, const std::string& p) {
-        got = r;
-        path = p;
-    });
+    loader.DownLoadFromUrlText(server.Url("/missing"),
+                               [&](std::shared_ptr<WebRequest> r, const std::string& p) {
+                                   got = r;
+                                   path = p;
+                               });
     ASSERT_TRUE(RunUntil([&] { return !path.empty(); }));
     EXPECT_EQ(got, nullptr);
     EXPECT_EQ(path, server.Url("/missing"));
@@ -307,10 +312,10 @@ TEST_F(WebLoadTest, TwoCapturesInOneFrameWriteTheSameFileInTurn) {
 }
 
 TEST_F(WebLoadTest, LoadAssetBundleAndSetStrRight) {
-    AssetBundle* bundle = farsail::testing::OpenBundle(
-        "res/two", {farsail::testing::TemplateAsset("A", R"({"name": "A"})"),
-                    {"words", farsail::engine::AssetKind::Text, "hi", ""},
-                    farsail::testing::TemplateAsset("B", R"({"name": "B"})")});
+    AssetBundle* bundle =
+        farsail::testing::OpenBundle("res/two", {farsail::testing::TemplateAsset("A", R"({"name": "A"})"),
+                                                 {"words", farsail::engine::AssetKind::Text, "hi", ""},
+                                                 farsail::testing::TemplateAsset("B", R"({"name": "B"})")});
     std::vector<farsail::engine::Template*> templates = loader.LoadAssetBundle(bundle);
     ASSERT_EQ(templates.size(), 2u);
     EXPECT_EQ(templates[1]->Name(), "B");

@@ -1,8 +1,8 @@
 #include "resources/AssetPath.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "platform/base/FileUtil.h"
 
@@ -28,15 +28,16 @@ TEST(AssetPathTest, PathOperations) {
         {"platform path", [] { return AssetPath::GetPlatformPath("Res\\UI\\Bag"); }, "res/ui/bag"},
         {"platform path of a bundle", [] { return AssetPath::GetPlatformPath("Res/Image/ChangeImage/Bag"); },
          "res/image/changeimage/bag"},
-        {"cut lower path matches lower case", [] { return AssetPath::CutLowerPath("x/assetbundles/y", "AssetBundles", 1); },
-         "y"},
-        {"cut lower path keeps the text's case", [] { return AssetPath::CutLowerPath("x/AssetBundles/y", "AssetBundles", 1); },
-         "x/AssetBundles/y"},
+        {"cut lower path matches lower case",
+         [] { return AssetPath::CutLowerPath("x/assetbundles/y", "AssetBundles", 1); }, "y"},
+        {"cut lower path keeps the text's case",
+         [] { return AssetPath::CutLowerPath("x/AssetBundles/y", "AssetBundles", 1); }, "x/AssetBundles/y"},
         {"cut path without begin", [] { return AssetPath::CutPath("a/b/c", "zz", 1); }, "a/b/c"},
         {"cut path", [] { return AssetPath::CutPath("Assets/Res/x", "Assets", 1); }, "Res/x"},
         {"chang path end at first point", [] { return AssetPath::ChangPathEnd("a/b.c.d", ".png"); }, "a/b"},
         {"chang path end without point", [] { return AssetPath::ChangPathEnd("a/b", ".png"); }, "a/b"},
-        {"can load path trims and keeps case", [] { return AssetPath::ModifToCanLoadPath("  Res\\A b\\C \t"); }, "Res/A b/C"},
+        {"can load path trims and keeps case",
+         [] { return AssetPath::ModifToCanLoadPath("  Res\\A b\\C \t"); }, "Res/A b/C"},
         {"trim all", [] { return AssetPath::TrimAll(" a b  c "); }, "abc"},
         {"stream file name", [] { return AssetPath::ReplaceStreamFileName("Res\\A B"); }, "res/ab"},
         {"persistent file name", [] { return AssetPath::ReplacePersistentFileName("a##b##c"); }, "a/b/c"},
@@ -58,8 +59,8 @@ TEST(AssetPathTest, IntAndNumericText) {
         bool isNumeric;
     };
     const Case cases[] = {
-        {"", true, true},    {"-", true, true},   {"+12", true, true}, {"123", true, true},
-        {"1.5", false, true}, {"-1.5", false, true}, {".5", false, true}, {"1a", false, false},
+        {"", true, true},        {"-", true, true},     {"+12", true, true},  {"123", true, true},
+        {"1.5", false, true},    {"-1.5", false, true}, {".5", false, true},  {"1a", false, false},
         {"1.2.3", false, false}, {"--1", false, false}, {" 1", false, false},
     };
     for (const auto& c : cases) {
@@ -94,7 +95,8 @@ TEST(AssetPathTest, DownloadAddressWithVersionZeroIsLoggedAndComposed) {
     Config::ServerChannel = 7;
 
     GameTools::SetVersionId(0);
-    EXPECT_EQ(AssetPath::GetDownLoadURL("res\\ui\\bag"), std::string(HotConfig::DownURL) + "/7/0/asset/res/ui/bag");
+    EXPECT_EQ(AssetPath::GetDownLoadURL("res\\ui\\bag"),
+              std::string(HotConfig::DownURL) + "/7/0/asset/res/ui/bag");
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "res\\ui\\bag"));
 
     logs.Clear();
@@ -130,7 +132,8 @@ TEST(AssetPathTest, FileListingOrderAndSkips) {
 
     std::vector<std::string> listed;
     AssetPath::GetAllFileName(root.string(), [&](const std::string& f) { listed.push_back(f); });
-    const std::vector<std::string> expected = {(root / "z.txt").generic_string(), (root / "d/x.txt").generic_string()};
+    const std::vector<std::string> expected = {(root / "z.txt").generic_string(),
+                                               (root / "d/x.txt").generic_string()};
     EXPECT_EQ(listed, expected);
 }
 

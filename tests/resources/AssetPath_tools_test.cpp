@@ -13,11 +13,11 @@
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
-#include "common/MemoryBundles.h"
 #include "common/LogCapture.h"
+#include "common/MemoryBundles.h"
+#include "platform/base/FileUtil.h"
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
-#include "platform/base/FileUtil.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -70,7 +70,8 @@ TEST(AssetPathToolsTest, BuildFolders) {
 TEST(AssetPathToolsTest, NeedBuildPathsAreTheMatchingFoldersDirectlyUnderData) {
     ConfigScope scope;
     const fs::path data = scope.host->DataPath();
-    for (const char* dir : {"Resources", "UIResources", "versionBundle", "Other", "ResourcesOld", "Deep/Resources"}) {
+    for (const char* dir :
+         {"Resources", "UIResources", "versionBundle", "Other", "ResourcesOld", "Deep/Resources"}) {
         fs::create_directories(data / dir);
     }
     Put(data / "fileResources", "x");
@@ -221,17 +222,23 @@ TEST(AssetPathToolsTest, RecursiveListings) {
     const std::string b = root + "/b.txt";
     const Case cases[] = {
         {"files first", one([&](auto f) { AssetPath::GetAllFileName(root, f); }), {b, git, up, z}},
-        {"case kept, folders first", one([&](auto f) { AssetPath::GetAllFileNameNoToLower(root, f); }),
+        {"case kept, folders first",
+         one([&](auto f) { AssetPath::GetAllFileNameNoToLower(root, f); }),
          {git, up, z, b}},
-        {"with names", pairs([&](auto f) { AssetPath::GetAllFileNames(root, f); }),
+        {"with names",
+         pairs([&](auto f) { AssetPath::GetAllFileNames(root, f); }),
          {git + "|h.txt", up + "|g.assetBundle", z + "|c.assetbundle", b + "|b.txt"}},
-        {"with short names under a prefix", pairs([&](auto f) { AssetPath::GetFileNamesAndShort("p/", root, f); }),
+        {"with short names under a prefix",
+         pairs([&](auto f) { AssetPath::GetFileNamesAndShort("p/", root, f); }),
          {git + "|p/.git/h.txt", up + "|p/Up/g.assetBundle", z + "|p/z/c.assetbundle", b + "|p/b.txt"}},
-        {"short file names, meta folders entered", one([&](auto f) { AssetPath::GetAllShortFileName(root, f); }),
+        {"short file names, meta folders entered",
+         one([&](auto f) { AssetPath::GetAllShortFileName(root, f); }),
          {"h.txt", "g.assetBundle", "f.txt", "c.assetbundle", "b.txt"}},
-        {"short folder names", one([&](auto f) { AssetPath::GetAllShortDirName(root, f); }),
+        {"short folder names",
+         one([&](auto f) { AssetPath::GetAllShortDirName(root, f); }),
          {".git", "Up", "x.meta", "z"}},
-        {"folders directly below, no git", one([&](auto f) { AssetPath::GetShorDir(root, f); }),
+        {"folders directly below, no git",
+         one([&](auto f) { AssetPath::GetShorDir(root, f); }),
          {".svn", "Up", "x.meta", "z"}},
         {"folders and files, walk follows the answer",
          one([&](auto f) {
@@ -269,7 +276,8 @@ TEST(AssetPathToolsTest, PathAndMd5Lists) {
     EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
                           {"res/a.txt", "2c1743a391305fbf367df8e4f069f9f9"},
                           {"res/c.bin", AssetPath::GetMD5("gamma")}}));
-    EXPECT_FALSE(AssetPath::GetFilePathsAndMD5(folder, versions, "skip")) << "a path listed twice is an error";
+    EXPECT_FALSE(AssetPath::GetFilePathsAndMD5(folder, versions, "skip"))
+        << "a path listed twice is an error";
 
     AssetPath::AddDepToVersion(versions);
     ASSERT_EQ(versions.count("velmora"), 1u);
@@ -339,7 +347,8 @@ TEST_F(AssetPathBundleTest, FirstAssetOfABundle) {
     farsail::engine::AssetBundle* text =
         farsail::testing::OpenBundle("res/table/notes", {{"notes", AssetKind::Text, "航线,1", ""}});
     farsail::engine::AssetBundle* image = farsail::testing::OpenBundle(
-        "res/image/bag", {farsail::testing::PngTexture("bagtex", 4, 4), farsail::testing::SpriteAsset("bag", "bagtex", 4, 4)});
+        "res/image/bag",
+        {farsail::testing::PngTexture("bagtex", 4, 4), farsail::testing::SpriteAsset("bag", "bagtex", 4, 4)});
     ASSERT_NE(text, nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(AssetPath::GetAssetText(Ref<farsail::engine::AssetBundle>(text)), "航线,1");

@@ -23,7 +23,8 @@ using farsail::engine::Transform;
 using farsail::engine::Vec3;
 
 void EffectBundle(const std::string& assetPath, const std::string& name) {
-    farsail::testing::OpenBundle(GameTools::GetBundlePath(assetPath), {farsail::testing::EffectTemplateAsset(name)});
+    farsail::testing::OpenBundle(GameTools::GetBundlePath(assetPath),
+                                 {farsail::testing::EffectTemplateAsset(name)});
 }
 
 class EffectMgrTest : public farsail::testing::EngineFixture {
@@ -182,7 +183,8 @@ TEST_F(EffectMgrTest, PortraitEffectsReplaceTheirEFNameChild) {
         c.play(portrait, "none", 0);
         EXPECT_EQ(portrait->Find("EFName"), nullptr);
         EXPECT_EQ(portrait->ChildCount(), 1);
-        EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, std::string("没有特效") + c.folder + "none"));
+        EXPECT_TRUE(
+            log.Contains(farsail::engine::LogLevel::Error, std::string("没有特效") + c.folder + "none"));
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
-#include "resources/AssetPath.h"
 #include "platform/base/FileUtil.h"
+#include "resources/AssetPath.h"
 #include "util/GameTools.h"
 
 namespace {
@@ -19,8 +19,9 @@ using GameVersionSpace::GameVersion;
 using GameVersionSpace::VersionClass;
 
 TEST(VersionClassTest, ParsesLinesHeaderKeysAndNote) {
-    VersionClass table("version,12\r\nversionTime,1700000000\r\nres/a,aaa,10\nres/b,bbb\nres/c,ccc,x\nlonely\n"
-                       "res/a,again,3\ntail text");
+    VersionClass table(
+        "version,12\r\nversionTime,1700000000\r\nres/a,aaa,10\nres/b,bbb\nres/c,ccc,x\nlonely\n"
+        "res/a,again,3\ntail text");
     EXPECT_EQ(table.id, 12);
     EXPECT_EQ(table.timestamp, 1700000000);
     EXPECT_EQ(table.dict.count("versionTime"), 0u);  // taken out of the table
@@ -79,7 +80,9 @@ protected:
     static void Write(const fs::path& path, const std::string& text) {
         ASSERT_TRUE(farsail::WriteFileAtomic(path, text).ok());
     }
-    fs::path Packaged() const { return fs::path(AssetPath::GetStreamingAssetsPath()) / "asset" / "version.txt"; }
+    fs::path Packaged() const {
+        return fs::path(AssetPath::GetStreamingAssetsPath()) / "asset" / "version.txt";
+    }
     fs::path Downloaded() const { return fs::path(AssetPath::AssetBundlePath()) / "version.txt"; }
 
     // Runs the check to its end; false when its callback never came.

@@ -1,8 +1,8 @@
 #include "resources/HotMgr.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
@@ -22,7 +22,8 @@ std::shared_ptr<ABOne> VersionFile(const std::string& text) {
 
 std::string Table(int versionId, const std::string& md5, const std::string& extraLine = {}) {
     std::string text = "version," + std::to_string(versionId) + "\nversionTime,1\n";
-    if (!md5.empty()) text += "res/x," + md5 + ",5\n";
+    if (!md5.empty())
+        text += "res/x," + md5 + ",5\n";
     return text + extraLine;
 }
 
@@ -38,11 +39,11 @@ protected:
 TEST_F(HotMgrTest, DecisionMatrix) {
     struct Case {
         const char* name;
-        std::string p;           // packaged MD5 ("" = not listed)
-        std::string q;           // downloaded MD5
-        bool outHasBytes;        // the downloaded version file has bytes
-        bool server;             // a server table exists
-        std::string r;           // server MD5
+        std::string p;     // packaged MD5 ("" = not listed)
+        std::string q;     // downloaded MD5
+        bool outHasBytes;  // the downloaded version file has bytes
+        bool server;       // a server table exists
+        std::string r;     // server MD5
         int serverVersion;
         bool download, isIn, del;
     };
@@ -122,7 +123,8 @@ TEST_F(HotMgrTest, AVersionReplyIsTakenWholeOrNotAtAll) {
     hot.Publicity = "old";
     hot.HotResURL = "https://old/";
     hot.DailyPublicityList.resize(2);
-    for (const char* refused : {"", "not json", "[]", R"({"Code":0})", R"({"Data":[]})", R"({"Data":null})"}) {
+    for (const char* refused :
+         {"", "not json", "[]", R"({"Code":0})", R"({"Data":[]})", R"({"Data":null})"}) {
         EXPECT_FALSE(hot.CheckVersionDataBack(refused).has_value()) << refused;
         EXPECT_EQ(hot.Publicity, "old") << refused;
         EXPECT_EQ(hot.HotResURL, "https://old/") << refused;

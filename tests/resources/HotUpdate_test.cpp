@@ -21,6 +21,11 @@
 #include "common/LoopbackHttpsServer.h"
 #include "net/CryptionTool.h"
 #include "net/ServerMonoSide.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/BundlePacker.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -28,14 +33,9 @@
 #include "resources/AssetLoadOld.h"
 #include "resources/AssetPath.h"
 #include "resources/HotMgr.h"
-#include "platform/base/Digest.h"
-#include "platform/base/FileUtil.h"
-#include "platform/base/Limits.h"
+#include "tools/offline/DevServer.h"
 #include "util/MonoTool.h"
 #include "util/TextTool.h"
-#include "platform/base/WebRequest.h"
-#include "platform/base/PlatformService.h"
-#include "tools/offline/DevServer.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::LogLevel;
@@ -156,8 +156,9 @@ protected:
     void RunUpdate(farsail::engine::SceneObject* view = nullptr) {
         finished = false;
         failReason = -1;
-        HotMgr::Instance().Init(view != nullptr ? view : Make("Other"), [this] { finished = true; },
-                                [this](int reason) { failReason = reason; });
+        HotMgr::Instance().Init(
+            view != nullptr ? view : Make("Other"), [this] { finished = true; },
+            [this](int reason) { failReason = reason; });
         RunUntil([this] { return finished || failReason >= 0; });
     }
 
@@ -165,13 +166,15 @@ protected:
     std::multiset<std::string> Fetched() const {
         std::multiset<std::string> names;
         for (const ReceivedRequest& r : server.Requests()) {
-            if (r.target.rfind("/res/", 0) == 0) names.insert(r.target.substr(5));
+            if (r.target.rfind("/res/", 0) == 0)
+                names.insert(r.target.substr(5));
         }
         return names;
     }
     size_t VersionChecks() const {
-        return static_cast<size_t>(std::count_if(server.Requests().begin(), server.Requests().end(),
-                                                 [](const ReceivedRequest& r) { return r.target == "/Game/CheckVersion"; }));
+        return static_cast<size_t>(
+            std::count_if(server.Requests().begin(), server.Requests().end(),
+                          [](const ReceivedRequest& r) { return r.target == "/Game/CheckVersion"; }));
     }
 
     std::string LoadedText(const std::string& table) {
@@ -203,13 +206,13 @@ protected:
 
 public:
     // Resource replies: the file, unless a rule below says otherwise.
-    LockedNames notFound;   // names answered with 404
-    LockedNames corrupted;  // names answered with other bytes
-    LockedNames serverError;  // names answered with 500
-    LockedNames truncated;    // names answered with the first half of the file
+    LockedNames notFound;                 // names answered with 404
+    LockedNames corrupted;                // names answered with other bytes
+    LockedNames serverError;              // names answered with 500
+    LockedNames truncated;                // names answered with the first half of the file
     std::atomic<int> servedVersionId{0};  // see the version check above
     std::atomic<int> servedBundles{0};
-    std::atomic<int> stallAfter{-1};    // bundle replies after this many are held until release()
+    std::atomic<int> stallAfter{-1};     // bundle replies after this many are held until release()
     std::atomic<bool> gatherTen{false};  // hold bundle replies until ten are in flight
     std::atomic<int> inFlight{0};
     std::atomic<int> maxInFlight{0};
@@ -223,18 +226,24 @@ public:
         if (r.target == "/Game/CheckVersion") {
             // With a served version id the answer is the development server's: new
             // resources exist when the client's id is below it.
-            const bool needLoad =
-                servedVersionId > 0 ? farsail::tools::LocalVersionIdOf(r.body) < servedVersionId : isNeedLoad.load();
-            return {200, {}, std::string(R"({"Code":0,"Data":{"isSucc":true,"isNeedLoad":)") +
-                                 (needLoad ? "true" : "false") + R"(,"serVersionId":2,"storeAppVersion":"",)" +
-                                 R"("forceUpdate":0,"hotResUrl":")" + server.Url("/res/") +
-                                 R"(","publicity":"notice","publicityStartTime":5,"publicityEndTime":9,)" +
-                                 R"("dailyPublicity":[{"Id":"d1","Title":"t","Priority":2}]}})"};
+            const bool needLoad = servedVersionId > 0
+                                      ? farsail::tools::LocalVersionIdOf(r.body) < servedVersionId
+                                      : isNeedLoad.load();
+            return {200,
+                    {},
+                    std::string(R"({"Code":0,"Data":{"isSucc":true,"isNeedLoad":)") +
+                        (needLoad ? "true" : "false") + R"(,"serVersionId":2,"storeAppVersion":"",)" +
+                        R"("forceUpdate":0,"hotResUrl":")" + server.Url("/res/") +
+                        R"(","publicity":"notice","publicityStartTime":5,"publicityEndTime":9,)" +
+                        R"("dailyPublicity":[{"Id":"d1","Title":"t","Priority":2}]}})"};
         }
-        if (r.target.rfind("/res/", 0) != 0) return {404, {}, ""};
+        if (r.target.rfind("/res/", 0) != 0)
+            return {404, {}, ""};
         const std::string name = r.target.substr(5);
-        if (name == "version.txt") return {200, {}, ReadAll(serverFiles / name)};
-        if (fs::exists(downloaded / "version.txt")) versionSavedEarly = true;
+        if (name == "version.txt")
+            return {200, {}, ReadAll(serverFiles / name)};
+        if (fs::exists(downloaded / "version.txt"))
+            versionSavedEarly = true;
         const int now = ++inFlight;
         for (int seen = maxInFlight; now > seen && !maxInFlight.compare_exchange_weak(seen, now);) {
         }
@@ -243,7 +252,8 @@ public:
             std::unique_lock lock(m_mutex);
             if (gatherTen) {
                 m_signal.notify_all();
-                m_signal.wait_for(lock, std::chrono::seconds(5), [this] { return inFlight >= 10 || m_gathered; });
+                m_signal.wait_for(lock, std::chrono::seconds(5),
+                                  [this] { return inFlight >= 10 || m_gathered; });
                 m_gathered = true;
                 m_signal.notify_all();
             }
@@ -252,9 +262,12 @@ public:
             }
         }
         --inFlight;
-        if (notFound.count(name) > 0) return {404, {}, "missing"};
-        if (corrupted.count(name) > 0) return {200, {}, "tampered bytes"};
-        if (serverError.count(name) > 0) return {500, {}, "server error"};
+        if (notFound.count(name) > 0)
+            return {404, {}, "missing"};
+        if (corrupted.count(name) > 0)
+            return {200, {}, "tampered bytes"};
+        if (serverError.count(name) > 0)
+            return {500, {}, "server error"};
         if (truncated.count(name) > 0) {
             const std::string whole = ReadAll(serverFiles / name);
             return {200, {}, whole.substr(0, whole.size() / 2)};
@@ -435,7 +448,8 @@ TEST_F(HotUpdateTest, ABundleWhoseSaveFailsCountsAsFailedAndIsFetchedAgainNextSt
     Pack(Tables("server", 3), serverFiles, 2);
     servedVersionId = 2;
     {
-        farsail::PlatformServiceScope<farsail::FileSystemCalls, RefusingRename> calls(std::make_shared<RefusingRename>());
+        farsail::PlatformServiceScope<farsail::FileSystemCalls, RefusingRename> calls(
+            std::make_shared<RefusingRename>());
         calls->refused = "t02";
         RunUpdate();
     }
@@ -481,7 +495,8 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = FileSystemCalls::Open(path, flags, mode);
         std::lock_guard lock(m_mutex);
-        if (fd >= 0) m_versionFile[fd] = fs::path(path).filename().string().rfind(".version.txt.tmp-", 0) == 0;
+        if (fd >= 0)
+            m_versionFile[fd] = fs::path(path).filename().string().rfind(".version.txt.tmp-", 0) == 0;
         return fd;
     }
     ssize_t Write(int fd, const void* data, size_t size) override {
@@ -517,7 +532,7 @@ TEST_F(HotUpdateTest, AfterAFailedBundleTheNextStartFetchesExactlyWhatIsMissingA
     struct Case {
         const char* name;
         std::function<void(HotUpdateTest&, DiskFaults&)> arrange;  // for the first start only
-        std::multiset<std::string> fetchedNext;                     // by the second start
+        std::multiset<std::string> fetchedNext;                    // by the second start
     };
     const std::multiset<std::string> t02 = {"res/table/t02", "version.txt"};
     const Case cases[] = {
@@ -539,14 +554,16 @@ TEST_F(HotUpdateTest, AfterAFailedBundleTheNextStartFetchesExactlyWhatIsMissingA
         AssetLoadOld::Instance().clear();
         bool retried = false;
         {
-            farsail::PlatformServiceScope<farsail::FileSystemCalls, DiskFaults> calls(std::make_shared<DiskFaults>());
+            farsail::PlatformServiceScope<farsail::FileSystemCalls, DiskFaults> calls(
+                std::make_shared<DiskFaults>());
             c.arrange(*this, *calls);
             RunUpdate();
             ASSERT_TRUE(finished) << c.name;
             // A folder left unsynced is synced again by the save of the version file.
             retried = calls->folderSyncs.count("table") >= 2;
         }
-        if (std::string(c.name) == "folder sync") EXPECT_TRUE(retried) << c.name;
+        if (std::string(c.name) == "folder sync")
+            EXPECT_TRUE(retried) << c.name;
         corrupted.clear();
         truncated.clear();
         notFound.clear();
@@ -603,7 +620,8 @@ TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {
     Pack(Tables("pack", -1), packaged, 1);
     Pack(Tables("server", 13), serverFiles, 2);
     stallAfter = 4;
-    HotMgr::Instance().Init(Make("Other"), [this] { finished = true; }, nullptr);
+    HotMgr::Instance().Init(
+        Make("Other"), [this] { finished = true; }, nullptr);
     RunUntil([this] { return servedBundles >= 5; });
     // The update stops: the scheduler and the manager go, their requests are dropped.
     MonoTool::Instance().Clear();
@@ -616,10 +634,12 @@ TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {
     // The saves run beside the downloads: the folder may not exist yet when the update stops.
     std::error_code noFolder;
     for (const auto& entry : fs::recursive_directory_iterator(downloaded, noFolder)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         // A save still in flight writes its temporary; only finished files carry the name.
         const std::string file = entry.path().filename().string();
-        if (file.rfind('.', 0) == 0 && file.find(".tmp-") != std::string::npos) continue;
+        if (file.rfind('.', 0) == 0 && file.find(".tmp-") != std::string::npos)
+            continue;
         const std::string name = fs::relative(entry.path(), downloaded).generic_string();
         EXPECT_EQ(ReadAll(entry.path()), ReadAll(serverFiles / name)) << name;
     }
@@ -634,11 +654,13 @@ TEST_F(HotUpdateTest, StoppingMidwayLeavesNoTornFileAndTheNextStartCompletes) {
 TEST_F(HotUpdateTest, AVersionReplyWithoutDataTakesTheFailureContinuation) {
     Pack(Tables("pack", -1), packaged, 1);
     Pack(Tables("server", 1), serverFiles, 2);
-    farsail::testing::LoopbackHttpsServer bare{
-        [](const ReceivedRequest&) { return CannedReply{200, {}, R"({"Code":3})"}; }};
+    farsail::testing::LoopbackHttpsServer bare{[](const ReceivedRequest&) {
+        return CannedReply{200, {}, R"({"Code":3})"};
+    }};
     farsail::WebRequest::SetDefaultCaFile(bare.CaFile());
     Config::HttoAddress = bare.Url("/");
-    HotMgr::Instance().Init(View(), [this] { finished = true; }, nullptr);
+    HotMgr::Instance().Init(
+        View(), [this] { finished = true; }, nullptr);
     RunUntil([this] { return net->ActiveSelf(); });
     const auto hotBefore = HotMgr::Shared();
     RunFor(1.7f);
@@ -669,7 +691,8 @@ protected:
     size_t ErrorLines(const std::string& fragment) const {
         size_t n = 0;
         for (const auto& line : log.Lines()) {
-            if (line.level == LogLevel::Error && line.message.find(fragment) != std::string::npos) ++n;
+            if (line.level == LogLevel::Error && line.message.find(fragment) != std::string::npos)
+                ++n;
         }
         return n;
     }
@@ -677,10 +700,12 @@ protected:
     std::string Download(const std::shared_ptr<ABOne>& record) {
         bool called = false;
         std::string got;
-        record->DownLoad([&](const std::optional<std::string>& bytes) {
-            called = true;
-            got = bytes ? *bytes : "<none>";
-        }, false);
+        record->DownLoad(
+            [&](const std::optional<std::string>& bytes) {
+                called = true;
+                got = bytes ? *bytes : "<none>";
+            },
+            false);
         // The save of a good body finishes on its worker after the callback.
         RunUntil([&called] { return called && !ABOne::SavesPending(); });
         return got;
@@ -698,8 +723,8 @@ TEST_F(BundleDownloadTest, AttemptsAndOutcomes) {
     const Case cases[] = {
         {"success", [](BundleDownloadTest&) {}, 1, true, ""},
         {"404 is tried once", [](BundleDownloadTest& t) { t.notFound = {"res/x"}; }, 1, false, ""},
-        {"wrong MD5 is retried and never saved", [](BundleDownloadTest& t) { t.corrupted = {"res/x"}; }, 5, false,
-         "下载失败:"},
+        {"wrong MD5 is retried and never saved", [](BundleDownloadTest& t) { t.corrupted = {"res/x"}; }, 5,
+         false, "下载失败:"},
         {"time-out is tried five times",
          [](BundleDownloadTest& t) {
              ABOne::DownloadTimeout = std::chrono::milliseconds(150);

@@ -21,8 +21,9 @@ using farsail::engine::LogLevel;
 
 // A bundle of one ten-second clip for the asset path `assetPath`.
 void ClipBundle(const std::string& assetPath) {
-    farsail::testing::OpenBundle(GameTools::GetBundlePath(assetPath),
-                                 {{GameTools::GetLastPathName(assetPath), AssetKind::AudioClip, "pcm", R"({"length": 10})"}});
+    farsail::testing::OpenBundle(
+        GameTools::GetBundlePath(assetPath),
+        {{GameTools::GetLastPathName(assetPath), AssetKind::AudioClip, "pcm", R"({"length": 10})"}});
 }
 // A bundle for the asset path that holds no clip.
 void EmptyBundle(const std::string& assetPath) {
@@ -40,7 +41,8 @@ protected:
         tables.AddRowOf<Table::bgm>(45, {{"path", "login"}, {"volume", "1"}});
         tables.AddRowOf<Table::sound>(10, {{"path", "click"}, {"volume", "0.8"}, {"channel", "1"}});
         tables.AddRowOf<Table::sound>(11, {{"path", "bell"}, {"volume", "1"}, {"channel", "1"}});
-        tables.AddRowOf<Table::sound>(12, {{"path", "wind"}, {"volume", "1"}, {"channel", "2"}, {"isLoop", "1"}});
+        tables.AddRowOf<Table::sound>(12,
+                                      {{"path", "wind"}, {"volume", "1"}, {"channel", "2"}, {"isLoop", "1"}});
         tables.AddRowOf<Table::sound>(13, {{"path", "hollow"}, {"volume", "1"}, {"channel", "2"}});
         tables.AddRowOf<Table::scene>(1000, {{"bgm", "1|2"}});
         tables.AddRowOf<Table::scene>(999, {{"bgm", "2"}});
@@ -59,7 +61,9 @@ protected:
     static AudioSource& Main() { return *mgr().MainBgAudio->audio; }
     static AudioSource& Other() { return *mgr().OtherBgAudio->audio; }
     static AudioSource& Sound(int channel) { return *mgr().SoundAudios->at(channel)->audio; }
-    static std::string ClipOf(const AudioSource& s) { return s.Clip() == nullptr ? "none" : s.Clip()->Name(); }
+    static std::string ClipOf(const AudioSource& s) {
+        return s.Clip() == nullptr ? "none" : s.Clip()->Name();
+    }
 
     farsail::testing::LookupsScope tables;
 };
@@ -131,13 +135,12 @@ TEST_F(MusicMgrTest, SceneChoices) {
         const char* scene;
         const char* clip;  // main clip afterwards
     } cases[] = {
-        {"middle", "town"},       // the loading scene changes nothing
-        {"Battle", "sea"},        // scene 999
-        {"2003", "sea"},          // empty bgm cell: the music goes on
-        {"UILoginPhone", "town"}, // scene 1000
-        {"Battle", "sea"},
-        {"harbour", "town"},      // no number: 1000
-        {"4242", "town"},         // no scene row
+        {"middle", "town"},                             // the loading scene changes nothing
+        {"Battle", "sea"},                              // scene 999
+        {"2003", "sea"},                                // empty bgm cell: the music goes on
+        {"UILoginPhone", "town"},                       // scene 1000
+        {"Battle", "sea"},        {"harbour", "town"},  // no number: 1000
+        {"4242", "town"},                               // no scene row
     };
     for (const Case& c : cases) {
         mgr().PlaySceneChooseBgm(c.scene);

@@ -9,10 +9,10 @@
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
 #include "common/ScriptAssemblies.h"
-#include "platform/engine/Bundle.h"
-#include "resources/HotMgr.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
+#include "platform/engine/Bundle.h"
+#include "resources/HotMgr.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::AssetKind;
@@ -44,7 +44,8 @@ protected:
         ASSERT_TRUE(farsail::engine::WriteBundleToMemory(
             file, name, {{asset, AssetKind::Text, std::string(bytes.begin(), bytes.end()), ""}}));
         record->md5 = farsail::Md5Hex(file);
-        if (tamper) file[file.size() / 2] ^= 0x20;
+        if (tamper)
+            file[file.size() / 2] ^= 0x20;
         fs::create_directories(fs::path(record->outPath).parent_path());
         ASSERT_TRUE(farsail::WriteFileAtomic(record->outPath, file));
         (*HotMgr::Instance().AbDatas)[name] = record;
@@ -56,7 +57,8 @@ protected:
 TEST_F(ScriptBundlesTest, TheAssemblyLoadsFromDownloadedBundlesOnlyWhenTheirDigestsMatch) {
     for (const bool tamper : {false, true}) {
         Launch::ResetStatics();
-        Downloaded("res/hotscript/hotfixdll", "HotFixDll", farsail::testing::HotFixTestAssemblyBytes(), tamper);
+        Downloaded("res/hotscript/hotfixdll", "HotFixDll", farsail::testing::HotFixTestAssemblyBytes(),
+                   tamper);
         Downloaded("res/hotscript/hotfixpdb", "HotfixPdb", farsail::testing::HotFixTestSymbolBytes(), false);
         log.Clear();
 

@@ -18,8 +18,8 @@
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "resources/HotMgr.h"
-#include "resources/ResourceComponentTypes.h"
 #include "resources/MusicMgr.h"
+#include "resources/ResourceComponentTypes.h"
 #include "resources/SkelTool.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
@@ -42,13 +42,15 @@ void Figure(const std::string& kind, const std::string& id) {
     farsail::testing::OpenBundle(
         GameTools::GetBundlePath("Res/Spine/" + kind + "/" + id + "/" + name),
         {{name, AssetKind::SkeletonData,
-          farsail::testing::FixtureText("bundles/source/Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"),
+          farsail::testing::FixtureText(
+              "bundles/source/Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"),
           ""}});
 }
 
 void Effect(const std::string& assetPath) {
-    farsail::testing::OpenBundle(GameTools::GetBundlePath(assetPath),
-                                 {farsail::testing::EffectTemplateAsset(GameTools::GetLastPathName(assetPath))});
+    farsail::testing::OpenBundle(
+        GameTools::GetBundlePath(assetPath),
+        {farsail::testing::EffectTemplateAsset(GameTools::GetLastPathName(assetPath))});
 }
 
 class SkelLoadTest : public farsail::testing::EngineFixture {
@@ -280,7 +282,9 @@ TEST_F(SkelLoadTest, PlaysHonourTheLock) {
     EXPECT_EQ(Current(anim), "noratt");
 
     std::vector<std::string> entries;
-    auto keep = [&](std::shared_ptr<farsail::skeleton::TrackEntry> e) { entries.push_back(e ? e->AnimationName() : "null"); };
+    auto keep = [&](std::shared_ptr<farsail::skeleton::TrackEntry> e) {
+        entries.push_back(e ? e->AnimationName() : "null");
+    };
     const size_t plays = anim.State()->Plays().size();
     SkelTool::PlayOpenLockAni(item, "noratt", false, false, keep, 2.0f);  // same name: only the time scale
     EXPECT_FLOAT_EQ(anim.timeScale, 2.0f);
@@ -328,7 +332,8 @@ TEST_F(SkelLoadTest, IdsShadowsAndTemplateFactories) {
 
     farsail::resources::RegisterResourceComponentTypes();
     farsail::Result<farsail::engine::Template*> scene = farsail::engine::Template::FromJson(
-        "scene", R"({"name": "scene", "components": [{"type": "FirstBgmPlay"}, {"type": "SetStopBgm", "enabled": false},
+        "scene",
+        R"({"name": "scene", "components": [{"type": "FirstBgmPlay"}, {"type": "SetStopBgm", "enabled": false},
                                                      {"type": "SkelBoneAddMesh"}]})");
     ASSERT_TRUE(scene.ok()) << scene.error();
     SceneObject* made = scene.value()->Instantiate();

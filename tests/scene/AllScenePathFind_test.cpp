@@ -149,8 +149,8 @@ protected:
     }
     // A placed object of the layout at (x, angle).
     template <typename T>
-    static std::shared_ptr<T> Place(farsail::OrderedMap<std::int32_t, std::shared_ptr<T>>& objects, std::int32_t id,
-                                    float x, float angle) {
+    static std::shared_ptr<T> Place(farsail::OrderedMap<std::int32_t, std::shared_ptr<T>>& objects,
+                                    std::int32_t id, float x, float angle) {
         auto o = std::make_shared<T>();
         o->Id = id;
         o->pos->x = x;
@@ -158,7 +158,8 @@ protected:
         objects[id] = o;
         return o;
     }
-    static std::shared_ptr<ScenePortalData> PlacePortal(SceneData& layout, std::int32_t id, float x, float angle) {
+    static std::shared_ptr<ScenePortalData> PlacePortal(SceneData& layout, std::int32_t id, float x,
+                                                        float angle) {
         return Place(layout.portalDatas, id, x, angle);
     }
     static void PlaceBuilding(SceneData& layout, std::int32_t id, float x, float angle) {
@@ -170,7 +171,8 @@ protected:
     // The end of the player's walk asked for last (its route's last point), or none.
     std::optional<Vec2> WalkEnd() const {
         const auto& route = player->poses();
-        if (route.empty()) return std::nullopt;
+        if (route.empty())
+            return std::nullopt;
         return route.back();
     }
     std::shared_ptr<tables::MemoryTableTextSource> texts = std::make_shared<tables::MemoryTableTextSource>();
@@ -214,8 +216,9 @@ TEST_F(RouteTest, TaskFindPositionsAreReadFromTheTableFolder) {
     w.scenes[1001];
     w.Store(*texts);
     const std::string bundle = GameTools::GetBundlePath(Config::TablePath() + "taskFindPos");
-    ASSERT_NE(OpenBundle(bundle, {{"taskFindPos", engine::AssetKind::Text, "501_1001|bad|502_x|503_2002", ""}}),
-              nullptr);
+    ASSERT_NE(
+        OpenBundle(bundle, {{"taskFindPos", engine::AssetKind::Text, "501_1001|bad|502_x|503_2002", ""}}),
+        nullptr);
     LogCapture log;
     TableCache::Instance().clear();
     Finder().Init();
@@ -240,9 +243,17 @@ TEST_F(RouteTest, AnIdListedByTwoScenesStaysWithTheFirst) {
 
 TEST_F(RouteTest, WhereBuildingsAndNpcsLead) {
     World w;
-    w.Event(40, "2001").Event(41, "3001").Event(42, "").Event(43, "a:41:1_b:0:2").Event(44, "x:40:0_y:0:0_z:41:0");
+    w.Event(40, "2001")
+        .Event(41, "3001")
+        .Event(42, "")
+        .Event(43, "a:41:1_b:0:2")
+        .Event(44, "x:40:0_y:0:0_z:41:0");
     w.Event(45, "4001:0").Event(46, "nonumber");
-    w.Building(1001, 1, 40).Building(1001, 2, 42).Building(1001, 3, 43).Building(1001, 4, 0).Building(1001, 5, 46);
+    w.Building(1001, 1, 40)
+        .Building(1001, 2, 42)
+        .Building(1001, 3, 43)
+        .Building(1001, 4, 0)
+        .Building(1001, 5, 46);
     w.Npc(1001, 31, "44").Npc(1001, 32, "40").Npc(1001, 33, "0").Npc(1001, 34, "45");
     w.Link(1001, 2001).Link(1001, 3001);
     Build(w);
@@ -291,7 +302,11 @@ TEST_F(RouteTest, FindingTakesTheFirstChainChildrenBeforeParents) {
         {"shortcut 1002 1003 1001", {{1002, 1003}, {1003, 1001}, {1001, 77}}, 1002, 77, {1001, 77}},
         {"shortcut 1003 1002 1001", {{1003, 1002}, {1002, 1001}, {1001, 77}}, 1003, 77, {1001, 77}},
         {"shortcut 1003 1001 1002", {{1003, 1001}, {1001, 1002}, {1002, 77}}, 1003, 77, {1002, 77}},
-        {"shortcut inside the chain", {{8, 1001}, {1001, 1002}, {1002, 1003}, {1003, 77}}, 8, 77, {1001, 1003, 77}},
+        {"shortcut inside the chain",
+         {{8, 1001}, {1001, 1002}, {1002, 1003}, {1003, 77}},
+         8,
+         77,
+         {1001, 1003, 77}},
     };
     for (const Case& c : cases) {
         World w;
@@ -527,10 +542,13 @@ TEST_F(RouteTest, QuickPointsMoveTowardTheMiddleAndFaceTheirSide) {
         int scene;
         Vec2 point, lands;
     };
-    const Case cases[] = {{1010, {-10, 20}, {-3, 20}}, {1010, {10, 20}, {3, 20}}, {1003, {10, 5}, {7, 5}},
+    const Case cases[] = {{1010, {-10, 20}, {-3, 20}},
+                          {1010, {10, 20}, {3, 20}},
+                          {1003, {10, 5}, {7, 5}},
                           {1003, {-10, 5}, {-7, 5}}};
     for (const Case& c : cases) {
-        Finder().GotoPosQuick(c.scene, c.point, [] {}, false);
+        Finder().GotoPosQuick(
+            c.scene, c.point, [] {}, false);
         EXPECT_EQ(SceneMainData::willGotoSceneId, Format(c.scene));
         EXPECT_EQ(SceneMainData::QuickGotoPos, c.lands) << c.scene << " " << c.point.x;
         SceneMainData::GotoSceneBaseQuickOver();
@@ -546,7 +564,8 @@ TEST_F(RouteTest, AQuickPointNearbyOnThePlayersFloorIsWalked) {
     Here("1002");
     SceneMainData::MinDis = 50;
     bool done = false;
-    Finder().GotoPosQuick(1002, {30, 40}, [&] { done = true; }, false);
+    Finder().GotoPosQuick(
+        1002, {30, 40}, [&] { done = true; }, false);
     ASSERT_TRUE(WalkEnd());
     EXPECT_NEAR(WalkEnd()->x, 27, 1e-4);
     EXPECT_EQ(TakeScriptEvents(HostBackend::Native), "");
@@ -564,8 +583,8 @@ TEST_F(RouteTest, AFarQuickPointInTheSameSceneFadesThenPlacesThenFadesBack) {
     ASSERT_EQ(SceneFading::Instance.Get(), fade);
     SceneMainData::MinDis = 50;
     std::vector<std::string> order;
-    Finder().GotoPosQuick(1002, {-90, 40}, [&] { order.push_back(player->isLeft ? "done:left" : "done:right"); },
-                          false);
+    Finder().GotoPosQuick(
+        1002, {-90, 40}, [&] { order.push_back(player->isLeft ? "done:left" : "done:right"); }, false);
     EXPECT_TRUE(fade->isBlack) << "the fade to black runs first";
     EXPECT_TRUE(order.empty());
     RunFrames(60);

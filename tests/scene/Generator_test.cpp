@@ -14,20 +14,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SchemaFolder() { return SchemaFamilyFolder("scene"); }
+fs::path SchemaFolder() {
+    return SchemaFamilyFolder("scene");
+}
 
-int RunGenerator(const fs::path& schema, const fs::path& out) { return RunSchemaGenerator("scene", schema, out); }
+int RunGenerator(const fs::path& schema, const fs::path& out) {
+    return RunSchemaGenerator("scene", schema, out);
+}
 
-std::string ReadFile(const fs::path& path) { return ReadBytes(path); }
+std::string ReadFile(const fs::path& path) {
+    return ReadBytes(path);
+}
 
-std::map<std::string, std::string> ReadFolder(const fs::path& folder) { return ReadFolderFiles(folder); }
+std::map<std::string, std::string> ReadFolder(const fs::path& folder) {
+    return ReadFolderFiles(folder);
+}
 
 class SceneGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("farsail_scene_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("farsail_scene_gen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "schema");
     }
@@ -69,19 +77,25 @@ TEST_F(SceneGeneratorTest, ABadSchemaWritesNothing) {
         {"fields.txt", "# counts: 3 enums, 3 consts, 247 fields", "# counts: 3 enums, 3 consts, 248 fields"},
         {"fields.txt", "userInfoTime | int | 60 |", "userInfoTime | int | 6.5 |"},
         {"fields.txt", "posEnmu | PosEnmu | up |", "posEnmu | PosEnmu | sideways |"},
-        {"fields.txt", "SceneId | int | - | identity", "SceneId | int | - | identity\nSceneId | int | - | identity"},
+        {"fields.txt", "SceneId | int | - | identity",
+         "SceneId | int | - | identity\nSceneId | int | - | identity"},
         {"fields.txt", "TaskFindNpcId | int | -1 |", "TaskFindNpcId | integer | -1 |"},
         {"records.txt", "record HighPanel\ncount 7", "record HighPanel\ncount 6"},
-        {"records.txt", "isSearch | bool | -\n\nrecord SceneCacheData", "isSearch | map<string,int> | -\n\nrecord SceneCacheData"},
-        {"records.txt", "mirror SceneCacheData except SceneCameraType", "mirror SceneCacheData except NoSuchField"},
-        {"records.txt", "runtime SceneNpcData\nmirror SceneNpcDataCache", "runtime SceneNpcData\nmirror SceneData"},
+        {"records.txt", "isSearch | bool | -\n\nrecord SceneCacheData",
+         "isSearch | map<string,int> | -\n\nrecord SceneCacheData"},
+        {"records.txt", "mirror SceneCacheData except SceneCameraType",
+         "mirror SceneCacheData except NoSuchField"},
+        {"records.txt", "runtime SceneNpcData\nmirror SceneNpcDataCache",
+         "runtime SceneNpcData\nmirror SceneData"},
         {"records.txt", "runtime ScenePortalData\nmirror ScenePortalDataCache\ncount 8\nId | int | -",
          "runtime ScenePortalData\nmirror ScenePortalDataCache\ncount 8\nId | float | -"},
         {"points.txt", "# counts: 15 types, 24 bykey, 4 spawn", "# counts: 16 types, 24 bykey, 4 spawn"},
         {"points.txt", "type 5 sShip |", "type 4 sShip |"},
         {"points.txt", "bykey FallShip ShipWrkSnaTrea", "bykey FallShip ShipWreck"},
-        {"points.txt", "| \"精英\" | \"spine\" | 2 EliteSeaMonster |", "| \"精英\" | \"spine\" | EliteSeaMonster |"},
-        {"points.txt", "island sMonster, mMonster, bMonster, sGround", "island sMonster, mMonster, bMonster, none"},
+        {"points.txt", "| \"精英\" | \"spine\" | 2 EliteSeaMonster |",
+         "| \"精英\" | \"spine\" | EliteSeaMonster |"},
+        {"points.txt", "island sMonster, mMonster, bMonster, sGround",
+         "island sMonster, mMonster, bMonster, none"},
         {"points.txt", "shift island mMonster", "shift island mMonster, sBoat"},
     };
     for (const Case& c : cases) {

@@ -98,7 +98,8 @@ TEST_F(ViewTest, BindingTakesTheFigureItsFacingScalesAndASortingGroup) {
     EXPECT_EQ(view.SortGroup->sortingOrder, 70);
     EXPECT_EQ(Playing(view), "idle");
     EXPECT_FLOAT_EQ(view.speedX, 10);
-    EXPECT_NE(node->GetTransform().Find("scale/click")->Owner().GetComponent<EventTriggerListener>(), nullptr);
+    EXPECT_NE(node->GetTransform().Find("scale/click")->Owner().GetComponent<EventTriggerListener>(),
+              nullptr);
     view.SetDir(false);
     EXPECT_EQ(view.child->GetTransform().LocalScale(), (Vec3{2, 2, 1}));
     view.SetDir(true);
@@ -137,7 +138,8 @@ TEST_F(ViewTest, MoveToPosByRegimeSignAndFactor) {
         view.posesRef() = {c.target};
         SceneMainData::isPlayingStoryC = c.story;
         SceneMainData::sceneType = c.sea ? SceneType::Sea : SceneType{};
-        if (c.chasing) view.findTarget = &target;
+        if (c.chasing)
+            view.findTarget = &target;
         const Vec2 p = view.MoveToPos(c.begin, c.target);
         EXPECT_NEAR(p.x, c.expect.x, 1e-4) << c.name;
         EXPECT_NEAR(p.y, c.expect.y, 1e-4) << c.name;
@@ -193,8 +195,11 @@ TEST_F(ViewTest, SpeedsBySceneAndMount) {
         float x, y, minDis;
     };
     const Case cases[] = {
-        {SceneType::Other, 0, 10, 6, 7},      {SceneType::Other, 5, 15, 9, 7},   {SceneType::Other, 6, 10, 6, 7},
-        {SceneType::Island, 0, 10, 6, 4},     {SceneType::Inscene, 5, 30, 18, 9},
+        {SceneType::Other, 0, 10, 6, 7},
+        {SceneType::Other, 5, 15, 9, 7},
+        {SceneType::Other, 6, 10, 6, 7},
+        {SceneType::Island, 0, 10, 6, 4},
+        {SceneType::Inscene, 5, 30, 18, 9},
         {SceneType::Other, 7, 20, 12, 7},  // a non-number entry is skipped, the last 20 counts
     };
     for (const Case& c : cases) {
@@ -340,7 +345,6 @@ TEST_F(ViewTest, DieAndDel) {
     RunFrames(1);
     EXPECT_EQ(view.item.Get(), nullptr);
 }
-
 
 TEST_F(ViewTest, AMountSeatsTheFigureAndTheSeaDismounts) {
     ItemPosData view;

@@ -134,8 +134,8 @@ TEST_F(JoystickTest, AScrollListDragBlocksTheDriveAndTheReleaseClearsIt) {
 }
 
 TEST_F(JoystickTest, TheLocksHoldTheStick) {
-    for (bool* lock : {&EventTriggerListener::IsLock, &EventTriggerListener::IsFollowing,
-                       &SceneMainData::isOurMatching}) {
+    for (bool* lock :
+         {&EventTriggerListener::IsLock, &EventTriggerListener::IsFollowing, &SceneMainData::isOurMatching}) {
         *lock = true;
         Press(Vec2{100, 100});
         EXPECT_FALSE(stick->isCickDown());

@@ -74,7 +74,8 @@ TEST_F(WalkerTest, TargetsSpeedsAndTheCycleStayInsideTheirBounds) {
     int runs = 0, rests = 0;
     for (int frame = 0; frame < 401 * 24; ++frame) {
         RunFrames(1);
-        if (walker->num != 0) continue;  // 0: the frame of a new draw
+        if (walker->num != 0)
+            continue;  // 0: the frame of a new draw
         drawFrames.push_back(frame);
         EXPECT_GE(walker->endPos.x, 5.0f);
         EXPECT_LE(walker->endPos.x, 15.0f);
@@ -110,7 +111,8 @@ TEST_F(WalkerTest, AStandingDrawRestsFiftyFramesAndThenRuns) {
     bool seen = false;
     for (int frame = 0; frame < 401 * 40 && !seen; ++frame) {
         RunFrames(1);
-        if (walker->num != 0 || walker->speed != 0) continue;
+        if (walker->num != 0 || walker->speed != 0)
+            continue;
         seen = true;
         EXPECT_EQ(walker->AniName, "idle");
         const Vec3 rested = npc->currentPos;
@@ -227,7 +229,8 @@ TEST_F(WalkerTest, TheOldWalkerKeepsItsOwnPositionAndRestsInAStoryScene) {
     RunFrames(1);
     EXPECT_GE(walker->endPos.x, -1.0f);
     EXPECT_LE(walker->endPos.x, 7.0f);
-    const Vec3 facing = walker->currentPos.x < walker->endPos.x ? SceneMainData::RightRota : SceneMainData::LeftRota;
+    const Vec3 facing =
+        walker->currentPos.x < walker->endPos.x ? SceneMainData::RightRota : SceneMainData::LeftRota;
     EXPECT_NEAR(spine->GetTransform().LocalEulerAngles().y, facing.y, 1e-3);
     EXPECT_EQ(walker->AniName, walker->speed == 0 ? "idle" : "run");
     SceneMainData::isInSceneStory = true;

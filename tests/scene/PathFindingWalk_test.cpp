@@ -30,7 +30,7 @@ protected:
         player = SceneMainData::OurItemPos;
         player->findMinDis = 4;
         SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 5, 40}, 60, {{10, 30, 40, 70}}, 40),
-                                               MakeFloor({-100, 100, 65, 100}, 60, {}, 40)});
+                                                MakeFloor({-100, 100, 65, 100}, 60, {}, 40)});
         SceneMainData::SetOnFloorData(0);
         finder = &PathFinding::Instance();
         finder->Init(false, SceneMainData::floorDatas, player->item);
@@ -61,7 +61,9 @@ TEST_F(WalkTest, AOnePointRouteArrivesWithoutATurnAndInOrder) {
     std::vector<bool> begins;
     int turns = 0;
     move->MoveToAnotherEvent = [&] { ++turns; };
-    SceneMainData::FindingCallBack = [&] { order.push_back(SceneMainData::isFinding ? "after:finding" : "after:idle"); };
+    SceneMainData::FindingCallBack = [&] {
+        order.push_back(SceneMainData::isFinding ? "after:finding" : "after:idle");
+    };
     finder->PlayerFinding(
         Vec2{40, 20}, [&](bool found) { begins.push_back(found); },
         [&] { order.push_back(SceneMainData::isFinding ? "arrive:finding" : "arrive:idle"); }, [&] {});
@@ -126,8 +128,10 @@ TEST_F(WalkTest, AWalkAskedForDuringATurnStartsAfterItWithoutTheCallbacks) {
     move->MoveToOther(true, {});
     ASSERT_TRUE(move->isChangingWorld);
     int begun = 0, arrived = 0;
-    finder->PlayerFinding(Vec2{40, 85}, [&](bool) { ++begun; }, [&] { ++arrived; });
-    finder->PlayerFinding(Vec2{30, 85}, [&](bool) { ++begun; }, [&] { ++arrived; });
+    finder->PlayerFinding(
+        Vec2{40, 85}, [&](bool) { ++begun; }, [&] { ++arrived; });
+    finder->PlayerFinding(
+        Vec2{30, 85}, [&](bool) { ++begun; }, [&] { ++arrived; });
     EXPECT_TRUE(finder->isHaveCacheEnd);
     EXPECT_EQ(finder->CacheFindEndPos, (Vec2{30, 85})) << "the second request replaces the first";
     EXPECT_FALSE(SceneMainData::isFinding);
@@ -165,7 +169,8 @@ TEST_F(WalkTest, ArrivalUnderAnotherWindowStopsWithoutTheCallback) {
 TEST_F(WalkTest, AnEmptyRouteEndsTheWalkAfterTellingTheCaller) {
     std::vector<bool> begins;
     player->currentPos = Vec2{0, 300};  // on no floor: no route
-    finder->PlayerFinding(Vec2{40, 20}, [&](bool found) { begins.push_back(found); }, [] {});
+    finder->PlayerFinding(
+        Vec2{40, 20}, [&](bool found) { begins.push_back(found); }, [] {});
     EXPECT_EQ(begins, (std::vector<bool>{false}));
     EXPECT_FALSE(SceneMainData::isFinding);
     EXPECT_EQ(finder->PlayerFindingOverEvent, nullptr);
@@ -212,8 +217,9 @@ TEST_F(WalkTest, ApproachesEndAtTheirDistances) {
         bool isNear;
         float limit;
     };
-    for (const Case c : {Case{tableMenu::scene_type::Sea, false, 8}, Case{tableMenu::scene_type::Other, false, 4},
-                         Case{tableMenu::scene_type::Other, true, 0.1f}}) {
+    for (const Case c :
+         {Case{tableMenu::scene_type::Sea, false, 8}, Case{tableMenu::scene_type::Other, false, 4},
+          Case{tableMenu::scene_type::Other, true, 0.1f}}) {
         SceneMainData::sceneType = c.type;
         auto walker = std::make_shared<ItemPosData>();
         walker->item = Make("walker");
@@ -224,7 +230,8 @@ TEST_F(WalkTest, ApproachesEndAtTheirDistances) {
         target->item = Make("target");
         target->currentPos = Vec2{0, 20};
         float atCall = -1;
-        finder->MoveToSerNear(walker, target, [&] { atCall = target->currentPos.x - walker->currentPos.x; }, c.isNear);
+        finder->MoveToSerNear(
+            walker, target, [&] { atCall = target->currentPos.x - walker->currentPos.x; }, c.isNear);
         ASSERT_FALSE(walker->poses().empty());
         for (int i = 0; i < 3000 && atCall < 0; ++i) {
             walker->StepPos();

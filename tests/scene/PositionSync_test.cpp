@@ -7,8 +7,8 @@
 
 #include "data/CacheData.h"
 #include "features/world/SceneFeast.h"
-#include "platform/engine/Renderers.h"
 #include "net/NetFixture.h"
+#include "platform/engine/Renderers.h"
 #include "scene/ItemPosData.h"
 #include "scene/PathFinding.h"
 #include "scene/SceneFixture.h"
@@ -28,8 +28,8 @@ constexpr std::int32_t kIslandEvent = -2123824256;
 std::string Positions(const std::vector<std::tuple<std::int64_t, float, float>>& list) {
     std::string out = "[";
     for (const auto& [key, x, y] : list) {
-        out += (out.size() > 1 ? "," : "") + std::string("{\"Key\":") + std::to_string(key) + ",\"X\":" + Format(x, "R") +
-               ",\"Y\":" + Format(y, "R") + "}";
+        out += (out.size() > 1 ? "," : "") + std::string("{\"Key\":") + std::to_string(key) +
+               ",\"X\":" + Format(x, "R") + ",\"Y\":" + Format(y, "R") + "}";
     }
     return out + "]";
 }
@@ -58,7 +58,8 @@ protected:
         SceneMainData::allAceBattleRole.clear();
         SceneMainData::UwEId = 0;
         SceneFeast::Instance().EatPlayerDatas.clear();
-        SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
+        SceneMainData::floorDatas =
+            MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
         SceneMainData::SetOnFloorData(0);
         player = SceneMainData::OurItemPos;
         player->item = Make("player");
@@ -97,12 +98,14 @@ protected:
         info->Name = std::move(name);
         SceneMainData::SetRoleInfoOne(info);
     }
-    std::string ExpectedRecord(int floor, float x, float y, const std::string& lookIds, const std::string& userIds,
-                               const std::string& mustIds) const {
+    std::string ExpectedRecord(int floor, float x, float y, const std::string& lookIds,
+                               const std::string& userIds, const std::string& mustIds) const {
         return "{\"SenceId\":1001,\"Floor\":" + std::to_string(floor) + ",\"X\":" + Format(x, "R") +
                ",\"Y\":" + Format(y, "R") + ",\"Arg\":\"a1\",\"Arg2\":\"\",\"LookIds\":" + lookIds +
-               ",\"UserIds\":" + userIds + ",\"TeamIds\":[\"t1\"],\"UWIds\":[],\"SId\":1000,\"MustIds\":" + mustIds +
-               ",\"UWEId\":-1,\"InScreenNum\":5,\"SyncTime\":" + std::to_string(TimeTool::SerNowUtcTimeInt()) + "}";
+               ",\"UserIds\":" + userIds +
+               ",\"TeamIds\":[\"t1\"],\"UWIds\":[],\"SId\":1000,\"MustIds\":" + mustIds +
+               ",\"UWEId\":-1,\"InScreenNum\":5,\"SyncTime\":" +
+               std::to_string(TimeTool::SerNowUtcTimeInt()) + "}";
     }
     int status = 200;
     std::string answer = StateReply(1);
@@ -121,7 +124,8 @@ TEST_F(SyncTest, TheRecordCarriesItsMembersInOrderAndTheFakePositionOnce) {
     int called = 0;
     ASSERT_TRUE(SyncOnce([&] { ++called; }, 99));
     const ReceivedRequest first = server.Requests().back();
-    EXPECT_EQ(first.target.substr(first.target.size() - std::string("Common/SyncPos").size()), "Common/SyncPos");
+    EXPECT_EQ(first.target.substr(first.target.size() - std::string("Common/SyncPos").size()),
+              "Common/SyncPos");
     EXPECT_EQ(first.body, ExpectedRecord(2, 3.5f, 20, "[7,8,99]", "[\"8\",\"99\"]", "[42,99]"));
     EXPECT_EQ(first.Header("Accept-Encoding"), "gzip") << "the side sender's headers";
     EXPECT_TRUE(first.HasHeader("token"));
@@ -141,7 +145,8 @@ TEST_F(SyncTest, PauseRulesPostNothing) {
     };
     SceneMove* drum = nullptr;
     const Case cases[] = {
-        {"scene not created", [] { SceneMainData::IsCreate = false; }, [] { SceneMainData::IsCreate = true; }, false},
+        {"scene not created", [] { SceneMainData::IsCreate = false; }, [] { SceneMainData::IsCreate = true; },
+         false},
         {"scene 2001", [] { SceneMainData::SceneId = 2001; }, [] { SceneMainData::SceneId = 1001; }, false},
         {"scene 3000", [] { SceneMainData::SceneId = 3000; }, [] { SceneMainData::SceneId = 1001; }, false},
         {"paused", [this] { finder->isSyncPos = true; }, [this] { finder->isSyncPos = false; }, false},
@@ -154,11 +159,18 @@ TEST_F(SyncTest, PauseRulesPostNothing) {
              drum->isChangingWorld = true;
          },
          [&] { drum->isChangingWorld = false; }, true},
-        {"no player view", [this] { finder->PlayerTran = nullptr; }, [this] { finder->PlayerTran = player->item; },
-         true},
-        {"off the floors", [this] { player->currentPos = {3, 55}; }, [this] { player->currentPos = {3, 20}; }, false},
-        {"test argument", [] { SceneMainData::SerSceneArg2 = "test"; }, [] { SceneMainData::SerSceneArg2.clear(); },
+        {"no player view", [this] { finder->PlayerTran = nullptr; },
+         [this] { finder->PlayerTran = player->item; }, true},
+        {"off the floors",
+         [this] {
+             player->currentPos = {3, 55};
+         },
+         [this] {
+             player->currentPos = {3, 20};
+         },
          false},
+        {"test argument", [] { SceneMainData::SerSceneArg2 = "test"; },
+         [] { SceneMainData::SerSceneArg2.clear(); }, false},
     };
     for (const Case& c : cases) {
         c.set();
@@ -178,8 +190,9 @@ TEST_F(SyncTest, ACaveBattleScenePostsTheShortRecordAndIgnoresTheReply) {
     bool called = false;
     ASSERT_TRUE(SyncOnce([&] { called = true; }));
     const std::string body = server.Requests().back().body;
-    EXPECT_EQ(body, "{\"SenceId\":5201,\"Floor\":0,\"X\":3.25,\"Y\":20,\"Arg\":\"\",\"Arg2\":\"\",\"SyncTime\":" +
-                        std::to_string(TimeTool::SerNowUtcTimeInt()) + "}");
+    EXPECT_EQ(body,
+              "{\"SenceId\":5201,\"Floor\":0,\"X\":3.25,\"Y\":20,\"Arg\":\"\",\"Arg2\":\"\",\"SyncTime\":" +
+                  std::to_string(TimeTool::SerNowUtcTimeInt()) + "}");
     EXPECT_FALSE(called);
 }
 
@@ -196,7 +209,10 @@ TEST_F(SyncTest, RepliesAreReadWholeOrDropped) {
         {"HTML", 200, "<!DOCTYPE html><p>", false, ""},
         {"not found", 404, "missing", false, ""},
         {"broken positions", 200, Stream({{kStepPosList, "[{\"Key\":\"x\"}"}}), false, "node 1255051776"},
-        {"a key that is not a number", 200, "abc\xE2\x9C\x9F" "1", false, "node abc"},
+        {"a key that is not a number", 200,
+         "abc\xE2\x9C\x9F"
+         "1",
+         false, "node abc"},
         {"ignored and null keys", 200, Stream({{58822272, "[1"}, {kStepPosList, "null"}}), true, ""},
     };
     for (const Case& c : cases) {
@@ -208,14 +224,16 @@ TEST_F(SyncTest, RepliesAreReadWholeOrDropped) {
         SyncOnce([&] { called = true; });
         EXPECT_EQ(called, c.callback) << c.name;
         EXPECT_EQ(finder->poses.size(), 1u) << c.name << ": nothing merged";
-        if (!c.logged.empty()) EXPECT_TRUE(lines.Contains(c.logged)) << c.name;
+        if (!c.logged.empty())
+            EXPECT_TRUE(lines.Contains(c.logged)) << c.name;
     }
 }
 
 TEST_F(SyncTest, AReplyPlacesPlayersStoresRolesAndTheIsland) {
     SceneMainData::BlockRoleIds = {9};
     const std::string roles =
-        "{\"RoleInfoList\":[{\"Key\":\"7\",\"Name\":\"seven\",\"SerId\":3},{\"Key\":\"8\",\"Name\":\"eight\"}]}";
+        "{\"RoleInfoList\":[{\"Key\":\"7\",\"Name\":\"seven\",\"SerId\":3},{\"Key\":\"8\",\"Name\":\"eight\"}"
+        "]}";
     const std::string body = Stream({{kStepPosList, Positions({{7, 4, 20}, {9, 1, 1}, {8, -5, 30}})},
                                      {kRoleList, roles},
                                      {kIsland, "[{\"Key\":\"31\"},{\"Key\":\"31\",\"Ps\":4}]"},
@@ -273,7 +291,8 @@ TEST_F(SyncTest, TheMergeKeepsTheCapAndMustShowPlayers) {
         for (const auto& [id, p] : finder->poses) keys.push_back(id);
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(keys, c.posesAfter) << c.name;
-        EXPECT_TRUE(SceneMainData::MustShowRoleId.empty()) << c.name << ": must-show ids are satisfied once reported";
+        EXPECT_TRUE(SceneMainData::MustShowRoleId.empty())
+            << c.name << ": must-show ids are satisfied once reported";
         EXPECT_TRUE(finder->posLsts.empty());
     }
 }
@@ -324,7 +343,11 @@ TEST_F(SyncViewTest, ViewsComeWithTheirRoleInfoAndGoWhenNoLongerReported) {
     EXPECT_EQ(node->GetTransform().Parent(), &drum->otherPlayer.Get()->GetTransform());
     EXPECT_FALSE(node->GetTransform().Find("scale/fontscale/namebg/name/title")->Owner().ActiveSelf())
         << "no title";
-    EXPECT_EQ(node->GetTransform().Find("scale/fontscale/namebg/name")->Owner().GetComponent<engine::TextMesh>()->text,
+    EXPECT_EQ(node->GetTransform()
+                  .Find("scale/fontscale/namebg/name")
+                  ->Owner()
+                  .GetComponent<engine::TextMesh>()
+                  ->text,
               "seven");
     EXPECT_EQ(finder->GetRoleData("7"), view);
     EXPECT_EQ(events, (std::vector<std::string>{"add:7"}));

@@ -10,8 +10,8 @@
 #include "boot/ConfigHost.h"
 #include "common/ConfigScope.h"
 
-#include "scene/SceneFixture.h"
 #include "platform/base/AssetSource.h"
+#include "scene/SceneFixture.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::testing {
@@ -55,7 +55,8 @@ SceneCacheData Sample() {
     d.cacheFloorDatas = std::make_shared<std::vector<std::shared_ptr<FloorData>>>();
     d.cacheFloorDatas->push_back(std::make_shared<FloorData>());
     d.cacheFloorDatas->back()->endPos = 80;
-    d.floorDatas = MakeFloors({MakeFloor({0, 100, 10, 40}, 60, {{40, 50, 40, 70}}), MakeFloor({0, 90, 70, 100}, 50)});
+    d.floorDatas =
+        MakeFloors({MakeFloor({0, 100, 10, 40}, 60, {{40, 50, 40, 70}}), MakeFloor({0, 90, 70, 100}, 50)});
     auto npc = std::make_shared<SceneNpcDataCache>();
     npc->Id = 12;
     npc->prarm = "7";

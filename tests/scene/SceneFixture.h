@@ -10,9 +10,9 @@
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Camera.h"
 #include "scene/ItemPosData.h"
+#include "scene/PathFinding.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
-#include "scene/PathFinding.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
 #include "ui/UIManager.h"
@@ -32,8 +32,8 @@ inline std::shared_ptr<OneFloorData> MakeBounds(Bounds b) {
     return f;
 }
 
-inline std::shared_ptr<SecneFloorData> MakeFloor(Bounds floor, float rotaAngle, std::vector<Bounds> bridges = {},
-                                                 float floorAngle = 0) {
+inline std::shared_ptr<SecneFloorData> MakeFloor(Bounds floor, float rotaAngle,
+                                                 std::vector<Bounds> bridges = {}, float floorAngle = 0) {
     auto f = std::make_shared<SecneFloorData>();
     f->floor = MakeBounds(floor);
     f->rotaAngle = rotaAngle;
@@ -78,7 +78,8 @@ inline void ResetScene() {
     SceneMainData::FloorSkes.clear();
     SceneMainData::TranFloorMats.clear();
     SceneMainData::TranFloorSkes.clear();
-    SceneMainData::HideSomeOne = std::make_shared<farsail::OrderedMap<std::int32_t, std::vector<std::string>>>();
+    SceneMainData::HideSomeOne =
+        std::make_shared<farsail::OrderedMap<std::int32_t, std::vector<std::string>>>();
     SceneMainData::HeroPubIds = std::make_shared<farsail::OrderedMap<std::int32_t, std::int32_t>>();
     SceneMainData::roleInfos.clear();
     SceneMainData::OurRoleId = 0;
@@ -136,7 +137,8 @@ protected:
     }
     // Undoes BuildWalkWorld after a case: the player's walk stopped on `finder`.
     static void EndWalkWorld(PathFinding* finder) {
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        if (!SceneMainData::OurPlayerMoveCo.Empty())
+            finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
         SceneMainData::OurPlayerMoveCo = {};
         SceneMainData::FindingCallBack = nullptr;
         SceneMainData::isInGamePlaying = false;

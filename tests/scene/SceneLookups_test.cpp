@@ -25,10 +25,11 @@ protected:
         PlatformService<tables::TableTextSource>::Install(texts);
         PlatformService<AssetSource>::Install(assets);
         TableCache::Instance().clear();
-        texts->Set("fun_event", Rows({RowOf<Table::fun_event>({{"id", "40"}, {"param", "2001"}}),
-                                      RowOf<Table::fun_event>({{"id", "41"}, {"param", "3001"}}),
-                                      RowOf<Table::fun_event>({{"id", "50"}, {"param", "a#x:41:1_y:0:2#z:0"}}),
-                                      RowOf<Table::fun_event>({{"id", "60"}, {"param", "1002"}})}));
+        texts->Set("fun_event",
+                   Rows({RowOf<Table::fun_event>({{"id", "40"}, {"param", "2001"}}),
+                         RowOf<Table::fun_event>({{"id", "41"}, {"param", "3001"}}),
+                         RowOf<Table::fun_event>({{"id", "50"}, {"param", "a#x:41:1_y:0:2#z:0"}}),
+                         RowOf<Table::fun_event>({{"id", "60"}, {"param", "1002"}})}));
         texts->Set("portal", Rows({RowOf<Table::portal>({{"id", "7"}, {"gotoScene", "60"}}),
                                    RowOf<Table::portal>({{"id", "8"}, {"gotoScene", "-3"}})}));
         texts->Set("system", Rows({RowOf<Table::system>({{"id", "1"}, {"UserInfoTime", "25"}})}));
@@ -73,7 +74,8 @@ protected:
 
 TEST_F(SceneLookupTest, ArrivalStandings) {
     StoreTown();
-    SceneMainData::floorDatas = MakeFloors({MakeFloor({0, 100, 10, 40}, 60), MakeFloor({0, 100, 70, 100}, 60)});
+    SceneMainData::floorDatas =
+        MakeFloors({MakeFloor({0, 100, 10, 40}, 60), MakeFloor({0, 100, 70, 100}, 60)});
     SceneMainData::SetOnFloorData(0);
     struct Case {
         std::string from;
@@ -134,7 +136,8 @@ TEST_F(SceneLookupTest, PortalScenesSeaNamesAndTheRoleInfoTime) {
 }
 
 TEST_F(SceneLookupTest, PlacingThePlayer) {
-    SceneMainData::floorDatas = MakeFloors({MakeFloor({0, 100, 10, 40}, 60), MakeFloor({0, 100, 70, 100}, 60)});
+    SceneMainData::floorDatas =
+        MakeFloors({MakeFloor({0, 100, 10, 40}, 60), MakeFloor({0, 100, 70, 100}, 60)});
     SceneHigh::Instance().clear();
     engine::SceneObject* player = Make("player");
     SceneMainData::OurItemPos->item = player;

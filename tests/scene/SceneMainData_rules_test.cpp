@@ -25,7 +25,9 @@
 namespace farsail::testing {
 namespace {
 
-TreeData::Root& Tree() { return *AllValueData::Instance().rootData; }
+TreeData::Root& Tree() {
+    return *AllValueData::Instance().rootData;
+}
 
 class RulesTest : public TaskTest {
 protected:
@@ -60,11 +62,13 @@ protected:
 
 // ------------------------------------------------------------------ forced pop-ups
 
-ForceOpenAction Recorder(std::vector<std::string>& log, std::string name, std::function<void()>* keep = nullptr) {
+ForceOpenAction Recorder(std::vector<std::string>& log, std::string name,
+                         std::function<void()>* keep = nullptr) {
     return std::make_shared<const std::function<void(std::function<void()>)>>(
         [&log, name, keep](std::function<void()> done) {
             log.push_back(name + (done ? ":queued" : ":now"));
-            if (keep != nullptr) *keep = std::move(done);
+            if (keep != nullptr)
+                *keep = std::move(done);
         });
 }
 
@@ -91,10 +95,12 @@ TEST_F(RulesTest, ForcedPopUpsOpenAtOnceOrQueue) {
         SceneMainData::canForceOpen.clear();
         SceneMainData::OpenTipNames.clear();
         UIManager::OpenUIName = c.window;
-        if (!c.tip.empty()) SceneMainData::OpenTipNames.push_back(c.tip);
+        if (!c.tip.empty())
+            SceneMainData::OpenTipNames.push_back(c.tip);
         SceneMainData::sceneType = c.type;
         std::vector<std::string> log;
-        if (c.queuedBefore) SceneMainData::ForceOpenVoid(Recorder(log, "B"), "999_1");
+        if (c.queuedBefore)
+            SceneMainData::ForceOpenVoid(Recorder(log, "B"), "999_1");
         ForceOpenAction a = Recorder(log, "A");
         SceneMainData::ForceOpenVoid(a, "");
         SceneMainData::ForceOpenVoid(a, "");
@@ -151,8 +157,9 @@ TEST_F(RulesTest, MonsterScenesFollowLinksAndLevels) {
     texts->Set("monster", Rows({RowOf<Table::monster>({{"id", "1"}, {"Scenelink", "3001"}}),
                                 RowOf<Table::monster>({{"id", "2"}, {"Scenelink", "3001_3002"}}),
                                 RowOf<Table::monster>({{"id", "3"}, {"Scenelink", ""}})}));
-    texts->Set("side", Rows({RowOf<Table::main>({{"id", "5"}, {"condition", "14_2_1"}, {"TableName", "side"}}),
-                             RowOf<Table::main>({{"id", "6"}, {"condition", "13_1_1"}, {"TableName", "side"}})}));
+    texts->Set("side",
+               Rows({RowOf<Table::main>({{"id", "5"}, {"condition", "14_2_1"}, {"TableName", "side"}}),
+                     RowOf<Table::main>({{"id", "6"}, {"condition", "13_1_1"}, {"TableName", "side"}})}));
     TableMgr::Instance().MonsterScene.emplace();
     (*TableMgr::Instance().MonsterScene)[10] = 4001;
     (*TableMgr::Instance().MonsterScene)[30] = 4002;
@@ -161,9 +168,9 @@ TEST_F(RulesTest, MonsterScenesFollowLinksAndLevels) {
         std::vector<std::int64_t> arr;
         int expected;
     };
-    const Case cases[] = {{1, {14, 1}, 3001},  {5, {14, 2}, 0},     {10, {14, 2}, 4001}, {29, {14, 2}, 4001},
-                          {30, {14, 2}, 4002}, {30, {13, 1}, 0},    {30, {14, 9}, 0},    {30, {}, 0},
-                          {30, {14, 3}, -1}};
+    const Case cases[] = {{1, {14, 1}, 3001},  {5, {14, 2}, 0},     {10, {14, 2}, 4001},
+                          {29, {14, 2}, 4001}, {30, {14, 2}, 4002}, {30, {13, 1}, 0},
+                          {30, {14, 9}, 0},    {30, {}, 0},         {30, {14, 3}, -1}};
     for (const Case& c : cases) {
         SceneMainData::OurRoleLv = c.lv;
         EXPECT_EQ(SceneMainData::GetMonsterSceneId(c.arr), c.expected) << c.lv << " " << c.arr.size();
@@ -213,7 +220,8 @@ TEST_F(RulesTest, TheBattleBackgroundFollowsTheSceneKind) {
 // ------------------------------------------------------------------ allowances
 
 TEST_F(RulesTest, AutoFightAddsHeldUnexpiredCards) {
-    texts->Set("honor_lv", Rows({RowOf<Table::honor_lv>({{"id", "2"}, {"AutoFight", "1|2|3"}, {"PvpTimes", "4"}})}));
+    texts->Set("honor_lv",
+               Rows({RowOf<Table::honor_lv>({{"id", "2"}, {"AutoFight", "1|2|3"}, {"PvpTimes", "4"}})}));
     texts->Set("welfare_card", Rows({RowOf<Table::welfare_card>({{"id", "10"}, {"AutoFight", "10|20|30"}}),
                                      RowOf<Table::welfare_card>({{"id", "11"}, {"AutoFight", "100|200|300"}}),
                                      RowOf<Table::welfare_card>({{"id", "12"}, {"AutoFight", "1000"}})}));
@@ -238,7 +246,8 @@ TEST_F(RulesTest, AutoFightAddsHeldUnexpiredCards) {
 
 TEST_F(RulesTest, PvpTimesLeftFirst) {
     texts->Set("honor_lv", Rows({RowOf<Table::honor_lv>({{"id", "0"}, {"PvpTimes", "4"}})}));
-    texts->Set("pvp_system", Rows({RowOf<Table::pvp_system>({{"id", "1"}, {"DayTimes", "5"}, {"AddPassiveTimes", "2"}})}));
+    texts->Set("pvp_system",
+               Rows({RowOf<Table::pvp_system>({{"id", "1"}, {"DayTimes", "5"}, {"AddPassiveTimes", "2"}})}));
     Tree().Our()->Temp1()->PvpTem()->PvpPassive()->Times(3);
     EXPECT_EQ(SceneMainData::GetPVPTimes(), (std::vector<std::int32_t>{8, 11}));
     auto activity = std::make_shared<TreeData::Activitysone>();
@@ -339,13 +348,27 @@ class EquipTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        texts->Set("equip", Rows({RowOf<Table::equip>({{"id", "1"}, {"quality", "3"}, {"star", "1"}, {"equip_type", "1"}, {"equip_part_type", "2"}}),
-                                  RowOf<Table::equip>({{"id", "2"}, {"quality", "5"}, {"star", "2"}, {"equip_type", "2"}, {"equip_part_type", "1"}}),
-                                  RowOf<Table::equip>({{"id", "3"}, {"quality", "3"}, {"star", "4"}, {"equip_type", "1"}, {"equip_part_type", "1"}}),
-                                  RowOf<Table::equip>({{"id", "4"}, {"quality", "3"}, {"star", "1"}, {"IfUltra", "1"}})}));
+        texts->Set(
+            "equip",
+            Rows({RowOf<Table::equip>({{"id", "1"},
+                                       {"quality", "3"},
+                                       {"star", "1"},
+                                       {"equip_type", "1"},
+                                       {"equip_part_type", "2"}}),
+                  RowOf<Table::equip>({{"id", "2"},
+                                       {"quality", "5"},
+                                       {"star", "2"},
+                                       {"equip_type", "2"},
+                                       {"equip_part_type", "1"}}),
+                  RowOf<Table::equip>({{"id", "3"},
+                                       {"quality", "3"},
+                                       {"star", "4"},
+                                       {"equip_type", "1"},
+                                       {"equip_part_type", "1"}}),
+                  RowOf<Table::equip>({{"id", "4"}, {"quality", "3"}, {"star", "1"}, {"IfUltra", "1"}})}));
         auto equips = std::make_shared<TreeMap<TreeData::UserEquipsone>>();
-        for (auto e : {Equip(1, 1, 5, 0), Equip(2, 2, 1, 1), Equip(3, 3, 9, -1), Equip(4, 1, 7, 1), Equip(5, 9, 1, 0),
-                       Equip(6, 1, 5, 1), Equip(7, 4, 1, 0)}) {
+        for (auto e : {Equip(1, 1, 5, 0), Equip(2, 2, 1, 1), Equip(3, 3, 9, -1), Equip(4, 1, 7, 1),
+                       Equip(5, 9, 1, 0), Equip(6, 1, 5, 1), Equip(7, 4, 1, 0)}) {
             equips->Put(Format(e->Key()), e);
         }
         Tree().Our()->Item()->UserEquips(equips);
@@ -372,7 +395,8 @@ TEST_F(EquipTest, SortModesAndTheStateRule) {
         choose[0] = {c.mode};
         EXPECT_EQ(Keys(SceneMainData::SortEquipLv(choose)), c.order) << c.mode;
     }
-    EXPECT_EQ(Keys(SceneMainData::SortEquipLv({})), (std::vector<int>{7, 6, 1, 4, 3, 2, 5})) << "no key 0: mode 0";
+    EXPECT_EQ(Keys(SceneMainData::SortEquipLv({})), (std::vector<int>{7, 6, 1, 4, 3, 2, 5}))
+        << "no key 0: mode 0";
 }
 
 TEST_F(EquipTest, FiltersLeaveItemsOut) {
@@ -385,7 +409,9 @@ TEST_F(EquipTest, FiltersLeaveItemsOut) {
     const SceneMainData::EquipMap all = SceneMainData::SortEquipLv({});
     const std::vector<std::string>& names = TableHelp::addtionlist();
     int attr = -1;
-    for (std::size_t i = 0; i < names.size(); ++i) if (names[i] == "7_1") attr = static_cast<int>(i);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "7_1")
+            attr = static_cast<int>(i);
     struct Case {
         const char* name;
         SceneMainData::FilterChoose choose;
@@ -413,7 +439,8 @@ TEST_F(EquipTest, FiltersLeaveItemsOut) {
     }
     Tree().Our()->Item()->UserEquips()->Find("4")->HeroId(3);
     Tree().Our()->Item()->UserEquips()->Find("6")->AwakenLv(1);
-    EXPECT_EQ(SceneMainData::SetEquipLvShowData({}, all, 0), (std::vector<int>{1, 3, 2})) << "worn and awakened items";
+    EXPECT_EQ(SceneMainData::SetEquipLvShowData({}, all, 0), (std::vector<int>{1, 3, 2}))
+        << "worn and awakened items";
 }
 
 // ------------------------------------------------------------------ line-ups
@@ -426,7 +453,8 @@ TEST_F(RulesTest, LineUpsTakeTheirTeamAndSide) {
         return e;
     };
     auto others = std::make_shared<TreeList<TreeData::OtherHeroListone>>();
-    for (auto e : {entry(1, 9), entry(2, 17), entry(3, 3), entry(4, 18 + 10), entry(5, 13)}) others->push_back(e);
+    for (auto e : {entry(1, 9), entry(2, 17), entry(3, 3), entry(4, 18 + 10), entry(5, 13)})
+        others->push_back(e);
     auto type = std::make_shared<TreeData::BattleTypeInfoone>();
     type->OtherHeroList(others);
     auto types = std::make_shared<TreeMap<TreeData::BattleTypeInfoone>>();
@@ -450,8 +478,8 @@ TEST_F(RulesTest, LineUpsTakeTheirTeamAndSide) {
     auto owned = std::make_shared<TreeMap<TreeData::HaveHeroDicone>>();
     for (const char* k : {"1", "2", "3", "4"}) owned->Put(k, std::make_shared<TreeData::HaveHeroDicone>());
     Tree().Our()->Hero()->HaveHeroDic(owned);
-    std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>> list = {ours(1, 2), ours(2, 18 + 4), ours(3, 11),
-                                                                         ours(9, 1), ours(4, 36 + 1)};
+    std::vector<std::shared_ptr<TreeData::OurBattleHeroListone>> list = {
+        ours(1, 2), ours(2, 18 + 4), ours(3, 11), ours(9, 1), ours(4, 36 + 1)};
     std::vector<BattleHeroList> heroIds;
     OrderedMap<std::int32_t, std::vector<BattleHeroList>> heroDic;
     SceneMainData::SetOurBattleHeroInfo(list, heroIds, heroDic, 0, 0, 2);

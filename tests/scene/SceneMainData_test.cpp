@@ -2,13 +2,13 @@
 
 #include "common/FakeClock.h"
 #include "data/CacheData.h"
+#include "platform/base/Redact.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/NpcSceneMove.h"
 #include "scene/SceneFixture.h"
 #include "scene/SceneMove.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/Redact.h"
 
 namespace farsail::testing {
 namespace {
@@ -31,8 +31,8 @@ TEST_F(SceneTest, InitPreparesTheFloorsAndClearEmptiesTheSession) {
         float minDis;
     };
     const Case cases[] = {
-        {tableMenu::scene_type::Sea, "1010", 45},   {tableMenu::scene_type::Level, "1", 45},
-        {tableMenu::scene_type::Inscene, "1", 90},  {tableMenu::scene_type::MainCity, "3000", 90},
+        {tableMenu::scene_type::Sea, "1010", 45},      {tableMenu::scene_type::Level, "1", 45},
+        {tableMenu::scene_type::Inscene, "1", 90},     {tableMenu::scene_type::MainCity, "3000", 90},
         {tableMenu::scene_type::MainCity, "1001", 30},
     };
     for (const Case& c : cases) {
@@ -61,7 +61,8 @@ TEST_F(SceneTest, InitPreparesTheFloorsAndClearEmptiesTheSession) {
     EXPECT_EQ(SceneMainData::SceneIdleName, "idle") << "no sea scene";
 
     // Clear: both forced pop-up structures empty, new pub and hide maps, the dispatcher enabled.
-    auto action = std::make_shared<const std::function<void(std::function<void()>)>>([](std::function<void()>) {});
+    auto action =
+        std::make_shared<const std::function<void(std::function<void()>)>>([](std::function<void()>) {});
     SceneMainData::ForceOpenTip.push_back(action);
     SceneMainData::canForceOpen[action] = true;
     auto oldPubs = SceneMainData::HeroPubIds;
@@ -80,8 +81,8 @@ TEST_F(SceneTest, InitPreparesTheFloorsAndClearEmptiesTheSession) {
 }
 
 TEST_F(SceneTest, SceneNames) {
-    const std::pair<std::string, int> cases[] = {
-        {"Battle", 999}, {"UILogin", 1000}, {"x_UILogin_2", 1000}, {"abc", 1000}, {"1001", 1001}, {"", 1000}};
+    const std::pair<std::string, int> cases[] = {{"Battle", 999}, {"UILogin", 1000}, {"x_UILogin_2", 1000},
+                                                 {"abc", 1000},   {"1001", 1001},    {"", 1000}};
     for (const auto& [name, want] : cases) {
         EXPECT_EQ(SceneMainData::ModifySceneNameInt(name), want) << name;
     }
@@ -181,9 +182,9 @@ TEST_F(SceneTest, KeepingThePlayerOnTheFloorAndSteppingOntoBridges) {
         PosEnmu want;
     };
     const Case cases[] = {
-        {-5, 80, false, 0, 80, PosEnmu::middle},  {105, 80, false, 100, 80, PosEnmu::middle},
-        {50, 60, false, 50, 70, PosEnmu::down},   {50, 100, false, 50, 100, PosEnmu::middle},
-        {50, 120, false, 50, 100, PosEnmu::up},   {50, 72, true, 50, 85, PosEnmu::up},
+        {-5, 80, false, 0, 80, PosEnmu::middle}, {105, 80, false, 100, 80, PosEnmu::middle},
+        {50, 60, false, 50, 70, PosEnmu::down},  {50, 100, false, 50, 100, PosEnmu::middle},
+        {50, 120, false, 50, 100, PosEnmu::up},  {50, 72, true, 50, 85, PosEnmu::up},
     };
     for (const Case& c : cases) {
         Config::MoveLockOneLine = c.lock;
@@ -206,11 +207,16 @@ TEST_F(SceneTest, KeepingThePlayerOnTheFloorAndSteppingOntoBridges) {
         std::vector<bool> calls;
     };
     const Step steps[] = {
-        {1, PosEnmu::up, MoveDirY::idle, 65, false, {}},     {1, PosEnmu::middle, MoveDirY::up, 65, false, {}},
-        {1, PosEnmu::up, MoveDirY::up, 65, false, {true}},   {1, PosEnmu::up, MoveDirY::up, 60, false, {}},
-        {1, PosEnmu::up, MoveDirY::up, 70, false, {}},       {2, PosEnmu::up, MoveDirY::up, 1.5f, false, {}},
-        {1, PosEnmu::down, MoveDirY::down, 45, false, {false}}, {0, PosEnmu::down, MoveDirY::down, 45, false, {}},
-        {1, PosEnmu::down, MoveDirY::up, 65, false, {}},     {1, PosEnmu::down, MoveDirY::up, 65, true, {true}},
+        {1, PosEnmu::up, MoveDirY::idle, 65, false, {}},
+        {1, PosEnmu::middle, MoveDirY::up, 65, false, {}},
+        {1, PosEnmu::up, MoveDirY::up, 65, false, {true}},
+        {1, PosEnmu::up, MoveDirY::up, 60, false, {}},
+        {1, PosEnmu::up, MoveDirY::up, 70, false, {}},
+        {2, PosEnmu::up, MoveDirY::up, 1.5f, false, {}},
+        {1, PosEnmu::down, MoveDirY::down, 45, false, {false}},
+        {0, PosEnmu::down, MoveDirY::down, 45, false, {}},
+        {1, PosEnmu::down, MoveDirY::up, 65, false, {}},
+        {1, PosEnmu::down, MoveDirY::up, 65, true, {true}},
     };
     for (const Step& s : steps) {
         SceneMainData::SetOnFloorData(s.floor);
@@ -230,9 +236,9 @@ TEST_F(SceneTest, KeepingThePlayerOnTheFloorAndSteppingOntoBridges) {
 }
 
 TEST_F(SceneTest, TurnsBetweenFloorsAndTheCameraRange) {
-    SceneMainData::floorDatas = MakeFloors({MakeFloor({0, 100, 10, 40}, 60, {}, 20),
-                                            MakeFloor({0, 100, 70, 100}, 50, {}, 10),
-                                            MakeFloor({0, 100, 130, 160}, 40, {}, 8)});
+    SceneMainData::floorDatas =
+        MakeFloors({MakeFloor({0, 100, 10, 40}, 60, {}, 20), MakeFloor({0, 100, 70, 100}, 50, {}, 10),
+                    MakeFloor({0, 100, 130, 160}, 40, {}, 8)});
     SceneMainData::SetOnFloorData(0);
     SceneMainData::OurItemPos->currentPos = Vec2{50, 38};
     SceneMainData::AddFloor();
@@ -309,23 +315,25 @@ TEST_F(SceneTest, RegistryFiltersAndVisibility) {
         bool want;
     };
     const Vis vis[] = {
-        {true, 1, false, false, false, false, true, true},  {false, 0, false, true, true, true, false, false},
-        {false, 0, true, false, true, true, false, false},  {false, 0, true, true, false, false, false, true},
-        {false, 1, true, true, true, false, false, true},   {false, 1, true, true, false, true, false, false},
-        {false, 1, true, true, true, true, true, false},    {false, 2, true, true, false, true, false, true},
-        {false, 2, true, true, true, false, false, false},  {false, 2, true, true, true, true, true, false},
+        {true, 1, false, false, false, false, true, true}, {false, 0, false, true, true, true, false, false},
+        {false, 0, true, false, true, true, false, false}, {false, 0, true, true, false, false, false, true},
+        {false, 1, true, true, true, false, false, true},  {false, 1, true, true, false, true, false, false},
+        {false, 1, true, true, true, true, true, false},   {false, 2, true, true, false, true, false, true},
+        {false, 2, true, true, true, false, false, false}, {false, 2, true, true, true, true, true, false},
         {false, 5, true, true, false, false, true, true},
     };
     for (const Vis& v : vis) {
         SceneMainData::isEditorTool = v.editor;
         SceneMainData::ShowPeople = v.people;
         SceneMainData::ShowMonster = v.monster;
-        (*SceneMainData::HideSomeOne)[1] = v.hidden ? std::vector<std::string>{"7"} : std::vector<std::string>{};
+        (*SceneMainData::HideSomeOne)[1] =
+            v.hidden ? std::vector<std::string>{"7"} : std::vector<std::string>{};
         (*SceneMainData::HideSomeOne)[2] = (*SceneMainData::HideSomeOne)[1];
         EXPECT_EQ(SceneMainData::GetSceneActive(v.type, "7", v.active, v.story), v.want)
             << v.editor << v.type << v.active << v.story << v.people << v.monster << v.hidden;
     }
-    SceneMainData::HideSomeOne = std::make_shared<farsail::OrderedMap<std::int32_t, std::vector<std::string>>>();
+    SceneMainData::HideSomeOne =
+        std::make_shared<farsail::OrderedMap<std::int32_t, std::vector<std::string>>>();
     EXPECT_TRUE(SceneMainData::GetSceneActive(1, "7", true, true) == SceneMainData::ShowPeople)
         << "missing hide lists read as empty";
 }

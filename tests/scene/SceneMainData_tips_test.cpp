@@ -31,7 +31,9 @@ protected:
     // An action that records each run and whether it was given a completion.
     ForceOpenAction Action(const std::string& name) {
         return std::make_shared<const std::function<void(std::function<void()>)>>(
-            [this, name](std::function<void()> done) { runs.push_back(name + (done ? " with completion" : "")); });
+            [this, name](std::function<void()> done) {
+                runs.push_back(name + (done ? " with completion" : ""));
+            });
     }
 
     LogCapture log;

@@ -174,7 +174,9 @@ TEST_F(DrumTest, TheGrandchildAdjustmentTurnsItsYWhenAsked) {
     Ready();
     const Vec3 e = grand->GetTransform().LocalEulerAngles();
     // (10, 180, 0) may read back as (170, 0, 180): compare rotations.
-    EXPECT_LT(engine::Quat::Angle(grand->GetTransform().LocalRotation(), engine::Quat::Euler(Vec3{-10, 180, 0})), 0.01f)
+    EXPECT_LT(
+        engine::Quat::Angle(grand->GetTransform().LocalRotation(), engine::Quat::Euler(Vec3{-10, 180, 0})),
+        0.01f)
         << e.x << "," << e.y << "," << e.z;
 }
 
@@ -415,7 +417,8 @@ TEST_F(DrumTest, ActivationByDistance) {
     EXPECT_FALSE(vortexAbove->ActiveSelf()) << "and leaves the vortex list alone";
 
     below->SetActive(false);
-    for (bool* flag : {&SceneMainData::isInSceneStory, &SceneMainData::isEditorTool, &move->isChangingWorld}) {
+    for (bool* flag :
+         {&SceneMainData::isInSceneStory, &SceneMainData::isEditorTool, &move->isChangingWorld}) {
         *flag = true;
         move->SetActiveByCamera();
         EXPECT_FALSE(below->ActiveSelf());
@@ -617,9 +620,9 @@ TEST_F(DrumTest, BillboardsFaceTheCameraPointAndADestroyedPartEndsTheTurn) {
     engine.DestroyImmediate(parts[1]);
     move->RotaBuilding(-1, false);
     EXPECT_NE(parts[0]->GetTransform().Rotation(), engine::Quat::Identity());
-    EXPECT_EQ(parts[2]->GetTransform().Rotation(), engine::Quat::Identity()) << "the call ended at the gone part";
+    EXPECT_EQ(parts[2]->GetTransform().Rotation(), engine::Quat::Identity())
+        << "the call ended at the gone part";
 }
-
 
 TEST_F(DrumTest, AFloorChangeTurnsExactlyItsSectorAndRunsItsHooksInOrder) {
     Floors(2, 60);
@@ -648,7 +651,8 @@ TEST_F(DrumTest, AFloorChangeTurnsExactlyItsSectorAndRunsItsHooksInOrder) {
         for (const LogLine& l : log.Lines()) calls += l.message.find("SceneFloorChange") != std::string::npos;
         EXPECT_EQ(calls, 1);
         const float seconds = 60 / (type == SceneType::Sea ? 24.0f : 15.0f);
-        const int frames = static_cast<int>(std::floor(seconds / kFrameTime)) + 1;  // the first ran inside the call
+        const int frames =
+            static_cast<int>(std::floor(seconds / kFrameTime)) + 1;  // the first ran inside the call
         int ran = 1;
         while (move->isChangingWorld && ran < 1000) {
             RunFrames(1);
@@ -657,8 +661,10 @@ TEST_F(DrumTest, AFloorChangeTurnsExactlyItsSectorAndRunsItsHooksInOrder) {
         EXPECT_NEAR(ran, frames, 2) << "length in frames (the clock's rounding aside)";
         EXPECT_EQ(hooks, (std::vector<std::string>{"callback", "end-over", "event"}));
         // One frame's step is 0.25 (0.4 at sea) degrees: an uncorrected last step would show.
-        EXPECT_NEAR(world->GetTransform().LocalEulerAngles().x, 300, 0.01) << "the drum turned exactly the sector";
-        EXPECT_NEAR(SceneMainData::OurItemPos->currentPos.y, 40 + playerTotal, 1e-3) << "and the player exactly";
+        EXPECT_NEAR(world->GetTransform().LocalEulerAngles().x, 300, 0.01)
+            << "the drum turned exactly the sector";
+        EXPECT_NEAR(SceneMainData::OurItemPos->currentPos.y, 40 + playerTotal, 1e-3)
+            << "and the player exactly";
         EXPECT_EQ(move->Velocity, (Vec2{0, 0}));
         EXPECT_EQ(SceneMainData::posEnmu, SceneMainData::PosEnmu::middle);
     }
@@ -717,7 +723,6 @@ TEST_F(DrumTest, GoingUpFromTheCityGroundShowsAndFadesInTheUpperFloors) {
     EXPECT_TRUE(f[1]->ActiveSelf());
 }
 
-
 TEST_F(DrumTest, TheMapFollowsItsMarkerAndKeepsTheMaskCovered) {
     Floors(1);
     // mask 100 x 100 at the origin; map inside it; content 200 wide; markers in the map.
@@ -752,7 +757,6 @@ TEST_F(DrumTest, TheMapFollowsItsMarkerAndKeepsTheMaskCovered) {
     move->MoveMap(marker);
     EXPECT_NEAR(map->GetTransform().Position().y, 0, 1e-3);
 }
-
 
 TEST_F(DrumTest, TheCitysShipShowsAndRestartsItsAnimationASecondLater) {
     Floors(1);

@@ -10,6 +10,8 @@
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/skeleton/Skeleton.h"
 #include "scene/NpcSceneMove.h"
 #include "scene/PathFinding.h"
@@ -21,8 +23,6 @@
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "triggers/MainStoyrMgr.h"
-#include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIComponentTypes.h"
 #include "ui/UIManager.h"
@@ -52,14 +52,34 @@ protected:
         SceneMainData::OnRolePointUp = nullptr;
         PlatformService<tables::TableTextSource>::Install(texts);
         TableCache::Instance().clear();
-        texts->Set("npc", Rows({RowOf<Table::npc>({{"id", "5"}, {"npc_event", "7"}, {"talk", "hello"}, {"AI", "3"},
-                                                    {"spinepath", "140001"}, {"name", "Ann"}, {"dir", "2"},
-                                                    {"scale", "2"}, {"show", "1"}, {"walk", "1"}, {"showEvent", "0"}}),
-                                RowOf<Table::npc>({{"id", "6"}, {"npc_event", "8|9|10"}, {"AI", "x"}, {"scale", "1"},
-                                                    {"spinepath", "140002"}, {"name", "Bo"}, {"show", "0"},
-                                                    {"walk", "0"}, {"showEvent", "4"}}),
-                                RowOf<Table::npc>({{"id", "7"}, {"npc_event", "12"}, {"scale", "1"}, {"show", "1"},
-                                                    {"walk", "1"}, {"spinepath", "140003"}, {"name", "Cy"}, {"AI", "0"}})}));
+        texts->Set("npc", Rows({RowOf<Table::npc>({{"id", "5"},
+                                                   {"npc_event", "7"},
+                                                   {"talk", "hello"},
+                                                   {"AI", "3"},
+                                                   {"spinepath", "140001"},
+                                                   {"name", "Ann"},
+                                                   {"dir", "2"},
+                                                   {"scale", "2"},
+                                                   {"show", "1"},
+                                                   {"walk", "1"},
+                                                   {"showEvent", "0"}}),
+                                RowOf<Table::npc>({{"id", "6"},
+                                                   {"npc_event", "8|9|10"},
+                                                   {"AI", "x"},
+                                                   {"scale", "1"},
+                                                   {"spinepath", "140002"},
+                                                   {"name", "Bo"},
+                                                   {"show", "0"},
+                                                   {"walk", "0"},
+                                                   {"showEvent", "4"}}),
+                                RowOf<Table::npc>({{"id", "7"},
+                                                   {"npc_event", "12"},
+                                                   {"scale", "1"},
+                                                   {"show", "1"},
+                                                   {"walk", "1"},
+                                                   {"spinepath", "140003"},
+                                                   {"name", "Cy"},
+                                                   {"AI", "0"}})}));
         texts->Set("hero", Rows({RowOf<Table::hero>({{"id", "100"}, {"name", "Hero"}})}));
         texts->Set("fun_event", Rows({RowOf<Table::fun_event>({{"id", "7"}, {"ani", ""}}),
                                       RowOf<Table::fun_event>({{"id", "8"}, {"ani", "dance"}})}));
@@ -137,9 +157,11 @@ protected:
     }
     static bool Registered(std::int32_t floor, const SceneNpcData& npc) {
         auto list = SceneMainData::OnSceneTrans.find(floor);
-        if (list == SceneMainData::OnSceneTrans.end()) return false;
+        if (list == SceneMainData::OnSceneTrans.end())
+            return false;
         for (const auto& item : list->second) {
-            if (item && item->Tran == npc.tran) return true;
+            if (item && item->Tran == npc.tran)
+                return true;
         }
         return false;
     }
@@ -442,7 +464,8 @@ TEST_F(NpcTest, ACodeClickReportsAtOnceWithTheClickRecord) {
     EXPECT_EQ(clicks[0]->clickType, 4);
     EXPECT_FALSE(walker->Enabled()) << "the walker stops";
     EXPECT_EQ(SceneNpcData::OnenemyMove.Get(), walker);
-    EXPECT_EQ(Child(*npc, "scale/spine")->GetTransform().LocalScale(), npc->scaleVec) << "turned to the player";
+    EXPECT_EQ(Child(*npc, "scale/spine")->GetTransform().LocalScale(), npc->scaleVec)
+        << "turned to the player";
     std::shared_ptr<SceneNpcData> mute = Npc(6);
     mute->Init(nullptr, 0, "");
     mute->ClickItem(nullptr);
@@ -551,12 +574,15 @@ TEST_F(NpcTest, IdleTalkPicksItsText) {
     };
     const Case cases[] = {
         {"plain", 7, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopReady, false, "hi", true},
-        {"41 ready", 41, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopReady, false, "当前比赛正在准备中，请稍候", true},
-        {"41 show", 41, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopShow, false, "船长们，赛况好精彩啊，来看看吧！", true},
+        {"41 ready", 41, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopReady, false,
+         "当前比赛正在准备中，请稍候", true},
+        {"41 show", 41, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopShow, false,
+         "船长们，赛况好精彩啊，来看看吧！", true},
         {"41 over", 41, "hi", "Cy", 140003, MPVPBattleStep::mpvpRankOverShow, false, "静候巅峰赛！", true},
         {"41 other step, challenger", 41, "hi", "Cy", 135000, static_cast<MPVPBattleStep>(1), false,
          "我要挑战你！拔剑吧", true},
-        {"44 challenger", 44, "hi", "Cy", 130001, MPVPBattleStep::mpvpTopReady, false, "我要挑战你！拔剑吧", true},
+        {"44 challenger", 44, "hi", "Cy", 130001, MPVPBattleStep::mpvpTopReady, false, "我要挑战你！拔剑吧",
+         true},
         {"44 seated", 44, "hi", "1:Cy", 140003, MPVPBattleStep::mpvpTopShow, false, "休息一下吧", true},
         {"44 other", 44, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopShow, false, "hi", true},
         {"40 silent", 40, "hi", "Cy", 140003, MPVPBattleStep::mpvpTopReady, false, "hi", false},
@@ -624,7 +650,8 @@ TEST_F(NpcTest, APipedTalkKeepsOneRandomPiece) {
     EXPECT_EQ(again->npcTalk, picked.front()) << "the engine's seeded source decides";
     EXPECT_GT(std::count(picked.begin(), picked.end(), picked.front()), 0);
     std::sort(picked.begin(), picked.end());
-    EXPECT_GT(std::unique(picked.begin(), picked.end()) - picked.begin(), 1) << "more than one piece is chosen";
+    EXPECT_GT(std::unique(picked.begin(), picked.end()) - picked.begin(), 1)
+        << "more than one piece is chosen";
 }
 
 TEST_F(NpcTest, ATalkIsNotStartedTwiceOrWithoutItsSpeaker) {
@@ -650,8 +677,9 @@ TEST_F(NpcTest, TalkOpensWithinTenOnTheSameFloor) {
         bool canTalk, canPvpTalk;
     };
     const Case cases[] = {
-        {9.9f, 0, false, "hi", true, true},    {10.0f, 0, false, "hi", false, true}, {-9.0f, 0, false, "hi", true, true},
-        {0.0f, 1, false, "hi", false, true},   {0.0f, 0, true, "hi", false, false},  {0.0f, 0, false, "", false, false},
+        {9.9f, 0, false, "hi", true, true},  {10.0f, 0, false, "hi", false, true},
+        {-9.0f, 0, false, "hi", true, true}, {0.0f, 1, false, "hi", false, true},
+        {0.0f, 0, true, "hi", false, false}, {0.0f, 0, false, "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.playerX << " floor " << c.playerFloor);

@@ -73,9 +73,11 @@ protected:
 // ------------------------------------------------------------------ buildings
 
 TEST_F(ObjectsTest, SpecialBuildingsFloatRaiseTheirPlateOrShrinkTheirClick) {
-    texts->Set("building", Rows({RowOf<Table::building>({{"id", "9"}, {"fun_event", "4"}, {"showname", "1"}}),
-                                 RowOf<Table::building>({{"id", "40"}, {"fun_event", "4"}, {"showname", "0"}})}));
-    ASSERT_NE(OpenBundle("res/prefab/scene/pvpopen", {TemplateAsset("pvpopen", R"({"name": "pvpopen"})")}), nullptr);
+    texts->Set("building",
+               Rows({RowOf<Table::building>({{"id", "9"}, {"fun_event", "4"}, {"showname", "1"}}),
+                     RowOf<Table::building>({{"id", "40"}, {"fun_event", "4"}, {"showname", "0"}})}));
+    ASSERT_NE(OpenBundle("res/prefab/scene/pvpopen", {TemplateAsset("pvpopen", R"({"name": "pvpopen"})")}),
+              nullptr);
     SceneMainData::IsUseEditorTool = false;
     struct Case {
         int id;
@@ -108,13 +110,15 @@ TEST_F(ObjectsTest, SpecialBuildingsFloatRaiseTheirPlateOrShrinkTheirClick) {
     raised.Id = 40;
     raised.tran = BuildingView();
     raised.Init({});
-    EXPECT_EQ(At(raised.tran.Get(), "scale/fontscale")->GetTransform().LocalPosition(), (Vec3{0, 2.7f, 0.2f}));
+    EXPECT_EQ(At(raised.tran.Get(), "scale/fontscale")->GetTransform().LocalPosition(),
+              (Vec3{0, 2.7f, 0.2f}));
 }
 
 TEST_F(ObjectsTest, HiddenBuildingsAndClickRules) {
-    texts->Set("building", Rows({RowOf<Table::building>({{"id", "3"}, {"name", "任务地点"}, {"fun_event", "4"}}),
-                                 RowOf<Table::building>({{"id", "5"}, {"fun_event", "0"}}),
-                                 RowOf<Table::building>({{"id", "0"}, {"fun_event", "4"}})}));
+    texts->Set("building",
+               Rows({RowOf<Table::building>({{"id", "3"}, {"name", "任务地点"}, {"fun_event", "4"}}),
+                     RowOf<Table::building>({{"id", "5"}, {"fun_event", "0"}}),
+                     RowOf<Table::building>({{"id", "0"}, {"fun_event", "4"}})}));
     struct Case {
         const char* name;
         int id;
@@ -151,8 +155,9 @@ TEST_F(ObjectsTest, HiddenBuildingsAndClickRules) {
 }
 
 TEST_F(ObjectsTest, ClicksReachTheReceiverUnlessLocked) {
-    texts->Set("building", Rows({RowOf<Table::building>({{"id", "6"}, {"fun_event", "4"}, {"unlockId", "31"}}),
-                                 RowOf<Table::building>({{"id", "7"}, {"fun_event", "4"}})}));
+    texts->Set("building",
+               Rows({RowOf<Table::building>({{"id", "6"}, {"fun_event", "4"}, {"unlockId", "31"}}),
+                     RowOf<Table::building>({{"id", "7"}, {"fun_event", "4"}})}));
     texts->Set("unlock", Rows({RowOf<Table::unlock>({{"id", "31"}, {"OpenCondition1", "999_1"}})}));
     std::vector<std::pair<int, int>> clicks;
     for (int id : {6, 7, 8}) {
@@ -162,7 +167,8 @@ TEST_F(ObjectsTest, ClicksReachTheReceiverUnlessLocked) {
         b.Init([&](int i, int e) { clicks.emplace_back(i, e); });
         b.ClickItem(nullptr);
     }
-    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{7, 4}, {8, -1}})) << "the locked one does not reach it";
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{7, 4}, {8, -1}}))
+        << "the locked one does not reach it";
     EXPECT_EQ(WaitingToasts().size(), 1u) << "the unlock condition as a toast";
 }
 
@@ -172,7 +178,8 @@ TEST_F(ObjectsTest, ASearchedSpotIsGivenOrDrawn) {
     given.SetFindPosTrue(1, {5, 0, 1}, {20, 0, 0});
     EXPECT_EQ(given.currentPos(), (engine::Vec2{5, 20}));
     EXPECT_FLOAT_EQ(given.tran.Get()->GetTransform().LocalPosition().z, 1);
-    EXPECT_EQ(At(given.tran.Get(), "scale/fontscale/namebg")->GetTransform().LocalPosition(), (Vec3{0, 0.36f, 0}));
+    EXPECT_EQ(At(given.tran.Get(), "scale/fontscale/namebg")->GetTransform().LocalPosition(),
+              (Vec3{0, 0.36f, 0}));
 
     auto layout = std::make_shared<SceneData>();
     layout->floorDatas = MakeFloors({MakeFloor({0, 100, 10, 40}, 60), MakeFloor({0, 100, 70, 100}, 60)});
@@ -276,7 +283,8 @@ protected:
         ObjectsTest::SetUp();
         player = SceneMainData::OurItemPos;
         player->item = Make("player");
-        SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
+        SceneMainData::floorDatas =
+            MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
         SceneMainData::SetOnFloorData(1);
         doorObj = Make("door");
         up = Make("up", doorObj);
@@ -305,10 +313,11 @@ TEST_F(DoorTest, WhoMayOpenIt) {
         int floor;
         bool opens;
     };
-    const Case cases[] = {{0, 10, 1, true},  {0, 100, 1, true},  {20, 10, 1, true},  {20, 5, 1, false},
+    const Case cases[] = {{0, 10, 1, true},  {0, 100, 1, true},   {20, 10, 1, true}, {20, 5, 1, false},
                           {15, 0, 1, false}, {14.9f, 0, 1, true}, {0, 10, 0, false}, {20, 10, 2, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(d->IsNeedOpen(c.doorX, c.otherX, c.floor), c.opens) << c.doorX << " " << c.otherX << " " << c.floor;
+        EXPECT_EQ(d->IsNeedOpen(c.doorX, c.otherX, c.floor), c.opens)
+            << c.doorX << " " << c.otherX << " " << c.floor;
     }
     struct Stand {
         float playerX;
@@ -352,7 +361,8 @@ TEST_F(DoorTest, StartsAtItsStateThenChecksEveryTwentiethFrameAndSwingsOver120) 
     int frames = 0;
     while (d->isOpened) {
         RunFrames(1);
-        if (++frames > 40) break;
+        if (++frames > 40)
+            break;
     }
     EXPECT_LE(frames, 20) << "the check comes on the 20th frame";
     EXPECT_FALSE(d->isOpened);

@@ -10,6 +10,7 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/GameServerNetwork.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneFixture.h"
@@ -17,7 +18,6 @@
 #include "scene/SceneSer.h"
 #include "tables/manager/LookupFixture.h"
 #include "tables/manager/TableMgr.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 namespace {
@@ -69,10 +69,16 @@ protected:
                                   RowOf<Table::scene>({{"id", "7001"}, {"scene_type", "7"}}),
                                   RowOf<Table::scene>({{"id", "1001"}, {"scene_type", "1"}})}));
         std::vector<std::string> types;
-        for (auto [id, key] : std::vector<std::pair<const char*, const char*>>{
-                 {"1", "NormalSeaMonster"}, {"2", "EliteSeaMonster"}, {"3", "BossSeaMonster"}, {"4", "NormalShip"},
-                 {"7", "NormalVortex"}, {"10", "NormalIslandMonster"}, {"13", "NorMalCave"},
-                 {"23", "SaveFisherman"}, {"24", "WreckFind"}, {"51", "UnionBigBox"}}) {
+        for (auto [id, key] : std::vector<std::pair<const char*, const char*>>{{"1", "NormalSeaMonster"},
+                                                                               {"2", "EliteSeaMonster"},
+                                                                               {"3", "BossSeaMonster"},
+                                                                               {"4", "NormalShip"},
+                                                                               {"7", "NormalVortex"},
+                                                                               {"10", "NormalIslandMonster"},
+                                                                               {"13", "NorMalCave"},
+                                                                               {"23", "SaveFisherman"},
+                                                                               {"24", "WreckFind"},
+                                                                               {"51", "UnionBigBox"}}) {
             types.push_back(RowOf<Table::explore_scene_npc_type>({{"id", id}, {"EnumKey", key}}));
         }
         texts->Set("explore_scene_npc_type", Rows(types));
@@ -121,12 +127,14 @@ protected:
     void LevelRow(int scene, int type, int lv, int id) {
         Pirate(id, type, lv);
         auto& byLevel = TableMgr::Instance().ExploreLvPirate;
-        if (!byLevel) byLevel.emplace();
+        if (!byLevel)
+            byLevel.emplace();
         (*byLevel)[scene][type][lv] = id;
     }
     void Bands(int scene, int type, std::vector<int> firsts) {
         auto& bands = TableMgr::Instance().ExplorNorLvCur;
-        if (!bands) bands.emplace();
+        if (!bands)
+            bands.emplace();
         for (size_t i = 0; i < firsts.size(); ++i) {
             (*bands)[scene][type][static_cast<int>(i)] = {firsts[i], firsts[i] + 1};
         }
@@ -135,7 +143,8 @@ protected:
         auto dic = std::make_shared<TreeData::MonsterRankDicone>();
         dic->Key(band);
         if (!root->Our()->Temp1()->MonsterRankDic()) {
-            root->Our()->Temp1()->MonsterRankDic(std::make_shared<farsail::TreeMap<TreeData::MonsterRankDicone>>());
+            root->Our()->Temp1()->MonsterRankDic(
+                std::make_shared<farsail::TreeMap<TreeData::MonsterRankDicone>>());
         }
         root->Our()->Temp1()->MonsterRankDic()->Put(std::to_string(scene) + ":" + std::to_string(type), dic);
     }
@@ -186,10 +195,11 @@ TEST_F(ScenePointTest, TypeTables) {
         const char* key;
         PointType type;
     };
-    const Case byKey[] = {{"NormalSeaMonster", PointType::sMonster}, {"BossIslandMonster", PointType::bMonster},
-                          {"NorMalCave", PointType::sGround},        {"SeaRandomBox", PointType::FishermanAndTimeBox},
-                          {"Fissure", PointType::TimeCrack},         {"UnionEventMos2", PointType::mMonster},
-                          {"FallShip", PointType::ShipWrkSnaTrea},   {"NoSuchKey", PointType::none}};
+    const Case byKey[] = {
+        {"NormalSeaMonster", PointType::sMonster}, {"BossIslandMonster", PointType::bMonster},
+        {"NorMalCave", PointType::sGround},        {"SeaRandomBox", PointType::FishermanAndTimeBox},
+        {"Fissure", PointType::TimeCrack},         {"UnionEventMos2", PointType::mMonster},
+        {"FallShip", PointType::ShipWrkSnaTrea},   {"NoSuchKey", PointType::none}};
     for (const Case& c : byKey) {
         EXPECT_EQ(sp().GetPointTypeByTab(std::string(c.key)), c.type) << c.key;
     }
@@ -245,8 +255,8 @@ TEST_F(ScenePointTest, SmallSpawnLevelsFollowTheBand) {
         int expected;
     };
     const Case cases[] = {
-        {1, 1, 0, 101},   {50, 1, 0, 150}, {51, 1, 0, 101}, {100, 1, 0, 150}, {-3, 1, 0, 97},
-        {51, 0, 0, 1},    {7, 2, 0, 207},  {1, -1, 1, 101}, {60, -1, 2, 210}, {60, -1, 0, 10},
+        {1, 1, 0, 101}, {50, 1, 0, 150}, {51, 1, 0, 101}, {100, 1, 0, 150}, {-3, 1, 0, 97},
+        {51, 0, 0, 1},  {7, 2, 0, 207},  {1, -1, 1, 101}, {60, -1, 2, 210}, {60, -1, 0, 10},
     };
     for (const Case& c : cases) {
         Rank(kSea, 1, c.rank);
@@ -256,7 +266,8 @@ TEST_F(ScenePointTest, SmallSpawnLevelsFollowTheBand) {
     EXPECT_EQ(RankRequests(), 0);
     // The band's split file was asked for: the levels 51 to 100 of the normal sea monsters.
     const auto& added = TableMgr::Instance().AddedNewExplorePiratePath;
-    EXPECT_NE(std::find(added.begin(), added.end(), "explore/NormalSeaMonster/NormalSeaMonster^51-100"), added.end());
+    EXPECT_NE(std::find(added.begin(), added.end(), "explore/NormalSeaMonster/NormalSeaMonster^51-100"),
+              added.end());
     // Other types keep their level; outside sea and island scenes nothing changes.
     EXPECT_EQ(sp().ModifyCurLv(51, kSea, PointType::bMonster, 1), 51);
     EXPECT_EQ(sp().ModifyCurLv(51, kCave, PointType::sMonster, 1), 51);
@@ -271,16 +282,18 @@ TEST_F(ScenePointTest, LevelShiftByTheLastNormalLevel) {
     SceneMainData::SceneId = kSea;
     EXPECT_EQ(sp().ModifyLv(PointType::mMonster, 0), 40);
     EXPECT_EQ(sp().ModifyLv(PointType::mMonster, kIsland), 20);
-    EXPECT_EQ(sp().ModifyLv(PointType::mMonster, kCave), 0);   // no entry
-    EXPECT_EQ(sp().ModifyLv(PointType::mMonster, 1001), 0);    // a main city
+    EXPECT_EQ(sp().ModifyLv(PointType::mMonster, kCave), 0);  // no entry
+    EXPECT_EQ(sp().ModifyLv(PointType::mMonster, 1001), 0);   // a main city
     EXPECT_EQ(sp().ModifyLv(PointType::bMonster, kSea), 0);
 
     Current(kSea, tableMenu::scene_type::Sea);
     files->tables["monsterPoint2005"] = "1↕2_1#2#0|2↕2_3#4#0";
     sp().InitData();
-    EXPECT_EQ(sp().modifyLvs(), (std::vector<PointType>{PointType::mMonster, PointType::sShip, PointType::sVortex}));
+    EXPECT_EQ(sp().modifyLvs(),
+              (std::vector<PointType>{PointType::mMonster, PointType::sShip, PointType::sVortex}));
     EXPECT_EQ(Levels(sp().OnScenePointPoses, PointType::mMonster), std::vector<int>{42});
-    EXPECT_EQ(Levels(sp().OnScenePointPoses, PointType::bMonster), std::vector<int>{2});  // not in the sea set
+    EXPECT_EQ(Levels(sp().OnScenePointPoses, PointType::bMonster),
+              std::vector<int>{2});  // not in the sea set
 }
 
 TEST_F(ScenePointTest, APlayerPastTheLastBandIsResetOncePerSetUp) {
@@ -299,8 +312,10 @@ TEST_F(ScenePointTest, APlayerPastTheLastBandIsResetOncePerSetUp) {
         GameServerNetwork::isCalling = true;
         TableMgr::Instance().ExplorNorLvCur.reset();
         root->Our()->Temp1()->MonsterRankDic(nullptr);
-        if (!c.bands.empty()) Bands(kSea, 1, c.bands);
-        if (c.rank >= 0) Rank(kSea, 1, c.rank);
+        if (!c.bands.empty())
+            Bands(kSea, 1, c.bands);
+        if (c.rank >= 0)
+            Rank(kSea, 1, c.rank);
         Current(kSea, tableMenu::scene_type::Sea);
         files->tables["monsterPoint2005"] = "0↕1_1#2#0|0↕2_3#4#0|0↕3_5#6#0";
         sp().InitData();
@@ -450,7 +465,8 @@ TEST_F(ScenePointTest, NoSmallSpawnsOutsideTheirScenes) {
         int scene;
         tableMenu::scene_type kind;
     };
-    for (const Case& c : {Case{2001, tableMenu::scene_type::Sea}, Case{1001, tableMenu::scene_type::MainCity}}) {
+    for (const Case& c :
+         {Case{2001, tableMenu::scene_type::Sea}, Case{1001, tableMenu::scene_type::MainCity}}) {
         Current(c.scene, c.kind);
         Bands(c.scene, 1, {1});
         files->tables["monsterPoint" + std::to_string(c.scene)] = "0↕1_1#10#0";
@@ -529,7 +545,8 @@ TEST_F(ScenePointTest, BossAndGroundPositions) {
         int type, index;
         const char* text;
     };
-    const Case cases[] = {{2, 0, "1层 (10, 32) "}, {2, 1, "4层 (12, -2) "}, {2, 2, "找不到数据"}, {7, 0, "找不到数据"}};
+    const Case cases[] = {
+        {2, 0, "1层 (10, 32) "}, {2, 1, "4层 (12, -2) "}, {2, 2, "找不到数据"}, {7, 0, "找不到数据"}};
     for (const Case& c : cases) {
         EXPECT_EQ(sp().GetBossAndGround(kSea, c.type, c.index), c.text) << c.type << "/" << c.index;
     }
@@ -546,7 +563,8 @@ TEST_F(ScenePointTest, SceneSetUpWritesTheSceneIdIntoThePlayerData) {
 TEST_F(ScenePointTest, PickedBoxesInJson) {
     SceneMainData::OurRoleId = 123456789012;
     PickBox box(3, "box7", 99);
-    EXPECT_EQ(box.ToJson(), R"({"eventType":3,"userId":"123456789012","boxSerId":"box7","endTime":99,"isSucc":false})");
+    EXPECT_EQ(box.ToJson(),
+              R"({"eventType":3,"userId":"123456789012","boxSerId":"box7","endTime":99,"isSucc":false})");
     auto back = PickBox::ToData(R"({"eventType":4,"userId":"9","boxSerId":"b","endTime":5,"isSucc":true})");
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->eventType, 4);

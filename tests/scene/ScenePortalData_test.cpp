@@ -39,25 +39,29 @@ protected:
         SceneMainData::IsUseEditorTool = false;
         SceneMainData::isEditorTool = false;
         SceneMainData::isInSceneStory = false;
-        SceneMainData::NoClickPortalPos = std::make_shared<farsail::OrderedMap<std::int32_t, std::shared_ptr<NoClickPortalData>>>();
+        SceneMainData::NoClickPortalPos =
+            std::make_shared<farsail::OrderedMap<std::int32_t, std::shared_ptr<NoClickPortalData>>>();
         EventTriggerListener::IsLock = false;
         PlatformService<tables::TableTextSource>::Install(texts);
         TableCache::Instance().clear();
-        texts->Set("portal", Rows({RowOf<Table::portal>({{"id", "1"}, {"gotoScene", "-1"}, {"use_need_lv", "30"}}),
-                                   RowOf<Table::portal>({{"id", "2"}, {"gotoScene", "-2"}, {"use_need_lv", "30"}}),
-                                   RowOf<Table::portal>({{"id", "3"}, {"gotoScene", "20"}, {"use_need_lv", "15"}}),
-                                   RowOf<Table::portal>({{"id", "4"}, {"gotoScene", "21"}, {"use_need_lv", "15"}}),
-                                   RowOf<Table::portal>({{"id", "86"}, {"gotoScene", "20"}, {"use_need_lv", "1"}})}));
+        texts->Set("portal",
+                   Rows({RowOf<Table::portal>({{"id", "1"}, {"gotoScene", "-1"}, {"use_need_lv", "30"}}),
+                         RowOf<Table::portal>({{"id", "2"}, {"gotoScene", "-2"}, {"use_need_lv", "30"}}),
+                         RowOf<Table::portal>({{"id", "3"}, {"gotoScene", "20"}, {"use_need_lv", "15"}}),
+                         RowOf<Table::portal>({{"id", "4"}, {"gotoScene", "21"}, {"use_need_lv", "15"}}),
+                         RowOf<Table::portal>({{"id", "86"}, {"gotoScene", "20"}, {"use_need_lv", "1"}})}));
         texts->Set("fun_event", Rows({RowOf<Table::fun_event>({{"id", "20"}, {"param", "1002"}})}));
         texts->Set("scene", Rows({RowOf<Table::scene>({{"id", "1002"}, {"name", "Bay"}})}));
         texts->Set("npc", Rows({RowOf<Table::npc>({{"id", "31"}, {"name", "Harbour master"}})}));
-        SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 5, 40}, 60), MakeFloor({-100, 100, 65, 100}, 60)});
+        SceneMainData::floorDatas =
+            MakeFloors({MakeFloor({-100, 100, 5, 40}, 60), MakeFloor({-100, 100, 65, 100}, 60)});
         SceneMainData::SetOnFloorData(0);
         SceneMainData::OurItemPos->currentPos = Vec2{0, 20};
     }
     void TearDown() override {
         EventTriggerListener::IsLock = false;
-        SceneMainData::NoClickPortalPos = std::make_shared<farsail::OrderedMap<std::int32_t, std::shared_ptr<NoClickPortalData>>>();
+        SceneMainData::NoClickPortalPos =
+            std::make_shared<farsail::OrderedMap<std::int32_t, std::shared_ptr<NoClickPortalData>>>();
         TableCache::Instance().clear();
         PlatformService<tables::TableTextSource>::Reset();
         SceneTest::TearDown();
@@ -98,7 +102,8 @@ protected:
     }
     static bool Registered(const ScenePortalData& p) {
         auto list = SceneMainData::OnSceneTrans.find(p.floorIndex);
-        if (list == SceneMainData::OnSceneTrans.end()) return false;
+        if (list == SceneMainData::OnSceneTrans.end())
+            return false;
         return std::count_if(list->second.begin(), list->second.end(),
                              [&](const auto& item) { return item && item->Tran == p.tran; }) == 1;
     }
@@ -116,11 +121,9 @@ TEST_F(PortalTest, TheTargetComesFromTheTables) {
         bool logged;
     };
     const Case cases[] = {
-        {1, -1, "起点", 1, 0, false},
-        {2, -2, "Harbour master", 1, 0, false},
-        {3, 20, "Bay", 15, 1002, false},
-        {4, 21, "layout name", 9, 0, true},    // no event row
-        {999, 77, "layout name", 9, 0, false},  // no portal row
+        {1, -1, "起点", 1, 0, false},          {2, -2, "Harbour master", 1, 0, false},
+        {3, 20, "Bay", 15, 1002, false},       {4, 21, "layout name", 9, 0, true},  // no event row
+        {999, 77, "layout name", 9, 0, false},                                      // no portal row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -161,7 +161,8 @@ TEST_F(StartPosTest, APortalArrivalLocksExceptFromBattleInto1006) {
         std::string oldName, gotoName;
         bool lockAfter;
     };
-    for (const Case& c : {Case{"1001", "1006", true}, Case{"Battle", "1006", false}, Case{"Battle", "1007", true}}) {
+    for (const Case& c :
+         {Case{"1001", "1006", true}, Case{"Battle", "1006", false}, Case{"Battle", "1007", true}}) {
         SceneMainData::isSetPlayPos = false;
         SceneMainData::OldName = c.oldName;
         SceneMainData::OurItemPos->currentPos = Vec2{9, 9};
@@ -182,7 +183,8 @@ TEST_F(StartPosTest, ModifyPullsTowardsTheMiddleByTheScenesKind) {
         float x, placedX;
         bool left;
     };
-    for (const Case c : {Case{5, -10, -3, true}, Case{6, 10, 7, false}, Case{5, 10, 3, false}, Case{6, -10, -7, true}}) {
+    for (const Case c :
+         {Case{5, -10, -3, true}, Case{6, 10, 7, false}, Case{5, 10, 3, false}, Case{6, -10, -7, true}}) {
         SceneMainData::SceneId = c.sceneId;
         move->SetAniRunRight();
         init->SetFirstPosLock(Vec2{c.x, 20}, !c.left, true, true);

@@ -21,8 +21,8 @@
 #include "platform/engine/ui/Text.h"
 #include "scene/EnemyMove.h"
 #include "scene/ItemPosData.h"
-#include "scene/SceneMove.h"
 #include "scene/SceneFixture.h"
+#include "scene/SceneMove.h"
 #include "scene/SceneSer.h"
 #include "tables/manager/LookupFixture.h"
 #include "tables/manager/TableMgr.h"
@@ -52,14 +52,17 @@ protected:
         SceneMainData::isEditorTool = false;
         SceneMainData::SceneId = 3001;
         SceneMainData::OurRoleLv = 10;
-        SceneMainData::floorDatas = MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
+        SceneMainData::floorDatas =
+            MakeFloors({MakeFloor({-100, 100, 0, 50}, 60), MakeFloor({-100, 100, 60, 110}, 60)});
         SceneMainData::SetOnFloorData(1);
         SceneMainData::OnVotexTrans.clear();
         SceneMainData::scenenearRemoveOne.clear();
         texts->Set("explore_scene_npc_type",
                    Rows({RowOf<Table::explore_scene_npc_type>({{"id", "1"}, {"npc_fight_type", "1"}}),
-                         RowOf<Table::explore_scene_npc_type>({{"id", "4"}, {"npc_fight_type", "3"}, {"prefabname", "ship"}}),
-                         RowOf<Table::explore_scene_npc_type>({{"id", "7"}, {"npc_fight_type", "2"}, {"prefabname", "votex"}}),
+                         RowOf<Table::explore_scene_npc_type>(
+                             {{"id", "4"}, {"npc_fight_type", "3"}, {"prefabname", "ship"}}),
+                         RowOf<Table::explore_scene_npc_type>(
+                             {{"id", "7"}, {"npc_fight_type", "2"}, {"prefabname", "votex"}}),
                          RowOf<Table::explore_scene_npc_type>({{"id", "13"}}),
                          RowOf<Table::explore_scene_npc_type>({{"id", "17"}, {"prefabname", "stone"}})}));
         Pirate(10, 1, "101", 0, "海怪");
@@ -96,7 +99,8 @@ protected:
         row->name(name);
         TableMgr::Instance().NewExplorePirateTab[id] = row;
     }
-    static std::shared_ptr<TreeData::MLstone> Record(const std::string& key, int npcId, float x = 5, float y = 20) {
+    static std::shared_ptr<TreeData::MLstone> Record(const std::string& key, int npcId, float x = 5,
+                                                     float y = 20) {
         auto one = std::make_shared<TreeData::MLstone>();
         one->Key(key);
         one->NpcId(npcId);
@@ -182,8 +186,10 @@ TEST_F(SceneSerTest, ViewsArePlacedWithTheirPlatesAndClickBoxes) {
     TableMgr::Instance().SceneClickBoxes.emplace();
     (*TableMgr::Instance().SceneClickBoxes)[1] = {{30, 4, 0}, {0, 1, 0}, {2, 2, 2}};
     (*TableMgr::Instance().SceneClickBoxes)[7] = {{30, 4, 0}, {0, 1, 0}, {3, 3, 3}};
-    ASSERT_NE(OpenBundle("res/prefab/scene/stone", {TemplateAsset("stone", R"({"name": "stone"})")}), nullptr);
-    ASSERT_NE(OpenBundle("res/prefab/scene/votex", {TemplateAsset("votex", R"({"name": "votex"})")}), nullptr);
+    ASSERT_NE(OpenBundle("res/prefab/scene/stone", {TemplateAsset("stone", R"({"name": "stone"})")}),
+              nullptr);
+    ASSERT_NE(OpenBundle("res/prefab/scene/votex", {TemplateAsset("votex", R"({"name": "votex"})")}),
+              nullptr);
     SceneSer::Instance().AddOne(Record("m", 10, 6, 20), {});
     SceneSer::Instance().AddOne(Record("v", 70, -3, 25), {});
     SceneSer::Instance().AddOne(Record("r", 170, 2, 30), {});
@@ -254,9 +260,11 @@ TEST_F(SceneSerTest, BattleNpcsAndShipsGetAWalkerWithTheSeaOrLandArguments) {
         const char* skelPath;  // the walker's skeleton under the view
     } cases[] = {
         {"battle monster at sea", tableMenu::scene_type::Sea, 10, 1, true, true, 1.6f, 1.0f, "scale/spine"},
-        {"battle monster on an island", tableMenu::scene_type::Island, 10, 1, true, true, 0.8f, 0.5f, "scale/spine"},
+        {"battle monster on an island", tableMenu::scene_type::Island, 10, 1, true, true, 0.8f, 0.5f,
+         "scale/spine"},
         {"ship at sea", tableMenu::scene_type::Sea, 40, 4, false, true, 1.6f, 1.0f, "scale/pic/hull"},
-        {"ship on an island", tableMenu::scene_type::Island, 40, 4, false, true, 0.8f, 0.5f, "scale/pic/hull"},
+        {"ship on an island", tableMenu::scene_type::Island, 40, 4, false, true, 0.8f, 0.5f,
+         "scale/pic/hull"},
         {"vortex", tableMenu::scene_type::Sea, 70, 7, false, false, 0, 0, ""},
         {"resource", tableMenu::scene_type::Sea, 170, 17, false, false, 0, 0, ""},
     };
@@ -270,7 +278,8 @@ TEST_F(SceneSerTest, BattleNpcsAndShipsGetAWalkerWithTheSeaOrLandArguments) {
         record->SetItem(c.type, true, 0);
         auto* walker = view->GetComponent<EnemyMove>();
         ASSERT_EQ(walker != nullptr, c.walks);
-        if (!c.walks) continue;
+        if (!c.walks)
+            continue;
         EXPECT_TRUE(walker->isInit);
         EXPECT_FALSE(walker->isFollowRole);
         EXPECT_EQ(walker->runName, "walk");
@@ -320,8 +329,8 @@ TEST_F(SceneSerTest, ResetSkipsTheUnionWarRangeOutsideWarTime) {
         int warState;
         std::vector<std::string> kept;
     };
-    const Case cases[] = {{0, {"699999", "800000"}}, {1, {"699999", "800000"}},
-                          {2, {"699999", "700000", "799999", "800000"}}};
+    const Case cases[] = {
+        {0, {"699999", "800000"}}, {1, {"699999", "800000"}}, {2, {"699999", "700000", "799999", "800000"}}};
     for (const Case& c : cases) {
         SceneSer::Instance().AddOne(Record("old", 10), {});
         UnionData::Instance().curUnionWarState(static_cast<tableMenu::union_war_time>(c.warState));
@@ -396,12 +405,18 @@ protected:
         SceneSerTest::SetUp();
         oldRoot = AllValueData::Instance().rootData;
         root = std::make_shared<TreeData::Root>();
-        if (!root->All()) root->All(std::make_shared<TreeData::All>());
-        if (!root->All()->Sea()) root->All()->Sea(std::make_shared<TreeData::Sea>());
-        if (!root->Our()) root->Our(std::make_shared<TreeData::Our>());
-        if (!root->Our()->Temp()) root->Our()->Temp(std::make_shared<TreeData::Temp>());
-        if (!root->Our()->Temp1()) root->Our()->Temp1(std::make_shared<TreeData::Temp1>());
-        if (!root->Our()->Temp1()->CaveTemp()) root->Our()->Temp1()->CaveTemp(std::make_shared<TreeData::CaveTemp>());
+        if (!root->All())
+            root->All(std::make_shared<TreeData::All>());
+        if (!root->All()->Sea())
+            root->All()->Sea(std::make_shared<TreeData::Sea>());
+        if (!root->Our())
+            root->Our(std::make_shared<TreeData::Our>());
+        if (!root->Our()->Temp())
+            root->Our()->Temp(std::make_shared<TreeData::Temp>());
+        if (!root->Our()->Temp1())
+            root->Our()->Temp1(std::make_shared<TreeData::Temp1>());
+        if (!root->Our()->Temp1()->CaveTemp())
+            root->Our()->Temp1()->CaveTemp(std::make_shared<TreeData::CaveTemp>());
         AllValueData::Instance().rootData = root;
         SceneMainData::isPicking = false;
         SceneMainData::isPlayingStoryC = false;
@@ -415,7 +430,8 @@ protected:
     }
     // A placed object of explore_pirate row `npcId`, clicked through its click object.
     std::shared_ptr<SerNpcData> Place(const std::string& key, int npcId, int type) {
-        auto data = std::make_shared<SerNpcData>(Record(key, npcId), SceneSer::Instance().IsBattleNpc(Record(key, npcId)));
+        auto data = std::make_shared<SerNpcData>(Record(key, npcId),
+                                                 SceneSer::Instance().IsBattleNpc(Record(key, npcId)));
         data->typeId = type;
         data->item = ServerObjectView(Make("holder"));
         data->SetItem(type, true, 0);
@@ -480,7 +496,8 @@ TEST_F(SerClickTest, VortexClicksWriteTheShownRow) {
     auto normal = std::make_shared<farsail::TreeList<TreeData::MNormalListone>>();
     normal->push_back(entry);
     root->All()->Sea()->MNormalList(normal);
-    ASSERT_NE(OpenBundle("res/prefab/scene/votex", {TemplateAsset("votex", R"({"name": "votex"})")}), nullptr);
+    ASSERT_NE(OpenBundle("res/prefab/scene/votex", {TemplateAsset("votex", R"({"name": "votex"})")}),
+              nullptr);
     struct Case {
         std::string key;
         int npcId, type;
@@ -512,8 +529,8 @@ TEST_F(SerClickTest, CaveClickWhileMatchedElsewhere) {
         std::string caveId;
         bool refused;
     };
-    const Case cases[] = {{false, 0, "", false}, {true, 6002, "c9", true}, {true, 6001, "c9", false},
-                          {true, 6002, "", false}};
+    const Case cases[] = {
+        {false, 0, "", false}, {true, 6002, "c9", true}, {true, 6001, "c9", false}, {true, 6002, "", false}};
     for (const Case& c : cases) {
         root->All()->Team(std::make_shared<TreeData::Team>());
         if (c.team) {
@@ -647,17 +664,20 @@ TEST_F(SliderTest, CollectingSliderByKind) {
         auto who = std::make_shared<ItemPosData>();
         who->child = Make("body");
         int done = 0;
-        SceneSer::Instance().AddOurSlider(who, [&] { ++done; }, c.kind);
+        SceneSer::Instance().AddOurSlider(
+            who, [&] { ++done; }, c.kind);
         SceneObject* slider = Running();
         ASSERT_NE(slider, nullptr) << c.kind;
         EXPECT_TRUE(slider->ActiveSelf());
         EXPECT_EQ(Label(slider, "text"), c.text) << c.kind;
         EXPECT_TRUE(move->InSearch);
-        EXPECT_EQ(SceneSer::Instance().SliderParent->GetComponent<engine::ui::RectTransform>()->AnchoredPosition(),
-                  (engine::Vec2{0, 35}));
+        EXPECT_EQ(
+            SceneSer::Instance().SliderParent->GetComponent<engine::ui::RectTransform>()->AnchoredPosition(),
+            (engine::Vec2{0, 35}));
         Run(125);  // two seconds in
         EXPECT_EQ(Label(slider, "time"), "2s") << c.kind;
-        EXPECT_NEAR(At(slider, "fg")->GetComponent<engine::ui::Image>()->FillAmount(), 2.0f / c.seconds, 0.01f);
+        EXPECT_NEAR(At(slider, "fg")->GetComponent<engine::ui::Image>()->FillAmount(), 2.0f / c.seconds,
+                    0.01f);
         EXPECT_EQ(done, 0);
         Run((c.seconds - 2) * 1000 / 16 + 10);
         EXPECT_EQ(done, 1) << c.kind;

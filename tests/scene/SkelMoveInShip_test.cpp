@@ -113,8 +113,8 @@ TEST_F(SkelMoveInShipTest, NoCompartmentTakesAThirdWalkerAndAFullPanelIsRefused)
 }
 
 TEST_F(SkelMoveInShipTest, WalkingIntoAFullCompartmentSendsTheWalkerOn) {
-    Yard({-120, 50});   // 0: next to lift 0 on its left (case 2 sends left)
-    Yard({-320, 50});   // 1
+    Yard({-120, 50});  // 0: next to lift 0 on its left (case 2 sends left)
+    Yard({-320, 50});  // 1
     Lift(0);
     Registry();
     SkelMoveInShip* a = Walker();
@@ -154,9 +154,8 @@ TEST_F(SkelMoveInShipTest, LiftZoneEndsFiftyBeyondAShaftEdge) {
         bool in;
         int32_t lift;
     };
-    const Case cases[] = {{70, true, 0},  {71, false, -1}, {-70, true, 0},  {-71, false, -1},
-                          {0, true, 0},   {530, true, 1},  {529, false, -1}, {670, true, 1},
-                          {671, false, -1}};
+    const Case cases[] = {{70, true, 0},  {71, false, -1},  {-70, true, 0}, {-71, false, -1}, {0, true, 0},
+                          {530, true, 1}, {529, false, -1}, {670, true, 1}, {671, false, -1}};
     for (const Case& c : cases) {
         w->liftId = -1;
         EXPECT_EQ(w->IsInLift({c.x, 0}), c.in) << c.x;

@@ -49,7 +49,9 @@ protected:
                 return own ? ownLeft-- > 0 : enemyLeft-- > 0;
             },
             [this](SceneObject* f) { idled.push_back(f); }, [this](SceneObject* f) { walked.push_back(f); },
-            [this](SceneObject* f, bool own, SoliderMove::AttOverHandler h) { attacks.push_back({f, own, h}); },
+            [this](SceneObject* f, bool own, SoliderMove::AttOverHandler h) {
+                attacks.push_back({f, own, h});
+            },
             [this] { ++overs; });
     }
     bool RunUntil(const std::function<bool()>& done, int limit = 3000) {

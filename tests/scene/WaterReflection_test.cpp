@@ -99,7 +99,8 @@ TEST_F(WaterReflectionTest, ReflectionMatrixMirrorsPointsAcrossThePlane) {
     for (const Case& c : cases) {
         Mat4 m;
         WaterReflection::CalculateReflectionMatrix(m, c.plane);
-        EXPECT_TRUE(Near(m.MultiplyPoint(c.point), c.mirrored)) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_TRUE(Near(m.MultiplyPoint(c.point), c.mirrored))
+            << c.point.x << "," << c.point.y << "," << c.point.z;
     }
 }
 
@@ -130,8 +131,8 @@ TEST_F(WaterReflectionTest, RendersTheMirroredViewIntoItsTexture) {
     RunFrames(1);
     Camera* mirror = ReflectionCamera(water);
     ASSERT_NE(mirror, nullptr);
-    EXPECT_EQ(mirror->Owner()->Name(), "Mirror Refl Camera id" + std::to_string(water->Id()) + " for " +
-                                           std::to_string(viewer->Id()));
+    EXPECT_EQ(mirror->Owner()->Name(),
+              "Mirror Refl Camera id" + std::to_string(water->Id()) + " for " + std::to_string(viewer->Id()));
     EXPECT_FALSE(mirror->Enabled());
     RenderTexture* texture = water->m_ReflectionTexture.Get();
     ASSERT_NE(texture, nullptr);
@@ -140,7 +141,8 @@ TEST_F(WaterReflectionTest, RendersTheMirroredViewIntoItsTexture) {
     EXPECT_EQ(texture->Height(), 256);
     EXPECT_TRUE(texture->IsCreated());
     EXPECT_EQ(water->m_OldReflectionTextureSize, 256);
-    EXPECT_EQ(water->Owner()->GetComponent<MeshRenderer>()->SharedMaterial()->GetTexture("_ReflectionTex"), texture);
+    EXPECT_EQ(water->Owner()->GetComponent<MeshRenderer>()->SharedMaterial()->GetTexture("_ReflectionTex"),
+              texture);
 
     // The viewing camera's settings.
     EXPECT_EQ(mirror->clearFlags, Camera::ClearFlags::Skybox);
@@ -172,7 +174,8 @@ TEST_F(WaterReflectionTest, RendersTheMirroredViewIntoItsTexture) {
     // A point and its mirror image look the same to the viewer and the reflection.
     for (Vec3 p : {Vec3{0, 3, 4}, Vec3{-2, 8, 1}}) {
         const Vec3 image{p.x, 2 * planeY - p.y, p.z};
-        EXPECT_TRUE(Near(r.worldToCamera.MultiplyPoint(image), viewer->WorldToCameraMatrix().MultiplyPoint(p)));
+        EXPECT_TRUE(
+            Near(r.worldToCamera.MultiplyPoint(image), viewer->WorldToCameraMatrix().MultiplyPoint(p)));
     }
     // The projection's near plane lies on the water (plus the offset, seen from the mirror).
     const Vec3 onWater = mirror->WorldToCameraMatrix().MultiplyPoint({3, planeY, 2});

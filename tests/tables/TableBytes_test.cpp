@@ -151,24 +151,28 @@ TEST_F(TableBytesRefusal, OtherClassesSchemasAndOversizedBytesAreRefused) {
 TEST_F(TableBytesRefusal, ARefusedFileLeavesAnEmptyTable) {
     const size_t columns = Table::Mounts::Format().columns.size();
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"a repeated key after a good row", asset::Encode("Mounts", [&](asset::Writer& w) {
-             w.Array(2);
-             w.Int(static_cast<int64_t>(columns));
-             w.Map(2);
-             for (int i = 0; i < 2; ++i) {
-                 w.Int(7);
-                 PackRow(w, *text->at(7), Table::Mounts::Format());
-             }
-         })},
-        {"a row of the wrong kind after a good row", asset::Encode("Mounts", [&](asset::Writer& w) {
-             w.Array(2);
-             w.Int(static_cast<int64_t>(columns));
-             w.Map(2);
-             w.Int(7);
-             PackRow(w, *text->at(7), Table::Mounts::Format());
-             w.Int(8);
-             w.Int(1);
-         })},
+        {"a repeated key after a good row", asset::Encode("Mounts",
+                                                          [&](asset::Writer& w) {
+                                                              w.Array(2);
+                                                              w.Int(static_cast<int64_t>(columns));
+                                                              w.Map(2);
+                                                              for (int i = 0; i < 2; ++i) {
+                                                                  w.Int(7);
+                                                                  PackRow(w, *text->at(7),
+                                                                          Table::Mounts::Format());
+                                                              }
+                                                          })},
+        {"a row of the wrong kind after a good row", asset::Encode("Mounts",
+                                                                   [&](asset::Writer& w) {
+                                                                       w.Array(2);
+                                                                       w.Int(static_cast<int64_t>(columns));
+                                                                       w.Map(2);
+                                                                       w.Int(7);
+                                                                       PackRow(w, *text->at(7),
+                                                                               Table::Mounts::Format());
+                                                                       w.Int(8);
+                                                                       w.Int(1);
+                                                                   })},
         {"cut short", bytes.substr(0, bytes.size() - 2)},
     };
     for (const auto& [name, file] : cases) {

@@ -135,13 +135,9 @@ TEST(FolderTableTextSource, RefusesPathsOutsideItsFolder) {
 TEST(FolderTableTextSource, TextOverTheCapIsRefusedBeforeReading) {
     farsail::testing::TempDir dir;
     // A sparse file: its size is over the cap, yet the test writes (and the refusal reads) nothing.
-    {
-        std::ofstream(dir / "Huge.txt") << "1\u2195a";
-    }
+    { std::ofstream(dir / "Huge.txt") << "1\u2195a"; }
     std::filesystem::resize_file(dir / "Huge.txt", limits::kMaxTableTextBytes + 1);
-    {
-        std::ofstream(dir / "Small.txt") << "1";
-    }
+    { std::ofstream(dir / "Small.txt") << "1"; }
     FolderTableTextSource folder(dir.path());
     farsail::testing::LogCapture log;
     EXPECT_EQ(folder.LoadTableText("Huge"), "");

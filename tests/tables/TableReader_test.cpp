@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "tables/CellParse.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/Rows.gen.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::tables {
 namespace {
@@ -206,8 +206,8 @@ TEST(ReadTableText, EveryReadBuildsNewRows) {
 
 TEST(ReadTableText, RowsLeftOutLeaveNothingInTheRowsAfterThem) {
     LogCapture log;
-    std::string text = Row({"1", "first", "d"}) + R + Row({"1", "dup", "dup-des"}) + R + Row({"2", "", ""}) + R +
-                       Row({"x", "bad", "bad-des"}) + R + Row({"3", "", ""});
+    std::string text = Row({"1", "first", "d"}) + R + Row({"1", "dup", "dup-des"}) + R + Row({"2", "", ""}) +
+                       R + Row({"x", "bad", "bad-des"}) + R + Row({"3", "", ""});
     auto table = ReadTableText<Table::clientPath>(text, {"t"});
     EXPECT_EQ(Keys(*table), (std::vector<int32_t>{1, 2, 3}));
     for (int32_t key : {2, 3}) {
@@ -221,7 +221,9 @@ TEST(ReadTableText, RowsOfVeryUnevenLengthsAllLoadAndOutliveTheirTable) {
     // rows far too low: either way every row is read and each stays valid on its own.
     std::string text = Row({"0", "", ""});
     for (int i = 1; i <= 300; ++i) {
-        text += R + "\r\n" + Row({std::to_string(i), std::string(static_cast<size_t>(i % 7) * 40, 'p'), "d" + std::to_string(i)});
+        text += R + "\r\n" +
+                Row({std::to_string(i), std::string(static_cast<size_t>(i % 7) * 40, 'p'),
+                     "d" + std::to_string(i)});
     }
     auto table = ReadTableText<Table::clientPath>(text, {"t"});
     ASSERT_EQ(table->size(), 301u);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -112,7 +112,8 @@ UIFrame::ClassToolData Composite(const std::string& kind, const std::string& pat
 }
 
 std::shared_ptr<ProtoEventTree> Event(UIFrame::NodeTree& parent, const std::string& name, std::int32_t key,
-                                      std::vector<std::string> parameters, std::vector<std::string> returns = {}) {
+                                      std::vector<std::string> parameters,
+                                      std::vector<std::string> returns = {}) {
     auto e = Add<ProtoEventTree>(parent, name, key);
     e->GetComponent<UIFrame::InComponent>()->hashCodes = std::move(parameters);
     e->GetComponent<UIFrame::HashCodeShowComponent>()->hashCodes = std::move(returns);
@@ -136,14 +137,16 @@ TEST(SourceBody, DeclarationsOfTheThreeBuilders) {
     go.name = "Bag";
     go.attributes = {"A int", "B string"};
     go.funcs = {"f()", "g()"};
-    EXPECT_EQ(go.CreateBase(0, kEnd), "package iproto \ntype Bag struct{\n    A int\n    B string\n    f()\n    g()" +
-                                          kEnd + "\n}");
-    EXPECT_EQ(go.CreateBase(1, ""), "package iproto \nenum class Bag{\n    A int\n    B string\n    f()\n    g()\n}");
+    EXPECT_EQ(go.CreateBase(0, kEnd),
+              "package iproto \ntype Bag struct{\n    A int\n    B string\n    f()\n    g()" + kEnd + "\n}");
+    EXPECT_EQ(go.CreateBase(1, ""),
+              "package iproto \nenum class Bag{\n    A int\n    B string\n    f()\n    g()\n}");
 
     ProtoBufBody proto;
     proto.name = "Bag";
     proto.attributes = {"int32 A ", "string B "};
-    EXPECT_EQ(proto.CreateBase(0, kEnd), "message Bag{\n    int32 A  = 1;\n    string B  = 2;\n" + kEnd + "\n}\n");
+    EXPECT_EQ(proto.CreateBase(0, kEnd),
+              "message Bag{\n    int32 A  = 1;\n    string B  = 2;\n" + kEnd + "\n}\n");
     // The same text twice is one entry of the message set.
     proto.CreateClass({}, kEnd, "");
     proto.CreateClass({}, kEnd, "");
@@ -173,7 +176,8 @@ TEST(SourceBody, MemberTextOperations) {
         {SourceBody::AddBody(std::string("x"), "\t", "", "", ""), "{\nx\n\t}"},
         {SourceBody::GetFunction("void f()", std::string("x;")), "void f(){\nx;\n    }"},
         {go.GetFunction("void f()", std::vector<std::string>{"x;"}), "void f(){\n        x;\n    }"},
-        {SourceBody::GetArributeFunction("int A", "{g}", "{s}"), "int A{\n        get{g}\n          set{s}\n    }"},
+        {SourceBody::GetArributeFunction("int A", "{g}", "{s}"),
+         "int A{\n        get{g}\n          set{s}\n    }"},
         {SourceBody::GetArributeFunction("int A", "", ""), "int A{\n    }"},
         {SourceBody::AddArributeBody({"a"}, " ", "", "", ""), "{\n  a\n   }"},
         {ClassBody::GetStr("x"), "get{x}"},
@@ -189,12 +193,14 @@ TEST(SourceBody, ClassAndStructFilesCarryAByteOrderMark) {
     go.use = "package iproto \n";
     go.name = "Bag";
     ASSERT_TRUE(go.CreateClass(dir / "go", kEnd, ""));
-    EXPECT_EQ(farsail::testing::ReadBytes(dir / "go" / "Bag.go"), kBom + "package iproto \ntype Bag struct{\n" + kEnd + "\n}\n");
+    EXPECT_EQ(farsail::testing::ReadBytes(dir / "go" / "Bag.go"),
+              kBom + "package iproto \ntype Bag struct{\n" + kEnd + "\n}\n");
     ClassBody cls;
     cls.name = "Bag";
     cls.attributes = {"int A;"};
     ASSERT_TRUE(cls.CreateClass(dir / "cls", kEnd, ""));
-    EXPECT_EQ(farsail::testing::ReadBytes(dir / "cls" / "Bag.h"), kBom + "struct Bag{\n    int A;\n" + kEnd + "\n};\n");
+    EXPECT_EQ(farsail::testing::ReadBytes(dir / "cls" / "Bag.h"),
+              kBom + "struct Bag{\n    int A;\n" + kEnd + "\n};\n");
 }
 
 TEST(ClassDemo, PropertyBranchAndKeyMapTemplates) {
@@ -217,10 +223,12 @@ TEST(ClassDemo, PropertyBranchAndKeyMapTemplates) {
     cases.emplace("7", "\"a\"");
     cases.emplace("-3", "\"b\"");
     EXPECT_EQ(ClassDemo::GetSwitchFun("hashcode", cases, true, "\"\""),
-              "        switch (hashcode)\r\n        {\r\n        case 7: return \"a\";\n        case -3: return \"b\";"
+              "        switch (hashcode)\r\n        {\r\n        case 7: return \"a\";\n        case -3: "
+              "return \"b\";"
               "\r\n        }\r\n        return \"\";\r\n");
     EXPECT_EQ(ClassDemo::GetSwitchFun("hashcode", cases, false, ""),
-              "        switch (hashcode)\r\n        {\r\n        case 7: \"a\"; break;\n        case -3: \"b\"; break;"
+              "        switch (hashcode)\r\n        {\r\n        case 7: \"a\"; break;\n        case -3: "
+              "\"b\"; break;"
               "\r\n        }\r\n");
     EXPECT_EQ(ClassDemo::GetSwitchFun("k", {}, true, "0"),
               "        switch (k)\r\n        {\r\n        \r\n        }\r\n        return 0;\r\n");
@@ -258,35 +266,40 @@ TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
     auto go = ReadAll(dir / "go");
     const std::string head = kBom + "package iproto \ntype ";
     std::map<std::string, std::string> wantGo = {
-        {"Root.go", head + "Root struct{\n"
-                           "    Proto Proto//module `json:\"omitempty\"`//clientKey:\"128\" //\n"
-                           "    Our Our//module `json:\"omitempty\"`//clientKey:\"256\" //mine\n"
-                           "    Bag Bag//module `json:\"omitempty\"`//clientKey:\"896\" //\n" +
-                           kEnd + "\n}\n"},
-        {"Our.go", head + "Our struct{\n"
-                          "    Level int //mathfield `json:\"omitempty\"`//clientKey:\"384\" //lv\n"
-                          "    Items []Itemsone `json:\",omitempty\"`//clientKey:\"512\" //\n"
-                          "    Notes map[string]Notesone`json:\",omitempty\"`//clientKey:\"640\" //\n" +
-                          kEnd + "\n}\n"},
-        {"Itemsone.go", head + "Itemsone struct{\n"
-                               "    Key int `json:\",omitempty\"`//clientKey:\"0\" //\n"
-                               "    Num int64 `json:\",omitempty\"`//clientKey:\"0\" //\n" +
-                               kEnd + "\n}\n"},
+        {"Root.go", head +
+                        "Root struct{\n"
+                        "    Proto Proto//module `json:\"omitempty\"`//clientKey:\"128\" //\n"
+                        "    Our Our//module `json:\"omitempty\"`//clientKey:\"256\" //mine\n"
+                        "    Bag Bag//module `json:\"omitempty\"`//clientKey:\"896\" //\n" +
+                        kEnd + "\n}\n"},
+        {"Our.go", head +
+                       "Our struct{\n"
+                       "    Level int //mathfield `json:\"omitempty\"`//clientKey:\"384\" //lv\n"
+                       "    Items []Itemsone `json:\",omitempty\"`//clientKey:\"512\" //\n"
+                       "    Notes map[string]Notesone`json:\",omitempty\"`//clientKey:\"640\" //\n" +
+                       kEnd + "\n}\n"},
+        {"Itemsone.go", head +
+                            "Itemsone struct{\n"
+                            "    Key int `json:\",omitempty\"`//clientKey:\"0\" //\n"
+                            "    Num int64 `json:\",omitempty\"`//clientKey:\"0\" //\n" +
+                            kEnd + "\n}\n"},
         {"Notesone.go", head + "Notesone struct{\n" + kEnd + "\n}\n"},
-        {"Bag.go", head + "Bag struct{\n"
-                          "    Notes map[string]Notesone`json:\",omitempty\"`//clientKey:\"1024\" //\n"
-                          "    Rate float64 `json:\",omitempty\"`//clientKey:\"1280\" //\n" +
-                          kEnd + "\n}\n"},
+        {"Bag.go", head +
+                       "Bag struct{\n"
+                       "    Notes map[string]Notesone`json:\",omitempty\"`//clientKey:\"1024\" //\n"
+                       "    Rate float64 `json:\",omitempty\"`//clientKey:\"1280\" //\n" +
+                       kEnd + "\n}\n"},
     };
     EXPECT_EQ(go, wantGo);
     const std::string proto3 =
         kBom + "syntax = \"proto3\";\r\n\r\n//包名\r\n        package iproto; \r\nmessage Proto{}" +
         "message Itemsone{\n    int32 Key  = 1;\n    int64 Num  = 2;\n" + kEnd + "\n}\n" +
         "message Notesone{\n" + kEnd + "\n}\n" +
-        "message Our{\n    int32 Level  = 1;\n    repeated Itemsone Items  = 2;\n     map<string,Notesone> Notes = 3;\n" +
-        kEnd + "\n}\n" +
-        "message Bag{\n     map<string,Notesone> Notes = 1;\n    double Rate  = 2;\n" + kEnd + "\n}\n" +
-        "message Root{\n    Proto Proto = 1;\n    Our Our = 2;\n    Bag Bag = 3;\n" + kEnd + "\n}\n" + "\n";
+        "message Our{\n    int32 Level  = 1;\n    repeated Itemsone Items  = 2;\n     map<string,Notesone> "
+        "Notes = 3;\n" +
+        kEnd + "\n}\n" + "message Bag{\n     map<string,Notesone> Notes = 1;\n    double Rate  = 2;\n" +
+        kEnd + "\n}\n" + "message Root{\n    Proto Proto = 1;\n    Our Our = 2;\n    Bag Bag = 3;\n" + kEnd +
+        "\n}\n" + "\n";
     EXPECT_EQ(farsail::testing::ReadBytes(dir / "proto" / "protobuf.proto"), proto3);
     // The client member texts of a list and of a map without children.
     EXPECT_NE(items->ClassStr().find("TreeList<TreeData::Itemsone>> _Items"), std::string::npos);
@@ -318,9 +331,11 @@ TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesThe
     EXPECT_EQ(records[1].funName, "Hero/Enter");
     EXPECT_TRUE(records[1].inDatas.empty());
     EXPECT_EQ(records[2].funName, "A/B/C");
-    std::vector<std::pair<std::int32_t, std::string>> in(records[2].inDatas.begin(), records[2].inDatas.end());
-    EXPECT_EQ(in, (std::vector<std::pair<std::int32_t, std::string>>{
-                      {10, "int_rootData.Our.Temp.ShipKey"}, {11, "int_rootData.Our.Temp.Num"}, {0, "int_keys.Key"}}));
+    std::vector<std::pair<std::int32_t, std::string>> in(records[2].inDatas.begin(),
+                                                         records[2].inDatas.end());
+    EXPECT_EQ(in, (std::vector<std::pair<std::int32_t, std::string>>{{10, "int_rootData.Our.Temp.ShipKey"},
+                                                                     {11, "int_rootData.Our.Temp.Num"},
+                                                                     {0, "int_keys.Key"}}));
     ASSERT_EQ(ProtoCenterCreate::ProtoKeyValue.size(), 3u);
     EXPECT_EQ(ProtoCenterCreate::ProtoKeyValue.at("1408"), "A/B/C");
     EXPECT_EQ(ProtoCenterCreate::ProtoKeyValue.count("1152"), 0u);
@@ -328,7 +343,8 @@ TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesThe
     EXPECT_TRUE(log.Contains(LogLevel::Error, "协议事件Gone: 有参数被删除!key:999"));
 
     // One builder and one branch case per generated event, none for the skipped one.
-    const std::string branch = farsail::testing::ReadBytes(dir / "builders" / "AllValueData_CallServerByKey.gen.cpp");
+    const std::string branch =
+        farsail::testing::ReadBytes(dir / "builders" / "AllValueData_CallServerByKey.gen.cpp");
     EXPECT_EQ(branch, ProtoCenterCreate::CallServerByKeyText());
     for (const char* c : {"case 1024:\n            ProtoCenter::Hero_OfferHero(std::move(callback), keys);\n",
                           "case 1280:\n            ProtoCenter::Hero_Enter(std::move(callback), keys);\n",
@@ -337,36 +353,41 @@ TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesThe
     }
     EXPECT_EQ(branch.find("case 1152:"), std::string::npos);
     const std::string builders = farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.cpp");
-    EXPECT_NE(builders.find("const RequestMemberRow kMembers0[] = {\n"
-                            "    {\"OfferArg\", TreeKind::Map, false, 1000, &TreeMeta::Info<TreeData::OfferArgone>},\n"
-                            "};\nconst RequestMemberRow kMembers2[] = {\n"
-                            "    {\"ShipKey\", TreeKind::Int, false, 10, nullptr},\n"
-                            "    {\"Num\", TreeKind::Int, false, 11, nullptr},\n"
-                            "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n};\n\n"
-                            "const RequestRouteRow kRoutes[] = {\n    {1024, \"Hero/OfferHero\", kMembers0},\n"
-                            "    {1280, \"Hero/Enter\", {}},\n    {1408, \"A/B/C\", kMembers2},\n};\n"),
+    EXPECT_NE(builders.find(
+                  "const RequestMemberRow kMembers0[] = {\n"
+                  "    {\"OfferArg\", TreeKind::Map, false, 1000, &TreeMeta::Info<TreeData::OfferArgone>},\n"
+                  "};\nconst RequestMemberRow kMembers2[] = {\n"
+                  "    {\"ShipKey\", TreeKind::Int, false, 10, nullptr},\n"
+                  "    {\"Num\", TreeKind::Int, false, 11, nullptr},\n"
+                  "    {\"Key\", TreeKind::Int, true, 0, nullptr},\n};\n\n"
+                  "const RequestRouteRow kRoutes[] = {\n    {1024, \"Hero/OfferHero\", kMembers0},\n"
+                  "    {1280, \"Hero/Enter\", {}},\n    {1408, \"A/B/C\", kMembers2},\n};\n"),
               std::string::npos)
         << builders;
-    EXPECT_NE(builders.find("void ProtoCenter::A_B_C(std::function<void()> callback, const std::vector<std::int32_t>& "
-                            "keys) {\n    Build(farsail::RequestRouteRows()[2], std::move(callback), &keys);\n}\n"),
+    EXPECT_NE(builders.find(
+                  "void ProtoCenter::A_B_C(std::function<void()> callback, const std::vector<std::int32_t>& "
+                  "keys) {\n    Build(farsail::RequestRouteRows()[2], std::move(callback), &keys);\n}\n"),
               std::string::npos);
-    EXPECT_EQ(farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.h"),
-              ClassDemo::ProtoBanner +
-                  "// The request builders of ProtoCenter, one per route; included inside the class (public).\n"
-                  "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"
-                  "static void Hero_OfferHero(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
-                  "keys = {});\n"
-                  "static void Hero_Enter(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
-                  "keys = {});\n"
-                  "static void A_B_C(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
-                  "keys = {});\n");
+    EXPECT_EQ(
+        farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.h"),
+        ClassDemo::ProtoBanner +
+            "// The request builders of ProtoCenter, one per route; included inside the class (public).\n"
+            "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"
+            "static void Hero_OfferHero(std::function<void()> callback = {}, const "
+            "std::vector<std::int32_t>& "
+            "keys = {});\n"
+            "static void Hero_Enter(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
+            "keys = {});\n"
+            "static void A_B_C(std::function<void()> callback = {}, const std::vector<std::int32_t>& "
+            "keys = {});\n");
 
     auto files = ReadAll(dir / "api");
     ASSERT_EQ(files.size(), 3u);  // Hero.go, A.go, index.go
     const std::string goHead = "package iproto_auto\n\nimport \"Korvel/Server/iproto\" \n";
     const auto emptyResponse = [](const std::string& name) {
         return "\r\ntype " + name + " struct {\r\n}\r\n func(m " + name +
-               ") ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n\r\n    }\r\n}";
+               ") ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n\r\n    "
+               "}\r\n}";
     };
     EXPECT_EQ(files["Hero.go"],
               goHead +
@@ -378,21 +399,26 @@ TEST_F(GeneratorTest, TheWalkCollectsRoutesSkipsEventsOfDeletedNodesAndWritesThe
                                  "\r\ntype ABRequest struct {\r\n\tShipKey int // RootData_Our_Temp_ShipKey\n"
                                  "\tNum int // RootData_Our_Temp_Num\n\tKey int // Keys_Key\n}\r\n" +
                                  emptyResponse("ABResponse"));
-    EXPECT_EQ(files["index.go"],
-              "package iproto_auto\r\n\r\ntype ApiProto struct {\r\n\tService  string\r\n    Action   string\r\n    Name "
-              "string\r\n\tRequest  interface{}\r\n\tResponse interface{}\r\n}\r\n\r\nvar (\r\n\tServices = []ApiProto{\r\n"
-              "\t\tApiProto{Service: \"Hero\", Action: \"OfferHero\",Name :\"\",Request: HeroOfferHeroRequest{ }, "
-              "Response: HeroOfferHeroResponse{ } }, \n"
-              "\t\tApiProto{Service: \"Hero\", Action: \"Enter\",Name :\"\",Request: HeroEnterRequest{ }, "
-              "Response: HeroEnterResponse{ } }, \n"
-              "\t\tApiProto{Service: \"A\", Action: \"B\",Name :\"\",Request: ABRequest{ }, Response: ABResponse{ } }, \n"
-              "\r\n\t}\r\n    PostStr = `["
-              "{\"funName\":\"Hero/OfferHero\",\"Name\":\"\",\"inDatas\":{\"1000\":\"map_rootData.Our.Temp.OfferArg\"},"
-              "\"outDatas\":{}},"
-              "{\"funName\":\"Hero/Enter\",\"Name\":\"\",\"inDatas\":{},\"outDatas\":{}},"
-              "{\"funName\":\"A/B/C\",\"Name\":\"\",\"inDatas\":{\"10\":\"int_rootData.Our.Temp.ShipKey\","
-              "\"11\":\"int_rootData.Our.Temp.Num\",\"0\":\"int_keys.Key\"},\"outDatas\":{}}"
-              "]`\r\n)\r\n");
+    EXPECT_EQ(
+        files["index.go"],
+        "package iproto_auto\r\n\r\ntype ApiProto struct {\r\n\tService  string\r\n    Action   string\r\n   "
+        " Name "
+        "string\r\n\tRequest  interface{}\r\n\tResponse interface{}\r\n}\r\n\r\nvar (\r\n\tServices = "
+        "[]ApiProto{\r\n"
+        "\t\tApiProto{Service: \"Hero\", Action: \"OfferHero\",Name :\"\",Request: HeroOfferHeroRequest{ }, "
+        "Response: HeroOfferHeroResponse{ } }, \n"
+        "\t\tApiProto{Service: \"Hero\", Action: \"Enter\",Name :\"\",Request: HeroEnterRequest{ }, "
+        "Response: HeroEnterResponse{ } }, \n"
+        "\t\tApiProto{Service: \"A\", Action: \"B\",Name :\"\",Request: ABRequest{ }, Response: ABResponse{ "
+        "} }, \n"
+        "\r\n\t}\r\n    PostStr = `["
+        "{\"funName\":\"Hero/"
+        "OfferHero\",\"Name\":\"\",\"inDatas\":{\"1000\":\"map_rootData.Our.Temp.OfferArg\"},"
+        "\"outDatas\":{}},"
+        "{\"funName\":\"Hero/Enter\",\"Name\":\"\",\"inDatas\":{},\"outDatas\":{}},"
+        "{\"funName\":\"A/B/C\",\"Name\":\"\",\"inDatas\":{\"10\":\"int_rootData.Our.Temp.ShipKey\","
+        "\"11\":\"int_rootData.Our.Temp.Num\",\"0\":\"int_keys.Key\"},\"outDatas\":{}}"
+        "]`\r\n)\r\n");
 }
 
 TEST_F(GeneratorTest, StopRulesWriteNothing) {
@@ -410,14 +436,23 @@ TEST_F(GeneratorTest, StopRulesWriteNothing) {
          [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Id_10"}, {"R_555"}); },
          "可能存在已经被删除的字段还存在协议字段的参数或返回值中：555"},
         {"a parameter listed twice",
-         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Id_10", "Id_10"}); }, nullptr},
+         [](ModuleTree& p) {
+             Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Id_10", "Id_10"});
+         },
+         nullptr},
         {"a return listed twice",
-         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {}, {"Id_10", "Id_10"}); }, nullptr},
+         [](ModuleTree& p) {
+             Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {}, {"Id_10", "Id_10"});
+         },
+         nullptr},
         {"a route without a service", [](ModuleTree& p) { Event(p, "Loose", 128, {"Id_10"}); }, nullptr},
         {"a member no request can send",
          [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Rate_20"}); }, nullptr},
         {"two members of one name",
-         [](ModuleTree& p) { Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Key_0", "Key_30"}); }, nullptr},
+         [](ModuleTree& p) {
+             Event(*Add<ModuleTree>(p, "Hero", 0), "Get", 128, {"Key_0", "Key_30"});
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,20 +484,22 @@ TEST(ProtoCenterGo, StructTypesAndMemberNames) {
     OrderedMap<std::int32_t, std::string> shared;
     shared.emplace(7, "int_rootData.Our.Temp.Id");
     shared.emplace(8, "int_rootData.Our.Hero.Id");
-    EXPECT_EQ(ProtoCenterGo::ToStruct("YResponse", shared, true),
-              "\r\ntype YResponse struct {\r\n\tRoot_Our_Temp_Id int // RootData_Our_Temp_Id\n"
-              "\tRoot_Our_Hero_Id int // RootData_Our_Hero_Id\n}\r\n"
-              " func(m YResponse) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n"
-              "          iproto.ClientData{  Code :\"1\", Key: \"7\" ,Data : m.Root_Our_Temp_Id },\n"
-              "          iproto.ClientData{  Code :\"1\", Key: \"8\" ,Data : m.Root_Our_Hero_Id },\n"
-              "\r\n    }\r\n}");
+    EXPECT_EQ(
+        ProtoCenterGo::ToStruct("YResponse", shared, true),
+        "\r\ntype YResponse struct {\r\n\tRoot_Our_Temp_Id int // RootData_Our_Temp_Id\n"
+        "\tRoot_Our_Hero_Id int // RootData_Our_Hero_Id\n}\r\n"
+        " func(m YResponse) ToClientHashMap()  []iproto.ClientData {\r\n    return  []iproto.ClientData{\r\n"
+        "          iproto.ClientData{  Code :\"1\", Key: \"7\" ,Data : m.Root_Our_Temp_Id },\n"
+        "          iproto.ClientData{  Code :\"1\", Key: \"8\" ,Data : m.Root_Our_Hero_Id },\n"
+        "\r\n    }\r\n}");
     std::vector<std::string> fields;
     ProtoCenterGo::ForArg(shared, [&](const ProtoCenterGo::Field& f) {
-        fields.push_back(f.FieldName + "|" + f.FieldType + "|" + f.FieldTypeName + "|" + f.FieldDesc + "|" + f.Hash +
-                         "|" + f.GetClientType() + "|" + (f.IsBaseType() ? "base" : "tree"));
+        fields.push_back(f.FieldName + "|" + f.FieldType + "|" + f.FieldTypeName + "|" + f.FieldDesc + "|" +
+                         f.Hash + "|" + f.GetClientType() + "|" + (f.IsBaseType() ? "base" : "tree"));
     });
-    EXPECT_EQ(fields, (std::vector<std::string>{"Root_Our_Temp_Id|int|Id|Root_Our_Temp_Id|7|std::int32_t|base",
-                                                "Root_Our_Hero_Id|int|Id|Root_Our_Hero_Id|8|std::int32_t|base"}));
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"Root_Our_Temp_Id|int|Id|Root_Our_Temp_Id|7|std::int32_t|base",
+                                        "Root_Our_Hero_Id|int|Id|Root_Our_Hero_Id|8|std::int32_t|base"}));
     // The member from the caller's key list and one reading a node key no node has keep their
     // names and do not count as a shared segment; the client's request records name alike.
     struct NameCase {
@@ -506,12 +543,14 @@ TEST(ProtoCreateTestApi, PostFunctionsOfTheRecords) {
         "    static HeroOfferHeroResp PostHero_OfferHero(const HeroOfferHeroReq& req,\n"
         "                                     const std::map<std::string, std::string>* header = nullptr) {\n"
         "        std::map<std::string, std::string> map =\n"
-        "            Http::GetGameRespMap(Http::Post(Config::HttoAddress + \"Hero/OfferHero\", JsonMapper::ToJson(req), "
+        "            Http::GetGameRespMap(Http::Post(Config::HttoAddress + \"Hero/OfferHero\", "
+        "JsonMapper::ToJson(req), "
         "header));\n"
         "        HeroOfferHeroResp resp;\n"
         "        resp.Data = map;\n"
         "            resp.Name = StringTool::CutBeginLast(map[\"20\"]);\n"
-        "            resp.IdLst = Http::TryToObject<std::shared_ptr<farsail::TreeList<TreeData::IdLstone>>>(map, \"21\");\n"
+        "            resp.IdLst = "
+        "Http::TryToObject<std::shared_ptr<farsail::TreeList<TreeData::IdLstone>>>(map, \"21\");\n"
         "        return resp;\n"
         "    }\n"
         "};\n";
@@ -523,13 +562,16 @@ TEST(ProtoCreateTestApi, PostFunctionsOfTheRecords) {
 TEST_F(GeneratorTest, RouteDataGoesUnderProtoAsEvents) {
     TempDir schemaDir;
     auto write = [&](const char* name, const std::string& text) { std::ofstream(schemaDir / name) << text; };
-    write("classes.txt", "class Root\n  Proto node Proto\n  Our node Our\nclass Proto\nclass Our\n  Num int\n"
-                         "  Name text\n");
-    write("nodes.txt", "@counts int=1 long=0 float=0 text=1 node=2 list=0 map=0 maptext=0\n128 Proto node replace Proto\n"
-                       "256 Our node replace Our\n384 Our.Num int int\n512 Our.Name text string\n");
+    write("classes.txt",
+          "class Root\n  Proto node Proto\n  Our node Our\nclass Proto\nclass Our\n  Num int\n"
+          "  Name text\n");
+    write("nodes.txt",
+          "@counts int=1 long=0 float=0 text=1 node=2 list=0 map=0 maptext=0\n128 Proto node replace Proto\n"
+          "256 Our node replace Our\n384 Our.Num int int\n512 Our.Name text string\n");
     write("protocol.txt", "@count 3\n1024 Bag/Open\n1152 Bag/Fight\n1280 Bag/Look\n");
-    write("routes.txt", "Bag/Open\n  Key int keys[0]\n  Num int Our.Num\nBag/Fight\n  Time long -1632462464\n"
-                        "Bag/Look\n  Name text Our.Name\n");
+    write("routes.txt",
+          "Bag/Open\n  Key int keys[0]\n  Num int Our.Num\nBag/Fight\n  Time long -1632462464\n"
+          "Bag/Look\n  Name text Our.Name\n");
     auto schema = farsail::TreeSchema::Load(schemaDir.path());
     ASSERT_TRUE(schema) << schema.error();
     ASSERT_EQ(schema->requests.size(), 3u);
@@ -543,10 +585,16 @@ TEST_F(GeneratorTest, RouteDataGoesUnderProtoAsEvents) {
     auto open = bag->tran().FindChild("Open");
     ASSERT_TRUE(dynamic_cast<ProtoEventTree*>(open.get()));
     EXPECT_EQ(open->hashCode, 1024);
-    EXPECT_EQ(open->GetComponent<UIFrame::InComponent>()->hashCodes, (std::vector<std::string>{"Key_0", "Num_384"}));
+    EXPECT_EQ(open->GetComponent<UIFrame::InComponent>()->hashCodes,
+              (std::vector<std::string>{"Key_0", "Num_384"}));
 
     // The fight route's Time reads a node key no node has, by design: its type rides along.
-    EXPECT_EQ(proto->tran().FindChild("Bag")->tran().FindChild("Fight")->GetComponent<UIFrame::InComponent>()->hashCodes,
+    EXPECT_EQ(proto->tran()
+                  .FindChild("Bag")
+                  ->tran()
+                  .FindChild("Fight")
+                  ->GetComponent<UIFrame::InComponent>()
+                  ->hashCodes,
               (std::vector<std::string>{"Time_-1632462464_long"}));
 
     ASSERT_TRUE(holder.LoopTreeToGetFunStr());
@@ -564,9 +612,11 @@ TEST_F(GeneratorTest, RouteDataGoesUnderProtoAsEvents) {
     EXPECT_EQ(records[2].inDatas.at(512), "string_rootData.Our.Name");
     // It is sent as the build's record sends it, and the server's struct takes it.
     EXPECT_NE(farsail::testing::ReadBytes(dir / "builders" / "ProtoCenter_routes.gen.cpp")
-                  .find("const RequestMemberRow kMembers1[] = {\n    {\"Time\", TreeKind::Long, false, -1632462464, nullptr},\n};"),
+                  .find("const RequestMemberRow kMembers1[] = {\n    {\"Time\", TreeKind::Long, false, "
+                        "-1632462464, nullptr},\n};"),
               std::string::npos);
-    EXPECT_NE(farsail::testing::ReadBytes(dir / "api" / "Bag.go").find("type BagFightRequest struct {\r\n\tTime int64 // Time\n}"),
+    EXPECT_NE(farsail::testing::ReadBytes(dir / "api" / "Bag.go")
+                  .find("type BagFightRequest struct {\r\n\tTime int64 // Time\n}"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "api" / "Bag.go"));
     EXPECT_TRUE(fs::exists(dir / "test" / "ProtoEditorApi.h"));
@@ -630,17 +680,20 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
     TempDir schemaDir;
     TempDir out;
     auto write = [&](const char* name, const std::string& text) { std::ofstream(schemaDir / name) << text; };
-    write("classes.txt", "class Root\n  Our node Our\nclass Our\n  Temp node Temp\n  Hero node Hero\n"
-                         "class Temp\n  Id int\nclass Hero\n  Id int\n");
-    write("nodes.txt", "@counts int=2 long=0 float=0 text=0 node=3 list=0 map=0 maptext=0\n"
-                       "128 Our node replace Our\n256 Our.Temp node replace Temp\n384 Our.Temp.Id int int\n"
-                       "512 Our.Hero node replace Hero\n640 Our.Hero.Id int int\n");
+    write("classes.txt",
+          "class Root\n  Our node Our\nclass Our\n  Temp node Temp\n  Hero node Hero\n"
+          "class Temp\n  Id int\nclass Hero\n  Id int\n");
+    write("nodes.txt",
+          "@counts int=2 long=0 float=0 text=0 node=3 list=0 map=0 maptext=0\n"
+          "128 Our node replace Our\n256 Our.Temp node replace Temp\n384 Our.Temp.Id int int\n"
+          "512 Our.Hero node replace Hero\n640 Our.Hero.Id int int\n");
     write("protocol.txt", "@count 2\n1024 Bag/Open\n1152 Bag/Shut\n");
-    write("routes.txt", "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\n"
-                        "  Time long -1280\nBag/Shut\n");
+    write("routes.txt",
+          "Bag/Open\n  Id int Our.Temp.Id\n  Key int keys[0]\n  HeroId int Our.Hero.Id\n"
+          "  Time long -1280\nBag/Shut\n");
     const fs::path generator = fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree" / "generate_tree.py";
-    const std::string command = "python3 \"" + generator.string() + "\" --schema \"" + schemaDir.path().string() +
-                                "\" --out \"" + out.path().string() + "\"";
+    const std::string command = "python3 \"" + generator.string() + "\" --schema \"" +
+                                schemaDir.path().string() + "\" --out \"" + out.path().string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path gen = out / "data" / "generated";
     const auto statics = [&] { return farsail::testing::ReadBytes(gen / "ProtoCenter_routes.gen.cpp"); };
@@ -651,14 +704,19 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
                         "    {\"Time\", TreeKind::Long, false, -1280, nullptr},\n};"),
               std::string::npos)
         << rows;
-    EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
-                             "keys) {\n    Build(farsail::RequestRouteRows()[0], std::move(callback), &keys);\n}"),
-              std::string::npos)
+    EXPECT_NE(
+        statics().find(
+            "void ProtoCenter::Bag_Open(std::function<void()> callback, const std::vector<std::int32_t>& "
+            "keys) {\n    Build(farsail::RequestRouteRows()[0], std::move(callback), &keys);\n}"),
+        std::string::npos)
         << statics();
-    EXPECT_NE(statics().find("Build(farsail::RequestRouteRows()[1], std::move(callback), &keys);"), std::string::npos);
+    EXPECT_NE(statics().find("Build(farsail::RequestRouteRows()[1], std::move(callback), &keys);"),
+              std::string::npos);
     const std::string branch = farsail::testing::ReadBytes(gen / "AllValueData_CallServerByKey.gen.cpp");
-    EXPECT_NE(branch.find("case 1024:\n            ProtoCenter::Bag_Open(std::move(callback), keys);"), std::string::npos);
-    EXPECT_NE(branch.find("case 1152:\n            ProtoCenter::Bag_Shut(std::move(callback), keys);"), std::string::npos);
+    EXPECT_NE(branch.find("case 1024:\n            ProtoCenter::Bag_Open(std::move(callback), keys);"),
+              std::string::npos);
+    EXPECT_NE(branch.find("case 1152:\n            ProtoCenter::Bag_Shut(std::move(callback), keys);"),
+              std::string::npos);
 
     // The tool on the same schema: the same three files, and the Go fields by the same names.
     {
@@ -671,7 +729,9 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
         ASSERT_TRUE(holder.CreateProto());
         for (const char* name : {ProtoCenterCreate::kDeclarationsFile, ProtoCenterCreate::kBuildersFile,
                                  ProtoCenterCreate::kBranchFile}) {
-            EXPECT_EQ(farsail::testing::ReadBytes(dir / "builders" / name), farsail::testing::ReadBytes(gen / name)) << name;
+            EXPECT_EQ(farsail::testing::ReadBytes(dir / "builders" / name),
+                      farsail::testing::ReadBytes(gen / name))
+                << name;
         }
         EXPECT_NE(farsail::testing::ReadBytes(dir / "api" / "Bag.go")
                       .find("type BagOpenRequest struct {\r\n\tRoot_Our_Temp_Id int // RootData_Our_Temp_Id\n"
@@ -683,8 +743,9 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
     // A schema without request records: every builder logs and sends nothing.
     fs::remove(schemaDir / "routes.txt");
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_NE(statics().find("void ProtoCenter::Bag_Open(std::function<void()>, const std::vector<std::int32_t>&) {\n"
-                             "    NoRecord(\"Bag/Open\");\n}"),
+    EXPECT_NE(statics().find(
+                  "void ProtoCenter::Bag_Open(std::function<void()>, const std::vector<std::int32_t>&) {\n"
+                  "    NoRecord(\"Bag/Open\");\n}"),
               std::string::npos)
         << statics();
     EXPECT_NE(statics().find("NoRecord(\"Bag/Shut\");"), std::string::npos);

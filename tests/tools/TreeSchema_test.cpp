@@ -1,5 +1,5 @@
-#include "common/GeneratorRun.h"
 #include "tools/TreeSchema.h"
+#include "common/GeneratorRun.h"
 
 #include <gtest/gtest.h>
 
@@ -384,20 +384,30 @@ TEST(TreeGenerator, RouteDataIsCheckedBeforeAnythingIsWritten) {
     const Case cases[] = {
         {"sound data", {}, ""},
         {"route without a record", {{fight, ""}}, "no request record for the route Bag/Fight"},
-        {"route not in the protocol", {{"Bag/Fight\n", "Bag/Flee\n"}}, "Bag/Flee: no such route in protocol.txt"},
+        {"route not in the protocol",
+         {{"Bag/Fight\n", "Bag/Flee\n"}},
+         "Bag/Flee: no such route in protocol.txt"},
         {"route twice", {{fight, std::string(fight) + fight}}, "Bag/Fight: listed twice"},
-        {"routes out of builder order", {{fight, ""}, {"Bag/Open\n", std::string(fight) + "Bag/Open\n"}},
+        {"routes out of builder order",
+         {{fight, ""}, {"Bag/Open\n", std::string(fight) + "Bag/Open\n"}},
          "Bag/Open: out of builder order"},
-        {"member twice", {{"  Name text Our.Name\n", "  Name text Our.Name\n  Name text Our.Name\n"}}, "named twice"},
+        {"member twice",
+         {{"  Name text Our.Name\n", "  Name text Our.Name\n  Name text Our.Name\n"}},
+         "named twice"},
         {"unknown type", {{"Name text", "Name float"}}, "unknown type 'float'"},
         {"no such node", {{"Our.Name\n", "Our.Nick\n"}}, "no node Our.Nick"},
         {"kind unlike the node", {{"Name text", "Name int"}}, "node Our.Name is text, not int"},
-        {"class unlike the node", {{"Our.Items Itemsone", "Our.Items Cellsone"}}, "holds Itemsone, not Cellsone"},
+        {"class unlike the node",
+         {{"Our.Items Itemsone", "Our.Items Cellsone"}},
+         "holds Itemsone, not Cellsone"},
         {"composite without its class", {{"Our.Bag Bag\n", "Our.Bag\n"}}, "a node member names its class"},
         {"scalar with a class", {{"Our.Name\n", "Our.Name Bag\n"}}, "a text member has no class"},
-        {"member named unlike its node", {{"  Name text Our.Name", "  Nick text Our.Name"}},
+        {"member named unlike its node",
+         {{"  Name text Our.Name", "  Nick text Our.Name"}},
          "Bag/Open member Nick: a member read from a node is named like the node (Name)"},
-        {"key list for another member", {{"Key int keys[0]", "Num int keys[0]"}}, "only an int Key or ChooseKey"},
+        {"key list for another member",
+         {{"Key int keys[0]", "Num int keys[0]"}},
+         "only an int Key or ChooseKey"},
         {"key list for a long", {{"Key int keys[0]", "Key long keys[0]"}}, "only an int Key or ChooseKey"},
         {"bare key for another member", {{"Time long -1280", "Stamp long -1280"}}, "only a long Time"},
         {"bare key for an int", {{"Time long -1280", "Time int -1280"}}, "only a long Time"},

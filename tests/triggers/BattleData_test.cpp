@@ -24,8 +24,9 @@ namespace {
 using HeroList = TreeList<TreeData::OurBattleHeroListone>;
 using ShipMap = TreeMap<TreeData::OurBattleShipDicone>;
 
-std::shared_ptr<TreeData::OurBattleDicone> MakeLineUp(int32_t kind, std::initializer_list<int32_t> heroes,
-                                                      std::initializer_list<std::pair<const char*, int32_t>> ships = {}) {
+std::shared_ptr<TreeData::OurBattleDicone> MakeLineUp(
+    int32_t kind, std::initializer_list<int32_t> heroes,
+    std::initializer_list<std::pair<const char*, int32_t>> ships = {}) {
     auto line = std::make_shared<TreeData::OurBattleDicone>();
     line->Key(kind);
     int32_t slot = 0;
@@ -76,7 +77,8 @@ protected:
 TEST_F(BattleDataTest, AurasOfMixedRaceSets) {
     // Heroes 1..6 of races 1..6 repeated as needed: unit id = race * 100 + n.
     for (int32_t race = 1; race <= 6; ++race) {
-        for (int32_t n = 0; n < 6; ++n) lookups.AddRowOf<Table::hero>(race * 100 + n, {{"race", std::to_string(race)}});
+        for (int32_t n = 0; n < 6; ++n)
+            lookups.AddRowOf<Table::hero>(race * 100 + n, {{"race", std::to_string(race)}});
     }
     for (int32_t id : {3, 6, 7, 8, 9, 10, 11, 12, 13}) lookups.AddRowOf<Table::lineup_aura>(id, {});
     auto units = [](std::initializer_list<int32_t> races) {
@@ -88,8 +90,8 @@ TEST_F(BattleDataTest, AurasOfMixedRaceSets) {
     struct Case {
         const char* name;
         std::vector<int32_t> units;
-        std::vector<int32_t> hit;     // active aura ids
-        int32_t aura;                 // an aura whose second-map count is checked
+        std::vector<int32_t> hit;  // active aura ids
+        int32_t aura;              // an aura whose second-map count is checked
         int32_t raceClassCount;
     } cases[] = {
         {"5,5,5,4,4,4: 6 holds, 13 lacks two of races 1-3", units({5, 5, 5, 4, 4, 4}), {6}, 13, 0},
@@ -106,8 +108,10 @@ TEST_F(BattleDataTest, AurasOfMixedRaceSets) {
         std::vector<int32_t> order, hit;
         for (const Aura& a : auras) {
             order.push_back(a.CfgId);
-            if (a.Hit) hit.push_back(a.CfgId);
-            if (a.CfgId == c.aura) EXPECT_EQ(a.RaceClassCount, c.raceClassCount) << c.name;
+            if (a.Hit)
+                hit.push_back(a.CfgId);
+            if (a.CfgId == c.aura)
+                EXPECT_EQ(a.RaceClassCount, c.raceClassCount) << c.name;
         }
         EXPECT_EQ(order, (std::vector<int32_t>{3, 6, 7, 8, 9, 10, 11, 12, 13})) << "table order: " << c.name;
         EXPECT_EQ(hit, c.hit) << c.name;
@@ -184,7 +188,8 @@ TEST_F(BattleDataTest, MainLineUpMembership) {
     Stored().Put("2", MakeLineUp(2, {1001}));  // another kind never counts
     for (const Case& c : cases) {
         if (c.main) {
-            if (c.nullList) c.main->OurBattleHeroList(nullptr);
+            if (c.nullList)
+                c.main->OurBattleHeroList(nullptr);
             Stored().Put("1", c.main);
         }
         EXPECT_EQ(BattleData::CheckHeroInBattle(c.hero), c.in) << c.name;
@@ -368,8 +373,10 @@ protected:
     void SetUp() override {
         static bool registered = [] {
             for (const char* name : {"UIEptLayoutHeroTip", "UIPvpCheckOtherTip"}) {
-                script::NativeClassBuilder<TestWindow>(name).Base("BaseBehaviour").template As<BaseBehaviour>().Register(
-                    "HotFix");
+                script::NativeClassBuilder<TestWindow>(name)
+                    .Base("BaseBehaviour")
+                    .template As<BaseBehaviour>()
+                    .Register("HotFix");
             }
             return true;
         }();
@@ -393,7 +400,9 @@ TEST_F(BattleWindowsTest, WindowsOpenWithTheirParameterTexts) {
         bool full;
     } cases[] = {
         {"edit",
-         [](auto cb) { BattleData::Instance().OpenSetBattleUI(4, std::make_shared<HeroList>(), nullptr, cb, 5, 1); },
+         [](auto cb) {
+             BattleData::Instance().OpenSetBattleUI(4, std::make_shared<HeroList>(), nullptr, cb, 5, 1);
+         },
          "UIEptLayoutHeroTip.BaseInit:2##4#5#1", true},
         {"show", [](auto cb) { BattleData::OpenShowBattleUI(2, "u77", cb, 3, 0); },
          "UIEptLayoutHeroTip.BaseInit:1#u77#2#3#0", true},

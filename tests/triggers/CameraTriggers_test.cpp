@@ -96,7 +96,8 @@ TEST_F(CameraTriggers, CameraMovesShiftTurnAndZoomWithTheFloorFades) {
         EXPECT_NEAR(drum->GetTransform().LocalPosition().x, x0 + rangeX, 1e-4);
         EXPECT_NEAR(drum->GetTransform().LocalEulerAngles().x, a0 + rangeY, 1e-3);
         EXPECT_NEAR(drum->GetTransform().LocalPosition().z, z0 + rangeZ, 1e-4);
-        EXPECT_NEAR(camera->fieldOfView, 60 + c.tf, 1e-3) << "the field of view stays where the last step put it";
+        EXPECT_NEAR(camera->fieldOfView, 60 + c.tf, 1e-3)
+            << "the field of view stays where the last step put it";
         for (int floor = 0; floor < 3; ++floor) {
             if (floor == c.faded) {
                 EXPECT_FLOAT_EQ(Alpha(floor), c.lastAlpha);

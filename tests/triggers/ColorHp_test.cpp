@@ -64,9 +64,7 @@ protected:
     static bool Shown(ColorHp* hp, const char* name) {
         return hp->Owner()->GetTransform().Find(name)->Owner().ActiveSelf();
     }
-    static Color Colour(const std::string& hex) {
-        return engine::ui::ParseHtmlColor("#" + hex).value();
-    }
+    static Color Colour(const std::string& hex) { return engine::ui::ParseHtmlColor("#" + hex).value(); }
     static std::string Health(const std::string& shown) {
         return shown + "/" + StringTool::ChangeSize("1500", 16);
     }
@@ -93,8 +91,8 @@ TEST_F(ColorHpTest, FirstDisplayJumpsToTheLayerOfTheHealth) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {1500, 4, 1, "x5", "1500"}, {250, 1, 0.75f, "x2", "250"}, {300, 1, 1, "x2", "300"},
-        {301, 2, 1.0f / 300, "x3", "301"}, {100, 0, 1, "x1", "100"}, {0, 0, 0, "x0", "0"},
+        {1500, 4, 1, "x5", "1500"},        {250, 1, 0.75f, "x2", "250"}, {300, 1, 1, "x2", "300"},
+        {301, 2, 1.0f / 300, "x3", "301"}, {100, 0, 1, "x1", "100"},     {0, 0, 0, "x0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);

@@ -99,7 +99,8 @@ TEST(CurveEvaluation, StoredFormRoundTripsAndRefusesUnevenArrays) {
     EXPECT_EQ(SerializeHelper1::FormatInstanceToMemory(**back), bytes);
 
     set.sumCurveX->values.pop_back();
-    auto uneven = SerializeHelper1::MemoryToInstance<CurveData>(SerializeHelper1::FormatInstanceToMemory(set));
+    auto uneven =
+        SerializeHelper1::MemoryToInstance<CurveData>(SerializeHelper1::FormatInstanceToMemory(set));
     ASSERT_FALSE(uneven.ok());
     EXPECT_NE(uneven.error().find("sumCurveX"), std::string::npos);
 }
@@ -131,7 +132,8 @@ TEST_F(CurveSetTest, NamesThatAreNoAssetNamesReadAsMissing) {
     stored.time = 5;
     Store("Res/Skill/Curve/../secret", stored);
     Store("Res/Skill/Curve/a\\b", stored);
-    for (const std::string& name : std::vector<std::string>{"../secret", "/etc/x", "a\\b", std::string("a\0b", 3)}) {
+    for (const std::string& name :
+         std::vector<std::string>{"../secret", "/etc/x", "a\\b", std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
         assets->requests.clear();
         auto read = CurveData::ReadToFile(name);
@@ -205,9 +207,11 @@ engine::RoutineHandle Start(CurveData& set, Routine routine, RunRecord& rec) {
         case Routine::MoveSpeed:
             return set.ExcuteCurveMoveSpeed(0.02f, move, done);
         case Routine::White:
-            return set.ExcuteCurveWhite(0.02f, [&rec](float x) { rec.progress.push_back(x); }, done);
+            return set.ExcuteCurveWhite(
+                0.02f, [&rec](float x) { rec.progress.push_back(x); }, done);
         case Routine::Black:
-            return set.ExcuteCurveBlack(0.02f, [&rec](float x) { rec.progress.push_back(x); }, done);
+            return set.ExcuteCurveBlack(
+                0.02f, [&rec](float x) { rec.progress.push_back(x); }, done);
         case Routine::Hud:
             set.ExcuteHudMove(0.02f, move, [&rec] {
                 ++rec.callbacks;
@@ -217,7 +221,8 @@ engine::RoutineHandle Start(CurveData& set, Routine routine, RunRecord& rec) {
         case Routine::MoveBack:
             return set.ExcuteCurveMoveBack(0.02f, move, done);
         case Routine::TimeMove:
-            return set.ExcuteCurveTimeMove(0.02f, [&rec](float x, float, float) { rec.progress.push_back(x); }, done);
+            return set.ExcuteCurveTimeMove(
+                0.02f, [&rec](float x, float, float) { rec.progress.push_back(x); }, done);
         case Routine::Rota:
             set.ExcuteRotaCurveMove(0.02f, [&rec](engine::Vec3 v) { rec.progress.push_back(v.x); });
             return {};
@@ -229,10 +234,10 @@ struct RunCase {
     const char* name;
     Routine routine;
     float setTime;
-    int calls;           // action calls in the whole run
-    bool hasCallback;    // a completion at the end
-    float timeAfter;     // the set's time once started
-    bool fillsYS;        // a missing sumCurveYS is replaced
+    int calls;         // action calls in the whole run
+    bool hasCallback;  // a completion at the end
+    float timeAfter;   // the set's time once started
+    bool fillsYS;      // a missing sumCurveYS is replaced
 };
 
 class CurveRunnerTest : public TriggersFixture {
@@ -296,8 +301,9 @@ TEST_F(CurveRunnerTest, EveryRoutineByItsRow) {
 TEST_F(CurveRunnerTest, MoveEndsOnTheFiftyFirstStep) {
     auto set = MakeSet(1);
     RunRecord rec;
-    set->ExcuteCurveMove(0.02f, [&rec](float x, float, float, float) { rec.progress.push_back(x); },
-                         [&rec](bool) { ++rec.callbacks; });
+    set->ExcuteCurveMove(
+        0.02f, [&rec](float x, float, float, float) { rec.progress.push_back(x); },
+        [&rec](bool) { ++rec.callbacks; });
     RunFrames(49);
     EXPECT_EQ(rec.progress.size(), 50u);
     EXPECT_EQ(rec.callbacks, 0);
@@ -314,8 +320,9 @@ TEST_F(CurveRunnerTest, MoveTakesAnExplicitTime) {
     for (const Case& c : {Case{0.5f, 25}, Case{0, 13}, Case{-1, 51}}) {
         auto set = MakeSet(1);
         RunRecord rec;
-        set->ExcuteCurveMove(0.02f, [&rec](float x, float, float, float) { rec.progress.push_back(x); },
-                             [&rec](bool) { ++rec.callbacks; }, false, c.explicitTime);
+        set->ExcuteCurveMove(
+            0.02f, [&rec](float x, float, float, float) { rec.progress.push_back(x); },
+            [&rec](bool) { ++rec.callbacks; }, false, c.explicitTime);
         RunFrames(120);
         EXPECT_EQ(static_cast<int>(rec.progress.size()), c.calls) << c.explicitTime;
         EXPECT_EQ(rec.callbacks, 1);
@@ -370,9 +377,11 @@ TEST_F(CurveRunnerTest, SharedSetRewriteIsSeenByAllUsers) {
     Store("Res/Skill/Curve/zero", stored);
     auto shared = CurveMgr::Instance().GetCurveData("zero");
     RunRecord rec;
-    shared->ExcuteCurveMove(0.02f, [](float, float, float, float) {}, nullptr);
+    shared->ExcuteCurveMove(
+        0.02f, [](float, float, float, float) {}, nullptr);
     EXPECT_EQ(CurveMgr::Instance().GetCurveData("zero")->time, 0) << "the move leaves the set alone";
-    shared->ExcuteCurveMoveSpeed(0.02f, [](float, float, float, float) {}, nullptr);
+    shared->ExcuteCurveMoveSpeed(
+        0.02f, [](float, float, float, float) {}, nullptr);
     EXPECT_EQ(CurveMgr::Instance().GetCurveData("zero")->time, 0.25f);
 }
 

@@ -12,8 +12,8 @@
 #include "platform/engine/ui/Text.h"
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryFixture.h"
-#include "triggers/TipWindow.h"
 #include "triggers/TalkMsc.h"
+#include "triggers/TipWindow.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/story/DialogueTriggers.h"
 #include "triggers/story/OptionsTrigger.h"
@@ -83,8 +83,9 @@ protected:
         Dialogue::SetUp();
         ui::RegisterUIComponentTypes();
         Cameras();
-        OpenBundle("res/prefab/hud/storytalk",
-                   {TemplateAsset("storytalk", R"({"name": "storytalk", "components": [{"type": "RectTransform"}],
+        OpenBundle(
+            "res/prefab/hud/storytalk",
+            {TemplateAsset("storytalk", R"({"name": "storytalk", "components": [{"type": "RectTransform"}],
                       "children": [{"name": "text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})")});
         // The actor "船长" of the step: its object with the anchor child the bubble goes over.
         actorObject = Make("captain");
@@ -99,7 +100,8 @@ protected:
         step->allNames = {"船长"};
         core->ReadySceneDatas[10101] = step;
     }
-    std::shared_ptr<ShowMscTrigger> Bubble(const std::string& target, const std::string& prefab, const std::string& msc) {
+    std::shared_ptr<ShowMscTrigger> Bubble(const std::string& target, const std::string& prefab,
+                                           const std::string& msc) {
         NodePtr node = Node("对话", 1, {{"target", target}, {"prefabName", prefab}, {"msc", msc}});
         return Create<ShowMscTrigger>(node);
     }
@@ -136,15 +138,18 @@ TEST_F(DialogueBubble, TypedOverTheActorWithTheScaledOffsetThenRemoved) {
     RunFrames(1);
     // Where the same placement puts a probe with the offset scaled by the actor's 1.6.
     SceneObject* probe = Make("probe", root);
-    const engine::Vec2 scaled = TranTool::SetBattleHUD(&probe->GetTransform(), &anchor->GetTransform(), {0, 240, 0});
-    const engine::Vec2 unscaled = TranTool::SetBattleHUD(&probe->GetTransform(), &anchor->GetTransform(), {0, 150, 0});
+    const engine::Vec2 scaled =
+        TranTool::SetBattleHUD(&probe->GetTransform(), &anchor->GetTransform(), {0, 240, 0});
+    const engine::Vec2 unscaled =
+        TranTool::SetBattleHUD(&probe->GetTransform(), &anchor->GetTransform(), {0, 150, 0});
     ASSERT_GT(std::abs(scaled.y - unscaled.y), 1.0f) << "the cameras tell the offsets apart";
     EXPECT_NEAR(bubble->GetTransform().LocalPosition().x, scaled.x, 1e-3f);
     EXPECT_NEAR(bubble->GetTransform().LocalPosition().y, scaled.y, 1e-3f);
 
     actorObject->GetTransform().SetPosition({2, 0, 0});
     RunFrames(1);
-    const engine::Vec2 moved = TranTool::SetBattleHUD(&probe->GetTransform(), &anchor->GetTransform(), {0, 240, 0});
+    const engine::Vec2 moved =
+        TranTool::SetBattleHUD(&probe->GetTransform(), &anchor->GetTransform(), {0, 240, 0});
     EXPECT_NEAR(bubble->GetTransform().LocalPosition().x, moved.x, 1e-3f) << "follows the actor";
 
     RunFor(2 * ShowMscTrigger::kCharSeconds + 0.02f);
@@ -202,8 +207,8 @@ protected:
         Dialogue::SetUp();
         StoryWindow::Build();
     }
-    std::shared_ptr<ShowUIMscTrigger> Window(const std::string& dir, const std::string& name, const std::string& msc,
-                                             const std::string& face) {
+    std::shared_ptr<ShowUIMscTrigger> Window(const std::string& dir, const std::string& name,
+                                             const std::string& msc, const std::string& face) {
         NodePtr node = Node("UI对话", 1, {{"dir", dir}, {"spinename", name}, {"msc", msc}, {"face", face}});
         SetInt(node, "spineId", 12);
         return Create<ShowUIMscTrigger>(node);
@@ -226,12 +231,22 @@ TEST_F(DialogueWindow, OpenParameter) {
         bool warned;
     };
     const std::vector<Case> cases = {
-        {"options counted among all children", "右", "船长", "笑", {other, Option("A"), Option("B")},
-         "False↕12↕船长↕出发↕A:1_B:2↕笑", false},
+        {"options counted among all children",
+         "右",
+         "船长",
+         "笑",
+         {other, Option("A"), Option("B")},
+         "False↕12↕船长↕出发↕A:1_B:2↕笑",
+         false},
         {"no children: an empty option field", "右", "船长", "笑", {}, "False↕12↕船长↕出发↕↕笑", false},
         {"portrait on the left", "左", "船长", "", {Option("好")}, "True↕12↕船长↕出发↕好:0↕", false},
-        {"separators inside fields become spaces", "右", "船↕长", "笑", {Option("x:y_z")},
-         "False↕12↕船 长↕出发↕x y z:0↕笑", true},
+        {"separators inside fields become spaces",
+         "右",
+         "船↕长",
+         "笑",
+         {Option("x:y_z")},
+         "False↕12↕船 长↕出发↕x y z:0↕笑",
+         true},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -274,7 +289,8 @@ TEST_F(DialogueWindow, AnswerClosesTheWindowSetsTheIndexAndCallsBackOnce) {
         EXPECT_EQ(calls, 1) << c.answer;
         size_t refused = 0;
         for (const LogLine& line : log.Lines()) {
-            refused += line.level == LogLevel::Error && line.message.find("UIStory的回答不是数字") != std::string::npos;
+            refused += line.level == LogLevel::Error &&
+                       line.message.find("UIStory的回答不是数字") != std::string::npos;
         }
         EXPECT_EQ(refused, c.error ? 1u : 0u) << c.answer;
         RunFrames(2);
@@ -298,7 +314,8 @@ TEST_F(DialogueWindow, OptionAfterAnAnswerSetsMinusOne) {
 // ------------------------------------------------------------------ the table dialogue
 
 TEST_F(DialogueWindow, TableDialogueByKeyAndTaskType) {
-    texts->Set("main_talk", Rows({RowOf<Table::main_talk>({{"id", "7"}}), RowOf<Table::main_talk>({{"id", "101011"}})}));
+    texts->Set("main_talk",
+               Rows({RowOf<Table::main_talk>({{"id", "7"}}), RowOf<Table::main_talk>({{"id", "101011"}})}));
     texts->Set("side_talk", Rows({RowOf<Table::main_talk>({{"id", "5"}})}));
     auto* dispatcher = Make("EventSystem")->AddComponent<engine::ui::EventSystem>();
     SceneMainData::_eventSystem = nullptr;
@@ -308,10 +325,8 @@ TEST_F(DialogueWindow, TableDialogueByKeyAndTaskType) {
         int32_t key;
         Route route;
     } cases[] = {
-        {TaskType::main, 101011, Route::Window},
-        {TaskType::side, 5, Route::Window},
-        {TaskType::main, 7, Route::Script},
-        {TaskType::main, 99, Route::None},
+        {TaskType::main, 101011, Route::Window}, {TaskType::side, 5, Route::Window},
+        {TaskType::main, 7, Route::Script},      {TaskType::main, 99, Route::None},
         {TaskType::side, 7, Route::None},  // the side table has no row 7
     };
     for (const Case& c : cases) {

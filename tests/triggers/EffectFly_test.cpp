@@ -48,7 +48,9 @@ protected:
     static std::shared_ptr<TriggerTen> Text(const std::string& v) {
         return std::make_shared<TriggerTen>("", "string", nullptr, v);
     }
-    static std::shared_ptr<TriggerTen> Float(float v) { return std::make_shared<TriggerTen>("", "float", false, v, ""); }
+    static std::shared_ptr<TriggerTen> Float(float v) {
+        return std::make_shared<TriggerTen>("", "float", false, v, "");
+    }
 
     std::shared_ptr<PlayEffectTrigger> Effect(TriggerValues values) {
         if (values.find("prefabName") == values.end()) {
@@ -75,7 +77,8 @@ protected:
     }
     static engine::Template* Boom() {
         engine::Template* found = nullptr;
-        AssetLoadOld::Instance().LoadTriggerPrefab("effect/boom", [&found](engine::Template* t) { found = t; });
+        AssetLoadOld::Instance().LoadTriggerPrefab("effect/boom",
+                                                   [&found](engine::Template* t) { found = t; });
         return found;
     }
     // The projectile holders under the projectile parent.
@@ -120,10 +123,10 @@ TEST_F(EffectFlyTest, EffectXOffsetSignByPositionTypeAndSide) {
         float x;  // for an authored offset of 30
     };
     const std::vector<Case> cases = {
-        {0, true, 30},   {1, true, -30},  {2, true, 30},   {4, true, -30},  {6, true, 30},  {9, true, -30},
-        {11, true, -30}, {12, true, -30}, {14, true, -30}, {15, true, 30},  {17, true, 30}, {0, false, 30},
-        {1, false, -30}, {2, false, -30}, {4, false, 30},  {6, false, 30},  {8, false, 30}, {9, false, -30},
-        {12, false, -30}, {15, false, -30},
+        {0, true, 30},  {1, true, -30},  {2, true, 30},   {4, true, -30},   {6, true, 30},
+        {9, true, -30}, {11, true, -30}, {12, true, -30}, {14, true, -30},  {15, true, 30},
+        {17, true, 30}, {0, false, 30},  {1, false, -30}, {2, false, -30},  {4, false, 30},
+        {6, false, 30}, {8, false, 30},  {9, false, -30}, {12, false, -30}, {15, false, -30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " hero " << c.hero);
@@ -146,7 +149,7 @@ TEST_F(EffectFlyTest, EffectScaleMirrorAndRotation) {
         float rotationY;
     };
     const std::vector<Case> cases = {
-        {"-1", false, Vec3(-120, 120, 120), 0}, {"-1", true, Vec3(120, 120, 120), 0},
+        {"-1", false, Vec3(-120, 120, 120), 0},   {"-1", true, Vec3(120, 120, 120), 0},
         {"180", false, Vec3(120, 120, 120), 180}, {"180", true, Vec3(120, 120, 120), 0},
         {"无", false, Vec3(120, 120, 120), 0},
     };
@@ -266,8 +269,12 @@ TEST_F(EffectFlyTest, ClearStopsTheEffectWait) {
 // ------------------------------------------------------------------ 飞行物
 
 TEST_F(EffectFlyTest, FlightFromOneStartToEveryTarget) {
-    auto fly = Flight({{"begin", Text("出手方")}, {"end", Text("所有受击方")}, {"posz", Float(5)},
-                       {"scale", Float(0.5f)}, {"beginPosx", Float(10)}, {"beginPosy", Float(4)},
+    auto fly = Flight({{"begin", Text("出手方")},
+                       {"end", Text("所有受击方")},
+                       {"posz", Float(5)},
+                       {"scale", Float(0.5f)},
+                       {"beginPosx", Float(10)},
+                       {"beginPosy", Float(4)},
                        {"stayTime", Float(0.2f)}});
     int reports = 0;
     fly->Execute(core, Branch(targets), Counter(reports));
@@ -298,14 +305,18 @@ TEST_F(EffectFlyTest, FlightFromOneStartToEveryTarget) {
 
 TEST_F(EffectFlyTest, FlightFromEveryTargetToTheFirst) {
     core->IsHeroOrEnemy(false);
-    auto fly = Flight({{"begin", Text("所有受击方")}, {"end", Text("受击方")}, {"beginPosx", Float(10)},
-                       {"rotaType", Text("朝向目标")}, {"stayTime", Float(1)}});
+    auto fly = Flight({{"begin", Text("所有受击方")},
+                       {"end", Text("受击方")},
+                       {"beginPosx", Float(10)},
+                       {"rotaType", Text("朝向目标")},
+                       {"stayTime", Float(1)}});
     int reports = 0;
     fly->Execute(core, Branch(targets), Counter(reports));
     std::vector<SceneObject*> holders = Holders();
     ASSERT_EQ(holders.size(), 3u);
     for (size_t i = 0; i < holders.size(); ++i) {
-        ExpectNear(holders[i]->GetTransform().Position(), targets[i]->GetTransform().Position() + Vec3(-10, 0, 0));
+        ExpectNear(holders[i]->GetTransform().Position(),
+                   targets[i]->GetTransform().Position() + Vec3(-10, 0, 0));
         ExpectNear(Projectile(holders[i])->GetTransform().LocalScale(), Vec3(60, -60, 60));
     }
     RunFrames(2);

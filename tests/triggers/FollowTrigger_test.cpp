@@ -1,7 +1,7 @@
 // The story follow: loose follow with its smooth-damp step, formation, chains, the stop
 // of every follow and the missing follower.
-#include "triggers/StoryStageFixture.h"
 #include "triggers/story/FollowTrigger.h"
+#include "triggers/StoryStageFixture.h"
 #include "triggers/story/MoveTriggers.h"
 
 namespace farsail::testing {

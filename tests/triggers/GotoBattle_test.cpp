@@ -18,10 +18,11 @@ protected:
         PrepareScriptHost(HostBackend::Native);
         StoryAndAISystem::Instance().Init();
         SceneMainData::storyAndAICore = std::make_shared<StoryAndAICore>(TaskType::main, 1001, 10101);
-        texts->Set("main", Rows({RowOf<Table::main>(
-                                     {{"id", "10101"}, {"scenebattleNpc", "a_b_c_155002"}, {"myBattleId", "33"}}),
-                                 RowOf<Table::main>({{"id", "10102"}, {"scenebattleNpc", "a_b_c"}}),
-                                 RowOf<Table::main>({{"id", "10103"}, {"scenebattleNpc", "a_b_c_x9"}})}));
+        texts->Set("main",
+                   Rows({RowOf<Table::main>(
+                             {{"id", "10101"}, {"scenebattleNpc", "a_b_c_155002"}, {"myBattleId", "33"}}),
+                         RowOf<Table::main>({{"id", "10102"}, {"scenebattleNpc", "a_b_c"}}),
+                         RowOf<Table::main>({{"id", "10103"}, {"scenebattleNpc", "a_b_c_x9"}})}));
         ResetBattleState();
         Msg::Clear();
     }
@@ -52,7 +53,8 @@ protected:
         if (trigger && withEnd) {
             auto end = std::make_shared<ReadyMsc>();
             end->SetTypeName("结束");
-            trigger->childs = std::make_shared<AbstractStoryAndAITrigger::List>(AbstractStoryAndAITrigger::List{end});
+            trigger->childs =
+                std::make_shared<AbstractStoryAndAITrigger::List>(AbstractStoryAndAITrigger::List{end});
         }
         return trigger;
     }
@@ -80,8 +82,8 @@ TEST_F(GotoBattle, BattleIdFromTheNodeTheRowOrTheFallback) {
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {4001, 10101, 4001},                             // the node's id wins
-        {0, 10101, 155002},                              // fourth field of the row
+        {4001, 10101, 4001},                              // the node's id wins
+        {0, 10101, 155002},                               // fourth field of the row
         {0, 10102, GotoBattleTrigger::kDefaultBattleId},  // three fields
         {0, 10103, GotoBattleTrigger::kDefaultBattleId},  // not a number
         {0, 10199, GotoBattleTrigger::kDefaultBattleId},  // no row

@@ -3,20 +3,20 @@
 #include <iterator>
 
 #include "TriggersFixture.h"
-#include "common/TempDir.h"
-#include "triggers/curve/CurveData.h"
 #include "common/MemoryBundles.h"
+#include "common/TempDir.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "triggers/curve/CurveData.h"
 #include "triggers/skill/kinds/HudKinds.h"
 #include "triggers/skill/kinds/MotionKinds.h"
 #include "triggers/skill/kinds/TimingTrigger.h"
 #include "ui/UIComponentTypes.h"
 #include "ui/UIManager.h"
-#include "platform/base/NumberFormat.h"
 
 namespace farsail::testing {
 namespace {
@@ -32,8 +32,7 @@ protected:
         TriggersFixture::SetUp();
         ui::RegisterUIComponentTypes();
         SkillSystem::Instance().Init(false);
-        OpenBundle("res/prefab/hud/skillname",
-                   {TemplateAsset("skillname", R"({"name": "skillname",
+        OpenBundle("res/prefab/hud/skillname", {TemplateAsset("skillname", R"({"name": "skillname",
                        "children": [{"name": "skilltext", "components": [{"type": "Text"}]}]})")});
         // World camera: 60 pixels a unit on 800 x 600; interface camera 100 units to the
         // right at 30 pixels a unit, looking at the interface root.
@@ -101,7 +100,8 @@ TEST_F(HudKindsTest, BannerRisesFadesAndGoesAtItsLastStep) {
         float alpha;  // alpha after that step
     };
     int made = 1;
-    for (const Step& s : std::vector<Step>{{48, 1.0f}, {49, 47.0f / 48}, {60, 36.0f / 48}, {79, 17.0f / 48}}) {
+    for (const Step& s :
+         std::vector<Step>{{48, 1.0f}, {49, 47.0f / 48}, {60, 36.0f / 48}, {79, 17.0f / 48}}) {
         SCOPED_TRACE(s.step);
         RunFrames(s.step - made);
         made = s.step;

@@ -242,7 +242,7 @@ TEST_F(CameraTest, PanOnBothSidesWithRanges) {
 
 TEST_F(CameraTest, PanEndTable) {
     const std::vector<std::pair<std::string, int32_t>> table = {
-        {"出手方", 0}, {"受击方", 1}, {"受击方上", 9}, {"受击方中", 10}, {"受击方下", 11},
+        {"出手方", 0},   {"受击方", 1},     {"受击方上", 9}, {"受击方中", 10}, {"受击方下", 11},
         {"战场中心", 2}, {"多目标中心", 3}, {"敌方中心", 5}, {"所有受击方", 0}};
     for (const auto& [name, type] : table) {
         SCOPED_TRACE(name);

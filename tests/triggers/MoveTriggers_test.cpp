@@ -18,8 +18,9 @@ using engine::Vec2;
 
 class MoveTriggers : public StoryStage {
 protected:
-    std::shared_ptr<SAIMoveToTrigger> Move(const std::string& begin, const std::string& move, const std::string& to,
-                                           bool route, const std::string& aniName = "") {
+    std::shared_ptr<SAIMoveToTrigger> Move(const std::string& begin, const std::string& move,
+                                           const std::string& to, bool route,
+                                           const std::string& aniName = "") {
         TriggerValues values;
         values["begin"] = Text(begin);
         values["move"] = Text(move);
@@ -134,8 +135,9 @@ TEST_F(MoveTriggers, MissingActorsAreLoggedAndCompleteAtOnce) {
         const char* to;
         const char* line;
     };
-    for (const Case& c : {Case{"x", "m", "e", "开始目标已被删除:x"}, Case{"a", "y", "e", "移动目标已被删除:y"},
-                          Case{"a", "m", "z", "结束位置已被删除:z"}}) {
+    for (const Case& c :
+         {Case{"x", "m", "e", "开始目标已被删除:x"}, Case{"a", "y", "e", "移动目标已被删除:y"},
+          Case{"a", "m", "z", "结束位置已被删除:z"}}) {
         for (bool route : {false, true}) {
             log.Clear();
             int reports = 0;
@@ -218,7 +220,8 @@ protected:
         player->currentPos = Vec2{0, 20};
     }
     void TearDown() override {
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        if (!SceneMainData::OurPlayerMoveCo.Empty())
+            finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
         SceneMainData::OurPlayerMoveCo = {};
         SceneMainData::isInGamePlaying = false;
         SceneMainData::isPlayingStoryC = false;
@@ -255,7 +258,8 @@ TEST_F(RouteMoves, ARouteMoveWalksThePlayersViewAndCompletesAtTheEndOfTheArrival
     EXPECT_FALSE(moveComponent->Enabled());
     EXPECT_TRUE(SceneMainData::isInSceneStory);
     EXPECT_NEAR(walker->currentPos3.x, player->currentPos.x, 1e-4);
-    EXPECT_NEAR(walker->npcData->currentPos.x, player->currentPos.x, 1e-4) << "the NPC record took the position";
+    EXPECT_NEAR(walker->npcData->currentPos.x, player->currentPos.x, 1e-4)
+        << "the NPC record took the position";
     EXPECT_NEAR(player->currentPos.x, 35, 0.5);
 }
 
@@ -274,7 +278,8 @@ TEST_F(RouteMoves, FollowersStartOnlyWhenARouteExistsAndAMissingRouteStillComple
         TriggerValues followValues;
         followValues["someone"] = Text("f");
         auto follow = Made<FollowTrigger>(followValues);
-        move->childs = std::make_shared<AbstractStoryAndAITrigger::List>(AbstractStoryAndAITrigger::List{follow});
+        move->childs =
+            std::make_shared<AbstractStoryAndAITrigger::List>(AbstractStoryAndAITrigger::List{follow});
         log.Clear();
         int reports = 0;
         move->Execute(nullptr, Counter(reports));
@@ -293,7 +298,8 @@ TEST_F(RouteMoves, FollowersStartOnlyWhenARouteExistsAndAMissingRouteStillComple
             EXPECT_EQ(reports, 1);
         }
         StoryAndAISystem::Instance().StopFollow();
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        if (!SceneMainData::OurPlayerMoveCo.Empty())
+            finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
         SceneMainData::OurPlayerMoveCo = {};
     }
 }
@@ -309,8 +315,9 @@ TEST_F(MoveTriggers, PlacementsReportOnlyWhenTheirTargetIsMissing) {
         const char* parent;
         int reports;
     };
-    for (const Case& c : {Case{false, "npc", "lead", 0}, Case{false, "none", "lead", 1}, Case{false, "npc", "none", 1},
-                          Case{true, "npc", "", 0}, Case{true, "none", "", 1}}) {
+    for (const Case& c :
+         {Case{false, "npc", "lead", 0}, Case{false, "none", "lead", 1}, Case{false, "npc", "none", 1},
+          Case{true, "npc", "", 0}, Case{true, "none", "", 1}}) {
         SCOPED_TRACE(::testing::Message() << c.npcKind << " " << c.someone << " " << c.parent);
         log.Clear();
         TriggerValues values;
@@ -318,7 +325,8 @@ TEST_F(MoveTriggers, PlacementsReportOnlyWhenTheirTargetIsMissing) {
         values["parent"] = Text(c.parent);
         values["posX"] = Float(1);
         values["posY"] = Float(2);
-        Ptr trigger = c.npcKind ? Ptr(Made<SetNpcPosTrigger>(values, true)) : Ptr(Made<SetPosTrigger>(values, true));
+        Ptr trigger =
+            c.npcKind ? Ptr(Made<SetNpcPosTrigger>(values, true)) : Ptr(Made<SetPosTrigger>(values, true));
         int reports = 0;
         trigger->Execute(nullptr, Counter(reports, trigger));
         EXPECT_EQ(reports, c.reports);
@@ -356,8 +364,9 @@ TEST_F(MoveTriggers, TurningAndShowing) {
         const char* value;
         bool error;
     };
-    for (const Case& c : {Case{"旋转", "a", "左", false}, Case{"旋转", "a", "右", false}, Case{"旋转", "x", "右", true},
-                          Case{"显示隐藏", "a", "0", false}, Case{"显示隐藏", "x", "1", true}}) {
+    for (const Case& c :
+         {Case{"旋转", "a", "左", false}, Case{"旋转", "a", "右", false}, Case{"旋转", "x", "右", true},
+          Case{"显示隐藏", "a", "0", false}, Case{"显示隐藏", "x", "1", true}}) {
         SCOPED_TRACE(::testing::Message() << c.kind << " " << c.target << " " << c.value);
         log.Clear();
         TriggerValues values;
@@ -407,8 +416,12 @@ TEST_F(MoveTriggers, TheEndHandsOnToTheStoryManager) {
         core->taskType = c.type;
         std::vector<std::string> calls;
         MainStoyrMgr& mgr = MainStoyrMgr::Instance();
-        mgr.OnePlayOver = [&calls](const std::string& type, int32_t id) { calls.push_back("one:" + type + ":" + std::to_string(id)); };
-        mgr.AllPlayOver = [&calls](const std::string& type, int32_t id) { calls.push_back("all:" + type + ":" + std::to_string(id)); };
+        mgr.OnePlayOver = [&calls](const std::string& type, int32_t id) {
+            calls.push_back("one:" + type + ":" + std::to_string(id));
+        };
+        mgr.AllPlayOver = [&calls](const std::string& type, int32_t id) {
+            calls.push_back("all:" + type + ":" + std::to_string(id));
+        };
         TriggerValues values;
         values["continueType"] = Text("继续下一个");
         values["gotoId"] = Text("1005");
@@ -434,8 +447,9 @@ TEST_F(MoveTriggers, ContinueSceneIsReadStrictly) {
         int32_t expected;
         bool error;
     };
-    for (const Case& c : {Case{"", 0, false}, Case{"1005", 1005, false}, Case{"-7", -7, false}, Case{"x", 0, true},
-                          Case{"12a", 0, true}, Case{"5.5", 0, true}, Case{"99999999999", 0, true}}) {
+    for (const Case& c :
+         {Case{"", 0, false}, Case{"1005", 1005, false}, Case{"-7", -7, false}, Case{"x", 0, true},
+          Case{"12a", 0, true}, Case{"5.5", 0, true}, Case{"99999999999", 0, true}}) {
         SCOPED_TRACE(c.text);
         log.Clear();
         TriggerValues values;

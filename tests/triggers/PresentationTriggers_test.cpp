@@ -2,11 +2,11 @@
 // timing points, with their completion rules and the missing-asset paths.
 #include <cmath>
 
+#include "common/LookupsScope.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "resources/MusicMgr.h"
-#include "common/LookupsScope.h"
 #include "triggers/StoryStageFixture.h"
 #include "triggers/story/PresentationTriggers.h"
 #include "ui/UIComponentTypes.h"
@@ -22,7 +22,8 @@ class PresentationTriggers : public StoryStage {
 protected:
     void SetUp() override {
         StoryStage::SetUp();
-        OpenBundle("res/effect/spark", {TemplateAsset("spark", R"({"name": "spark", "children": [{"name": "glow"}]})")});
+        OpenBundle("res/effect/spark",
+                   {TemplateAsset("spark", R"({"name": "spark", "children": [{"name": "glow"}]})")});
     }
     std::shared_ptr<SAIFlyTrigger> Fly(const std::string& rotaType, float stay) {
         TriggerValues values;
@@ -73,7 +74,8 @@ TEST_F(PresentationTriggers, FlightsForEachRotationKindReportAfterTheStayTime) {
         std::vector<SceneObject*> carriers = Carriers();
         ASSERT_EQ(carriers.size(), 1u);
         SceneObject* carrier = carriers.front();
-        EXPECT_FALSE(carrier->GetTransform().Find("scale")->Owner().ActiveSelf()) << "the actor's figure is hidden";
+        EXPECT_FALSE(carrier->GetTransform().Find("scale")->Owner().ActiveSelf())
+            << "the actor's figure is hidden";
         engine::Transform* shown = carrier->GetTransform().Find("spark(Clone)");
         ASSERT_NE(shown, nullptr);
         EXPECT_FLOAT_EQ(shown->LocalPosition().z, -60);
@@ -192,7 +194,7 @@ TEST_F(PresentationTriggers, AnimationCompletion) {
         float hold;
         bool useDefault;
         const char* played;
-        float reportBy;       // seconds after which the report has come (-1: never)
+        float reportBy;  // seconds after which the report has come (-1: never)
         const char* playingAfter;
     };
     const std::vector<Case> cases{
@@ -219,7 +221,8 @@ TEST_F(PresentationTriggers, AnimationCompletion) {
         int reports = 0;
         anim->Execute(nullptr, Counter(reports, anim));
         EXPECT_EQ(Playing(*actor), c.played);
-        const bool plate = actor->item.Get()->GetTransform().Find("scale/fontscale/namebg")->Owner().ActiveSelf();
+        const bool plate =
+            actor->item.Get()->GetTransform().Find("scale/fontscale/namebg")->Owner().ActiveSelf();
         EXPECT_EQ(plate, std::string(c.played) != "die");
         if (c.reportBy < 0) {
             RunFor(3);
@@ -247,7 +250,8 @@ TEST_F(PresentationTriggers, AnimationWithoutATargetOrSkeletonReportsAtOnce) {
         int reports = 0;
         Made<SAIPlayAnimationTrigger>(values)->Execute(nullptr, Counter(reports));
         EXPECT_EQ(reports, 1);
-        EXPECT_EQ(log.Count(LogLevel::Warning), std::string(target) == "house" ? 1u : 0u) << "a missing target is silent";
+        EXPECT_EQ(log.Count(LogLevel::Warning), std::string(target) == "house" ? 1u : 0u)
+            << "a missing target is silent";
     }
 }
 
@@ -260,7 +264,8 @@ TEST_F(PresentationTriggers, SoundsReportInTheSameFrameAndReachThePlayer) {
         const char* type;
         const char* path;
     };
-    for (const Case& c : {Case{"声音", "story/roar.mp3"}, Case{"暂停背景", "story/roar.mp3"}, Case{"声音", "story/roar"}}) {
+    for (const Case& c :
+         {Case{"声音", "story/roar.mp3"}, Case{"暂停背景", "story/roar.mp3"}, Case{"声音", "story/roar"}}) {
         SCOPED_TRACE(::testing::Message() << c.type << " " << c.path);
         log.Clear();
         TriggerValues values;
@@ -325,8 +330,7 @@ TEST_F(PresentationTriggers, TimingRaisesTheActionOrShowsTheTestLabel) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "时机"));
 
     ui::RegisterUIComponentTypes();
-    OpenBundle("res/prefab/hud/storyandainame",
-               {TemplateAsset("StoryAndAIname", R"({"name": "StoryAndAIname",
+    OpenBundle("res/prefab/hud/storyandainame", {TemplateAsset("StoryAndAIname", R"({"name": "StoryAndAIname",
                    "children": [{"name": "StoryAndAItext", "components": [{"type": "Text"}]}]})")});
     engine.App().screenWidth = 801;
     engine.App().screenHeight = 601;

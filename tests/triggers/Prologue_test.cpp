@@ -32,8 +32,10 @@ protected:
     void SetUp() override {
         StoryFixture::SetUp();
         static bool registered = [] {
-            script::NativeClassBuilder<SceneCtrWindow>("SceneCtr").Base("BaseBehaviour").As<BaseBehaviour>().Register(
-                "HotFix");
+            script::NativeClassBuilder<SceneCtrWindow>("SceneCtr")
+                .Base("BaseBehaviour")
+                .As<BaseBehaviour>()
+                .Register("HotFix");
             return true;
         }();
         (void)registered;
@@ -53,7 +55,8 @@ protected:
     StoryAniOver* Scene(const std::string& without = "") {
         SceneObject* scene = Make("scene");
         auto part = [&](const std::string& name, SceneObject* parent, bool active) -> SceneObject* {
-            if (name == without) return nullptr;
+            if (name == without)
+                return nullptr;
             SceneObject* made = Make(name, parent);
             made->SetActive(active);
             return made;
@@ -137,9 +140,10 @@ TEST_F(Prologue, ShipPortraitFromThePlayersShipSkin) {
     texts->Set("ship_skin", Rows({RowOf<Table::ship_skin>({{"id", "5"}, {"ModifyId", "140006"}})}));
     for (const char* id : {"139999", "140006"}) {
         const std::string name = std::string(id) + "_SkeletonData";
-        OpenBundle(GameTools::GetBundlePath("Res/Spine/lihui/" + std::string(id) + "/" + name),
-                   {{name, engine::AssetKind::SkeletonData,
-                     FixtureText("bundles/source/Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"), ""}});
+        OpenBundle(
+            GameTools::GetBundlePath("Res/Spine/lihui/" + std::string(id) + "/" + name),
+            {{name, engine::AssetKind::SkeletonData,
+              FixtureText("bundles/source/Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"), ""}});
     }
     struct Case {
         const char* name;

@@ -9,9 +9,9 @@
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryFixture.h"
 #include "triggers/story/GotoBattleTrigger.h"
+#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/ReadyMsc.h"
 #include "triggers/story/ReadySceneData.h"
-#include "triggers/story/MoveTriggers.h"
 #include "triggers/story/StorySceneData.h"
 
 namespace farsail::testing {
@@ -24,7 +24,8 @@ constexpr const char* kMark = "\xE2\x86\x95";
 template <class Base>
 struct Change : Base {
     AbstractStoryAndAITrigger::Ptr Clone() override { return nullptr; }
-    void Execute(const std::shared_ptr<StoryTriggerRuningData>&, AbstractStoryAndAITrigger::Callback) override {}
+    void Execute(const std::shared_ptr<StoryTriggerRuningData>&,
+                 AbstractStoryAndAITrigger::Callback) override {}
 };
 
 struct Battle : Change<GotoBattleTrigger> {
@@ -56,14 +57,16 @@ protected:
         EXPECT_TRUE(made);
         return std::dynamic_pointer_cast<SceneReadyTrigger>(*made);
     }
-    static std::vector<uint8_t> Block(std::initializer_list<std::pair<std::string, CacheStorySceneData>> actors) {
+    static std::vector<uint8_t> Block(
+        std::initializer_list<std::pair<std::string, CacheStorySceneData>> actors) {
         StoryActorBlock block;
         for (const auto& [key, actor] : actors) {
             block.actors[key] = std::make_shared<CacheStorySceneData>(actor);
         }
         return block.ToBytes();
     }
-    static CacheStorySceneData Stored(const std::string& name, float x, float angle, const std::string& picture = "") {
+    static CacheStorySceneData Stored(const std::string& name, float x, float angle,
+                                      const std::string& picture = "") {
         CacheStorySceneData actor;
         actor.name = name;
         actor.currentPos3 = Vector3Asset(x, angle, 0);
@@ -112,12 +115,9 @@ TEST_F(SceneReady, InitReadsTheOpenColumn) {
         int32_t kill;
         size_t errors;
     };
-    const std::vector<Case> cases{{"1-1-1", 2005, 2005, 0, 0, 0},
-                                  {"1-1-2", 0, 3001, 3001, 55, 0},
-                                  {"1-1-2", 2005, 2005, 3001, 55, 0},
-                                  {"1-1-3", 0, 3001, 3001, 0, 1},
-                                  {"1-1-4", 0, 0, 0, 0, 1},
-                                  {"1-1-9", 0, 0, 0, 0, 0}};
+    const std::vector<Case> cases{{"1-1-1", 2005, 2005, 0, 0, 0},     {"1-1-2", 0, 3001, 3001, 55, 0},
+                                  {"1-1-2", 2005, 2005, 3001, 55, 0}, {"1-1-3", 0, 3001, 3001, 0, 1},
+                                  {"1-1-4", 0, 0, 0, 0, 1},           {"1-1-9", 0, 0, 0, 0, 0}};
     for (const Case& c : cases) {
         log.Clear();
         std::shared_ptr<SceneReadyTrigger> ready = Ready(c.id, c.sceneName);

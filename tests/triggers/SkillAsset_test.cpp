@@ -12,7 +12,8 @@ protected:
         asset.AllTriggers[id] = node;
         return node;
     }
-    static void Link(const std::shared_ptr<SkillTriggerNode>& parent, const std::shared_ptr<SkillTriggerNode>& child) {
+    static void Link(const std::shared_ptr<SkillTriggerNode>& parent,
+                     const std::shared_ptr<SkillTriggerNode>& child) {
         parent->childs.push_back(child);
         child->parent = parent;
         child->parents.push_back(parent);

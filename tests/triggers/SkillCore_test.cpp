@@ -1,5 +1,5 @@
-#include "TriggersFixture.h"
 #include "triggers/skill/SkillCore.h"
+#include "TriggersFixture.h"
 #include "triggers/skill/SkillInstance.h"
 #include "triggers/skill/TriggerRuningData.h"
 
@@ -104,12 +104,13 @@ TEST_F(SkillCoreTest, CasterSetterTurnsTheProjectileRoot) {
         float yaw;
         bool hasSkel;
     };
-    for (const Case& c : {Case{1001, caster, 0, true}, Case{1001, ship, 180, false}, Case{2001, ship, 0, false},
-                          Case{2999, caster, 180, false}}) {
+    for (const Case& c : {Case{1001, caster, 0, true}, Case{1001, ship, 180, false},
+                          Case{2001, ship, 0, false}, Case{2999, caster, 180, false}}) {
         SkillCore core;
         core.SkillId = c.skillId;
         core.Our(SkillCore::Unit(c.our));
-        EXPECT_NEAR(fly->GetTransform().LocalEulerAngles().y, c.yaw, 1e-3f) << c.skillId << " " << c.our->Name();
+        EXPECT_NEAR(fly->GetTransform().LocalEulerAngles().y, c.yaw, 1e-3f)
+            << c.skillId << " " << c.our->Name();
         EXPECT_EQ(core.OurSkel.Get() == skel, c.hasSkel);
         EXPECT_EQ(core.Our().Get(), c.our);
     }
@@ -159,7 +160,8 @@ TEST_F(SkillCoreTest, RootsAndChildrenAreSorted) {
     }
     EXPECT_EQ(sorts, (std::vector<int32_t>{11, 13, 10, 12})) << "stable by start time";
     EXPECT_EQ(childs[2]->childs()->size(), 1u);
-    EXPECT_EQ(instance.rootTriggers[1]->childs(), nullptr) << "the other root with equal keys keeps its place";
+    EXPECT_EQ(instance.rootTriggers[1]->childs(), nullptr)
+        << "the other root with equal keys keeps its place";
     EXPECT_EQ(instance.GetTriggerCount("消耗目标"), 5);
     EXPECT_EQ(instance.GetTriggerCount("结束"), 0);
     EXPECT_EQ(instance.LeftId, 1001);

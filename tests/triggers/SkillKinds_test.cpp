@@ -44,17 +44,19 @@ protected:
     }
     // Runs the trigger; `reports` counts its completions.
     void Fire(const std::shared_ptr<ISkillTrigger>& trigger) {
-        trigger->Execute(core, std::make_shared<TriggerRuningData>(), [this, trigger](const ISkillTrigger::Ptr& who,
-                                                                                      bool isAniEvent) {
-            EXPECT_EQ(who, trigger);
-            EXPECT_FALSE(isAniEvent);
-            ++reports;
-        });
+        trigger->Execute(core, std::make_shared<TriggerRuningData>(),
+                         [this, trigger](const ISkillTrigger::Ptr& who, bool isAniEvent) {
+                             EXPECT_EQ(who, trigger);
+                             EXPECT_FALSE(isAniEvent);
+                             ++reports;
+                         });
     }
     static std::shared_ptr<TriggerTen> Float(float v) {
         return std::make_shared<TriggerTen>("", "float", false, v, "");
     }
-    static std::shared_ptr<TriggerTen> Bool(bool v) { return std::make_shared<TriggerTen>("", "bool", v, 0.0f, ""); }
+    static std::shared_ptr<TriggerTen> Bool(bool v) {
+        return std::make_shared<TriggerTen>("", "bool", v, 0.0f, "");
+    }
     static std::shared_ptr<TriggerTen> Int(int32_t v) { return std::make_shared<TriggerTen>("", "int", v); }
     static std::shared_ptr<TriggerTen> Text(const std::string& v) {
         return std::make_shared<TriggerTen>("", "string", false, 0.0f, v);
@@ -102,14 +104,20 @@ TEST_F(SkillKindsTest, HudNodeFallbackDefaults) {
 
 TEST_F(SkillKindsTest, KindsRegisteredInTableOrder) {
     const std::vector<std::pair<std::string, const std::type_info*>> table = {
-        {"显示立绘", &typeid(HeroTrigger)},          {"相机震动", &typeid(CameraShakeTrigger)},
+        {"显示立绘", &typeid(HeroTrigger)},
+        {"相机震动", &typeid(CameraShakeTrigger)},
         {"飞行物", &typeid(FlyTrigger)},
-        {"颜色改变", &typeid(ModifyColorTrigger)},   {"移动到目标", &typeid(MoveToTrigger)},
-        {"结束", &typeid(BackTrigger)},              {"播放动画", &typeid(PlayAnimationTrigger)},
-        {"播放特效", &typeid(PlayEffectTrigger)},    {"播放声音", &typeid(PlaySoundTrigger)},
+        {"颜色改变", &typeid(ModifyColorTrigger)},
+        {"移动到目标", &typeid(MoveToTrigger)},
+        {"结束", &typeid(BackTrigger)},
+        {"播放动画", &typeid(PlayAnimationTrigger)},
+        {"播放特效", &typeid(PlayEffectTrigger)},
+        {"播放声音", &typeid(PlaySoundTrigger)},
         {"显示技能名", &typeid(ShowSkillNameTrigger)},
-        {"消耗目标", &typeid(UseTargetTrigger)},     {"时机", &typeid(TimingTrigger)},
-        {"事件帧", &typeid(AniEventTrigger)},        {"时间变化", &typeid(TimeChangeTrigger)},
+        {"消耗目标", &typeid(UseTargetTrigger)},
+        {"时机", &typeid(TimingTrigger)},
+        {"事件帧", &typeid(AniEventTrigger)},
+        {"时间变化", &typeid(TimeChangeTrigger)},
         {"相机移动", &typeid(SkillCameraMoveTrigger)},
         {"屏幕颜色变化", &typeid(BlackScreenTrigger)},
     };
@@ -144,7 +152,8 @@ TEST_F(SkillKindsTest, TimingStepEventAndReport) {
         bool hasEvent;
         int events;
     };
-    for (const Case& c : std::vector<Case>{{false, true, 1}, {false, false, 0}, {true, true, 0}, {true, false, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{false, true, 1}, {false, false, 0}, {true, true, 0}, {true, false, 0}}) {
         SCOPED_TRACE(::testing::Message() << "test mode " << c.testMode << " event " << c.hasEvent);
         SkillSystem& system = SkillSystem::Instance();
         int events = 0;
@@ -179,8 +188,10 @@ TEST_F(SkillKindsTest, PassAndMarkerKinds) {
 }
 
 TEST_F(SkillKindsTest, ScreenColourReadsItsParameters) {
-    auto black = Made<BlackScreenTrigger>(
-        {{"useTime", Float(0.5f)}, {"changeAlpha", Float(0.2f)}, {"showAlpha", Float(0.8f)}, {"isAdd", Bool(true)}});
+    auto black = Made<BlackScreenTrigger>({{"useTime", Float(0.5f)},
+                                           {"changeAlpha", Float(0.2f)},
+                                           {"showAlpha", Float(0.8f)},
+                                           {"isAdd", Bool(true)}});
     EXPECT_FLOAT_EQ(black->useTime, 0.5f);
     EXPECT_FLOAT_EQ(black->changeAlpha, 0.2f);
     EXPECT_FLOAT_EQ(black->showAlpha, 0.8f);
@@ -197,8 +208,8 @@ TEST_F(SkillKindsTest, SoundNameAtSpeed) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"a/b.mp3", 1, "a/b.mp3"},          {"a/b.mp3", 2, "a/b_2.mp3"},   {"a/b.mp3", 1.5f, "a/b_1.5.mp3"},
-        {"a/b.mp3", 0.75f, "a/b_0.75.mp3"}, {"a/b.c.mp3", 2, "a/b_2.c"},   {"a/noext", 2, "a/noext"},
+        {"a/b.mp3", 1, "a/b.mp3"},          {"a/b.mp3", 2, "a/b_2.mp3"}, {"a/b.mp3", 1.5f, "a/b_1.5.mp3"},
+        {"a/b.mp3", 0.75f, "a/b_0.75.mp3"}, {"a/b.c.mp3", 2, "a/b_2.c"}, {"a/noext", 2, "a/noext"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +230,8 @@ TEST_F(SkillKindsTest, SoundParametersAndReportAfterLoad) {
     GameTools::speed = 2;
     Fire(sound);
     EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "找不到TriggerClip")) << "a name without '.' plays nothing";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "找不到TriggerClip"))
+        << "a name without '.' plays nothing";
 }
 
 // ------------------------------------------------------------------ camera shake
@@ -233,8 +245,10 @@ protected:
         SkillSystem::Instance().World = SkillSystem::Unit(world);
     }
     std::shared_ptr<CameraShakeTrigger> Shake(float playTime, float rang, float rangY, bool reset) {
-        return Made<CameraShakeTrigger>(
-            {{"playTime", Float(playTime)}, {"rang", Float(rang)}, {"rangY", Float(rangY)}, {"isResetPos", Bool(reset)}});
+        return Made<CameraShakeTrigger>({{"playTime", Float(playTime)},
+                                         {"rang", Float(rang)},
+                                         {"rangY", Float(rangY)},
+                                         {"isResetPos", Bool(reset)}});
     }
     Vec3 Pos() const { return world->GetTransform().LocalPosition(); }
 

@@ -2,8 +2,8 @@
 
 #include "TriggersFixture.h"
 #include "platform/engine/Engine.h"
-#include "util/MonoTool.h"
 #include "triggers/skill/UseTargetTrigger.h"
+#include "util/MonoTool.h"
 
 namespace farsail::testing {
 namespace {
@@ -71,8 +71,10 @@ protected:
         TriggersFixture::SetUp();
         g_fired.clear();
         SkillSystem::Instance().Init(false);
-        SkillTriggerMgr::Instance().RegisterTriggerFactory("测试报告", std::make_shared<SkillTriggerFactory<ReportKind>>());
-        SkillTriggerMgr::Instance().RegisterTriggerFactory("测试结束", std::make_shared<SkillTriggerFactory<EndKind>>());
+        SkillTriggerMgr::Instance().RegisterTriggerFactory(
+            "测试报告", std::make_shared<SkillTriggerFactory<ReportKind>>());
+        SkillTriggerMgr::Instance().RegisterTriggerFactory("测试结束",
+                                                           std::make_shared<SkillTriggerFactory<EndKind>>());
         core = std::make_shared<SkillCore>();
         core->SkillId = 1001;
         core->Our(SkillCore::Unit(Make("caster")));
@@ -98,8 +100,9 @@ public:
         asset.RootTriggers.push_back(node->Id);
         return node;
     }
-    std::shared_ptr<SkillTriggerNode> Step(const std::shared_ptr<SkillTriggerNode>& parent, const std::string& kind,
-                                           const std::string& name, float start = 0) {
+    std::shared_ptr<SkillTriggerNode> Step(const std::shared_ptr<SkillTriggerNode>& parent,
+                                           const std::string& kind, const std::string& name,
+                                           float start = 0) {
         auto node = NewNode(kind, start);
         node->values["name"] = std::make_shared<TriggerTen>("名字", "string", false, 0.0f, name);
         parent->childs.push_back(node);
@@ -197,7 +200,8 @@ TEST_F(SkillSystemTest, ChildrenFireOnScaledGameTime) {
         engine.SetTimeScale(speed);
         const engine::FrameTime start = engine.Time();
         Play();
-        EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"})) << "equal start times in list order, at once";
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}))
+            << "equal start times in list order, at once";
         RunFrames(40);
         const Fired* late = Find("late");
         ASSERT_NE(late, nullptr);
@@ -330,9 +334,11 @@ TEST_F(SkillSystemTest, MissingAndEmptyGroupsPassTheTurn) {
          },
          {"first", "last"}},
         {"group without a unit at begin ends the cast when none is left",
-         [](SkillSystemTest& t) { t.Step(t.Root(0, 3), "测试结束", "beyond"); }, {}},
+         [](SkillSystemTest& t) { t.Step(t.Root(0, 3), "测试结束", "beyond"); },
+         {}},
         {"the same with an interval",
-         [](SkillSystemTest& t) { t.Step(t.Root(0, 3, 2, 0.5f), "测试结束", "beyond"); }, {}},
+         [](SkillSystemTest& t) { t.Step(t.Root(0, 3, 2, 0.5f), "测试结束", "beyond"); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

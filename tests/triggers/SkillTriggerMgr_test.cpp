@@ -13,12 +13,15 @@ public:
         ReadStartTime(values);
     }
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&, Callback) override {}
+    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&,
+                 Callback) override {}
 };
 
 class CommonCurveKind : public PlainKind {
 public:
-    CommonCurveKind() { valuesDefault["curveData"] = std::make_shared<TriggerTen>("曲线", "curve", false, 0.0f, ""); }
+    CommonCurveKind() {
+        valuesDefault["curveData"] = std::make_shared<TriggerTen>("曲线", "curve", false, 0.0f, "");
+    }
 };
 
 class SkillTriggerMgrTest : public TriggersFixture {
@@ -47,10 +50,10 @@ TEST_F(SkillTriggerMgrTest, FirstRegistrationWins) {
 
 TEST_F(SkillTriggerMgrTest, PositionNames) {
     const std::vector<std::pair<std::string, int32_t>> table = {
-        {"出手方", 0},      {"受击方", 1},       {"战场中心", 2},     {"多受击中心", 3},   {"所有受击方", 4},
-        {"敌方中心", 5},    {"出手方上", 6},     {"出手方中", 7},     {"出手方下", 8},     {"受击方上", 9},
-        {"受击方中", 10},   {"受击方下", 11},    {"所有受击方上", 12}, {"所有受击方中", 13}, {"所有受击方下", 14},
-        {"列最前方", 15},   {"我方中心", 16},    {"船技位置", 17},    {"多目标中心", 3},   {"中心", -1},
+        {"出手方", 0},    {"受击方", 1},    {"战场中心", 2},      {"多受击中心", 3},    {"所有受击方", 4},
+        {"敌方中心", 5},  {"出手方上", 6},  {"出手方中", 7},      {"出手方下", 8},      {"受击方上", 9},
+        {"受击方中", 10}, {"受击方下", 11}, {"所有受击方上", 12}, {"所有受击方中", 13}, {"所有受击方下", 14},
+        {"列最前方", 15}, {"我方中心", 16}, {"船技位置", 17},     {"多目标中心", 3},    {"中心", -1},
         {"", -1},
     };
     SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
@@ -89,7 +92,8 @@ TEST_F(SkillTriggerMgrTest, CurveChoice) {
         SkillTriggerNode node(c.kind, 1, false);
         node.isUseCommon = c.isUseCommon;
         if (c.nodeCurve) {
-            node.values["curveData"] = std::make_shared<TriggerTen>("曲线", "curve", false, 0.0f, *c.nodeCurve);
+            node.values["curveData"] =
+                std::make_shared<TriggerTen>("曲线", "curve", false, 0.0f, *c.nodeCurve);
         }
         auto made = SkillTriggerMgr::Instance().CreateTrigger(node);
         ASSERT_TRUE(made.ok());

@@ -82,12 +82,18 @@ TEST_F(StoryActors, NamesResolveToSceneObjectsOrStepActors) {
         std::string shownAs;  // "" for none
     };
     const std::vector<Case> cases{
-        {"x" + n + "12" + n + "n", "渔夫"},  {"x" + n + "13" + n + "n", ""},
-        {"y" + n + "5" + n + "b", "酒馆"},   {"y" + n + "6" + n + "b", ""},
-        {"z" + n + "7" + n + "p", "港口"},   {"z" + n + "8" + n + "p", ""},
-        {"w" + n + "zz" + n + "n", ""},      {Odd(), "step:" + Odd()},
-        {"a", "step:a"},                     {"b", "step:b"},
-        {"c", ""},                           {"d", ""},
+        {"x" + n + "12" + n + "n", "渔夫"},
+        {"x" + n + "13" + n + "n", ""},
+        {"y" + n + "5" + n + "b", "酒馆"},
+        {"y" + n + "6" + n + "b", ""},
+        {"z" + n + "7" + n + "p", "港口"},
+        {"z" + n + "8" + n + "p", ""},
+        {"w" + n + "zz" + n + "n", ""},
+        {Odd(), "step:" + Odd()},
+        {"a", "step:a"},
+        {"b", "step:b"},
+        {"c", ""},
+        {"d", ""},
     };
     for (const Case& c : cases) {
         std::shared_ptr<StorySceneData> found = core->GetStoryData(10101, c.name);
@@ -191,7 +197,8 @@ TEST_F(StoryActors, ThePlayerShowsTheBigSkeletonAtItsScale) {
         EXPECT_FLOAT_EQ(item->GetTransform().LocalPosition().x, 2);
         EXPECT_FLOAT_EQ(item->GetTransform().LocalEulerAngles().x, 40);
         EXPECT_FLOAT_EQ(actor.skel.Get()->GetTransform().LocalScale().x, 1 / c.scale) << c.showName;
-        EXPECT_EQ(Find(item, "scale/fontscale/namebg/name")->GetComponent<engine::TextMesh>()->text, c.showName);
+        EXPECT_EQ(Find(item, "scale/fontscale/namebg/name")->GetComponent<engine::TextMesh>()->text,
+                  c.showName);
     }
 }
 

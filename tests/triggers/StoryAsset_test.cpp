@@ -2,10 +2,10 @@
 // asset paths, the fresh asset and the root stamping.
 #include <filesystem>
 
+#include "platform/base/AssetCodec.h"
+#include "platform/base/Limits.h"
 #include "triggers/StoryFixture.h"
 #include "triggers/story/StorySceneData.h"
-#include "platform/base/Limits.h"
-#include "platform/base/AssetCodec.h"
 
 namespace farsail::testing {
 namespace {
@@ -33,7 +33,8 @@ std::shared_ptr<StoryAndAIAsset> Fixture() {
     StoryFixture::Link(b, shared);
     StoryFixture::Link(join, b);
     StoryFixture::Link(shared, a);
-    auto asset = StoryFixture::Asset({a, a->childs[0], b, b->childs[0], talk, left, right, join, shared}, {1, 2});
+    auto asset =
+        StoryFixture::Asset({a, a->childs[0], b, b->childs[0], talk, left, right, join, shared}, {1, 2});
     asset->TargetIds = std::vector<std::string>{"zhujue"};
     asset->maskTaskType = TaskType::side;
     return asset;
@@ -41,7 +42,8 @@ std::shared_ptr<StoryAndAIAsset> Fixture() {
 
 TEST_F(StoryAsset, RoundTripKeepsTheSharedNodesTheirOrderAndParents) {
     const std::string bytes = SerializeHelper1::FormatInstanceToMemory(*Fixture());
-    Result<std::shared_ptr<StoryAndAIAsset>> read = SerializeHelper1::MemoryToInstance<StoryAndAIAsset>(bytes);
+    Result<std::shared_ptr<StoryAndAIAsset>> read =
+        SerializeHelper1::MemoryToInstance<StoryAndAIAsset>(bytes);
     ASSERT_TRUE(read) << read.error();
     StoryAndAIAsset& asset = **read;
     ASSERT_EQ(asset.AllTriggers.size(), 9u);
@@ -124,7 +126,8 @@ TEST_F(StoryAsset, HostileBytesAreRefusedNamingThePath) {
     for (const Case& c : cases) {
         assets->assets["Res/StoryAndAI/main/7"] = c.bytes;
         log.Clear();
-        Result<std::shared_ptr<StoryAndAIAsset>> read = StoryAndAIAsset::ReadStoryAndAI(7, TaskType::main, false);
+        Result<std::shared_ptr<StoryAndAIAsset>> read =
+            StoryAndAIAsset::ReadStoryAndAI(7, TaskType::main, false);
         EXPECT_FALSE(read) << c.what;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "资源解析失败:Res/StoryAndAI/main/7")) << c.what;
     }
@@ -137,8 +140,10 @@ TEST_F(StoryAsset, PathsWithAndWithoutTheTableFolder) {
     scene.LeftHeroId = 8;
     Store("Res/StoryAndAI/tab/main/1001", tab);
     Store("Res/StoryAndAI/main/1001", scene);
-    Result<std::shared_ptr<StoryAndAIAsset>> byTab = StoryAndAIAsset::ReadStoryAndAI(1001, TaskType::main, true);
-    Result<std::shared_ptr<StoryAndAIAsset>> plain = StoryAndAIAsset::ReadStoryAndAI(1001, TaskType::main, false);
+    Result<std::shared_ptr<StoryAndAIAsset>> byTab =
+        StoryAndAIAsset::ReadStoryAndAI(1001, TaskType::main, true);
+    Result<std::shared_ptr<StoryAndAIAsset>> plain =
+        StoryAndAIAsset::ReadStoryAndAI(1001, TaskType::main, false);
     ASSERT_TRUE(byTab && plain);
     EXPECT_EQ((*byTab)->LeftHeroId, 7);
     EXPECT_EQ((*plain)->LeftHeroId, 8);

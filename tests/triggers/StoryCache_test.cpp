@@ -1,7 +1,7 @@
 // The story progress cache: whole and difference forms, the own lists of a loaded cache,
 // bad keys, and the follow record's copy and difference.
-#include "triggers/StoryFixture.h"
 #include "triggers/story/StoryCache.h"
+#include "triggers/StoryFixture.h"
 
 namespace farsail::testing {
 namespace {
@@ -70,13 +70,13 @@ TEST_F(StoryProgress, TheDifferenceHoldsWhatChanged) {
     ser.OverIndexs["5"]["4001"] = {1};  // a task type only on the server
     std::shared_ptr<StoryCache> cache = ser.GetStoryCache();
     auto& main = (*cache->OverIndexs)[TaskType::main];
-    main[1001] = {1, 2, 3};                 // grown (a new list)
-    main[1002] = {5};                       // unchanged
-    main[1003] = {2, 1};                    // new story
+    main[1001] = {1, 2, 3};  // grown (a new list)
+    main[1002] = {5};        // unchanged
+    main[1003] = {2, 1};     // new story
     (*cache->OverIndexs)[TaskType::pub].erase(3001);
     cache->OverIndexs->erase(TaskType::unionManage);
-    cache->SerchState[1020302] = true;      // found here only
-    cache->SerchState.erase(1020301);       // only on the server
+    cache->SerchState[1020302] = true;  // found here only
+    cache->SerchState.erase(1020301);   // only on the server
     cache->HaveTaskIds[900000000001] = 6;
     cache->TaskIconIs.erase(11);
     cache->followData->BattleId = 7;

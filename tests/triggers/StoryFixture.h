@@ -10,12 +10,13 @@
 
 #include "common/ConfigScope.h"
 #include "common/HudFixture.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "scene/SceneMainData.h"
 #include "tables/TableTextSource.h"
+#include "tables/manager/LookupFixture.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/manager/TableMgrFixture.h"
-#include "tables/manager/LookupFixture.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "triggers/MainStoyrMgr.h"
@@ -24,7 +25,6 @@
 #include "triggers/StoryAndAITriggerMgr.h"
 #include "triggers/curve/CurveMgr.h"
 #include "triggers/story/StoryAndAIAsset.h"
-#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/SerializeHelper1.h"
 
@@ -99,7 +99,8 @@ public:
         Link(root, Node("补充", id + 1));
         return root;
     }
-    static std::shared_ptr<StoryAndAIAsset> Asset(const std::vector<NodePtr>& nodes, std::vector<int32_t> roots) {
+    static std::shared_ptr<StoryAndAIAsset> Asset(const std::vector<NodePtr>& nodes,
+                                                  std::vector<int32_t> roots) {
         auto asset = std::make_shared<StoryAndAIAsset>();
         for (const NodePtr& node : nodes) {
             asset->AllTriggers[node->Id] = node;
@@ -107,6 +108,7 @@ public:
         asset->RootTriggers = std::move(roots);
         return asset;
     }
+
 protected:
     void Store(const std::string& path, const StoryAndAIAsset& asset) {
         assets->assets[path] = SerializeHelper1::FormatInstanceToMemory(asset);

@@ -5,8 +5,8 @@
 #include "triggers/SceneReadyTrigger.h"
 #include "triggers/StoryFixture.h"
 #include "triggers/StoryKinds.gen.h"
-#include "triggers/story/ReadyMsc.h"
 #include "triggers/story/MoveTriggers.h"
+#include "triggers/story/ReadyMsc.h"
 #include "util/toolbox/TranTool.h"
 
 namespace farsail::testing {
@@ -23,7 +23,9 @@ public:
 template <int M>
 class MarkedFactory : public IStoryAndAITriggerFactor {
 public:
-    std::shared_ptr<AbstractStoryAndAITrigger> CreateTrigger() override { return std::make_shared<Marked>(M); }
+    std::shared_ptr<AbstractStoryAndAITrigger> CreateTrigger() override {
+        return std::make_shared<Marked>(M);
+    }
 };
 
 TEST_F(StoryKinds, TheFirstRegistrationOfAKindWins) {
@@ -89,7 +91,8 @@ TEST_F(StoryKinds, PerInstanceDefaultsAndTheReadRules) {
     EXPECT_TRUE(a.valuesDefault.at("someone")->strs->empty());
     TriggerValues values;
     values["posX"] = std::make_shared<TriggerTen>("偏移X", "float", false, 3.5f, std::nullopt);
-    values["someone"] = std::make_shared<TriggerTen>("目标", "enmu", std::make_shared<std::vector<std::string>>(), "npc1");
+    values["someone"] =
+        std::make_shared<TriggerTen>("目标", "enmu", std::make_shared<std::vector<std::string>>(), "npc1");
     a.Init(values, true);
     EXPECT_TRUE(a.IsHaveChild);
     EXPECT_EQ(a.someone, "npc1");
@@ -107,7 +110,8 @@ TEST_F(StoryKinds, PerInstanceDefaultsAndTheReadRules) {
     for (const Case& c : {Case{"", 0}, Case{"1005", 1005}, Case{"x", 0}}) {
         Back back;
         TriggerValues text;
-        text["gotoId"] = std::make_shared<TriggerTen>("继续场景", "string", false, 0.0f, std::string(c.gotoId));
+        text["gotoId"] =
+            std::make_shared<TriggerTen>("继续场景", "string", false, 0.0f, std::string(c.gotoId));
         back.Init(text, false);
         EXPECT_EQ(back.gotoId, c.expected) << c.gotoId;
         EXPECT_EQ(back.continueType, "使用玩家位置");
@@ -152,10 +156,10 @@ TEST_F(StoryKinds, CurvesAreSharedByNameOrTheNodesOwn) {
 }
 
 TEST_F(StoryKinds, TheKindTableListsTheTwentyTwoKindsAndRegistersTheBuiltOnes) {
-    const std::vector<std::string> expected{"相机震动", "飞行物",   "移动到目标", "相机移动",   "结束",     "播放动画",
-                                            "播放特效", "播放声音", "飘字",       "场景准备",   "时机",     "对话",
-                                            "UI对话",   "选项",     "显示隐藏",   "旋转",       "补充",     "UI表格对话",
-                                            "设置位置", "设置Npc位置", "跟随",    "进入战斗"};
+    const std::vector<std::string> expected{
+        "相机震动", "飞行物",     "移动到目标", "相机移动",    "结束",   "播放动画", "播放特效", "播放声音",
+        "飘字",     "场景准备",   "时机",       "对话",        "UI对话", "选项",     "显示隐藏", "旋转",
+        "补充",     "UI表格对话", "设置位置",   "设置Npc位置", "跟随",   "进入战斗"};
     const std::vector<StoryKindRow>& table = StoryKindTable();
     ASSERT_EQ(table.size(), expected.size());
     StoryAndAISystem::Instance().Init();
@@ -183,7 +187,8 @@ TEST_F(StoryKinds, CopiesKeepVectorValuesAndShareTheOptions) {
     v3.vecValue = Vector3Asset(1, 2, 3);
     TriggerTen v2("pos", "vector2", false, 0.0f, std::nullopt);
     v2.vecValue2 = Vector2Asset(4, 5);
-    TriggerTen choice("c", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a", "bc"}), "");
+    TriggerTen choice("c", "enmu",
+                      std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a", "bc"}), "");
     choice.bytes = std::vector<uint8_t>{1, 2};
     auto c3 = v3.Copy();
     auto c2 = v2.Copy();

@@ -4,8 +4,8 @@
 
 #include "common/LogCapture.h"
 #include "data/AllValueData.h"
-#include "data/generated/TreeData_Root.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
+#include "data/generated/TreeData_Root.gen.h"
 #include "scene/SceneData.h"
 #include "triggers/SceneReadyTrigger.h"
 #include "triggers/StoryFixture.h"
@@ -83,21 +83,48 @@ TEST_F(StoryManager, CurrentStepsOfAStory) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"nothing over: the first step alone, its pre ids unused", TaskType::main,
-         {{"1-1-1", {10102, 10103}}, {"1-1-2", {}}, {"1-1-3", {}}}, std::nullopt, {10101}, true, ""},
-        {"a step not over with pre ids offers those steps", TaskType::main,
-         {{"1-1-1", {}}, {"1-1-2", {10101, 10103}}, {"1-1-3", {}}}, std::vector<int32_t>{10101}, {10101, 10103},
-         true, ""},
-        {"a step not over without pre ids is offered itself", TaskType::main,
-         {{"1-1-1", {}}, {"1-1-2", {}}, {"1-1-3", {}}}, std::vector<int32_t>{10101}, {10102}, true, ""},
-        {"a pre id without a step root is skipped", TaskType::main,
-         {{"1-1-1", {}}, {"1-1-2", {10199, 10103}}, {"1-1-3", {}}}, std::vector<int32_t>{10101}, {10103}, true,
-         "main:1001:10199"},
-        {"union manage with every step over keeps the last step", TaskType::unionManage,
-         {{"1-1-1", {}}, {"1-1-2", {}}, {"1-1-3", {}}}, std::vector<int32_t>{10101, 10102, 10103}, {10103}, false,
+        {"nothing over: the first step alone, its pre ids unused",
+         TaskType::main,
+         {{"1-1-1", {10102, 10103}}, {"1-1-2", {}}, {"1-1-3", {}}},
+         std::nullopt,
+         {10101},
+         true,
          ""},
-        {"main with every step over keeps the list it had (new: empty)", TaskType::main,
-         {{"1-1-1", {}}, {"1-1-2", {}}}, std::vector<int32_t>{10101, 10102}, {}, false, ""},
+        {"a step not over with pre ids offers those steps",
+         TaskType::main,
+         {{"1-1-1", {}}, {"1-1-2", {10101, 10103}}, {"1-1-3", {}}},
+         std::vector<int32_t>{10101},
+         {10101, 10103},
+         true,
+         ""},
+        {"a step not over without pre ids is offered itself",
+         TaskType::main,
+         {{"1-1-1", {}}, {"1-1-2", {}}, {"1-1-3", {}}},
+         std::vector<int32_t>{10101},
+         {10102},
+         true,
+         ""},
+        {"a pre id without a step root is skipped",
+         TaskType::main,
+         {{"1-1-1", {}}, {"1-1-2", {10199, 10103}}, {"1-1-3", {}}},
+         std::vector<int32_t>{10101},
+         {10103},
+         true,
+         "main:1001:10199"},
+        {"union manage with every step over keeps the last step",
+         TaskType::unionManage,
+         {{"1-1-1", {}}, {"1-1-2", {}}, {"1-1-3", {}}},
+         std::vector<int32_t>{10101, 10102, 10103},
+         {10103},
+         false,
+         ""},
+        {"main with every step over keeps the list it had (new: empty)",
+         TaskType::main,
+         {{"1-1-1", {}}, {"1-1-2", {}}},
+         std::vector<int32_t>{10101, 10102},
+         {},
+         false,
+         ""},
     };
     for (const Case& c : cases) {
         ResetStory();
@@ -299,8 +326,8 @@ TEST_F(StoryManager, OptionNamesAppend) {
 
 TEST_F(StoryManager, PubHeroesOnce) {
     auto missions = std::make_shared<TreeMap<TreeData::MissionsMapone>>();
-    for (const auto& [story, hero] : std::vector<std::pair<std::string, std::string>>{
-             {"30001", "7"}, {"30002", "7"}, {"30003", "8"}}) {
+    for (const auto& [story, hero] :
+         std::vector<std::pair<std::string, std::string>>{{"30001", "7"}, {"30002", "7"}, {"30003", "8"}}) {
         auto entry = std::make_shared<TreeData::MissionsMapone>();
         entry->Arg(hero);
         missions->Put(story, entry);

@@ -56,13 +56,15 @@ protected:
         g_fired = &fired;
         g_frame = &frame;
         g_held = &held;
-        StoryAndAITriggerMgr::Instance().RegisterTriggerFactory("对话", std::make_shared<StoryAndAITriggerFactory<Probe>>());
+        StoryAndAITriggerMgr::Instance().RegisterTriggerFactory(
+            "对话", std::make_shared<StoryAndAITriggerFactory<Probe>>());
         StoryAndAISystem::Instance().Init();
-        texts->Set("main", Rows({RowOf<Table::main>({{"id", "10101"}, {"overplace", "2001"}}),
-                                 RowOf<Table::main>({{"id", "10102"}, {"overplace", "3001"}, {"rolelv", "12"}}),
-                                 RowOf<Table::main>({{"id", "10203"}, {"overplace", "2001#a_b_c"}}),
-                                 RowOf<Table::main>({{"id", "10204"}, {"overplace", "4_3005_9"}}),
-                                 RowOf<Table::main>({{"id", "10205"}, {"overplace", "x"}})}));
+        texts->Set("main",
+                   Rows({RowOf<Table::main>({{"id", "10101"}, {"overplace", "2001"}}),
+                         RowOf<Table::main>({{"id", "10102"}, {"overplace", "3001"}, {"rolelv", "12"}}),
+                         RowOf<Table::main>({{"id", "10203"}, {"overplace", "2001#a_b_c"}}),
+                         RowOf<Table::main>({{"id", "10204"}, {"overplace", "4_3005_9"}}),
+                         RowOf<Table::main>({{"id", "10205"}, {"overplace", "x"}})}));
         texts->Set("pub", Rows({RowOf<Table::main>({{"id", "10101"}, {"overplace", "20001"}}),
                                 RowOf<Table::main>({{"id", "10102"}, {"overplace", "9000"}})}));
     }
@@ -91,7 +93,8 @@ protected:
         return built ? *built : nullptr;
     }
     void Play(const std::shared_ptr<StoryAndAIInstance>& instance, int32_t step, int32_t story = 1001) {
-        StoryAndAISystem::Instance().PlayerStoryAndAI(instance, step, story, TaskType::main, nullptr, nullptr);
+        StoryAndAISystem::Instance().PlayerStoryAndAI(instance, step, story, TaskType::main, nullptr,
+                                                      nullptr);
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -113,7 +116,8 @@ TEST_F(StoryRunner, BuildingKeysStepsByStepIdAndChainsTheClickNpcs) {
     NodePtr talk = Talk(7, "t", 0);
     Link(a, talk);
     Link(talk, b);
-    std::shared_ptr<StoryAndAIAsset> asset = Asset({a, a->childs[0], b, b->childs[0], replay, talk}, {1, 5, 3});
+    std::shared_ptr<StoryAndAIAsset> asset =
+        Asset({a, a->childs[0], b, b->childs[0], replay, talk}, {1, 5, 3});
     std::shared_ptr<StoryAndAIInstance> instance = Build(asset, 1001);
     ASSERT_TRUE(instance);
     std::vector<int32_t> keys;
@@ -150,7 +154,8 @@ TEST_F(StoryRunner, PubStoriesTakeTheHiredHeroAboveTenThousand) {
         SceneMainData::HeroPubIds = std::make_shared<OrderedMap<int32_t, int32_t>>();
         (*SceneMainData::HeroPubIds)[3001] = c.hero;
         NodePtr root = StepRoot(1, c.step == 10101 ? "1-1-1" : "1-1-2");
-        std::shared_ptr<StoryAndAIInstance> instance = Build(Asset({root, root->childs[0]}, {1}), 3001, TaskType::pub);
+        std::shared_ptr<StoryAndAIInstance> instance =
+            Build(Asset({root, root->childs[0]}, {1}), 3001, TaskType::pub);
         ASSERT_TRUE(instance);
         const ReadyMsc& step = *instance->rootOtherTriggers.at(2);
         EXPECT_EQ(step.posSceneId, c.place) << c.hero << " " << c.step;
@@ -195,7 +200,8 @@ TEST_F(StoryRunner, TheRootClockCountsFramesInSinglePrecision) {
         NodePtr root = StepRoot(1, "1-1-1");
         SetFloat(root, "_startTime", start);
         Link(root, Talk(9, "child", 0));
-        std::shared_ptr<StoryAndAIInstance> instance = Build(Asset({root, root->childs[0], root->childs[1]}, {1}), 1001);
+        std::shared_ptr<StoryAndAIInstance> instance =
+            Build(Asset({root, root->childs[0], root->childs[1]}, {1}), 1001);
         ASSERT_TRUE(instance);
         Play(instance, 10101);
         for (int i = 0; i < expected + 3 && fired.empty(); ++i) {
@@ -240,7 +246,8 @@ TEST_F(StoryRunner, AChildOfTwoParentsFiresOnceAfterEach) {
     Link(root, right);
     Link(left, shared);
     Link(right, shared);
-    std::shared_ptr<StoryAndAIInstance> instance = Build(Asset({root, root->childs[0], left, right, shared}, {1}), 1001);
+    std::shared_ptr<StoryAndAIInstance> instance =
+        Build(Asset({root, root->childs[0], left, right, shared}, {1}), 1001);
     ASSERT_TRUE(instance);
     Play(instance, 10101);
     for (int i = 0; i < 20; ++i) {
@@ -256,7 +263,8 @@ TEST_F(StoryRunner, AChildOfTwoParentsFiresOnceAfterEach) {
 TEST_F(StoryRunner, ASecondPlayKeepsTheLinkedTriggers) {
     NodePtr root = StepRoot(1, "1-1-1");
     Link(root, Talk(10, "a", 0));
-    std::shared_ptr<StoryAndAIInstance> instance = Build(Asset({root, root->childs[0], root->childs[1]}, {1}), 1001);
+    std::shared_ptr<StoryAndAIInstance> instance =
+        Build(Asset({root, root->childs[0], root->childs[1]}, {1}), 1001);
     ASSERT_TRUE(instance);
     Play(instance, 10101);
     const auto& ready = instance->rootTriggers.at(10101);
@@ -278,7 +286,8 @@ TEST_F(StoryRunner, AReplayIsMarkedOnTheRootAndClearedByTheNextStepRoot) {
     NodePtr a = StepRoot(1, "1-1-1");
     NodePtr b = StepRoot(3, "1-1-2");
     Link(a, b);
-    std::shared_ptr<StoryAndAIInstance> instance = Build(Asset({a, a->childs[0], b, b->childs[0]}, {1, 3}), 1001);
+    std::shared_ptr<StoryAndAIInstance> instance =
+        Build(Asset({a, a->childs[0], b, b->childs[0]}, {1, 3}), 1001);
     ASSERT_TRUE(instance);
     StoryAndAISystem& system = StoryAndAISystem::Instance();
     system.IsRePlaying = true;
@@ -352,7 +361,10 @@ TEST_F(StoryRunner, AStoryThatCannotBeBuiltFailsAtTheBoundary) {
         {"root without node", [] { return Asset({}, {4}); }, "names no node"},
         {"root without useType", [] { return Asset({Node("场景准备", 1)}, {1}); }, "has no useType"},
         {"step root without its supplement",
-         [] { return Asset({Node("场景准备", 1, {{"useType", "画布"}, {"id", "1-1-1"}})}, {1}); }, "补充"},
+         [] {
+             return Asset({Node("场景准备", 1, {{"useType", "画布"}, {"id", "1-1-1"}})}, {1});
+         },
+         "补充"},
         {"two step roots with one step id",
          [] {
              NodePtr a = StepRoot(1, "1-1-1");
@@ -414,7 +426,8 @@ TEST_F(StoryRunner, StackedDiamondsBeyondTheTriggerCapAreRefused) {
 TEST_F(StoryRunner, AStepTheInstanceLacksChangesNothing) {
     NodePtr root = StepRoot(1, "1-1-1");
     Link(root, Talk(10, "a", 0));
-    std::shared_ptr<StoryAndAIInstance> instance = Build(Asset({root, root->childs[0], root->childs[1]}, {1}), 1001);
+    std::shared_ptr<StoryAndAIInstance> instance =
+        Build(Asset({root, root->childs[0], root->childs[1]}, {1}), 1001);
     ASSERT_TRUE(instance);
     int stopped = 0;
     SceneMainData::AddRuning(MonoTool::Instance().UpdateCall([] {}), [&](bool) { ++stopped; });

@@ -39,10 +39,9 @@ protected:
         skeletonData = engine::NewAsset<engine::SkeletonDataAsset>("stage_SkeletonData");
         skeletonData->skins = {"default"};
         skeletonData->bones = {{"root", -1, 0, 0, 0, 1, 1}};
-        skeletonData->animations = {engine::SkeletonAnimationData{"idle", 1.0f, {}},
-                                    engine::SkeletonAnimationData{"run", 0.6f, {}},
-                                    engine::SkeletonAnimationData{"hit", 0.5f, {}},
-                                    engine::SkeletonAnimationData{"die", 0.3f, {}}};
+        skeletonData->animations = {
+            engine::SkeletonAnimationData{"idle", 1.0f, {}}, engine::SkeletonAnimationData{"run", 0.6f, {}},
+            engine::SkeletonAnimationData{"hit", 0.5f, {}}, engine::SkeletonAnimationData{"die", 0.3f, {}}};
     }
     void TearDown() override {
         SceneMainData::World = nullptr;
@@ -130,7 +129,9 @@ protected:
     static std::shared_ptr<TriggerTen> Float(float value) {
         return std::make_shared<TriggerTen>("", "float", false, value, std::nullopt);
     }
-    static std::shared_ptr<TriggerTen> Int(int32_t value) { return std::make_shared<TriggerTen>("", "int", value); }
+    static std::shared_ptr<TriggerTen> Int(int32_t value) {
+        return std::make_shared<TriggerTen>("", "int", value);
+    }
     static std::shared_ptr<TriggerTen> Bool(bool value) {
         return std::make_shared<TriggerTen>("", "bool", value, 0.0f, std::nullopt);
     }

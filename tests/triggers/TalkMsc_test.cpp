@@ -67,7 +67,8 @@ TEST_F(TalkMscTest, TypesOneCharacterAStepWithTagsAndBracketsWhole) {
     for (const Case& c : cases) {
         text->SetText("");
         int calls = 0;
-        talk->ShowTextResNoHaveBg(text, c.str, kStep, 99, [&] { ++calls; }, false);
+        talk->ShowTextResNoHaveBg(
+            text, c.str, kStep, 99, [&] { ++calls; }, false);
         std::vector<std::string> seen = Steps(60);
         EXPECT_EQ(seen, c.steps) << c.name;
         EXPECT_EQ(calls, 1) << c.name;
@@ -76,7 +77,8 @@ TEST_F(TalkMscTest, TypesOneCharacterAStepWithTagsAndBracketsWhole) {
 
 TEST_F(TalkMscTest, HeldPointerShowsEverythingAndCallsBackInThatStep) {
     int calls = 0;
-    talk->ShowTextResNoHaveBg(text, "abcdefgh", kStep, 99, [&] { ++calls; }, true);
+    talk->ShowTextResNoHaveBg(
+        text, "abcdefgh", kStep, 99, [&] { ++calls; }, true);
     RunFrames(4);
     EXPECT_LT(text->GetText().size(), 4u);
     farsail::engine::ui::input::QueueMouseButton(0, true);
@@ -91,7 +93,8 @@ TEST_F(TalkMscTest, StopTalkShowsTheWholeBrokenTextWithoutCallback) {
     talk->StopTalk();  // before any typing: nothing
     EXPECT_EQ(text->GetText(), "");
     int calls = 0;
-    talk->ShowTextResNoHaveBg(text, "abcdef", kStep, 3, [&] { ++calls; }, false);
+    talk->ShowTextResNoHaveBg(
+        text, "abcdef", kStep, 3, [&] { ++calls; }, false);
     RunFrames(4);
     ASSERT_LT(text->GetText().size(), 4u);
     talk->StopTalk();
@@ -104,7 +107,8 @@ TEST_F(TalkMscTest, StopTalkShowsTheWholeBrokenTextWithoutCallback) {
 
 TEST_F(TalkMscTest, SecondTypingReplacesTheFirst) {
     int first = 0;
-    talk->ShowTextResNoHaveBg(text, "aaaaaa", kStep, 99, [&] { ++first; }, false);
+    talk->ShowTextResNoHaveBg(
+        text, "aaaaaa", kStep, 99, [&] { ++first; }, false);
     RunFrames(4);
     talk->ShowTextResNoHaveBg(text, "bb", kStep, 99, {}, false);
     RunFrames(60);
@@ -114,7 +118,8 @@ TEST_F(TalkMscTest, SecondTypingReplacesTheFirst) {
 
 TEST_F(TalkMscTest, DestroyedTextEndsTheTypingWithoutCallback) {
     int calls = 0;
-    talk->ShowTextResNoHaveBg(text, "abcdef", kStep, 99, [&] { ++calls; }, false);
+    talk->ShowTextResNoHaveBg(
+        text, "abcdef", kStep, 99, [&] { ++calls; }, false);
     RunFrames(4);
     engine.DestroyImmediate(text->Owner());
     RunFrames(60);
@@ -123,7 +128,8 @@ TEST_F(TalkMscTest, DestroyedTextEndsTheTypingWithoutCallback) {
 
 TEST_F(TalkMscTest, HoldThenRemoveTheBubbleAndCallBack) {
     int calls = 0;
-    talk->ShowTextResHaveBg(text, "ab", kStep, 99, [&] { ++calls; }, 0.5f, false);
+    talk->ShowTextResHaveBg(
+        text, "ab", kStep, 99, [&] { ++calls; }, 0.5f, false);
     RunFor(2 * kStep + 0.01f);
     EXPECT_EQ(text->GetText(), "ab");
     EXPECT_TRUE(talk->go) << "held for the stay time";
@@ -136,7 +142,8 @@ TEST_F(TalkMscTest, HoldThenRemoveTheBubbleAndCallBack) {
 
 TEST_F(TalkMscTest, StoryStopRemovesTheBubbleWithoutCallback) {
     int calls = 0;
-    talk->ShowTextResHaveBg(text, "abcdef", kStep, 99, [&] { ++calls; }, 0.5f, false);
+    talk->ShowTextResHaveBg(
+        text, "abcdef", kStep, 99, [&] { ++calls; }, 0.5f, false);
     RunFrames(4);
     ASSERT_FALSE(SceneMainData::runingFun.empty());
     SkillSystem::Instance().ClearFun(true);
@@ -147,7 +154,8 @@ TEST_F(TalkMscTest, StoryStopRemovesTheBubbleWithoutCallback) {
 
 TEST_F(TalkMscTest, StoryStopDuringTheHoldAlsoEndsIt) {
     int calls = 0;
-    talk->ShowTextResHaveBg(text, "a", kStep, 99, [&] { ++calls; }, 0.5f, false);
+    talk->ShowTextResHaveBg(
+        text, "a", kStep, 99, [&] { ++calls; }, 0.5f, false);
     RunFor(0.2f);
     EXPECT_EQ(text->GetText(), "a");
     SkillSystem::Instance().ClearFun(true);

@@ -1,7 +1,7 @@
 // Parsing of NPC talk dialogues and their buttons.
+#include "triggers/TalkTabData.h"
 #include "common/LogCapture.h"
 #include "triggers/StoryFixture.h"
-#include "triggers/TalkTabData.h"
 
 namespace farsail::testing {
 namespace {
@@ -39,7 +39,7 @@ TEST_F(TalkData, ButtonEvents) {
         {"去:5", {"去", "5", 1003}},        // a row whose param is an integer
         {"看:6", {"看", "6", 0}},           // param not an integer
         {"走:7", {"走", "7", 0}},           // no row
-        {"说:hello", {"说", "hello", 0}},  // event not an integer
+        {"说:hello", {"说", "hello", 0}},   // event not an integer
         {"只有名字", {"只有名字", "", 0}},  // no ":": no event
         {"", {"", "", 0}},
     };
@@ -62,8 +62,15 @@ TEST_F(TalkData, TalkTexts) {
         bool error;
     };
     const std::vector<Case> cases = {
-        {"船长:12:笑\xE2\x9C\x9F你好", "去:5|留:x", "船长", 12, "笑", "你好", true,
-         {{"去", "5", 1003}, {"留", "x", 0}}, false},
+        {"船长:12:笑\xE2\x9C\x9F你好",
+         "去:5|留:x",
+         "船长",
+         12,
+         "笑",
+         "你好",
+         true,
+         {{"去", "5", 1003}, {"留", "x", 0}},
+         false},
         {"船长\xE2\x9C\x9F你好", "", "船长", 0, "", "你好", false, {}, false},
         {"船长::怒\xE2\x9C\x9F嗯", "", "船长", 0, "怒", "嗯", false, {}, false},
         {"船长", "", "船长", 0, "", "", false, {}, false},  // no "✟": no talk text

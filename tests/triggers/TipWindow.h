@@ -35,14 +35,16 @@ public:
             bundle += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
         }
         for (engine::AssetBundle* open : engine::AssetBundle::AllLoaded()) {
-            if (open->Name() == bundle) return;
+            if (open->Name() == bundle)
+                return;
         }
         OpenBundle(bundle, {TemplateAsset(kName, std::string(R"({"name": ")") + kName + R"("})")});
     }
 
     static bool IsOpen() {
         for (const std::string& name : UIManager::OpenTipNames) {
-            if (name == kName) return true;
+            if (name == kName)
+                return true;
         }
         return false;
     }
@@ -50,7 +52,8 @@ public:
     // The player's answer, as the window hands it back. False when no window is open.
     static bool Answer(const std::string& text) {
         BaseBehaviour* window = Open();
-        if (window == nullptr) return false;
+        if (window == nullptr)
+            return false;
         window->CloseBack(text);
         return true;
     }
@@ -68,12 +71,15 @@ private:
             UIManager::FadeOut();
         }
         void Destory() override {
-            if (Open() == this) Open() = nullptr;
+            if (Open() == this)
+                Open() = nullptr;
         }
     };
     static bool Register() {
-        script::NativeClassBuilder<Window>(kName).Base("BaseBehaviour").template As<BaseBehaviour>().Register(
-            "HotFix");
+        script::NativeClassBuilder<Window>(kName)
+            .Base("BaseBehaviour")
+            .template As<BaseBehaviour>()
+            .Register("HotFix");
         return true;
     }
 };

@@ -9,14 +9,14 @@
 
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/PlatformService.h"
 #include "scene/SceneMainData.h"
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/curve/CurveMgr.h"
 #include "triggers/skill/SkillAsset.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/SkillTriggerMgr.h"
-#include "platform/base/PlatformService.h"
-#include "platform/base/AssetSource.h"
 #include "util/GameTools.h"
 #include "util/SerializeHelper1.h"
 
@@ -41,7 +41,8 @@ protected:
     }
 
     // A curve through (time, value) keys with the same in and out tangent on each.
-    static std::shared_ptr<CurveAsset> MakeCurve(const std::vector<std::pair<float, float>>& keys, float tangent) {
+    static std::shared_ptr<CurveAsset> MakeCurve(const std::vector<std::pair<float, float>>& keys,
+                                                 float tangent) {
         auto curve = std::make_shared<CurveAsset>();
         for (const auto& [t, v] : keys) {
             curve->times.push_back(t);
@@ -69,7 +70,8 @@ protected:
         assets->assets[path] = SerializeHelper1::FormatInstanceToMemory(value);
     }
 
-    engine::SceneObject* Unit(const std::string& name, engine::Vec3 pos, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* Unit(const std::string& name, engine::Vec3 pos,
+                              engine::SceneObject* parent = nullptr) {
         engine::SceneObject* object = Make(name, parent);
         object->GetTransform().SetPosition(pos);
         return object;

@@ -37,10 +37,11 @@ protected:
         text = label->AddComponent<kit::Text>();
     }
     void Style(int id, const std::string& name, const std::string& code, const std::string& whole = "1",
-               const std::string& type = "1", const std::string& outline = "", const std::string& outlineRang = "",
-               const std::string& shadow = "", const std::string& shadowRang = "") {
-        std::map<std::string_view, std::string> cells = {{"name", name}, {"Code", code}, {"GradientWhole", whole},
-                                                         {"GradientType", type}};
+               const std::string& type = "1", const std::string& outline = "",
+               const std::string& outlineRang = "", const std::string& shadow = "",
+               const std::string& shadowRang = "") {
+        std::map<std::string_view, std::string> cells = {
+            {"name", name}, {"Code", code}, {"GradientWhole", whole}, {"GradientType", type}};
         // An empty cell of the table text reads as the empty text.
         cells["outline"] = outline;
         cells["outlineRang"] = outlineRang;
@@ -52,7 +53,8 @@ protected:
     std::vector<kit::Shadow*> PlainShadows() const {
         std::vector<kit::Shadow*> plain;
         for (kit::Shadow* s : label->GetComponents<kit::Shadow>()) {
-            if (dynamic_cast<kit::Outline*>(s) == nullptr) plain.push_back(s);
+            if (dynamic_cast<kit::Outline*>(s) == nullptr)
+                plain.push_back(s);
         }
         return plain;
     }
@@ -158,7 +160,8 @@ TEST_F(Screenshots, TheAKeySavesOneFilePerCapture) {
     kit::input::QueueKey("a", true);
     RunFrames(2);
     size_t after = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Config::ScreenShotPath())) ++after;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Config::ScreenShotPath()))
+        ++after;
     EXPECT_EQ(after, 2u) << "an inactive object captures nothing";
 }
 

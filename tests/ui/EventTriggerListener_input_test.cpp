@@ -241,8 +241,9 @@ TEST_F(ListenerInput, FreeIgnoresTheBuyLockAndLogsTheSetFlagsInOrder) {
     EXPECT_FALSE(EventTriggerListener::isFree());
     std::vector<std::string> lines;
     for (const auto& line : log.Lines()) lines.push_back(line.message);
-    EXPECT_EQ(lines, (std::vector<std::string>{"IsFollowing:true", "IsLock:true", "IsCallingServer:true",
-                                               "IsUIChanging:true", "isGuideLock:true", "IsSceneChanging:true"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"IsFollowing:true", "IsLock:true", "IsCallingServer:true",
+                                        "IsUIChanging:true", "isGuideLock:true", "IsSceneChanging:true"}));
 }
 
 TEST_F(ListenerInput, ShrinkTakesEightFramesAndPutsTheElementBack) {

@@ -32,7 +32,8 @@ TEST_F(EventTriggerListenerTest, OneListenerPerObjectWithItsHandlers) {
     listener->onClick = [&](SceneObject*) { seen.push_back("second"); };
     listener->OnPointerClick(e);
     // The release action belongs to the click; a bare pointer-up without a press action runs nothing.
-    EXPECT_EQ(seen, (std::vector<std::string>{"down button", "up button", "click button", "up button", "second"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down button", "up button", "click button", "up button", "second"}));
 }
 
 TEST_F(EventTriggerListenerTest, ClonesCarryTheKeysNotTheHandlers) {

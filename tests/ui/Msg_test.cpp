@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FakeTranslations.h"
 #include "common/EngineFixture.h"
+#include "common/FakeTranslations.h"
 #include "common/Toasts.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "scene/SceneMainData.h"
+#include "tables/manager/TableMgr.h"
 #include "ui/MsgOne.h"
 #include "ui/widgets/NewImage.h"
 #include "util/GameTools.h"
 #include "util/StringTool.h"
-#include "tables/manager/TableMgr.h"
 
 using farsail::testing::FakeTranslations;
 
@@ -30,10 +30,12 @@ TEST(Msg, ShowTranslatesAndQueuesEachWaitingTextOnce) {
     Msg::Show("背包已满");  // the same text is already waiting
     Msg::Show2("{0}和{1}", "a", "b");
     Msg::Show("没有翻译");
-    EXPECT_EQ(farsail::testing::WaitingToasts(), (std::vector<std::string>{"Bag full", "Unlocks at 5", "a and b", "没有翻译"}));
+    EXPECT_EQ(farsail::testing::WaitingToasts(),
+              (std::vector<std::string>{"Bag full", "Unlocks at 5", "a and b", "没有翻译"}));
     Msg::Clear();
     Msg::Show("背包已满");
-    EXPECT_EQ(farsail::testing::WaitingToasts(), (std::vector<std::string>{"Bag full"})) << "shown again once the queue is empty";
+    EXPECT_EQ(farsail::testing::WaitingToasts(), (std::vector<std::string>{"Bag full"}))
+        << "shown again once the queue is empty";
     Msg::Clear();
     TableMgr::Instance().clear();
 }
@@ -243,7 +245,8 @@ TEST_F(MsgQueueTest, TheMountOverdueToastIsQueuedAtStart) {
     // The stale toast was dropped with the old queue; the mount toast starts at once.
     EXPECT_TRUE(Msg::allNeedShows.empty());
     ASSERT_EQ(Shown(0, second).size(), 1u);
-    EXPECT_EQ(TextOf(Shown(0, second)[0], "text"), "您的坐骑已过有效期，相关属性加成及技能将失效，战力将下降");
+    EXPECT_EQ(TextOf(Shown(0, second)[0], "text"),
+              "您的坐骑已过有效期，相关属性加成及技能将失效，战力将下降");
 }
 
 // The fading line: the first of the run is only taken; the second fades in, holds and

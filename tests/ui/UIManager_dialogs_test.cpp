@@ -39,7 +39,8 @@ protected:
         std::vector<std::string> params;
         const std::string prefix = name + ".BaseInit:";
         for (const std::string& e : TakeEvents()) {
-            if (e.rfind(prefix, 0) == 0) params.push_back(e.substr(prefix.size()));
+            if (e.rfind(prefix, 0) == 0)
+                params.push_back(e.substr(prefix.size()));
         }
         return params;
     }
@@ -51,9 +52,11 @@ protected:
     // The queued request of `route`, answered as the server would: state 1, then the
     // queue's continuation.
     bool Reply(const std::string& route) {
-        if (GameServerNetwork::dicCallServerDatas.empty()) return false;
+        if (GameServerNetwork::dicCallServerDatas.empty())
+            return false;
         std::optional<CallServerData> call = GameServerNetwork::dicCallServerDatas.TakeFirst();
-        if (call->messageName != route) return false;
+        if (call->messageName != route)
+            return false;
         tables.root->SerBack()->State(1);
         GameServerNetwork::OnReply(*call, "{}");
         return true;
@@ -81,11 +84,14 @@ TEST_F(UIManagerDialogs, DialogParameterTextsPassTheTextsAsGiven) {
         {"one-button sure", [&] { return UIManager::ShowSureWarn("msg", none); }, {"false", "msg"}},
         {"one-button warn", [&] { return UIManager::ShowWarn("msg", none); }, {"true", "msg"}},
         {"bool warn", [&] { return UIManager::ShowWarnBool("msg", {}); }, {"true", "msg"}},
-        {"warn with captions", [&] { return UIManager::ShowWarn("msg", "A", "B", none); },
+        {"warn with captions",
+         [&] { return UIManager::ShowWarn("msg", "A", "B", none); },
          {"true", "msg", "A", "B"}},
-        {"sure with captions", [&] { return UIManager::ShowSureWarn("msg", "A", "B", none); },
+        {"sure with captions",
+         [&] { return UIManager::ShowSureWarn("msg", "A", "B", none); },
          {"false", "msg", "A", "B"}},
-        {"a message holding '_'", [&] { return UIManager::ShowWarn("a_b", "A", "B", none); },
+        {"a message holding '_'",
+         [&] { return UIManager::ShowWarn("a_b", "A", "B", none); },
          {"true", "a", "b", "A", "B"}},
     };
     for (const Case& c : cases) {
@@ -136,9 +142,11 @@ TEST_F(UIManagerDialogs, ADialogIsRefusedWhileAWindowChangeRunsOrWhileOneIsOpen)
     EXPECT_FALSE(UIManager::ShowSureWarn("first", {}));
     EventTriggerListener::IsUIChanging = false;
     std::vector<std::string> results;
-    EXPECT_TRUE(UIManager::ShowSureWarn("second", [&](const std::string& r) { results.push_back("second:" + r); }));
+    EXPECT_TRUE(
+        UIManager::ShowSureWarn("second", [&](const std::string& r) { results.push_back("second:" + r); }));
     RunFrames(2);
-    EXPECT_FALSE(UIManager::ShowWarn("third", [&](const std::string& r) { results.push_back("third:" + r); }));
+    EXPECT_FALSE(
+        UIManager::ShowWarn("third", [&](const std::string& r) { results.push_back("third:" + r); }));
     Answer("UIWarnTip", "1");
     EXPECT_EQ(results, std::vector<std::string>{"second:1"});
     EXPECT_EQ(Opened("UIWarnTip"), std::vector<std::string>{"false_second"});
@@ -181,7 +189,8 @@ TEST_F(UIManagerDialogs, ItemUseByIdOpensTheExplorationLogOnlyForItsItems) {
         int done = 0;
         UIManager::ShowAddById(c.item, "title", [&] { ++done; });
         RunFrames(2);
-        EXPECT_EQ(Opened("UIUseItemHaveSetNumTip"), std::vector<std::string>{std::to_string(c.item) + "#title#1"});
+        EXPECT_EQ(Opened("UIUseItemHaveSetNumTip"),
+                  std::vector<std::string>{std::to_string(c.item) + "#title#1"});
         Answer("UIUseItemHaveSetNumTip", "2");
         ASSERT_TRUE(Reply("Game/BagUse"));
         if (!c.opensLog) {
@@ -251,7 +260,8 @@ protected:
                 at = next != nullptr ? next : Make(part, at);
             }
             at->SetActive(false);
-            if (std::string(path) != "mask") at->AddComponent<engine::ui::Text>();
+            if (std::string(path) != "mask")
+                at->AddComponent<engine::ui::Text>();
         }
         for (const char* kind : {"beskin", "bebless", "beflower"}) Child(gift, kind)->SetActive(false);
         TableMgr::Instance().AllSkinName.emplace();
@@ -289,7 +299,8 @@ TEST_F(GiftNotice, EachGiftKindFillsItsOwnPart) {
         {"blessing text", 1, "Ann", "", "<b>fair</b> winds", "bebless", "bebless/obj/desc", "fair winds"},
         {"flowers", 0, "Cy", "3_99", "", "beflower", "beflower/top/num", "x99"},
         {"flowers desc", 0, "Cy", "3_99", "", "beflower", "beflower/top/desc", "Cy向您赠送了鲜花x99"},
-        {"tagged name", 1, "<color=#ff0000>Eve</color><size=90>", "", "", "bebless", "bebless/obj/name", "Eve  对您说"},
+        {"tagged name", 1, "<color=#ff0000>Eve</color><size=90>", "", "", "bebless", "bebless/obj/name",
+         "Eve  对您说"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,8 +5,8 @@
 #include "data/generated/TreeData_OurTemp.gen.h"
 #include "scene/JoystickController.h"
 #include "ui/UIDepth.h"
-#include "ui/WindowFixture.h"
 #include "ui/UIToolMain.h"
+#include "ui/WindowFixture.h"
 
 namespace farsail::testing {
 namespace {
@@ -224,8 +224,8 @@ TEST_F(UIManagerTips, OpeningHandsTheObjectToOverAndRunsTheFadeActionsInOrder) {
 }
 
 TEST_F(UIManagerTips, PopUpOpeningWhileForcedPopUpsWaitHoldsTheirRunner) {
-    SceneMainData::ForceOpenTip.push_back(std::make_shared<const std::function<void(std::function<void()>)>>(
-        [](std::function<void()>) {}));
+    SceneMainData::ForceOpenTip.push_back(
+        std::make_shared<const std::function<void(std::function<void()>)>>([](std::function<void()>) {}));
     HoldReveal().insert("UITipA");
     Tip("UITipA");
     EXPECT_TRUE(UIManager::WaitForceOpenUI);
@@ -235,8 +235,8 @@ TEST_F(UIManagerTips, PopUpOpeningWhileForcedPopUpsWaitHoldsTheirRunner) {
 
 TEST_F(UIManagerTips, ClosingTheLastPopUpOverTheMainWindowStartsTheNextForcedOne) {
     int ran = 0;
-    auto action = std::make_shared<const std::function<void(std::function<void()>)>>(
-        [&](std::function<void()> done) {
+    auto action =
+        std::make_shared<const std::function<void(std::function<void()>)>>([&](std::function<void()> done) {
             ++ran;
             done();
         });
@@ -324,7 +324,8 @@ protected:
     void SetUp() override {
         UIManagerTips::SetUp();
         // A temporary buff classed by prop type over the skin 380005.
-        tables.AddRowOf<Table::prop_type>(9, {{"name", "临时buff道具"}, {"minId", "380005"}, {"maxIdId", "380006"}});
+        tables.AddRowOf<Table::prop_type>(
+            9, {{"name", "临时buff道具"}, {"minId", "380005"}, {"maxIdId", "380006"}});
         for (int32_t id : {380001, 380002, 380003, 380005}) {
             ASSERT_EQ(UIToolMain::GetCheckIconTypeName(id), "主角皮肤") << id;
         }
@@ -334,7 +335,8 @@ protected:
     std::vector<std::string> Opened() {
         std::vector<std::string> out;
         for (const std::string& e : TakeEvents()) {
-            if (e.find(".BaseInit:") != std::string::npos) out.push_back(e);
+            if (e.find(".BaseInit:") != std::string::npos)
+                out.push_back(e);
         }
         return out;
     }
@@ -392,7 +394,8 @@ TEST_F(SkinChain, OtherPopUpsForgetThePresentedSkins) {
     Tip("UITipA");
     CloseTop();
     Tip("UIAwardNorTip");
-    EXPECT_EQ(Opened(), (std::vector<std::string>{"UITipA.BaseInit:", "UIGetNewFashionTip.BaseInit:380001_11"}));
+    EXPECT_EQ(Opened(),
+              (std::vector<std::string>{"UITipA.BaseInit:", "UIGetNewFashionTip.BaseInit:380001_11"}));
 }
 
 }  // namespace

@@ -248,7 +248,8 @@ TEST_F(UIManagerWindows, SceneStartTakesTheCanvasPartsAndPlaysTheSceneMusic) {
     EXPECT_EQ(UIManager::OpenUIName, "UILogin(Clone)");
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"UILogin"}));
     EXPECT_EQ(UIManager::wait->Name(), "wait");
-    EXPECT_EQ(Child(UIManager::wait.Get(), "text")->GetComponent<engine::ui::Text>()->GetText(), "稍等一下哦....");
+    EXPECT_EQ(Child(UIManager::wait.Get(), "text")->GetComponent<engine::ui::Text>()->GetText(),
+              "稍等一下哦....");
     ASSERT_NE(UIManager::SceneTalkParent.Get(), nullptr);
     EXPECT_EQ(root->GetTransform().Child(0), &UIManager::SceneTalkParent->Owner()->GetTransform());
     EXPECT_EQ(UIManager::SceneTalkParent->Owner()->Name(), "SceneTalkParent");
@@ -315,14 +316,15 @@ TEST_F(UIManagerWindows, MainScreenIsTheMainWindowsWithoutPopUpsOrAStory) {
         bool story;
         bool popUp;
         bool main;
-    } cases[] = {{"UIMain", false, false, true},         {"UIAceBattleMain", false, false, true},
+    } cases[] = {{"UIMain", false, false, true},           {"UIAceBattleMain", false, false, true},
                  {"UIBigMonsterMain", false, false, true}, {"UIShop", false, false, false},
-                 {"UIMain", false, true, false},          {"UIShop", true, true, true}};
+                 {"UIMain", false, true, false},           {"UIShop", true, true, true}};
     for (const Case& c : cases) {
         UIManager::OpenUIName = c.window;
         SceneMainData::isInSceneStory = c.story;
         UIManager::OpenTipNames.clear();
-        if (c.popUp) UIManager::OpenTipNames.push_back("UITipA");
+        if (c.popUp)
+            UIManager::OpenTipNames.push_back("UITipA");
         EXPECT_EQ(UIManager::IsInMainUI(), c.main) << c.window << c.story << c.popUp;
     }
 }

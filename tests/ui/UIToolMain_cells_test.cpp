@@ -79,7 +79,8 @@ protected:
         std::string sprite;
         for (int i = 0; i < grid.ChildCount(); ++i) {
             SceneObject& star = grid.Child(i)->Owner();
-            if (!star.ActiveSelf()) continue;
+            if (!star.ActiveSelf())
+                continue;
             ++shown;
             engine::Sprite* s = star.GetComponent<kit::Image>()->GetSprite();
             sprite = s != nullptr ? s->Name() : "";
@@ -97,7 +98,8 @@ TEST_F(ItemCells, StarRowsPickTheSpriteByTierAndShowTheRemainder) {
         int shown;
         const char* sprite;
     };
-    for (const Case c : {Case{0, 5, "1"}, Case{5, 5, "1"}, Case{7, 2, "6"}, Case{10, 5, "6"}, Case{11, 1, "11"}}) {
+    for (const Case c :
+         {Case{0, 5, "1"}, Case{5, 5, "1"}, Case{7, 2, "6"}, Case{10, 5, "6"}, Case{11, 1, "11"}}) {
         SCOPED_TRACE(c.starLv);
         SceneObject* cell = AwardCell();
         UIToolMain::ShowStarLv(&cell->GetTransform(), c.starLv, "gridstar");
@@ -111,7 +113,8 @@ TEST_F(ItemCells, ItemCountsShowShortTextsAndGreyAnEmptyCell) {
         const char* text;
         bool grey;
     };
-    for (const Case c : {Case{1, "", false}, Case{0, "", true}, Case{123456, "12.34万", false}, Case{7, "7", false}}) {
+    for (const Case c :
+         {Case{1, "", false}, Case{0, "", true}, Case{123456, "12.34万", false}, Case{7, "7", false}}) {
         SCOPED_TRACE(c.num);
         SceneObject* cell = AwardCell();
         cell->GetTransform().SetLocalScale({2, 4, 1});
@@ -137,8 +140,9 @@ TEST_F(ItemCells, OddsGoToTheirBandWithTheirText) {
         const char* text;
     };
     const Case cases[] = {
-        {100, "1", "oneodds", "首击100%"}, {100, "", "oneodds", "100%"}, {80, "", "muchodds", "80%"},
-        {50, "", "halfodds", "50%"},       {50.5f, "", "quartersodds", "50.5%"}, {12.5f, "", "halfodds", "12.5%"},
+        {100, "1", "oneodds", "首击100%"},    {100, "", "oneodds", "100%"},
+        {80, "", "muchodds", "80%"},          {50, "", "halfodds", "50%"},
+        {50.5f, "", "quartersodds", "50.5%"}, {12.5f, "", "halfodds", "12.5%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.odds);
@@ -247,7 +251,8 @@ TEST_F(NewCells, ANewCellReplacesTheFirstChildAndIsFilledAndShown) {
 
 // ---- award list
 
-std::shared_ptr<TreeData::Awardsone> Ser(int32_t id, int64_t count, int32_t realTime = 0, int32_t endTime = 0) {
+std::shared_ptr<TreeData::Awardsone> Ser(int32_t id, int64_t count, int32_t realTime = 0,
+                                         int32_t endTime = 0) {
     auto a = std::make_shared<TreeData::Awardsone>();
     a->Id(id);
     a->Count(count);
@@ -264,8 +269,12 @@ TEST_F(ItemCells, AwardListMergesOnlyUntimedProps) {
     };
     const Case cases[] = {
         {"the same prop twice is summed", {Ser(300001, 2), Ser(300001, 5)}, {{300001, 7}}},
-        {"the same equipment twice stays apart", {Ser(330001, 1), Ser(330001, 1)}, {{330001, 1}, {330001, 1}}},
-        {"a timed and an untimed prop stay apart", {Ser(300001, 1, 24), Ser(300001, 2)}, {{300001, 1}, {300001, 2}}},
+        {"the same equipment twice stays apart",
+         {Ser(330001, 1), Ser(330001, 1)},
+         {{330001, 1}, {330001, 1}}},
+        {"a timed and an untimed prop stay apart",
+         {Ser(300001, 1, 24), Ser(300001, 2)},
+         {{300001, 1}, {300001, 2}}},
         {"inscriptions are never merged", {Ser(340001, 1), Ser(340001, 1)}, {{340001, 1}, {340001, 1}}},
         {"no equipment for a count of 0", {Ser(330001, 0)}, {}},
     };

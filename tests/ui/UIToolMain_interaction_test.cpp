@@ -10,10 +10,10 @@
 #include "data/CacheData.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/guides/GuideManager.h"
-#include "platform/base/PlatformService.h"
-#include "platform/base/AssetSource.h"
 #include "features/world/UnionData.h"
 #include "net/GameServerNetwork.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
@@ -49,7 +49,8 @@ protected:
     // The oldest queued request of `route`, answered with state 1.
     std::string Answer(const std::string& route) {
         std::optional<CallServerData> call = AnswerOldestRequest();
-        if (!call) return "nothing queued";
+        if (!call)
+            return "nothing queued";
         EXPECT_EQ(call->messageName, route);
         return call->data;
     }
@@ -179,11 +180,13 @@ TEST_F(Interaction, OneTimeGuideStepsRunOnceAndReportTheirEnd) {
     EXPECT_TRUE(guides->requests.empty());
 
     // Three steps and no marker of the guide on screen: it starts and finishes at once.
-    guides->guides["bagGuide"] = "a_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n"
-                                 "b_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n"
-                                 "c_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n";
+    guides->guides["bagGuide"] =
+        "a_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n"
+        "b_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n"
+        "c_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n";
     int ended = 0;
-    EXPECT_TRUE(UIToolMain::Guide("bagGuide", 6, 2, [&] { ++ended; }, nullptr));
+    EXPECT_TRUE(UIToolMain::Guide(
+        "bagGuide", 6, 2, [&] { ++ended; }, nullptr));
     EXPECT_EQ(tables.root->Our()->Achieve()->RoleAction(), "0001001");
     EXPECT_EQ(guides->requests, (std::vector<std::string>{"bagGuide"}));
     EXPECT_TRUE(GuideManager::Instance().isFinish);
@@ -267,11 +270,13 @@ TEST_F(Interaction, OfferedSkillBooksAreOwnedOfTheProfessionAndOfAFreeType) {
         int32_t id, type;
         const char* professions;
         bool owned;
-    } books[] = {{1, 1, "1|2", true},  {2, 2, "3", true},  {3, 1, "2", true},
-                 {4, 3, "2", false}, {5, 4, "1|2", true}, {6, 5, "2", true}};
+    } books[] = {{1, 1, "1|2", true}, {2, 2, "3", true},   {3, 1, "2", true},
+                 {4, 3, "2", false},  {5, 4, "1|2", true}, {6, 5, "2", true}};
     for (const auto& b : books) {
-        tables.AddRowOf<Table::skillbooks>(b.id, {{"Type", std::to_string(b.type)}, {"profession_type", b.professions}});
-        if (b.owned) tables.Own(b.id, 1);
+        tables.AddRowOf<Table::skillbooks>(
+            b.id, {{"Type", std::to_string(b.type)}, {"profession_type", b.professions}});
+        if (b.owned)
+            tables.Own(b.id, 1);
     }
     TreeMap<TreeData::Skillbooksone> equipped;
     auto worn = std::make_shared<TreeData::Skillbooksone>();

@@ -66,43 +66,65 @@ protected:
         scope.AddRowOf<Table::taskitem>(500, {{"name", "信"}, {"Desc", "一封信"}});
         scope.AddRowOf<Table::taskitem>(99999, {{"name", "海图"}, {"Desc", "任务用"}});
         scope.AddRowOf<Table::hero>(100000, {{"name", "不读"}, {"Desc", "英雄描述"}, {"hero_quality", "5"}});
-        scope.AddRowOf<Table::prop>(100000, {{"name", "英雄礼包"}, {"Desc", "礼包"}, {"Quality", "2"},
-                                             {"prop_type", "7"}, {"prop_from_type", "9"}});
+        scope.AddRowOf<Table::prop>(100000, {{"name", "英雄礼包"},
+                                             {"Desc", "礼包"},
+                                             {"Quality", "2"},
+                                             {"prop_type", "7"},
+                                             {"prop_from_type", "9"}});
         scope.AddRowOf<Table::hero>(100001, {{"name", "船长"}, {"Desc", "勇敢"}, {"hero_quality", "4"}});
         scope.AddRowOf<Table::hero>(109999, {{"name", "大副"}, {"Desc", "能干"}, {"hero_quality", "3"}});
         scope.AddRowOf<Table::npc_battle>(110001, {{"name", "海盗"}});
-        scope.AddRowOf<Table::prop>(110001, {{"name", "不读"}, {"Desc", "海盗描述"}, {"Quality", "1"},
-                                             {"prop_type", "7"}, {"prop_from_type", "9"}});
-        scope.AddRowOf<Table::prop>(300001, {{"name", "宝箱"}, {"Desc", "开"}, {"Quality", "2"},
-                                             {"prop_type", "7"}, {"prop_from_type", "7"}});
+        scope.AddRowOf<Table::prop>(110001, {{"name", "不读"},
+                                             {"Desc", "海盗描述"},
+                                             {"Quality", "1"},
+                                             {"prop_type", "7"},
+                                             {"prop_from_type", "9"}});
+        scope.AddRowOf<Table::prop>(300001, {{"name", "宝箱"},
+                                             {"Desc", "开"},
+                                             {"Quality", "2"},
+                                             {"prop_type", "7"},
+                                             {"prop_from_type", "7"}});
         scope.AddRowOf<Table::piece_type>(2, {{"name", "装备碎片"}});
-        scope.AddRowOf<Table::piece>(310001, {{"name", "碎片"}, {"desc", "合成"}, {"prop_from_type", "3|4"},
-                                              {"piece_type", "2"}, {"Quality", "3"}});
-        scope.AddRowOf<Table::resource>(320001, {{"name", "金币"}, {"Desc", "钱"}, {"prop_from_type", "5"},
-                                                 {"Quality", "4"}});
-        scope.AddRowOf<Table::resource>(329003, {{"name", "活动币"}, {"Desc", "活动"}, {"prop_from_type", "5"},
-                                                 {"Quality", "4"}});
-        scope.AddRowOf<Table::resource>(329099, {{"name", "活动票"}, {"Desc", "票"}, {"prop_from_type", "5"},
-                                                 {"Quality", "1"}});
-        scope.AddRowOf<Table::prop>(360000, {{"name", "杂物"}, {"Desc", "杂"}, {"Quality", "1"}, {"prop_type", "7"}});
+        scope.AddRowOf<Table::piece>(310001, {{"name", "碎片"},
+                                              {"desc", "合成"},
+                                              {"prop_from_type", "3|4"},
+                                              {"piece_type", "2"},
+                                              {"Quality", "3"}});
+        scope.AddRowOf<Table::resource>(
+            320001, {{"name", "金币"}, {"Desc", "钱"}, {"prop_from_type", "5"}, {"Quality", "4"}});
+        scope.AddRowOf<Table::resource>(
+            329003, {{"name", "活动币"}, {"Desc", "活动"}, {"prop_from_type", "5"}, {"Quality", "4"}});
+        scope.AddRowOf<Table::resource>(
+            329099, {{"name", "活动票"}, {"Desc", "票"}, {"prop_from_type", "5"}, {"Quality", "1"}});
+        scope.AddRowOf<Table::prop>(360000,
+                                    {{"name", "杂物"}, {"Desc", "杂"}, {"Quality", "1"}, {"prop_type", "7"}});
         scope.AddRowOf<Table::role_core_value>(419999, {{"name", "声望"}});
         scope.AddRowOf<Table::equip_type>(2, {{"name", "武器"}});
         scope.AddRowOf<Table::equip>(330001, {{"equip_type", "2"}});
         for (int32_t id : {470001, 479998, 479999}) {
-            scope.AddRowOf<Table::equip_ex>(id, {{"name", "变体" + std::to_string(id)}, {"desc", "变体描述"},
-                                                 {"quality", "5"}, {"prop_from_type", "8"}, {"EquipId", "330001"}});
+            scope.AddRowOf<Table::equip_ex>(id, {{"name", "变体" + std::to_string(id)},
+                                                 {"desc", "变体描述"},
+                                                 {"quality", "5"},
+                                                 {"prop_from_type", "8"},
+                                                 {"EquipId", "330001"}});
         }
-        scope.AddRowOf<Table::prop>(500000, {{"name", "图鉴"}, {"Desc", "卡"}, {"prop_from_type", "12"},
-                                             {"Quality", "5"}});
-        scope.AddRowOf<Table::prop>(510000, {{"name", "卡包"}, {"Desc", "包"}, {"Quality", "3"},
-                                             {"prop_type", "7"}, {"prop_from_type", "12"}});
-        scope.AddRowOf<Table::pets>(540000, {{"name", "鹦鹉"}, {"desc", "会说话"}, {"prop_from_type", "2"},
-                                             {"Quality", "4"}});
-        scope.AddRowOf<Table::Mounts>(570000, {{"config_name", "海马"}, {"desc", "快"}, {"prop_from_type", "1"},
-                                               {"Quality", "3"}});
+        scope.AddRowOf<Table::prop>(
+            500000, {{"name", "图鉴"}, {"Desc", "卡"}, {"prop_from_type", "12"}, {"Quality", "5"}});
+        scope.AddRowOf<Table::prop>(510000, {{"name", "卡包"},
+                                             {"Desc", "包"},
+                                             {"Quality", "3"},
+                                             {"prop_type", "7"},
+                                             {"prop_from_type", "12"}});
+        scope.AddRowOf<Table::pets>(
+            540000, {{"name", "鹦鹉"}, {"desc", "会说话"}, {"prop_from_type", "2"}, {"Quality", "4"}});
+        scope.AddRowOf<Table::Mounts>(
+            570000, {{"config_name", "海马"}, {"desc", "快"}, {"prop_from_type", "1"}, {"Quality", "3"}});
         scope.AddRowOf<Table::Mounts>(589999, {{"config_name", "巨鲸"}, {"desc", "大"}, {"Quality", "5"}});
-        scope.AddRowOf<Table::prop>(589999, {{"name", "不读"}, {"Desc", "不读"}, {"Quality", "2"},
-                                             {"prop_type", "7"}, {"prop_from_type", "12"}});
+        scope.AddRowOf<Table::prop>(589999, {{"name", "不读"},
+                                             {"Desc", "不读"},
+                                             {"Quality", "2"},
+                                             {"prop_type", "7"},
+                                             {"prop_from_type", "12"}});
     }
 };
 
@@ -111,30 +133,40 @@ TEST_F(ItemRangesTest, EveryColumnOverTheRangeEdges) {
         int32_t id;
         const char* name;
         const char* desc;
-        const char* type;        // GetCheckIconTypeName
-        const char* typeShown;   // GetIconTypeName
+        const char* type;       // GetCheckIconTypeName
+        const char* typeShown;  // GetIconTypeName
         const char* source;
         const char* icon;
         const char* quality;
         const char* star;
     } cases[] = {
         {500, "信", "一封信", "任务道具", "Task item", "6", "prop/500", "propqualitybg/3", "propstarbg/3"},
-        {99999, "海图", "任务用", "任务道具", "Task item", "", "prop/99999", "propqualitybg/3", "propstarbg/3"},
-        {100000, "英雄礼包", "英雄描述", "英雄", "Hero", "", "prop/100000", "propqualitybg/2", "propstarbg/2"},
-        {100001, "船长", "勇敢", "英雄", "Hero", "", "heroicons/100001", "heroquaboxsmallbg/4", "propstarbg/4"},
-        {109999, "大副", "能干", "英雄", "Hero", "", "heroicons/109999", "heroquaboxsmallbg/3", "propstarbg/3"},
-        {110001, "海盗", "海盗描述", "宝箱类", "Chests", "", "prop/110001", "propqualitybg/1", "propstarbg/1"},
+        {99999, "海图", "任务用", "任务道具", "Task item", "", "prop/99999", "propqualitybg/3",
+         "propstarbg/3"},
+        {100000, "英雄礼包", "英雄描述", "英雄", "Hero", "", "prop/100000", "propqualitybg/2",
+         "propstarbg/2"},
+        {100001, "船长", "勇敢", "英雄", "Hero", "", "heroicons/100001", "heroquaboxsmallbg/4",
+         "propstarbg/4"},
+        {109999, "大副", "能干", "英雄", "Hero", "", "heroicons/109999", "heroquaboxsmallbg/3",
+         "propstarbg/3"},
+        {110001, "海盗", "海盗描述", "宝箱类", "Chests", "", "prop/110001", "propqualitybg/1",
+         "propstarbg/1"},
         {300001, "宝箱", "开", "宝箱类", "Chests", "7", "prop/300001", "propqualitybg/2", "propstarbg/2"},
         {310001, "碎片", "合成", "装备碎片", "装备碎片", "3|4", "heropiece/310001", "propqualitypiecebg/3",
          "propstarbg/3"},
         {320001, "金币", "钱", "资源", "资源", "5", "prop/320001", "propqualitybg/4", "propstarbg/4"},
-        {329003, "活动币", "活动", "活动道具", "活动道具", "5", "prop/329003", "propqualitybg/4", "propstarbg/4"},
-        {329099, "活动票", "票", "活动道具", "活动道具", "5", "prop/329099", "propqualitybg/1", "propstarbg/1"},
+        {329003, "活动币", "活动", "活动道具", "活动道具", "5", "prop/329003", "propqualitybg/4",
+         "propstarbg/4"},
+        {329099, "活动票", "票", "活动道具", "活动道具", "5", "prop/329099", "propqualitybg/1",
+         "propstarbg/1"},
         {360000, "杂物", "杂", "宝箱类", "Chests", "", "prop/360000", "propqualitybg/1", "propstarbg/1"},
         {419999, "声望", "声望", "积分", "Score", "", "prop/419999", "", "propstarbg/1"},
-        {470001, "变体470001", "变体描述", "武器", "武器", "8", "equip/330001", "propqualitybg/5", "propstarbg/5"},
-        {479998, "变体479998", "变体描述", "武器", "武器", "8", "equip/330001", "propqualitybg/5", "propstarbg/5"},
-        {479999, "变体479999", "变体描述", "武器", "武器", "8", "prop/479999", "propqualitybg/5", "propstarbg/5"},
+        {470001, "变体470001", "变体描述", "武器", "武器", "8", "equip/330001", "propqualitybg/5",
+         "propstarbg/5"},
+        {479998, "变体479998", "变体描述", "武器", "武器", "8", "equip/330001", "propqualitybg/5",
+         "propstarbg/5"},
+        {479999, "变体479999", "变体描述", "武器", "武器", "8", "prop/479999", "propqualitybg/5",
+         "propstarbg/5"},
         {500000, "图鉴", "卡", "图鉴卡片", "图鉴卡片", "12", "handbookdetailed/500000", "propqualitybg/0",
          "propstarbg/1"},
         {510000, "卡包", "包", "宝箱类", "Chests", "", "prop/510000", "propqualitybg/3", "propstarbg/1"},
@@ -172,7 +204,8 @@ TEST_F(ItemRangesTest, MissingRowsGiveEmptyTextsWithOneLineEach) {
     struct Case {
         int32_t id;
         const char* line;
-    } cases[] = {{12345, "找不到任务道具:12345"}, {330002, "equip: no row 330002"}, {540001, "pets: no row 540001"}};
+    } cases[] = {
+        {12345, "找不到任务道具:12345"}, {330002, "equip: no row 330002"}, {540001, "pets: no row 540001"}};
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_EQ(UIToolMain::GetIconName(c.id, -3), "") << c.id;
@@ -217,12 +250,14 @@ TEST_F(ItemRangesTest, ARedirectCycleStopsWithOneErrorLine) {
 }
 
 TEST_F(ItemRangesTest, FashionNamesAndIconsFollowTheRoleIcon) {
-    scope.AddRowOf<Table::fashion>(380001, {{"show_name", "海军服_海军裙"}, {"spineId", "12"}, {"Quality", "4"}});
+    scope.AddRowOf<Table::fashion>(380001,
+                                   {{"show_name", "海军服_海军裙"}, {"spineId", "12"}, {"Quality", "4"}});
     struct Case {
         int32_t roleIcon;
         const char* name;
         int32_t icon;
-    } cases[] = {{1, "海军裙", 1300121}, {3, "海军裙", 1300121}, {4, "海军服", 1300122}, {0, "海军服", 1300122}};
+    } cases[] = {
+        {1, "海军裙", 1300121}, {3, "海军裙", 1300121}, {4, "海军服", 1300122}, {0, "海军服", 1300122}};
     for (const Case& c : cases) {
         SceneMainData::OurRoleIcon = c.roleIcon;
         EXPECT_EQ(UIToolMain::GetIconName(380001, -3), c.name) << c.roleIcon;
@@ -282,10 +317,12 @@ TEST_F(ItemRangesTest, SourcesOfOneKind) {
 }
 
 TEST_F(ItemRangesTest, PieceFramesAndIconChains) {
-    scope.AddRowOf<Table::piece>(310002, {{"piece_type", "1"}, {"TargetId", "100001|100002"}, {"Quality", "4"}});
-    scope.AddRowOf<Table::piece>(310003, {{"piece_type", "1"}, {"TargetId", "100001|100002"}, {"Quality", "3"}});
-    scope.AddRowOf<Table::piece>(310004, {{"piece_type", "1"}, {"TargetId", "100001"}, {"Quality", "3"},
-                                          {"Icon", "100001"}});
+    scope.AddRowOf<Table::piece>(310002,
+                                 {{"piece_type", "1"}, {"TargetId", "100001|100002"}, {"Quality", "4"}});
+    scope.AddRowOf<Table::piece>(310003,
+                                 {{"piece_type", "1"}, {"TargetId", "100001|100002"}, {"Quality", "3"}});
+    scope.AddRowOf<Table::piece>(
+        310004, {{"piece_type", "1"}, {"TargetId", "100001"}, {"Quality", "3"}, {"Icon", "100001"}});
     scope.AddRowOf<Table::piece>(310005, {{"piece_type", "4"}, {"Quality", "2"}, {"Icon", "7"}});
     scope.AddRowOf<Table::piece>(310006, {{"piece_type", "2"}, {"Icon", "310007"}});
     scope.AddRowOf<Table::piece>(310007, {{"piece_type", "2"}, {"Icon", "310006"}});
@@ -325,7 +362,8 @@ TEST_F(ItemRangesTest, RandomItemsShowTheIconOfTheirModifyItem) {
 }
 
 TEST_F(ItemRangesTest, SmallReaders) {
-    scope.AddRowOf<Table::hero>(100002, {{"race", "2"}, {"profession", "3"}, {"hero_quality", "4"}, {"star", "5"}});
+    scope.AddRowOf<Table::hero>(100002,
+                                {{"race", "2"}, {"profession", "3"}, {"hero_quality", "4"}, {"star", "5"}});
     EXPECT_EQ(UIToolMain::GetHeroRace(100002), 2);
     EXPECT_EQ(UIToolMain::GetHeroProfession(100002), 3);
     EXPECT_EQ(UIToolMain::GetHeroBaseQuality(100002), 4);

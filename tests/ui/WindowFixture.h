@@ -28,11 +28,11 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/script/NativeRegistry.h"
 #include "resources/MusicMgr.h"
-#include "util/GameTools.h"
 #include "scene/SceneMainData.h"
 #include "ui/BaseBehaviour.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
+#include "util/GameTools.h"
 
 namespace farsail::testing {
 
@@ -56,7 +56,8 @@ public:
     explicit InterfaceAudio(LookupsScope& tables) {
         for (int id : {1, 2, 4, 5}) {
             const std::string path = "s" + std::to_string(id);
-            tables.AddRowOf<Table::sound>(id, {{"path", path}, {"volume", "1"}, {"channel", std::to_string(id)}});
+            tables.AddRowOf<Table::sound>(id,
+                                          {{"path", path}, {"volume", "1"}, {"channel", std::to_string(id)}});
             Clip("Res/music/sound/" + path);
         }
         for (int id : {12, 13, 14, 20}) {
@@ -74,7 +75,8 @@ public:
     // How often interface sound `id` has played.
     static int Plays(int id) {
         auto& channels = MusicMgr::Instance().SoundAudios;
-        if (!channels || !channels->contains(id)) return 0;
+        if (!channels || !channels->contains(id))
+            return 0;
         return channels->at(id)->audio->PlayCount();
     }
     // The path of the main music held now ("" after StopBgm).
@@ -83,7 +85,8 @@ public:
 private:
     static void Clip(const std::string& assetPath) {
         OpenBundle(GameTools::GetBundlePath(assetPath),
-                   {{GameTools::GetLastPathName(assetPath), engine::AssetKind::AudioClip, "pcm", R"({"length": 1})"}});
+                   {{GameTools::GetLastPathName(assetPath), engine::AssetKind::AudioClip, "pcm",
+                     R"({"length": 1})"}});
     }
 };
 
@@ -117,19 +120,41 @@ private:
 };
 
 inline const std::vector<std::string>& LinkedWindows() {
-    static const std::vector<std::string> names = {
-        "UIMain", "UILogin", "UIShop", "UIHero", "UIBag", "UIHeroMain", "UITipA", "UITipB", "UITipC",
-        "UIPropFromTip", "UIGetNewFashionTip", "UIAwardNorTip", "UIRechargeMain", "UIFullA", "UIFullB",
-        "UIActiveSiegePirate", "UIActiveSiegePirateEditor", "UIPanel", "UIWarnTip", "UIUseItemHaveSetNumTip",
-        "UIInputTip", "UISelectTip", "UIScreenShoot", "UIFilterPanelTip", "UIActiveSevenDay",
-        "UIActivePublicTestGift"};
+    static const std::vector<std::string> names = {"UIMain",
+                                                   "UILogin",
+                                                   "UIShop",
+                                                   "UIHero",
+                                                   "UIBag",
+                                                   "UIHeroMain",
+                                                   "UITipA",
+                                                   "UITipB",
+                                                   "UITipC",
+                                                   "UIPropFromTip",
+                                                   "UIGetNewFashionTip",
+                                                   "UIAwardNorTip",
+                                                   "UIRechargeMain",
+                                                   "UIFullA",
+                                                   "UIFullB",
+                                                   "UIActiveSiegePirate",
+                                                   "UIActiveSiegePirateEditor",
+                                                   "UIPanel",
+                                                   "UIWarnTip",
+                                                   "UIUseItemHaveSetNumTip",
+                                                   "UIInputTip",
+                                                   "UISelectTip",
+                                                   "UIScreenShoot",
+                                                   "UIFilterPanelTip",
+                                                   "UIActiveSevenDay",
+                                                   "UIActivePublicTestGift"};
     return names;
 }
 
 inline bool RegisterTestWindows() {
     for (const std::string& name : LinkedWindows()) {
-        script::NativeClassBuilder<TestWindow>(name).Base("BaseBehaviour").template As<BaseBehaviour>().Register(
-            "HotFix");
+        script::NativeClassBuilder<TestWindow>(name)
+            .Base("BaseBehaviour")
+            .template As<BaseBehaviour>()
+            .Register("HotFix");
     }
     return true;
 }
@@ -227,9 +252,7 @@ protected:
         WindowEvents().clear();
         return e;
     }
-    std::string ShadeLayer() const {
-        return mask->GetComponent<engine::ui::Canvas>()->SortingLayerName();
-    }
+    std::string ShadeLayer() const { return mask->GetComponent<engine::ui::Canvas>()->SortingLayerName(); }
 
     LookupsScope tables;
     SceneStateScope sceneState;

@@ -27,15 +27,16 @@ protected:
 };
 
 TEST_F(GameToolsBundles, PicksAndTheRegistry) {
-    auto* ab = OpenBundle("res/prefab/ui/bag",
-                          {TemplateAsset("Other", R"({"name": "Other"})"), TemplateAsset("Bag", R"({"name": "Bag"})"),
-                           {"notes", AssetKind::Text, "n", ""}});
+    auto* ab = OpenBundle("res/prefab/ui/bag", {TemplateAsset("Other", R"({"name": "Other"})"),
+                                                TemplateAsset("Bag", R"({"name": "Bag"})"),
+                                                {"notes", AssetKind::Text, "n", ""}});
     ASSERT_NE(ab, nullptr);
     EXPECT_EQ(GameTools::GetObjectFromAB(ab)->Name(), "Bag");
     EXPECT_EQ(GameTools::GetTextAsset("notes", ab)->Text(), "n");
     EXPECT_EQ(GameTools::GetTextAsset("none", ab), nullptr);
     farsail::engine::Template* handed = nullptr;
-    EXPECT_EQ(GameTools::GetAssetObject(ab, [&](farsail::engine::Template* t) { handed = t; })->Name(), "Other");
+    EXPECT_EQ(GameTools::GetAssetObject(ab, [&](farsail::engine::Template* t) { handed = t; })->Name(),
+              "Other");
     EXPECT_EQ(handed->Name(), "Other");
     ASSERT_EQ(GameTools::needDel.count("res/prefab/ui/bag"), 1u);
 
@@ -62,8 +63,8 @@ TEST_F(GameToolsBundles, ClearAllUnloadsEveryBundleWithItsObjects) {
 }
 
 TEST_F(GameToolsBundles, SetUIImageSetsTheSpriteOrLogsTheMissingOne) {
-    OpenBundle("res/image/changeimage/icons/star",
-               {farsail::testing::PngTexture("star", 4, 2), farsail::testing::SpriteAsset("star", "star", 4, 2)});
+    OpenBundle("res/image/changeimage/icons/star", {farsail::testing::PngTexture("star", 4, 2),
+                                                    farsail::testing::SpriteAsset("star", "star", 4, 2)});
     auto* image = Make("img")->AddComponent<farsail::engine::ui::Image>();
     GameTools::SetUIImage(image, "icons/star");
     ASSERT_NE(image->GetSprite(), nullptr);

@@ -6,9 +6,9 @@
 #include "common/EngineFixture.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/base/FileUtil.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Texture.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
 
 namespace {

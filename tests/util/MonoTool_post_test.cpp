@@ -82,7 +82,7 @@ TEST_F(CallServerTest, TimeOutAbortsTheRequestThatTimedOutNotTheNewest) {
     auto b = mono.CallServer(server.Url("/fast"), "{}", "", [&](Request r) { gotB = r; });
     Request requestA = mono.RequestOf(a);
     Request requestB = mono.RequestOf(b);  // taken now: b may finish in the same frame as a
-    requestA->Dispose();  // what the transport's watch does for its own post
+    requestA->Dispose();                   // what the transport's watch does for its own post
     FrameAfter(requestA);
     ASSERT_EQ(gotA, requestA);
     EXPECT_EQ(gotA->Result(), WebRequestResult::Aborted);

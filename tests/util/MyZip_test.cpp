@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <zip.h>
+#include <sstream>
 
 #include <sys/stat.h>
 #include <cstring>
@@ -269,7 +269,8 @@ TEST(MyZip, EntriesSharingBytesAreRefusedBeforeAnythingIsWritten) {
     MakeZip(dir / "shared.zip", {{"a", body}, {"b", body}, {"c", body}});
     // Point the directory entries of "b" and "c" at the local header of "a": three names, one range.
     std::string bytes = farsail::ReadFileBytes(dir / "shared.zip").value();
-    for (size_t at = bytes.find("PK\x01\x02", 0, 4); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4, 4)) {
+    for (size_t at = bytes.find("PK\x01\x02", 0, 4); at != std::string::npos;
+         at = bytes.find("PK\x01\x02", at + 4, 4)) {
         if (bytes[at + 46] != 'a') {
             std::memset(&bytes[at + 42], 0, 4);
         }
@@ -396,7 +397,8 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         std::lock_guard lock(mutex);
         const int fd = FileSystemCalls::Open(path, flags, mode);
-        if (fd >= 0 && fullFromOpen >= 0 && m_opens++ >= fullFromOpen) m_full.insert(fd);
+        if (fd >= 0 && fullFromOpen >= 0 && m_opens++ >= fullFromOpen)
+            m_full.insert(fd);
         return fd;
     }
     ssize_t Write(int fd, const void* data, size_t size) override {
@@ -453,7 +455,8 @@ using CountingScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, Co
 std::vector<EntrySpec> SmallEntries(int count) {
     std::vector<EntrySpec> entries;
     for (int i = 0; i < count; ++i) {
-        entries.push_back({"d" + std::to_string(i % 4) + "/f" + std::to_string(i), "entry " + std::to_string(i)});
+        entries.push_back(
+            {"d" + std::to_string(i % 4) + "/f" + std::to_string(i), "entry " + std::to_string(i)});
     }
     return entries;
 }
@@ -498,7 +501,8 @@ TEST(MyZip, AFailureBeforeTheReplaceLeavesEveryTargetAsItWas) {
         TempDir dir;
         MakeZip(dir / "a.zip", SmallEntries(1000));
         std::vector<EntrySpec> kept = {{"d0/f0", "old"}, {"d1/f1", "old"}, {"d3/f7", "old"}};
-        for (const auto& file : kept) ASSERT_TRUE(farsail::WriteFileAtomic(dir / "out" / file.name, file.content).ok());
+        for (const auto& file : kept)
+            ASSERT_TRUE(farsail::WriteFileAtomic(dir / "out" / file.name, file.content).ok());
         auto calls = CountingScope::Make();
         calls->fullFromOpen = c.fullFromOpen;
         calls->refuseRenameOnto = c.refuseRenameOnto;
@@ -510,12 +514,15 @@ TEST(MyZip, AFailureBeforeTheReplaceLeavesEveryTargetAsItWas) {
 
         ASSERT_TRUE(end.outcome.has_value()) << c.name;
         ASSERT_FALSE(end.outcome->ok()) << c.name;
-        EXPECT_NE(end.outcome->error().find(c.said), std::string::npos) << c.name << ": " << end.outcome->error();
+        EXPECT_NE(end.outcome->error().find(c.said), std::string::npos)
+            << c.name << ": " << end.outcome->error();
         EXPECT_TRUE(zip.failed) << c.name;
         EXPECT_EQ(Read(dir / "out/d3/f7"), "old") << c.name;
         for (const std::string name : {"d0/f0", "d1/f1", "d1/f5", "d2/f2", "d3/f3"}) {
             const bool changed = std::find(c.changed.begin(), c.changed.end(), name) != c.changed.end();
-            const std::string expected = changed ? "entry " + name.substr(4) : (name == "d0/f0" || name == "d1/f1") ? "old" : "<missing>";
+            const std::string expected = changed                                ? "entry " + name.substr(4)
+                                         : (name == "d0/f0" || name == "d1/f1") ? "old"
+                                                                                : "<missing>";
             EXPECT_EQ(Read(dir / "out" / name), expected) << c.name << ": " << name;
         }
         // No temporary is left behind.

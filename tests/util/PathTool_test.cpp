@@ -7,9 +7,9 @@
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "platform/base/PlatformService.h"
 #include "platform/base/AssetSource.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/PlatformService.h"
 
 namespace {
 

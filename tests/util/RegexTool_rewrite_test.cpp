@@ -83,11 +83,11 @@ TEST(RegexToolToUTF8Json, DecodesOnlyRealEscapesAndKeepsTheJsonValid) {
     } cases[] = {
         {R"({"n":"\u8fdc\u5e06"})", R"({"n":"远帆"})"},
         {R"({"n":"\ud83d\ude00"})", R"({"n":"😀"})"},
-        {R"({"n":"\\u0041"})", R"({"n":"\\u0041"})"},          // a typed backslash stays escaped
-        {R"({"n":"\\\u0041"})", R"({"n":"\\A"})"},             // an escaped backslash, then an escape
+        {R"({"n":"\\u0041"})", R"({"n":"\\u0041"})"},  // a typed backslash stays escaped
+        {R"({"n":"\\\u0041"})", R"({"n":"\\A"})"},     // an escaped backslash, then an escape
         {R"({"n":"\u000b\u001f\u0000"})", R"({"n":"\u000b\u001f\u0000"})"},  // control characters
-        {R"({"n":"\u0022\u005c"})", R"({"n":"\u0022\u005c"})"},  // quote and backslash
-        {R"({"n":"\ud83d!"})", R"({"n":"\ud83d!"})"},          // a lone surrogate
+        {R"({"n":"\u0022\u005c"})", R"({"n":"\u0022\u005c"})"},              // quote and backslash
+        {R"({"n":"\ud83d!"})", R"({"n":"\ud83d!"})"},                        // a lone surrogate
         {R"({"n":"\ude00"})", R"({"n":"\ude00"})"},
         {R"({"n":"\U0041\u004"})", R"({"n":"\U0041\u004"})"},  // not JSON escapes
         {R"({"n":"\"\n"})", R"({"n":"\"\n"})"},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
-#include "platform/base/PlatformService.h"
 #include "platform/base/AssetSource.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
 
 using farsail::engine::LogLevel;
@@ -149,8 +149,9 @@ TEST_F(SensitiveMgrTest, FilterAgreesWithMaskingTheUnitsThroughTheNodeTrie) {
     for (const std::string& w : words) {
         mgr.SensitiveRootAddWord(w);
     }
-    const std::vector<std::string> pieces = {"海", "盗", "船", "😀", "😁", "a", "b", " ", "&", "｜", "x",
-                                             "\xFF", "\xED\xA0\xBD", "\xF0\x9F", "\xEF\xBF\xBD"};
+    const std::vector<std::string> pieces = {
+        "海", "盗",   "船",           "😀",        "😁",           "a", "b", " ", "&", "｜",
+        "x",  "\xFF", "\xED\xA0\xBD", "\xF0\x9F", "\xEF\xBF\xBD"};
     uint32_t seed = 12345;
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -159,9 +160,8 @@ TEST_F(SensitiveMgrTest, FilterAgreesWithMaskingTheUnitsThroughTheNodeTrie) {
             text += pieces[(seed >> 16) % pieces.size()];
         }
         std::u16string units = farsail::utf16::FromUtf8(text);
-        std::string expected = farsail::sensitive::MaskWords(*mgr.SensitiveRoot, units)
-                                   ? farsail::utf16::ToUtf8(units)
-                                   : text;
+        std::string expected =
+            farsail::sensitive::MaskWords(*mgr.SensitiveRoot, units) ? farsail::utf16::ToUtf8(units) : text;
         ASSERT_EQ(mgr.SensitiveFilter(text), expected) << "text \"" << text << "\"";
     }
 }

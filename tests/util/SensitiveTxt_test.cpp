@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "common/EngineFixture.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/ui/Slider.h"
-#include "platform/base/AssetSource.h"
 #include "util/SensitiveMgr.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
-#include "platform/base/Limits.h"
-#include "platform/base/PlatformService.h"
 #include "platform/base/AssetSource.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
+#include "platform/base/PlatformService.h"
 #include "util/ReadAndSaveTool1.h"
 
 // A type without members of its own, as the byte tables are (row key -> row).

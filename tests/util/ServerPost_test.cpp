@@ -14,10 +14,10 @@
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
 #include "net/CryptionTool.h"
-#include "platform/engine/Engine.h"
-#include "scene/SceneMainData.h"
 #include "platform/base/Compression.h"
 #include "platform/base/DateTime.h"
+#include "platform/engine/Engine.h"
+#include "scene/SceneMainData.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 
@@ -259,7 +259,9 @@ TEST_F(ServerPostTest, OnlyA2xxReplyIsASuccess) {
     };
     for (const Case& c : cases) {
         reply = [&](const ReceivedRequest&) {
-            return CannedReply{c.status, {{"Location", "https://elsewhere.invalid/"}}, c.status == 204 || c.status == 304 ? "" : "body"};
+            return CannedReply{c.status,
+                               {{"Location", "https://elsewhere.invalid/"}},
+                               c.status == 204 || c.status == 304 ? "" : "body"};
         };
         const size_t before = server.Requests().size();
         auto request = Post(server.Url("/x"), "{}", "");
@@ -280,11 +282,12 @@ TEST_F(ServerPostTest, UntrustedCertificateIsRefused) {
 }
 
 TEST_F(ServerPostTest, RefusedAddressesLogNoSecretQueryValue) {
-    const std::string names[] = {"sdk_token", "Token", "pwd", "userPassword", "sign", "SIGNATURE", "appKey", "key"};
+    const std::string names[] = {"sdk_token", "Token",     "pwd",    "userPassword",
+                                 "sign",      "SIGNATURE", "appKey", "key"};
     for (const std::string& name : names) {
         const std::string secret = "s3cr3t-" + name;
-        const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/x/Login?uid=7&" + name +
-                                "=" + secret + "&v=2";
+        const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/x/Login?uid=7&" +
+                                name + "=" + secret + "&v=2";
         auto request = Post(url, "{}", "");
         EXPECT_EQ(request->Result(), WebRequestResult::Refused);
         ASSERT_TRUE(log.Contains(farsail::engine::LogLevel::Warning, "/x/Login?uid=7&")) << name;

@@ -157,7 +157,8 @@ TEST_F(StringToolUnlock, ConditionGroups) {
     EXPECT_EQ(groups.at(2), (std::vector<std::string>{Condition("C")}));
     EXPECT_TRUE(StringTool::GetLockCondition(2).at(1).empty());
     EXPECT_TRUE(StringTool::GetLockCondition(9).empty());
-    EXPECT_EQ(StringTool::GetLockConditionList(1), (std::vector<std::string>{Condition("A"), Condition("B"), Condition("C")}));
+    EXPECT_EQ(StringTool::GetLockConditionList(1),
+              (std::vector<std::string>{Condition("A"), Condition("B"), Condition("C")}));
     EXPECT_TRUE(StringTool::GetLockConditionList(9).empty());
 }
 

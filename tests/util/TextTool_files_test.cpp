@@ -8,9 +8,9 @@
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Compression.h"
 #include "platform/base/FileUtil.h"
+#include "platform/engine/Engine.h"
 
 using farsail::testing::LogCapture;
 using farsail::testing::TempDir;

@@ -4,8 +4,8 @@
 #include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
-#include "util/TextTool.h"
 #include "scene/SceneMainData.h"
+#include "util/TextTool.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
@@ -69,7 +69,9 @@ std::vector<std::string_view> Fields(std::string_view key) {
 }
 
 // Field 0 as a type number; false when it is not one (such a key joins no banner).
-bool KeyType(const std::string& key, int32_t& type) { return AutoActiveShow::TypeOfKey(key, type); }
+bool KeyType(const std::string& key, int32_t& type) {
+    return AutoActiveShow::TypeOfKey(key, type);
+}
 
 template <typename V>
 void AddOnce(std::vector<V>& list, const V& value) {
@@ -173,11 +175,14 @@ void ActivityCenter::SetActivityData(const DataList& activityDataList) {
         if (row->ShowType == 4) {
             hasActiveActive = true;
         }
-        closeActivitys.erase(std::remove(closeActivitys.begin(), closeActivitys.end(), key), closeActivitys.end());
+        closeActivitys.erase(std::remove(closeActivitys.begin(), closeActivitys.end(), key),
+                             closeActivitys.end());
     }
 }
 
-void ActivityCenter::InitActivityData(const DataList& activityDataList) { SetActivityData(activityDataList); }
+void ActivityCenter::InitActivityData(const DataList& activityDataList) {
+    SetActivityData(activityDataList);
+}
 
 void ActivityCenter::SetBannerKeys() {
     for (const auto& [key, record] : activitys) {
@@ -313,7 +318,8 @@ bool ActivityCenter::HasActiveActive(int32_t isCross) {
         }
         if (record->ActType() == 17) {
             auto rank = growthRanks ? growthRanks->Get(record->RankId()) : nullptr;
-            if (!rank || !TaskData::Instance().Assert(rank->OpenCondition, nullptr) || rank->isCross != isCross) {
+            if (!rank || !TaskData::Instance().Assert(rank->OpenCondition, nullptr) ||
+                rank->isCross != isCross) {
                 return;
             }
         } else if (!TaskData::Instance().Assert(row->OpenCondition, nullptr) || isCross == 1) {

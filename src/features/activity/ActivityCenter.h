@@ -16,9 +16,9 @@
 
 #include "boot/Single2.h"
 #include "data/generated/TreeData_Activity.gen.h"
-#include "tables/rows/Rows.gen.h"
-#include "tables/TableDict.h"
 #include "platform/base/OrderedMap.h"
+#include "tables/TableDict.h"
+#include "tables/rows/Rows.gen.h"
 
 class ActivityCenter : public Single2<ActivityCenter> {
 public:

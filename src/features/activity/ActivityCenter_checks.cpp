@@ -9,9 +9,9 @@
 #include "features/activity/AutoActive.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotCenter.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -19,7 +19,9 @@ namespace {
 using farsail::engine::Log;
 using TaskMap = farsail::activity::MapOf<std::shared_ptr<Activity::ActiveTaskItem>>;
 
-std::vector<std::string> Split(const std::string& text, char16_t c) { return TextTool::SplitToString(text, c); }
+std::vector<std::string> Split(const std::string& text, char16_t c) {
+    return TextTool::SplitToString(text, c);
+}
 
 // Kind and first argument of a condition string; false (logged) when they are not numbers.
 bool KindAndArg(const std::string& condition, int32_t& kind, int32_t& arg) {
@@ -28,7 +30,8 @@ bool KindAndArg(const std::string& condition, int32_t& kind, int32_t& arg) {
         return false;
     }
     farsail::ParseResult<int32_t> k = farsail::ParseInt32(fields[0]);
-    farsail::ParseResult<int32_t> a = fields.size() > 1 ? farsail::ParseInt32(fields[1]) : farsail::ParseResult<int32_t>{};
+    farsail::ParseResult<int32_t> a =
+        fields.size() > 1 ? farsail::ParseInt32(fields[1]) : farsail::ParseResult<int32_t>{};
     if (!k || !a) {
         Log::Error("activity check: condition without kind and argument: " + condition);
         return false;
@@ -56,13 +59,14 @@ void RegisterTasks(const TaskMap* tasks, const std::function<void(int32_t)>& run
             continue;
         }
         const auto& condition = *task->Condition();
-        const std::string text =
-            farsail::Format(condition[0]) + "_" + farsail::Format(condition[1]) + "_" + farsail::Format(task->Type());
+        const std::string text = farsail::Format(condition[0]) + "_" + farsail::Format(condition[1]) + "_" +
+                                 farsail::Format(task->Type());
         if (!seen.insert(text).second) {
             continue;
         }
         const int32_t taskType = task->Type();
-        HotCenter::Instance().AddCheckFunc(static_cast<int32_t>(condition[0]), static_cast<int32_t>(condition[1]),
+        HotCenter::Instance().AddCheckFunc(static_cast<int32_t>(condition[0]),
+                                           static_cast<int32_t>(condition[1]),
                                            HotCheck::PerRow([run, taskType] { run(taskType); }));
     }
 }
@@ -71,18 +75,18 @@ void RegisterTasks(const TaskMap* tasks, const std::function<void(int32_t)>& run
 bool RegisterTaskKind(int32_t type, const std::string& key) {
     AutoActive& store = AutoActive::Instance();
     switch (type) {
-#define FARSAIL_TASK_KIND(T, K)                                                           \
-    case T: {                                                                             \
-        auto model = store.K(key);                                                        \
+#define FARSAIL_TASK_KIND(T, K)                                                                   \
+    case T: {                                                                                     \
+        auto model = store.K(key);                                                                \
         RegisterTasks(model && model->ActivityConfig ? &model->ActivityConfig->Tasks() : nullptr, \
-                      [key](int32_t taskType) {                                           \
-                          AutoActiveRedPoint& badges = AutoActiveRedPoint::Instance();    \
-                          badges.needCheckType_##K = taskType;                            \
-                          if (auto now = AutoActive::Instance().K(key)) {                 \
-                              badges.Check##K(now);                                       \
-                          }                                                               \
-                      });                                                                 \
-        return true;                                                                      \
+                      [key](int32_t taskType) {                                                   \
+                          AutoActiveRedPoint& badges = AutoActiveRedPoint::Instance();            \
+                          badges.needCheckType_##K = taskType;                                    \
+                          if (auto now = AutoActive::Instance().K(key)) {                         \
+                              badges.Check##K(now);                                               \
+                          }                                                                       \
+                      });                                                                         \
+        return true;                                                                              \
     }
         FARSAIL_TASK_KIND(17, ActiveGrowthRank)
         FARSAIL_TASK_KIND(18, ActiveTask)
@@ -93,8 +97,8 @@ bool RegisterTaskKind(int32_t type, const std::string& key) {
         FARSAIL_TASK_KIND(41, ActiveCityWar)
         FARSAIL_TASK_KIND(43, ActiveSeasonTask)
 #undef FARSAIL_TASK_KIND
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
@@ -129,11 +133,12 @@ void ActivityCenter::InitHotCheckFuncs() {
                 AddUnder(row->OpenCondition, HotCheck::PerRow([key] { CheckBackGift(key); }));
             }
         } else if (type == 21) {
-            HotCenter::Instance().AddCheckFunc(329004, HotCheck::PerRow([key] {
-                if (auto model = AutoActive::Instance().ActiveSiegePirate(key)) {
-                    AutoActiveRedPoint::Instance().CheckActiveSiegePirate(model);
-                }
-            }));
+            HotCenter::Instance().AddCheckFunc(
+                329004, HotCheck::PerRow([key] {
+                    if (auto model = AutoActive::Instance().ActiveSiegePirate(key)) {
+                        AutoActiveRedPoint::Instance().CheckActiveSiegePirate(model);
+                    }
+                }));
         } else if (type == 19) {
             const HotCheck check = HotCheck::PerRow([key] {
                 if (auto model = AutoActive::Instance().ActiveGift(key)) {
@@ -154,7 +159,8 @@ void ActivityCenter::InitHotCheckFuncs() {
                     if (fields.empty()) {
                         continue;
                     }
-                    const std::string text = fields[0] + "_" + (fields.size() > 1 ? fields[1] : std::string());
+                    const std::string text =
+                        fields[0] + "_" + (fields.size() > 1 ? fields[1] : std::string());
                     if (seen.insert(text).second) {
                         AddUnder(condition, check);
                     }
@@ -176,12 +182,12 @@ void ActivityCenter::InitCheckOpenHotCheckFuncs() {
         }
         const std::string condition = row->OpenCondition;
         AddUnder(condition, HotCheck::PerRow([key, condition] {
-            if (TaskData::Instance().GetAssertValue(condition, nullptr) != 1) {
-                return;
-            }
-            CheckBackGift(key);
-            ActivityCenter::Instance().OpenActivity(key);
-        }));
+                     if (TaskData::Instance().GetAssertValue(condition, nullptr) != 1) {
+                         return;
+                     }
+                     CheckBackGift(key);
+                     ActivityCenter::Instance().OpenActivity(key);
+                 }));
     }
 }
 

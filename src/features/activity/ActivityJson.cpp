@@ -31,11 +31,12 @@ std::string_view JsonType(const rapidjson::Value& v) {
 }  // namespace
 
 Result<void> TypeError(const rapidjson::Value& v, std::string_view key, std::string_view expected) {
-    return Error{"activity configuration: member '" + std::string(key) + "' holds a " + std::string(JsonType(v)) +
-                 " where " + std::string(expected) + " is expected"};
+    return Error{"activity configuration: member '" + std::string(key) + "' holds a " +
+                 std::string(JsonType(v)) + " where " + std::string(expected) + " is expected"};
 }
 
-Result<void> ReadMembers(const rapidjson::Value& object, std::string_view className, const MemberReader& member) {
+Result<void> ReadMembers(const rapidjson::Value& object, std::string_view className,
+                         const MemberReader& member) {
     if (!object.IsObject()) {
         return TypeError(object, className, std::string(className) + " (an object)");
     }

@@ -26,8 +26,8 @@
 
 #include <rapidjson/document.h>
 
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 namespace farsail::activity {
 
@@ -43,9 +43,12 @@ using AwardRows = ListOf<std::vector<std::int64_t>>;
 using MemberReader = std::function<Result<void>(std::string_view key, const rapidjson::Value& value)>;
 
 // Reads every member of `object` through `member`; not an object fails.
-Result<void> ReadMembers(const rapidjson::Value& object, std::string_view className, const MemberReader& member);
+Result<void> ReadMembers(const rapidjson::Value& object, std::string_view className,
+                         const MemberReader& member);
 // What a member reader answers for a key the class does not have.
-inline Result<void> Skip() { return Ok(); }
+inline Result<void> Skip() {
+    return Ok();
+}
 
 Result<void> ReadField(const rapidjson::Value& v, std::int32_t& out, std::string_view key);
 Result<void> ReadField(const rapidjson::Value& v, std::int64_t& out, std::string_view key);
@@ -133,12 +136,24 @@ Result<void> ReadField(const rapidjson::Value& v, std::optional<T>& out, std::st
 
 // A field's state written as the schema writes defaults: a number in decimal, false/true,
 // none, empty (an empty list or map), a text in quotes; "filled" and "object" otherwise.
-inline std::string Describe(std::int32_t v) { return std::to_string(v); }
-inline std::string Describe(std::int64_t v) { return std::to_string(v); }
-inline std::string Describe(float v) { return v == 0.0f ? "0" : "nonzero"; }
-inline std::string Describe(double v) { return v == 0.0 ? "0" : "nonzero"; }
-inline std::string Describe(bool v) { return v ? "true" : "false"; }
-inline std::string Describe(const Text& v) { return v ? "\"" + *v + "\"" : "none"; }
+inline std::string Describe(std::int32_t v) {
+    return std::to_string(v);
+}
+inline std::string Describe(std::int64_t v) {
+    return std::to_string(v);
+}
+inline std::string Describe(float v) {
+    return v == 0.0f ? "0" : "nonzero";
+}
+inline std::string Describe(double v) {
+    return v == 0.0 ? "0" : "nonzero";
+}
+inline std::string Describe(bool v) {
+    return v ? "true" : "false";
+}
+inline std::string Describe(const Text& v) {
+    return v ? "\"" + *v + "\"" : "none";
+}
 template <typename R>
 std::string Describe(const std::shared_ptr<R>& v) {
     return v ? "object" : "none";

@@ -22,8 +22,8 @@ constexpr bool HasModel(int32_t type) {
         FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_CASE)
 #undef FARSAIL_ACTIVITY_CASE
         return true;
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 

@@ -33,9 +33,11 @@ public:
         const std::shared_ptr<TreeData::ActivityDataListone>& activityData) {
         auto model = std::make_shared<ActivityModel>();
         model->Activity = activity;
-        const std::string key = activity ? activity->Key() : (activityData ? activityData->Key() : std::string());
+        const std::string key =
+            activity ? activity->Key() : (activityData ? activityData->Key() : std::string());
         if (activity) {
-            farsail::Result<std::shared_ptr<Config>> config = farsail::activity::ReadConfig<Config>(activity->Config());
+            farsail::Result<std::shared_ptr<Config>> config =
+                farsail::activity::ReadConfig<Config>(activity->Config());
             if (!config) {
                 return farsail::Error{"activity " + key + ": Config: " + config.error()};
             }

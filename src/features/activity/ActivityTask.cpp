@@ -8,10 +8,10 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/AwardData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -36,7 +36,8 @@ TaskList SortedTasks(const ActivityTask::Tasks& tasks, Keep keep) {
             }
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const TaskPtr& a, const TaskPtr& b) { return a->Id() < b->Id(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TaskPtr& a, const TaskPtr& b) { return a->Id() < b->Id(); });
     return out;
 }
 
@@ -54,11 +55,12 @@ std::string Joined(const std::vector<int64_t>& fields) {
 }
 
 // The row of `task` with `current` of `max` done (current already capped at max).
-std::shared_ptr<TaskItem> MakeRow(const Activity::ActiveTaskItem& task, int32_t type, int64_t current, int64_t max,
-                                  const std::string& color, int32_t state) {
+std::shared_ptr<TaskItem> MakeRow(const Activity::ActiveTaskItem& task, int32_t type, int64_t current,
+                                  int64_t max, const std::string& color, int32_t state) {
     auto row = std::make_shared<TaskItem>();
     row->CurId = task.Id();
-    row->Name = TaskData::Instance().GetActiveTaskNameDesc(ConditionOf(task), current, max, color, false, false, true);
+    row->Name = TaskData::Instance().GetActiveTaskNameDesc(ConditionOf(task), current, max, color, false,
+                                                           false, true);
     row->Title = task.TypeName();
     row->ConditionMaxNum = max;
     row->ConditionCurNum = current;
@@ -89,7 +91,8 @@ ActivityTask::Rows InStateOrder(const ActivityTask::Rows& rows) {
 
 }  // namespace
 
-int64_t ActivityTask::Progress(const Activity::ActiveTaskItem& task, int32_t type, const BeginData& beginData) {
+int64_t ActivityTask::Progress(const Activity::ActiveTaskItem& task, int32_t type,
+                               const BeginData& beginData) {
     if (!task.Condition() || task.Condition()->empty()) {
         return 0;
     }
@@ -126,7 +129,8 @@ bool ActivityTask::CheckOneTask(int32_t type, const Tasks& tasks, const BeginDat
     if (claimed >= static_cast<int>(chain.size())) {
         return false;
     }
-    std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
     const Activity::ActiveTaskItem& next = *chain[static_cast<size_t>(claimed)];
     return Progress(next, type, beginData) >= Target(next);
 }
@@ -135,8 +139,9 @@ ActivityTask::Rows ActivityTask::GetTaskItems(int32_t sType, const Tasks& tasks,
                                               const std::string& buyState, const std::string& color) {
     // Chains by type, in the order of their first task.
     farsail::OrderedMap<int32_t, TaskList> chains;
-    for (const TaskPtr& task :
-         SortedTasks(tasks, [sType](const Activity::ActiveTaskItem& t) { return sType == 0 || t.SType() == sType; })) {
+    for (const TaskPtr& task : SortedTasks(tasks, [sType](const Activity::ActiveTaskItem& t) {
+             return sType == 0 || t.SType() == sType;
+         })) {
         chains[task->Type()].push_back(task);
     }
     Rows rows;
@@ -146,7 +151,8 @@ ActivityTask::Rows ActivityTask::GetTaskItems(int32_t sType, const Tasks& tasks,
         const Activity::ActiveTaskItem& shown = open ? *chain[static_cast<size_t>(claimed)] : *chain.back();
         const int64_t max = Target(shown);
         const int64_t progress = Progress(shown, type, beginData);
-        auto row = MakeRow(shown, type, std::min(progress, max), max, color, open ? (progress >= max ? 1 : 0) : 2);
+        auto row =
+            MakeRow(shown, type, std::min(progress, max), max, color, open ? (progress >= max ? 1 : 0) : 2);
         row->Condition = Joined(ConditionOf(shown));
         rows[type] = row;
     }
@@ -182,9 +188,10 @@ ActivityTask::Rows ActivityTask::GetTaskItemsByGroup(const Tasks& tasks, const B
     return InStateOrder(rows);
 }
 
-ActivityTask::Rows ActivityTask::PreViewTaskItems(int32_t type, const Tasks& tasks, const BeginData& beginData,
-                                                  const std::string& buyState) {
-    const TaskList chain = SortedTasks(tasks, [type](const Activity::ActiveTaskItem& t) { return t.Type() == type; });
+ActivityTask::Rows ActivityTask::PreViewTaskItems(int32_t type, const Tasks& tasks,
+                                                  const BeginData& beginData, const std::string& buyState) {
+    const TaskList chain =
+        SortedTasks(tasks, [type](const Activity::ActiveTaskItem& t) { return t.Type() == type; });
     const int claimed = TextTool::StringGetOne(buyState, type);
     const int next = claimed + 1;
     Rows rows;
@@ -213,7 +220,8 @@ ActivityTask::ServerRows ActivityTask::GetServerTaskItems(int32_t sType, const S
             }
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
     std::shared_ptr<farsail::TreeMap<TreeData::ServerTaskone>> progressMap;
     if (const auto& root = AllValueData::Instance().rootData; root && root->Activity()) {
         if (auto temp = root->Activity()->ActivityTemp(); temp && temp->ActivityTaskTemp()) {
@@ -225,9 +233,10 @@ ActivityTask::ServerRows ActivityTask::GetServerTaskItems(int32_t sType, const S
         static const std::vector<int64_t> none;
         const std::vector<int64_t>& condition = task->Condition() ? *task->Condition() : none;
         // A task needs the task-type row its condition names; one without it cannot be shown.
-        auto typeRow = condition.size() > 1
-                           ? TableCache::Instance().active_task_typeTable()->Get(static_cast<int32_t>(condition[1]))
-                           : nullptr;
+        auto typeRow =
+            condition.size() > 1
+                ? TableCache::Instance().active_task_typeTable()->Get(static_cast<int32_t>(condition[1]))
+                : nullptr;
         if (!typeRow) {
             continue;
         }
@@ -247,7 +256,8 @@ ActivityTask::ServerRows ActivityTask::GetServerTaskItems(int32_t sType, const S
         const int64_t target = condition.size() > 2 ? condition[2] : 0;
         auto row = std::make_shared<ServerTaskItem>();
         row->CurId = task->Id();
-        row->Name = TaskData::Instance().GetActiveTaskNameDesc(condition, progress, target, "", true, false, true);
+        row->Name =
+            TaskData::Instance().GetActiveTaskNameDesc(condition, progress, target, "", true, false, true);
         row->Awards = AwardsOf(task->Awards());
         row->Remain = remain;
         rows[task->Id()] = row;

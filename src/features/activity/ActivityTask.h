@@ -53,22 +53,23 @@ public:
 
     // The current task of every chain of sub-type `sType` (0: all), keyed by task type:
     // rows in state 1, then 0, then 2, each in chain order.
-    Rows GetTaskItems(int32_t sType, const Tasks& tasks, const BeginData& beginData, const std::string& buyState,
-                      const std::string& color);
+    Rows GetTaskItems(int32_t sType, const Tasks& tasks, const BeginData& beginData,
+                      const std::string& buyState, const std::string& color);
     // The tasks of the first group not yet finished (the last group once all before it
     // are), keyed by task type, in the same state order.
     Rows GetTaskItemsByGroup(const Tasks& tasks, const BeginData& beginData, const std::string& buyState,
                              const std::string& color);
     // Every task of chain `type`, keyed by Id in ascending Id.
-    Rows PreViewTaskItems(int32_t type, const Tasks& tasks, const BeginData& beginData, const std::string& buyState);
+    Rows PreViewTaskItems(int32_t type, const Tasks& tasks, const BeginData& beginData,
+                          const std::string& buyState);
     // The server-side tasks of sub-type `sType` (0: all) with their remaining counts from
     // the data tree, keyed by Id in ascending Id.
     ServerRows GetServerTaskItems(int32_t sType, const ServerTasks& tasks);
 
     // Whether the next unclaimed task of chain `type` (only tasks of `group` unless it is
     // 0) is complete; false when the chain is claimed to its end or has no tasks.
-    bool CheckOneTask(int32_t type, const Tasks& tasks, const BeginData& beginData, const std::string& buyState,
-                      int32_t group);
+    bool CheckOneTask(int32_t type, const Tasks& tasks, const BeginData& beginData,
+                      const std::string& buyState, int32_t group);
 
     // Progress of `task` with the baseline of its type; target of its condition.
     static int64_t Progress(const Activity::ActiveTaskItem& task, int32_t type, const BeginData& beginData);

@@ -3,9 +3,9 @@
 #include <exception>
 #include <vector>
 
+#include "platform/base/DateTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/base/DateTime.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
 
@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kTickSeconds = 0.5;
 
-std::string Remaining(int64_t time) { return TimeTool::CutTimeNowToEnd(farsail::DateTime::FromUnixSeconds(time)); }
+std::string Remaining(int64_t time) {
+    return TimeTool::CutTimeNowToEnd(farsail::DateTime::FromUnixSeconds(time));
+}
 
 // Runs one affair's work; a throw is logged and counts as "drop".
 template <typename F>
@@ -92,7 +94,8 @@ farsail::engine::Routine ActivityTimer::TickIE() {
     for (;;) {
         ActivityTimer::Instance().Tick();
         const double due = farsail::engine::Engine::Get().RealtimeSinceStartup() + kTickSeconds;
-        farsail::engine::WaitUntil next{[due] { return farsail::engine::Engine::Get().RealtimeSinceStartup() >= due; }};
+        farsail::engine::WaitUntil next{
+            [due] { return farsail::engine::Engine::Get().RealtimeSinceStartup() >= due; }};
         co_await next;
     }
 }

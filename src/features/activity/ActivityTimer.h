@@ -16,8 +16,8 @@
 #include <string>
 
 #include "boot/Single2.h"
-#include "platform/engine/Routine.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/Routine.h"
 
 class ActivityTimer : public Single2<ActivityTimer> {
 public:
@@ -39,7 +39,8 @@ public:
     void TrackAffairADD(int64_t time, const std::string& key, std::function<bool(const std::string&)> action,
                         bool isPersistence);
     // A one-shot affair; nothing runs now.
-    void TrackAffairADD(int64_t time, const std::string& key, std::function<void()> action, bool isPersistence);
+    void TrackAffairADD(int64_t time, const std::string& key, std::function<void()> action,
+                        bool isPersistence);
     // Cancels the affairs under `key` in both maps (dropped at the next tick).
     void TrackAffairDEC(const std::string& key);
     // Drops every affair that is not persistent.

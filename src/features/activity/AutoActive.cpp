@@ -41,26 +41,27 @@ AutoActive::AutoActive() {
 #undef FARSAIL_ACTIVITY_UI
 }
 
-farsail::Result<bool> AutoActive::SetData(const RecordPtr& activity,
-                                          const std::shared_ptr<TreeData::ActivityDataListone>& activityData) {
+farsail::Result<bool> AutoActive::SetData(
+    const RecordPtr& activity, const std::shared_ptr<TreeData::ActivityDataListone>& activityData) {
     if (!activity) {
         return false;
     }
     switch (activity->ActType()) {
-#define FARSAIL_ACTIVITY_SET(T, K, C)                                          \
-    case T:                                                                    \
-        return Store(_##K##s, activity, activityData, [](const auto& model) { \
-            AutoActiveRedPoint::Instance().Check##K(model);                    \
-        });
+#define FARSAIL_ACTIVITY_SET(T, K, C)                 \
+    case T:                                           \
+        return Store(_##K##s, activity, activityData, \
+                     [](const auto& model) { AutoActiveRedPoint::Instance().Check##K(model); });
         FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_SET)
 #undef FARSAIL_ACTIVITY_SET
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
-#define FARSAIL_ACTIVITY_LOOKUP_BODY(T, K, C) \
-    std::shared_ptr<K##Model> AutoActive::K(const std::string& activeId) const { return Lookup(_##K##s, activeId); }
+#define FARSAIL_ACTIVITY_LOOKUP_BODY(T, K, C)                                    \
+    std::shared_ptr<K##Model> AutoActive::K(const std::string& activeId) const { \
+        return Lookup(_##K##s, activeId);                                        \
+    }
 FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_LOOKUP_BODY)
 #undef FARSAIL_ACTIVITY_LOOKUP_BODY
 
@@ -88,14 +89,14 @@ std::optional<std::string> AutoActive::GetUIName(int32_t type) const {
 
 AutoActive::RecordPtr AutoActive::RecordOf(int32_t type, const std::string& key) const {
     switch (type) {
-#define FARSAIL_ACTIVITY_RECORD(T, K, C)                    \
-    case T: {                                               \
-        auto model = key.empty() ? nullptr : K(key);        \
-        return model ? model->Activity : nullptr;           \
+#define FARSAIL_ACTIVITY_RECORD(T, K, C)             \
+    case T: {                                        \
+        auto model = key.empty() ? nullptr : K(key); \
+        return model ? model->Activity : nullptr;    \
     }
         FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_RECORD)
 #undef FARSAIL_ACTIVITY_RECORD
-    default:
-        return nullptr;
+        default:
+            return nullptr;
     }
 }

@@ -14,8 +14,8 @@
 
 #include "boot/Single2.h"
 #include "features/activity/ActivityKinds.h"
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 class AutoActive : public Single2<AutoActive> {
 public:

@@ -9,18 +9,22 @@
 #include "data/DataCenterTool.h"
 #include "features/TaskData.h"
 #include "features/activity/AutoActive.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 
 namespace {
 
-int64_t Now() { return TimeTool::SerNowUtcTimeInt(); }
+int64_t Now() {
+    return TimeTool::SerNowUtcTimeInt();
+}
 
-bool IsToday(int64_t t) { return DataCenterTool::isInRefreshTodayTime(t); }
+bool IsToday(int64_t t) {
+    return DataCenterTool::isInRefreshTodayTime(t);
+}
 
 bool InWindow(const TreeData::Activitysone& a, bool hideSecondCounts) {
     const int64_t now = Now();
@@ -116,7 +120,8 @@ bool BackGiftRule(const ActiveBackGiftModel& m) {
             }
         }
     }
-    const auto* levels = m.ActivityConfig && m.ActivityConfig->Levels() ? &*m.ActivityConfig->Levels() : nullptr;
+    const auto* levels =
+        m.ActivityConfig && m.ActivityConfig->Levels() ? &*m.ActivityConfig->Levels() : nullptr;
     if (!levels || levels->empty()) {
         return true;
     }
@@ -142,7 +147,9 @@ bool Rule(const std::shared_ptr<M>& model, bool hideSecondCounts, Extra extra) {
     return extra(*model);
 }
 
-bool WindowOnly(const ActiveOptionalCallModel&) { return true; }
+bool WindowOnly(const ActiveOptionalCallModel&) {
+    return true;
+}
 
 }  // namespace
 
@@ -168,25 +175,25 @@ bool AutoActiveShow::IsShow(const std::string& activityId) {
     }
     AutoActive& store = AutoActive::Instance();
     switch (type) {
-    case 4:
-        return Rule(store.ActiveFreebuy(activityId), false, FreebuyRule);
-    case 5:
-        return Rule(store.ActiveOnlineAward(activityId), false, OnlineAwardRule);
-    case 9:
-        return false;
-    case 10:
-        return Rule(store.ActiveOneDayBuyReturn(activityId), false,
-                    [](const auto& m) { return Now() <= m.Activity->EndTime(); });
-    case 19:
-        return Rule(store.ActiveGift(activityId), false, GiftRule);
-    case 20:
-        return Rule(store.ActiveBackGift(activityId), false, BackGiftRule);
-    case 27:
-        return Rule(store.ActiveOptionalCall(activityId), true, WindowOnly);
-    default: {
-        // Every other kind with a model is shown inside its window.
-        AutoActive::RecordPtr record = store.RecordOf(type, activityId);
-        return record && InWindow(*record, false);
-    }
+        case 4:
+            return Rule(store.ActiveFreebuy(activityId), false, FreebuyRule);
+        case 5:
+            return Rule(store.ActiveOnlineAward(activityId), false, OnlineAwardRule);
+        case 9:
+            return false;
+        case 10:
+            return Rule(store.ActiveOneDayBuyReturn(activityId), false,
+                        [](const auto& m) { return Now() <= m.Activity->EndTime(); });
+        case 19:
+            return Rule(store.ActiveGift(activityId), false, GiftRule);
+        case 20:
+            return Rule(store.ActiveBackGift(activityId), false, BackGiftRule);
+        case 27:
+            return Rule(store.ActiveOptionalCall(activityId), true, WindowOnly);
+        default: {
+            // Every other kind with a model is shown inside its window.
+            AutoActive::RecordPtr record = store.RecordOf(type, activityId);
+            return record && InWindow(*record, false);
+        }
     }
 }

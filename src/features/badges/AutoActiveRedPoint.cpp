@@ -5,11 +5,11 @@
 #include "features/activity/AutoActive.h"
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 void AutoActiveRedPoint::CheckActive(const std::string& key) {
     checkedActives.push_back(key);
@@ -21,14 +21,14 @@ void AutoActiveRedPoint::CheckActive(const std::string& key) {
         return;
     }
     switch (type) {
-#define FARSAIL_ACTIVITY_DISPATCH(T, K, C)          \
-    case T:                                         \
-        Check##K(AutoActive::Instance().K(key));    \
+#define FARSAIL_ACTIVITY_DISPATCH(T, K, C)       \
+    case T:                                      \
+        Check##K(AutoActive::Instance().K(key)); \
         break;
         FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_DISPATCH)
 #undef FARSAIL_ACTIVITY_DISPATCH
-    default:
-        break;
+        default:
+            break;
     }
 }
 
@@ -68,7 +68,8 @@ std::shared_ptr<HotTree> AutoActiveRedPoint::RechargeGroupHolder(int32_t type) {
     auto types = TableCache::Instance().activity_typeTable();
     auto row = types ? types->Get(type) : nullptr;
     if (row && row->Parent != 0) {
-        return HotRote::NodeAt(HotRote::Instance().RechargeTree, {"0", farsail::Format(-int64_t{row->Parent})});
+        return HotRote::NodeAt(HotRote::Instance().RechargeTree,
+                               {"0", farsail::Format(-int64_t{row->Parent})});
     }
     return HotRote::NodeAt(HotRote::Instance().RechargeTree, {"0"});
 }

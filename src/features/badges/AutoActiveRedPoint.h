@@ -21,8 +21,8 @@
 #include "boot/Single2.h"
 #include "features/activity/ActivityKinds.h"
 #include "features/badges/HotTree.h"
-#include "tables/rows/AwardData.h"
 #include "platform/base/OrderedMap.h"
+#include "tables/rows/AwardData.h"
 
 class AutoActiveRedPoint : public Single2<AutoActiveRedPoint> {
 public:
@@ -189,12 +189,12 @@ public:
     // Recomputes the badges of the activity `key` by its type (field 0 before ':'); types
     // without a model, and every key while the editor tool runs, change nothing.
     void CheckActive(const std::string& key);
-#define FARSAIL_ACTIVITY_CHECK(T, K, C)                             \
-    void Check##K(const std::shared_ptr<K##Model>& model) {        \
-        checked_##K.push_back(model);                              \
-        if (model && model->Activity) {                            \
-            Run(*model);                                           \
-        }                                                          \
+#define FARSAIL_ACTIVITY_CHECK(T, K, C)                     \
+    void Check##K(const std::shared_ptr<K##Model>& model) { \
+        checked_##K.push_back(model);                       \
+        if (model && model->Activity) {                     \
+            Run(*model);                                    \
+        }                                                   \
     }
     FARSAIL_ACTIVITY_KINDS(FARSAIL_ACTIVITY_CHECK)
 #undef FARSAIL_ACTIVITY_CHECK

@@ -15,8 +15,8 @@
 
 using namespace farsail::badges;
 
-farsail::OrderedMap<int32_t, std::vector<std::shared_ptr<Activity::ActiveTaskItem>>> AutoActiveRedPoint::CheckFirstGift(
-    const ActiveBackGiftModel& model) {
+farsail::OrderedMap<int32_t, std::vector<std::shared_ptr<Activity::ActiveTaskItem>>>
+AutoActiveRedPoint::CheckFirstGift(const ActiveBackGiftModel& model) {
     std::vector<std::shared_ptr<Activity::ActiveTaskItem>> items;
     if (model.ActivityConfig && model.ActivityConfig->Tasks()) {
         for (const auto& [id, task] : *model.ActivityConfig->Tasks()) {
@@ -25,7 +25,8 @@ farsail::OrderedMap<int32_t, std::vector<std::shared_ptr<Activity::ActiveTaskIte
             }
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
     std::map<int32_t, std::vector<std::shared_ptr<Activity::ActiveTaskItem>>> sorted;
     for (const auto& task : items) {
         sorted[task->Group()].push_back(task);

@@ -12,11 +12,11 @@
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -134,7 +134,8 @@ void AutoActiveRedPoint::Run(const ActiveMorePowerModel& model) {
     bool reached = false;
     if (model.ActivityConfig->Items()) {
         for (const auto& item : *model.ActivityConfig->Items()) {
-            if (item && data.LoginTimes() >= item->Day() && TextTool::StringGetOne(data.State(), item->Id()) == 0) {
+            if (item && data.LoginTimes() >= item->Day() &&
+                TextTool::StringGetOne(data.State(), item->Id()) == 0) {
                 reached = true;
                 break;
             }
@@ -143,8 +144,8 @@ void AutoActiveRedPoint::Run(const ActiveMorePowerModel& model) {
     Set(node, reached ? 1 : 0);
 }
 
-std::vector<AutoActiveRedPoint::Award> AutoActiveRedPoint::SignDayRows(std::string_view dayAward, int32_t signTimes,
-                                                                       bool signedToday) {
+std::vector<AutoActiveRedPoint::Award> AutoActiveRedPoint::SignDayRows(std::string_view dayAward,
+                                                                       int32_t signTimes, bool signedToday) {
     std::vector<Award> rows;
     for (std::string_view entry : farsail::text::Split(dayAward, u'^')) {
         const auto fields = farsail::text::Split(entry, u'#');
@@ -191,7 +192,8 @@ void AutoActiveRedPoint::Run(const ActiveSignDayModel& model) {
     CheckActiveSignDayKeep(model, node, row->KeepAward);
 }
 
-void AutoActiveRedPoint::CheckActiveSignDayDay(const ActiveSignDayModel& model, const std::shared_ptr<HotTree>& node,
+void AutoActiveRedPoint::CheckActiveSignDayDay(const ActiveSignDayModel& model,
+                                               const std::shared_ptr<HotTree>& node,
                                                std::string_view dayAward) {
     auto& data = *model.ActivityData;
     const auto n = static_cast<int32_t>(farsail::text::Split(dayAward, u'^').size());
@@ -209,7 +211,8 @@ void AutoActiveRedPoint::CheckActiveSignDayDay(const ActiveSignDayModel& model, 
     Set(node ? node->Child("0") : nullptr, open ? 1 : 0);
 }
 
-void AutoActiveRedPoint::CheckActiveSignDayKeep(const ActiveSignDayModel& model, const std::shared_ptr<HotTree>& node,
+void AutoActiveRedPoint::CheckActiveSignDayKeep(const ActiveSignDayModel& model,
+                                                const std::shared_ptr<HotTree>& node,
                                                 std::string_view keepAward) {
     const auto& data = *model.ActivityData;
     int32_t n = 0;

@@ -8,15 +8,17 @@
 #include "features/TaskData.h"
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 
 namespace {
 
-bool Shown(const std::string& key) { return AutoActiveShow::Instance().IsShow(key); }
+bool Shown(const std::string& key) {
+    return AutoActiveShow::Instance().IsShow(key);
+}
 
 // Skips when `last` already holds `now`; else stores it.
 bool Unchanged(std::optional<std::string>& last, const std::string& now) {
@@ -169,7 +171,8 @@ void AutoActiveRedPoint::Run(const ActiveGiftModel& model) {
                 continue;
             }
             auto classRow = classes ? classes->Get(item->GiftClass()) : nullptr;
-            if (!classRow || !TaskData::Instance().Assert(farsail::NullableText(classRow->OpenCondition), nullptr)) {
+            if (!classRow ||
+                !TaskData::Instance().Assert(farsail::NullableText(classRow->OpenCondition), nullptr)) {
                 continue;
             }
             if (TextTool::StringGetOne(buyState, item->Id()) < item->BuyLimit()) {
@@ -304,7 +307,8 @@ void AutoActiveRedPoint::Run(const ActiveDiamondGiftModel& model) {
         return;
     }
     const std::string& sold = model.ActivityData->BuyGiftState();
-    Set(BonuNode(record.Key()), CountSaleGifts(*model.ActivityConfig, [&sold](const Activity::ActiveSaleGift& gift) {
+    Set(BonuNode(record.Key()),
+        CountSaleGifts(*model.ActivityConfig, [&sold](const Activity::ActiveSaleGift& gift) {
             auto count = TextTool::StringGetOneCont(sold, gift.Id());
             return gift.OtherValue() == 0 && (count ? *count : 0) < gift.BuyLimit();
         }));
@@ -317,7 +321,8 @@ void AutoActiveRedPoint::Run(const ActiveEveryOneOrbModel& model) {
         return;
     }
     const std::string& sold = model.ActivityData->BuyState();
-    Set(AloneNode("ActiveEveryOneOrb"), CountSaleGifts(*model.ActivityConfig, [&sold](const Activity::ActiveSaleGift& gift) {
+    Set(AloneNode("ActiveEveryOneOrb"),
+        CountSaleGifts(*model.ActivityConfig, [&sold](const Activity::ActiveSaleGift& gift) {
             return IsFreeGift(gift.RechargeId()) && (gift.OtherValue() == 0 || gift.OtherValue() == -1) &&
                    TextTool::StringGetOne(sold, gift.Id()) < gift.BuyLimit();
         }));

@@ -13,13 +13,13 @@
 #include "features/TaskData.h"
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/DeviceClock.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
 #include "util/GameTime.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -55,13 +55,14 @@ std::string FlashTag(int32_t type) {
 }
 
 AutoActiveRedPoint::Opener MakeOpener(const std::string& window) {
-    return std::make_shared<const std::function<void(std::function<void()>)>>([window](std::function<void()> done) {
-        UIManager::OpenTip(window, "", [done](const std::string&) {
-            if (done) {
-                done();
-            }
+    return std::make_shared<const std::function<void(std::function<void()>)>>(
+        [window](std::function<void()> done) {
+            UIManager::OpenTip(window, "", [done](const std::string&) {
+                if (done) {
+                    done();
+                }
+            });
         });
-    });
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ void AutoActiveRedPoint::Run(const ActiveNewScoopModel& model) {
     const int64_t points = TextTool::GetItemNum(kScoopPoints);
     if (auto rows = TableCache::Instance().active_new_scoop_systemTable()) {
         for (const auto& [id, row] : *rows) {
-            if (row && TextTool::StringGetOne(data.IntegralState(), row->id) == 0 && points >= row->integral) {
+            if (row && TextTool::StringGetOne(data.IntegralState(), row->id) == 0 &&
+                points >= row->integral) {
                 Set(system, 1);
             }
         }
@@ -129,7 +131,8 @@ void AutoActiveRedPoint::Run(const ActiveNewFristModel& model) {
             // The game day of the activation counts 1, the next 2 ...; 0 when it lies
             // after the next reset.
             const int64_t activated = entry->ActivateTime();
-            const int64_t k = activated > refresh ? 0 : std::min((refresh - activated) / kDay + 1, kFirstGiftSlots);
+            const int64_t k =
+                activated > refresh ? 0 : std::min((refresh - activated) / kDay + 1, kFirstGiftSlots);
             for (int32_t slot = 1; slot <= kFirstGiftSlots; ++slot) {
                 if (TextTool::StringGetOne(entry->GetState(), slot) == 0 && k >= slot) {
                     ++count;
@@ -185,7 +188,8 @@ void AutoActiveRedPoint::Run(const ActivePublicTestGiftModel& model) {
         return;
     }
     const auto& data = *model.ActivityData;
-    const int64_t nowDay = (GameTime::GetTodayBeginTime() - GameTime::GetDayBeginTime(data.UserCreatTime())) / kDay + 1;
+    const int64_t nowDay =
+        (GameTime::GetTodayBeginTime() - GameTime::GetDayBeginTime(data.UserCreatTime())) / kDay + 1;
     auto& last = ActivePublicTestGiftData;
     if (nowDay == last.nowDay && data.GetAwardTimes() == last.getAwardTimes) {
         return;

@@ -142,8 +142,8 @@ void AutoActiveRedPoint::SetOnlineAwardRightTarck(const ActiveOnlineAwardModel& 
     for (const auto& item : *model.ActivityConfig->Items()) {
         if (item && item->IsGrand() && elapsed < item->Time()) {
             ActivityTimer::Instance().TrackAffairADD(data.OnlineTime() + item->Time(),
-                                                    OnlineAwardRightKey(model.Activity->Key(), item->Id()), raise,
-                                                    true);
+                                                     OnlineAwardRightKey(model.Activity->Key(), item->Id()),
+                                                     raise, true);
         }
     }
 }

@@ -9,11 +9,11 @@
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/OrderedMap.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -21,7 +21,9 @@ namespace {
 constexpr int32_t kRechargeDays = 410074;
 constexpr int32_t kBitSetWidth = 32;
 
-bool Shown(const std::string& key) { return AutoActiveShow::Instance().IsShow(key); }
+bool Shown(const std::string& key) {
+    return AutoActiveShow::Instance().IsShow(key);
+}
 
 // The frame of the kinds that zero their node while hidden: false (the node set to 0
 // when hidden) when the check stops; else `node` is the activity's node (null if none).
@@ -86,7 +88,8 @@ void AutoActiveRedPoint::Run(const ActiveBuysReturnModel& model) {
     const auto& data = *model.ActivityData;
     const int64_t day = TextTool::GetItemNum(kRechargeDays);
     auto& last = ActiveBuysReturnData;
-    if (data.LastRechargeTime() == last.lastRechargeTime && data.GetState() == last.getState && day == last.day) {
+    if (data.LastRechargeTime() == last.lastRechargeTime && data.GetState() == last.getState &&
+        day == last.day) {
         return;
     }
     last.lastRechargeTime = data.LastRechargeTime();
@@ -101,7 +104,8 @@ void AutoActiveRedPoint::Run(const ActiveBuysReturnModel& model) {
         }
     }
     const bool today = DataCenterTool::isInRefreshTodayTime(data.LastRechargeTime());
-    const int64_t slots = BuysReturnSlots(day, counts[0], counts[1], counts[2], today, m_buysReturnStagesLogged);
+    const int64_t slots =
+        BuysReturnSlots(day, counts[0], counts[1], counts[2], today, m_buysReturnStagesLogged);
     Set(RechargeNode(record.Key()), ClearBits(data.GetState(), slots));
 }
 
@@ -161,8 +165,9 @@ void AutoActiveRedPoint::Run(const ActiveFlashRechargeModel& model) {
                 continue;
             }
             if (item->IsLimit() != 0) {
-                auto first = std::find_if(items.begin(), items.end(),
-                                          [&](const auto& other) { return other && other->Id() == item->IsLimit(); });
+                auto first = std::find_if(items.begin(), items.end(), [&](const auto& other) {
+                    return other && other->Id() == item->IsLimit();
+                });
                 if (first != items.end() && value < (*first)->Amount()) {
                     continue;
                 }
@@ -191,7 +196,8 @@ void AutoActiveRedPoint::Run(const ActiveContinuousRechargeModel& model) {
             }
         }
     }
-    const std::vector<std::string> days = TextTool::SplitToString(farsail::NullableText(data.RechargeState()), u'|');
+    const std::vector<std::string> days =
+        TextTool::SplitToString(farsail::NullableText(data.RechargeState()), u'|');
     const double recharged = static_cast<double>(days.size());
     bool any = false;
     for (const auto& [type, items] : groups) {
@@ -209,8 +215,8 @@ void AutoActiveRedPoint::Run(const ActiveContinuousRechargeModel& model) {
                 auto parsed = farsail::ParseDouble(days[j]);
                 amount = parsed ? *parsed : -1;
             }
-            if (TextTool::StringGetOne(data.GetState(), item->Id()) == 0 && amount != -1 && item->Days() <= recharged &&
-                item->Type() <= amount) {
+            if (TextTool::StringGetOne(data.GetState(), item->Id()) == 0 && amount != -1 &&
+                item->Days() <= recharged && item->Type() <= amount) {
                 ++count;
             }
         }

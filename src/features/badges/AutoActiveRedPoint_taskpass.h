@@ -75,8 +75,8 @@ bool ChainPass(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::TaskCha
 
 // node/"Level"/level id: 1 when the score reaches the level and its award is unclaimed;
 // skipped while the score and the level-state text equal the last seen.
-void ScoreLevels(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::ScoreTaskChainStruct& last, int32_t score,
-                 const std::string& levelState,
+void ScoreLevels(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::ScoreTaskChainStruct& last,
+                 int32_t score, const std::string& levelState,
                  const farsail::activity::ListOf<std::shared_ptr<Activity::LevelItem>>& levels);
 
 }  // namespace farsail::badges

@@ -17,10 +17,10 @@
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/AutoActiveRedPoint_taskpass.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 
@@ -86,17 +86,21 @@ void PendingType(int32_t& need, BeginMap& oldMap, std::optional<std::string>& ol
 bool ChainPass(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::TaskChainStruct& last, int32_t& need,
                Pending pending, const Tasks& allTasks, const Tasks& stepTasks, const BeginMap& begin,
                const std::string& state) {
-    auto set = [&](const std::string& id, int32_t t) { SetChild(node, id, Step(t, stepTasks, begin, state, 0) ? 1 : 0); };
+    auto set = [&](const std::string& id, int32_t t) {
+        SetChild(node, id, Step(t, stepTasks, begin, state, 0) ? 1 : 0);
+    };
     const bool ran = ChangedTypesPass(
-        last.oldBeginData, last.oldBuyState, begin, state, [&] { return AllTypes(last.allType, allTasks); }, set);
+        last.oldBeginData, last.oldBuyState, begin, state, [&] { return AllTypes(last.allType, allTasks); },
+        set);
     if (pending == Pending::AfterPass || !ran) {
         PendingType(need, last.oldBeginData, last.oldBuyState, begin, state, set);
     }
     return ran;
 }
 
-void ScoreLevels(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::ScoreTaskChainStruct& last, int32_t score,
-                 const std::string& levelState, const farsail::activity::ListOf<std::shared_ptr<Activity::LevelItem>>& levels) {
+void ScoreLevels(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::ScoreTaskChainStruct& last,
+                 int32_t score, const std::string& levelState,
+                 const farsail::activity::ListOf<std::shared_ptr<Activity::LevelItem>>& levels) {
     if (last.oldGetState && *last.oldGetState == levelState && last.oldScore == score) {
         return;
     }
@@ -108,7 +112,8 @@ void ScoreLevels(const std::shared_ptr<HotTree>& node, AutoActiveRedPoint::Score
     }
     for (const auto& item : *levels) {
         if (item) {
-            const bool reached = int64_t{score} >= item->Score() && TextTool::StringGetOne(levelState, item->Id()) == 0;
+            const bool reached =
+                int64_t{score} >= item->Score() && TextTool::StringGetOne(levelState, item->Id()) == 0;
             SetChild(level, farsail::Format(item->Id()), reached ? 1 : 0);
         }
     }
@@ -127,7 +132,9 @@ void RemoveBelow(const std::shared_ptr<HotTree>& holder, const std::string& key)
     }
 }
 
-std::shared_ptr<HotTree> BonuHolder() { return HotRote::NodeAt(HotRote::Instance().BonuTree, {"0"}); }
+std::shared_ptr<HotTree> BonuHolder() {
+    return HotRote::NodeAt(HotRote::Instance().BonuTree, {"0"});
+}
 
 // The frame of the task kinds under BonuTree/"0": a hidden activity's subtree is removed.
 // The activity's node when the check goes on, else null (a missing node drops the request).
@@ -138,7 +145,8 @@ std::shared_ptr<HotTree> BonuTaskNode(const M& model, int32_t& need) {
         RemoveBelow(BonuHolder(), key);
         return nullptr;
     }
-    if (!AutoActiveRedPoint::OpenConditionHolds(*model.Activity) || !model.ActivityData || !model.ActivityConfig) {
+    if (!AutoActiveRedPoint::OpenConditionHolds(*model.Activity) || !model.ActivityData ||
+        !model.ActivityConfig) {
         return nullptr;
     }
     auto node = AutoActiveRedPoint::BonuNode(key);
@@ -301,7 +309,9 @@ void AutoActiveRedPoint::Run(const ActiveGrowthRankModel& model) {
     if (auto found = last.oldBuyState->find(key); found != last.oldBuyState->end()) {
         oldText = found->second;
     }
-    auto set = [&](const std::string& id, int32_t t) { SetChild(node, id, Step(t, tasks, begin, state, 0) ? 1 : 0); };
+    auto set = [&](const std::string& id, int32_t t) {
+        SetChild(node, id, Step(t, tasks, begin, state, 0) ? 1 : 0);
+    };
     // The types walked are the current baselines' keys.
     auto keys = [&] {
         TypeList list;
@@ -362,9 +372,9 @@ void AutoActiveRedPoint::Run(const ActiveCityWarModel& model) {
         }
         return list;
     };
-    ChangedTypesPass(last.oldBeginData, last.oldBuyState, begin, state, types, [&](const std::string& id, int32_t t) {
-        setUnder(farsail::Format((*last.allType)[t]), id, t);
-    });
+    ChangedTypesPass(
+        last.oldBeginData, last.oldBuyState, begin, state, types,
+        [&](const std::string& id, int32_t t) { setUnder(farsail::Format((*last.allType)[t]), id, t); });
     PendingType(needCheckType_ActiveCityWar, last.oldBeginData, last.oldBuyState, begin, state,
                 [&](const std::string& id, int32_t t) {
                     std::string sub;

@@ -17,9 +17,9 @@
 #include "features/activity/AutoActiveShow.h"
 #include "features/badges/AutoActiveRedPoint.h"
 #include "features/badges/HotCenter.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -95,7 +95,8 @@ bool PackOpen(const std::shared_ptr<HotTree>& heroNode, int32_t heroId, const Tr
     if (!row || position >= thresholds.size() || owned.Star() < thresholds[position]) {
         return false;
     }
-    const std::vector<std::string> lists = TextTool::SplitToString(farsail::NullableText(row->GiftAward), u'/');
+    const std::vector<std::string> lists =
+        TextTool::SplitToString(farsail::NullableText(row->GiftAward), u'/');
     const size_t list = heroRow.Special == 1 ? 1 : 0;
     if (list >= lists.size() || owned.Star() < row->Star) {
         return false;
@@ -156,7 +157,8 @@ void AutoActiveRedPoint::Run(const ActiveUpStarModel& model) {
                 continue;
             }
             const int32_t star = owned->Star();
-            if (std::any_of(stars->second.begin(), stars->second.end(), [star](int32_t t) { return star >= t; })) {
+            if (std::any_of(stars->second.begin(), stars->second.end(),
+                            [star](int32_t t) { return star >= t; })) {
                 heroes.push_back(*heroId);
             }
         }

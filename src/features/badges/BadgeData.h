@@ -18,6 +18,8 @@ inline std::shared_ptr<TreeData::Our> OurData() {
     return root ? root->Our() : nullptr;
 }
 
-inline std::string Id(int64_t id) { return farsail::Format(id); }
+inline std::string Id(int64_t id) {
+    return farsail::Format(id);
+}
 
 }  // namespace farsail::badges

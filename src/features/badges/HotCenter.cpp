@@ -10,10 +10,10 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "ui/UIManager.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 
@@ -50,7 +50,14 @@ std::vector<int32_t> HotCenter::KeysOfCondition(int32_t type, int32_t id) {
     switch (type) {
         case 14:
             return {};
-        case 3: case 4: case 5: case 6: case 12: case 23: case 26: case 27:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 12:
+        case 23:
+        case 26:
+        case 27:
             return {kOurHero, kHaveHeroDic};
         case 24:
             return {kItem410092};
@@ -62,7 +69,15 @@ std::vector<int32_t> HotCenter::KeysOfCondition(int32_t type, int32_t id) {
                     return {kOurFriend, kFriendList};
                 case 3050:
                     return {kAllUnion, kMyUnionId};
-                case 3062: case 3063: case 3064: case 3065: case 3066: case 3068: case 3069: case 3070: case 3096:
+                case 3062:
+                case 3063:
+                case 3064:
+                case 3065:
+                case 3066:
+                case 3068:
+                case 3069:
+                case 3070:
+                case 3096:
                     return {kOurHero, kHaveHeroDic};
                 case 3067:
                     return {kOurItem, kUserEquips};

@@ -36,13 +36,17 @@ public:
         return HotCheck([object] { (object->*Method)(); }, object, &Tag<Method>::id, 0);
     }
     // One shared routine: `tag` (any object with static storage) names it.
-    static HotCheck Shared(const void* tag, Action action) { return HotCheck(std::move(action), nullptr, tag, 0); }
+    static HotCheck Shared(const void* tag, Action action) {
+        return HotCheck(std::move(action), nullptr, tag, 0);
+    }
     // A check for one table row: equal to no other check.
     static HotCheck PerRow(Action action);
 
     void operator()() const { m_action(); }
     bool operator==(const HotCheck& other) const { return Identity() == other.Identity(); }
-    std::tuple<const void*, const void*, uint64_t> Identity() const { return {m_object, m_routine, m_serial}; }
+    std::tuple<const void*, const void*, uint64_t> Identity() const {
+        return {m_object, m_routine, m_serial};
+    }
 
 private:
     template <auto Method>

@@ -46,12 +46,14 @@ constexpr int32_t kOurBattle = -709176320;
 constexpr int32_t kOurBattleDic = 1591916160;
 constexpr int32_t kTempId = -186721536;
 
-TableCache& Tables() { return TableCache::Instance(); }
+TableCache& Tables() {
+    return TableCache::Instance();
+}
 
 // The condition kind and its first argument of a condition text; none when it has fewer
 // than two fields or they are no 32-bit integers (logged once, naming the table and row).
 std::optional<std::pair<int32_t, int32_t>> KindAndArgument(std::string_view condition, std::string_view table,
-                                                          int64_t row) {
+                                                           int64_t row) {
     const auto fields = TextTool::SplitToString(condition, u'_');
     if (fields.size() >= 2) {
         auto kind = farsail::ParseInt32(fields[0]);
@@ -60,8 +62,8 @@ std::optional<std::pair<int32_t, int32_t>> KindAndArgument(std::string_view cond
             return std::pair{*kind, *argument};
         }
     }
-    Log::Warning("HotCenter: " + std::string(table) + " row " + Id(row) + " has a condition that cannot be watched: \"" +
-                 std::string(condition) + "\"");
+    Log::Warning("HotCenter: " + std::string(table) + " row " + Id(row) +
+                 " has a condition that cannot be watched: \"" + std::string(condition) + "\"");
     return std::nullopt;
 }
 
@@ -137,8 +139,8 @@ void HotCenter::InitSystemHot() {
         }
     };
     // Registers `make(row)` for the first row of each distinct "kind_argument_type" text.
-    auto merged = [this](std::set<std::string>& seen, std::string_view condition, int32_t type, std::string_view table,
-                         int32_t row, const HotCheck::Action& action) {
+    auto merged = [this](std::set<std::string>& seen, std::string_view condition, int32_t type,
+                         std::string_view table, int32_t row, const HotCheck::Action& action) {
         auto watched = KindAndArgument(condition, table, row);
         if (!watched) {
             return;
@@ -161,7 +163,8 @@ void HotCenter::InitSystemHot() {
     std::set<std::string> achievements;
     for (const auto& [id, row] : *Tables().achieveTable()) {
         const int32_t type = row->achieve_type;
-        merged(achievements, row->condition, type, "achieve", id, [type] { HotRote::Instance().CheckAchievement(type); });
+        merged(achievements, row->condition, type, "achieve", id,
+               [type] { HotRote::Instance().CheckAchievement(type); });
     }
 
     using enum Handbook;
@@ -200,7 +203,8 @@ void HotCenter::InitSystemHot() {
             continue;
         }
         const int32_t type = row->task_type;
-        merged(sideLines, row->condition, type, "side_mission", id, [type] { HotRote::Instance().CheckSideTask(type); });
+        merged(sideLines, row->condition, type, "side_mission", id,
+               [type] { HotRote::Instance().CheckSideTask(type); });
     }
 
     auto dailySweep = [] { HotRote::Instance().CheckDailyTask(-1); };
@@ -242,7 +246,9 @@ void HotCenter::InitSystemHot() {
     };
     AddCheckFunc(kOurItem, Routine<50>(scoopAll));
     AddCheckFunc(1631601920, Routine<51>(scoopAll));
-    auto newFirst = [] { AutoActiveRedPoint::Instance().CheckActiveNewFrist(AutoActive::Instance().ActiveNewFrist("")); };
+    auto newFirst = [] {
+        AutoActiveRedPoint::Instance().CheckActiveNewFrist(AutoActive::Instance().ActiveNewFrist(""));
+    };
     AddCheckFunc(kTempId, Routine<52>(newFirst));
     AddCheckFunc(1061739264, Routine<53>(newFirst));
     AddCheckFunc(-180127616, Routine<54>(newFirst));
@@ -267,12 +273,14 @@ void HotCenter::InitSystemHot() {
         }
     }
 
-    under(HotCheck::Bound<&HotRote::CheckUnionTree>(&rote), {kRoleLevel, -242959872, -1512417408, -895034624});
+    under(HotCheck::Bound<&HotRote::CheckUnionTree>(&rote),
+          {kRoleLevel, -242959872, -1512417408, -895034624});
 
     for (const auto& [id, row] : *Tables().handbook_detailedTable()) {
         const int32_t item = row->id;
         const int32_t tab = row->handbook_type;
-        AddCheckFunc(item, HotCheck::PerRow([item, tab] { DataCenterTool::CheckPicExploreStatus(item, tab); }));
+        AddCheckFunc(item,
+                     HotCheck::PerRow([item, tab] { DataCenterTool::CheckPicExploreStatus(item, tab); }));
     }
 
     const HotCheck allStars = HotCheck::Bound<&HotRote::CheckAllHeroStar>(&rote);
@@ -309,7 +317,8 @@ void HotCenter::InitSystemHot() {
         const std::string first = TextTool::SplitToString(row->drawTen, u'|')[0];
         auto item = farsail::ParseInt32(std::string_view(first).substr(0, first.find('_')));
         if (!item) {
-            Log::Warning("HotCenter: draw_card row " + Id(id) + " names no item in drawTen \"" + row->drawTen + "\"");
+            Log::Warning("HotCenter: draw_card row " + Id(id) + " names no item in drawTen \"" +
+                         row->drawTen + "\"");
             continue;
         }
         const int32_t draw = row->id;

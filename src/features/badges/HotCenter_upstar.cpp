@@ -11,9 +11,9 @@
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/activity/AutoActive.h"
 #include "features/badges/HotCenter.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {

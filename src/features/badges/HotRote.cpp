@@ -11,15 +11,17 @@
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/TaskData.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
-std::string Id(int32_t id) { return farsail::Format(id); }
+std::string Id(int32_t id) {
+    return farsail::Format(id);
+}
 
 // Adds the children `ids` (decimal "first" .. "last") under `tree`.
 void AddRange(const HotRote::Tree& tree, int first, int last) {
@@ -34,7 +36,9 @@ void AddAll(const HotRote::Tree& tree, std::initializer_list<const char*> ids) {
     }
 }
 
-TableCache& Tables() { return TableCache::Instance(); }
+TableCache& Tables() {
+    return TableCache::Instance();
+}
 
 }  // namespace
 
@@ -180,14 +184,18 @@ void HotRote::InitEmail() {
     CheckNewEmail();
 }
 
-void HotRote::AddAndSetOneEmail(const Tree& tree) { AddAll(tree, {"0", "1"}); }
+void HotRote::AddAndSetOneEmail(const Tree& tree) {
+    AddAll(tree, {"0", "1"});
+}
 
 void HotRote::InitPay() {
     PayTree = NewRoot();
     AddAndSetOnePay(PayTree);
 }
 
-void HotRote::AddAndSetOnePay(const Tree& tree) { AddAll(tree, {"0"}); }
+void HotRote::AddAndSetOnePay(const Tree& tree) {
+    AddAll(tree, {"0"});
+}
 
 void HotRote::InitAchievementl() {
     AchievementTree = NewRoot();
@@ -296,21 +304,39 @@ void HotRote::InitPicHeroRaceTree() {
     }
 }
 
-void HotRote::InitPicEquipTree() { PicEquipTree = NewRoot(); }
-void HotRote::InitPicInsTree() { PicInsTree = NewRoot(); }
-void HotRote::InitPicPlaceTree() { PicPlaceTree = NewRoot(); }
-void HotRote::InitPicMosterTree() { PicMosterTree = NewRoot(); }
-void HotRote::InitPicPreciousTree() { PicPreciousTree = NewRoot(); }
-void HotRote::InitPicAdventureTree() { PicAdventureTree = NewRoot(); }
-void HotRote::InitDevelopTree() { DevelopTree = NewRoot(); }
-void HotRote::InitPushTemTree() { PushTemTree = NewRoot(); }
+void HotRote::InitPicEquipTree() {
+    PicEquipTree = NewRoot();
+}
+void HotRote::InitPicInsTree() {
+    PicInsTree = NewRoot();
+}
+void HotRote::InitPicPlaceTree() {
+    PicPlaceTree = NewRoot();
+}
+void HotRote::InitPicMosterTree() {
+    PicMosterTree = NewRoot();
+}
+void HotRote::InitPicPreciousTree() {
+    PicPreciousTree = NewRoot();
+}
+void HotRote::InitPicAdventureTree() {
+    PicAdventureTree = NewRoot();
+}
+void HotRote::InitDevelopTree() {
+    DevelopTree = NewRoot();
+}
+void HotRote::InitPushTemTree() {
+    PushTemTree = NewRoot();
+}
 
 void HotRote::InitPicUnionTaskTree() {
     PicUnionTaskTree = NewRoot();
     AddAndSetPicUnionTask(PicUnionTaskTree);
 }
 
-void HotRote::AddAndSetPicUnionTask(const Tree& tree) { AddAll(tree, {"0", "1"}); }
+void HotRote::AddAndSetPicUnionTask(const Tree& tree) {
+    AddAll(tree, {"0", "1"});
+}
 
 void HotRote::InitPicTree() {
     PicTree = NewRoot();
@@ -368,7 +394,9 @@ void HotRote::InitRankListTree() {
     AddAndSetOneRankListTree(RankListTree);
 }
 
-void HotRote::AddAndSetOneRankListTree(const Tree& tree) { AddAll(tree, {"1", "2", "3", "4", "20"}); }
+void HotRote::AddAndSetOneRankListTree(const Tree& tree) {
+    AddAll(tree, {"1", "2", "3", "4", "20"});
+}
 
 // ------------------------------------------------------------------ bag, draws, levels, pets
 
@@ -406,7 +434,9 @@ void HotRote::InitDrawTree() {
     }
 }
 
-void HotRote::AddAndSetOneDrawTree(const Tree& tree, int32_t drawId) { tree->AddTree(Id(drawId)); }
+void HotRote::AddAndSetOneDrawTree(const Tree& tree, int32_t drawId) {
+    tree->AddTree(Id(drawId));
+}
 
 void HotRote::InitLevelTree() {
     LevelTree = NewRoot();
@@ -426,7 +456,9 @@ void HotRote::InitPetsTree() {
     }
 }
 
-void HotRote::AddAndSetOnePet(const Tree& tree, int32_t petId) { tree->AddTree(Id(petId)); }
+void HotRote::AddAndSetOnePet(const Tree& tree, int32_t petId) {
+    tree->AddTree(Id(petId));
+}
 
 // ------------------------------------------------------------------ fights and composites
 
@@ -435,14 +467,18 @@ void HotRote::InitAutoFightTree() {
     AddAndAutoFight(AutoFightTree);
 }
 
-void HotRote::AddAndAutoFight(const Tree& tree) { tree->AddTree("0"); }
+void HotRote::AddAndAutoFight(const Tree& tree) {
+    tree->AddTree("0");
+}
 
 void HotRote::InitAutoAidtTree() {
     AutoAidtTree = NewRoot();
     AddAndAutoAidtTree(AutoAidtTree);
 }
 
-void HotRote::AddAndAutoAidtTree(const Tree& tree) { tree->AddTree("0"); }
+void HotRote::AddAndAutoAidtTree(const Tree& tree) {
+    tree->AddTree("0");
+}
 
 void HotRote::InitSportTree() {
     SportTree = NewRoot();

@@ -23,7 +23,7 @@ class HaveHeroDicone;
 namespace Table {
 struct piece;
 struct prop;
-}
+}  // namespace Table
 
 struct CheckPicHeroCacheStruct {
     int32_t HeroHandBookState = 0;

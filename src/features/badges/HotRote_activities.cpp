@@ -7,10 +7,10 @@
 
 #include "features/activity/ActivityCenter.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ void HotRote::InitActive() {
         } else if (record.ActType() == 17) {
             auto rank = ranks ? ranks->Get(record.RankId()) : nullptr;
             if (!rank) {
-                farsail::engine::Log::Error("growth_rank: no row " + farsail::Format(record.RankId()) + " for " + key);
+                farsail::engine::Log::Error("growth_rank: no row " + farsail::Format(record.RankId()) +
+                                            " for " + key);
             }
             AddWith(ActiveTree->Child(rank && rank->isCross == 1 ? "1" : "0"), key);
         }
@@ -142,19 +143,44 @@ void HotRote::InitAloneBtn() {
     Tree group = AloneBtnTree->Child("0");
     EachOpen(5, [&](const std::string& key, const TreeData::Activitysone& record) {
         switch (record.ActType()) {
-        case 21: AddWith(group, "ActiveSiegePirate", {"0", "1"}); break;
-        case 24: AddWith(group, "ActiveTriggerGift"); break;
-        case 26: AddWith(group, "ActiveShipRisk", {"Gift", "Dice"}); break;
-        case 30: AddWith(group, "ActiveEveryOneOrb"); break;
-        case 33: AddWith(group, "ActiveUpStar"); break;
-        case 36: AddWith(group, "ActiveNewScoop", {"Task", "System"}); break;
-        case 37: AddWith(group, "ActiveNewFrist"); break;
-        case 38: AddWith(group, "ActiveSevenDay"); break;
-        case 39: AddWith(group, "ActivePublicTestGift"); break;
-        case 41: AddWith(CityWarTree->Child("0"), key); break;
-        case 42: AddWith(group, "ActiveMorePower"); break;
-        case 43: AddWith(group, "ActiveSeasonTask", {"Level"}); break;
-        default: break;
+            case 21:
+                AddWith(group, "ActiveSiegePirate", {"0", "1"});
+                break;
+            case 24:
+                AddWith(group, "ActiveTriggerGift");
+                break;
+            case 26:
+                AddWith(group, "ActiveShipRisk", {"Gift", "Dice"});
+                break;
+            case 30:
+                AddWith(group, "ActiveEveryOneOrb");
+                break;
+            case 33:
+                AddWith(group, "ActiveUpStar");
+                break;
+            case 36:
+                AddWith(group, "ActiveNewScoop", {"Task", "System"});
+                break;
+            case 37:
+                AddWith(group, "ActiveNewFrist");
+                break;
+            case 38:
+                AddWith(group, "ActiveSevenDay");
+                break;
+            case 39:
+                AddWith(group, "ActivePublicTestGift");
+                break;
+            case 41:
+                AddWith(CityWarTree->Child("0"), key);
+                break;
+            case 42:
+                AddWith(group, "ActiveMorePower");
+                break;
+            case 43:
+                AddWith(group, "ActiveSeasonTask", {"Level"});
+                break;
+            default:
+                break;
         }
     });
 }

@@ -8,11 +8,11 @@
 #include "data/DataCenterTool.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 int32_t HotRote::CheckPicTree(int32_t index) {
@@ -61,9 +61,21 @@ void SetAwardRoot(HotRote& rote, const AwardRoot& which) {
 
 }  // namespace
 
-void HotRote::CheckPicEquipTree() { SetAwardRoot(*this, {29, 5, &HotRote::PicEquipTree}); }
-void HotRote::CheckPicInsTree() { SetAwardRoot(*this, {30, 6, &HotRote::PicInsTree}); }
-void HotRote::CheckPicPlaceTree() { SetAwardRoot(*this, {29, 1, &HotRote::PicPlaceTree}); }
-void HotRote::CheckPicMosterTree() { SetAwardRoot(*this, {31, 2, &HotRote::PicMosterTree}); }
-void HotRote::CheckPicPreciousTree() { SetAwardRoot(*this, {31, 3, &HotRote::PicPreciousTree}); }
-void HotRote::CheckPicAdventureTree() { SetAwardRoot(*this, {31, 7, &HotRote::PicAdventureTree}); }
+void HotRote::CheckPicEquipTree() {
+    SetAwardRoot(*this, {29, 5, &HotRote::PicEquipTree});
+}
+void HotRote::CheckPicInsTree() {
+    SetAwardRoot(*this, {30, 6, &HotRote::PicInsTree});
+}
+void HotRote::CheckPicPlaceTree() {
+    SetAwardRoot(*this, {29, 1, &HotRote::PicPlaceTree});
+}
+void HotRote::CheckPicMosterTree() {
+    SetAwardRoot(*this, {31, 2, &HotRote::PicMosterTree});
+}
+void HotRote::CheckPicPreciousTree() {
+    SetAwardRoot(*this, {31, 3, &HotRote::PicPreciousTree});
+}
+void HotRote::CheckPicAdventureTree() {
+    SetAwardRoot(*this, {31, 7, &HotRote::PicAdventureTree});
+}

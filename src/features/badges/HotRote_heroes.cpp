@@ -9,15 +9,15 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/TaskDataMain.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "triggers/skill/BattleData.h"
 #include "ui/UIToolMain.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -128,7 +128,8 @@ void HotRote::CheckInsHaveHero(int32_t InsId) {
     HotRote::SetCount(HeroTree, {heroId, "2"}, free ? 1 : 0);
 }
 
-void HotRote::CheckOneHeroLink(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data,
+void HotRote::CheckOneHeroLink(const std::string& heroId,
+                               const std::shared_ptr<TreeData::HaveHeroDicone>& data,
                                const std::vector<std::string>& allMyHeroIds) {
     if (!InMainLineUp(heroId)) {
         HotRote::SetCount(HeroTree, {heroId, "1"}, 0);
@@ -142,7 +143,8 @@ void HotRote::CheckOneHeroLink(const std::string& heroId, const std::shared_ptr<
             }
         }
     }
-    HotRote::SetCount(HeroTree, {heroId, "1"}, TableMgr::Instance().IsHaveLinkHot(allMyHeroIds, heroId, linked) ? 1 : 0);
+    HotRote::SetCount(HeroTree, {heroId, "1"},
+                      TableMgr::Instance().IsHaveLinkHot(allMyHeroIds, heroId, linked) ? 1 : 0);
 }
 
 void HotRote::CheckAllHeroEquip() {

@@ -8,12 +8,12 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/AwardData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -84,8 +84,9 @@ std::optional<bool> CanRiseStar(int32_t heroId, const TreeData::HaveHeroDicone& 
             if (entry.substr(0, cut) != wanted) {
                 continue;
             }
-            auto awards = TranTool::ToAward(cut == std::string::npos ? std::string_view() : std::string_view(entry).substr(cut + 1),
-                                            {}, '|', true);
+            auto awards = TranTool::ToAward(
+                cut == std::string::npos ? std::string_view() : std::string_view(entry).substr(cut + 1), {},
+                '|', true);
             if (!awards) {
                 return false;  // unreadable extra items are never held
             }
@@ -102,7 +103,8 @@ std::optional<bool> CanRiseStar(int32_t heroId, const TreeData::HaveHeroDicone& 
 
 }  // namespace
 
-void HotRote::CheckOneHeroStar(const std::string& heroId, const std::shared_ptr<TreeData::HaveHeroDicone>& data) {
+void HotRote::CheckOneHeroStar(const std::string& heroId,
+                               const std::shared_ptr<TreeData::HaveHeroDicone>& data) {
     if (!data) {
         return;
     }

@@ -9,9 +9,9 @@
 
 #include "boot/Config.h"
 #include "data/generated/TreeData_Our.gen.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "util/TextTool.h"
@@ -26,7 +26,9 @@ constexpr int32_t kDrawUnlock = 24;
 constexpr int32_t kPlayAwardUnlock = 42;
 constexpr int32_t kGiftProp = 2;
 
-TableCache& Tables() { return TableCache::Instance(); }
+TableCache& Tables() {
+    return TableCache::Instance();
+}
 
 }  // namespace
 

@@ -9,11 +9,11 @@
 #include "data/DataCenterTool.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -98,10 +98,9 @@ void HotRote::CheckPicHero() {
             }
             now.HeroQua = hero->Qua();
             now.HeroStar = hero->Star();
-            if (auto last = CheckPicHero_Cache.find(key); last != CheckPicHero_Cache.end() &&
-                                                          last->second.HeroHandBookState == now.HeroHandBookState &&
-                                                          last->second.HeroQua == now.HeroQua &&
-                                                          last->second.HeroStar == now.HeroStar) {
+            if (auto last = CheckPicHero_Cache.find(key);
+                last != CheckPicHero_Cache.end() && last->second.HeroHandBookState == now.HeroHandBookState &&
+                last->second.HeroQua == now.HeroQua && last->second.HeroStar == now.HeroStar) {
                 continue;
             }
             CheckPicHero_Cache[key] = now;

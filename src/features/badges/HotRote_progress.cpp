@@ -8,10 +8,10 @@
 
 #include "data/DataCenterTool.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
-#include "features/world/ExploreData.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
+#include "features/world/ExploreData.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
@@ -51,8 +51,9 @@ std::optional<RechargeItem> RechargeTier(const Table::recharge_total_award& row)
     if (!numbers || numbers->size() < 4 || (*numbers)[3] == 0) {
         return std::nullopt;
     }
-    return RechargeItem{static_cast<float>(static_cast<double>((*numbers)[2]) / static_cast<double>((*numbers)[3])),
-                        row.awards};
+    return RechargeItem{
+        static_cast<float>(static_cast<double>((*numbers)[2]) / static_cast<double>((*numbers)[3])),
+        row.awards};
 }
 
 }  // namespace
@@ -215,7 +216,8 @@ void HotRote::CheckBagPieceOne(const Table::piece& item) {
         combinable = !(our && our->Hero() && our->Hero()->HaveHeroDic() &&
                        our->Hero()->HaveHeroDic()->contains(Id(target)));
     } else if (item.piece_type == kPetPieces) {
-        combinable = !(our && our->Item() && our->Item()->Pets() && our->Item()->Pets()->contains(Id(target)));
+        combinable =
+            !(our && our->Item() && our->Item()->Pets() && our->Item()->Pets()->contains(Id(target)));
     }
     const bool ready = TextTool::GetItemNum(item.id) >= item.useNum && combinable && item.CanCompose == 1;
     SetCount(BagTree, {"0", Id(item.piece_type), Id(item.id)}, ready ? 1 : 0);

@@ -11,13 +11,13 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/activity/ActivityTimer.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 
@@ -122,9 +122,10 @@ void HotRote::SetFriendLiveTree(int64_t endTime) {
     }
     ActivityTimer& timer = ActivityTimer::Instance();
     timer.TrackAffairDEC(kFriendTreeAffair);
-    timer.TrackAffairADD(
-        endTime, kFriendTreeAffair,
-        std::function<void()>([] { HotRote::SetCount(HotRote::Instance().FriendTree, {"1", "1"}, 1); }), true);
+    timer.TrackAffairADD(endTime, kFriendTreeAffair, std::function<void()>([] {
+                             HotRote::SetCount(HotRote::Instance().FriendTree, {"1", "1"}, 1);
+                         }),
+                         true);
 }
 
 void HotRote::SetCanWaterTree() {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "features/TaskData.h"
-#include "features/guides/UnLockMgr.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
+#include "features/guides/UnLockMgr.h"
 #include "features/tasks/TaskType.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
@@ -125,7 +125,8 @@ void HotRote::CheckDailyTask(int32_t dailyMissionId) {
     // Stores what was computed and answers the task's badge.
     auto rowTest = [this](const Table::daily_mission& row, const TreeData::DailyMissionMapone& entry) {
         CheckDailyTask_Cache[row.id] = CheckDailyTaskCacheStruct{entry.Score(), entry.State()};
-        const int32_t badge = TaskData::Instance().AssertSlice(row.condition, entry.Score()) && entry.State() == 0;
+        const int32_t badge =
+            TaskData::Instance().AssertSlice(row.condition, entry.Score()) && entry.State() == 0;
         SetCount(TaskTree, {"3", Id(row.id)}, badge);
         return badge;
     };

@@ -18,14 +18,14 @@
 #include "data/generated/TreeData_OurTemp.gen.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
+#include "features/badges/HotRote.h"
 #include "features/guides/UnLockMgr.h"
 #include "features/world/UnionData.h"
-#include "features/badges/HotRote.h"
 #include "net/GameServerNetwork.h"
+#include "platform/base/NumberFormat.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 
 namespace {
@@ -34,7 +34,9 @@ constexpr int32_t kUnionUnlock = 13;
 const char* const kShipWindow = "UIAceShipMain";
 const char* const kShipListRoute = "UnionWar/RequestList";
 
-std::shared_ptr<TreeData::Root> Root() { return AllValueData::Instance().rootData; }
+std::shared_ptr<TreeData::Root> Root() {
+    return AllValueData::Instance().rootData;
+}
 
 // The request waits in the queue or is the one sent and not yet answered.
 bool QueueHolds(const std::string& route) {

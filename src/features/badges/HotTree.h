@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Object.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/Object.h"
 
 class HotTree : public std::enable_shared_from_this<HotTree> {
 public:

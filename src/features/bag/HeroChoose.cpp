@@ -10,6 +10,7 @@
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
 #include "features/guides/GuideManager.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -24,7 +25,6 @@
 #include "ui/widgets/LoopScroll.h"
 #include "ui/widgets/MenuGrid.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -80,7 +80,8 @@ LoopScroll* HeroChoose::List() const {
 
 bool HeroChoose::Build(Transform* paremt, bool ShowAll) {
     farsail::engine::Template* prefab = nullptr;
-    AssetLoadOld::Instance().LoadUIPrefab("HeroChoose", [&prefab](farsail::engine::Template* t) { prefab = t; });
+    AssetLoadOld::Instance().LoadUIPrefab("HeroChoose",
+                                          [&prefab](farsail::engine::Template* t) { prefab = t; });
     if (prefab == nullptr) {
         Log::Error("HeroChoose: no template UIPrefab/HeroChoose");
         return false;
@@ -135,9 +136,10 @@ bool HeroChoose::Build(Transform* paremt, bool ShowAll) {
 }
 
 void HeroChoose::ShowHeroChoose(Transform* paremt, InitItemFunc initItemFunc_, FilterFunc filterFunc_,
-                                std::function<void()> close_, bool canClose, const std::vector<int32_t>* battleList,
-                                int32_t teamMax, TeamButton callbackTeamBtn, RightTips callbackRightTips_,
-                                bool ShowAll, int64_t powerLimit, int32_t quaLimit) {
+                                std::function<void()> close_, bool canClose,
+                                const std::vector<int32_t>* battleList, int32_t teamMax,
+                                TeamButton callbackTeamBtn, RightTips callbackRightTips_, bool ShowAll,
+                                int64_t powerLimit, int32_t quaLimit) {
     callbackRightTips = std::move(callbackRightTips_);
     filterFunc = std::move(filterFunc_);
     initItemFunc = std::move(initItemFunc_);
@@ -183,18 +185,19 @@ void HeroChoose::ShowHeroChoose(Transform* paremt, InitItemFunc initItemFunc_, F
             titles[StringTool::ChangeTextStr("种族")] = "race";
             titles[StringTool::ChangeTextStr("职业")] = "profession";
             titles[StringTool::ChangeTextStr("排序")] = "sort";
-            UIToolMain::OpenNewFilter(TransformOf(filterBtn), filterList, 3, titles,
-                                      [this, alive](const std::vector<int32_t>& chosen) {
-                                          if (auto a = alive.lock(); !a || !*a) {
-                                              return;
-                                          }
-                                          OnPage = 0;
-                                          fitterList = chosen;
-                                          SetHeroDatas(fitterList, m_battleList ? &*m_battleList : nullptr);
-                                          ShowPage(false);
-                                          ShowHeroUseNum();
-                                      },
-                                      1);
+            UIToolMain::OpenNewFilter(
+                TransformOf(filterBtn), filterList, 3, titles,
+                [this, alive](const std::vector<int32_t>& chosen) {
+                    if (auto a = alive.lock(); !a || !*a) {
+                        return;
+                    }
+                    OnPage = 0;
+                    fitterList = chosen;
+                    SetHeroDatas(fitterList, m_battleList ? &*m_battleList : nullptr);
+                    ShowPage(false);
+                    ShowHeroUseNum();
+                },
+                1);
         };
     }
 
@@ -277,7 +280,8 @@ void HeroChoose::SetHeroDatas(const std::vector<int32_t>& lst, const std::vector
     };
     std::vector<std::pair<int32_t, HeroRecord>> ordered(showData.begin(), showData.end());
     auto group = [&](const std::pair<int32_t, HeroRecord>& e) {
-        if (in(ohterOnHero, e.first)) return 2;
+        if (in(ohterOnHero, e.first))
+            return 2;
         return in(greyHero, e.first) ? 1 : 0;
     };
     std::stable_sort(ordered.begin(), ordered.end(),
@@ -319,12 +323,14 @@ void HeroChoose::SortData(int32_t typ) {
             case 3:
             case 4:
                 c = by(A.Star(), B.Star(), typ == 3);
-                if (!c) c = by(A.Qua(), B.Qua(), true);
+                if (!c)
+                    c = by(A.Qua(), B.Qua(), true);
                 return c ? c : by(a.id, b.id, false);
             case 5:
             case 6:
                 c = by(A.Qua(), B.Qua(), typ == 5);
-                if (!c) c = by(A.Lv(), B.Lv(), true);
+                if (!c)
+                    c = by(A.Lv(), B.Lv(), true);
                 return c ? c : by(a.id, b.id, false);
             default:
                 c = by(A.Power(), B.Power(), SortUpAndDown);
@@ -343,8 +349,8 @@ void HeroChoose::SortData(int32_t typ) {
 
 void HeroChoose::ShowPage(bool isReSet) {
     moveTra.clear();
-    TranTool::SetText(TransformOf(pageText), StringTool::ChangeTextStr("英雄数量:") + Format(
-                                                 static_cast<int32_t>(showData.size())));
+    TranTool::SetText(TransformOf(pageText),
+                      StringTool::ChangeTextStr("英雄数量:") + Format(static_cast<int32_t>(showData.size())));
     if (LoopScroll* list = List()) {
         if (isReSet) {
             list->ReSetItems();
@@ -382,8 +388,8 @@ Vec2 HeroChoose::FillCell(Transform* cell, int32_t index, bool onlySize) {
             drag->SetEnabled(CanDrag);
         }
     }
-    TranTool::SetText(item, StringTool::ChangeTextStr("战力:") + StringTool::ChangeNum(hero ? hero->Power() : 0),
-                      "power");
+    TranTool::SetText(
+        item, StringTool::ChangeTextStr("战力:") + StringTool::ChangeNum(hero ? hero->Power() : 0), "power");
     const bool grey = std::find(greyHero.begin(), greyHero.end(), h) != greyHero.end();
     if (grey) {
         if (Transform* name = item->Find("name")) {
@@ -411,8 +417,8 @@ void HeroChoose::ShowHeroUseNum() {
     }
     TreeData::Root* root = Tree();
     const auto owned = root ? static_cast<int32_t>(root->Our()->Hero()->HaveHeroDic()->size()) : 0;
-    TranTool::SetText(text, StringTool::ChangeTextStr("英雄数量: ") + Format(static_cast<int32_t>(showData.size())) +
-                                "/" + Format(owned));
+    TranTool::SetText(text, StringTool::ChangeTextStr("英雄数量: ") +
+                                Format(static_cast<int32_t>(showData.size())) + "/" + Format(owned));
 }
 
 void HeroChoose::ReFresh() {

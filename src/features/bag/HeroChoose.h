@@ -25,9 +25,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class HaveHeroDicone;
@@ -54,7 +54,7 @@ public:
     HeroChoose& operator=(const HeroChoose&) = delete;
 
     // ---- panel state
-    std::vector<int32_t> heroDatas;                   // hero ids in display order
+    std::vector<int32_t> heroDatas;                     // hero ids in display order
     farsail::OrderedMap<int32_t, HeroRecord> showData;  // hero id -> owned record, display order
     int32_t OnPage = 0;
     int64_t PowerLimit = 0;  // not 0: heroes below it are grey
@@ -67,19 +67,19 @@ public:
     Ref<MenuGrid> Menu;
     RightTips callbackRightTips;
     bool CanDrag = true;
-    bool SortUpAndDown = true;  // default order: highest power first
-    std::vector<int32_t> fitterList;           // the filter pop-up's last answer
-    std::vector<int32_t> filterList{-2, -2};   // race, profession, sort in force
+    bool SortUpAndDown = true;                // default order: highest power first
+    std::vector<int32_t> fitterList;          // the filter pop-up's last answer
+    std::vector<int32_t> filterList{-2, -2};  // race, profession, sort in force
     std::vector<int32_t> greyHero;
     std::vector<int32_t> ohterOnHero;
-    std::vector<Ref<SceneObject>> moveTra;     // filled cells of the page, in fill order
+    std::vector<Ref<SceneObject>> moveTra;  // filled cells of the page, in fill order
 
     // Opens or refreshes the panel under `paremt`. battleList: the heroes to choose from
     // (null: every owned hero); teamMax: number of team tabs.
     void ShowHeroChoose(Transform* paremt, InitItemFunc initItemFunc, FilterFunc filterFunc,
                         std::function<void()> close, bool canClose, const std::vector<int32_t>* battleList,
-                        int32_t teamMax, TeamButton callbackTeamBtn, RightTips callbackRightTips, bool ShowAll,
-                        int64_t powerLimit, int32_t quaLimit);
+                        int32_t teamMax, TeamButton callbackTeamBtn, RightTips callbackRightTips,
+                        bool ShowAll, int64_t powerLimit, int32_t quaLimit);
     // Rebuilds the shown list for a choice list (race, profession, sort; -2 all, missing
     // values read as -2).
     void SetHeroDatas(const std::vector<int32_t>& lst, const std::vector<int32_t>* battleList);

@@ -6,10 +6,10 @@
 #include "features/bag/ItemMgrMain.h"
 
 #include "features/bag/ItemMgrMain_internal.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "triggers/MainStoyrMgr.h"
-#include "platform/base/NumberFormat.h"
 
 using namespace farsail::bag;
 using farsail::Format;
@@ -24,7 +24,8 @@ namespace farsail::bag {
 bool ParseTreeKey(std::string_view key, std::string_view node, int32_t& out) {
     auto parsed = farsail::ParseInt32(key);
     if (!parsed) {
-        Log::Error(std::string(node) + ": key \"" + std::string(key) + "\" is not a decimal number, left out");
+        Log::Error(std::string(node) + ": key \"" + std::string(key) +
+                   "\" is not a decimal number, left out");
         return false;
     }
     out = *parsed;
@@ -44,7 +45,8 @@ SubAttributePick::SubAttributePick(const std::vector<int32_t>* picks) {
         const std::string& key = keys[static_cast<size_t>(pick)];
         size_t cut = key.find('_');
         auto type = farsail::ParseInt32(std::string_view(key).substr(0, cut));
-        auto kind = farsail::ParseInt32(cut == std::string::npos ? std::string_view{} : std::string_view(key).substr(cut + 1));
+        auto kind = farsail::ParseInt32(cut == std::string::npos ? std::string_view{}
+                                                                 : std::string_view(key).substr(cut + 1));
         if (type && kind) {
             m_named.emplace_back(*type, *kind);
         }
@@ -89,14 +91,18 @@ farsail::Result<bool> PassEquipRest(const Table::equip& row, const TreeData::Use
 }
 
 InsSlots::InsSlots(const ItemMgrMain::ChoiceMap* choose)
-    : m_worn(Single(choose, 1)), m_quality(Single(choose, 2)), m_star(Single(choose, 3)), m_types(Multi(choose, 4)) {
+    : m_worn(Single(choose, 1)),
+      m_quality(Single(choose, 2)),
+      m_star(Single(choose, 3)),
+      m_types(Multi(choose, 4)) {
     if (m_types) {
         m_positions = InsTypePositions();
     }
 }
 
 bool InsSlots::Pass(const Table::inscriptions& row, int32_t heroId) const {
-    return PassWorn(m_worn, heroId) && !(m_quality && *m_quality != 0 && row.prop_quality != *m_quality + 2) &&
+    return PassWorn(m_worn, heroId) &&
+           !(m_quality && *m_quality != 0 && row.prop_quality != *m_quality + 2) &&
            !(m_star && *m_star > 0 && row.star != *m_star) &&
            !(m_types && !PassTypes(m_positions, *m_types, row.ModifyId));
 }
@@ -171,7 +177,8 @@ Result<ItemMgrMain::EquipMap> ItemMgrMain::SetEquipData(const ChoiceMap& choose)
     return SortEquipData(out, sortArg.value_or(0), true);
 }
 
-Result<ItemMgrMain::EquipMap> ItemMgrMain::SortEquipData(const EquipMap& datas, int32_t SortArg, bool needNewSort) {
+Result<ItemMgrMain::EquipMap> ItemMgrMain::SortEquipData(const EquipMap& datas, int32_t SortArg,
+                                                         bool needNewSort) {
     struct Entry {
         int32_t key;
         std::shared_ptr<TreeData::UserEquipsone> record;
@@ -187,19 +194,25 @@ Result<ItemMgrMain::EquipMap> ItemMgrMain::SortEquipData(const EquipMap& datas, 
         if (!row) {
             return Err{row.error()};
         }
-        entries.push_back({key, equip, (*row)->quality, (*row)->star, equip->Lv(), equip->State(),
-                           marks.count(key) != 0});
+        entries.push_back(
+            {key, equip, (*row)->quality, (*row)->star, equip->Lv(), equip->State(), marks.count(key) != 0});
     }
     return Rebuild<EquipMap>(entries, [&](const Entry& a, const Entry& b) {
-        if (int c = SortChoice(SortArg, a.quality, b.quality, a.star, b.star, a.lv, b.lv)) return c;
-        if (int c = Desc(a.quality, b.quality)) return c;
-        if (int c = Desc(a.star, b.star)) return c;
-        if (int c = Desc(a.lv, b.lv)) return c;
+        if (int c = SortChoice(SortArg, a.quality, b.quality, a.star, b.star, a.lv, b.lv))
+            return c;
+        if (int c = Desc(a.quality, b.quality))
+            return c;
+        if (int c = Desc(a.star, b.star))
+            return c;
+        if (int c = Desc(a.lv, b.lv))
+            return c;
         if (needNewSort) {
-            if (int c = MarkedFirst(a.isNew, b.isNew)) return c;
+            if (int c = MarkedFirst(a.isNew, b.isNew))
+                return c;
         }
         // The rule of two worn pieces holds for every pair, so the order is consistent.
-        if (int c = Desc(a.state, b.state)) return c;
+        if (int c = Desc(a.state, b.state))
+            return c;
         return Asc(a.key, b.key);
     });
 }
@@ -242,7 +255,7 @@ std::optional<int32_t> QualityIn(const farsail::tables::TablePtr<T>& table, int3
 }  // namespace
 
 Result<ItemMgrMain::ItemMap> ItemMgrMain::GetItemDatas(const farsail::TreeMap<TreeData::Itemlistone>& datas,
-                                                        bool isBook) {
+                                                       bool isBook) {
     auto books = Cache().skillbooksTable();
     auto props = Cache().propTable();
     auto backs = Cache().back_propTable();
@@ -335,20 +348,30 @@ Result<ItemMgrMain::ItemMap> ItemMgrMain::SortItemDatas(const ItemMap& datas) {
     for (const auto& [key, item] : datas) {
         int32_t id = item->Key();
         std::optional<int32_t> q = QualityIn(props, key);
-        if (!q) q = QualityIn(resources, key);
-        if (!q) q = QualityIn(backs, key);
-        if (!q) q = QualityIn(iconBgs, id);
-        if (!q) q = QualityIn(titles, id);
-        if (!q) q = QualityIn(fashions, id);
-        if (!q) q = QualityIn(ships, id);
-        if (!q) q = QualityIn(heroSkins, id);
-        if (!q) q = QualityIn(books, id);
+        if (!q)
+            q = QualityIn(resources, key);
+        if (!q)
+            q = QualityIn(backs, key);
+        if (!q)
+            q = QualityIn(iconBgs, id);
+        if (!q)
+            q = QualityIn(titles, id);
+        if (!q)
+            q = QualityIn(fashions, id);
+        if (!q)
+            q = QualityIn(ships, id);
+        if (!q)
+            q = QualityIn(heroSkins, id);
+        if (!q)
+            q = QualityIn(books, id);
         auto prop = props ? props->Get(key) : nullptr;
         entries.push_back({key, item, q.value_or(0), marks.count(key) != 0, prop && prop->canUse != 0});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (int c = Desc(a.quality, b.quality)) return c < 0;
-        if (int c = MarkedFirst(a.isNew, b.isNew)) return c < 0;
+        if (int c = Desc(a.quality, b.quality))
+            return c < 0;
+        if (int c = MarkedFirst(a.isNew, b.isNew))
+            return c < 0;
         return a.key > b.key;
     });
     // The usable props lead, each group in sorted order.
@@ -448,8 +471,8 @@ Result<ItemMgrMain::InsMap> ItemMgrMain::GetInsData(const ChoiceMap* choose, boo
             continue;
         }
         if (needOverLep) {
-            std::string signature = Format(ins->Id()) + ":" + Format(ins->Lv()) + ":" + Format(ins->Exp()) + ":" +
-                                    Format(ins->HeroId());
+            std::string signature = Format(ins->Id()) + ":" + Format(ins->Lv()) + ":" + Format(ins->Exp()) +
+                                    ":" + Format(ins->HeroId());
             auto [at, added] = same.emplace(std::move(signature), key);
             if (!added) {
                 auto first = out.find(at->second);
@@ -489,12 +512,17 @@ Result<ItemMgrMain::InsMap> ItemMgrMain::GetInss(const InsMap& datas, int32_t So
         entries.push_back({key, ins, (*row)->prop_quality, (*row)->star, ins->Lv, marks.count(key) != 0});
     }
     return Rebuild<InsMap>(entries, [&](const Entry& a, const Entry& b) {
-        if (int c = SortChoice(SortArg, a.quality, b.quality, a.star, b.star, a.lv, b.lv)) return c;
-        if (int c = Desc(a.quality, b.quality)) return c;
-        if (int c = Desc(a.star, b.star)) return c;
-        if (int c = Desc(a.lv, b.lv)) return c;
+        if (int c = SortChoice(SortArg, a.quality, b.quality, a.star, b.star, a.lv, b.lv))
+            return c;
+        if (int c = Desc(a.quality, b.quality))
+            return c;
+        if (int c = Desc(a.star, b.star))
+            return c;
+        if (int c = Desc(a.lv, b.lv))
+            return c;
         if (needNewSort) {
-            if (int c = MarkedFirst(a.isNew, b.isNew)) return c;
+            if (int c = MarkedFirst(a.isNew, b.isNew))
+                return c;
         }
         // The rule of two worn inscriptions holds for every pair.
         return Asc(a.key, b.key);
@@ -563,14 +591,20 @@ Result<ItemMgrMain::PieceMap> ItemMgrMain::GetPiecesData(const PieceMap& datas, 
     }
     return Rebuild<PieceMap>(entries, [](const Entry& a, const Entry& b) {
         if (a.hot == 1 && b.hot == 1) {
-            if (int c = Desc(a.quality, b.quality)) return c;
+            if (int c = Desc(a.quality, b.quality))
+                return c;
         }
-        if (int c = Desc(a.hot, b.hot)) return c;
-        if (int c = Asc(a.type, b.type)) return c;
-        if (int c = Desc(a.quality, b.quality)) return c;
+        if (int c = Desc(a.hot, b.hot))
+            return c;
+        if (int c = Asc(a.type, b.type))
+            return c;
+        if (int c = Desc(a.quality, b.quality))
+            return c;
         // A marked piece before an unmarked one; two marked pieces are equal here.
-        if (int c = MarkedFirst(a.isNew, b.isNew)) return c;
-        if (int c = Desc(a.num, b.num)) return c;
+        if (int c = MarkedFirst(a.isNew, b.isNew))
+            return c;
+        if (int c = Desc(a.num, b.num))
+            return c;
         return Asc(a.key, b.key);
     });
 }
@@ -622,12 +656,14 @@ Result<ItemMgrMain::PieceMap> ItemMgrMain::GetMaterialCardDatas(const PieceMap& 
         }
         if (auto prop = props ? props->Get(id) : nullptr) {
             entries.push_back({id, item, prop->Quality, prop->prop_type == 2});
-        } else if (auto back = backs ? backs->Get(id) : nullptr; back && props && props->contains(back->BindProp)) {
+        } else if (auto back = backs ? backs->Get(id) : nullptr;
+                   back && props && props->contains(back->BindProp)) {
             entries.push_back({id, item, back->Quality, false});
         }
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (int c = Desc(a.quality, b.quality)) return c < 0;
+        if (int c = Desc(a.quality, b.quality))
+            return c < 0;
         return a.key < b.key;
     });
     std::stable_partition(entries.begin(), entries.end(), [](const Entry& e) { return e.typeTwo; });

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 namespace TreeData {
 class UserEquipsone;
@@ -110,7 +110,7 @@ public:
     // posId 0 is the hero's exclusive slot; type is the slot's inscription quality;
     // haveTypes the Inscriptions_type values already on the hero. Slots: 1 worn,
     // 2 quality, 3 star, 4 types.
-    Result<std::vector<int32_t>> ShowInsTipByFilter(const InsMap& datas, const ChoiceMap& choose, int32_t OnIndex,
-                                                    int32_t posId, int32_t heroId, int32_t type,
-                                                    const std::vector<int32_t>& haveTypes);
+    Result<std::vector<int32_t>> ShowInsTipByFilter(const InsMap& datas, const ChoiceMap& choose,
+                                                    int32_t OnIndex, int32_t posId, int32_t heroId,
+                                                    int32_t type, const std::vector<int32_t>& haveTypes);
 };

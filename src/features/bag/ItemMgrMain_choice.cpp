@@ -9,8 +9,10 @@ using namespace farsail::bag;
 template <typename T>
 using Result = farsail::Result<T>;
 
-Result<std::vector<int32_t>> ItemMgrMain::ShowHeroEquipByFilter(const EquipMap& datas, const ChoiceMap& choose,
-                                                                const std::vector<int32_t>& filts, int32_t OnIndex) {
+Result<std::vector<int32_t>> ItemMgrMain::ShowHeroEquipByFilter(const EquipMap& datas,
+                                                                const ChoiceMap& choose,
+                                                                const std::vector<int32_t>& filts,
+                                                                int32_t OnIndex) {
     if (filts.size() < 4) {
         return Err{"slot choice needs quality, part type, equipment type and the key to leave out"};
     }
@@ -50,7 +52,8 @@ Result<std::vector<int32_t>> ItemMgrMain::ShowHeroEquipByFilter(const EquipMap& 
 
 Result<std::vector<int32_t>> ItemMgrMain::ShowInsTipByFilter(const InsMap& datas, const ChoiceMap& choose,
                                                              int32_t OnIndex, int32_t posId, int32_t heroId,
-                                                             int32_t type, const std::vector<int32_t>& haveTypes) {
+                                                             int32_t type,
+                                                             const std::vector<int32_t>& haveTypes) {
     auto table = Cache().inscriptionsTable();
     InsSlots slots(&choose);
 

@@ -73,10 +73,14 @@ inline bool PassAppraisal(std::optional<int32_t> choice, int32_t state) {
         return true;
     }
     switch (*choice) {
-        case 1: return state == 1;
-        case 2: return state == 0;
-        case 3: return state == -1;
-        default: return true;
+        case 1:
+            return state == 1;
+        case 2:
+            return state == 0;
+        case 3:
+            return state == -1;
+        default:
+            return true;
     }
 }
 
@@ -138,15 +142,23 @@ inline int MarkedFirst(bool a, bool b) {
 
 // The sort option of the bag lists: 1 higher quality first, 2 lower, 3 more stars,
 // 4 fewer, 5 higher level, 6 lower; any other value chooses nothing.
-inline int SortChoice(int32_t sortArg, int32_t qa, int32_t qb, int32_t sa, int32_t sb, int32_t la, int32_t lb) {
+inline int SortChoice(int32_t sortArg, int32_t qa, int32_t qb, int32_t sa, int32_t sb, int32_t la,
+                      int32_t lb) {
     switch (sortArg) {
-        case 1: return Desc(qa, qb);
-        case 2: return Asc(qa, qb);
-        case 3: return Desc(sa, sb);
-        case 4: return Asc(sa, sb);
-        case 5: return Desc(la, lb);
-        case 6: return Asc(la, lb);
-        default: return 0;
+        case 1:
+            return Desc(qa, qb);
+        case 2:
+            return Asc(qa, qb);
+        case 3:
+            return Desc(sa, sb);
+        case 4:
+            return Asc(sa, sb);
+        case 5:
+            return Desc(la, lb);
+        case 6:
+            return Asc(la, lb);
+        default:
+            return 0;
     }
 }
 

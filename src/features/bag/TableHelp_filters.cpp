@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "features/heroes/TableHelp_internal.h"
-#include "ui/ComponentMgr.h"
-#include "tables/rows/TableMenu.gen.h"
-#include "util/StringTool.h"
 #include "platform/base/Utf16.h"
+#include "tables/rows/TableMenu.gen.h"
+#include "ui/ComponentMgr.h"
+#include "util/StringTool.h"
 
 using namespace farsail::heroes;
 template <typename T>
@@ -104,7 +104,8 @@ std::vector<std::pair<int32_t, std::string>> TableHelp::CommonInsTypes() {
     return out;
 }
 
-Result<std::vector<std::shared_ptr<FilterData>>> TableHelp::GetFilterDatas(int32_t propType, bool wear, bool bag) {
+Result<std::vector<std::shared_ptr<FilterData>>> TableHelp::GetFilterDatas(int32_t propType, bool wear,
+                                                                           bool bag) {
     std::vector<std::string> names;
     for (int32_t type : kSubAttributeTypes) {
         auto row = HeroValue(type);

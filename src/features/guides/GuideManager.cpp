@@ -14,6 +14,8 @@
 #include <limits>
 
 #include "features/guides/GuideManager_rules.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
@@ -22,17 +24,15 @@
 #include "scene/SceneMainData.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
+#include "ui/UIDepth.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/NewScrollRect.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
-#include "ui/UIDepth.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::SceneObject;
@@ -54,13 +54,15 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
             continue;  // the CR of a CR LF pair
         }
         if (c == '\n') {
-            if (!current.empty()) out.push_back(std::move(current));
+            if (!current.empty())
+                out.push_back(std::move(current));
             current.clear();
             continue;
         }
         current.push_back(c);
     }
-    if (!current.empty()) out.push_back(std::move(current));
+    if (!current.empty())
+        out.push_back(std::move(current));
     return out;
 }
 
@@ -70,7 +72,8 @@ std::vector<std::string> SplitFields(const std::string& line) {
     while (true) {
         const size_t end = line.find('_', begin);
         out.push_back(line.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         begin = end + 1;
     }
     return out;
@@ -89,7 +92,8 @@ void CompelGuideOne::OnCreate() {
 }
 
 void GuideManager::AddOneGuide(CompelGuideOne* one) {
-    if (one == nullptr || !one->Alive()) return;
+    if (one == nullptr || !one->Alive())
+        return;
     farsail::engine::Ref<CompelGuideOne> ref(one);
     if (std::find(guideDatas.begin(), guideDatas.end(), ref) == guideDatas.end()) {
         guideDatas.push_back(ref);
@@ -112,7 +116,8 @@ farsail::Result<std::vector<GuideManager::GuideLine>> GuideManager::SetInfo(cons
                                   " fields instead of 7: " + rows[i]};
         }
         GuideLine line;
-        line.desc = StringTool::InsertLine(StringTool::ChangeGuideStr(std::string_view(f[0])), kDescLineLength);
+        line.desc =
+            StringTool::InsertLine(StringTool::ChangeGuideStr(std::string_view(f[0])), kDescLineLength);
         auto descPos = TextTool::StringToVector2(std::string_view(f[1]));
         auto handPos = TextTool::StringToVector2(std::string_view(f[2]));
         auto handRota = TextTool::StringToVector3(std::string_view(f[3]));
@@ -180,7 +185,8 @@ void GuideManager::Init(const std::string& CsvFile, int32_t index, Action callba
 }
 
 void GuideManager::StartQueued() {
-    if (NextCsvFile.empty()) return;
+    if (NextCsvFile.empty())
+        return;
     std::string file = NextCsvFile.front();
     int32_t index = NextIndex.front();
     Action callback = std::move(NextCallBack.front());
@@ -197,10 +203,13 @@ void GuideManager::BindMaskPress() {
         return;
     }
     EventTriggerListener::Get(mask)->onClick = [](GameObject* pressed) {
-        if (!Exists()) return;
+        if (!Exists())
+            return;
         GuideManager& self = Instance();
-        if (self.isFinish || !self.Start) return;
-        if (self.CurTrf && pressed == self.CurTrf.Get()) return;
+        if (self.isFinish || !self.Start)
+            return;
+        if (self.CurTrf && pressed == self.CurTrf.Get())
+            return;
         self.Finish();
     };
 }
@@ -211,13 +220,16 @@ void GuideManager::BindMaskPress() {
 
 int32_t GuideManager::FindNearNpc() {
     const std::shared_ptr<SceneData>& scene = SceneMainData::sceneData;
-    if (!scene || !SceneMainData::OurItemPos) return 0;
+    if (!scene || !SceneMainData::OurItemPos)
+        return 0;
     const float ourX = SceneMainData::OurItemPos->currentPos.x;
     int32_t best = 0;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (const auto& [id, npc] : scene->npcDatas) {
-        if (!StringTool::IsHeroId(id) || !SceneMainData::NeedClickNpcIds.contains(id) || !npc) continue;
-        const float distance = npc->pos ? std::fabs(npc->pos->x - ourX) : std::numeric_limits<float>::infinity();
+        if (!StringTool::IsHeroId(id) || !SceneMainData::NeedClickNpcIds.contains(id) || !npc)
+            continue;
+        const float distance =
+            npc->pos ? std::fabs(npc->pos->x - ourX) : std::numeric_limits<float>::infinity();
         if (distance < bestDistance) {
             bestDistance = distance;
             best = id;
@@ -227,28 +239,36 @@ int32_t GuideManager::FindNearNpc() {
 }
 
 void GuideManager::Next() {
-    std::erase_if(guideDatas, [](const farsail::engine::Ref<CompelGuideOne>& one) { return !one || one->Dying(); });
+    std::erase_if(guideDatas,
+                  [](const farsail::engine::Ref<CompelGuideOne>& one) { return !one || one->Dying(); });
     // Registration order is kept among equal sorts.
     std::stable_sort(guideDatas.begin(), guideDatas.end(),
-                     [](const farsail::engine::Ref<CompelGuideOne>& a, const farsail::engine::Ref<CompelGuideOne>& b) { return a->sort < b->sort; });
+                     [](const farsail::engine::Ref<CompelGuideOne>& a,
+                        const farsail::engine::Ref<CompelGuideOne>& b) { return a->sort < b->sort; });
     for (const farsail::engine::Ref<CompelGuideOne>& one : guideDatas) {
-        if (one->CsvFile != nowCsvFile) continue;
-        auto held = std::find_if(NeedGuides.begin(), NeedGuides.end(), [&](const auto& e) { return e.first == one; });
-        if (held == NeedGuides.end()) NeedGuides.emplace_back(one, false);
+        if (one->CsvFile != nowCsvFile)
+            continue;
+        auto held =
+            std::find_if(NeedGuides.begin(), NeedGuides.end(), [&](const auto& e) { return e.first == one; });
+        if (held == NeedGuides.end())
+            NeedGuides.emplace_back(one, false);
     }
     for (auto& [one, shownFlag] : NeedGuides) {
-        if (!one || one->Dying() || shownFlag || one->CsvFile != nowCsvFile) continue;
+        if (!one || one->Dying() || shownFlag || one->CsvFile != nowCsvFile)
+            continue;
         const int32_t count = static_cast<int32_t>(bound.size());
-        if (count >= static_cast<int32_t>(lines.size()) || one->sort > count || one->sort > nowIndex) continue;
+        if (count >= static_cast<int32_t>(lines.size()) || one->sort > count || one->sort > nowIndex)
+            continue;
         if (one->sort < 0) {
-            Log::Error("GuideManager: marker " + one->Owner()->Name() + " of " + nowCsvFile + " has a negative sort");
+            Log::Error("GuideManager: marker " + one->Owner()->Name() + " of " + nowCsvFile +
+                       " has a negative sort");
             continue;
         }
         Transform* element = &one->Owner()->GetTransform();
         if (one->childItem) {
             if (one->childIndex < 0 || one->childIndex >= element->ChildCount()) {
-                Log::Error("GuideManager: marker " + one->Owner()->Name() + " of " + nowCsvFile + " has no child " +
-                           farsail::Format(one->childIndex));
+                Log::Error("GuideManager: marker " + one->Owner()->Name() + " of " + nowCsvFile +
+                           " has no child " + farsail::Format(one->childIndex));
                 continue;
             }
             element = element->Child(one->childIndex);
@@ -274,7 +294,8 @@ void GuideManager::Next() {
         NewScrollRect* scroll = grand != nullptr ? grand->Owner().GetComponent<NewScrollRect>() : nullptr;
         if (scroll != nullptr) {
             scroll->MoveToItemY(target, 0, [] {
-                if (Exists()) Instance().GoNext();
+                if (Exists())
+                    Instance().GoNext();
             });
             return;
         }
@@ -284,7 +305,8 @@ void GuideManager::Next() {
 }
 
 void GuideManager::GoNext() {
-    if (!Start) return;
+    if (!Start)
+        return;
     if (nowIndex != -1 && nowIndex < static_cast<int32_t>(lines.size())) {
         FindUI(nowIndex);
         ++nowIndex;
@@ -294,20 +316,24 @@ void GuideManager::GoNext() {
 }
 
 void GuideManager::FinishGuide() {
-    if (!Start) return;
+    if (!Start)
+        return;
     SceneMainData::SetGuideCamera(false);
     m_cameraOn = false;
-    if (Transform* mask = Mask()) mask->Owner().SetActive(false);
+    if (Transform* mask = Mask())
+        mask->Owner().SetActive(false);
     Start = false;
     isFinish = true;
     shown = Shown::None;
     // The finished guide's records are dropped before its callback, which may start another.
     sceneOnClick.clear();
     NeedGuides.clear();
-    if (Has(nowCsvFile, 0, Rule::ContinueAfter)) continueGuide = true;
+    if (Has(nowCsvFile, 0, Rule::ContinueAfter))
+        continueGuide = true;
     Action callback = std::move(FinishCallback);
     FinishCallback = nullptr;
-    if (callback) callback();
+    if (callback)
+        callback();
     Log::Info("Finish");
     StartQueued();
 }
@@ -315,8 +341,8 @@ void GuideManager::FinishGuide() {
 void GuideManager::FindUI(int32_t index) {
     WaitNewUI = false;
     SaveHooks();
-    if (index >= 0 && index < static_cast<int32_t>(bound.size()) && bound[static_cast<size_t>(index)].sceneNpcId == 0 &&
-        !bound[static_cast<size_t>(index)].Array) {
+    if (index >= 0 && index < static_cast<int32_t>(bound.size()) &&
+        bound[static_cast<size_t>(index)].sceneNpcId == 0 && !bound[static_cast<size_t>(index)].Array) {
         Log::Error("GuideManager: the element of step " + farsail::Format(index) + " of " + nowCsvFile +
                    " was destroyed");
         bound.erase(bound.begin() + index);
@@ -324,7 +350,8 @@ void GuideManager::FindUI(int32_t index) {
     if (index >= 0 && index < static_cast<int32_t>(bound.size())) {
         BoundStep& step = bound[static_cast<size_t>(index)];
         for (auto& entry : NeedGuides) {
-            if (entry.first == step.needGuidesKey) entry.second = true;
+            if (entry.first == step.needGuidesKey)
+                entry.second = true;
         }
         if (step.sceneNpcId == 0) {
             ShowUI(index);
@@ -342,13 +369,16 @@ void GuideManager::FindUI(int32_t index) {
 }
 
 void GuideManager::ContinueGuide() {
-    if (!WaitNewUI || isFinish || !Start) return;
+    if (!WaitNewUI || isFinish || !Start)
+        return;
     TimeTool::Stop(m_waitIE);
     m_waitIE = MonoTool::Instance().WaitTwoFrame([] {
-        if (!Exists()) return;
+        if (!Exists())
+            return;
         GuideManager& self = Instance();
         self.m_waitIE = {};
-        if (self.WaitNewUI && self.Start && !self.isFinish) self.Next();
+        if (self.WaitNewUI && self.Start && !self.isFinish)
+            self.Next();
     });
 }
 
@@ -378,12 +408,15 @@ void GuideManager::AskQuit() {
     EventTriggerListener::IsUIChanging = false;
     auto dialogArrived = std::make_shared<bool>(false);
     UIManager::ShowWarn(
-        StringTool::ChangeTextStr(std::string_view("是否退出引导")), StringTool::ChangeTextStr(std::string_view("取 消")),
+        StringTool::ChangeTextStr(std::string_view("是否退出引导")),
+        StringTool::ChangeTextStr(std::string_view("取 消")),
         StringTool::ChangeTextStr(std::string_view("确 定")),
         [](const std::string& answer) {
-            if (!Exists()) return;
+            if (!Exists())
+                return;
             GuideManager& self = Instance();
-            if (!self.Start) return;
+            if (!self.Start)
+                return;
             if (answer == "1") {
                 self.EndGuide();
                 Msg::Show("引导已结束");
@@ -391,22 +424,26 @@ void GuideManager::AskQuit() {
             }
             TimeTool::Stop(self.m_askIE);
             self.m_askIE = MonoTool::Instance().WaitTwoFrame([] {
-                if (Exists()) Instance().LiftAgain();
+                if (Exists())
+                    Instance().LiftAgain();
             });
         },
         [dialogArrived](GameObject* dialog) {
             *dialogArrived = true;
-            if (!Exists()) return;
+            if (!Exists())
+                return;
             GuideManager& self = Instance();
             if (self.shown == Shown::Scene && self.sceneFigure) {
                 SceneMainData::SetMaskGuideHIghtShow(self.sceneFigure, false);
             }
             if (dialog != nullptr) {
                 TranTool::SetDepth(&dialog->GetTransform(), 2600);
-                if (auto* depth = dialog->GetComponent<UIDepth>()) depth->SetSortingLayer("msg");
+                if (auto* depth = dialog->GetComponent<UIDepth>())
+                    depth->SetSortingLayer("msg");
             }
             MonoTool::Instance().WaitEndFrame([] {
-                if (Exists()) Instance().SetEventSystem(true);
+                if (Exists())
+                    Instance().SetEventSystem(true);
             });
         });
     // No dialog object by the end of this frame (the dialog may refuse to open): input back on,

@@ -45,9 +45,12 @@ constexpr std::array kRules{
 
 bool Has(std::string_view guide, int32_t step, Rule rule) {
     for (const Entry& e : kRules) {
-        if (e.rule != rule || e.guide != guide) continue;
-        if (e.firstStep != kAny && step < e.firstStep) continue;
-        if (e.lastStep != kAny && step > e.lastStep) continue;
+        if (e.rule != rule || e.guide != guide)
+            continue;
+        if (e.firstStep != kAny && step < e.firstStep)
+            continue;
+        if (e.lastStep != kAny && step > e.lastStep)
+            continue;
         return true;
     }
     return false;

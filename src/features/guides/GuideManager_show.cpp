@@ -62,10 +62,12 @@ struct GuideRelease {
     std::shared_ptr<int> token;
     bool scene = false;
     void operator()(SceneObject*) const {
-        if (!GuideManager::Exists()) return;
+        if (!GuideManager::Exists())
+            return;
         GuideManager& self = GuideManager::Instance();
         if (scene) {
-            if (self.shown == GuideManager::Shown::Scene) self.ReleaseSceneStep();
+            if (self.shown == GuideManager::Shown::Scene)
+                self.ReleaseSceneStep();
         } else if (self.shown == GuideManager::Shown::Interface) {
             self.ReleaseStep();
         }
@@ -79,14 +81,16 @@ bool IsRelease(const EventTriggerListener::Action& action, const std::shared_ptr
 
 void AddOnce(EventTriggerListener& listener, const GuideRelease& release) {
     for (const auto& action : listener.oldClick) {
-        if (IsRelease(action, release.token)) return;
+        if (IsRelease(action, release.token))
+            return;
     }
     listener.oldClick.emplace_back(release);
 }
 
 void Lift(farsail::engine::Transform* tran, int32_t depth) {
     TranTool::SetDepth(tran, depth);
-    if (auto* uiDepth = tran->Owner().GetComponent<UIDepth>()) uiDepth->SetSortingLayer("msg");
+    if (auto* uiDepth = tran->Owner().GetComponent<UIDepth>())
+        uiDepth->SetSortingLayer("msg");
 }
 
 // Removes what SetDepth added to an element without a depth component of its own.
@@ -102,15 +106,19 @@ std::string CanvasLayer(const SceneObject& element) {
 }
 
 void SetRaycast(farsail::engine::Transform* tran, bool on) {
-    if (tran == nullptr) return;
-    if (auto* image = tran->Owner().GetComponent<farsail::engine::ui::Image>()) image->raycastTarget = on;
+    if (tran == nullptr)
+        return;
+    if (auto* image = tran->Owner().GetComponent<farsail::engine::ui::Image>())
+        image->raycastTarget = on;
 }
 
 void SetListenersEnabled(std::vector<farsail::engine::Ref<farsail::engine::Behaviour>>& listeners, bool on) {
     for (const auto& l : listeners) {
-        if (l) l->SetEnabled(on);
+        if (l)
+            l->SetEnabled(on);
     }
-    if (on) listeners.clear();
+    if (on)
+        listeners.clear();
 }
 
 farsail::engine::Transform* Joystick() {
@@ -127,19 +135,23 @@ farsail::engine::Transform* Joystick() {
 GuideManager::Transform* GuideManager::Mask() {
     if (!maskTra) {
         if (SceneObject* root = UIManager::Root.Get()) {
-            if (Transform* mask = root->GetTransform().Find("CanvasWarn/guide")) maskTra = &mask->Owner();
+            if (Transform* mask = root->GetTransform().Find("CanvasWarn/guide"))
+                maskTra = &mask->Owner();
         }
     }
     if (maskTra) {
         Transform& mask = maskTra->GetTransform();
         if (!descTrf) {
-            if (Transform* t = mask.Find("guidedesc")) descTrf = &t->Owner();
+            if (Transform* t = mask.Find("guidedesc"))
+                descTrf = &t->Owner();
         }
         if (!handTrf) {
-            if (Transform* t = mask.Find("guidehand")) handTrf = &t->Owner();
+            if (Transform* t = mask.Find("guidehand"))
+                handTrf = &t->Owner();
         }
         if (!arrowTrf) {
-            if (Transform* t = mask.Find("guidearrow")) arrowTrf = &t->Owner();
+            if (Transform* t = mask.Find("guidearrow"))
+                arrowTrf = &t->Owner();
         }
         return &mask;
     }
@@ -154,7 +166,8 @@ void GuideManager::SaveHooks() {
 }
 
 void GuideManager::RestoreHooks() {
-    if (!m_hooksSaved) return;
+    if (!m_hooksSaved)
+        return;
     SceneMainData::Begin = beginDrag;
     SceneMainData::End = endDrag;
     SceneMainData::EmptyClose = emptyClose;
@@ -168,7 +181,8 @@ void GuideManager::SetEventSystem(bool on) {
 }
 
 void GuideManager::ShowMask(bool on) {
-    if (Transform* mask = Mask()) mask->Owner().SetActive(on);
+    if (Transform* mask = Mask())
+        mask->Owner().SetActive(on);
 }
 
 void GuideManager::LiftAgain() {
@@ -193,15 +207,18 @@ void GuideManager::ShowUI(int32_t index) {
     onclick = nullptr;
     if (step.needCopy) {
         initialTrf = source;
-        if (auto* listener = source->GetComponent<EventTriggerListener>()) onclick = listener->onClick;
+        if (auto* listener = source->GetComponent<EventTriggerListener>())
+            onclick = listener->onClick;
         source->SetActive(false);
         SceneObject* copy = Engine::Get().Clone(*source, target->Parent());
         for (CompelGuideOne* marker : copy->GetComponentsInChildren<CompelGuideOne>(true)) {
             Engine::Get().DestroyImmediate(marker);
         }
-        if (onclick) EventTriggerListener::Get(copy)->onClick = onclick;
+        if (onclick)
+            EventTriggerListener::Get(copy)->onClick = onclick;
         copy->SetActive(true);
-        if (Has(nowCsvFile, index, Rule::CopyFirstChild)) copy->GetTransform().SetAsFirstSibling();
+        if (Has(nowCsvFile, index, Rule::CopyFirstChild))
+            copy->GetTransform().SetAsFirstSibling();
         target = &copy->GetTransform();
     }
     CurTrf = &target->Owner();
@@ -222,40 +239,51 @@ void GuideManager::ShowUI(int32_t index) {
         for (const Canvas* canvas : element.GetComponentsInChildren<Canvas>(true)) {
             layerString.push_back(canvas->SortingLayerName());
         }
-        for (const farsail::engine::Renderer* renderer : element.GetComponentsInChildren<farsail::engine::Renderer>(true)) {
+        for (const farsail::engine::Renderer* renderer :
+             element.GetComponentsInChildren<farsail::engine::Renderer>(true)) {
             layerString.push_back(renderer->sortingLayerName);
         }
     }
-    if (auto* uiDepth = element.GetComponent<UIDepth>()) uiDepth->SetSortingLayer("msg");
+    if (auto* uiDepth = element.GetComponent<UIDepth>())
+        uiDepth->SetSortingLayer("msg");
 
     // Point.
     Mask();
     for (const Node& part : {descTrf, handTrf, arrowTrf}) {
-        if (part) TranTool::SetParentOverride(&part->GetTransform(), target, false);
+        if (part)
+            TranTool::SetParentOverride(&part->GetTransform(), target, false);
     }
     if (descTrf) {
-        for (auto* layout : descTrf->GetComponents<farsail::engine::ui::LayoutGroup>()) layout->SetEnabled(true);
-        for (auto* fitter : descTrf->GetComponents<farsail::engine::ui::ContentSizeFitter>()) fitter->SetEnabled(true);
+        for (auto* layout : descTrf->GetComponents<farsail::engine::ui::LayoutGroup>())
+            layout->SetEnabled(true);
+        for (auto* fitter : descTrf->GetComponents<farsail::engine::ui::ContentSizeFitter>())
+            fitter->SetEnabled(true);
     }
     if (handTrf) {
-        if (auto* image = handTrf->GetComponent<farsail::engine::ui::Image>()) image->SetEnabled(true);
+        if (auto* image = handTrf->GetComponent<farsail::engine::ui::Image>())
+            image->SetEnabled(true);
     }
     if (arrowTrf) {
-        for (auto* layout : arrowTrf->GetComponents<farsail::engine::ui::LayoutGroup>()) layout->SetEnabled(true);
+        for (auto* layout : arrowTrf->GetComponents<farsail::engine::ui::LayoutGroup>())
+            layout->SetEnabled(true);
     }
     PlacePointer(descTrf, line.descPos);
     PlacePointer(handTrf, line.handPos);
     PlacePointer(arrowTrf, line.arrowPos);
-    if (handTrf) handTrf->GetTransform().SetLocalEulerAngles(line.handRota);
-    if (arrowTrf) arrowTrf->GetTransform().SetLocalEulerAngles(line.arrowRota);
+    if (handTrf)
+        handTrf->GetTransform().SetLocalEulerAngles(line.handRota);
+    if (arrowTrf)
+        arrowTrf->GetTransform().SetLocalEulerAngles(line.arrowRota);
     ShowPointers(line, Has(nowCsvFile, index, Rule::HandSlide));
     if (Has(nowCsvFile, index, Rule::FitDescription)) {
         MonoTool::Instance().WaitEndFrame([] {
-            if (Exists()) Instance().DescModify();
+            if (Exists())
+                Instance().DescModify();
         });
     }
 
-    if (Transform* mask = Mask()) SetRaycast(mask, true);
+    if (Transform* mask = Mask())
+        SetRaycast(mask, true);
     ApplySpecialRules(target, step, index);
     CurNowIndex = index;
 
@@ -268,10 +296,12 @@ void GuideManager::ShowUI(int32_t index) {
             m_dragOff.emplace_back(l);
         }
         auto dragged = [] {
-            if (!Exists()) return;
+            if (!Exists())
+                return;
             GuideManager& self = Instance();
             SetListenersEnabled(self.m_dragOff, true);
-            if (self.shown == Shown::Interface) self.ReleaseStep();
+            if (self.shown == Shown::Interface)
+                self.ReleaseStep();
         };
         SceneMainData::Begin = dragged;
         SceneMainData::End = dragged;
@@ -286,12 +316,15 @@ void GuideManager::ApplySpecialRules(Transform* target, const BoundStep& step, i
         SetRaycast(target->Child(0), false);
         SetRaycast(target->Child(1), false);
         SceneMainData::EmptyClose = [](Node pressed) {
-            if (!Exists()) return;
+            if (!Exists())
+                return;
             const auto& tips = UIManager::OpenTipNames;
-            if (std::find(tips.begin(), tips.end(), "UIWarnTip") != tips.end()) return;
+            if (std::find(tips.begin(), tips.end(), "UIWarnTip") != tips.end())
+                return;
             GuideManager& self = Instance();
             if (pressed && pressed->Name() == "UIControl") {
-                if (self.shown == Shown::Interface) self.ReleaseStep();
+                if (self.shown == Shown::Interface)
+                    self.ReleaseStep();
                 return;
             }
             self.AskQuit();
@@ -316,9 +349,11 @@ void GuideManager::ApplySpecialRules(Transform* target, const BoundStep& step, i
         Lift(&follow->GetTransform(), kLiftDepth);
         Node followRef = follow;
         MonoTool::Instance().WaitTwoFrame([followRef] {
-            if (!Exists() || !followRef) return;
+            if (!Exists() || !followRef)
+                return;
             GuideManager& self = Instance();
-            if (self.shown != Shown::Interface) return;
+            if (self.shown != Shown::Interface)
+                return;
             for (EventTriggerListener* l : followRef->GetComponentsInChildren<EventTriggerListener>(true)) {
                 l->SetEnabled(false);
                 self.m_followOff.emplace_back(l);
@@ -327,14 +362,17 @@ void GuideManager::ApplySpecialRules(Transform* target, const BoundStep& step, i
     }
     if (Has(nowCsvFile, index, Rule::AnyPressReleases)) {
         SceneMainData::EmptyClose = [](Node) {
-            if (Exists() && Instance().shown == Shown::Interface) Instance().ReleaseStep();
+            if (Exists() && Instance().shown == Shown::Interface)
+                Instance().ReleaseStep();
         };
     }
     if (step.noClick) {
         SceneObject& element = target->Owner();
-        for (auto* slider : element.GetComponentsInChildren<farsail::engine::ui::Slider>(true)) slider->SetEnabled(false);
+        for (auto* slider : element.GetComponentsInChildren<farsail::engine::ui::Slider>(true))
+            slider->SetEnabled(false);
         for (auto* graphic : element.GetComponentsInChildren<farsail::engine::ui::Graphic>(true)) {
-            if (dynamic_cast<NewImage*>(graphic) == nullptr) graphic->raycastTarget = false;
+            if (dynamic_cast<NewImage*>(graphic) == nullptr)
+                graphic->raycastTarget = false;
         }
         bool found = false;
         for (NewImage* image : element.GetComponentsInChildren<NewImage>(true)) {
@@ -343,11 +381,13 @@ void GuideManager::ApplySpecialRules(Transform* target, const BoundStep& step, i
                 continue;
             }
             image->raycastTarget = true;
-            if (!image->Owner()->ActiveInHierarchy()) continue;
+            if (!image->Owner()->ActiveInHierarchy())
+                continue;
             found = true;
             EventTriggerListener* l = EventTriggerListener::Get(image->Owner());
             l->onClick = [](SceneObject* pressed) {
-                if (Exists() && Instance().shown == Shown::Interface) Instance().ReleaseStep();
+                if (Exists() && Instance().shown == Shown::Interface)
+                    Instance().ReleaseStep();
                 if (pressed != nullptr) {
                     if (auto* own = pressed->GetComponent<EventTriggerListener>()) {
                         own->SetEnabled(false);
@@ -367,13 +407,14 @@ void GuideManager::ReleaseStep() {
 }
 
 void GuideManager::ReleaseUI(bool askNext) {
-    if (shown != Shown::Interface) return;
+    if (shown != Shown::Interface)
+        return;
     shown = Shown::None;
     RestoreHooks();
     SceneObject* element = CurTrf.Get();
-    const BoundStep* step =
-        CurNowIndex >= 0 && CurNowIndex < static_cast<int32_t>(bound.size()) ? &bound[static_cast<size_t>(CurNowIndex)]
-                                                                             : nullptr;
+    const BoundStep* step = CurNowIndex >= 0 && CurNowIndex < static_cast<int32_t>(bound.size())
+                                ? &bound[static_cast<size_t>(CurNowIndex)]
+                                : nullptr;
     if (step != nullptr) {
         if (SceneObject* container = step->childGoNext.Get()) {
             Transform& parent = container->GetTransform();
@@ -387,8 +428,10 @@ void GuideManager::ReleaseUI(bool askNext) {
     // the element's own, in the order they were recorded.
     Transform* mask = Mask();
     for (const Node& part : {descTrf, handTrf, arrowTrf}) {
-        if (!part) continue;
-        if (mask != nullptr && element != nullptr && part->GetTransform().IsChildOf(&element->GetTransform())) {
+        if (!part)
+            continue;
+        if (mask != nullptr && element != nullptr &&
+            part->GetTransform().IsChildOf(&element->GetTransform())) {
             TranTool::SetParentOverride(&part->GetTransform(), mask, false);
         }
         part->SetActive(false);
@@ -404,20 +447,24 @@ void GuideManager::ReleaseUI(bool askNext) {
                 size_t i = 0;
                 for (Canvas* canvas : element->GetComponentsInChildren<Canvas>(true)) {
                     canvas->SetOverrideSorting(true);
-                    canvas->SetSortingLayerName(i < layerString.size() ? layerString[i] : std::string("Default"));
+                    canvas->SetSortingLayerName(i < layerString.size() ? layerString[i]
+                                                                       : std::string("Default"));
                     canvas->SetSortingOrder(canvas->SortingOrder() - kLiftDepth);
                     ++i;
                 }
                 for (auto* renderer : element->GetComponentsInChildren<farsail::engine::Renderer>(true)) {
-                    renderer->sortingLayerName = i < layerString.size() ? layerString[i] : std::string("Default");
+                    renderer->sortingLayerName =
+                        i < layerString.size() ? layerString[i] : std::string("Default");
                     renderer->sortingOrder -= kLiftDepth;
                     ++i;
                 }
-                for (UIDepth* depth : element->GetComponentsInChildren<UIDepth>(true)) depth->order -= kLiftDepth;
+                for (UIDepth* depth : element->GetComponentsInChildren<UIDepth>(true))
+                    depth->order -= kLiftDepth;
             }
             if (Has(nowCsvFile, nowIndex, Rule::UnionTipLayer)) {
                 if (Transform* child = element->GetTransform().Child(3)) {
-                    if (auto* depth = child->Owner().GetComponent<UIDepth>()) depth->SetSortingLayer("Tip2");
+                    if (auto* depth = child->Owner().GetComponent<UIDepth>())
+                        depth->SetSortingLayer("Tip2");
                 }
             }
             RemoveLift(*element);
@@ -446,7 +493,8 @@ void GuideManager::ReleaseUI(bool askNext) {
     SetListenersEnabled(m_dragOff, true);
     StopAnimations();
     ShowMask(nowIndex < static_cast<int32_t>(lines.size()));
-    if (element != nullptr) RemoveRelease(element);
+    if (element != nullptr)
+        RemoveRelease(element);
     if (NeedCopy) {
         // The copy is hidden now and destroyed at the end of the frame: the press that
         // released the step may still be running on it.
@@ -454,12 +502,14 @@ void GuideManager::ReleaseUI(bool askNext) {
             element->SetActive(false);
             Engine::Get().Destroy(element);
         }
-        if (initialTrf) initialTrf->SetActive(true);
+        if (initialTrf)
+            initialTrf->SetActive(true);
         NeedCopy = false;
         initialTrf = nullptr;
     }
     CurTrf = nullptr;
-    if (askNext) Next();
+    if (askNext)
+        Next();
 }
 
 void GuideManager::RemoveRelease(GameObject* element) {
@@ -489,7 +539,8 @@ void GuideManager::ShowScene(int32_t index) {
         figure = child != nullptr ? &child->Owner() : nullptr;
     } else if (SceneMainData::sceneData) {
         auto found = SceneMainData::sceneData->npcDatas.find(step.sceneNpcId);
-        if (found != SceneMainData::sceneData->npcDatas.end() && found->second) figure = found->second->tran.Get();
+        if (found != SceneMainData::sceneData->npcDatas.end() && found->second)
+            figure = found->second->tran.Get();
     }
     CurNowIndex = index;
     if (figure == nullptr) {
@@ -505,10 +556,12 @@ void GuideManager::ShowScene(int32_t index) {
     SetEventSystem(false);
     if (Has(nowCsvFile, index, Rule::SceneDelay)) {
         m_sceneIE = MonoTool::Instance().Wait(kSceneDelay, [index] {
-            if (!Exists()) return;
+            if (!Exists())
+                return;
             GuideManager& self = Instance();
             self.m_sceneIE = {};
-            if (self.shown == Shown::Scene) self.PlaceScene(index);
+            if (self.shown == Shown::Scene)
+                self.PlaceScene(index);
         });
         return;
     }
@@ -525,11 +578,14 @@ void GuideManager::PlaceScene(int32_t index) {
     const GuideLine& line = lines[static_cast<size_t>(index)];
     Mask();
     Transform* pic = figure->GetTransform().Find("scale/pic");
-    if (pic == nullptr) pic = &figure->GetTransform();
-    const bool ownAtSea = step.sceneNpcId == -1 && static_cast<int32_t>(SceneMainData::sceneType) == kSeaScene;
+    if (pic == nullptr)
+        pic = &figure->GetTransform();
+    const bool ownAtSea =
+        step.sceneNpcId == -1 && static_cast<int32_t>(SceneMainData::sceneType) == kSeaScene;
     if (descTrf) {
         if (Has(nowCsvFile, index, Rule::SiegeDescFixed)) {
-            if (auto* rt = RectTransform::Of(&descTrf->GetTransform())) rt->SetAnchoredPosition({780, 208});
+            if (auto* rt = RectTransform::Of(&descTrf->GetTransform()))
+                rt->SetAnchoredPosition({780, 208});
         } else {
             const Vec3 offset = ownAtSea ? Vec3{1.7f, -2.2f, 0} : Vec3{line.descPos.x, line.descPos.y, 0};
             TranTool::SetBattleHUD(&descTrf->GetTransform(), pic, offset, false);
@@ -540,7 +596,8 @@ void GuideManager::PlaceScene(int32_t index) {
         TranTool::SetBattleHUD(&handTrf->GetTransform(), pic, offset, false);
     }
     if (arrowTrf) {
-        TranTool::SetBattleHUD(&arrowTrf->GetTransform(), pic, Vec3{line.arrowPos.x, line.arrowPos.y, 0}, false);
+        TranTool::SetBattleHUD(&arrowTrf->GetTransform(), pic, Vec3{line.arrowPos.x, line.arrowPos.y, 0},
+                               false);
     }
     ShowPointers(line, Has(nowCsvFile, index, Rule::HandSlide));
     ShowMask(true);
@@ -556,12 +613,14 @@ void GuideManager::PlaceScene(int32_t index) {
 }
 
 void GuideManager::SceneFigureLost(const char* where) {
-    Log::Error("GuideManager: the figure of step " + std::to_string(CurNowIndex) + " of " + nowCsvFile + " " + where);
+    Log::Error("GuideManager: the figure of step " + std::to_string(CurNowIndex) + " of " + nowCsvFile + " " +
+               where);
     SetEventSystem(true);
     ReleaseScene(false);
     // Bound again once the caller has moved past this step.
     MonoTool::Instance().WaitEndFrame([] {
-        if (Exists() && Instance().Start) Instance().Next();
+        if (Exists() && Instance().Start)
+            Instance().Next();
     });
 }
 
@@ -570,15 +629,18 @@ void GuideManager::ReleaseSceneStep() {
 }
 
 void GuideManager::ReleaseScene(bool askNext) {
-    if (shown != Shown::Scene) return;
+    if (shown != Shown::Scene)
+        return;
     shown = Shown::None;
     TimeTool::Stop(m_sceneIE);
     m_sceneIE = {};
     RestoreHooks();
     SceneObject* figure = sceneFigure.Get();
-    if (figure != nullptr) SceneMainData::SetMaskGuideHIghtShow(sceneFigure, false);
+    if (figure != nullptr)
+        SceneMainData::SetMaskGuideHIghtShow(sceneFigure, false);
     if (m_joystickOff) {
-        if (Transform* joystick = Joystick()) joystick->Owner().SetActive(true);
+        if (Transform* joystick = Joystick())
+            joystick->Owner().SetActive(true);
         m_joystickOff = false;
     }
     const bool tookPresses = CurNowIndex >= 0 && CurNowIndex < static_cast<int32_t>(bound.size()) &&
@@ -586,18 +648,21 @@ void GuideManager::ReleaseScene(bool askNext) {
     if (figure != nullptr) {
         size_t i = 0;
         for (EventTriggerListener* l : figure->GetComponentsInChildren<EventTriggerListener>(true)) {
-            if (tookPresses && i < sceneOnClick.size()) l->onClick = sceneOnClick[i];
+            if (tookPresses && i < sceneOnClick.size())
+                l->onClick = sceneOnClick[i];
             ++i;
             std::erase_if(l->oldClick, [this](const auto& a) { return IsRelease(a, m_sceneToken); });
         }
     }
     sceneOnClick.clear();
-    if (m_eventSystemOff) SetEventSystem(true);
+    if (m_eventSystemOff)
+        SetEventSystem(true);
     StopAnimations();
     ShowMask(nowIndex < static_cast<int32_t>(lines.size()));
     sceneFigure = nullptr;
     CurTrf = nullptr;
-    if (askNext) Next();
+    if (askNext)
+        Next();
 }
 
 // ---------------------------------------------------------------------------
@@ -605,15 +670,20 @@ void GuideManager::ReleaseScene(bool askNext) {
 // ---------------------------------------------------------------------------
 
 void GuideManager::PlacePointer(const Node& part, Vec2 pos) {
-    if (!part) return;
-    if (auto* rt = RectTransform::Of(&part->GetTransform())) rt->SetAnchoredPosition(pos);
+    if (!part)
+        return;
+    if (auto* rt = RectTransform::Of(&part->GetTransform()))
+        rt->SetAnchoredPosition(pos);
 }
 
 void GuideManager::ShowPointers(const GuideLine& line, bool slide) {
-    if (descTrf) TranTool::SetText(&descTrf->GetTransform(), line.desc, "guidedesc");
-    if (arrowTrf) TranTool::AddChilds(&arrowTrf->GetTransform(), line.arrowNum);
+    if (descTrf)
+        TranTool::SetText(&descTrf->GetTransform(), line.desc, "guidedesc");
+    if (arrowTrf)
+        TranTool::AddChilds(&arrowTrf->GetTransform(), line.arrowNum);
     for (const Node& part : {handTrf, descTrf, arrowTrf}) {
-        if (!part) continue;
+        if (!part)
+            continue;
         Lift(&part->GetTransform(), kPointerDepth);
         part->SetActive(true);
     }
@@ -631,44 +701,51 @@ void GuideManager::StopAnimations() {
 void GuideManager::StartArrows(int32_t num) {
     TimeTool::Stop(ArrIE);
     ArrIE = {};
-    if (!arrowTrf) return;
+    if (!arrowTrf)
+        return;
     Transform& row = arrowTrf->GetTransform();
     for (int i = 0; i < row.ChildCount(); ++i) row.Child(i)->Owner().SetActive(false);
     auto next = std::make_shared<int32_t>(0);
     Node rowRef = arrowTrf;
-    ArrIE = MonoTool::Instance().StartRoutine(
-        kArrowStep,
-        [rowRef, next, num]() -> bool {
-            SceneObject* grid = rowRef.Get();
-            if (grid == nullptr) return false;
-            Transform& t = grid->GetTransform();
-            if (*next >= num - 1) {
-                for (int i = 0; i < t.ChildCount(); ++i) t.Child(i)->Owner().SetActive(false);
-                *next = 0;
-                return true;
-            }
-            Transform* arrow = t.Child(*next);
-            if (arrow == nullptr) return false;
-            arrow->Owner().SetActive(true);
-            ++*next;
-            return true;
-        },
-        {});
+    ArrIE = MonoTool::Instance().StartRoutine(kArrowStep,
+                                              [rowRef, next, num]() -> bool {
+                                                  SceneObject* grid = rowRef.Get();
+                                                  if (grid == nullptr)
+                                                      return false;
+                                                  Transform& t = grid->GetTransform();
+                                                  if (*next >= num - 1) {
+                                                      for (int i = 0; i < t.ChildCount(); ++i)
+                                                          t.Child(i)->Owner().SetActive(false);
+                                                      *next = 0;
+                                                      return true;
+                                                  }
+                                                  Transform* arrow = t.Child(*next);
+                                                  if (arrow == nullptr)
+                                                      return false;
+                                                  arrow->Owner().SetActive(true);
+                                                  ++*next;
+                                                  return true;
+                                              },
+                                              {});
 }
 
 void GuideManager::StartHand(bool slide) {
     TimeTool::Stop(handMove);
     handMove = {};
-    if (!handTrf) return;
+    if (!handTrf)
+        return;
     auto* player = handTrf->GetComponent<farsail::engine::Animator>();
     if (!slide) {
-        if (player != nullptr) player->SetEnabled(true);
+        if (player != nullptr)
+            player->SetEnabled(true);
         return;
     }
-    if (player != nullptr) player->SetEnabled(false);
+    if (player != nullptr)
+        player->SetEnabled(false);
     handTrf->GetTransform().SetLocalScale({1, 1, 1});
     RectTransform* rt = RectTransform::Of(&handTrf->GetTransform());
-    if (rt == nullptr) return;
+    if (rt == nullptr)
+        return;
     const Vec2 from = rt->AnchoredPosition();
     const Vec2 to{from.x + kHandSlide, from.y};
     Node hand = handTrf;
@@ -676,7 +753,8 @@ void GuideManager::StartHand(bool slide) {
         [hand, from, to]() -> bool {
             SceneObject* h = hand.Get();
             RectTransform* r = h != nullptr ? RectTransform::Of(&h->GetTransform()) : nullptr;
-            if (r == nullptr) return false;
+            if (r == nullptr)
+                return false;
             Vec2 p = r->AnchoredPosition();
             const float stepLength = kHandSpeed * Engine::Get().Time().deltaTime;
             const float dx = to.x - p.x;
@@ -695,11 +773,13 @@ void GuideManager::StartHand(bool slide) {
 }
 
 void GuideManager::DescModify() {
-    if (!descTrf || !GameTools::Root) return;
+    if (!descTrf || !GameTools::Root)
+        return;
     RectTransform* rt = RectTransform::Of(&descTrf->GetTransform());
-    if (rt == nullptr) return;
+    if (rt == nullptr)
+        return;
     const farsail::engine::Vec4 screen = GameTools::WorldScreenFourPos();  // left, top, right, bottom
-    const std::array<Vec3, 4> corners = rt->GetWorldCorners();               // bl, tl, tr, br
+    const std::array<Vec3, 4> corners = rt->GetWorldCorners();             // bl, tl, tr, br
     Vec3 pos = descTrf->GetTransform().Position();
     // Either edge ends 0.5 inside the screen.
     if (corners[2].x > screen.z) {
@@ -732,15 +812,18 @@ void GuideManager::RestoreAfterReset() {
         TimeTool::Stop(*handle);
         *handle = {};
     }
-    if (m_eventSystemOff) SetEventSystem(true);
+    if (m_eventSystemOff)
+        SetEventSystem(true);
     if (m_joystickOff) {
-        if (Transform* joystick = Joystick()) joystick->Owner().SetActive(true);
+        if (Transform* joystick = Joystick())
+            joystick->Owner().SetActive(true);
         m_joystickOff = false;
     }
     if (m_cameraOn) {
         SceneMainData::SetGuideCamera(false);
         m_cameraOn = false;
     }
-    if (Start) ShowMask(false);
+    if (Start)
+        ShowMask(false);
     Start = false;
 }

@@ -15,6 +15,7 @@
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
@@ -23,7 +24,6 @@
 #include "ui/UIManager.h"
 #include "ui/UIToolMain.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -46,9 +46,9 @@ struct ScoreTask {
     int32_t compelRow;  // 0: set CheckGuide outright
 };
 constexpr std::array kScoreTasks{
-    ScoreTask{"1", 26}, ScoreTask{"4", 29}, ScoreTask{"7", 32}, ScoreTask{"10", 31}, ScoreTask{"13", 34},
-    ScoreTask{"2", 0},  ScoreTask{"3", 0},  ScoreTask{"6", 0},  ScoreTask{"9", 0},   ScoreTask{"11", 0},
-    ScoreTask{"12", 0},
+    ScoreTask{"1", 26},  ScoreTask{"4", 29}, ScoreTask{"7", 32}, ScoreTask{"10", 31},
+    ScoreTask{"13", 34}, ScoreTask{"2", 0},  ScoreTask{"3", 0},  ScoreTask{"6", 0},
+    ScoreTask{"9", 0},   ScoreTask{"11", 0}, ScoreTask{"12", 0},
 };
 
 bool Holds(const std::vector<int32_t>& ids, int32_t id) {
@@ -58,7 +58,8 @@ bool Holds(const std::vector<int32_t>& ids, int32_t id) {
 std::string JoinIds(const std::vector<int32_t>& ids) {
     std::string out;
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) out += ",";
+        if (i > 0)
+            out += ",";
         out += farsail::Format(ids[i]);
     }
     return out;
@@ -76,11 +77,13 @@ TreeData::Local* LocalTree() {
 // ---------------------------------------------------------------------------
 
 void GuideOne::OnCreate() {
-    if (!Enabled()) return;
+    if (!Enabled())
+        return;
     GuideMgr::Instance().AddOneGuide(this);
     farsail::engine::Ref<GuideOne> self(this);
     MonoTool::Instance().WaitEndFrame([self] {
-        if (!self || !GuideMgr::Exists()) return;
+        if (!self || !GuideMgr::Exists())
+            return;
         GuideMgr& mgr = GuideMgr::Instance();
         if (!mgr.IsHaveOpenNewUI && mgr.isGuiding && Holds(self->gotoIds, mgr.GuidingId)) {
             mgr.needAddActice = true;
@@ -104,7 +107,8 @@ void GuideOne::SetUIStoryBtnCanDestory(const std::string& eventId) {
 }
 
 void GuideOne::SetMoreBtnCanDestory(bool needDel) {
-    if (needDel) Engine::Get().DestroyImmediate(this);
+    if (needDel)
+        Engine::Get().DestroyImmediate(this);
 }
 
 void GuideOne::SetChildItem(SceneObject* item) {
@@ -126,9 +130,11 @@ void GuideWaitAni::Anifinl() {
 }
 
 void GuideMgr::AddOneGuide(GuideOne* one) {
-    if (one == nullptr || !one->Alive()) return;
+    if (one == nullptr || !one->Alive())
+        return;
     farsail::engine::Ref<GuideOne> ref(one);
-    if (std::find(guideDatas.begin(), guideDatas.end(), ref) == guideDatas.end()) guideDatas.push_back(ref);
+    if (std::find(guideDatas.begin(), guideDatas.end(), ref) == guideDatas.end())
+        guideDatas.push_back(ref);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,7 +148,8 @@ void GuideMgr::Begin(int32_t gotoId) {
     GuidedIds.clear();
     if (TreeData::Local* local = LocalTree(); local != nullptr && local->Guided()) {
         for (const auto& entry : *local->Guided()) {
-            if (entry) GuidedIds.push_back(entry->Key());
+            if (entry)
+                GuidedIds.push_back(entry->Key());
         }
     }
     GetNeedGuids(gotoId);
@@ -151,13 +158,18 @@ void GuideMgr::Begin(int32_t gotoId) {
 void GuideMgr::GetNeedGuids(int32_t id) {
     std::erase_if(guideDatas, [](const farsail::engine::Ref<GuideOne>& one) { return !one || one->Dying(); });
     for (const farsail::engine::Ref<GuideOne>& one : guideDatas) {
-        if (!Holds(one->gotoIds, id)) continue;
-        if (std::any_of(NeedGuides.begin(), NeedGuides.end(), [&](const auto& e) { return e.first == one; })) continue;
+        if (!Holds(one->gotoIds, id))
+            continue;
+        if (std::any_of(NeedGuides.begin(), NeedGuides.end(), [&](const auto& e) { return e.first == one; }))
+            continue;
         const std::string& name = one->Owner()->Name();
         bool skipped = !one->Owner()->ActiveInHierarchy();
-        if (id == 43 && name == "eptchoose") skipped = false;
-        if (id == 27 && name == "3") skipped = !UnLockMgr::IsUIOpenSystem(16);
-        if (id == 26 && name == "4") skipped = !UnLockMgr::IsUIOpenSystem(17);
+        if (id == 43 && name == "eptchoose")
+            skipped = false;
+        if (id == 27 && name == "3")
+            skipped = !UnLockMgr::IsUIOpenSystem(16);
+        if (id == 26 && name == "4")
+            skipped = !UnLockMgr::IsUIOpenSystem(17);
         NeedGuides.emplace_back(one, skipped);
     }
     std::stable_sort(NeedGuides.begin(), NeedGuides.end(), [](const auto& a, const auto& b) {
@@ -172,19 +184,24 @@ void GuideMgr::GetNeedGuids(int32_t id) {
 }
 
 void GuideMgr::Play() {
-    if (!isGuiding) return;
+    if (!isGuiding)
+        return;
     for (auto& [one, done] : NeedGuides) {
-        if (done) continue;
+        if (done)
+            continue;
         done = true;
-        if (!one) continue;
+        if (!one)
+            continue;
         one->Guide([] {
-            if (GuideMgr::Exists()) GuideMgr::Instance().Play();
+            if (GuideMgr::Exists())
+                GuideMgr::Instance().Play();
         });
         return;
     }
     TimeTool::Stop(EndIE);
     EndIE = MonoTool::Instance().WaitTwoFrame([] {
-        if (!GuideMgr::Exists()) return;
+        if (!GuideMgr::Exists())
+            return;
         GuideMgr& mgr = GuideMgr::Instance();
         mgr.EndIE = {};
         mgr.CheckEnd();
@@ -194,19 +211,23 @@ void GuideMgr::Play() {
 void GuideMgr::ContinueBegin() {
     TimeTool::Stop(WaitIE);
     WaitIE = {};
-    if (!isGuiding) return;
+    if (!isGuiding)
+        return;
     WaitIE = MonoTool::Instance().WaitTwoFrame([] {
-        if (!GuideMgr::Exists()) return;
+        if (!GuideMgr::Exists())
+            return;
         GuideMgr& mgr = GuideMgr::Instance();
         mgr.WaitIE = {};
-        if (mgr.isGuiding) mgr.GetNeedGuids(mgr.GuidingId);
+        if (mgr.isGuiding)
+            mgr.GetNeedGuids(mgr.GuidingId);
     });
 }
 
 void GuideMgr::StopSwells() {
     for (RoutineHandle& handle : BigAndSmallIE) TimeTool::Stop(handle);
     for (size_t i = 0; i < LastItem.size() && i < LastScale.size(); ++i) {
-        if (SceneObject* item = LastItem[i].Get()) item->GetTransform().SetLocalScale(LastScale[i]);
+        if (SceneObject* item = LastItem[i].Get())
+            item->GetTransform().SetLocalScale(LastScale[i]);
     }
     BigAndSmallIE.clear();
     LastItem.clear();
@@ -215,12 +236,15 @@ void GuideMgr::StopSwells() {
 
 void GuideMgr::Stop() {
     StopSwells();
-    if (isGuiding) CheckEnd();
+    if (isGuiding)
+        CheckEnd();
 }
 
 void GuideMgr::CheckEnd() {
-    if (!isGuiding || IsHaveOpenNewUI || needAddActice) return;
-    if (IsGoScene && GuidingId != kSceneChainWithoutHold) return;
+    if (!isGuiding || IsHaveOpenNewUI || needAddActice)
+        return;
+    if (IsGoScene && GuidingId != kSceneChainWithoutHold)
+        return;
     End();
 }
 
@@ -235,7 +259,8 @@ void GuideMgr::End(bool record) {
     NeedGuides.clear();
     if (record && !Holds(GuidedIds, id)) {
         if (TreeData::Local* local = LocalTree()) {
-            if (!local->Guided()) local->Guided(std::make_shared<farsail::TreeList<TreeData::Guidedone>>());
+            if (!local->Guided())
+                local->Guided(std::make_shared<farsail::TreeList<TreeData::Guidedone>>());
             farsail::MarkGuideDone(*local, id);
         }
     }
@@ -247,7 +272,8 @@ void GuideMgr::clear() {
     StopSwells();
     TimeTool::Stop(WaitIE);
     TimeTool::Stop(EndIE);
-    if (isGuiding) EventTriggerListener::IsLock = false;
+    if (isGuiding)
+        EventTriggerListener::IsLock = false;
     Single2<GuideMgr>::clear();
 }
 
@@ -258,7 +284,8 @@ void GuideMgr::clear() {
 void GuideOne::ScoreTaskCheck() {
     const std::string& param = GuideMgr::Instance().param;
     for (const ScoreTask& task : kScoreTasks) {
-        if (task.param != param) continue;
+        if (task.param != param)
+            continue;
         if (task.compelRow == 0) {
             CheckGuide = true;
             return;
@@ -269,7 +296,8 @@ void GuideOne::ScoreTaskCheck() {
             return;
         }
         const int32_t onceId = GuideMgr::Instance().onceGuide ? 0 : row->onceId;
-        if (!UIToolMain::Guide(row->csvFile, onceId, 0, {}, nullptr, false)) CheckGuide = true;
+        if (!UIToolMain::Guide(row->csvFile, onceId, 0, {}, nullptr, false))
+            CheckGuide = true;
         return;
     }
 }
@@ -288,7 +316,8 @@ void GuideOne::Guide(Action callback) {
         return;
     }
     const float step = canClick ? kPressStep : kPointerStep;
-    if (mgr.GuidingId == kScoreTaskChain && sort == 0) ScoreTaskCheck();
+    if (mgr.GuidingId == kScoreTaskChain && sort == 0)
+        ScoreTaskCheck();
     if (CheckGuide && mgr.CheckGuide) {
         auto check = mgr.CheckGuide;
         if (!check(mgr.GuidingId, mgr.onceGuide)) {
@@ -304,7 +333,8 @@ void GuideOne::Guide(Action callback) {
             farsail::engine::Ref<GuideOne> self(this);
             Node target = &element->Owner();
             wait->AniFinl = [self, target, step, callback] {
-                if (self && target) self->Swell(&target->GetTransform(), step, callback);
+                if (self && target)
+                    self->Swell(&target->GetTransform(), step, callback);
             };
             return;
         }
@@ -326,17 +356,23 @@ void GuideOne::Swell(Transform* element, float step, Action callback) {
             if (listener != nullptr && listener->Enabled()) {
                 const auto handler = listener->onClick;
                 const auto extra = listener->oldClick;
-                if (handler) handler(target.Get());
+                if (handler)
+                    handler(target.Get());
                 for (const auto& action : extra) {
-                    if (action && target) action(target.Get());
+                    if (action && target)
+                        action(target.Get());
                 }
                 MonoTool::Instance().WaitTwoFrame([] {
-                    if (GuideMgr::Exists() && GuideMgr::Instance().needAddActice) GuideMgr::Instance().ContinueBegin();
+                    if (GuideMgr::Exists() && GuideMgr::Instance().needAddActice)
+                        GuideMgr::Instance().ContinueBegin();
                 });
             }
         }
-        if (callback) callback();
+        if (callback)
+            callback();
     };
-    farsail::engine::RoutineHandle handle = TranTool::BigToSmall(element, kSwellTop, step, completion, !pressable, times);
-    if (!handle.Empty()) mgr.BigAndSmallIE.push_back(handle);
+    farsail::engine::RoutineHandle handle =
+        TranTool::BigToSmall(element, kSwellTop, step, completion, !pressable, times);
+    if (!handle.Empty())
+        mgr.BigAndSmallIE.push_back(handle);
 }

@@ -11,13 +11,13 @@
 #include "data/generated/TreeData.gen.h"
 #include "features/TaskData.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 using farsail::Format;
@@ -84,7 +84,8 @@ bool UnLockMgr::IsUIOpenSystem(std::int32_t unLockId) {
         return true;
     }
     TaskData& data = TaskData::Instance();
-    return data.MultiAndAssert(row->OpenCondition1, nullptr) || data.MultiAndAssert(row->OpenCondition2, nullptr);
+    return data.MultiAndAssert(row->OpenCondition1, nullptr) ||
+           data.MultiAndAssert(row->OpenCondition2, nullptr);
 }
 
 bool UnLockMgr::Assert(std::int32_t unlockClass, const std::string& arg) {
@@ -111,8 +112,10 @@ void UnLockMgr::InitUnLock() {
             auto type = farsail::ParseInt32(row->ArgOther);
             if (!type) {
                 Log::Error("UnLockMgr: unlock " + Format(id) + " has no exploration type: " + row->ArgOther);
-            } else if (std::any_of(explore.begin(), explore.end(), [&](const auto& e) { return e.first == *type; })) {
-                Log::Error("UnLockMgr: exploration type " + row->ArgOther + " repeated by unlock " + Format(id));
+            } else if (std::any_of(explore.begin(), explore.end(),
+                                   [&](const auto& e) { return e.first == *type; })) {
+                Log::Error("UnLockMgr: exploration type " + row->ArgOther + " repeated by unlock " +
+                           Format(id));
             } else {
                 explore.emplace_back(*type, id);
             }
@@ -124,7 +127,8 @@ void UnLockMgr::InitUnLock() {
         if (!row->LockImage.empty()) {
             const std::string mark = MarkOf(row->LockImage);
             if (mark.empty()) {
-                Log::Error("UnLockMgr: unlock " + Format(id) + " has a picture without a mark: " + row->LockImage);
+                Log::Error("UnLockMgr: unlock " + Format(id) +
+                           " has a picture without a mark: " + row->LockImage);
                 continue;
             }
             if (Announced(id, mark)) {
@@ -144,7 +148,8 @@ void UnLockMgr::InitUnLock() {
             }
         }
     }
-    std::stable_sort(explore.begin(), explore.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(explore.begin(), explore.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     for (const auto& [type, id] : explore) {
         SortUnlockEpt.emplace(type, id);
     }
@@ -210,10 +215,13 @@ void UnLockMgr::SendMarks(std::vector<std::string> marks, std::size_t next) {
     if (TreeData::Root* root = AllValueData::Instance().rootData.get()) {
         root->Our()->Temp()->StrId(marks[next]);
     }
-    ProtoCenter::Game_ChangeAction([marks = std::move(marks), next]() mutable { SendMarks(std::move(marks), next + 1); });
+    ProtoCenter::Game_ChangeAction(
+        [marks = std::move(marks), next]() mutable { SendMarks(std::move(marks), next + 1); });
 }
 
-bool UnLockMgr::IsSceneOpen(const std::string&) { return true; }
+bool UnLockMgr::IsSceneOpen(const std::string&) {
+    return true;
+}
 
 std::int32_t UnLockMgr::GetHighRoleLvSeaID() {
     Log::Error(kNoLockedScene);

@@ -32,9 +32,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "triggers/BaseEquitAttirbuteData.h"
-#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class UserEquipsone;
@@ -227,7 +227,8 @@ public:
     // The groups of the filter panel for an item kind (tableMenu::all_type Equip or
     // Inscriptions) and a view (wear, bag, or neither); another kind gives no group.
     // Rebuilds addtionNamelist first, whatever the kind. Texts come translated.
-    static Result<std::vector<std::shared_ptr<FilterData>>> GetFilterDatas(int32_t propType, bool wear, bool bag);
+    static Result<std::vector<std::shared_ptr<FilterData>>> GetFilterDatas(int32_t propType, bool wear,
+                                                                           bool bag);
     // The common inscription types (TableMgr::InsTypes) in ascending type id, with their
     // names. The type options of the filter panel show them in this order, and a type
     // option index of the bag and slot lists is a position in this list.

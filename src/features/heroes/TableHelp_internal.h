@@ -11,12 +11,12 @@
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
 #include "features/heroes/TableHelp.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "tables/CellParse.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 
 namespace farsail::heroes {
 

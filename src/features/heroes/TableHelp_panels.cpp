@@ -7,6 +7,7 @@
 
 #include "features/heroes/TableHelp.h"
 #include "features/heroes/TableHelp_internal.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -14,7 +15,6 @@
 #include "util/RegexTool.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using namespace farsail::heroes;
 using farsail::Format;

@@ -14,7 +14,8 @@ struct TextHash {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-using Cache = std::unordered_map<std::string, std::shared_ptr<const ParsedCondition>, TextHash, std::equal_to<>>;
+using Cache =
+    std::unordered_map<std::string, std::shared_ptr<const ParsedCondition>, TextHash, std::equal_to<>>;
 
 Cache& TheCache() {
     static Cache cache;

@@ -8,8 +8,8 @@
 #include "util/StringTool.h"
 
 const std::vector<std::string>& EnmuTool::TaskTabNames() {
-    static const std::vector<std::string> names = {"main",        "side",        "pub", "systemside",
-                                                   "unionbuild",  "unionmanage", "day"};
+    static const std::vector<std::string> names = {"main",       "side",        "pub", "systemside",
+                                                   "unionbuild", "unionmanage", "day"};
     return names;
 }
 

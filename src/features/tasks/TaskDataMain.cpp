@@ -4,9 +4,9 @@
 #include <set>
 
 #include "data/generated/TreeData_Our.gen.h"
+#include "features/TaskData.h"
 #include "features/guides/UnLockMgr.h"
 #include "features/tasks/ConditionParse.h"
-#include "features/TaskData.h"
 #include "features/tasks/TaskTree.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
@@ -86,11 +86,14 @@ std::int64_t TaskDataMain::GetAssertValue(const std::vector<std::int64_t>& arr, 
     const HeroMap& heroes = haveHeros;
     switch (arr[0]) {
         case 3:
-            return CountHeroes(heroes, [&](const std::string&, const HaveHeroDiconeMain& h) { return h.Star >= arr[1]; });
+            return CountHeroes(
+                heroes, [&](const std::string&, const HaveHeroDiconeMain& h) { return h.Star >= arr[1]; });
         case 4:
-            return CountHeroes(heroes, [&](const std::string&, const HaveHeroDiconeMain& h) { return h.Qua == arr[1]; });
+            return CountHeroes(
+                heroes, [&](const std::string&, const HaveHeroDiconeMain& h) { return h.Qua == arr[1]; });
         case 5:
-            return CountHeroes(heroes, [&](const std::string&, const HaveHeroDiconeMain& h) { return h.Lv >= arr[1]; });
+            return CountHeroes(
+                heroes, [&](const std::string&, const HaveHeroDiconeMain& h) { return h.Lv >= arr[1]; });
         case 6:
             return CountHeroes(heroes, [](const std::string&, const HaveHeroDiconeMain&) { return true; });
         case 12: {
@@ -136,11 +139,14 @@ std::int64_t TaskDataMain::GetAssertValue(const std::vector<std::int64_t>& arr, 
             });
         }
         case 3064:
-            return CountWorn(heroes, &HaveHeroDiconeMain::InsDic, [](const Ins& i) { return i.ExclusiveHero > 0; });
+            return CountWorn(heroes, &HaveHeroDiconeMain::InsDic,
+                             [](const Ins& i) { return i.ExclusiveHero > 0; });
         case 3065:
-            return CountWorn(heroes, &HaveHeroDiconeMain::InsDic, [&](const Ins& i) { return i.Quality >= arr[2]; });
+            return CountWorn(heroes, &HaveHeroDiconeMain::InsDic,
+                             [&](const Ins& i) { return i.Quality >= arr[2]; });
         case 3066:
-            return CountWorn(heroes, &HaveHeroDiconeMain::Equips, [&](const Equip& e) { return e.Lv >= arr[2]; });
+            return CountWorn(heroes, &HaveHeroDiconeMain::Equips,
+                             [&](const Equip& e) { return e.Lv >= arr[2]; });
         case 3067:
         case 3069: {
             std::int32_t count = 0;
@@ -153,7 +159,8 @@ std::int64_t TaskDataMain::GetAssertValue(const std::vector<std::int64_t>& arr, 
             return count;
         }
         case 3068:
-            return CountWorn(heroes, &HaveHeroDiconeMain::InsDic, [&](const Ins& i) { return i.Lv >= arr[2]; });
+            return CountWorn(heroes, &HaveHeroDiconeMain::InsDic,
+                             [&](const Ins& i) { return i.Lv >= arr[2]; });
         case 3070:
             return CountWorn(heroes, &HaveHeroDiconeMain::Equips,
                              [&](const Equip& e) { return e.Quality >= arr[2] && e.Star >= arr[3]; });

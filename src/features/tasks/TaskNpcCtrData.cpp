@@ -82,7 +82,8 @@ bool FillPlacement(std::string_view str, TaskNpcSceneCtrData& d) {
 
 // The record of a well-formed entry, with its main task.
 template <typename T>
-std::optional<T> ParseWith(std::string_view str, std::int32_t beginMainId, bool (*fill)(std::string_view, T&)) {
+std::optional<T> ParseWith(std::string_view str, std::int32_t beginMainId,
+                           bool (*fill)(std::string_view, T&)) {
     T d;
     if (!fill(str, d)) {
         return std::nullopt;
@@ -110,6 +111,7 @@ TaskNpcSceneCtrData::TaskNpcSceneCtrData(std::string_view str, std::int32_t begi
     BeginMainId = beginMainId;
 }
 
-std::optional<TaskNpcSceneCtrData> TaskNpcSceneCtrData::Parse(std::string_view str, std::int32_t beginMainId) {
+std::optional<TaskNpcSceneCtrData> TaskNpcSceneCtrData::Parse(std::string_view str,
+                                                              std::int32_t beginMainId) {
     return ParseWith<TaskNpcSceneCtrData>(str, beginMainId, FillPlacement);
 }

@@ -15,6 +15,6 @@ enum class TaskType : std::int32_t {
 };
 
 // Every task type in the order of the enumeration.
-inline constexpr TaskType kAllTaskTypes[] = {TaskType::main,       TaskType::side,       TaskType::pub,
-                                             TaskType::systemside, TaskType::unionBuild, TaskType::unionManage,
-                                             TaskType::day};
+inline constexpr TaskType kAllTaskTypes[] = {
+    TaskType::main,       TaskType::side,        TaskType::pub, TaskType::systemside,
+    TaskType::unionBuild, TaskType::unionManage, TaskType::day};

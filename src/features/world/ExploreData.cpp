@@ -9,6 +9,9 @@
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -21,17 +24,14 @@
 #include "tables/rows/AwardData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "ui/Msg.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/Msg.h"
 #include "ui/UIToolMain.h"
 #include "ui/widgets/LoopScroll.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 
@@ -145,7 +145,8 @@ bool ExploreData::GetConfigByKey(const std::string& key, std::shared_ptr<Explore
         config->config = tables.GetNewEPTable(monster->NpcId());
         return true;
     }
-    if (TreeData::SeaTemp* temp = farsail::treewalk::SeaTemp(Root()); temp != nullptr && temp->SeaMonsterList()) {
+    if (TreeData::SeaTemp* temp = farsail::treewalk::SeaTemp(Root());
+        temp != nullptr && temp->SeaMonsterList()) {
         for (const auto& one : *temp->SeaMonsterList()) {
             if (one && one->Key() == key) {
                 config = std::make_shared<ExploreConfig>();
@@ -282,8 +283,8 @@ int64_t ExploreData::RefreshTime() const {
         }
     }
     if (interval <= 0) {
-        Log::Error("ExploreData.RefreshTime: refresh interval " + farsail::Format(interval) + " of explore_type " +
-                   farsail::Format(CurExploreType()) + "; 1800 used");
+        Log::Error("ExploreData.RefreshTime: refresh interval " + farsail::Format(interval) +
+                   " of explore_type " + farsail::Format(CurExploreType()) + "; 1800 used");
         interval = kDefaultRefreshInterval;
     }
     TreeData::Global* global = farsail::treewalk::Global(Root());
@@ -295,7 +296,8 @@ int64_t ExploreData::RefreshTime() const {
 
 bool ExploreData::CaveCanSend(int32_t heroId) const {
     TreeData::Explore* explore = farsail::treewalk::Explore(Root());
-    return explore == nullptr || !explore->CaveSendDic() || !explore->CaveSendDic()->Find(farsail::Format(heroId));
+    return explore == nullptr || !explore->CaveSendDic() ||
+           !explore->CaveSendDic()->Find(farsail::Format(heroId));
 }
 
 int64_t ExploreData::GetSuggestPower(const Table::explore_pirate& exploreData) const {
@@ -366,8 +368,8 @@ int32_t ExploreData::GetLayer(int32_t sceneId, float x, float y) const {
             v[i] = parsed.value;
         }
         if (!ok) {
-            Log::Error("ExploreData.GetLayer: scene_road " + farsail::Format(sceneId) + " Plane rectangle \"" +
-                       std::string(rect) + "\" is not xmin_ymin_xmax_ymax; skipped");
+            Log::Error("ExploreData.GetLayer: scene_road " + farsail::Format(sceneId) +
+                       " Plane rectangle \"" + std::string(rect) + "\" is not xmin_ymin_xmax_ymax; skipped");
             continue;
         }
         if (isInNum(x, v[0], v[2]) && isInNum(y, v[1], v[3])) {
@@ -396,7 +398,8 @@ std::string ExploreData::GetAwardsMsc(std::string_view awards, bool autoNewline)
         }
         text += UIToolMain::GetIconName(award->id, -3) + "*" + farsail::Format(award->num) + ",";
         if (autoNewline && _AutoNewLineCount_Award > 0 &&
-            farsail::utf16::Length(text) >= static_cast<size_t>(breaks) * static_cast<size_t>(_AutoNewLineCount_Award)) {
+            farsail::utf16::Length(text) >=
+                static_cast<size_t>(breaks) * static_cast<size_t>(_AutoNewLineCount_Award)) {
             text += "\n";
             ++breaks;
         }
@@ -458,7 +461,7 @@ std::optional<RecordParts> ReadRecord(const TreeData::EptRecoredTempListone& one
     auto scene = cache.sceneTable()->Get(one.SceneId());
     if (!record || !pirate || !scene) {
         Log::Error("ExploreData.EptRecord: record " + farsail::Format(one.Key()) + " misses " +
-                   (!record ? "record_explore row " + farsail::Format(one.EptType())
+                   (!record   ? "record_explore row " + farsail::Format(one.EptType())
                     : !pirate ? "explore_pirate row " + farsail::Format(one.CfgId())
                               : "scene row " + farsail::Format(one.SceneId())));
         return std::nullopt;
@@ -467,7 +470,8 @@ std::optional<RecordParts> ReadRecord(const TreeData::EptRecoredTempListone& one
     RecordParts parts;
     parts.content = record->Content();
     parts.pirate = pirate;
-    parts.place = pirate->name() + "(" + scene->name() + ":" + farsail::Format(x) + "," + farsail::Format(y) + ")";
+    parts.place =
+        pirate->name() + "(" + scene->name() + ":" + farsail::Format(x) + "," + farsail::Format(y) + ")";
     return parts;
 }
 
@@ -522,7 +526,8 @@ std::string ExploreData::EptRecord(const TreeData::EptRecoredTempListone& oneRec
                     if (removal) {
                         merged = TranTool::ToAwardStr(*removal);
                     } else {
-                        Log::Error("ExploreData.EptRecord: awards \"" + oneRecord.Awards() + "\": " + removal.error());
+                        Log::Error("ExploreData.EptRecord: awards \"" + oneRecord.Awards() +
+                                   "\": " + removal.error());
                     }
                     award = farsail::text::ReplaceAll(GetAwardsMsc(merged, true), "\n", "");
                 }
@@ -606,7 +611,8 @@ void SetShipPanel(farsail::engine::SceneObject& panel, bool expanded) {
 
 farsail::engine::SceneObject* ExploreData::InitShipSit(farsail::engine::Transform* paremt) {
     farsail::engine::Template* prefab = nullptr;
-    AssetLoadOld::Instance().LoadUIPrefab("Dispatch", [&prefab](farsail::engine::Template* t) { prefab = t; });
+    AssetLoadOld::Instance().LoadUIPrefab("Dispatch",
+                                          [&prefab](farsail::engine::Template* t) { prefab = t; });
     if (prefab == nullptr) {
         Log::Error("ExploreData.InitShipSit: no template UIPrefab/Dispatch");
         return nullptr;
@@ -643,7 +649,8 @@ void ExploreData::ShowShipSit(farsail::engine::Transform* paremt) {
             if (!one) {
                 continue;
             }
-            std::string id = one->SceneId() + "#" + farsail::Format(one->X()) + "#" + farsail::Format(one->Y());
+            std::string id =
+                one->SceneId() + "#" + farsail::Format(one->X()) + "#" + farsail::Format(one->Y());
             if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
                 continue;
             }
@@ -653,24 +660,23 @@ void ExploreData::ShowShipSit(farsail::engine::Transform* paremt) {
     }
     list->BeginPos = Vec2Of(0, 0);
     list->space = Vec2Of(0, 0);
-    list->InitItems(static_cast<int32_t>(ships->size()),
-                    [ships, list](farsail::engine::Transform* cell, int32_t index, bool onlySize) {
-                        if (!onlySize && cell != nullptr && index >= 0 &&
-                            static_cast<size_t>(index) < ships->size()) {
-                            cell->Owner().SetName(farsail::Format(index));
-                            const auto& one = (*ships)[static_cast<size_t>(index)];
-                            std::optional<int32_t> sceneId = Int(one->SceneId());
-                            const int32_t layer =
-                                sceneId ? ExploreData::Instance().GetLayer(*sceneId, one->X(), one->Y()) : 0;
-                            if (layer != 0) {
-                                TranTool::SetText(cell,
-                                                  StringTool::ChangeTextStr2("{0}（{1}层", SceneName(*sceneId), layer) +
-                                                      StringTool::ChangeTextStr2(":{0},{1}）", one->X(), one->Y()),
-                                                  "text");
-                            }
-                        }
-                        return list->ItemDefaultSize();
-                    });
+    list->InitItems(static_cast<int32_t>(ships->size()), [ships, list](farsail::engine::Transform* cell,
+                                                                       int32_t index, bool onlySize) {
+        if (!onlySize && cell != nullptr && index >= 0 && static_cast<size_t>(index) < ships->size()) {
+            cell->Owner().SetName(farsail::Format(index));
+            const auto& one = (*ships)[static_cast<size_t>(index)];
+            std::optional<int32_t> sceneId = Int(one->SceneId());
+            const int32_t layer =
+                sceneId ? ExploreData::Instance().GetLayer(*sceneId, one->X(), one->Y()) : 0;
+            if (layer != 0) {
+                TranTool::SetText(cell,
+                                  StringTool::ChangeTextStr2("{0}（{1}层", SceneName(*sceneId), layer) +
+                                      StringTool::ChangeTextStr2(":{0},{1}）", one->X(), one->Y()),
+                                  "text");
+            }
+        }
+        return list->ItemDefaultSize();
+    });
 }
 
 // ------------------------------------------------------------------ [layouts]
@@ -681,7 +687,8 @@ std::shared_ptr<SceneData> ExploreData::GetSceneData(const std::string& sceneNam
     }
     farsail::Result<std::shared_ptr<SceneData>> read = SceneData::ReadToFile(sceneName, true);
     if (!read || !*read) {
-        Log::Error("ExploreData.GetSceneData: scene " + sceneName + ": " + (read ? "empty layout" : read.error()));
+        Log::Error("ExploreData.GetSceneData: scene " + sceneName + ": " +
+                   (read ? "empty layout" : read.error()));
         return nullptr;
     }
     sceneData.emplace(sceneName, *read);

@@ -6,6 +6,9 @@
 #include "data/AllValueData.h"
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -29,12 +32,9 @@
 #include "ui/UIManager.h"
 #include "ui/UIToolMain.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 namespace {
 
@@ -152,14 +152,15 @@ void SceneFeast::Init() {
     }
     // A seat attempt of the hall built before ends here: its walk and cups are gone.
     EndSeatAttempt(m_seat, "the hall was built again");
-    AssetLoadOld::Instance().LoadBasePrefab("Res/Prefab/Scene/scenesliderfeast", [](farsail::engine::Template* t) {
-        SceneObject* parent = SliderParent().Get();
-        if (t == nullptr || parent == nullptr) {
-            Log::Error("SceneFeast.Init: no drinking bar template or bar container");
-            return;
-        }
-        SceneFeast::Instance().BuildHall(t->Instantiate(&parent->GetTransform()));
-    });
+    AssetLoadOld::Instance().LoadBasePrefab(
+        "Res/Prefab/Scene/scenesliderfeast", [](farsail::engine::Template* t) {
+            SceneObject* parent = SliderParent().Get();
+            if (t == nullptr || parent == nullptr) {
+                Log::Error("SceneFeast.Init: no drinking bar template or bar container");
+                return;
+            }
+            SceneFeast::Instance().BuildHall(t->Instantiate(&parent->GetTransform()));
+        });
 }
 
 void SceneFeast::BuildHall(SceneObject* bar) {
@@ -282,13 +283,14 @@ void SceneFeast::SetData() {
         if (now == nullptr) {
             return;
         }
-        UIToolMain::GetUserInfo(farsail::Format(now->FeastOwner()), [](std::shared_ptr<TreeData::RoleInfoListone> host) {
-            SceneFeast& self = SceneFeast::Instance();
-            const std::string name = host ? farsail::StripRichTextTags(host->Name()) : std::string();
-            self.talk = StringTool::ChangeTextStr1("多谢{0}的热情款待,好酒!", name);
-            self.ShowNotice();
-            self.ShowCup();
-        });
+        UIToolMain::GetUserInfo(
+            farsail::Format(now->FeastOwner()), [](std::shared_ptr<TreeData::RoleInfoListone> host) {
+                SceneFeast& self = SceneFeast::Instance();
+                const std::string name = host ? farsail::StripRichTextTags(host->Name()) : std::string();
+                self.talk = StringTool::ChangeTextStr1("多谢{0}的热情款待,好酒!", name);
+                self.ShowNotice();
+                self.ShowCup();
+            });
     });
 }
 
@@ -304,8 +306,10 @@ void SceneFeast::ShowScene(bool active) {
         SkelTool::PlayAni(&skel->GetTransform(), active ? "open" : "close", true);
     }
     if (!active) {
-        if (auto* title = NoticeTitle.Get()) title->text.clear();
-        if (auto* desc = NoticeDesc.Get()) desc->text.clear();
+        if (auto* title = NoticeTitle.Get())
+            title->text.clear();
+        if (auto* desc = NoticeDesc.Get())
+            desc->text.clear();
     }
 }
 
@@ -353,8 +357,8 @@ void SceneFeast::ShowCup() {
             }
             Transform* label = CupLabel(*building);
             if (cup->WaterNum() != row->waterNum) {
-                SetMeshText(label, StringTool::ChangeTextStr("余酒 ") + farsail::Format(cup->WaterNum()) + "/" +
-                                       farsail::Format(row->waterNum));
+                SetMeshText(label, StringTool::ChangeTextStr("余酒 ") + farsail::Format(cup->WaterNum()) +
+                                       "/" + farsail::Format(row->waterNum));
             }
             if (cup->WaterNum() == 0) {
                 if (Transform* spine = Child(ScaleOf(*building), "spine")) {
@@ -368,13 +372,15 @@ void SceneFeast::ShowCup() {
             }
             const std::int64_t drinker = cup->Owner();
             Node labelNode = label != nullptr ? Node(&label->Owner()) : Node();
-            UIToolMain::GetUserInfo(farsail::Format(drinker), [labelNode](std::shared_ptr<TreeData::RoleInfoListone> who) {
-                if (SceneObject* node = labelNode.Get(); node != nullptr && who) {
-                    SetMeshText(&node->GetTransform(), farsail::StripRichTextTags(who->Name()));
-                }
-            });
+            UIToolMain::GetUserInfo(
+                farsail::Format(drinker), [labelNode](std::shared_ptr<TreeData::RoleInfoListone> who) {
+                    if (SceneObject* node = labelNode.Get(); node != nullptr && who) {
+                        SetMeshText(&node->GetTransform(), farsail::StripRichTextTags(who->Name()));
+                    }
+                });
             self.SetCupHud(
-                buildingId, cup->EndTime(), [cupNumber, drinker] { SceneFeast::Instance().EndDrink(cupNumber, drinker); },
+                buildingId, cup->EndTime(),
+                [cupNumber, drinker] { SceneFeast::Instance().EndDrink(cupNumber, drinker); },
                 cup->EndTime() - now, drinker);
         }
     });
@@ -412,13 +418,14 @@ void SceneFeast::SetCupHud(std::int32_t cupId, std::int32_t endTime, Action call
         return;
     }
     top->SetLocalPosition({0, -12, 0});
-    building->cutTimeCo =
-        PlayerSlider(Node(&top->Owner()), building->sliderOne, endTime, {0, 10}, begintime, ownerid, std::move(callback));
+    building->cutTimeCo = PlayerSlider(Node(&top->Owner()), building->sliderOne, endTime, {0, 10}, begintime,
+                                       ownerid, std::move(callback));
 }
 
-SceneFeast::RoutineHandle SceneFeast::PlayerSlider(const Node& father, const Node& slider, std::int32_t endTime,
-                                                    farsail::engine::Vec2 modify, std::int32_t /*begintime*/,
-                                                    std::int64_t ownerid, Action callback) {
+SceneFeast::RoutineHandle SceneFeast::PlayerSlider(const Node& father, const Node& slider,
+                                                   std::int32_t endTime, farsail::engine::Vec2 modify,
+                                                   std::int32_t /*begintime*/, std::int64_t ownerid,
+                                                   Action callback) {
     SceneObject* bar = slider.Get();
     SceneObject* follow = father.Get();
     auto row = FeastRow();
@@ -570,7 +577,8 @@ void SceneFeast::SetCup(std::int32_t cupId) {
         SetStrId(CupKey(cupNumber));
         ProtoCenter::Feast_FeastBucketList([cupId, cupNumber] {
             TreeData::Feast* afterList = FeastNode();
-            auto cup = afterList != nullptr ? afterList->FeastBucket()->Find(farsail::Format(cupNumber)) : nullptr;
+            auto cup =
+                afterList != nullptr ? afterList->FeastBucket()->Find(farsail::Format(cupNumber)) : nullptr;
             if (!cup) {
                 Log::Error("SceneFeast.SetCup: no cup " + farsail::Format(cupNumber) + " in the cup list");
                 return;
@@ -589,7 +597,8 @@ void SceneFeast::SetCup(std::int32_t cupId) {
                     UIManager::ShowSureWarn(StringTool::ChangeTextStr("不要与客人抢酒喝哦"), {});
                     return;
                 }
-                UIManager::OpenTip("UIFeastAddTip", farsail::Format(cupId) + "|" + farsail::Format(info->FeastId()));
+                UIManager::OpenTip("UIFeastAddTip",
+                                   farsail::Format(cupId) + "|" + farsail::Format(info->FeastId()));
             });
         });
     });
@@ -726,7 +735,8 @@ void SceneFeast::SetPop(std::function<void(std::int64_t)> callback) {
         }
         auto entry = now->FeastList()->Find(farsail::Format(now->FeastId()));
         if (!entry) {
-            Log::Error("SceneFeast.SetPop: no banquet " + farsail::Format(now->FeastId()) + " in the banquet list");
+            Log::Error("SceneFeast.SetPop: no banquet " + farsail::Format(now->FeastId()) +
+                       " in the banquet list");
             return;
         }
         const std::int64_t host = entry->CompereId();

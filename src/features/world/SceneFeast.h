@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/OrderedMap.h"
 
 class ItemPosData;
 namespace farsail::engine {

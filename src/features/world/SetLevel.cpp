@@ -11,6 +11,8 @@
 #include "data/ProtoCenter.h"
 #include "data/generated/AllValueData_walk.gen.h"
 #include "data/generated/TreeData.gen.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/SkelLoad.h"
@@ -28,13 +30,11 @@
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
 #include "util/MathTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/toolbox/TranTool.h"
 
-using farsail::engine::Engine;
 using farsail::engine::EndOfFrame;
+using farsail::engine::Engine;
 using farsail::engine::Log;
 using farsail::engine::NextFrame;
 using farsail::engine::Routine;
@@ -72,10 +72,12 @@ std::vector<int32_t> SectionLevels(int32_t sectionId) {
     }
     const int32_t chapter = (sectionId - 1) / 7 + 1;
     const int32_t section = StringTool::GetRealSectionId(sectionId);
-    if (tables.LevelIds && tables.LevelIds->contains(chapter) && tables.LevelIds->at(chapter).contains(section)) {
+    if (tables.LevelIds && tables.LevelIds->contains(chapter) &&
+        tables.LevelIds->at(chapter).contains(section)) {
         return tables.LevelIds->at(chapter).at(section);
     }
-    Log::Error("SetLevel: no levels of chapter " + farsail::Format(chapter) + " section " + farsail::Format(section));
+    Log::Error("SetLevel: no levels of chapter " + farsail::Format(chapter) + " section " +
+               farsail::Format(section));
     return {};
 }
 
@@ -160,7 +162,8 @@ Routine SetLevel::Build() {
         floor->floor->leftPos->set_vec({-15, 0, 0});
         floor->floor->rightPos->set_vec({rowEnd, 0, 0});
     }
-    if (auto data = SceneMainData::sceneData; data && data->cacheFloorDatas && !data->cacheFloorDatas->empty()) {
+    if (auto data = SceneMainData::sceneData;
+        data && data->cacheFloorDatas && !data->cacheFloorDatas->empty()) {
         (*data->cacheFloorDatas)[0]->endPos = rowEnd;
     }
 
@@ -209,7 +212,8 @@ Routine SetLevel::Build() {
         ShowOne(m_list[static_cast<size_t>(i)], i);
     }
 
-    if (auto scene = TableCache::Instance().sceneTable()->Get(kCampSceneId); scene && SceneMainData::sceneData) {
+    if (auto scene = TableCache::Instance().sceneTable()->Get(kCampSceneId);
+        scene && SceneMainData::sceneData) {
         SceneMainData::sceneData->sceneName = scene->name();
     }
     StartRoutine(Proximity(), "SetLevelTalk");
@@ -281,8 +285,9 @@ void SetLevel::ShowOne(int32_t levelId, int32_t index) {
         }
         hand->SetLocalScale({0.4f, 0.4f, 0.4f});
     }
-    TranTool::SetText(figure, farsail::Format(row->chapter) + "-" + farsail::Format(row->section) + "-" +
-                                  farsail::Format(row->gate),
+    TranTool::SetText(figure,
+                      farsail::Format(row->chapter) + "-" + farsail::Format(row->section) + "-" +
+                          farsail::Format(row->gate),
                       "namebg/name");
     if (Transform* plate = figure->Find("namebg")) {
         plate->SetLocalScale({6, 1.2f, 1.5f});
@@ -314,24 +319,26 @@ void SetLevel::SetNpcPos(int32_t onId, const std::vector<int32_t>& list) {
         followNpc = guide;
         if (SceneMainData::isLevelWin == 1) {
             const int32_t r = (onId - 1) % kGatesPerSection;
-            guide->npcTalk = onId < 2 || r != 0
-                                 ? StringTool::ChangeTextStr1("【4】还剩{0}关可通关此节地图，获得此节奖励",
-                                                              kGatesPerSection - r)
-                                 : StringTool::ChangeTextStr("恭喜通关此节地图,【4】对话海军训练接引员进入下一节");
+            guide->npcTalk =
+                onId < 2 || r != 0
+                    ? StringTool::ChangeTextStr1("【4】还剩{0}关可通关此节地图，获得此节奖励",
+                                                 kGatesPerSection - r)
+                    : StringTool::ChangeTextStr("恭喜通关此节地图,【4】对话海军训练接引员进入下一节");
             SceneMainData::isLevelWin = 0;
         } else if (SceneMainData::isLevelWin == 2) {
             if (auto row = LevelRow(onId)) {
                 std::vector<std::string_view> ids = farsail::text::Split(row->strategy, u'|');
                 const size_t pick =
-                    ids.size() > 1 ? static_cast<size_t>(Engine::Get().Random().Range(0, static_cast<int>(ids.size())))
-                                   : 0;
+                    ids.size() > 1
+                        ? static_cast<size_t>(Engine::Get().Random().Range(0, static_cast<int>(ids.size())))
+                        : 0;
                 std::optional<int32_t> id = Int(ids[pick]);
                 auto strategy = id ? TableCache::Instance().level_strategyTable()->Get(*id) : nullptr;
                 if (strategy) {
                     guide->npcTalk = strategy->talk();
                 } else {
-                    Log::Error("SetLevel: level " + farsail::Format(onId) + " strategy \"" + std::string(ids[pick]) +
-                               "\" names no level_strategy row");
+                    Log::Error("SetLevel: level " + farsail::Format(onId) + " strategy \"" +
+                               std::string(ids[pick]) + "\" names no level_strategy row");
                 }
             }
             SceneMainData::isLevelWin = 0;
@@ -369,13 +376,14 @@ Routine SetLevel::Proximity() {
 void SetLevel::SkelTalk(const Node& top, const std::string& text) {
     isTalking = true;
     farsail::engine::Ref<SetLevel> self(this);
-    TranTool::ShowNpcTalk(Tran(top), text, Vec2{0, 150}, 15,
-                          [self] {
-                              if (SetLevel* screen = self.Get()) {
-                                  screen->isTalking = false;
-                              }
-                          },
-                          true, 21, 0.04f, 1, false, false);
+    TranTool::ShowNpcTalk(
+        Tran(top), text, Vec2{0, 150}, 15,
+        [self] {
+            if (SetLevel* screen = self.Get()) {
+                screen->isTalking = false;
+            }
+        },
+        true, 21, 0.04f, 1, false, false);
 }
 
 // ------------------------------------------------------------------ [presses]
@@ -435,8 +443,9 @@ void SetLevel::ClickSkel(GameObject* btn) {
         false);
     if (m_lockHeld && m_press == press) {
         const float speed = player->speedX > 0 ? player->speedX : 1;
-        StartRoutine(LockGuard(SceneMainData::OurPlayerMoveCo, distance / speed + kLockGuardExtraSeconds, press),
-                     "SetLevelLockGuard");
+        StartRoutine(
+            LockGuard(SceneMainData::OurPlayerMoveCo, distance / speed + kLockGuardExtraSeconds, press),
+            "SetLevelLockGuard");
     }
 }
 
@@ -459,7 +468,8 @@ void SetLevel::ClickMen1(GameObject*, Action callback) {
     UIManager::ShowWarn(
         StringTool::ChangeTextStr1("当前章节拥有{0}的训练营宝箱奖励\n是否前往领取",
                                    StringTool::ChangeRedColor(StringTool::ChangeTextStr("未领取"))),
-        StringTool::ChangeTextStr("不领取"), StringTool::ChangeTextStr("前往领取"), [self](const std::string& answer) {
+        StringTool::ChangeTextStr("不领取"), StringTool::ChangeTextStr("前往领取"),
+        [self](const std::string& answer) {
             if (answer == "2") {
                 if (SetLevel* screen = self.Get()) {
                     screen->GoNextLevel();

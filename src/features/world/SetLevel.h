@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class Level;

@@ -7,6 +7,7 @@
 #include "data/ProtoCenter.h"
 #include "data/generated/TreeData.gen.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "resources/SkelLoad.h"
 #include "scene/PathFinding.h"
@@ -17,7 +18,6 @@
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
@@ -65,7 +65,8 @@ void ShowUnionLock() {
 
 // ---- records and membership
 
-void UnionData::InitUnions(int32_t pull, const std::vector<std::string>& unionIds, std::function<void()> callback) {
+void UnionData::InitUnions(int32_t pull, const std::vector<std::string>& unionIds,
+                           std::function<void()> callback) {
     std::vector<std::string> ask;
     for (const std::string& id : unionIds) {
         if (id.empty() || (pull == 0 && dic.find(id) != dic.end())) {
@@ -205,7 +206,7 @@ void UnionData::InitCurUnionStates() {
 }
 
 void UnionData::ShowCurUnionState(std::int32_t curState) {
-    static const char* const kTexts[] = {"您没有公会",         "您已创建公会",       "您已响应其他公会",
+    static const char* const kTexts[] = {"您没有公会",           "您已创建公会",     "您已响应其他公会",
                                          "您已申请加入其他公会", "您已加入其他公会", "盟主已把公会转让给您"};
     if (curState >= 0 && curState < static_cast<std::int32_t>(std::size(kTexts))) {
         Msg::Show(kTexts[curState]);
@@ -248,7 +249,8 @@ std::string UnionData::GetLimitsPosName(tableMenu::union_permission demand) cons
             names.push_back(row->name());
         }
     }
-    return StringTool::Join(StringTool::ChangeTextStr("和"), names, [](const std::string& name) { return name; });
+    return StringTool::Join(StringTool::ChangeTextStr("和"), names,
+                            [](const std::string& name) { return name; });
 }
 
 // ---- window gates
@@ -373,7 +375,8 @@ void UnionData::GameEnterInit() {
     InitConfig();
     const Phase phase = InitWarState();
     TreeData::Root* root = Tree();
-    if (root != nullptr && root->Local()->InUnionWar() == 1 && phase != Phase::Prepare && phase != Phase::WarTime) {
+    if (root != nullptr && root->Local()->InUnionWar() == 1 && phase != Phase::Prepare &&
+        phase != Phase::WarTime) {
         root->Local()->InUnionWar(0);
     }
 }
@@ -386,7 +389,8 @@ void UnionData::InitConfig() {
             Config.push_back(row);
         }
     }
-    std::stable_sort(Config.begin(), Config.end(), [](const auto& a, const auto& b) { return a->sort < b->sort; });
+    std::stable_sort(Config.begin(), Config.end(),
+                     [](const auto& a, const auto& b) { return a->sort < b->sort; });
 }
 
 UnionData::Phase UnionData::InitWarState() {
@@ -396,7 +400,8 @@ UnionData::Phase UnionData::InitWarState() {
         for (const auto& row : Config) {
             std::optional<std::int64_t> end = PhaseEnd(row->id);
             if (!end) {
-                Log::Error("UnionData: phase " + farsail::Format(row->id) + " has no end time, counted as ended");
+                Log::Error("UnionData: phase " + farsail::Format(row->id) +
+                           " has no end time, counted as ended");
                 continue;
             }
             if (!TimeTool::isEnd(*end)) {
@@ -462,7 +467,8 @@ void UnionData::MaybePrompt() {
     if (curUnionWarState() != Phase::WarTime || SceneMainData::isGoToUnionWarIsland || !HaveUnion()) {
         return;
     }
-    MonoTool::Instance().WaitEndFrame([] { SceneMainData::ForceOpenVoid(UnionData::Instance().WarPrompt(), ""); });
+    MonoTool::Instance().WaitEndFrame(
+        [] { SceneMainData::ForceOpenVoid(UnionData::Instance().WarPrompt(), ""); });
 }
 
 const ForceOpenAction& UnionData::WarPrompt() {
@@ -535,7 +541,8 @@ void UnionData::RefreshUnionShipMesh(Transform* scnectr) {
         if (row) {
             skeleton = row->Spine;
         } else {
-            Log::Error("union_ship_type: no row " + farsail::Format(largest) + ", the default flagship shown");
+            Log::Error("union_ship_type: no row " + farsail::Format(largest) +
+                       ", the default flagship shown");
         }
     }
     SkelLoad::LoadMeshSkel(spine, "lihui/" + farsail::Format(skeleton), 1, BossState::none);

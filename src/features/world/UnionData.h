@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Routine.h"
 #include "scene/SceneTypes.h"
 #include "tables/rows/TableMenu.gen.h"
-#include "platform/base/OrderedMap.h"
 
 namespace TreeData {
 class Unionsone;

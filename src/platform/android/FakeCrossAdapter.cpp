@@ -168,11 +168,13 @@ int64_t FakeCrossAdapter::NewObjectLocked(JavaSideObject object) {
 }
 
 void FakeCrossAdapter::QueueOutcomeLocked(int64_t awaiter, const Outcome& outcome) {
-    int64_t disposable = NewObjectLocked(JavaSideObject{JavaSideObject::Kind::Disposable, {}, {}, {}, {}, {}});
-    m_queue.push_back({{"messageType", int32_t{1}},
-                       {"ref", awaiter},
-                       {"funcName", JText("onSubscribe")},
-                       {"params", std::optional<std::vector<JText>>(std::vector<JText>{RefText(disposable)})}});
+    int64_t disposable =
+        NewObjectLocked(JavaSideObject{JavaSideObject::Kind::Disposable, {}, {}, {}, {}, {}});
+    m_queue.push_back(
+        {{"messageType", int32_t{1}},
+         {"ref", awaiter},
+         {"funcName", JText("onSubscribe")},
+         {"params", std::optional<std::vector<JText>>(std::vector<JText>{RefText(disposable)})}});
     m_queue.push_back({{"messageType", int32_t{1}},
                        {"ref", awaiter},
                        {"funcName", JText(outcome.success ? "onSuccess" : "onError")},
@@ -270,7 +272,8 @@ std::pair<JText, JText> FakeCrossAdapter::Answer(int64_t id, const std::string& 
             if (!alias || (!m_allServices && m_services.count(*alias) == 0)) {
                 return {std::nullopt, ErrorText(404, "service not found: " + alias.value_or("<none>"))};
             }
-            int64_t service = NewObjectLocked(JavaSideObject{JavaSideObject::Kind::Service, *alias, {}, {}, {}, {}});
+            int64_t service =
+                NewObjectLocked(JavaSideObject{JavaSideObject::Kind::Service, *alias, {}, {}, {}, {}});
             return {RefText(service), std::nullopt};
         }
         case JavaSideObject::Kind::Service: {
@@ -297,8 +300,8 @@ std::pair<JText, JText> FakeCrossAdapter::Answer(int64_t id, const std::string& 
             if (responder.kind == Responder::Kind::Error) {
                 return {std::nullopt, responder.text};
             }
-            JavaSideObject promise{JavaSideObject::Kind::Promise, self.alias, {}, {}, responder.afterPolls,
-                                   responder.outcome};
+            JavaSideObject promise{JavaSideObject::Kind::Promise, self.alias,       {}, {},
+                                   responder.afterPolls,          responder.outcome};
             int64_t pid = NewObjectLocked(std::move(promise));
             m_promises.push_back(pid);
             return {RefText(pid), std::nullopt};

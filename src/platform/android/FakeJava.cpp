@@ -20,8 +20,8 @@ struct JavaObj {
     enum class Kind { Plain, String, StringArray, Json, JsonArray, Proxy };
     Kind kind = Kind::Plain;
     std::string className;
-    std::string text;                 // String
-    std::vector<JText> elements;      // String[]
+    std::string text;             // String
+    std::vector<JText> elements;  // String[]
     std::map<std::string, JField> fields;
     std::vector<std::pair<std::string, std::vector<JText>>> received;
     std::shared_ptr<rapidjson::Document> doc;  // Json, JsonArray: the whole parsed text
@@ -176,7 +176,8 @@ void FakeJava::Register(const std::string& className, const std::string& method,
     m_classes[m_classIndex[className]]->statics[method] = std::move(handler);
 }
 
-void FakeJava::RegisterMethod(const std::string& className, const std::string& method, InstanceHandler handler) {
+void FakeJava::RegisterMethod(const std::string& className, const std::string& method,
+                              InstanceHandler handler) {
     RegisterClass(className);
     std::lock_guard lock(m_lock);
     m_classes[m_classIndex[className]]->methods[method] = std::move(handler);
@@ -293,7 +294,8 @@ std::string FakeJava::TextOfLocked(const JArg& arg, JText& text) const {
     return ArgKindName(arg.kind);
 }
 
-void FakeJava::Log(JavaCall::Kind kind, std::string className, std::string method, const std::vector<JArg>& args) {
+void FakeJava::Log(JavaCall::Kind kind, std::string className, std::string method,
+                   const std::vector<JArg>& args) {
     std::lock_guard lock(m_lock);
     if (!m_logging) {
         return;
@@ -348,7 +350,8 @@ JClass FakeJava::FindClass(const std::string& className) {
     return static_cast<JClass>(it->second + 1);
 }
 
-JValue FakeJava::CallStatic(JClass cls, const std::string& method, JReturn kind, const std::vector<JArg>& args) {
+JValue FakeJava::CallStatic(JClass cls, const std::string& method, JReturn kind,
+                            const std::vector<JArg>& args) {
     StaticHandler handler;
     std::string className;
     {
@@ -415,13 +418,15 @@ JValue FakeJava::JsonCall(const JavaRef& self, const std::string& method, const 
     }
     const rapidjson::Value& m = member->value;
     if (method == "getString") {
-        return JText(m.IsString() ? std::string(m.GetString(), m.GetStringLength()) : JsonText(m, std::nullopt));
+        return JText(m.IsString() ? std::string(m.GetString(), m.GetStringLength())
+                                  : JsonText(m, std::nullopt));
     }
     if (method == "getBoolean") {
         if (m.IsBool()) {
             return m.GetBool();
         }
-        if (m.IsString() && (std::string_view(m.GetString()) == "true" || std::string_view(m.GetString()) == "false")) {
+        if (m.IsString() &&
+            (std::string_view(m.GetString()) == "true" || std::string_view(m.GetString()) == "false")) {
             return std::string_view(m.GetString()) == "true";
         }
         JsonError(name, "is not a boolean.");
@@ -438,7 +443,9 @@ JValue FakeJava::JsonCall(const JavaRef& self, const std::string& method, const 
         }
         std::optional<double> d = JsonNumber(m);
         if (!d) {
-            JsonError(name, method == "getInt" ? "is not an int." : method == "getLong" ? "is not a long." : "is not a number.");
+            JsonError(name, method == "getInt"    ? "is not an int."
+                            : method == "getLong" ? "is not a long."
+                                                  : "is not a number.");
         }
         if (method == "getInt") {
             return JavaNarrow<int32_t>(*d);
@@ -458,7 +465,8 @@ JValue FakeJava::JsonCall(const JavaRef& self, const std::string& method, const 
     throw JavaException(kNoSuchMethod, "org.json.JSONObject." + method);
 }
 
-JValue FakeJava::CallMethod(JObject target, const std::string& method, JReturn kind, const std::vector<JArg>& args) {
+JValue FakeJava::CallMethod(JObject target, const std::string& method, JReturn kind,
+                            const std::vector<JArg>& args) {
     JavaRef self = Object(target, method.c_str());
     InstanceHandler handler;
     {

@@ -39,7 +39,15 @@ using JField = std::variant<int32_t, int64_t, JText, std::optional<std::vector<J
 
 // One entry of the call log.
 struct JavaCall {
-    enum class Kind { ClassLookup, StaticCall, Construct, FieldSet, InstanceCall, ProxyCreate, ProxyCallback };
+    enum class Kind {
+        ClassLookup,
+        StaticCall,
+        Construct,
+        FieldSet,
+        InstanceCall,
+        ProxyCreate,
+        ProxyCallback
+    };
     Kind kind = Kind::StaticCall;
     std::string className;
     std::string method;  // method, field or interface name
@@ -105,7 +113,8 @@ public:
 
     // ---- JavaInterop
     JClass FindClass(const std::string& className) override;
-    JValue CallStatic(JClass cls, const std::string& method, JReturn kind, const std::vector<JArg>& args) override;
+    JValue CallStatic(JClass cls, const std::string& method, JReturn kind,
+                      const std::vector<JArg>& args) override;
     JValue CallMethod(JObject target, const std::string& method, JReturn kind,
                       const std::vector<JArg>& args) override;
     int32_t GetIntField(JObject target, const std::string& field) override;

@@ -6,15 +6,26 @@ namespace farsail::android {
 
 const std::vector<std::string>& FakeSecondBridge::QueuedMethods() {
     static const std::vector<std::string> methods = {
-        "login",          "setLogoutCallback",    "setLoginCallback",      "getGlobalUserId",
-        "switchAccount",  "logOut",               "payOrder",              "setPayCallback",
-        "updateRoleData", "updateRoleDataCREATE", "updateRoleDataROLE_UP", "updateRoleDataENTER",
-        "notifyZone",     "enterMiniGame",
+        "login",
+        "setLogoutCallback",
+        "setLoginCallback",
+        "getGlobalUserId",
+        "switchAccount",
+        "logOut",
+        "payOrder",
+        "setPayCallback",
+        "updateRoleData",
+        "updateRoleDataCREATE",
+        "updateRoleDataROLE_UP",
+        "updateRoleDataENTER",
+        "notifyZone",
+        "enterMiniGame",
     };
     return methods;
 }
 
-FakeSecondBridge::FakeSecondBridge(FakeJava& java, ClassNames names) : m_java(java), m_names(std::move(names)) {
+FakeSecondBridge::FakeSecondBridge(FakeJava& java, ClassNames names)
+    : m_java(java), m_names(std::move(names)) {
     m_java.RegisterClass(m_names.callback);
     m_java.RegisterClass(m_names.order);
     m_java.RegisterClass(m_names.role);

@@ -31,8 +31,8 @@ public:
     // One call of a bridge method, in arrival order.
     struct Received {
         std::string method;
-        std::vector<JText> texts;         // the text arguments, in order
-        std::vector<JavaRef> objects;     // the object arguments, in order
+        std::vector<JText> texts;      // the text arguments, in order
+        std::vector<JavaRef> objects;  // the object arguments, in order
         std::thread::id thread;
     };
     // The queued methods of the bridge, as the game calls them.

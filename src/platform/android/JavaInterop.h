@@ -26,8 +26,8 @@
 
 namespace farsail::android {
 
-using JObject = uint64_t;  // local handle; 0 is Java null
-using JClass = uint64_t;   // class handle, kept for the process
+using JObject = uint64_t;                  // local handle; 0 is Java null
+using JClass = uint64_t;                   // class handle, kept for the process
 using JText = std::optional<std::string>;  // a Java String that may be null
 
 // A Java exception that crossed into native code.
@@ -169,7 +169,9 @@ public:
     ~LocalRef() { Reset(); }
     LocalRef(const LocalRef&) = delete;
     LocalRef& operator=(const LocalRef&) = delete;
-    LocalRef(LocalRef&& other) noexcept : m_java(other.m_java), m_handle(other.m_handle) { other.m_handle = 0; }
+    LocalRef(LocalRef&& other) noexcept : m_java(other.m_java), m_handle(other.m_handle) {
+        other.m_handle = 0;
+    }
     JObject Get() const { return m_handle; }
     explicit operator bool() const { return m_handle != 0; }
     // Hands the handle over; this no longer releases it.

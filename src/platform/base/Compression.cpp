@@ -17,17 +17,20 @@ constexpr size_t kMaxDeflateRatio = 1032;
 // bytes (modulo 2^32), trusted only as far as the cap and the deflate ratio allow; 0
 // for the other formats or a stream too short to carry it.
 size_t OutputHint(std::string_view compressed, size_t maxBytes, InflateFormat format) {
-    const bool gzip = format == InflateFormat::Gzip ||
-                      (format == InflateFormat::Auto && compressed.size() >= 2 &&
-                       static_cast<unsigned char>(compressed[0]) == 0x1f &&
-                       static_cast<unsigned char>(compressed[1]) == 0x8b);
+    const bool gzip =
+        format == InflateFormat::Gzip || (format == InflateFormat::Auto && compressed.size() >= 2 &&
+                                          static_cast<unsigned char>(compressed[0]) == 0x1f &&
+                                          static_cast<unsigned char>(compressed[1]) == 0x8b);
     if (!gzip || compressed.size() < 18) {
         return 0;
     }
-    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(compressed[i])); };
+    const auto byte = [&](size_t i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(compressed[i]));
+    };
     const size_t n = compressed.size();
     const size_t stated = byte(n - 4) | (byte(n - 3) << 8) | (byte(n - 2) << 16) | (byte(n - 1) << 24);
-    const size_t plausible = compressed.size() > SIZE_MAX / kMaxDeflateRatio ? SIZE_MAX : compressed.size() * kMaxDeflateRatio;
+    const size_t plausible =
+        compressed.size() > SIZE_MAX / kMaxDeflateRatio ? SIZE_MAX : compressed.size() * kMaxDeflateRatio;
     return std::min({stated, maxBytes, plausible});
 }
 
@@ -58,7 +61,8 @@ Result<std::string> Inflate(std::string_view compressed, size_t maxBytes, Inflat
         stream.avail_out = sizeof(chunk);
         rc = inflate(&stream, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
-            std::string why = stream.msg ? stream.msg : (rc == Z_BUF_ERROR ? "truncated data" : "corrupt data");
+            std::string why =
+                stream.msg ? stream.msg : (rc == Z_BUF_ERROR ? "truncated data" : "corrupt data");
             inflateEnd(&stream);
             return Error{"inflate: " + why};
         }

@@ -41,7 +41,8 @@ Md5Stream::Md5Stream() : m_context(std::make_unique<Context>()) {
 Md5Stream::~Md5Stream() = default;
 
 void Md5Stream::Update(std::string_view bytes) {
-    if (!bytes.empty()) EVP_DigestUpdate(m_context->md, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        EVP_DigestUpdate(m_context->md, bytes.data(), bytes.size());
 }
 
 std::string Md5Stream::FinishHex(HexCase hexCase) {

@@ -1,5 +1,10 @@
 #include "platform/base/FileUtil.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -9,19 +14,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
-#include <signal.h>
 #include <sstream>
 #include <streambuf>
 #include <system_error>
 #include <thread>
 #include <vector>
-#include <dirent.h>
-#include <fcntl.h>
-#include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/base/PlatformService.h"
 
@@ -174,7 +174,8 @@ private:
         if (m_error != 0) {
             return false;
         }
-        if (int error = WriteAll(m_calls, m_fd, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())));
+        if (int error =
+                WriteAll(m_calls, m_fd, std::string_view(pbase(), static_cast<size_t>(pptr() - pbase())));
             error != 0) {
             m_error = error;
             return false;
@@ -193,7 +194,9 @@ private:
 
 namespace {
 
-fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
 
 using TargetNames = std::set<std::string, std::less<>>;
 
@@ -212,7 +215,8 @@ size_t RemoveStaleIn(const fs::path& folder, const TargetNames& targets) {
         }
         // The target's name lies between the leading '.' and the last ".tmp-".
         const size_t mark = name.rfind(".tmp-");
-        if (mark == std::string_view::npos || mark < 2 || targets.find(name.substr(1, mark - 1)) == targets.end()) {
+        if (mark == std::string_view::npos || mark < 2 ||
+            targets.find(name.substr(1, mark - 1)) == targets.end()) {
             continue;
         }
         std::optional<pid_t> owner = TempOwner(name, name.substr(0, mark + 5));
@@ -283,8 +287,8 @@ size_t RetryUnsynced(FileSystemCalls& calls) {
 }
 
 fs::path NewTempPath(const fs::path& path) {
-    return FolderOf(path) / (TempPrefix(path) + std::to_string(::getpid()) + "-" +
-                             std::to_string(g_tempCounter.fetch_add(1)));
+    return FolderOf(path) /
+           (TempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter.fetch_add(1)));
 }
 
 Result<void> CreateParent(const fs::path& path) {
@@ -312,8 +316,8 @@ struct AtomicWriteBatch::Pending {
     fs::path path;
     fs::path temp;
     int fd = -1;
-    bool synced = false;   // synced and closed ahead of Commit
-    bool dropped = false;  // its early sync or close failed; the failure waits in m_failed
+    bool synced = false;    // synced and closed ahead of Commit
+    bool dropped = false;   // its early sync or close failed; the failure waits in m_failed
     std::string syncError;  // set by SyncAndClose on failure
     bool renamed = false;
     InFlightEntry entry;
@@ -473,9 +477,9 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
         if (SyncFolderAfterRename(calls, folder) != 0) {
             const std::string error = SystemError(errno);
             for (Pending* pending : into) {
-                failures.push_back({pending->path,
-                                    "replaced " + pending->path.string() + " but cannot sync its folder: " + error,
-                                    true});
+                failures.push_back(
+                    {pending->path,
+                     "replaced " + pending->path.string() + " but cannot sync its folder: " + error, true});
             }
         }
     }
@@ -579,7 +583,8 @@ Result<std::string> ReadFileBytes(const fs::path& path) {
     while (true) {
         // Into the string while it has room, then into a small buffer to find the end.
         const bool room = have < bytes.size();
-        const ssize_t got = room ? ::read(fd, bytes.data() + have, bytes.size() - have) : ::read(fd, more, sizeof more);
+        const ssize_t got =
+            room ? ::read(fd, bytes.data() + have, bytes.size() - have) : ::read(fd, more, sizeof more);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -611,7 +616,8 @@ Result<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
         return Error{"empty path refused"};
     }
     if (relative.front() == '/' || relative.front() == '\\' ||
-        (relative.size() >= 2 && relative[1] == ':' && std::isalpha(static_cast<unsigned char>(relative[0])))) {
+        (relative.size() >= 2 && relative[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(relative[0])))) {
         return Error{"absolute path refused: " + shown};
     }
     fs::path out = base;

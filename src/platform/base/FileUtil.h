@@ -71,7 +71,8 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 
 // Same, with the content produced by `writer`; a writer that returns false (or throws)
 // aborts the replace and the old file stays as it was.
-Result<void> WriteFileAtomic(const std::filesystem::path& path, const std::function<bool(std::ostream&)>& writer,
+Result<void> WriteFileAtomic(const std::filesystem::path& path,
+                             const std::function<bool(std::ostream&)>& writer,
                              std::optional<mode_t> mode = std::nullopt);
 
 // See above. Not thread-safe itself; batches on different threads are independent.

@@ -49,8 +49,12 @@ int HexUnit(const char* text, size_t size, size_t at) {
     return unit;
 }
 
-bool IsHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHigh(int unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLow(int unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 

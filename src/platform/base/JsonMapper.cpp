@@ -87,7 +87,8 @@ Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc) {
             return i;
         }
         size_t end = i + 1;
-        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
+        while (end < text.size() &&
+               std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
             ++end;
         }
         if (RefusedAsTooBig(text.substr(i, end - i))) {

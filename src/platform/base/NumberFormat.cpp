@@ -612,8 +612,8 @@ std::size_t ShortRoundTrip(float value, char* out) {
         return 1;
     }
     // Powers of ten: exact as doubles from 10^0 on; below, only first guesses of the exponent.
-    static constexpr double kPow10[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6,
-                                        1e7,  1e8,  1e9,  1e10, 1e11};
+    static constexpr double kPow10[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1,  1e2, 1e3,
+                                        1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10, 1e11};
     auto pow10 = [](int e) { return kPow10[e + 5]; };
     const double magnitude = std::fabs(static_cast<double>(value));
     if (!(magnitude >= 9e-5 && magnitude < 1e7)) {

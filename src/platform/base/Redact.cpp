@@ -264,8 +264,8 @@ std::string Redact(std::string_view text) {
                 out.append("\\\"");
             }
         } else {
-            const std::string_view stops = nested ? std::string_view(",&;}] \t\r\n\"\\")
-                                                  : std::string_view(",&;}] \t\r\n\"");
+            const std::string_view stops =
+                nested ? std::string_view(",&;}] \t\r\n\"\\") : std::string_view(",&;}] \t\r\n\"");
             while (end < text.size() && stops.find(text[end]) == std::string_view::npos) {
                 ++end;
             }

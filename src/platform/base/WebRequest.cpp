@@ -175,18 +175,23 @@ bool HasLineBreakOrNul(std::string_view text) {
 // its text; otherwise the chain check's result (the X.509 verification codes) tells, and a
 // chain that checked out was refused for the host name.
 std::string_view CertificateRefusal(long verifyResult, std::string_view detail) {
-    constexpr long kNotYetValid = 9;   // X509_V_ERR_CERT_NOT_YET_VALID
-    constexpr long kExpired = 10;      // X509_V_ERR_CERT_HAS_EXPIRED
+    constexpr long kNotYetValid = 9;    // X509_V_ERR_CERT_NOT_YET_VALID
+    constexpr long kExpired = 10;       // X509_V_ERR_CERT_HAS_EXPIRED
     constexpr long kHostMismatch = 62;  // X509_V_ERR_HOSTNAME_MISMATCH
-    if (detail.find("host name") != std::string_view::npos || detail.find("hostname") != std::string_view::npos) {
+    if (detail.find("host name") != std::string_view::npos ||
+        detail.find("hostname") != std::string_view::npos) {
         return "host name mismatch";
     }
     switch (verifyResult) {
         case 0:
-        case kHostMismatch: return "host name mismatch";
-        case kExpired: return "certificate expired";
-        case kNotYetValid: return "certificate not yet valid";
-        default: return "certificate not trusted";
+        case kHostMismatch:
+            return "host name mismatch";
+        case kExpired:
+            return "certificate expired";
+        case kNotYetValid:
+            return "certificate not yet valid";
+        default:
+            return "certificate not trusted";
     }
 }
 
@@ -311,7 +316,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         }
         ReserveFor(*self, bytes);
         self->data.append(ptr, bytes);
-        if (self->md5) self->md5->Update(std::string_view(ptr, bytes));
+        if (self->md5)
+            self->md5->Update(std::string_view(ptr, bytes));
         return bytes;
     };
     WriteFn onHeader = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
@@ -381,7 +387,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, self);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    if (self->computeMd5) self->md5 = std::make_unique<Md5Stream>();
+    if (self->computeMd5)
+        self->md5 = std::make_unique<Md5Stream>();
 
     CURLcode code = self->abort.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
     long status = 0;
@@ -392,10 +399,13 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_cleanup(curl);
 
     self->responseCode = status;
-    if (code == CURLE_OK && self->data.capacity() > kSmallBody && self->data.size() <= self->data.capacity() / 2) {
-        self->data.shrink_to_fit();  // the cap was reserved for a body that stayed small: at most twice its size
+    if (code == CURLE_OK && self->data.capacity() > kSmallBody &&
+        self->data.size() <= self->data.capacity() / 2) {
+        self->data
+            .shrink_to_fit();  // the cap was reserved for a body that stayed small: at most twice its size
     }
-    if (code == CURLE_OK && self->md5) self->bodyMd5 = self->md5->FinishHex();
+    if (code == CURLE_OK && self->md5)
+        self->bodyMd5 = self->md5->FinishHex();
     self->md5.reset();
     if (code == CURLE_OK) {
         // Only a 2xx reply is a success; a redirect (not followed) is a protocol error too.

@@ -1,9 +1,9 @@
 #include "platform/engine/Application.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace farsail::engine {
 namespace {
@@ -23,7 +23,9 @@ std::string DefaultRoot() {
 
 }  // namespace
 
-AppFacts::AppFacts() { SetPaths(DefaultRoot()); }
+AppFacts::AppFacts() {
+    SetPaths(DefaultRoot());
+}
 
 void AppFacts::SetPaths(const std::string& root) {
     std::filesystem::path base(root);

@@ -70,7 +70,9 @@ struct AppFacts {
         bool operator==(const ResolutionRequest&) const = default;
     };
     std::optional<ResolutionRequest> resolution;
-    void SetResolution(int width, int height, bool fullScreen) { resolution = ResolutionRequest{width, height, fullScreen}; }
+    void SetResolution(int width, int height, bool fullScreen) {
+        resolution = ResolutionRequest{width, height, fullScreen};
+    }
 
     // Requests recorded.
     bool quitRequested = false;

@@ -69,8 +69,8 @@ Result<void> ReadEntry(zip_t* archive, const char* name, int64_t cap, std::strin
         out.assign(static_cast<size_t>(st.size), '\0');
     } catch (const std::bad_alloc&) {
         zip_fclose(file);
-        return Error{std::string("entry \"") + name + "\": not enough memory for its " + std::to_string(st.size) +
-                     " bytes"};
+        return Error{std::string("entry \"") + name + "\": not enough memory for its " +
+                     std::to_string(st.size) + " bytes"};
     }
     Result<void> read = Ok();
     zip_int64_t got = st.size == 0 ? 0 : zip_fread(file, out.data(), st.size);
@@ -132,7 +132,8 @@ Result<AssetBundle*> AssetBundle::Open(const std::string& path, const BundleCaps
     return OpenMemory(std::move(bytes), path, caps);
 }
 
-Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::string& label, const BundleCaps& caps) {
+Result<AssetBundle*> AssetBundle::OpenMemory(std::string bytes, const std::string& label,
+                                             const BundleCaps& caps) {
     auto fail = [&](const std::string& what) {
         return Result<AssetBundle*>(Error{"bundle " + label + ": " + what});
     };

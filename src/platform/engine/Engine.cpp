@@ -66,7 +66,9 @@ Engine& Engine::Get() {
     return *s_current;
 }
 
-Engine* Engine::Current() { return s_current; }
+Engine* Engine::Current() {
+    return s_current;
+}
 
 void Engine::Register(std::unique_ptr<EngineObject> object) {
     uint32_t index;
@@ -110,7 +112,9 @@ EngineObject* Engine::Lookup(uint32_t slot, uint64_t serial) const {
     return m_slots[slot].owner.get();
 }
 
-void Engine::CollectGarbage() { m_graveyard.clear(); }
+void Engine::CollectGarbage() {
+    m_graveyard.clear();
+}
 
 // ================================================================ objects
 
@@ -182,7 +186,8 @@ SceneObject* Engine::CloneTree(const SceneObject& original, Transform* parent) {
     SceneObject* copy = CreateObject(original.m_name, parent);
     copy->m_layer = original.m_layer;
     copy->m_activeSelf = original.m_activeSelf;
-    copy->m_activeInHierarchy = original.m_activeSelf && (parent == nullptr || parent->m_owner->m_activeInHierarchy);
+    copy->m_activeInHierarchy =
+        original.m_activeSelf && (parent == nullptr || parent->m_owner->m_activeInHierarchy);
     copy->m_transform.m_localPosition = original.m_transform.m_localPosition;
     copy->m_transform.m_localRotation = original.m_transform.m_localRotation;
     copy->m_transform.m_localScale = original.m_transform.m_localScale;
@@ -495,7 +500,8 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
     int frame = m_time.frameCount;
     switch (record.wait) {
         case RoutineWait::EndOfFrame:
-            record.minFrame = (m_phase != FramePhase::Idle && m_phase < FramePhase::EndOfFrame) ? frame : frame + 1;
+            record.minFrame =
+                (m_phase != FramePhase::Idle && m_phase < FramePhase::EndOfFrame) ? frame : frame + 1;
             break;
         case RoutineWait::Seconds:
             record.deadline = m_scaledTime + static_cast<double>(promise.seconds);
@@ -608,10 +614,13 @@ void Engine::CompactRoutines() {
 
 // ================================================================ frame loop
 
-void Engine::QueueInput(std::function<void()> event) { m_input.push_back(std::move(event)); }
+void Engine::QueueInput(std::function<void()> event) {
+    m_input.push_back(std::move(event));
+}
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    assert((phase == FramePhase::Layout || phase == FramePhase::Render) && "frame hooks run in layout or render");
+    assert((phase == FramePhase::Layout || phase == FramePhase::Render) &&
+           "frame hooks run in layout or render");
     int id = m_nextHookId++;
     m_hooks.push_back({id, phase, std::move(hook)});
     return id;
@@ -750,7 +759,9 @@ void Engine::Step(float dt) {
 
 // ================================================================ scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    m_scenes[std::move(name)] = std::move(builder);
+}
 
 Result<std::shared_ptr<SceneLoad>> Engine::LoadSceneAsync(const std::string& name) {
     if (m_scenes.find(name) == m_scenes.end()) {

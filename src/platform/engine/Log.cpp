@@ -26,11 +26,16 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "Info";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
-        case LogLevel::Exception: return "Exception";
-        case LogLevel::Assert: return "Assert";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Exception:
+            return "Exception";
+        case LogLevel::Assert:
+            return "Assert";
     }
     return "Info";
 }
@@ -64,8 +69,14 @@ void Log::RemoveListener(int id) {
     std::erase_if(state.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled.store(enabled); }
-bool Log::Enabled() { return State().enabled.load(); }
-void Log::SetEcho(bool echo) { State().echo.store(echo); }
+void Log::SetEnabled(bool enabled) {
+    State().enabled.store(enabled);
+}
+bool Log::Enabled() {
+    return State().enabled.load();
+}
+void Log::SetEcho(bool echo) {
+    State().echo.store(echo);
+}
 
 }  // namespace farsail::engine

@@ -9,7 +9,9 @@ namespace farsail::engine {
 
 // ---------------------------------------------------------------- components
 
-Transform& Component::GetTransform() const { return m_owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_owner->GetTransform();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -29,11 +31,17 @@ RoutineHandle Behaviour::StartRoutine(Routine routine, std::string name) {
     return Engine::Get().StartRoutine(*this, std::move(routine), std::move(name));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(*this, handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    Engine::Get().StopRoutine(*this, handle);
+}
 
-void Behaviour::StopRoutine(std::string_view name) { Engine::Get().StopRoutines(*this, &name); }
+void Behaviour::StopRoutine(std::string_view name) {
+    Engine::Get().StopRoutines(*this, &name);
+}
 
-void Behaviour::StopAllRoutines() { Engine::Get().StopRoutines(*this, nullptr); }
+void Behaviour::StopAllRoutines() {
+    Engine::Get().StopRoutines(*this, nullptr);
+}
 
 // ---------------------------------------------------------------- scene objects
 
@@ -45,7 +53,9 @@ void SceneObject::SetActive(bool active) {
     Engine::Get().ActivationChanged(*this);
 }
 
-void SceneObject::KeepAcrossLoads() { m_transform.Root()->Owner().m_keep = true; }
+void SceneObject::KeepAcrossLoads() {
+    m_transform.Root()->Owner().m_keep = true;
+}
 
 bool SceneObject::KeptAcrossLoads() const {
     const Transform* t = &m_transform;
@@ -65,7 +75,9 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     return raw;
 }
 
-void SceneObject::RemoveNow(Component* component) { Engine::Get().DestroyComponentNow(*component, true); }
+void SceneObject::RemoveNow(Component* component) {
+    Engine::Get().DestroyComponentNow(*component, true);
+}
 
 // ---------------------------------------------------------------- transforms
 
@@ -365,6 +377,8 @@ void Transform::Rotate(Vec3 axis, float degrees, bool selfSpace) {
     }
 }
 
-void Transform::LookAt(Vec3 worldPoint, Vec3 up) { SetRotation(Quat::LookRotation(worldPoint - Position(), up)); }
+void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
+    SetRotation(Quat::LookRotation(worldPoint - Position(), up));
+}
 
 }  // namespace farsail::engine

@@ -25,7 +25,8 @@ enum class ParticleStopAction { None, Disable, Destroy, Callback };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class TextureSheetAnimation { WholeSheet, SingleRow };
 enum class ParticleSimulationSpace { Local, World };
-// How the object's scale reaches the particles: the whole hierarchy, the own scale, or only the emitter shape.
+// How the object's scale reaches the particles: the whole hierarchy, the own scale, or only the emitter
+// shape.
 enum class ParticleScalingMode { Hierarchy, Local, Shape };
 
 // One live particle of a system.

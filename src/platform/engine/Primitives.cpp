@@ -16,19 +16,19 @@ struct BuiltinMeshes {
 
 struct Face {
     Vec3 normal;
-    Vec3 right;  // u direction
-    Vec3 up;     // v direction
+    Vec3 right;    // u direction
+    Vec3 up;       // v direction
     int index[4];  // vertex indices of the corners (0,0), (1,0), (0,1), (1,1)
 };
 
 std::unique_ptr<Mesh> MakeCube() {
     const Face faces[] = {
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, 1, 2, 3}},     // front
-        {{0, 1, 0}, {-1, 0, 0}, {0, 0, -1}, {8, 9, 4, 5}},    // top
-        {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, {10, 11, 6, 7}},  // back
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, {15, 14, 12, 13}},  // bottom
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, 1, 2, 3}},       // front
+        {{0, 1, 0}, {-1, 0, 0}, {0, 0, -1}, {8, 9, 4, 5}},      // top
+        {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, {10, 11, 6, 7}},    // back
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, {15, 14, 12, 13}},   // bottom
         {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {19, 18, 16, 17}},  // left
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {23, 22, 20, 21}},   // right
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {23, 22, 20, 21}},    // right
     };
     auto mesh = std::make_unique<Mesh>();
     mesh->SetName("Cube");

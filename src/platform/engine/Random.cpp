@@ -40,7 +40,9 @@ float RandomSource::Value() {
     return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vec2 RandomSource::InsideUnitCircle() {
     float angle = Value() * 2.0f * kPi;

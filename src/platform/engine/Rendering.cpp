@@ -155,8 +155,8 @@ void Graphics::Blit(Texture2D* source, Texture2D* destination) {
 }
 
 void Graphics::Blit(Texture2D* source, Texture2D* destination, const Material& material) {
-    State().blits.push_back(
-        {source, destination, material.Name(), material.Shader(), std::make_shared<const Material>(material)});
+    State().blits.push_back({source, destination, material.Name(), material.Shader(),
+                             std::make_shared<const Material>(material)});
 }
 
 int QualitySettings::PixelLightCount() {

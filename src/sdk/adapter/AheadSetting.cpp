@@ -3,8 +3,8 @@
 #include "sdk/Proxies.gen.h"
 #include "sdk/adapter/Boxes.h"
 #include "sdk/adapter/Marks.h"
-#include "sdk/adapter/ServiceManager.h"
 #include "sdk/adapter/Preset.h"
+#include "sdk/adapter/ServiceManager.h"
 #include "sdk/cross/Helpers.h"
 
 namespace Tempra::Adapter {
@@ -83,9 +83,10 @@ const std::vector<GenProxyClass>& ProxyClassMarks() {
         std::vector<GenProxyClass> all = Adapter::Gen::ServiceProxyClasses();
         all.emplace_back(Cross::DefinitionOf<Base::Api::IAwaitable>(),
                          Cross::DefinitionOf<Proxies::GenClass_IAwaitable_1>(), true);
-        all.emplace_back(Cross::DefinitionOf<Base::Api::IAwaiter>(), Cross::DefinitionOf<Proxies::GenClass_IAwaiter_1>(),
-                         true);
-        all.emplace_back(Cross::TypeOf<Base::Api::IDisposable>(), Cross::TypeOf<Proxies::GenClass_IDisposable>(), false);
+        all.emplace_back(Cross::DefinitionOf<Base::Api::IAwaiter>(),
+                         Cross::DefinitionOf<Proxies::GenClass_IAwaiter_1>(), true);
+        all.emplace_back(Cross::TypeOf<Base::Api::IDisposable>(),
+                         Cross::TypeOf<Proxies::GenClass_IDisposable>(), false);
         all.emplace_back(Cross::TypeOf<PresetObject::IServiceManager>(),
                          Cross::TypeOf<Services::PresetObject::ServiceManagerProxy>(), false);
         return all;
@@ -144,8 +145,10 @@ std::vector<Cross::Export::ProxyMap> ProxyInfoHelper::GetMethodsDic(const ProxyP
 const ProxyPairs& AheadSetting::BaseProxyDict() {
     static const ProxyPairs pairs = [] {
         ProxyPairs p;
-        p.emplace(&Cross::DefinitionOf<Base::Api::IAwaitable>(), &Cross::DefinitionOf<Proxies::GenClass_IAwaitable_1>());
-        p.emplace(&Cross::DefinitionOf<Base::Api::IAwaiter>(), &Cross::DefinitionOf<Proxies::GenClass_IAwaiter_1>());
+        p.emplace(&Cross::DefinitionOf<Base::Api::IAwaitable>(),
+                  &Cross::DefinitionOf<Proxies::GenClass_IAwaitable_1>());
+        p.emplace(&Cross::DefinitionOf<Base::Api::IAwaiter>(),
+                  &Cross::DefinitionOf<Proxies::GenClass_IAwaiter_1>());
         p.emplace(&Cross::TypeOf<Base::Api::IDisposable>(), &Cross::TypeOf<Proxies::GenClass_IDisposable>());
         return p;
     }();

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "sdk/cross/Api.h"
 #include "platform/base/OrderedMap.h"
+#include "sdk/cross/Api.h"
 
 namespace Tempra::Adapter {
 

@@ -1,8 +1,8 @@
 #include "sdk/adapter/ServiceManager.h"
 
+#include "platform/base/NumberFormat.h"
 #include "sdk/adapter/Marks.h"
 #include "sdk/cross/Helpers.h"
-#include "platform/base/NumberFormat.h"
 
 namespace Tempra::Services::PresetObject {
 

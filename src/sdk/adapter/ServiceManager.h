@@ -15,7 +15,8 @@ namespace OmTechnology::TempraSDK::Services::PresetObject {
 class IServiceManager : public virtual Kestrin::Cross::Object {
     KESTRIN_CROSS_INTERFACE(IServiceManager, "OmTechnology.TempraSDK.Services.PresetObject.IServiceManager")
 public:
-    virtual Kestrin::Cross::Box GetService(const Kestrin::Cross::TypeDesc& type, const std::string& extra) = 0;
+    virtual Kestrin::Cross::Box GetService(const Kestrin::Cross::TypeDesc& type,
+                                           const std::string& extra) = 0;
     virtual Kestrin::Cross::Box GetService(const Kestrin::Cross::TypeDesc& type) = 0;
 
     template <class T>

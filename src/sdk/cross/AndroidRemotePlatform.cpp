@@ -5,19 +5,19 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "net/ServerMono.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
 #include "sdk/cross/Helpers.h"
-#include "platform/base/NumberFormat.h"
-#include "net/ServerMono.h"
 
 namespace Kestrin::Platform {
 namespace {
 
+using Cross::Api::Text;
 using farsail::android::JArg;
 using farsail::android::JavaInterop;
 using farsail::android::LocalRef;
-using Cross::Api::Text;
 
 std::string JsonStrings(const std::vector<Text>& args) {
     rapidjson::StringBuffer buffer;
@@ -66,11 +66,12 @@ Cross::Api::CallReply AndroidRemotePlatform::Invoke(int64_t funcRef, const std::
                           ", funName = " + funcName + ", arg = " + JsonStrings(args));
     }
     JavaInterop& java = *m_java;
-    LocalRef reply(java, java.CallStaticObject(
-                             m_adapter, "invoke",
-                             {JArg::Long(funcRef), JArg::String(funcName), JArg::StringArray(args)}));
+    LocalRef reply(
+        java, java.CallStaticObject(m_adapter, "invoke",
+                                    {JArg::Long(funcRef), JArg::String(funcName), JArg::StringArray(args)}));
     if (TempraLogger::Enabled()) {
-        TempraLogger::Log("AndroidNative Invoke CallStatic after msgArray = " + farsail::Format(static_cast<uint64_t>(reply.Get())));
+        TempraLogger::Log("AndroidNative Invoke CallStatic after msgArray = " +
+                          farsail::Format(static_cast<uint64_t>(reply.Get())));
     }
     if (!reply) {
         throw Cross::NullReferenceException("invoke answered no array");

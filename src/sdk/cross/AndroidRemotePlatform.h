@@ -36,7 +36,9 @@ public:
     Cross::Api::CallReply Invoke(int64_t funcRef, const std::string& funcName,
                                  const std::vector<Cross::Api::Text>& args) override;
     void UnRef(int64_t objRef) override;
-    void SetLocalPlatform(std::shared_ptr<Cross::Api::ILocalPlatform> local) override { m_local = std::move(local); }
+    void SetLocalPlatform(std::shared_ptr<Cross::Api::ILocalPlatform> local) override {
+        m_local = std::move(local);
+    }
     std::shared_ptr<Cross::Api::ILocalPlatform> LocalPlatform() const override { return m_local; }
 
     // A facade over a new platform, without a local preset object.

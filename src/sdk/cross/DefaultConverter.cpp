@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "sdk/cross/Helpers.h"
-#include "sdk/cross/ProxyTypeStorage.h"
-#include "sdk/cross/RefObject.h"
 #include "platform/base/Json.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
 #include "platform/base/Utf16.h"
+#include "sdk/cross/Helpers.h"
+#include "sdk/cross/ProxyTypeStorage.h"
+#include "sdk/cross/RefObject.h"
 
 namespace Kestrin::Cross::Impl {
 

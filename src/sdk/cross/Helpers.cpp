@@ -1,8 +1,8 @@
 #include "sdk/cross/Helpers.h"
 
+#include "net/ServerMono.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "net/ServerMono.h"
 
 namespace Kestrin::Cross::Impl {
 

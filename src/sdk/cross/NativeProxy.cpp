@@ -1,7 +1,7 @@
 #include "sdk/cross/NativeProxy.h"
 
-#include "platform/engine/Log.h"
 #include "platform/base/Redact.h"
+#include "platform/engine/Log.h"
 
 namespace Kestrin::Cross::Impl {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "sdk/cross/Api.h"
 #include "platform/base/JsonMapper.h"
+#include "sdk/cross/Api.h"
 
 namespace Kestrin::Cross::Bean {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/base/Redact.h"
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
-#include "platform/base/Redact.h"
 
 namespace Kestrin::Platform {
 namespace {
@@ -103,8 +103,8 @@ void RunOnMainThread::OnUpdate() {
     try {
         Pass();
     } catch (...) {
-        farsail::engine::Log::Exception(
-            farsail::Redact("RunOnMainThread: pass failed: " + Kestrin::Cross::DescribeException(std::current_exception())));
+        farsail::engine::Log::Exception(farsail::Redact(
+            "RunOnMainThread: pass failed: " + Kestrin::Cross::DescribeException(std::current_exception())));
     }
 }
 

@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/cross/Errors.h"
 #include "platform/base/JsonMapper.h"
+#include "sdk/cross/Errors.h"
 
 namespace Kestrin::Cross {
 

@@ -14,7 +14,8 @@ class IUserStateListener : public virtual Kestrin::Cross::Object {
 public:
     virtual void onLogin(std::shared_ptr<AccessToken> token) = 0;
     virtual void onLogout(int32_t type) = 0;
-    KESTRIN_DISPATCH(KESTRIN_METHOD(IUserStateListener, onLogin), KESTRIN_METHOD(IUserStateListener, onLogout))
+    KESTRIN_DISPATCH(KESTRIN_METHOD(IUserStateListener, onLogin),
+                     KESTRIN_METHOD(IUserStateListener, onLogout))
 };
 
 class IPushListener : public virtual Kestrin::Cross::Object {

@@ -10,32 +10,36 @@
 
 namespace OmTechnology::Adapter::Gen {
 
-class GenClass_IDisposable : public Kestrin::Cross::Impl::BaseNativeProxy, public Tempra::Base::Api::IDisposable {
+class GenClass_IDisposable : public Kestrin::Cross::Impl::BaseNativeProxy,
+                             public Tempra::Base::Api::IDisposable {
     KESTRIN_CROSS_TYPE(GenClass_IDisposable, "OmTechnology.Adapter.Gen.GenClass_IDisposable")
 public:
     void Cancel() override {
-        Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Tempra::Base::Boxed::CrossVoid>>(
-            _crossContext, __ref, "cancel");
+        Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<
+            std::shared_ptr<Tempra::Base::Boxed::CrossVoid>>(_crossContext, __ref, "cancel");
     }
     bool IsCanceled() override {
-        return Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<bool>(_crossContext, __ref, "isCanceled");
+        return Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<bool>(_crossContext, __ref,
+                                                                           "isCanceled");
     }
 };
 
 template <class T>
-class GenClass_IAwaitable_1 : public Kestrin::Cross::Impl::BaseNativeProxy, public Tempra::Base::Api::IAwaitable<T> {
+class GenClass_IAwaitable_1 : public Kestrin::Cross::Impl::BaseNativeProxy,
+                              public Tempra::Base::Api::IAwaitable<T> {
     KESTRIN_CROSS_TYPE(GenClass_IAwaitable_1, "OmTechnology.Adapter.Gen.GenClass_IAwaitable_1`1")
 public:
     // The awaiter goes as a reference to a local object.
     void Await(std::shared_ptr<Tempra::Base::Api::IAwaiter<T>> awaiter) override {
-        Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<std::shared_ptr<Tempra::Base::Boxed::CrossVoid>,
-                                                              std::shared_ptr<Tempra::Base::Api::IAwaiter<T>>>(
+        Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<
+            std::shared_ptr<Tempra::Base::Boxed::CrossVoid>, std::shared_ptr<Tempra::Base::Api::IAwaiter<T>>>(
             this->_crossContext, this->__ref, "await", awaiter);
     }
 };
 
 template <class T>
-class GenClass_IAwaiter_1 : public Kestrin::Cross::Impl::BaseNativeProxy, public Tempra::Base::Api::IAwaiter<T> {
+class GenClass_IAwaiter_1 : public Kestrin::Cross::Impl::BaseNativeProxy,
+                            public Tempra::Base::Api::IAwaiter<T> {
     KESTRIN_CROSS_TYPE(GenClass_IAwaiter_1, "OmTechnology.Adapter.Gen.GenClass_IAwaiter_1`1")
 public:
     using Void = std::shared_ptr<Tempra::Base::Boxed::CrossVoid>;
@@ -48,8 +52,9 @@ public:
             this->_crossContext, this->__ref, "onError", e);
     }
     void OnSubscribe(std::shared_ptr<Tempra::Base::Api::IDisposable> disposable) override {
-        Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<Void, std::shared_ptr<Tempra::Base::Api::IDisposable>>(
-            this->_crossContext, this->__ref, "onSubscribe", disposable);
+        Kestrin::Cross::Impl::NativeInvocationHandler::Invoke<
+            Void, std::shared_ptr<Tempra::Base::Api::IDisposable>>(this->_crossContext, this->__ref,
+                                                                   "onSubscribe", disposable);
     }
 };
 

@@ -40,7 +40,8 @@ void CallbackAndroidProxy::FromJava(const std::shared_ptr<JavaInterop>& java, co
             if (arg.kind == JArg::Kind::Object && !data) {
                 data = std::make_shared<Api::JsonObject>(java, arg.object);  // owns the handle from here on
             } else if (arg.kind == JArg::Kind::Integer || arg.kind == JArg::Kind::Long) {
-                code = arg.kind == JArg::Kind::Integer ? arg.boxed.value_or(0) : static_cast<int32_t>(arg.longValue);
+                code = arg.kind == JArg::Kind::Integer ? arg.boxed.value_or(0)
+                                                       : static_cast<int32_t>(arg.longValue);
             }
         }
         const bool success = method == "onSuccess";
@@ -79,10 +80,10 @@ JObject AndroidUtils::GetOrderInfoJavaObject(const Api::TVOrder& o) {
     std::shared_ptr<JavaInterop> java = Java();
     LocalRef object(*java, java->NewObject(AndroidClassName::OrderInfoClassName));
     const std::pair<const char*, const std::string*> fields[] = {
-        {"amount", &o.Amount()},         {"orderid", &o.OrderId()},     {"ordername", &o.OrderName()},
-        {"serverid", &o.ServerId()},     {"servername", &o.ServerName()}, {"productid", &o.ProductId()},
-        {"productname", &o.ProductName()}, {"roleid", &o.RoleId()},     {"rolename", &o.RoleName()},
-        {"notifyurl", &o.NotifyUrl()},   {"orderext", &o.OrderExt()},
+        {"amount", &o.Amount()},           {"orderid", &o.OrderId()},       {"ordername", &o.OrderName()},
+        {"serverid", &o.ServerId()},       {"servername", &o.ServerName()}, {"productid", &o.ProductId()},
+        {"productname", &o.ProductName()}, {"roleid", &o.RoleId()},         {"rolename", &o.RoleName()},
+        {"notifyurl", &o.NotifyUrl()},     {"orderext", &o.OrderExt()},
     };
     for (const auto& [name, value] : fields) {
         java->SetStringField(object.Get(), name, *value);
@@ -94,8 +95,8 @@ JObject AndroidUtils::GetUserInfoJavaObject(const Api::UserInfo& u) {
     std::shared_ptr<JavaInterop> java = Java();
     LocalRef object(*java, java->NewObject(AndroidClassName::UserInfoClassName));
     const std::pair<const char*, const std::string*> setters[] = {
-        {"setRoleId", &u.RoleId()},         {"setRoleName", &u.RoleName()}, {"setRoleLevel", &u.RoleLevel()},
-        {"setVipLevel", &u.VipLevel()},     {"setServerid", &u.ServerId()}, {"setServerName", &u.ServerName()},
+        {"setRoleId", &u.RoleId()},      {"setRoleName", &u.RoleName()}, {"setRoleLevel", &u.RoleLevel()},
+        {"setVipLevel", &u.VipLevel()},  {"setServerid", &u.ServerId()}, {"setServerName", &u.ServerName()},
         {"setExtraInfo", &u.ExtraExt()},
     };
     for (const auto& [method, value] : setters) {

@@ -15,8 +15,8 @@
 namespace Tarvo::Api {
 
 // One argument of a queued call: absent, a text, a callback, an order or a role.
-using BridgeArg = std::variant<std::monostate, std::string, std::shared_ptr<ICallback>, std::shared_ptr<TVOrder>,
-                               std::shared_ptr<UserInfo>>;
+using BridgeArg = std::variant<std::monostate, std::string, std::shared_ptr<ICallback>,
+                               std::shared_ptr<TVOrder>, std::shared_ptr<UserInfo>>;
 
 class INativeBridge {
 public:

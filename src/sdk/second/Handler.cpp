@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "platform/base/Redact.h"
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
-#include "platform/base/Redact.h"
 
 namespace Tarvo::Utils {
 
@@ -72,9 +72,8 @@ void Handler::Tick() {
         try {
             action();
         } catch (...) {
-            farsail::engine::Log::Exception(
-                farsail::Redact("Handler: action failed: " +
-                                Kestrin::Cross::DescribeException(std::current_exception())));
+            farsail::engine::Log::Exception(farsail::Redact(
+                "Handler: action failed: " + Kestrin::Cross::DescribeException(std::current_exception())));
         }
     }
 }

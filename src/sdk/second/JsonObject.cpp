@@ -57,7 +57,8 @@ std::shared_ptr<JsonObject> JsonObject::GetJsonObject(const std::string& name) {
 }
 
 std::string JsonObject::ToJsonString() {
-    return JavaInterop::As<JText>(m_java->CallMethod(_jsonObject, "toString", JReturn::String, {})).value_or("");
+    return JavaInterop::As<JText>(m_java->CallMethod(_jsonObject, "toString", JReturn::String, {}))
+        .value_or("");
 }
 
 std::string JsonObject::ToJsonString(int32_t indentSpaces) {
@@ -78,7 +79,8 @@ int32_t JsonArray::Length() {
 }
 
 std::string JsonArray::ToJsonString() {
-    return JavaInterop::As<JText>(m_java->CallMethod(_jsonArray, "toString", JReturn::String, {})).value_or("");
+    return JavaInterop::As<JText>(m_java->CallMethod(_jsonArray, "toString", JReturn::String, {}))
+        .value_or("");
 }
 
 std::string JsonArray::ToJsonString(int32_t indentSpaces) {

@@ -33,7 +33,9 @@ void SDK::Init(std::shared_ptr<Api::ICallback>) {
 }
 
 farsail::android::JText SDK::GetChannelId() {
-    return Direct([](JavaInterop& java, farsail::android::JClass cls) { return java.CallStaticString(cls, "getChannelId"); });
+    return Direct([](JavaInterop& java, farsail::android::JClass cls) {
+        return java.CallStaticString(cls, "getChannelId");
+    });
 }
 
 farsail::android::JText SDK::GetMetaDataStr(const std::string& key, const std::string& defValue) {
@@ -48,28 +50,51 @@ int32_t SDK::getMetaDataInt(const std::string& key, int32_t defValue) {
     });
 }
 
-void SDK::Login() { Queued("login"); }
-void SDK::SetLogoutCallback(std::shared_ptr<Api::ICallback> callback) { Queued("setLogoutCallback", {callback}); }
-void SDK::SetLoginCallback(std::shared_ptr<Api::ICallback> callback) { Queued("setLoginCallback", {callback}); }
-void SDK::GetGlobalUserId(std::shared_ptr<Api::ICallback> callback) { Queued("getGlobalUserId", {callback}); }
-void SDK::SwitchAccount(std::shared_ptr<Api::ICallback> callback) { Queued("switchAccount", {callback}); }
-void SDK::LogOut() { Queued("logOut"); }
-void SDK::PayOrder(std::shared_ptr<Api::TVOrder> orderInfo) { Queued("payOrder", {orderInfo}); }
-void SDK::SetPayCallback(std::shared_ptr<Api::ICallback> callback) { Queued("setPayCallback", {callback}); }
+void SDK::Login() {
+    Queued("login");
+}
+void SDK::SetLogoutCallback(std::shared_ptr<Api::ICallback> callback) {
+    Queued("setLogoutCallback", {callback});
+}
+void SDK::SetLoginCallback(std::shared_ptr<Api::ICallback> callback) {
+    Queued("setLoginCallback", {callback});
+}
+void SDK::GetGlobalUserId(std::shared_ptr<Api::ICallback> callback) {
+    Queued("getGlobalUserId", {callback});
+}
+void SDK::SwitchAccount(std::shared_ptr<Api::ICallback> callback) {
+    Queued("switchAccount", {callback});
+}
+void SDK::LogOut() {
+    Queued("logOut");
+}
+void SDK::PayOrder(std::shared_ptr<Api::TVOrder> orderInfo) {
+    Queued("payOrder", {orderInfo});
+}
+void SDK::SetPayCallback(std::shared_ptr<Api::ICallback> callback) {
+    Queued("setPayCallback", {callback});
+}
 void SDK::UpdateRoleData(const std::string& url, std::shared_ptr<Api::UserInfo> userInfo,
                          std::shared_ptr<Api::ICallback> callback) {
     Queued("updateRoleData", {url, userInfo, callback});
 }
-void SDK::UpdateRoleDataCREATE(std::shared_ptr<Api::UserInfo> userInfo, std::shared_ptr<Api::ICallback> callback) {
+void SDK::UpdateRoleDataCREATE(std::shared_ptr<Api::UserInfo> userInfo,
+                               std::shared_ptr<Api::ICallback> callback) {
     Queued("updateRoleDataCREATE", {userInfo, callback});
 }
-void SDK::UpdateRoleDataROLE_UP(std::shared_ptr<Api::UserInfo> userInfo, std::shared_ptr<Api::ICallback> callback) {
+void SDK::UpdateRoleDataROLE_UP(std::shared_ptr<Api::UserInfo> userInfo,
+                                std::shared_ptr<Api::ICallback> callback) {
     Queued("updateRoleDataROLE_UP", {userInfo, callback});
 }
-void SDK::UpdateRoleDataENTER(std::shared_ptr<Api::UserInfo> userInfo, std::shared_ptr<Api::ICallback> callback) {
+void SDK::UpdateRoleDataENTER(std::shared_ptr<Api::UserInfo> userInfo,
+                              std::shared_ptr<Api::ICallback> callback) {
     Queued("updateRoleDataENTER", {userInfo, callback});
 }
-void SDK::NotifyZone(std::shared_ptr<Api::UserInfo> userInfo) { Queued("notifyZone", {userInfo}); }
-void SDK::EnterMiniGame() { Queued("enterMiniGame"); }
+void SDK::NotifyZone(std::shared_ptr<Api::UserInfo> userInfo) {
+    Queued("notifyZone", {userInfo});
+}
+void SDK::EnterMiniGame() {
+    Queued("enterMiniGame");
+}
 
 }  // namespace Tarvo

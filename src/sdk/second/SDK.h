@@ -39,10 +39,12 @@ public:
     static void SetPayCallback(std::shared_ptr<Api::ICallback> callback);
     static void UpdateRoleData(const std::string& url, std::shared_ptr<Api::UserInfo> userInfo,
                                std::shared_ptr<Api::ICallback> callback);
-    static void UpdateRoleDataCREATE(std::shared_ptr<Api::UserInfo> userInfo, std::shared_ptr<Api::ICallback> callback);
+    static void UpdateRoleDataCREATE(std::shared_ptr<Api::UserInfo> userInfo,
+                                     std::shared_ptr<Api::ICallback> callback);
     static void UpdateRoleDataROLE_UP(std::shared_ptr<Api::UserInfo> userInfo,
                                       std::shared_ptr<Api::ICallback> callback);
-    static void UpdateRoleDataENTER(std::shared_ptr<Api::UserInfo> userInfo, std::shared_ptr<Api::ICallback> callback);
+    static void UpdateRoleDataENTER(std::shared_ptr<Api::UserInfo> userInfo,
+                                    std::shared_ptr<Api::ICallback> callback);
     static void NotifyZone(std::shared_ptr<Api::UserInfo> userInfo);
     static void EnterMiniGame();
 };

@@ -4,13 +4,13 @@
 #include <iterator>
 
 #include "boot/ConfigHost.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Punctuation.gen.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/Utf16.h"
 
 namespace farsail::tables {
 namespace {

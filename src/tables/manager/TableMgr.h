@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Separators.h"
 #include "platform/engine/Math.h"
 #include "tables/TableCacheSupport.h"
 #include "tables/rows/AwardData.h"
 #include "tables/rows/RowsFwd.gen.h"
-#include "platform/base/OrderedMap.h"
-#include "platform/base/Separators.h"
 
 namespace farsail::engine {
 class Transform;

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 
 namespace farsail::tables::lookups {
 

@@ -4,11 +4,10 @@
 // the first request for any of its battles, and every battle of it is then
 // answered from memory. Callers get copies of the cached records, so a bonus
 // applied to them leaves the cache as it was; the first entry of an id wins.
+#include "platform/base/TextSplit.h"
 #include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr_lookups.h"
-#include "platform/base/TextSplit.h"
-#include "scene/SceneMainData.h"
 
 using namespace farsail::tables::lookups;
 

@@ -8,11 +8,11 @@
 // logged and left out.
 #include <algorithm>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 

@@ -99,8 +99,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        throw std::system_error(rc, std::generic_category(), "cannot start " + program + " in " +
-                                                                 (folder.empty() ? std::string(".") : folder));
+        throw std::system_error(
+            rc, std::generic_category(),
+            "cannot start " + program + " in " + (folder.empty() ? std::string(".") : folder));
     }
     return pid;
 }

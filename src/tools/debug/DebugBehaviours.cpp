@@ -1,11 +1,11 @@
 #include "tools/debug/DebugBehaviours.h"
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "ui/widgets/NewText.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::Vec3;

@@ -13,9 +13,9 @@
 
 #include <pugixml.hpp>
 
-#include "platform/engine/Log.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr const char* kContentTypes = "[Content_Types].xml";
 constexpr const char* kRootRels = "_rels/.rels";
 constexpr const char* kWorksheetType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-constexpr const char* kWorksheetContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr const char* kWorksheetContent =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
     throw std::runtime_error("workbook " + path + ": " + what);
@@ -97,7 +98,8 @@ std::string ReadPart(const Archive& a, const std::string& path, const std::strin
     return out;
 }
 
-void Parse(pugi::xml_document& doc, const std::string& text, const std::string& path, const std::string& name) {
+void Parse(pugi::xml_document& doc, const std::string& text, const std::string& path,
+           const std::string& name) {
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
     if (!result) {
         Fail(path, "malformed XML in " + name + " (" + result.description() + ")");
@@ -108,7 +110,8 @@ void Parse(pugi::xml_document& doc, const std::string& text, const std::string& 
 pugi::xml_attribute AttributeEnding(const pugi::xml_node& node, std::string_view local) {
     for (pugi::xml_attribute a : node.attributes()) {
         std::string_view n = a.name();
-        if (n == local || (n.size() > local.size() && n.ends_with(local) && n[n.size() - local.size() - 1] == ':')) {
+        if (n == local ||
+            (n.size() > local.size() && n.ends_with(local) && n[n.size() - local.size() - 1] == ':')) {
             return a;
         }
     }
@@ -375,8 +378,9 @@ std::string WriteSheetData(pugi::xml_document& sheetDoc, const ExcelSheet& sheet
     return Xml(sheetDoc);
 }
 
-void WriteWith(const std::string& path, const std::string& name, const std::function<void(ExcelSheet&)>& callback,
-               const ExcelTool::Caps& caps, bool clearFirst) {
+void WriteWith(const std::string& path, const std::string& name,
+               const std::function<void(ExcelSheet&)>& callback, const ExcelTool::Caps& caps,
+               bool clearFirst) {
     Workbook book;
     book.path = path;
     book.caps = caps;
@@ -449,7 +453,7 @@ void WriteWith(const std::string& path, const std::string& name, const std::func
     ExcelSheet sheet(name);
     book.ForEachCell(sheetDoc, [&](int32_t row, int32_t column, const pugi::xml_node& c) {
         const std::string_view type = c.attribute("t").value();
-        ExcelSheet::Cell cell{book.CellText(c), type == "b"                              ? ExcelSheet::Kind::Boolean
+        ExcelSheet::Cell cell{book.CellText(c), type == "b" ? ExcelSheet::Kind::Boolean
                                                 : (type.empty() || type == "n") && Child(c, "v")
                                                     ? ExcelSheet::Kind::Number
                                                     : ExcelSheet::Kind::Text};
@@ -487,7 +491,8 @@ void WriteWith(const std::string& path, const std::string& name, const std::func
                 if (entry == nullptr || changed.contains(entry)) {
                     continue;
                 }
-                zip_source_t* src = zip_source_zip(out, book.archive.zip, static_cast<zip_uint64_t>(i), 0, 0, -1);
+                zip_source_t* src =
+                    zip_source_zip(out, book.archive.zip, static_cast<zip_uint64_t>(i), 0, 0, -1);
                 if (src == nullptr || zip_file_add(out, entry, src, ZIP_FL_ENC_UTF_8) < 0) {
                     if (src != nullptr) {
                         zip_source_free(src);

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/Redact.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/HotConfig.h"
-#include "platform/base/Redact.h"
 
 using farsail::engine::Log;
 

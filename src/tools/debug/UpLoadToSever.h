@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/WebRequest.h"
 #include "ui/BaseBehaviour.h"
 #include "util/MyZip.h"
-#include "platform/base/WebRequest.h"
 
 class UpLoadToSever : public BaseBehaviour {
 public:

@@ -9,14 +9,14 @@
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "net/ServerMono.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 #include "util/TimeTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::LogLevel;
@@ -124,11 +124,16 @@ void WLog::Drain() {
 
 bool WLog::Enabled(LogLevel type) const {
     switch (type) {
-        case LogLevel::Error: return _Error;
-        case LogLevel::Assert: return _Assert;
-        case LogLevel::Warning: return _Warning;
-        case LogLevel::Info: return _Log;
-        case LogLevel::Exception: return _Exception;
+        case LogLevel::Error:
+            return _Error;
+        case LogLevel::Assert:
+            return _Assert;
+        case LogLevel::Warning:
+            return _Warning;
+        case LogLevel::Info:
+            return _Log;
+        case LogLevel::Exception:
+            return _Exception;
     }
     return false;
 }
@@ -140,8 +145,7 @@ void WLog::Handle(const Entry& entry, int32_t now) {
     }
     const std::string text = EntryText(entry.type, entry.message, entry.stack);
     const uint32_t hash = Hash(text);
-    if (std::optional<int32_t> replied = ReplyTime(hash);
-        replied && *replied >= now - kRepeatSeconds) {
+    if (std::optional<int32_t> replied = ReplyTime(hash); replied && *replied >= now - kRepeatSeconds) {
         return;
     }
     if (m_inFlight.contains(hash)) {
@@ -240,11 +244,16 @@ uint32_t WLog::Hash(std::string_view text) {
 
 std::string_view WLog::KindName(LogLevel type) {
     switch (type) {
-        case LogLevel::Error: return "Error";
-        case LogLevel::Assert: return "Assert";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Info: return "Log";
-        case LogLevel::Exception: return "Exception";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Assert:
+            return "Assert";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Info:
+            return "Log";
+        case LogLevel::Exception:
+            return "Exception";
     }
     return "Log";
 }

@@ -39,9 +39,9 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "platform/base/JsonMapper.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/JsonMapper.h"
 
 class WLog : public Single2<WLog> {
 public:

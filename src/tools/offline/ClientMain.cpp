@@ -14,17 +14,17 @@
 // route with the HTTP status, the transport or TLS error, or why the version reply does
 // not read), and the exit line repeats the last one. A --ca-file that does not exist or
 // holds no certificate is refused at start (exit 2), as a --server that is not https is.
-#include <CLI/CLI.hpp>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "boot/Config.h"
 #include "boot/GameBegin.h"
@@ -34,7 +34,9 @@
 #include "data/LocalStore.h"
 #include "net/ServerMonoSide.h"
 #include "platform/android/FakeCrossAdapter.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
@@ -44,11 +46,9 @@
 #include "platform/engine/ui/Text.h"
 #include "resources/HotMgr.h"
 #include "resources/MusicMgr.h"
-#include "util/GameTools.h"
 #include "resources/ResourceComponentTypes.h"
 #include "tools/offline/DevServer.h"
-#include "platform/base/FileUtil.h"
-#include "platform/base/WebRequest.h"
+#include "util/GameTools.h"
 
 namespace {
 
@@ -103,10 +103,14 @@ enum class Phase { Logo, Update, Login, Done };
 
 const char* PhaseName(Phase p) {
     switch (p) {
-        case Phase::Logo: return "logo scene";
-        case Phase::Update: return "resource update and preload (UILoginPhone)";
-        case Phase::Login: return "login window";
-        case Phase::Done: return "done";
+        case Phase::Logo:
+            return "logo scene";
+        case Phase::Update:
+            return "resource update and preload (UILoginPhone)";
+        case Phase::Login:
+            return "login window";
+        case Phase::Done:
+            return "done";
     }
     return "?";
 }
@@ -157,7 +161,8 @@ int main(int argc, char** argv) {
     app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
         ->check(CLI::Range(1.0, 3600.0));
     app.add_option("--sdk-answers", sdkAnswers,
-                   "JSON file of the publisher SDK's answers, per service alias and Java method, over the built-in ones");
+                   "JSON file of the publisher SDK's answers, per service alias and Java method, over the "
+                   "built-in ones");
     CLI11_PARSE(app, argc, argv);
     // Lines in the order they happen, also when the script runtime writes between them.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -174,9 +179,11 @@ int main(int argc, char** argv) {
         auto* adapter = farsail::android::BuiltInCrossAdapter(
             farsail::PlatformService<farsail::android::JavaInterop>::Get());
         auto text = farsail::ReadFileBytes(sdkAnswers);
-        auto loaded = text ? adapter->LoadAnswers(*text) : farsail::Result<void>(farsail::Error{text.error()});
+        auto loaded =
+            text ? adapter->LoadAnswers(*text) : farsail::Result<void>(farsail::Error{text.error()});
         if (!loaded) {
-            std::fprintf(stderr, "farsail-client: --sdk-answers %s: %s\n", sdkAnswers.c_str(), loaded.error().c_str());
+            std::fprintf(stderr, "farsail-client: --sdk-answers %s: %s\n", sdkAnswers.c_str(),
+                         loaded.error().c_str());
             return 2;
         }
     }
@@ -234,18 +241,21 @@ int main(int argc, char** argv) {
         engine.Step(static_cast<float>(frame.count()));
         const std::string& scene = engine.ActiveSceneName();
         if (phase == Phase::Logo && scene != "Logo") {
-            std::printf("  logo scene over after %d frames: channel %d, language %d; %s\n", engine.Time().frameCount,
-                        Config::ServerChannel, static_cast<int>(Config::language), scene.c_str());
+            std::printf("  logo scene over after %d frames: channel %d, language %d; %s\n",
+                        engine.Time().frameCount, Config::ServerChannel, static_cast<int>(Config::language),
+                        scene.c_str());
             phase = Phase::Update;
         }
         if (phase == Phase::Update && Launch::OnUIs.contains("UILogin")) {
             phase = Phase::Login;
         }
         // Begin has run (audio started) without binding the login window: no script class.
-        MusicMgr* music = GameTools::SingleGo != nullptr ? GameTools::SingleGo->GetComponent<MusicMgr>() : nullptr;
+        MusicMgr* music =
+            GameTools::SingleGo != nullptr ? GameTools::SingleGo->GetComponent<MusicMgr>() : nullptr;
         if (phase == Phase::Update && music != nullptr && music->isInited && !Config::isInGameBegin &&
             !Launch::OnUIs.contains("UILogin")) {
-            std::fprintf(stderr, "farsail-client: stopped in the %s: \"UILogin\" found no script class (bundle %s)\n",
+            std::fprintf(stderr,
+                         "farsail-client: stopped in the %s: \"UILogin\" found no script class (bundle %s)\n",
                          PhaseName(phase), "res/hotscript/hotfixdll");
             break;
         }
@@ -266,8 +276,9 @@ int main(int argc, char** argv) {
     if (phase != Phase::Done) {
         TellNewCauses(causesTold);
         const std::string& last = ServerMonoMain::LastFailure();
-        std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)%s%s\n", PhaseName(phase),
-                     engine.Time().frameCount, wall, last.empty() ? "" : "; last cause: ", last.c_str());
+        std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)%s%s\n",
+                     PhaseName(phase), engine.Time().frameCount, wall,
+                     last.empty() ? "" : "; last cause: ", last.c_str());
         return 1;
     }
     if (devServer) {
@@ -282,7 +293,8 @@ int main(int argc, char** argv) {
                 std::filesystem::path(FARSAIL_CLIENT_SERVER_SET) / request.target.substr(5), ec);
             std::printf("  downloaded %s (%lld bytes)\n", request.target.substr(5).c_str(),
                         ec ? -1LL : static_cast<long long>(size));
-            if (request.target != "/res/version.txt") ++bundles;
+            if (request.target != "/res/version.txt")
+                ++bundles;
         }
         std::printf("  bundles downloaded: %d\n", bundles);
     }

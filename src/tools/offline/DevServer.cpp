@@ -48,11 +48,14 @@ int64_t LocalVersionIdOf(const std::string& body) {
     const std::string text = PercentDecoded(body);
     static constexpr std::string_view kKey = "\"localVersionId\"";
     size_t at = text.find(kKey);
-    if (at == std::string::npos) return -1;
+    if (at == std::string::npos)
+        return -1;
     at = text.find_first_not_of(" \t\r\n:", at + kKey.size());
-    if (at == std::string::npos) return -1;
+    if (at == std::string::npos)
+        return -1;
     size_t end = at;
-    if (end < text.size() && text[end] == '-') ++end;
+    if (end < text.size() && text[end] == '-')
+        ++end;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
     auto value = farsail::ParseInt64(std::string_view(text).substr(at, end - at));
     return value ? *value : -1;
@@ -63,17 +66,20 @@ DevServer::DevServer(std::string serverSet, int64_t versionId)
 
 Result<std::unique_ptr<DevServer>> DevServer::Start(const std::string& serverSet) {
     std::ifstream in(std::filesystem::path(serverSet) / "version.txt", std::ios::binary);
-    if (!in) return Error{"no version.txt in the server set " + serverSet};
+    if (!in)
+        return Error{"no version.txt in the server set " + serverSet};
     std::string line;
     int64_t versionId = -1;
     while (std::getline(in, line)) {
         if (line.rfind("version,", 0) == 0) {
             auto value = farsail::ParseInt64(std::string_view(line).substr(8));
-            if (value) versionId = *value;
+            if (value)
+                versionId = *value;
             break;
         }
     }
-    if (versionId < 0) return Error{"the server set's version.txt has no version line"};
+    if (versionId < 0)
+        return Error{"the server set's version.txt has no version line"};
     std::unique_ptr<DevServer> server(new DevServer(serverSet, versionId));
     DevServer* self = server.get();
     server->m_http = std::make_unique<LoopbackHttpsServer>(
@@ -81,15 +87,19 @@ Result<std::unique_ptr<DevServer>> DevServer::Start(const std::string& serverSet
     return server;
 }
 
-std::string DevServer::BaseUrl() const { return m_http->Url("/"); }
+std::string DevServer::BaseUrl() const {
+    return m_http->Url("/");
+}
 
 CannedReply DevServer::Answer(const ReceivedRequest& request) const {
     std::string target = request.target.substr(0, request.target.find('?'));
     if (target.rfind(kResPrefix, 0) == 0) {
         auto path = farsail::SafeJoin(m_set, target.substr(kResPrefix.size()));
         std::ifstream file;
-        if (path && std::filesystem::is_regular_file(*path)) file.open(*path, std::ios::binary);
-        if (!file.is_open()) return CannedReply{404, {}, "not found"};
+        if (path && std::filesystem::is_regular_file(*path))
+            file.open(*path, std::ios::binary);
+        if (!file.is_open())
+            return CannedReply{404, {}, "not found"};
         CannedReply reply;
         reply.headers = {{"Content-Type", "application/octet-stream"}};
         reply.body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -102,7 +112,8 @@ CannedReply DevServer::Answer(const ReceivedRequest& request) const {
                                         ",\"hotResUrl\":\"" + ResUrl() + "\",\"storeAppVersion\":\"\"," +
                                         "\"publicity\":\"\",\"dailyPublicity\":[]}"));
     }
-    if (request.method == "POST") return JsonReply(Json(true, "{}"));
+    if (request.method == "POST")
+        return JsonReply(Json(true, "{}"));
     return CannedReply{404, {}, "not found"};
 }
 

@@ -16,19 +16,19 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
 #include "tools/pointedit/ScenePointEditor.h"
-#include "platform/base/AssetSource.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
-#include "platform/base/TextSplit.h"
 
 namespace {
 
@@ -82,9 +82,11 @@ int main(int argc, char** argv) {
     bool save = false;
     app.add_option("--data", dataFolder, "the data folder (its Res/table holds the point files)")->required();
     app.add_option("--scene", sceneId, "the scene id (default: the scene about to be entered)");
-    app.add_option("--layout", layouts,
-                   "TYPE=floor#count:floor#count...: lay out the markers of a point type by counts per floor");
-    app.add_option("--move", moves, "KEY=x,angle: move the marker of a point-file key (type↕level, or a plain number)");
+    app.add_option(
+        "--layout", layouts,
+        "TYPE=floor#count:floor#count...: lay out the markers of a point type by counts per floor");
+    app.add_option("--move", moves,
+                   "KEY=x,angle: move the marker of a point-file key (type↕level, or a plain number)");
     app.add_flag("--save", save, "write both point files back");
     CLI11_PARSE(app, argc, argv);
 
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
         sceneId = GameTools::GotoSceneName;
     }
     if (!ScenePointEditor::IsSceneId(sceneId)) {
-        std::fprintf(stderr, "refused: the scene id \"%s\" is not a decimal id; nothing written\n", sceneId.c_str());
+        std::fprintf(stderr, "refused: the scene id \"%s\" is not a decimal id; nothing written\n",
+                     sceneId.c_str());
         return 2;
     }
     const std::int32_t id = *farsail::ParseInt32(sceneId);
@@ -151,7 +154,8 @@ int main(int argc, char** argv) {
     PathTool::StrMap datas = PathTool::ReadToDicStr("monsterPoint" + sceneId);
     for (const std::string& layout : layouts) {
         const std::size_t eq = layout.find('=');
-        auto type = eq == std::string::npos ? farsail::ParseInt32("") : farsail::ParseInt32(layout.substr(0, eq));
+        auto type =
+            eq == std::string::npos ? farsail::ParseInt32("") : farsail::ParseInt32(layout.substr(0, eq));
         if (!type.has_value()) {
             std::fprintf(stderr, "refused: the layout \"%s\" is not TYPE=floor#count:...; nothing written\n",
                          layout.c_str());

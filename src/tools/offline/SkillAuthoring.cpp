@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 #include "util/PathTool.h"
 
 namespace farsail::authoring {
@@ -20,14 +20,17 @@ Result<void> SaveCurve(const CurveData& data, const std::string& dataFolder, con
     return data.Save(dataFolder + "/" + CurveData::SavePath() + name + ".bytes");
 }
 
-Result<void> SaveEffectCurve(const EffectCurveData& data, const std::string& workFolder, const std::string& other) {
+Result<void> SaveEffectCurve(const EffectCurveData& data, const std::string& workFolder,
+                             const std::string& other) {
     if (!CurveData::IsAssetName(data.moveName) || data.moveName.empty()) {
         return Error{"not a curve name: " + data.moveName};
     }
     return data.Save(workFolder + EffectCurveData::SavePath() + other + data.moveName + ".bytes");
 }
 
-bool IsSame(CurveAsset& a, CurveAsset& b) { return a.range == b.range && a.Curve()->keys() == b.Curve()->keys(); }
+bool IsSame(CurveAsset& a, CurveAsset& b) {
+    return a.range == b.range && a.Curve()->keys() == b.Curve()->keys();
+}
 
 namespace {
 
@@ -70,8 +73,8 @@ bool IsSame(EffectCurveData& a, EffectCurveData& b) {
 
 Result<std::vector<std::string>> GetCommonCurveMoveNames(const std::string& dataFolder) {
     std::vector<std::string> names;
-    Result<void> walked =
-        PathTool::GetAllFileName(dataFolder + "/" + CurveData::SavePath(), nullptr, [&names](const std::string& path) {
+    Result<void> walked = PathTool::GetAllFileName(
+        dataFolder + "/" + CurveData::SavePath(), nullptr, [&names](const std::string& path) {
             std::string name = std::filesystem::path(path).filename().string();
             for (size_t at = name.find(".bin"); at != std::string::npos; at = name.find(".bin")) {
                 name.erase(at, 4);

@@ -17,7 +17,8 @@ Result<void> SaveSkill(const SkillAsset& asset, const std::string& dataFolder, i
 // <dataFolder>/ + CurveData::SavePath() + (path, or the set's name) + ".bytes".
 Result<void> SaveCurve(const CurveData& data, const std::string& dataFolder, const std::string& path = {});
 // SavePath + other + name + ".bytes", relative to `workFolder`.
-Result<void> SaveEffectCurve(const EffectCurveData& data, const std::string& workFolder, const std::string& other);
+Result<void> SaveEffectCurve(const EffectCurveData& data, const std::string& workFolder,
+                             const std::string& other);
 
 // The same range and the same key list object of the evaluable curves.
 bool IsSame(CurveAsset& a, CurveAsset& b);

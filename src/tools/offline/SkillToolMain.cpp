@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tools/offline/SkillAuthoring.h"
 #include "platform/base/NumberFormat.h"
+#include "tools/offline/SkillAuthoring.h"
 #include "util/SerializeHelper1.h"
 
 namespace {
@@ -44,7 +44,8 @@ int ShowCurve(const std::string& file) {
         return 1;
     }
     std::printf("%s time %s keys x %zu y %zu z %zu\n", (*data)->moveName.c_str(),
-                farsail::Format((*data)->time).c_str(), (*data)->sumCurveX ? (*data)->sumCurveX->times.size() : 0,
+                farsail::Format((*data)->time).c_str(),
+                (*data)->sumCurveX ? (*data)->sumCurveX->times.size() : 0,
                 (*data)->sumCurveY ? (*data)->sumCurveY->times.size() : 0,
                 (*data)->sumCurveZ ? (*data)->sumCurveZ->times.size() : 0);
     return 0;
@@ -72,7 +73,8 @@ int Check(const std::string& folder) {
         std::fprintf(stderr, "save: %s\n", saved.error().c_str());
         return 1;
     }
-    auto back = SerializeHelper1::FileToInstance<SkillAsset>(folder + "/" + SkillAsset::SavePath() + "3001.bytes");
+    auto back =
+        SerializeHelper1::FileToInstance<SkillAsset>(folder + "/" + SkillAsset::SavePath() + "3001.bytes");
     if (!back || (*back)->AllTriggers.size() != 3 ||
         (*back)->AllTriggers.at(1)->childs.at(1) != (*back)->AllTriggers.at(2)->childs.at(0)) {
         std::fprintf(stderr, "graph did not read back with its shared child\n");
@@ -83,7 +85,8 @@ int Check(const std::string& folder) {
         std::fprintf(stderr, "curve names not listed\n");
         return 1;
     }
-    auto curveBack = SerializeHelper1::FileToInstance<CurveData>(folder + "/" + CurveData::SavePath() + "sample.bytes");
+    auto curveBack =
+        SerializeHelper1::FileToInstance<CurveData>(folder + "/" + CurveData::SavePath() + "sample.bytes");
     if (!curveBack || (*curveBack)->time != 0.5f || (*curveBack)->moveName != "sample") {
         std::fprintf(stderr, "curve set did not read back\n");
         return 1;

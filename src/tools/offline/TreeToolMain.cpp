@@ -10,19 +10,20 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/base/FileUtil.h"
 #include "tools/CreateJsonClass.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/ProtoCenterGo.h"
 #include "tools/ProtoCreateTestApi.h"
 #include "tools/TreeAssetData.h"
 #include "tools/TreeSchema.h"
-#include "platform/base/FileUtil.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"farsail data tree schema tool"};
     std::string schemaDir;
     std::string indexPath;
-    app.add_option("--schema", schemaDir, "folder holding classes.txt, nodes.txt, protocol.txt and routes.txt")
+    app.add_option("--schema", schemaDir,
+                   "folder holding classes.txt, nodes.txt, protocol.txt and routes.txt")
         ->required();
     app.add_option("--index", indexPath, "write the server's key index to this file");
     app.add_option("--go-tree", CreateJsonClass::AutoGoTreeDataPath,
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
                    "write the request records and builders and the protocol-key branch into this folder");
     app.add_option("--go-api", ProtoCenterGo::ProtoPath,
                    "write the Go request and response structs of every route and index.go into this folder");
-    app.add_option("--test-api", ProtoCreateTestApi::OutputFolder, "write the test API ProtoEditorApi.h into this folder");
+    app.add_option("--test-api", ProtoCreateTestApi::OutputFolder,
+                   "write the test API ProtoEditorApi.h into this folder");
     CLI11_PARSE(app, argc, argv);
 
     auto schema = farsail::TreeSchema::Load(schemaDir);
@@ -70,8 +72,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("%zu classes, %zu value nodes, %zu protocol keys, %zu keyed schema nodes, %zu request records\n",
-                schema->classes.size(), schema->nodes.size(), schema->routes.size(),
-                holder.keyValueClass.size(), ProtoCenterGo::GoKeyValue.size());
+    std::printf(
+        "%zu classes, %zu value nodes, %zu protocol keys, %zu keyed schema nodes, %zu request records\n",
+        schema->classes.size(), schema->nodes.size(), schema->routes.size(), holder.keyValueClass.size(),
+        ProtoCenterGo::GoKeyValue.size());
     return 0;
 }

@@ -5,7 +5,10 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -16,11 +19,8 @@
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
-#include "platform/base/TextSplit.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -34,7 +34,9 @@ constexpr const char* kMarkerSplit = "⋚";
 constexpr const char* kKeySplit = "↕";
 constexpr std::int32_t kFlipScene = 1006;
 
-bool EditorMode() { return SceneMainData::isEditorTool && !SceneMainData::isEditorStory; }
+bool EditorMode() {
+    return SceneMainData::isEditorTool && !SceneMainData::isEditorStory;
+}
 
 SceneObject* EnsureChild(SceneObject* parent, std::string_view path) {
     SceneObject* at = parent;
@@ -63,7 +65,9 @@ std::string ValueText(float x, float angle, std::int32_t floor) {
     return farsail::Format(x) + "#" + farsail::Format(angle) + "#" + farsail::Format(floor);
 }
 
-std::string SceneText() { return SceneMainData::CurrentSceneName(); }
+std::string SceneText() {
+    return SceneMainData::CurrentSceneName();
+}
 
 // The key and value of a marker text "key⋚value".
 std::pair<std::string, std::string> SplitMarker(const std::string& text) {
@@ -98,7 +102,8 @@ void ScenePointEditor::Place(SceneObject* marker, float x, float angle) {
 }
 
 float ScenePointEditor::InspectorAngle(SceneObject* marker) const {
-    if (auto it = turned.find(marker); it != turned.end() && it->second.rotation == marker->GetTransform().LocalRotation()) {
+    if (auto it = turned.find(marker);
+        it != turned.end() && it->second.rotation == marker->GetTransform().LocalRotation()) {
         return it->second.angle;
     }
     return TranTool::GetInspectorRotationValueMethod(&marker->GetTransform()).x;
@@ -106,7 +111,8 @@ float ScenePointEditor::InspectorAngle(SceneObject* marker) const {
 
 bool ScenePointEditor::MoveMarker(const std::string& key, float x, float angle) {
     bool moved = false;
-    for (const std::shared_ptr<ScenePoint::Markers>& markers : {points().editorPointData, points().editorPointDataNor}) {
+    for (const std::shared_ptr<ScenePoint::Markers>& markers :
+         {points().editorPointData, points().editorPointDataNor}) {
         if (!markers) {
             continue;
         }
@@ -167,18 +173,20 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
         SceneObject* marker = &items[k]->Owner();
         marker->SetName(farsail::Format(static_cast<std::int32_t>(k)));
         Place(marker, x, angle);
-        SetCaption(marker, "lv" + farsail::Format(static_cast<std::int32_t>(k)) + "层" + farsail::Format(floor + 1));
+        SetCaption(marker,
+                   "lv" + farsail::Format(static_cast<std::int32_t>(k)) + "层" + farsail::Format(floor + 1));
         if (SceneObject* scale = TranTool::ChildObject(marker, "scale")) {
             scale->GetTransform().SetLocalPosition({0, 0, -60});
         }
         marker->SetActive(true);
-        points().editorPointDataNor->emplace_back(Node(marker),
-                                                farsail::Format(static_cast<std::int32_t>(k)) + kMarkerSplit + value);
+        points().editorPointDataNor->emplace_back(
+            Node(marker), farsail::Format(static_cast<std::int32_t>(k)) + kMarkerSplit + value);
         ++k;
     }
     if (!unplacedNor.empty()) {
-        Log::Warning(path + ": " + farsail::Format(static_cast<std::int32_t>(unplacedNor.size())) +
-                     " entries have no marker (the entries are not the same number per floor); they are kept as read");
+        Log::Warning(
+            path + ": " + farsail::Format(static_cast<std::int32_t>(unplacedNor.size())) +
+            " entries have no marker (the entries are not the same number per floor); they are kept as read");
     }
 }
 
@@ -257,9 +265,9 @@ SceneObject* ScenePointEditor::AddPointTypeNor(SceneObject* parent, PointType po
     if (!points().editorPointData) {
         points().editorPointData = std::make_shared<ScenePoint::Markers>();
     }
-    points().editorPointData->emplace_back(Node(marker), farsail::Format(static_cast<std::int32_t>(pointType)) +
-                                                           kKeySplit + farsail::Format(lv) + kMarkerSplit +
-                                                           ValueText(pos.x, pos.y, floor));
+    points().editorPointData->emplace_back(
+        Node(marker), farsail::Format(static_cast<std::int32_t>(pointType)) + kKeySplit +
+                          farsail::Format(lv) + kMarkerSplit + ValueText(pos.x, pos.y, floor));
     return marker;
 }
 
@@ -305,11 +313,13 @@ void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, Poin
             if (known == datas.end() || !ReadValue(known->second, x, angle, valueFloor)) {
                 std::string value;
                 if (typeValue > 6) {
-                    value = GetEditorPos(pointType, points().IsSea, count, floor, j, SceneMainData::floorDatas);
+                    value =
+                        GetEditorPos(pointType, points().IsSea, count, floor, j, SceneMainData::floorDatas);
                 } else {
                     // The slots of a floor spread over its width; a floor of one slot has it
                     // at the left edge (count - 1 would divide by zero).
-                    Vec3 base = SceneMainData::GetBasePos(std::max(count - 1, 1), j, floor, SceneMainData::floorDatas);
+                    Vec3 base = SceneMainData::GetBasePos(std::max(count - 1, 1), j, floor,
+                                                          SceneMainData::floorDatas);
                     Vec3 near = GetNearPos(base, floor, points().TopHaveBegin[floor]);
                     const farsail::engine::Vec2 offset = ScenePoint::SeaPointY.at(PointType::none);
                     value = ValueText(near.x + offset.x, near.y + offset.y, floor);
@@ -319,7 +329,8 @@ void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, Poin
                 known = datas.find(key);
             }
             Place(marker, x, angle);
-            SetCaption(marker, pointName + "lv" + farsail::Format(level) + "层" + farsail::Format(valueFloor + 1));
+            SetCaption(marker,
+                       pointName + "lv" + farsail::Format(level) + "层" + farsail::Format(valueFloor + 1));
             if (SceneObject* scale = TranTool::ChildObject(marker, "scale")) {
                 scale->GetTransform().SetLocalPosition({0, 0, z});
             }
@@ -396,8 +407,8 @@ SceneObject* ScenePointEditor::LoadPic(const std::string& path, SceneObject* ite
 
 void ScenePointEditor::AddExploreNpcScript(SceneObject* item, PointType pointType, SceneObject* skelObject,
                                            farsail::engine::Vec2 currentPos, bool isSea) {
-    const bool monster =
-        pointType == PointType::sMonster || pointType == PointType::mMonster || pointType == PointType::bMonster;
+    const bool monster = pointType == PointType::sMonster || pointType == PointType::mMonster ||
+                         pointType == PointType::bMonster;
     const bool ship = pointType == PointType::sShip || pointType == PointType::bShip;
     if (item == nullptr || (!monster && !ship)) {
         return;
@@ -408,8 +419,9 @@ void ScenePointEditor::AddExploreNpcScript(SceneObject* item, PointType pointTyp
         range = range + farsail::engine::Vec2{0, 2};
     } else {
         SceneObject* pic = TranTool::ChildObject(item, "scale/pic");
-        skelObject = pic != nullptr && pic->GetTransform().ChildCount() > 0 ? &pic->GetTransform().Child(0)->Owner()
-                                                                            : nullptr;
+        skelObject = pic != nullptr && pic->GetTransform().ChildCount() > 0
+                         ? &pic->GetTransform().Child(0)->Owner()
+                         : nullptr;
     }
     auto* move = item->GetOrAddComponent<EnemyMove>();
     move->Init(range, currentPos, Node(skelObject), speed, "walk", false);
@@ -433,8 +445,8 @@ Vec3 ScenePointEditor::GetNearPos(Vec3 pos, std::int32_t, std::vector<Vec3>& flo
     return found;
 }
 
-std::string ScenePointEditor::GetEditorPos(PointType pointType, bool isSea, std::int32_t oneHave, std::int32_t floor,
-                                           std::int32_t index, const Floors& floorDatas) {
+std::string ScenePointEditor::GetEditorPos(PointType pointType, bool isSea, std::int32_t oneHave,
+                                           std::int32_t floor, std::int32_t index, const Floors& floorDatas) {
     Vec3 base = SceneMainData::GetBasePos(oneHave, index, floor, floorDatas);
     const auto& offsets = isSea ? ScenePoint::SeaPointY : ScenePoint::IsLandPointY;
     farsail::engine::Vec2 offset;
@@ -500,7 +512,9 @@ ScenePointEditor::StrMap ScenePointEditor::Entries(const std::shared_ptr<ScenePo
     return out;
 }
 
-ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const { return Entries(points().editorPointData, true); }
+ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const {
+    return Entries(points().editorPointData, true);
+}
 
 ScenePointEditor::StrMap ScenePointEditor::PlainEntries() const {
     StrMap out = Entries(points().editorPointDataNor, false);

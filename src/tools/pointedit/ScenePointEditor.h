@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "scene/ScenePoint.h"
-#include "platform/base/OrderedMap.h"
 
 class SecneFloorData;
 
@@ -38,12 +38,14 @@ public:
     void ReadMonsterPointNor(SceneObject* world, SceneObject* defaultOne);
     void ShowMonsterPointEditor(SceneObject* world, SceneObject* defaultOne);
     // One typed marker cloned from parent's first child.
-    SceneObject* AddPointTypeNor(SceneObject* parent, PointType pointType, std::int32_t lv, std::int32_t floor,
-                                 Vec3 pos);
+    SceneObject* AddPointTypeNor(SceneObject* parent, PointType pointType, std::int32_t lv,
+                                 std::int32_t floor, Vec3 pos);
     // The markers of one type laid out by counts per floor (tabDatas: floor -> count, in
     // order); positions datas lacks are proposed and added to it.
-    void AddOneScenePoint(StrMap& datas, SceneObject* parent, PointType pointType, const std::string& pointName,
-                          const farsail::OrderedMap<std::int32_t, std::int32_t>& tabDatas, std::int32_t sceneId);
+    void AddOneScenePoint(StrMap& datas, SceneObject* parent, PointType pointType,
+                          const std::string& pointName,
+                          const farsail::OrderedMap<std::int32_t, std::int32_t>& tabDatas,
+                          std::int32_t sceneId);
 
     // "floor#count:floor#count..." -> floor -> count; a piece that does not read so is
     // logged and skipped.

@@ -35,8 +35,10 @@ Params DefaultsOf(NodeKind kind) {
         values->emplace("des", Des());
     } else if (kind == NodeKind::Image) {
         auto options = std::make_shared<std::vector<std::string>>(TreeUIConfig::ChangeImageDirs());
-        values->emplace("enmupath", std::make_shared<TriggerTen>("快捷路径:", "enmu", options, std::string("none")));
-        values->emplace("writepath", std::make_shared<TriggerTen>("路径:", "string", false, 0.0f, std::string()));
+        values->emplace("enmupath",
+                        std::make_shared<TriggerTen>("快捷路径:", "enmu", options, std::string("none")));
+        values->emplace("writepath",
+                        std::make_shared<TriggerTen>("路径:", "string", false, 0.0f, std::string()));
     } else {
         values->emplace("des", Des());
     }
@@ -88,11 +90,16 @@ void TreeNode::KeepKeysAbove(int32_t key) {
 
 TreeNode::Ptr TreeNode::Construct(NodeKind kind) {
     switch (kind) {
-        case NodeKind::Btn: return std::make_shared<TreeNodeBtn>();
-        case NodeKind::Scroll: return std::make_shared<TreeNodeScroll>();
-        case NodeKind::Image: return std::make_shared<TreeNodeImage>();
-        case NodeKind::Plain: return std::shared_ptr<TreeNode>(new TreeNode(NodeKind::Plain));
-        default: return std::make_shared<TreeNodeOther>(kind);
+        case NodeKind::Btn:
+            return std::make_shared<TreeNodeBtn>();
+        case NodeKind::Scroll:
+            return std::make_shared<TreeNodeScroll>();
+        case NodeKind::Image:
+            return std::make_shared<TreeNodeImage>();
+        case NodeKind::Plain:
+            return std::shared_ptr<TreeNode>(new TreeNode(NodeKind::Plain));
+        default:
+            return std::make_shared<TreeNodeOther>(kind);
     }
 }
 
@@ -226,8 +233,8 @@ void TreeNode::ChangeNodePos(Rect oldRect) {
         return;
     }
     const Rect now = rect();
-    ChangeChildNodePos(Rect{now.x - oldRect.x, now.y - oldRect.y, now.width - oldRect.width,
-                            now.height - oldRect.height});
+    ChangeChildNodePos(
+        Rect{now.x - oldRect.x, now.y - oldRect.y, now.width - oldRect.width, now.height - oldRect.height});
 }
 
 void TreeNode::ChangeChildNodePos(Rect change) {
@@ -246,7 +253,8 @@ void TreeNode::ChangeChildNodePos(Rect change) {
                 break;
             }
             const Rect r = child->rect();
-            child->rect(Rect{r.x + change.x, r.y + change.y, r.width + change.width, r.height + change.height});
+            child->rect(
+                Rect{r.x + change.x, r.y + change.y, r.width + change.width, r.height + change.height});
             moved.push_back(child.get());
         }
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
@@ -393,7 +401,8 @@ void TreeData::RemoveOne(const TreeNode::Ptr& node) {
     }
 }
 
-void TreeData::ForeachTree(const TreeNode::Ptr& node, const std::function<void(const TreeNode::Ptr&)>& action) {
+void TreeData::ForeachTree(const TreeNode::Ptr& node,
+                           const std::function<void(const TreeNode::Ptr&)>& action) {
     // Depth first, parents first; a node reached on two roads is visited on each.
     std::vector<TreeNode::Ptr> stack{node};
     while (!stack.empty()) {

@@ -28,10 +28,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "triggers/TriggerTen.h"
-#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 namespace farsail::asset {
@@ -220,7 +220,8 @@ public:
     void RemoveAll(const TreeNode::Ptr& node);
     void RemoveOne(const TreeNode::Ptr& node);
     // The node, then each child's subtree in child order (parents first).
-    static void ForeachTree(const TreeNode::Ptr& node, const std::function<void(const TreeNode::Ptr&)>& action);
+    static void ForeachTree(const TreeNode::Ptr& node,
+                            const std::function<void(const TreeNode::Ptr&)>& action);
     void SetRoots();
     std::vector<TreeNode::Ptr> GetChooseTreeToRootTreeNode() const;
     static void GetTreePath(const TreeNode::Ptr& node, std::vector<TreeNode::Ptr>& list);
@@ -236,7 +237,8 @@ class TreeUI : public ReadAndSaveTool1<TreeUI> {
 public:
     static constexpr std::string_view kAssetTag = "UIFlowNodes";
     TreeUI() = default;
-    TreeUI(std::string _readPath, std::string _name) : readPath(std::move(_readPath)), name(std::move(_name)) {}
+    TreeUI(std::string _readPath, std::string _name)
+        : readPath(std::move(_readPath)), name(std::move(_name)) {}
     ~TreeUI();
     TreeUI(const TreeUI&) = delete;
     TreeUI& operator=(const TreeUI&) = delete;

@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/base/AssetCodec.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tools/uiflow/Tree.h"
-#include "platform/base/AssetCodec.h"
-#include "platform/base/FileUtil.h"
 #include "util/SerializeHelper1.h"
 
 using farsail::asset::DecodeError;
@@ -93,7 +93,8 @@ struct Tables {
             openName ? w.Str(*openName) : w.Nil();
             if (auto* btn = dynamic_cast<const TreeNodeBtn*>(n.get())) {
                 w.Array(3);
-                for (const auto* keys : {&btn->needShowOthers, &btn->needDisOthers, &btn->needRefreshOthers}) {
+                for (const auto* keys :
+                     {&btn->needShowOthers, &btn->needDisOthers, &btn->needRefreshOthers}) {
                     w.Array(keys->size());
                     for (int32_t k : *keys) {
                         w.Int(k);
@@ -220,7 +221,8 @@ Unpacked UnpackTables(const Node& paramsNode, const Node& mapsNode, const Node& 
         const Node keyLists = r.Field(20, "keyLists");
         if (auto* btn = dynamic_cast<TreeNodeBtn*>(&n); btn && !keyLists.IsNil()) {
             keyLists.ExpectFields(3);
-            std::vector<int32_t>* lists[] = {&btn->needShowOthers, &btn->needDisOthers, &btn->needRefreshOthers};
+            std::vector<int32_t>* lists[] = {&btn->needShowOthers, &btn->needDisOthers,
+                                             &btn->needRefreshOthers};
             for (size_t l = 0; l < 3; ++l) {
                 const Node keys = keyLists.Field(l, "keys");
                 for (size_t j = 0; j < keys.ArraySize(); ++j) {
@@ -306,7 +308,8 @@ farsail::Result<std::string> PathUnderData(const std::string& relative) {
 
 // The document at path, or the fallback: a missing file quietly, a broken one with one error line.
 template <class T>
-std::shared_ptr<T> ReadOr(const farsail::Result<std::string>& path, const std::function<std::shared_ptr<T>()>& fresh) {
+std::shared_ptr<T> ReadOr(const farsail::Result<std::string>& path,
+                          const std::function<std::shared_ptr<T>()>& fresh) {
     if (!path) {
         Log::Error("UI 流程文件路径无效: " + path.error());
         return fresh();
@@ -376,7 +379,8 @@ farsail::Result<std::string> TreeData::FilePath() const {
 std::shared_ptr<TreeData> TreeData::Read(const std::string& readPath, const std::string& _name, Rect rect,
                                          bool isHaveRoot) {
     return ReadOr<TreeData>(PathUnderData(readPath + _name + ".bytes"), [&] {
-        return std::make_shared<TreeData>(isHaveRoot, rect, Vec2{}, readPath, _name, kDefaultRoot, IconType::scene);
+        return std::make_shared<TreeData>(isHaveRoot, rect, Vec2{}, readPath, _name, kDefaultRoot,
+                                          IconType::scene);
     });
 }
 
@@ -409,8 +413,8 @@ void TreeUI::UnpackAsset(const Node& n) {
     n.ExpectFields(6);
     readPath = n.Field(0, "readPath").Str();
     name = n.Field(1, "name").Str();
-    Unpacked u = UnpackTables(n.Field(2, "params"), n.Field(3, "maps"), n.Field(4, "nodes"),
-                              [](TreeNode&) {});
+    Unpacked u =
+        UnpackTables(n.Field(2, "params"), n.Field(3, "maps"), n.Field(4, "nodes"), [](TreeNode&) {});
     trees = UnpackMap(n.Field(5, "trees"), u.nodes);
 }
 

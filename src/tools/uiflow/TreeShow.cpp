@@ -96,7 +96,8 @@ void TreeShow::ShowTreeNodes(NodeMap& trees, GUISkin& mySkyle) {
         Gui& gui = Gui::Get();
         gui.DragWindow(Rect{0, 0, r.width, 20});
         node->DrawWindow(mySkyle);
-        const Rect del{(r.width - kDeleteWidth) / 2, r.height - kDeleteAboveBottom, kDeleteWidth, kDeleteHeight};
+        const Rect del{(r.width - kDeleteWidth) / 2, r.height - kDeleteAboveBottom, kDeleteWidth,
+                       kDeleteHeight};
         if (gui.Button(del, kDelete)) {
             trees.erase(id);
         }
@@ -166,10 +167,9 @@ void TreeNode::DrawNodeControls(farsail::engine::GUISkin& mySkyle) {
             param->boolValue = gui.Toggle(editor, param->boolValue, paramName);
         } else if (param->typeName == "enmu") {
             std::vector<std::string> options = param->strs ? *param->strs : std::vector<std::string>{};
-            TreeShow::ShowMenuButtonLayout(param->Text(), options, mySkyle.button, &gui.current(), key,
-                                           [param](const std::string& chosen, int32_t) {
-                                               param->stringValue = chosen;
-                                           });
+            TreeShow::ShowMenuButtonLayout(
+                param->Text(), options, mySkyle.button, &gui.current(), key,
+                [param](const std::string& chosen, int32_t) { param->stringValue = chosen; });
         } else {
             param->stringValue = gui.TextArea(editor, param->Text(), paramName);
         }

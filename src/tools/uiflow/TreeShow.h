@@ -43,7 +43,8 @@ public:
 
     // ---- the empty forms (see the top)
     static void ShowMenuButton(farsail::engine::Rect rect, const std::string& buttonName,
-                               const std::vector<std::string>& strs, const GuiEvent* guiEvent, const Choose& callback) {}
+                               const std::vector<std::string>& strs, const GuiEvent* guiEvent,
+                               const Choose& callback) {}
     static void ShowMenuButtonLayout(const std::string& buttonName, const std::vector<std::string>& strs,
                                      const Choose& callback) {}
     static void ShowMenuButtonLayout(const std::string& buttonName, const std::vector<std::string>& strs,

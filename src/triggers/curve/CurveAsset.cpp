@@ -19,8 +19,8 @@ std::shared_ptr<const KeySequence> CurveAsset::keys() {
             built->reserve(times.size());
             for (size_t i = 0; i < times.size(); ++i) {
                 auto at = [i](const std::vector<float>& list) { return i < list.size() ? list[i] : 0.0f; };
-                built->push_back(Keyframe{times[i], at(values), at(inTangents), at(outTangents), at(inWeights),
-                                          at(outWeights), false});
+                built->push_back(Keyframe{times[i], at(values), at(inTangents), at(outTangents),
+                                          at(inWeights), at(outWeights), false});
             }
             _keys = std::move(built);
         }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
-#include "triggers/StoredParts.h"
 #include "platform/base/AssetCodec.h"
 #include "platform/base/FileUtil.h"
+#include "platform/engine/Engine.h"
+#include "triggers/StoredParts.h"
 #include "util/MonoTool.h"
 
 CurveData::CurveData(std::string _name) : moveName(std::move(_name)) {}
@@ -73,9 +73,13 @@ namespace {
 
 using EvalCurve = std::shared_ptr<const AnimationCurve>;
 
-EvalCurve CurveOf(const std::shared_ptr<CurveAsset>& curve) { return curve ? curve->Curve() : nullptr; }
+EvalCurve CurveOf(const std::shared_ptr<CurveAsset>& curve) {
+    return curve ? curve->Curve() : nullptr;
+}
 
-float At(const EvalCurve& curve, float t) { return curve ? curve->Evaluate(t) : 0.0f; }
+float At(const EvalCurve& curve, float t) {
+    return curve ? curve->Evaluate(t) : 0.0f;
+}
 
 }  // namespace
 
@@ -147,8 +151,8 @@ std::function<void()> Finish(CurveData::Callback callback) {
 
 }  // namespace
 
-farsail::engine::RoutineHandle CurveData::ExcuteCurveMove(float delTime, MoveAction moveAction, Callback callback,
-                                                          bool, float _time) {
+farsail::engine::RoutineHandle CurveData::ExcuteCurveMove(float delTime, MoveAction moveAction,
+                                                          Callback callback, bool, float _time) {
     RunRule rule;
     rule.explicitTime = _time;
     rule.finalAtOne = true;
@@ -162,8 +166,8 @@ farsail::engine::RoutineHandle CurveData::ExcuteCurveMoveSpeed(float delTime, Mo
     return Run(rule, delTime, std::move(moveAction), Finish(std::move(callback)));
 }
 
-farsail::engine::RoutineHandle CurveData::ExcuteCurveWhite(float delTime, XAction moveAction, Callback callback,
-                                                           bool) {
+farsail::engine::RoutineHandle CurveData::ExcuteCurveWhite(float delTime, XAction moveAction,
+                                                           Callback callback, bool) {
     RunRule rule;
     rule.zeroTime = 0.25f;
     return Run(
@@ -172,8 +176,8 @@ farsail::engine::RoutineHandle CurveData::ExcuteCurveWhite(float delTime, XActio
 }
 
 // The fade to black runs exactly as the fade to white.
-farsail::engine::RoutineHandle CurveData::ExcuteCurveBlack(float delTime, XAction moveAction, Callback callback,
-                                                           bool addcallback) {
+farsail::engine::RoutineHandle CurveData::ExcuteCurveBlack(float delTime, XAction moveAction,
+                                                           Callback callback, bool addcallback) {
     return ExcuteCurveWhite(delTime, std::move(moveAction), std::move(callback), addcallback);
 }
 
@@ -211,8 +215,8 @@ farsail::engine::RoutineHandle CurveData::ExcuteRotaCurveMove(float delTime, Vec
     RunRule rule;
     rule.zeroTime = 1;
     rule.fillYS = false;
-    const farsail::engine::Vec3 from = begin ? farsail::engine::Vec3(begin->x, begin->y, begin->z)
-                                             : farsail::engine::Vec3();
+    const farsail::engine::Vec3 from =
+        begin ? farsail::engine::Vec3(begin->x, begin->y, begin->z) : farsail::engine::Vec3();
     const farsail::engine::Vec3 to =
         end ? farsail::engine::Vec3(end->x, end->y, end->z) : farsail::engine::Vec3();
     const farsail::engine::Vec3 span(from.x - to.x, from.y - to.y, from.z - to.z);

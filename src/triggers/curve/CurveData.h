@@ -20,11 +20,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "triggers/curve/CurveAsset.h"
 #include "util/MathTool.h"
-#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class CurveData : public ReadAndSaveTool1<CurveData> {
@@ -71,15 +71,15 @@ public:
 
     farsail::engine::RoutineHandle ExcuteCurveMove(float delTime, MoveAction moveAction, Callback callback,
                                                    bool addcallback = false, float _time = -1);
-    farsail::engine::RoutineHandle ExcuteCurveMoveSpeed(float delTime, MoveAction moveAction, Callback callback,
-                                                        bool addcallback = false);
+    farsail::engine::RoutineHandle ExcuteCurveMoveSpeed(float delTime, MoveAction moveAction,
+                                                        Callback callback, bool addcallback = false);
     farsail::engine::RoutineHandle ExcuteCurveWhite(float delTime, XAction moveAction, Callback callback,
                                                     bool addcallback = false);
     farsail::engine::RoutineHandle ExcuteCurveBlack(float delTime, XAction moveAction, Callback callback,
                                                     bool addcallback = false);
     void ExcuteHudMove(float delTime, MoveAction moveAction, std::function<void()> callback);
-    farsail::engine::RoutineHandle ExcuteCurveMoveBack(float delTime, MoveAction moveAction, Callback callback,
-                                                       bool addcallback = false);
+    farsail::engine::RoutineHandle ExcuteCurveMoveBack(float delTime, MoveAction moveAction,
+                                                       Callback callback, bool addcallback = false);
     farsail::engine::RoutineHandle ExcuteCurveTimeMove(float delTime, XYZAction moveAction, Callback callback,
                                                        bool addcallback = false);
     farsail::engine::RoutineHandle ExcuteRotaCurveMove(float delTime, VecAction moveAction);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "boot/Single2.h"
-#include "triggers/curve/CurveData.h"
 #include "platform/base/OrderedMap.h"
+#include "triggers/curve/CurveData.h"
 
 class CurveMgr : public Single2<CurveMgr> {
 public:

@@ -1,10 +1,11 @@
 #include "triggers/curve/EffectCurveData.h"
 
-#include "triggers/curve/CurveData.h"
-#include "triggers/StoredParts.h"
 #include "platform/base/AssetCodec.h"
+#include "triggers/StoredParts.h"
+#include "triggers/curve/CurveData.h"
 
-std::shared_ptr<EffectCurveData> EffectCurveData::ReadToFile(const std::string& _name, const std::string& other) {
+std::shared_ptr<EffectCurveData> EffectCurveData::ReadToFile(const std::string& _name,
+                                                             const std::string& other) {
     auto fresh = [&_name] { return std::make_shared<EffectCurveData>(_name); };
     if (!CurveData::IsAssetName(_name)) {
         farsail::engine::Log::Error("曲线名不合法:" + _name);

@@ -20,7 +20,9 @@ void AbstractSkillTrigger::ReadStartTime(const TriggerValues& values) {
     }
 }
 
-ISkillTrigger::Ptr AbstractSkillTrigger::CloneDefault() { return std::make_shared<PlayAnimationTrigger>(); }
+ISkillTrigger::Ptr AbstractSkillTrigger::CloneDefault() {
+    return std::make_shared<PlayAnimationTrigger>();
+}
 
 const TriggerTen* AbstractSkillTrigger::Param(const TriggerValues& values, const std::string& key) {
     auto found = values.find(key);

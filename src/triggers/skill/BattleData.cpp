@@ -8,11 +8,11 @@
 #include "data/generated/TreeData_OurTemp.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/badges/HotRote.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIManager.h"
-#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -46,7 +46,9 @@ const std::vector<AuraRule>& AuraRules() {
     return rules;
 }
 
-std::shared_ptr<BattleData::LineUp> EmptyLineUp() { return std::make_shared<BattleData::LineUp>(); }
+std::shared_ptr<BattleData::LineUp> EmptyLineUp() {
+    return std::make_shared<BattleData::LineUp>();
+}
 
 // One new attribute line per line of `from` (an equipment's additions or awakening lines).
 template <typename Line, typename From>
@@ -68,7 +70,7 @@ void CopyAdditions(const std::shared_ptr<farsail::TreeList<From>>& from, farsail
 }
 
 std::shared_ptr<farsail::TreeMap<TreeData::BEquipDicone>> GetMyBEquipDic(const TreeData::HaveHeroDicone& hero,
-                                                                        const TreeData::Our& our) {
+                                                                         const TreeData::Our& our) {
     auto result = std::make_shared<farsail::TreeMap<TreeData::BEquipDicone>>();
     const auto& owned = our.Item()->UserEquips();
     if (!hero.Equips() || !owned) {
@@ -94,7 +96,7 @@ std::shared_ptr<farsail::TreeMap<TreeData::BEquipDicone>> GetMyBEquipDic(const T
 }
 
 std::shared_ptr<farsail::TreeMap<TreeData::BInsDicone>> GetMyBInsDic(const TreeData::HaveHeroDicone& hero,
-                                                                    const TreeData::Our& our) {
+                                                                     const TreeData::Our& our) {
     auto result = std::make_shared<farsail::TreeMap<TreeData::BInsDicone>>();
     const auto& owned = our.Item()->UserInss();
     if (!hero.InsDic() || !owned) {
@@ -161,7 +163,8 @@ Aura::RaceCounts BattleData::GetLineUpRace(const std::vector<int32_t>& list) {
         if (race) {
             ++races[*race];
         } else {
-            farsail::engine::Log::Warning("BattleData.GetLineUpRace: unit " + Format(unit) + " has no table row");
+            farsail::engine::Log::Warning("BattleData.GetLineUpRace: unit " + Format(unit) +
+                                          " has no table row");
         }
     }
     return races;
@@ -200,9 +203,15 @@ int32_t BattleData::RaceClassCount(const Aura::RaceCounts& dic, const Aura::Race
     return met;
 }
 
-bool BattleData::MatchCondition(int32_t, const std::string&) { return true; }
-bool BattleData::MatchCondition(const std::vector<int32_t>&, const std::vector<std::string>&) { return true; }
-bool BattleData::MatchPower(int32_t, const std::vector<int64_t>&, int32_t) { return true; }
+bool BattleData::MatchCondition(int32_t, const std::string&) {
+    return true;
+}
+bool BattleData::MatchCondition(const std::vector<int32_t>&, const std::vector<std::string>&) {
+    return true;
+}
+bool BattleData::MatchPower(int32_t, const std::vector<int64_t>&, int32_t) {
+    return true;
+}
 
 // ---------------------------------------------------------------- stored line-ups
 
@@ -258,7 +267,9 @@ std::shared_ptr<BattleData::LineUps> BattleData::CopyDic(const LineUps& dic) {
     return copy;
 }
 
-void BattleData::SetViewBattleList(std::shared_ptr<LineUp> myBattleList) { battleList = std::move(myBattleList); }
+void BattleData::SetViewBattleList(std::shared_ptr<LineUp> myBattleList) {
+    battleList = std::move(myBattleList);
+}
 
 std::shared_ptr<BattleData::LineUp> BattleData::GetBattleList() {
     LineUps only;
@@ -380,8 +391,8 @@ void BattleData::OpenSetBattleUI(int32_t Type,
                        std::move(callback), {}, {}, true);
 }
 
-void BattleData::OpenShowBattleUI(int32_t Type, const std::string& userid, CloseCallback callback, int32_t teamMax,
-                                  int32_t All) {
+void BattleData::OpenShowBattleUI(int32_t Type, const std::string& userid, CloseCallback callback,
+                                  int32_t teamMax, int32_t All) {
     farsail::engine::Log::Error(Format(Type) + "-------");
     UIManager::OpenTip("UIEptLayoutHeroTip",
                        "1#" + userid + "#" + Format(Type) + "#" + Format(teamMax) + "#" + Format(All),
@@ -394,4 +405,6 @@ void BattleData::OpenPvpCheckOherUI(int32_t Type, const std::string& userid, Clo
 
 // ---------------------------------------------------------------- battle scene speeds
 
-void BattleCollectData::OnCreate() { Instance = this; }
+void BattleCollectData::OnCreate() {
+    Instance = this;
+}

@@ -18,8 +18,8 @@
 
 #include "boot/Single2.h"
 #include "data/TreeCollections.h"
-#include "platform/engine/Object.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/Object.h"
 
 namespace TreeData {
 class OurBattleDicone;
@@ -73,7 +73,8 @@ public:
     // Entries of `must` whose race `dic` holds with at least that count.
     static int32_t RaceClassCount(const Aura::RaceCounts& dic, const Aura::RaceCounts& must);
     static bool MatchCondition(int32_t heroId, const std::string& condition);
-    static bool MatchCondition(const std::vector<int32_t>& heroIds, const std::vector<std::string>& conditions);
+    static bool MatchCondition(const std::vector<int32_t>& heroIds,
+                               const std::vector<std::string>& conditions);
     static bool MatchPower(int32_t heroId, const std::vector<int64_t>& powers, int32_t index);
 
     // ---- stored line-ups
@@ -97,7 +98,8 @@ public:
     static bool haveHero(int32_t heroId);
     static bool havePet(int32_t PetId);
     // battleInfo = {Type: {Key Type, the hero list and ship map given (not copies)}}.
-    void SetBattleInfo(int32_t Type, std::shared_ptr<farsail::TreeList<TreeData::OurBattleHeroListone>> heroIds,
+    void SetBattleInfo(int32_t Type,
+                       std::shared_ptr<farsail::TreeList<TreeData::OurBattleHeroListone>> heroIds,
                        std::shared_ptr<farsail::TreeMap<TreeData::OurBattleShipDicone>> shipIds);
     std::shared_ptr<LineUps> GetBattleInfo() const { return battleInfo; }
 
@@ -106,17 +108,18 @@ public:
     // hero, when there is one. Otherwise the own hero's: null without the hero branch, a
     // new empty entry for a hero not owned, else a new entry from the owned hero (with
     // equipment and inscriptions when haveAllInfo).
-    static std::shared_ptr<TreeData::BattleInfoHeroListone> GetHeroInfo(int32_t heroId, int32_t LeftOrRight, bool isMe,
-                                                                       bool haveAllInfo);
+    static std::shared_ptr<TreeData::BattleInfoHeroListone> GetHeroInfo(int32_t heroId, int32_t LeftOrRight,
+                                                                        bool isMe, bool haveAllInfo);
 
     // ---- windows (pop-ups; the close text goes to `callback` when there is one)
     // Edit the own line-up: SetBattleInfo, then "UIEptLayoutHeroTip" with "2##kind#max#All".
-    void OpenSetBattleUI(int32_t Type, std::shared_ptr<farsail::TreeList<TreeData::OurBattleHeroListone>> heroIds,
+    void OpenSetBattleUI(int32_t Type,
+                         std::shared_ptr<farsail::TreeList<TreeData::OurBattleHeroListone>> heroIds,
                          std::shared_ptr<farsail::TreeMap<TreeData::OurBattleShipDicone>> shipIds,
                          CloseCallback callback, int32_t teamMax, int32_t All);
     // Show the line-up of `userid`: "UIEptLayoutHeroTip" with "1#user#kind#max#All".
-    static void OpenShowBattleUI(int32_t Type, const std::string& userid, CloseCallback callback, int32_t teamMax,
-                                 int32_t All);
+    static void OpenShowBattleUI(int32_t Type, const std::string& userid, CloseCallback callback,
+                                 int32_t teamMax, int32_t All);
     // Compare with `userid`: "UIPvpCheckOtherTip" with "user#kind" (not full-screen).
     static void OpenPvpCheckOherUI(int32_t Type, const std::string& userid, CloseCallback callback);
 };

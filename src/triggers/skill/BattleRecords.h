@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "features/heroes/Hero.h"
+#include "platform/base/JsonMapper.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Object.h"
-#include "platform/base/JsonMapper.h"
 
 // One hit of a cast.
 struct HitTo {

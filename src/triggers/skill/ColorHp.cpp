@@ -1,5 +1,6 @@
 #include "triggers/skill/ColorHp.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/ColorUtil.h"
 #include "platform/engine/ui/Image.h"
@@ -8,7 +9,6 @@
 #include "util/ColorTool.h"
 #include "util/MathTool.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 
@@ -71,7 +71,9 @@ void ColorHp::Init(int64_t fullHp, int64_t currentHp, bool _isLockHp) {
     SetLockHp();
 }
 
-void ColorHp::ShowChangeHp(int64_t change) { ShowHp(change + static_cast<int64_t>(newCurrentHp)); }
+void ColorHp::ShowChangeHp(int64_t change) {
+    ShowHp(change + static_cast<int64_t>(newCurrentHp));
+}
 
 void ColorHp::ShowHp(int64_t currentHp) {
     if (isLockHp || hpPoints.size() < 2) {

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "tables/rows/Rows.gen.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::engine::ui {
 class Image;

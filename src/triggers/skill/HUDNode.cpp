@@ -1,11 +1,11 @@
 #include "triggers/skill/HUDNode.h"
 
+#include "platform/base/AssetCodec.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "triggers/EditorRect.h"
 #include "triggers/StoredParts.h"
 #include "triggers/curve/CurveData.h"
-#include "platform/base/AssetCodec.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 namespace {
@@ -15,14 +15,15 @@ constexpr size_t kFields = 8;
 }  // namespace
 
 HUDNode::HUDNode(int32_t _id, std::string _nodeName) : Id(_id), nodeName(std::move(_nodeName)) {
-    tem = std::make_shared<TriggerTen>("开始位置", "enmu",
-                                       std::make_shared<std::vector<std::string>>(
-                                           std::vector<std::string>{"上", "中", "下"}),
-                                       "中");
+    tem = std::make_shared<TriggerTen>(
+        "开始位置", "enmu",
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"上", "中", "下"}), "中");
     curveData = CurveData::ReadToFile("cameraDefault");
 }
 
-std::string HUDNode::SavePath() { return StringTool::ModifySkillPath("Res/Skill/hud/"); }
+std::string HUDNode::SavePath() {
+    return StringTool::ModifySkillPath("Res/Skill/hud/");
+}
 
 std::shared_ptr<HUDNode> HUDNode::ReadSkill(int32_t hudId, const std::string& _nodeName) {
     auto fresh = [hudId, &_nodeName] { return std::make_shared<HUDNode>(hudId, _nodeName); };
@@ -42,7 +43,8 @@ void HUDNode::set_rect(farsail::engine::Rect value) {
 }
 
 farsail::Result<void> HUDNode::SaveToFile() const {
-    return Save(farsail::engine::Engine::Get().App().dataPath + "/" + SavePath() + farsail::Format(Id) + ".bytes");
+    return Save(farsail::engine::Engine::Get().App().dataPath + "/" + SavePath() + farsail::Format(Id) +
+                ".bytes");
 }
 
 void HUDNode::PackAsset(farsail::asset::Writer& w) const {

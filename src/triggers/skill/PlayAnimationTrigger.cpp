@@ -35,12 +35,13 @@ PlayAnimationTrigger::PlayAnimationTrigger() {
         }
         return list;
     };
-    valuesDefault["isOur"] = std::make_shared<TriggerTen>("位置", "enmu", options({"出手方", "受击方"}), "出手方");
-    valuesDefault["aniName0"] = std::make_shared<TriggerTen>(
-        "可选动画", "enmu",
-        options({"idle", "hit", "noratt", "noratt_1", "norskill", "norskill_1", "bigskill", "bigskill_1", "other",
-                 "hit", "explosion"}),
-        "idle");
+    valuesDefault["isOur"] =
+        std::make_shared<TriggerTen>("位置", "enmu", options({"出手方", "受击方"}), "出手方");
+    valuesDefault["aniName0"] =
+        std::make_shared<TriggerTen>("可选动画", "enmu",
+                                     options({"idle", "hit", "noratt", "noratt_1", "norskill", "norskill_1",
+                                              "bigskill", "bigskill_1", "other", "hit", "explosion"}),
+                                     "idle");
     valuesDefault["aniName1"] = std::make_shared<TriggerTen>("动画名字", "string", false, 0.0f, "");
     valuesDefault["time"] = std::make_shared<TriggerTen>("持续时间", "float", false, 0.0f, "");
     valuesDefault["PlaySpeed"] = std::make_shared<TriggerTen>("播放速度", "float", false, 1.0f, "");
@@ -129,57 +130,61 @@ bool PlayAnimationTrigger::oneSke(const Ref<SceneObject>& target, const std::sha
 
     // One hit event per started animation.
     auto eventId = std::make_shared<int>(0);
-    *eventId = state.event.Add([weakSelf, run, skel, eventId](AnimationState& s, TrackEntry&, const Event& e) {
-        if (e.name != "atk") {
-            return;
-        }
-        s.event.Remove(*eventId);
-        SkillSystem& system = SkillSystem::Instance();
-        std::shared_ptr<ISkillTrigger> self = weakSelf.lock();
-        if (!system.isBeginBattle || !self || !self->childs()) {
-            return;
-        }
-        for (const ISkillTrigger::Ptr& child : *self->childs()) {
-            if (child && child->GetTypeName() == "事件帧") {
-                system.AddRuning(
-                    system.PlaySkillTrigger(child->childs(), run->RuningData, system.onSkillScore, child), nullptr);
+    *eventId =
+        state.event.Add([weakSelf, run, skel, eventId](AnimationState& s, TrackEntry&, const Event& e) {
+            if (e.name != "atk") {
                 return;
             }
-        }
-    });
+            s.event.Remove(*eventId);
+            SkillSystem& system = SkillSystem::Instance();
+            std::shared_ptr<ISkillTrigger> self = weakSelf.lock();
+            if (!system.isBeginBattle || !self || !self->childs()) {
+                return;
+            }
+            for (const ISkillTrigger::Ptr& child : *self->childs()) {
+                if (child && child->GetTypeName() == "事件帧") {
+                    system.AddRuning(
+                        system.PlaySkillTrigger(child->childs(), run->RuningData, system.onSkillScore, child),
+                        nullptr);
+                    return;
+                }
+            }
+        });
 
     const float wait = time;
     const bool useDefault = isUseDefaultAniByEnd;
     auto completeId = std::make_shared<int>(0);
-    *completeId = entry->complete.Add([run, skel, completeId, wait, useDefault](AnimationState&, TrackEntry& done) {
-        done.complete.Remove(*completeId);
-        SkillSystem& system = SkillSystem::Instance();
-        if (!system.isBeginBattle) {
-            return;
-        }
-        if (done.AnimationName() == "die") {
-            if (SkeletonAnimation* s = skel.Get()) {
-                s->timeScale = 1;
-            }
-            run->Report();
-            return;
-        }
-        auto over = [run, skel, useDefault]() {
-            SkillSystem& sys = SkillSystem::Instance();
-            if (!sys.isBeginBattle) {
+    *completeId =
+        entry->complete.Add([run, skel, completeId, wait, useDefault](AnimationState&, TrackEntry& done) {
+            done.complete.Remove(*completeId);
+            SkillSystem& system = SkillSystem::Instance();
+            if (!system.isBeginBattle) {
                 return;
             }
-            if (SkeletonAnimation* s = skel.Get()) {
-                s->timeScale = 1;
-                std::shared_ptr<TrackEntry> current = s->State() != nullptr ? s->State()->GetCurrent(0) : nullptr;
-                if (useDefault && (!current || !current->StillPlaying())) {
-                    s->loop = true;
-                    s->SetAnimationName(sys.DefaultAniName);
+            if (done.AnimationName() == "die") {
+                if (SkeletonAnimation* s = skel.Get()) {
+                    s->timeScale = 1;
                 }
+                run->Report();
+                return;
             }
-            run->Report();
-        };
-        system.AddRuning(MonoTool::Instance().Wait(wait, over), nullptr);
-    });
+            auto over = [run, skel, useDefault]() {
+                SkillSystem& sys = SkillSystem::Instance();
+                if (!sys.isBeginBattle) {
+                    return;
+                }
+                if (SkeletonAnimation* s = skel.Get()) {
+                    s->timeScale = 1;
+                    std::shared_ptr<TrackEntry> current =
+                        s->State() != nullptr ? s->State()->GetCurrent(0) : nullptr;
+                    if (useDefault && (!current || !current->StillPlaying())) {
+                        s->loop = true;
+                        s->SetAnimationName(sys.DefaultAniName);
+                    }
+                }
+                run->Report();
+            };
+            system.AddRuning(MonoTool::Instance().Wait(wait, over), nullptr);
+        });
     return true;
 }

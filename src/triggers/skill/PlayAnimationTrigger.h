@@ -30,12 +30,13 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 
     // The pending report and run data of one Execute.
     struct Run;
 
 private:
-    bool oneSke(const farsail::engine::Ref<farsail::engine::SceneObject>& target, const std::shared_ptr<Run>& run);
+    bool oneSke(const farsail::engine::Ref<farsail::engine::SceneObject>& target,
+                const std::shared_ptr<Run>& run);
 };

@@ -3,19 +3,22 @@
 #include <functional>
 #include <unordered_map>
 
-#include "platform/engine/Log.h"
-#include "triggers/curve/CurveData.h"
-#include "triggers/StoredParts.h"
 #include "platform/base/AssetCodec.h"
 #include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
+#include "triggers/StoredParts.h"
+#include "triggers/curve/CurveData.h"
 #include "util/StringTool.h"
 
-std::string SkillAsset::SavePath() { return StringTool::ModifySkillPath("Res/Skill/"); }
+std::string SkillAsset::SavePath() {
+    return StringTool::ModifySkillPath("Res/Skill/");
+}
 
 farsail::Result<std::shared_ptr<SkillAsset>> SkillAsset::ReadSkill(int32_t skillId) {
     const std::string path = SavePath() + farsail::Format(skillId);
-    farsail::Result<std::shared_ptr<SkillAsset>> read = Read(path, [] { return std::make_shared<SkillAsset>(); });
+    farsail::Result<std::shared_ptr<SkillAsset>> read =
+        Read(path, [] { return std::make_shared<SkillAsset>(); });
     if (read && !(*read)->m_rejected.empty()) {
         farsail::engine::Log::Error("技能图不可用:" + path + ": " + (*read)->m_rejected);
     }
@@ -112,8 +115,8 @@ Links UnpackNode(const farsail::asset::Node& n, SkillTriggerNode& node) {
     node.curveRotaData = farsail::asset::UnpackShared<CurveData>(n.Field(15, "curveRotaData"));
     node.fatherClickNpcId = n.Field(16, "fatherClickNpcId").Int32();
     node.isMoveCurve = n.Field(17, "isMoveCurve").Bool();
-    node.SetStoredRect(n.Field(18, "rectX").Float(), n.Field(19, "rectY").Float(), n.Field(20, "rectW").Float(),
-                       n.Field(21, "rectH").Float());
+    node.SetStoredRect(n.Field(18, "rectX").Float(), n.Field(19, "rectY").Float(),
+                       n.Field(20, "rectW").Float(), n.Field(21, "rectH").Float());
     return links;
 }
 
@@ -146,7 +149,8 @@ std::string CheckChildGraph(const std::unordered_map<int32_t, Links>& links) {
                     childState = kOpen;
                     stack.push_back({child, 0});
                     if (stack.size() > farsail::limits::kMaxGraphDepth) {
-                        return "chain of children deeper than " + farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxGraphDepth));
+                        return "chain of children deeper than " +
+                               farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxGraphDepth));
                     }
                 }
                 continue;
@@ -156,7 +160,8 @@ std::string CheckChildGraph(const std::unordered_map<int32_t, Links>& links) {
                 below = std::max(below, height[child] + 1);
             }
             if (below >= farsail::limits::kMaxGraphDepth) {
-                return "chain of children deeper than " + farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxGraphDepth));
+                return "chain of children deeper than " +
+                       farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxGraphDepth));
             }
             height[top.id] = below;
             state[top.id] = kDone;
@@ -184,7 +189,8 @@ std::string TriggerGraphCodec::Unpack(const farsail::asset::Node& n, Nodes& node
     nodes.clear();
     const size_t size = n.MapSize();
     if (size > farsail::limits::kMaxGraphNodes) {
-        return "more than " + farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxGraphNodes)) + " nodes";
+        return "more than " + farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxGraphNodes)) +
+               " nodes";
     }
     Nodes read;
     std::unordered_map<int32_t, Links> links;
@@ -259,7 +265,8 @@ std::vector<int32_t> TriggerGraphCodec::UnpackIds(const farsail::asset::Node& n)
     return ids;
 }
 
-void TriggerGraphCodec::PackTexts(farsail::asset::Writer& w, const std::optional<std::vector<std::string>>& texts) {
+void TriggerGraphCodec::PackTexts(farsail::asset::Writer& w,
+                                  const std::optional<std::vector<std::string>>& texts) {
     if (!texts) {
         w.Nil();
         return;

@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "triggers/SkillTriggerNode.h"
 #include "util/MathTool.h"
-#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
-#include "platform/base/Result.h"
 
 class SkillAsset : public ReadAndSaveTool1<SkillAsset> {
 public:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "triggers/skill/SkillSystem.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::SceneObject;
 using farsail::engine::Transform;
@@ -90,7 +90,8 @@ farsail::Result<SkillCore::Groups> BuildGroups(const std::vector<std::string>& t
 }  // namespace
 
 farsail::Result<SkillCore::Groups> SkillCore::GetLocalTargetIds(
-    const std::optional<std::vector<std::string>>& targetStrs, const UnitDictionary& targets, bool isLeftOrRight) {
+    const std::optional<std::vector<std::string>>& targetStrs, const UnitDictionary& targets,
+    bool isLeftOrRight) {
     if (!targetStrs) {
         return Groups();
     }

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/skeleton/Skeleton.h"
 #include "triggers/skill/BattleRecords.h"
 #include "triggers/skill/ISkillTrigger.h"
-#include "platform/base/OrderedMap.h"
-#include "platform/base/Result.h"
 
 class SkillCore {
 public:
@@ -62,8 +62,9 @@ public:
     // Group k from text k: its '.'-separated unit ids; an id above 8 mirrors to id − 9,
     // others to id + 9 when isLeftOrRight is false; unknown ids skipped; empty texts
     // make no group. A piece that is no number is an error.
-    static farsail::Result<Groups> GetLocalTargetIds(const std::optional<std::vector<std::string>>& targetStrs,
-                                                     const UnitDictionary& targets, bool isLeftOrRight);
+    static farsail::Result<Groups> GetLocalTargetIds(
+        const std::optional<std::vector<std::string>>& targetStrs, const UnitDictionary& targets,
+        bool isLeftOrRight);
     // The same without mirroring; nothing when targetStrs is absent.
     static farsail::Result<std::optional<Groups>> GetSerTargetIds(
         const std::optional<std::vector<std::string>>& targetStrs, const UnitDictionary& targets);

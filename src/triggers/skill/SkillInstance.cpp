@@ -4,9 +4,9 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "triggers/skill/SkillTriggerMgr.h"
 #include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
+#include "triggers/skill/SkillTriggerMgr.h"
 
 namespace {
 
@@ -92,9 +92,10 @@ void SkillInstance::SortTrigger(const std::shared_ptr<ISkillTrigger::List>& tirg
     if (!tirggers) {
         return;
     }
-    std::stable_sort(tirggers->begin(), tirggers->end(), [](const ISkillTrigger::Ptr& a, const ISkillTrigger::Ptr& b) {
-        return a->GetStartTime() < b->GetStartTime();
-    });
+    std::stable_sort(tirggers->begin(), tirggers->end(),
+                     [](const ISkillTrigger::Ptr& a, const ISkillTrigger::Ptr& b) {
+                         return a->GetStartTime() < b->GetStartTime();
+                     });
     for (const ISkillTrigger::Ptr& trigger : *tirggers) {
         SortTrigger(trigger->childs());
     }
@@ -107,6 +108,7 @@ void SkillInstance::Reset() {
 }
 
 int32_t SkillInstance::GetTriggerCount(const std::string& typeName) const {
-    return static_cast<int32_t>(std::count_if(rootTriggers.begin(), rootTriggers.end(),
-                                              [&](const auto& root) { return root->GetTypeName() == typeName; }));
+    return static_cast<int32_t>(
+        std::count_if(rootTriggers.begin(), rootTriggers.end(),
+                      [&](const auto& root) { return root->GetTypeName() == typeName; }));
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "triggers/skill/ISkillTrigger.h"
 #include "triggers/skill/SkillAsset.h"
 #include "triggers/skill/UseTargetTrigger.h"
-#include "platform/base/Result.h"
 
 class SkillInstance {
 public:

@@ -3,21 +3,21 @@
 #include <cmath>
 
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
-#include "triggers/skill/SkillTriggerMgr.h"
+#include "triggers/TriggerRoutines.h"
 #include "triggers/skill/PlayAnimationTrigger.h"
+#include "triggers/skill/SkillTriggerMgr.h"
 #include "triggers/skill/UseTargetTrigger.h"
 #include "triggers/skill/kinds/HudKinds.h"
 #include "triggers/skill/kinds/MotionKinds.h"
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
 #include "triggers/skill/kinds/TimingTrigger.h"
-#include "triggers/TriggerRoutines.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 
 using farsail::engine::Engine;
@@ -29,12 +29,14 @@ using farsail::engine::Transform;
 using farsail::engine::Vec3;
 
 SkillSystem::SkillSystem()
-    : states{{-1, "伤害吸收"}, {1, "暴击"},       {2, "闪避"},     {3, "格挡"},        {4, "禁疗"},
-             {5, "治疗"},      {6, "持续掉血"},   {7, "怒气回复"}, {8, "伤害加深"},    {9, "免疫"},
-             {10, "复活"},     {11, "禁止复活"},  {99, "怒技名字"}, {100, "普通掉血"}, {101, "技能名"},
+    : states{{-1, "伤害吸收"},    {1, "暴击"},      {2, "闪避"},      {3, "格挡"},       {4, "禁疗"},
+             {5, "治疗"},         {6, "持续掉血"},  {7, "怒气回复"},  {8, "伤害加深"},   {9, "免疫"},
+             {10, "复活"},        {11, "禁止复活"}, {99, "怒技名字"}, {100, "普通掉血"}, {101, "技能名"},
              {102, "铭文套装技"}, {103, "暴击治疗"}} {}
 
-void SkillSystem::Init(bool) { InitFactor(); }
+void SkillSystem::Init(bool) {
+    InitFactor();
+}
 
 void SkillSystem::InitFactor() {
     SkillTriggerMgr& mgr = SkillTriggerMgr::Instance();
@@ -82,8 +84,8 @@ Vec3 PosOf(const SkillSystem::Unit& unit) {
 
 }  // namespace
 
-void SkillSystem::InitTran(Unit father, Unit hudParent, Vec3 leftMiddlePos, Vec3 rightMiddlePos, Unit topParent,
-                           Unit leftUITranShip, Unit rightUIShipTran) {
+void SkillSystem::InitTran(Unit father, Unit hudParent, Vec3 leftMiddlePos, Vec3 rightMiddlePos,
+                           Unit topParent, Unit leftUITranShip, Unit rightUIShipTran) {
     LeftUIShipPos = leftUITranShip;
     RightUIShipPos = rightUIShipTran;
     World = father;
@@ -141,17 +143,29 @@ SkillSystem::Unit SkillSystem::GetColumnsTopPos(bool isLeftToRight, float y) {
     return chosen;
 }
 
-Vec3 SkillSystem::enemyPos(bool leftToRight) { return PosOf(enemyTran(leftToRight)); }
+Vec3 SkillSystem::enemyPos(bool leftToRight) {
+    return PosOf(enemyTran(leftToRight));
+}
 
-SkillSystem::Unit SkillSystem::enemyTran(bool leftToRight) { return leftToRight ? RightMiddle : LeftMiddle; }
+SkillSystem::Unit SkillSystem::enemyTran(bool leftToRight) {
+    return leftToRight ? RightMiddle : LeftMiddle;
+}
 
-Vec3 SkillSystem::shipUIPos(bool leftToRight) { return PosOf(shipUITran(leftToRight)); }
+Vec3 SkillSystem::shipUIPos(bool leftToRight) {
+    return PosOf(shipUITran(leftToRight));
+}
 
-SkillSystem::Unit SkillSystem::shipUITran(bool leftToRight) { return leftToRight ? LeftUIShipPos : RightUIShipPos; }
+SkillSystem::Unit SkillSystem::shipUITran(bool leftToRight) {
+    return leftToRight ? LeftUIShipPos : RightUIShipPos;
+}
 
-float SkillSystem::PlaySpeed() const { return Engine::Get().Time().timeScale; }
+float SkillSystem::PlaySpeed() const {
+    return Engine::Get().Time().timeScale;
+}
 
-void SkillSystem::PlaySpeed(float value) { Engine::Get().SetTimeScale(value); }
+void SkillSystem::PlaySpeed(float value) {
+    Engine::Get().SetTimeScale(value);
+}
 
 // ------------------------------------------------------------------ instances
 
@@ -199,7 +213,8 @@ ISkillTrigger::Callback SkillSystem::Completion(std::shared_ptr<TriggerRuningDat
     };
 }
 
-RoutineHandle SkillSystem::PlaySkillTrigger(ISkillTrigger::Ptr trigger, std::shared_ptr<TriggerRuningData> runingData,
+RoutineHandle SkillSystem::PlaySkillTrigger(ISkillTrigger::Ptr trigger,
+                                            std::shared_ptr<TriggerRuningData> runingData,
                                             std::shared_ptr<SkillCore> skillCore) {
     ISkillTrigger::Callback completion = Completion(runingData, skillCore);
     return MonoTool::Instance().StartRoutine(
@@ -228,11 +243,12 @@ void SkillSystem::AddRuning(RoutineHandle co, std::function<void(bool)> callback
 }
 
 void SkillSystem::StartRoot(const std::shared_ptr<SkillCore>& skillCore, int32_t index) {
-    AddRuning(PlaySkillTrigger(OnSkill->rootTriggers[static_cast<size_t>(index)], nullptr, skillCore), nullptr);
+    AddRuning(PlaySkillTrigger(OnSkill->rootTriggers[static_cast<size_t>(index)], nullptr, skillCore),
+              nullptr);
 }
 
-void SkillSystem::PlayerSkill(std::shared_ptr<SkillCore> skillCore, std::shared_ptr<SkillInstance> skillInstance,
-                              Action callback) {
+void SkillSystem::PlayerSkill(std::shared_ptr<SkillCore> skillCore,
+                              std::shared_ptr<SkillInstance> skillInstance, Action callback) {
     if (!skillCore || skillCore->Targetss.empty()) {
         if (callback) {
             callback();
@@ -275,8 +291,8 @@ bool SkillSystem::RemainIsHaveUseRootTrigger(const SkillCore& skillCore) const {
     if (!OnSkill) {
         return false;
     }
-    for (size_t i = static_cast<size_t>(std::max(skillCore.OnRootIndex + 1, 0)); i < OnSkill->rootTriggers.size();
-         ++i) {
+    for (size_t i = static_cast<size_t>(std::max(skillCore.OnRootIndex + 1, 0));
+         i < OnSkill->rootTriggers.size(); ++i) {
         if (!OneTriggerIsNoUse(skillCore, *OnSkill->rootTriggers[i])) {
             return true;
         }
@@ -292,7 +308,9 @@ void SkillSystem::EndCast() {
     }
 }
 
-void SkillSystem::AddRuningObject(Unit go) { runingFunObject.push_back(go); }
+void SkillSystem::AddRuningObject(Unit go) {
+    runingFunObject.push_back(go);
+}
 
 void SkillSystem::ClearFun(bool isRunCallback) {
     std::vector<RoutineAndCallBack> running = std::move(SceneMainData::runingFun);

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "boot/Single2.h"
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -28,8 +30,6 @@
 #include "triggers/skill/SkillCore.h"
 #include "triggers/skill/SkillInstance.h"
 #include "triggers/skill/TriggerRuningData.h"
-#include "platform/base/OrderedMap.h"
-#include "platform/base/Result.h"
 
 class SkillSystem : public Single2<SkillSystem> {
 public:
@@ -83,7 +83,8 @@ public:
     // 相机移动, 屏幕颜色变化.
     void InitFactor();
     void InitTran(Unit father, Unit hudParent, farsail::engine::Vec3 leftMiddlePos,
-                  farsail::engine::Vec3 rightMiddlePos, Unit topParent, Unit leftUITranShip, Unit rightUIShipTran);
+                  farsail::engine::Vec3 rightMiddlePos, Unit topParent, Unit leftUITranShip,
+                  Unit rightUIShipTran);
     void SetColumnsTopPoses(Unit topParent);
     // The anchor of the targets' side whose lane y is nearest to y (within 1000).
     Unit GetColumnsTopPos(bool isLeftToRight, float y);
@@ -111,7 +112,8 @@ public:
                                                     std::shared_ptr<SkillCore> skillCore);
     farsail::engine::RoutineHandle PlaySkillTrigger(std::shared_ptr<ISkillTrigger::List> triggers,
                                                     std::shared_ptr<TriggerRuningData> runingData,
-                                                    std::shared_ptr<SkillCore> skillCore, ISkillTrigger::Ptr father);
+                                                    std::shared_ptr<SkillCore> skillCore,
+                                                    ISkillTrigger::Ptr father);
     void AddRuning(farsail::engine::RoutineHandle co, std::function<void(bool)> callback);
     void PlayNextRootTrigger(const std::shared_ptr<SkillCore>& skillCore);
     bool RemainIsHaveUseRootTrigger(const SkillCore& skillCore) const;

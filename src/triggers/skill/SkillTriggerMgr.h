@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "boot/Single2.h"
-#include "triggers/SkillTriggerNode.h"
-#include "triggers/skill/SkillTriggerFactory.h"
 #include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
+#include "triggers/SkillTriggerNode.h"
+#include "triggers/skill/SkillTriggerFactory.h"
 
 class SkillTriggerMgr : public Single2<SkillTriggerMgr> {
 public:

@@ -228,4 +228,6 @@ TriggerRuningData::Unit TriggerRuningData::GetFirstXTran() {
     return chosen;
 }
 
-Vec3 TriggerRuningData::GetParentPos(int32_t posTyle) { return posTyle == 3 ? GetSpcPos() : Vec3(); }
+Vec3 TriggerRuningData::GetParentPos(int32_t posTyle) {
+    return posTyle == 3 ? GetSpcPos() : Vec3();
+}

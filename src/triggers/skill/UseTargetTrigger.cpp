@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "triggers/skill/SkillCore.h"
 #include "triggers/skill/SkillSystem.h"
 #include "triggers/skill/TriggerRuningData.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 
 UseTargetTrigger::UseTargetTrigger() {
     valuesDefault["delTime"] = std::make_shared<TriggerTen>("间隔时间", "float", false, 0.0f, "");
@@ -57,7 +57,8 @@ void UseTargetTrigger::PlayRun(const std::shared_ptr<SkillCore>& skillCore, int3
     auto data = std::make_shared<TriggerRuningData>();
     data->our = skillCore->Our();
     const SkillCore::Units& units = group->second;
-    for (int64_t i = from; i < static_cast<int64_t>(from) + count && i < static_cast<int64_t>(units.size()); ++i) {
+    for (int64_t i = from; i < static_cast<int64_t>(from) + count && i < static_cast<int64_t>(units.size());
+         ++i) {
         data->targets.push_back(units[static_cast<size_t>(i)]);
     }
     data->isOver = IsOver(*skillCore, end);
@@ -67,8 +68,8 @@ void UseTargetTrigger::PlayRun(const std::shared_ptr<SkillCore>& skillCore, int3
     system.AddRuning(system.PlaySkillTrigger(childs(), data, skillCore, self), nullptr);
 }
 
-void UseTargetTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>&,
-                               Callback) {
+void UseTargetTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
+                               const std::shared_ptr<TriggerRuningData>&, Callback) {
     farsail::engine::Log::Info("消耗目标");
     SkillSystem& system = SkillSystem::Instance();
     auto group = skillCore->Targetss.find(targetsIndex);
@@ -76,8 +77,8 @@ void UseTargetTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore, cons
         system.PlayNextRootTrigger(skillCore);
         return;
     }
-    GameTools::AppendRunLog("\n消耗目标:" + farsail::Format(targetsIndex) + "begin:" + farsail::Format(begin) +
-                            "Len:" + farsail::Format(len));
+    GameTools::AppendRunLog("\n消耗目标:" + farsail::Format(targetsIndex) +
+                            "begin:" + farsail::Format(begin) + "Len:" + farsail::Format(len));
     if (begin < 0 || static_cast<size_t>(begin) >= group->second.size()) {
         // No unit at the first index: no branch could end this root.
         if (system.RemainIsHaveUseRootTrigger(*skillCore)) {

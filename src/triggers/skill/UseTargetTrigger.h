@@ -27,8 +27,8 @@ public:
     void Init(TriggerValues& values) override;
     // A new, uninitialised root.
     Ptr Clone() override { return std::make_shared<UseTargetTrigger>(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 
     // index (one past a run's last unit) reaches the group's size or begin + len.
     bool isOneOver(const SkillCore& skillCore, int32_t index) const;

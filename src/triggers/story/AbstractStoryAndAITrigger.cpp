@@ -2,7 +2,9 @@
 
 #include "scene/SceneMainData.h"
 
-std::shared_ptr<StoryAndAICore> AbstractStoryAndAITrigger::Score() { return SceneMainData::storyAndAICore; }
+std::shared_ptr<StoryAndAICore> AbstractStoryAndAITrigger::Score() {
+    return SceneMainData::storyAndAICore;
+}
 
 void AbstractStoryAndAITrigger::MergeDefaults(TriggerValues& values, const TriggerValues& defaults) {
     for (const auto& [key, value] : defaults) {

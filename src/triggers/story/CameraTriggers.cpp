@@ -17,11 +17,14 @@ using farsail::engine::ui::Camera;
 
 // ------------------------------------------------------------------ 相机移动
 
-void CameraMoveTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>& runingData, Callback callback) {
+void CameraMoveTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>& runingData,
+                                Callback callback) {
     ExcuteCurvePos(Score(), 0.02f, runingData, std::move(callback));
 }
 
-void CameraMoveTrigger::ReMoveTo() { ExcuteCurvePos(Score(), 0.02f, nullptr, nullptr); }
+void CameraMoveTrigger::ReMoveTo() {
+    ExcuteCurvePos(Score(), 0.02f, nullptr, nullptr);
+}
 
 void CameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<StoryAndAICore>&, float delTime,
                                        const std::shared_ptr<StoryTriggerRuningData>&, Callback callback) {
@@ -29,8 +32,8 @@ void CameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<StoryAndAICore>&, f
     OldPosData base;
     if (const SceneObject* w = world.Get()) {
         const farsail::engine::Transform& t = w->GetTransform();
-        base = OldPosData{t.LocalPosition().x - beginPosx, StringTool::ModifyRota(t.LocalEulerAngles().x) - beginPosy,
-                          t.LocalPosition().z};
+        base = OldPosData{t.LocalPosition().x - beginPosx,
+                          StringTool::ModifyRota(t.LocalEulerAngles().x) - beginPosy, t.LocalPosition().z};
     }
     oldPosData = base;
     std::shared_ptr<CurveData> set = curveData ? curveData : std::make_shared<CurveData>();
@@ -51,8 +54,8 @@ void CameraMoveTrigger::ExcuteCurvePos(const std::shared_ptr<StoryAndAICore>&, f
     Ptr self = shared_from_this();
     farsail::engine::RoutineHandle co = set->ExcuteCurveMove(
         delTime,
-        [world, camera, base, rangeX, rangeY, rangeZ, f0, rangeF, turns, isUp, floor](float x, float y, float z,
-                                                                                     float ys) {
+        [world, camera, base, rangeX, rangeY, rangeZ, f0, rangeF, turns, isUp, floor](float x, float y,
+                                                                                      float z, float ys) {
             SceneObject* w = world.Get();
             Camera* cam = camera.Get();
             if (w == nullptr || cam == nullptr) {
@@ -103,7 +106,8 @@ void SAICameraShakeTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData
     auto step = [self, camera, strength] {
         if (Camera* cam = camera.Get()) {
             const farsail::engine::Vec2 p = farsail::engine::Engine::Get().Random().InsideUnitCircle();
-            cam->Owner()->GetTransform().SetLocalPosition(self->oldCameraPoses + Vec3(p.x, p.y, 0) * strength);
+            cam->Owner()->GetTransform().SetLocalPosition(self->oldCameraPoses +
+                                                          Vec3(p.x, p.y, 0) * strength);
         }
     };
     auto over = [self, camera, callback] {

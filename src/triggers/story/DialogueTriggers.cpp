@@ -6,6 +6,8 @@
 
 #include "boot/Launch.h"
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -22,8 +24,6 @@
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -58,21 +58,21 @@ std::string TriggerPlace(const AbstractStoryAndAITrigger& trigger) {
 void OpenStoryWindow(const std::shared_ptr<AbstractStoryAndAITrigger>& self, const std::string& param,
                      const std::shared_ptr<StoryTriggerRuningData>& runingData,
                      AbstractStoryAndAITrigger::Callback callback) {
-    UIManager::OpenTip(kStoryWindow, param,
-                       [self, runingData, callback = std::move(callback)](const std::string& answer) {
-                           EventTriggerListener::IsUIChanging = false;
-                           UIManager::CloseTip("", kStoryWindow, {}, false, true);
-                           if (auto index = farsail::ParseInt32(answer)) {
-                               if (runingData) {
-                                   runingData->ChooseButtonIndex = *index;
-                               }
-                           } else {
-                               Log::Error("UIStory的回答不是数字:" + answer + " (" + TriggerPlace(*self) + ")");
-                           }
-                           if (callback) {
-                               callback(self);
-                           }
-                       });
+    UIManager::OpenTip(
+        kStoryWindow, param, [self, runingData, callback = std::move(callback)](const std::string& answer) {
+            EventTriggerListener::IsUIChanging = false;
+            UIManager::CloseTip("", kStoryWindow, {}, false, true);
+            if (auto index = farsail::ParseInt32(answer)) {
+                if (runingData) {
+                    runingData->ChooseButtonIndex = *index;
+                }
+            } else {
+                Log::Error("UIStory的回答不是数字:" + answer + " (" + TriggerPlace(*self) + ")");
+            }
+            if (callback) {
+                callback(self);
+            }
+        });
 }
 
 // `text` with every one of `marks` replaced by a space; `changed` set when one was there.
@@ -112,7 +112,8 @@ void ShowMscTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>&, Cal
             return;
         }
         const std::shared_ptr<StoryAndAICore> core = Score();
-        std::shared_ptr<StorySceneData> actor = core ? core->GetStoryData(core->OnRootIndex, self->target) : nullptr;
+        std::shared_ptr<StorySceneData> actor =
+            core ? core->GetStoryData(core->OnRootIndex, self->target) : nullptr;
         if (!actor) {
             Log::Error("找不到目标:" + self->target);
             done();
@@ -124,8 +125,8 @@ void ShowMscTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>&, Cal
 
         auto talk = std::make_shared<TalkMsc>();
         talk->go = bubble;
-        talk->ShowTextResHaveBg(TextChild(bubble), self->msc, kCharSeconds, self->onelineNum, done, kHoldSeconds,
-                                false);
+        talk->ShowTextResHaveBg(TextChild(bubble), self->msc, kCharSeconds, self->onelineNum, done,
+                                kHoldSeconds, false);
 
         TimeTool::Stop(self->Co);
         const Ref<SceneObject> held = bubble;
@@ -136,7 +137,8 @@ void ShowMscTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>&, Cal
                 return;
             }
             SceneObject* anchor = actor->InUIPos().Get();
-            TranTool::SetBattleHUD(&shown->GetTransform(), anchor != nullptr ? &anchor->GetTransform() : nullptr,
+            TranTool::SetBattleHUD(&shown->GetTransform(),
+                                   anchor != nullptr ? &anchor->GetTransform() : nullptr,
                                    {self->posx, self->posy * actor->changScale, 0}, false);
         });
     });
@@ -180,7 +182,8 @@ void ShowUIMscTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>& ru
 
 // ------------------------------------------------------------------ "UI表格对话"
 
-void ShowTabMscTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>& runingData, Callback callback) {
+void ShowTabMscTrigger::Execute(const std::shared_ptr<StoryTriggerRuningData>& runingData,
+                                Callback callback) {
     const Ptr self = shared_from_this();
     const TaskType taskType = StoryTaskType();
     farsail::tables::TablePtr<Table::main_talk> talks = EnmuTool::GetTaskTalkTab(taskType);

@@ -21,7 +21,8 @@ Vec3 StoryPlace(const StorySceneData& actor) {
 
 void FollowTrigger::FollowSomeOne(const std::shared_ptr<StorySceneData>& leader) {
     auto self = std::static_pointer_cast<FollowTrigger>(shared_from_this());
-    farsail::engine::RoutineHandle wait = MonoTool::Instance().Wait(_startTime, [self, leader] { self->Begin(leader); });
+    farsail::engine::RoutineHandle wait =
+        MonoTool::Instance().Wait(_startTime, [self, leader] { self->Begin(leader); });
     if (!wait.Empty()) {
         SceneMainData::AddRuning(wait, nullptr);
     }

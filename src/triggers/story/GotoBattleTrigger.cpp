@@ -2,6 +2,8 @@
 
 #include "boot/Launch.h"
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
@@ -10,8 +12,6 @@
 #include "triggers/StoryAndAISystem.h"
 #include "ui/Msg.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 
 namespace {
 
@@ -129,10 +129,10 @@ void GotoBattleTrigger::BattleOver(const std::string& ourSkelPath) {
     if (SceneMainData::isTaskBattleWin) {
         SceneMainData::isGoingToStoryScene = true;
         const Vector3Asset& pos = trigger->oldSceneBeginPos;
-        SceneReadyTrigger::SetDataByStr(system.gotoBattleSceneReadyOnIndex, trigger->oldSceneNpcBytes,
-                                        trigger->oldSceneOtherBytes, farsail::engine::Vec3(pos.x, pos.y, pos.z),
-                                        SceneMainData::CurrentSceneNameInt(), ourSkelPath, trigger->oldFloorIndex,
-                                        trigger->oldField);
+        SceneReadyTrigger::SetDataByStr(
+            system.gotoBattleSceneReadyOnIndex, trigger->oldSceneNpcBytes, trigger->oldSceneOtherBytes,
+            farsail::engine::Vec3(pos.x, pos.y, pos.z), SceneMainData::CurrentSceneNameInt(), ourSkelPath,
+            trigger->oldFloorIndex, trigger->oldField);
         if (gotoBattleCallback) {
             gotoBattleCallback(trigger);
         }

@@ -32,7 +32,9 @@ std::shared_ptr<StorySceneData> StoryActor(const std::string& name) {
     return core ? core->GetStoryData(core->OnRootIndex, name) : nullptr;
 }
 
-float TrackRange(const std::shared_ptr<CurveAsset>& track) { return track ? track->Range() : 0.0f; }
+float TrackRange(const std::shared_ptr<CurveAsset>& track) {
+    return track ? track->Range() : 0.0f;
+}
 
 namespace {
 
@@ -212,7 +214,8 @@ void SAIMoveToTrigger::RouteMove(const std::shared_ptr<StorySceneData>& moveData
 }
 
 void SAIMoveToTrigger::CurveMove(const std::shared_ptr<StorySceneData>& moveData,
-                                 const std::shared_ptr<StorySceneData>& toData, float delTime, Callback callback) {
+                                 const std::shared_ptr<StorySceneData>& toData, float delTime,
+                                 Callback callback) {
     const SceneObject* object = moveData->item.Get();
     if (object == nullptr) {
         Log::Error("移动到目标: 移动物体没有场景对象:" + move);
@@ -269,7 +272,8 @@ void SAIMoveToTrigger::CurveMove(const std::shared_ptr<StorySceneData>& moveData
 void SAIMoveToTrigger::ReMoveTo() {
     auto self = std::static_pointer_cast<SAIMoveToTrigger>(shared_from_this());
     SceneMainData::AddRuning(
-        MonoTool::Instance().WaitEndFrame([self] { self->ExcuteCurvePos(Score(), 0.02f, nullptr, nullptr); }), nullptr);
+        MonoTool::Instance().WaitEndFrame([self] { self->ExcuteCurvePos(Score(), 0.02f, nullptr, nullptr); }),
+        nullptr);
 }
 
 // ------------------------------------------------------------------ 设置位置, 设置Npc位置

@@ -49,7 +49,8 @@ void Prefab(const std::string& path, const AssetLoadOld::PrefabFinish& finish) {
 
 // The template that `load` hands over (the loader answers within the call); null when
 // there is none.
-Template* Loaded(void (*load)(const std::string&, const AssetLoadOld::PrefabFinish&), const std::string& path) {
+Template* Loaded(void (*load)(const std::string&, const AssetLoadOld::PrefabFinish&),
+                 const std::string& path) {
     Template* prefab = nullptr;
     load(path, [&prefab](Template* t) { prefab = t; });
     return prefab;
@@ -127,8 +128,8 @@ void SAIFlyTrigger::Launch(Template* prefab, Callback callback) {
     });
 }
 
-void SAIFlyTrigger::Fly(const std::shared_ptr<StoryAndAICore>&, float delTime, const Node& beginNode, Vec3 endpos,
-                        const Node& endTran, std::function<void(bool)> callback) {
+void SAIFlyTrigger::Fly(const std::shared_ptr<StoryAndAICore>&, float delTime, const Node& beginNode,
+                        Vec3 endpos, const Node& endTran, std::function<void(bool)> callback) {
     // The curve's end and a story stop may both arrive: the first one counts.
     auto ended = std::make_shared<bool>(false);
     auto once = [ended, callback = std::move(callback)](bool isOverCall) {
@@ -407,13 +408,14 @@ void SAITimingTrigger::ShowHUDTiming(const std::shared_ptr<StoryAndAICore>& core
     SceneObject* copy = prefab->Instantiate(parent != nullptr ? &parent->GetTransform() : nullptr);
     Vec3 screen;
     const SceneObject* our = core ? core->Our().Get() : nullptr;
-    if (const farsail::engine::ui::Camera* camera = farsail::engine::ui::Camera::Main(); camera != nullptr && our) {
+    if (const farsail::engine::ui::Camera* camera = farsail::engine::ui::Camera::Main();
+        camera != nullptr && our) {
         screen = camera->WorldToScreenPoint(our->GetTransform().Position());
     }
     const int halfWidth = farsail::engine::FrameBuffer::Width() / 2;
     const int halfHeight = farsail::engine::FrameBuffer::Height() / 2;
-    copy->GetTransform().SetLocalPosition(Vec3(screen.x - static_cast<float>(halfWidth),
-                                               screen.y - static_cast<float>(halfHeight) + 100, 0));
+    copy->GetTransform().SetLocalPosition(
+        Vec3(screen.x - static_cast<float>(halfWidth), screen.y - static_cast<float>(halfHeight) + 100, 0));
     auto* group = copy->GetOrAddComponent<farsail::engine::ui::CanvasGroup>();
     TranTool::SetText(&copy->GetTransform(), StringTool::ChangeTextStr("时机"), "StoryAndAItext");
     MonoTool::Instance().StartRoutine(

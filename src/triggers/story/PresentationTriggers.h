@@ -42,8 +42,8 @@ public:
 
     // Moves `begin` to endpos (x, angle, z) along the move curve; callback(isOverCall) once,
     // false at the curve's end, true when a new story start stops the flight.
-    void Fly(const std::shared_ptr<StoryAndAICore>& core, float delTime, const Node& begin, farsail::engine::Vec3 endpos,
-             const Node& endTran, std::function<void(bool)> callback);
+    void Fly(const std::shared_ptr<StoryAndAICore>& core, float delTime, const Node& begin,
+             farsail::engine::Vec3 endpos, const Node& endTran, std::function<void(bool)> callback);
     // Turns `begin` along the rotation curve until the curve ends or `begin` is gone.
     void RotaFly(const std::shared_ptr<StoryAndAICore>& core, float delTime, const Node& begin);
     // Points begin's right side at end's world position shifted by the move curve's x and y

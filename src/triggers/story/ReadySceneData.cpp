@@ -1,10 +1,10 @@
 #include "triggers/story/ReadySceneData.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "triggers/story/StorySceneData.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -49,7 +49,8 @@ ReadySceneData::Actors Decode(const ReadySceneData::Bytes& bytes, int32_t stepId
 
 }  // namespace
 
-farsail::Result<ReadySceneData::Actors> ReadySceneData::GetStorySceneDatas(const std::vector<uint8_t>& bytes) {
+farsail::Result<ReadySceneData::Actors> ReadySceneData::GetStorySceneDatas(
+    const std::vector<uint8_t>& bytes) {
     farsail::Result<std::shared_ptr<StoryActorBlock>> block = StoryActorBlock::FromBytes(bytes);
     if (!block) {
         return farsail::Error{block.error()};
@@ -113,7 +114,8 @@ void ReadySceneData::SetData(int32_t sceneId, const Bytes& npcStr, const Bytes& 
     if (sceneId < 1) {
         return;
     }
-    farsail::Result<std::shared_ptr<SceneData>> layout = SceneData::ReadToFile(farsail::Format(sceneId), true);
+    farsail::Result<std::shared_ptr<SceneData>> layout =
+        SceneData::ReadToFile(farsail::Format(sceneId), true);
     if (!layout || !*layout) {
         farsail::engine::Log::Error("剧情场景没有布局:" + farsail::Format(sceneId) +
                                     (layout ? std::string() : ": " + layout.error()));

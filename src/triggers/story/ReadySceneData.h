@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Result.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 class StorySceneData;
 

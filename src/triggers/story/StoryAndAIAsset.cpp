@@ -5,11 +5,11 @@
 #include <unordered_set>
 
 #include "boot/ConfigHost.h"
-#include "platform/base/PlatformService.h"
-#include "triggers/skill/SkillAsset.h"
 #include "platform/base/AssetCodec.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/PlatformService.h"
+#include "triggers/skill/SkillAsset.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 constexpr size_t kAssetFields = 10;
 
 bool IsDecimal(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 farsail::Result<std::filesystem::path> DataFile(const std::string& relative) {
@@ -34,7 +35,9 @@ StoryAndAIAsset::~StoryAndAIAsset() {
     }
 }
 
-std::string StoryAndAIAsset::SavePath() { return "Res/StoryAndAI/"; }
+std::string StoryAndAIAsset::SavePath() {
+    return "Res/StoryAndAI/";
+}
 
 std::string StoryAndAIAsset::AssetPath(int32_t StoryAndAIId, TaskType taskType, bool isByTab) {
     return SavePath() + (isByTab ? "tab/" : "") + TranTool::GetTaskTypeName(taskType) + "/" +
@@ -42,8 +45,10 @@ std::string StoryAndAIAsset::AssetPath(int32_t StoryAndAIId, TaskType taskType, 
 }
 
 farsail::Result<std::shared_ptr<StoryAndAIAsset>> StoryAndAIAsset::ReadStoryAndAI(int32_t StoryAndAIId,
-                                                                                  TaskType taskType, bool isByTab) {
-    return Read(AssetPath(StoryAndAIId, taskType, isByTab), [] { return std::make_shared<StoryAndAIAsset>(); });
+                                                                                  TaskType taskType,
+                                                                                  bool isByTab) {
+    return Read(AssetPath(StoryAndAIId, taskType, isByTab),
+                [] { return std::make_shared<StoryAndAIAsset>(); });
 }
 
 void StoryAndAIAsset::SetTriggerRootIndex(SkillTriggerNode& trigger, int32_t rootIndex) {
@@ -72,11 +77,13 @@ bool StoryAndAIAsset::IsHaveAsset(const std::string& StoryAndAIId, TaskType task
     return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-farsail::Result<void> StoryAndAIAsset::SaveToFile(int32_t StoryAndAIId, TaskType taskType, bool isByTab) const {
+farsail::Result<void> StoryAndAIAsset::SaveToFile(int32_t StoryAndAIId, TaskType taskType,
+                                                  bool isByTab) const {
     if (StoryAndAIId < 0) {
         return farsail::Error{"the story id " + farsail::Format(StoryAndAIId) + " is not decimal digits"};
     }
-    farsail::Result<std::filesystem::path> path = DataFile(AssetPath(StoryAndAIId, taskType, isByTab) + ".bytes");
+    farsail::Result<std::filesystem::path> path =
+        DataFile(AssetPath(StoryAndAIId, taskType, isByTab) + ".bytes");
     if (!path) {
         return farsail::Error{path.error()};
     }

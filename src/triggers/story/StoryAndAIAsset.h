@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "triggers/SkillTriggerNode.h"
 #include "util/MathTool.h"
-#include "platform/base/OrderedMap.h"
 #include "util/ReadAndSaveTool1.h"
 
 class StoryAndAIAsset : public ReadAndSaveTool1<StoryAndAIAsset> {
@@ -52,8 +52,8 @@ public:
     static std::string AssetPath(int32_t StoryAndAIId, TaskType taskType, bool isByTab);
     // The graph of a story; a fresh asset when there is none; an error naming the path
     // (logged once by the reader) when its bytes do not decode.
-    static farsail::Result<std::shared_ptr<StoryAndAIAsset>> ReadStoryAndAI(int32_t StoryAndAIId, TaskType taskType,
-                                                                            bool isByTab);
+    static farsail::Result<std::shared_ptr<StoryAndAIAsset>> ReadStoryAndAI(int32_t StoryAndAIId,
+                                                                            TaskType taskType, bool isByTab);
     // Stamps rootIndex on every node reachable from `trigger` through its children without
     // passing through a step root (step roots met as children are neither stamped nor
     // entered). Each node is visited once, so a cycle ends the walk.
@@ -63,7 +63,8 @@ public:
     // is not decimal digits answers false and touches nothing.
     static bool IsHaveAsset(const std::string& StoryAndAIId, TaskType taskType);
     // Editor: the checked save of this graph to the data folder under its asset path.
-    [[nodiscard]] farsail::Result<void> SaveToFile(int32_t StoryAndAIId, TaskType taskType, bool isByTab) const;
+    [[nodiscard]] farsail::Result<void> SaveToFile(int32_t StoryAndAIId, TaskType taskType,
+                                                   bool isByTab) const;
 
     void PackAsset(farsail::asset::Writer& w) const;
     void UnpackAsset(const farsail::asset::Node& n);

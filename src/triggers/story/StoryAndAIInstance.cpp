@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
@@ -14,10 +15,9 @@
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryAndAISystem.h"
 #include "triggers/StoryAndAITriggerMgr.h"
-#include "triggers/story/ReadyMsc.h"
 #include "triggers/story/MoveTriggers.h"
+#include "triggers/story/ReadyMsc.h"
 #include "triggers/story/StoryAndAIAsset.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TextTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -26,7 +26,9 @@ using farsail::Format;
 
 namespace {
 
-std::string NodeName(const SkillTriggerNode& node) { return "node " + Format(node.Id) + " (" + node.nodeName + ")"; }
+std::string NodeName(const SkillTriggerNode& node) {
+    return "node " + Format(node.Id) + " (" + node.nodeName + ")";
+}
 
 int32_t IntOr0(const std::string& text, const std::string& what) {
     if (text.empty()) {
@@ -49,8 +51,8 @@ StoryAndAIInstance::~StoryAndAIInstance() {
     }
 }
 
-farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAIInstance::Build(std::shared_ptr<StoryAndAIAsset> data,
-                                                                               int32_t storyId, TaskType taskType) {
+farsail::Result<std::shared_ptr<StoryAndAIInstance>> StoryAndAIInstance::Build(
+    std::shared_ptr<StoryAndAIAsset> data, int32_t storyId, TaskType taskType) {
     auto instance = std::make_shared<StoryAndAIInstance>();
     StoryAndAIInstance& self = *instance;
     self.LeftId = data->LeftHeroId;
@@ -193,7 +195,8 @@ void StoryAndAIInstance::SetReadyMsc(ReadyMsc& ready, const std::string& id) {
             auto& states = MainStoyrMgr::Instance().storyData.SerchState;
             const std::string head = Format(ready.tabstoryId) + Format(static_cast<int32_t>(ready.taskType));
             for (size_t i = 0; i < parts; ++i) {
-                farsail::ParseResult<int32_t> key = farsail::ParseInt32(head + Format(static_cast<uint64_t>(i)));
+                farsail::ParseResult<int32_t> key =
+                    farsail::ParseInt32(head + Format(static_cast<uint64_t>(i)));
                 if (!key) {
                     farsail::engine::Log::Error("寻物键超出范围:" + head + Format(static_cast<uint64_t>(i)));
                     continue;
@@ -205,9 +208,9 @@ void StoryAndAIInstance::SetReadyMsc(ReadyMsc& ready, const std::string& id) {
             }
         } else if (size_t first = place.find('_'); first != std::string::npos) {
             const size_t next = place.find('_', first + 1);
-            ready.posSceneId = IntOr0(place.substr(first + 1, next == std::string::npos ? std::string::npos
-                                                                                        : next - first - 1),
-                                      place);
+            ready.posSceneId = IntOr0(
+                place.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1),
+                place);
         } else {
             farsail::engine::Log::Error("任务目标地点不是数字:" + place);
         }
@@ -277,13 +280,15 @@ farsail::Result<void> StoryAndAIInstance::CheckSteps() const {
             stack.back().count = std::min(cap, stack.back().count + done.count);
         }
         if (total > kMaxTriggers) {
-            return Error{"the story makes more than " + Format(static_cast<uint64_t>(kMaxTriggers)) + " triggers"};
+            return Error{"the story makes more than " + Format(static_cast<uint64_t>(kMaxTriggers)) +
+                         " triggers"};
         }
     }
     return {};
 }
 
-farsail::Result<void> StoryAndAIInstance::SetChildData(const Ptr& ready, const std::shared_ptr<SkillTriggerNode>& node) {
+farsail::Result<void> StoryAndAIInstance::SetChildData(const Ptr& ready,
+                                                       const std::shared_ptr<SkillTriggerNode>& node) {
     if (!ready || !node) {
         return {};
     }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "features/tasks/TaskType.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "triggers/story/AbstractStoryAndAITrigger.h"
-#include "platform/base/OrderedMap.h"
 
 class ReadyMsc;
 class SAIBackTrigger;

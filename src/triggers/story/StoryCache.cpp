@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ bool IsTaskType(int32_t value) {
                        [value](TaskType t) { return static_cast<int32_t>(t) == value; });
 }
 
-std::string TypeText(TaskType type) { return farsail::Format(static_cast<int32_t>(type)); }
+std::string TypeText(TaskType type) {
+    return farsail::Format(static_cast<int32_t>(type));
+}
 
 template <class T>
 std::optional<T> Key(const std::string& text, const char* what) {
@@ -32,8 +34,8 @@ std::optional<T> Key(const std::string& text, const char* what) {
 // Entries of `mine` (by number) that `theirs` (by text) lacks or holds otherwise go to
 // `out`; keys of `theirs` whose number `mine` lacks go to `removed`.
 template <class K, class V, class W, class F>
-void DiffMap(const farsail::OrderedMap<K, V>& mine, const ServerStory::Map<W>& theirs, ServerStory::Map<W>& out,
-             std::vector<std::string>& removed, F toServer) {
+void DiffMap(const farsail::OrderedMap<K, V>& mine, const ServerStory::Map<W>& theirs,
+             ServerStory::Map<W>& out, std::vector<std::string>& removed, F toServer) {
     for (const auto& [key, value] : mine) {
         const std::string text = farsail::Format(key);
         auto found = theirs.find(text);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "features/tasks/TaskType.h"
-#include "scene/FollowData.h"
 #include "platform/base/OrderedMap.h"
+#include "scene/FollowData.h"
 
 class StoryCache;
 

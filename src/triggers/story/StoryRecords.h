@@ -33,8 +33,9 @@ public:
 class OverComputeData {
 public:
     OverComputeData() = default;
-    OverComputeData(int32_t clickNpcId_, bool isAllOver_, int32_t storyId_, int32_t tabStoryId_, TaskType taskType_,
-                    std::string continueType_, int32_t gotoId_, std::function<void()> callback_)
+    OverComputeData(int32_t clickNpcId_, bool isAllOver_, int32_t storyId_, int32_t tabStoryId_,
+                    TaskType taskType_, std::string continueType_, int32_t gotoId_,
+                    std::function<void()> callback_)
         : clickNpcId(clickNpcId_),
           isAllOver(isAllOver_),
           storyId(storyId_),
@@ -55,7 +56,8 @@ public:
 };
 
 struct CollectStoryData {
-    CollectStoryData(int32_t tabstoryId_, TaskType taskType_) : tabstoryId(tabstoryId_), taskType(taskType_) {}
+    CollectStoryData(int32_t tabstoryId_, TaskType taskType_)
+        : tabstoryId(tabstoryId_), taskType(taskType_) {}
     int32_t tabstoryId = 0;
     TaskType taskType = TaskType::main;
 };

@@ -1,5 +1,7 @@
 #include "triggers/story/StorySceneData.h"
 
+#include "platform/base/AssetCodec.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
@@ -8,8 +10,6 @@
 #include "resources/SkelLoad.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
-#include "platform/base/AssetCodec.h"
-#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
@@ -48,7 +48,9 @@ Vector3Asset StoryPos(const std::shared_ptr<Vector3Asset>& pos, const std::share
     return Vector3Asset(x, angle, y);
 }
 
-void PackVec3(farsail::asset::Writer& w, const Vector3Asset& v) { v.PackAsset(w); }
+void PackVec3(farsail::asset::Writer& w, const Vector3Asset& v) {
+    v.PackAsset(w);
+}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -118,11 +120,14 @@ void StoryActorBlock::UnpackAsset(const farsail::asset::Node& n) {
     }
 }
 
-farsail::Result<std::shared_ptr<StoryActorBlock>> StoryActorBlock::FromBytes(const std::vector<uint8_t>& bytes) {
+farsail::Result<std::shared_ptr<StoryActorBlock>> StoryActorBlock::FromBytes(
+    const std::vector<uint8_t>& bytes) {
     return SerializeHelper1::ToInstance<StoryActorBlock>(bytes);
 }
 
-std::vector<uint8_t> StoryActorBlock::ToBytes() const { return SerializeHelper1::ToBytes(*this); }
+std::vector<uint8_t> StoryActorBlock::ToBytes() const {
+    return SerializeHelper1::ToBytes(*this);
+}
 
 // ------------------------------------------------------------------ wrappers
 
@@ -276,7 +281,8 @@ void StorySceneData::SetItem(const std::string& ourSkelPath) {
         changScale = 1.6f;
     } else {
         if (skeleton != nullptr) {
-            SkelLoad::LoadMeshSkel(&skeleton->GetTransform(), "big/" + farsail::Format(skelId), 1, BossState::none);
+            SkelLoad::LoadMeshSkel(&skeleton->GetTransform(), "big/" + farsail::Format(skelId), 1,
+                                   BossState::none);
         }
         changScale = StringTool::GetSkelScale(skelId);
     }

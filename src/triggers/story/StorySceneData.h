@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "util/MathTool.h"
-#include "platform/base/OrderedMap.h"
 
 namespace farsail::asset {
 class Writer;

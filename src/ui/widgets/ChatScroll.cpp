@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Routine;
@@ -14,7 +14,9 @@ using farsail::engine::ui::Axis;
 
 namespace {
 
-float Height(const farsail::engine::ui::RectTransform& rt) { return rt.Size().y; }
+float Height(const farsail::engine::ui::RectTransform& rt) {
+    return rt.Size().y;
+}
 
 }  // namespace
 
@@ -49,9 +51,13 @@ void ChatItem::RefreshItem(const LoopItem& perDa) {
     cScroll->refreshItems(perDa.index, &GetTransform(), perDa.Type);
 }
 
-bool ChatItem::IsFirst() const { return cScroll && cScroll->FirstActive() == &GetTransform(); }
+bool ChatItem::IsFirst() const {
+    return cScroll && cScroll->FirstActive() == &GetTransform();
+}
 
-bool ChatItem::IsLast() const { return cScroll && cScroll->LastActive() == &GetTransform(); }
+bool ChatItem::IsLast() const {
+    return cScroll && cScroll->LastActive() == &GetTransform();
+}
 
 void ChatItem::CheckEdges() {
     if (!rect) {
@@ -207,7 +213,9 @@ void ChatScroll::RemoveOne(float height) {
     RemoveFirstItem(height);
 }
 
-void ChatScroll::RemoveFirstItem(float) { RemoveFist(); }
+void ChatScroll::RemoveFirstItem(float) {
+    RemoveFist();
+}
 
 void ChatScroll::RefreshAllNode(float h) {
     if (!content) {

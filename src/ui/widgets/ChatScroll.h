@@ -52,7 +52,9 @@ public:
         curDatas.push_front(std::move(t));
     }
     // Appends the entries to the end of allDatas.
-    void AddData(const std::vector<Ptr>& entries) { allDatas.insert(allDatas.end(), entries.begin(), entries.end()); }
+    void AddData(const std::vector<Ptr>& entries) {
+        allDatas.insert(allDatas.end(), entries.begin(), entries.end());
+    }
 
     // The entry before the window's first one (also put at its front); none at the
     // newest end, when the list is empty or the window's first entry is not listed.

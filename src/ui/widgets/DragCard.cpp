@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -133,7 +133,8 @@ void DragRota::OnEndDrag(PointerEventData& e) {
 void DragRota::OnLateUpdate() {
     const float dt = Engine::Get().Time().deltaTime;
     if (isDraging) {
-        OnTargetRota = farsail::engine::math::SmoothDampAngle(OnTargetRota, TargetRota, DragVelocity, 0.01f, dt, 1000);
+        OnTargetRota =
+            farsail::engine::math::SmoothDampAngle(OnTargetRota, TargetRota, DragVelocity, 0.01f, dt, 1000);
         RotateWheel(OnTargetRota);
         if (ChangeItemEvent) {
             ChangeItemEvent();
@@ -165,7 +166,8 @@ farsail::engine::Routine DragRota::ForceGlide(std::function<void()> moveOver) {
         if (RectTransform* t = Target()) {
             Vec2 p = t->AnchoredPosition();
             float step = SmoothSpeed * Engine::Get().Time().deltaTime;
-            t->SetAnchoredPosition(movement == Movement::Horizontal ? Vec2{p.x + step, p.y} : Vec2{p.x, p.y + step});
+            t->SetAnchoredPosition(movement == Movement::Horizontal ? Vec2{p.x + step, p.y}
+                                                                    : Vec2{p.x, p.y + step});
         }
         co_await farsail::engine::NextFrame{};
     }
@@ -229,7 +231,8 @@ void DragCard::InitItems(int32_t itemCount, ShowItem showItems) {
     }
     int32_t start = canDrag ? maxShowCount / 2 : maxDataCount / 2;
     curDataIndex = curAngleIndex = curItemIndex = start;
-    curItem = start < static_cast<int32_t>(ItemLists.size()) ? ItemLists[static_cast<size_t>(start)] : nullptr;
+    curItem =
+        start < static_cast<int32_t>(ItemLists.size()) ? ItemLists[static_cast<size_t>(start)] : nullptr;
     OnTargetRota = TargetRota = angleOne * static_cast<float>(start);
     RotateWheel(TargetRota);
     for (size_t i = 0; i < ItemLists.size(); ++i) {
@@ -409,7 +412,8 @@ void DragCard::ClickCut(int32_t dir, RectTransform* card, int32_t index) {
         return;
     }
     int32_t step = dir < 1 ? -1 : 1;
-    cutItemEvent(ItemLists[static_cast<size_t>(Wrap(p + step, m))], Wrap(curDataIndex + step, maxDataCount), true);
+    cutItemEvent(ItemLists[static_cast<size_t>(Wrap(p + step, m))], Wrap(curDataIndex + step, maxDataCount),
+                 true);
 }
 
 void DragCard::OnDragEnd() {

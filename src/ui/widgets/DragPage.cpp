@@ -44,7 +44,9 @@ void DragPage::OnIndexV(int32_t value) {
     _onIndexV = value;
 }
 
-void DragPage::OnStart() { Init(Width, Height, MaxLenH, MaxLenV, 0, 0, nullptr, nullptr); }
+void DragPage::OnStart() {
+    Init(Width, Height, MaxLenH, MaxLenV, 0, 0, nullptr, nullptr);
+}
 
 DragPage::Vec2 DragPage::PageOffset(int32_t h, int32_t v) {
     const float x = Width * static_cast<float>(h);
@@ -53,8 +55,8 @@ DragPage::Vec2 DragPage::PageOffset(int32_t h, int32_t v) {
     return {x, y};
 }
 
-void DragPage::Init(float width, float height, int32_t maxlenH, int32_t maxlenV, int32_t onIndexH, int32_t onIndexV,
-                    PageAction showMiddleItem, PageAction showChangeItem) {
+void DragPage::Init(float width, float height, int32_t maxlenH, int32_t maxlenV, int32_t onIndexH,
+                    int32_t onIndexV, PageAction showMiddleItem, PageAction showChangeItem) {
     isDragPage = true;
     IsElastic = false;
     Width = width;
@@ -81,7 +83,9 @@ void DragPage::Init(float width, float height, int32_t maxlenH, int32_t maxlenV,
 
     Ref<DragPage> self(this);
     const std::pair<Ref<SceneObject>*, void (DragPage::*)(SceneObject*)> arrows[] = {
-        {&left, &DragPage::ClickLeft}, {&right, &DragPage::ClickRight}, {&up, &DragPage::ClickUp},
+        {&left, &DragPage::ClickLeft},
+        {&right, &DragPage::ClickRight},
+        {&up, &DragPage::ClickUp},
         {&down, &DragPage::ClickDown}};
     for (const auto& [arrow, click] : arrows) {
         if (SceneObject* button = arrow->Get()) {
@@ -171,7 +175,9 @@ DragPage::Action DragPage::LayoutStep() {
     };
 }
 
-void DragPage::MoveToPage() { MoveTo(PageOffset(_onIndexH, _onIndexV), LayoutStep()); }
+void DragPage::MoveToPage() {
+    MoveTo(PageOffset(_onIndexH, _onIndexV), LayoutStep());
+}
 
 void DragPage::ClickLeft(SceneObject*) {
     Log::Info("clickLeft");
@@ -209,8 +215,8 @@ void DragPage::ClickDown(SceneObject*) {
 
 void DragPage::PageEnd() {
     // Relative to Width on both axes, as the page views were laid out for.
-    const bool change =
-        std::fabs(SmoothSpeed) > kChangeSpeed || std::fabs(moveDistanceDragBeginAndEnd / Width) > kChangeShare;
+    const bool change = std::fabs(SmoothSpeed) > kChangeSpeed ||
+                        std::fabs(moveDistanceDragBeginAndEnd / Width) > kChangeShare;
     if (change) {
         switch (moveState()) {
             case MoveDir::rightToLeft:
@@ -237,7 +243,8 @@ void DragPage::PageEnd() {
                     ChangeIndex = 1;
                 }
                 break;
-            case MoveDir::idle: break;
+            case MoveDir::idle:
+                break;
         }
     }
     if (change && isUseMoveSpc) {

@@ -13,8 +13,12 @@ using farsail::engine::Routine;
 
 namespace {
 
-float FrameTime() { return Engine::Get().Time().deltaTime; }
-float GameClock() { return Engine::Get().Time().time; }
+float FrameTime() {
+    return Engine::Get().Time().deltaTime;
+}
+float GameClock() {
+    return Engine::Get().Time().time;
+}
 
 }  // namespace
 
@@ -98,9 +102,13 @@ void DragScroll::OnDragEnd() {
     }
 }
 
-void DragScroll::OnDrag(PointerEventData& e) { OnDrag(e.delta); }
+void DragScroll::OnDrag(PointerEventData& e) {
+    OnDrag(e.delta);
+}
 
-void DragScroll::OnEndDrag(PointerEventData&) { OnDragEnd(); }
+void DragScroll::OnEndDrag(PointerEventData&) {
+    OnDragEnd();
+}
 
 void DragScroll::OnBeginDrag(PointerEventData&) {
     if (MoveBegin) {
@@ -117,7 +125,9 @@ void DragScroll::OnPointerDown(PointerEventData&) {
     OnPress();
 }
 
-void DragScroll::OnPointerUp(PointerEventData&) { SceneMainData::isDragScroll = false; }
+void DragScroll::OnPointerUp(PointerEventData&) {
+    SceneMainData::isDragScroll = false;
+}
 
 // ================================================================ [late-frame step]
 
@@ -167,8 +177,8 @@ void DragScroll::OnLateUpdate() {
     const float dt = FrameTime();
     if (isDraging) {
         Vec3 current = Target->AnchoredPosition3D();
-        Vec3 next = Vec3::SmoothDamp(current, {TargetPos.x, TargetPos.y, 0}, DragVelocity, 0.01f, dt,
-                                     kMaxDampSpeed);
+        Vec3 next =
+            Vec3::SmoothDamp(current, {TargetPos.x, TargetPos.y, 0}, DragVelocity, 0.01f, dt, kMaxDampSpeed);
         Target->SetAnchoredPosition({next.x, next.y});
     } else if (isMoveToNext) {
         if (std::fabs(SmoothSpeed) > kMoveNextSpeed) {
@@ -268,7 +278,9 @@ void DragScroll::MoveAdd(Vec2 pos, Action callback) {
     MoveTowardAt(pos, 10, std::move(callback));
 }
 
-void DragScroll::MoveToTarget(Vec2 pos, Action callback) { MoveTowardAt(pos, 60, std::move(callback)); }
+void DragScroll::MoveToTarget(Vec2 pos, Action callback) {
+    MoveTowardAt(pos, 60, std::move(callback));
+}
 
 void DragScroll::MoveToTargetX(Vec2 pos, Action callback) {
     DragVelocity = {};
@@ -279,7 +291,8 @@ void DragScroll::MoveToTargetX(Vec2 pos, Action callback) {
 
 void DragScroll::MoveToSomeOneX(RectTransform* item, Action callback) {
     auto* own = RectTransform::Of(Owner());
-    float x = -(own != nullptr ? own->AnchoredPosition().x : 0) - (item != nullptr ? item->AnchoredPosition().x : 0);
+    float x = -(own != nullptr ? own->AnchoredPosition().x : 0) -
+              (item != nullptr ? item->AnchoredPosition().x : 0);
     if (x < _maxLeft) {
         x = _maxLeft;
     }
@@ -289,14 +302,16 @@ void DragScroll::MoveToSomeOneX(RectTransform* item, Action callback) {
     MoveToTarget({x, 0}, std::move(callback));
 }
 
-void DragScroll::MoveToBase() { StartRoutine(MoveToBaseIE(), "MoveToBase"); }
+void DragScroll::MoveToBase() {
+    StartRoutine(MoveToBaseIE(), "MoveToBase");
+}
 
 Routine DragScroll::MoveToBaseIE() {
     DragVelocity = {};
     while (Target) {
         Vec3 current = Target->AnchoredPosition3D();
-        Vec3 next = Vec3::SmoothDamp(current, {BaseTargetPos.x, BaseTargetPos.y, 0}, DragVelocity, moveToBaseSpeed,
-                                     FrameTime(), kMaxDampSpeed);
+        Vec3 next = Vec3::SmoothDamp(current, {BaseTargetPos.x, BaseTargetPos.y, 0}, DragVelocity,
+                                     moveToBaseSpeed, FrameTime(), kMaxDampSpeed);
         Target->SetAnchoredPosition({next.x, next.y});
         if (Vec2::Distance({next.x, next.y}, BaseTargetPos) < 4) {
             Target->SetAnchoredPosition(BaseTargetPos);

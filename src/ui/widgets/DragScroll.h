@@ -129,7 +129,7 @@ private:
 class DifferentMoveOnLayout : public DragScroll {
 public:
     std::vector<farsail::engine::Ref<farsail::engine::SceneObject>> Bgs;
-    std::vector<float> Speeds;  // one per layer
+    std::vector<float> Speeds;                                // one per layer
     farsail::engine::Ref<farsail::engine::SceneObject> Grid;  // the parent of the layers
     Vec3 OldPos;
     Vec3 DifPos;

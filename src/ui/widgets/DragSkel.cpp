@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
@@ -14,7 +15,6 @@
 #include "tables/rows/TableCache.gen.h"
 #include "ui/UIDepth.h"
 #include "ui/widgets/LoopScroll.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -30,9 +30,13 @@ using farsail::engine::ui::RectTransform;
 
 namespace {
 
-void SetLayer(SceneObject& o, const std::string& layer) { o.GetOrAddComponent<UIDepth>()->SetDepthLayout(layer); }
+void SetLayer(SceneObject& o, const std::string& layer) {
+    o.GetOrAddComponent<UIDepth>()->SetDepthLayout(layer);
+}
 
-void ScaleTo(Transform& t, float s) { t.SetLocalScale({s, s, s}); }
+void ScaleTo(Transform& t, float s) {
+    t.SetLocalScale({s, s, s});
+}
 
 // The ancestor `levels` up, or null when the chain is shorter.
 Transform* Ancestor(Transform& t, int levels) {
@@ -183,10 +187,12 @@ void DragShipSkill::DrawSkel(PointerEventData&) {
     auto table = TableCache::Instance().shipyard_typeTable();
     auto row = table ? table->Get(m_id) : nullptr;
     if (row == nullptr) {
-        Log::Error("DragShipSkill: shipyard_type has no row " + farsail::Format(m_id) + " for the skill icon");
+        Log::Error("DragShipSkill: shipyard_type has no row " + farsail::Format(m_id) +
+                   " for the skill icon");
         return;
     }
-    TranTool::SetImage(&clone->GetTransform(), "roleskill/" + farsail::Format(row->SkillId), "icon", false, 1);
+    TranTool::SetImage(&clone->GetTransform(), "roleskill/" + farsail::Format(row->SkillId), "icon", false,
+                       1);
 }
 
 void DragShipSkill::Follow(PointerEventData& eventData) {
@@ -312,7 +318,8 @@ void DragSkel::Drop() {
 void DragUISkel::OnBeginDrag(PointerEventData& eventData) {
     Transform& t = GetTransform();
     Owner()->SetActive(true);
-    auto at = ListEntryDrag::PointerOnPlane(t, farsail::engine::ui::input::MousePosition(), eventData.EnterEventCamera());
+    auto at = ListEntryDrag::PointerOnPlane(t, farsail::engine::ui::input::MousePosition(),
+                                            eventData.EnterEventCamera());
     m_offset = at ? *at - t.Position() : Vec3{};
     if (SceneMainData::UISkelDragStar) {
         SceneMainData::UISkelDragStar(Ref<SceneObject>(Owner()));
@@ -325,11 +332,12 @@ void DragUISkel::OnBeginDrag(PointerEventData& eventData) {
 
 void DragUISkel::OnDrag(PointerEventData& eventData) {
     Transform& t = GetTransform();
-    if (auto at = ListEntryDrag::PointerOnPlane(t, farsail::engine::ui::input::MousePosition(), eventData.EnterEventCamera())) {
+    if (auto at = ListEntryDrag::PointerOnPlane(t, farsail::engine::ui::input::MousePosition(),
+                                                eventData.EnterEventCamera())) {
         t.SetPosition(*at - m_offset);
     }
-    const int32_t slot =
-        ListEntryDrag::NearSlot(SceneMainData::ItemPoses, ListEntryDrag::kHeroSlots, t.Position(), DragSkel::kUILimit);
+    const int32_t slot = ListEntryDrag::NearSlot(SceneMainData::ItemPoses, ListEntryDrag::kHeroSlots,
+                                                 t.Position(), DragSkel::kUILimit);
     TellEnter(slot >= 0 ? slot : kNoSlotHover);
 }
 
@@ -353,7 +361,9 @@ void DragUI::OnBeginDrag(PointerEventData& eventData) {
     Place(eventData);
 }
 
-void DragUI::OnDrag(PointerEventData& eventData) { Place(eventData); }
+void DragUI::OnDrag(PointerEventData& eventData) {
+    Place(eventData);
+}
 
 void DragUI::Place(PointerEventData& eventData) {
     if (SceneObject* copy = m_copy.Get()) {

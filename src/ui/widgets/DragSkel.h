@@ -59,7 +59,8 @@ public:
     // The slot reported when none is near: the last one, or `count` for longer arrays.
     static int32_t NoSlot(const std::vector<Vec3>& slots, int32_t count);
     // Where the pointer meets the plane of `element` in world space.
-    static std::optional<Vec3> PointerOnPlane(Transform& element, Vec2 screen, farsail::engine::ui::Camera* camera);
+    static std::optional<Vec3> PointerOnPlane(Transform& element, Vec2 screen,
+                                              farsail::engine::ui::Camera* camera);
 
 protected:
     // The begin-drag order of the two widgets: true clears the flags before the

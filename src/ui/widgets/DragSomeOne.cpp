@@ -96,7 +96,9 @@ void DragSomeOne::OnPointerDown(PointerEventData&) {
     StopMove();
 }
 
-void DragSomeOne::OnPointerUp(PointerEventData&) { SceneMainData::isDragScroll = false; }
+void DragSomeOne::OnPointerUp(PointerEventData&) {
+    SceneMainData::isDragScroll = false;
+}
 
 void DragSomeOne::OnBeginDrag(PointerEventData&) {
     if (_isLockDrag || isForceMoving) {
@@ -184,8 +186,8 @@ void DragSomeOne::OnLateUpdate() {
     const float dt = Engine::Get().Time().deltaTime;
     if (isDraging) {
         Vec2 p = t->AnchoredPosition();
-        Vec3 next = Vec3::SmoothDamp(Vec3{p.x, p.y, 0}, Vec3{_TargetPos.x, _TargetPos.y, 0}, DragVelocity, kDampTime,
-                                     dt, kDampMaxSpeed);
+        Vec3 next = Vec3::SmoothDamp(Vec3{p.x, p.y, 0}, Vec3{_TargetPos.x, _TargetPos.y, 0}, DragVelocity,
+                                     kDampTime, dt, kDampMaxSpeed);
         t->SetAnchoredPosition({next.x, next.y});
         return;
     }
@@ -200,7 +202,8 @@ void DragSomeOne::OnLateUpdate() {
         SmoothSpeed *= SmoothSlowSpeed;
         Vec2 p = t->AnchoredPosition();
         float step = SmoothSpeed * dt;
-        t->SetAnchoredPosition(movement == Movement::Horizontal ? Vec2{p.x + step, p.y} : Vec2{p.x, p.y + step});
+        t->SetAnchoredPosition(movement == Movement::Horizontal ? Vec2{p.x + step, p.y}
+                                                                : Vec2{p.x, p.y + step});
     }
 }
 
@@ -239,9 +242,8 @@ void DragSomeOne::MoveToSmoothIndex(Vec2 pos, Action moveOver) {
 }
 
 void DragSomeOne::StartForcedMove(Vec2 point, float timeFactor, Action callback) {
-    KeepMove(MonoTool::Instance().StartRoutine(ForceMove(Ref<DragSomeOne>(this), point, timeFactor,
-                                                         std::move(callback)),
-                                               "DragSomeOne.MoveTo"));
+    KeepMove(MonoTool::Instance().StartRoutine(
+        ForceMove(Ref<DragSomeOne>(this), point, timeFactor, std::move(callback)), "DragSomeOne.MoveTo"));
 }
 
 Routine DragSomeOne::ForceMove(Ref<DragSomeOne> self, Vec2 point, float timeFactor, Action callback) {
@@ -262,8 +264,8 @@ Routine DragSomeOne::ForceMove(Ref<DragSomeOne> self, Vec2 point, float timeFact
         }
         const float dt = Engine::Get().Time().deltaTime * timeFactor;
         Vec2 p = t->AnchoredPosition();
-        Vec3 next = Vec3::SmoothDamp(Vec3{p.x, p.y, 0}, Vec3{point.x, point.y, 0}, w->DragVelocity, kDampTime, dt,
-                                     kDampMaxSpeed);
+        Vec3 next = Vec3::SmoothDamp(Vec3{p.x, p.y, 0}, Vec3{point.x, point.y, 0}, w->DragVelocity, kDampTime,
+                                     dt, kDampMaxSpeed);
         t->SetAnchoredPosition({next.x, next.y});
         if (Vec2::Distance({next.x, next.y}, point) < kArriveDistance) {
             w->isForceMoving = false;
@@ -298,7 +300,8 @@ Routine DragSomeOne::GlideToEdge(Action moveOver) {
         }
         Vec2 p = t->AnchoredPosition();
         float step = SmoothSpeed * Engine::Get().Time().deltaTime;
-        t->SetAnchoredPosition(movement == Movement::Horizontal ? Vec2{p.x + step, p.y} : Vec2{p.x, p.y + step});
+        t->SetAnchoredPosition(movement == Movement::Horizontal ? Vec2{p.x + step, p.y}
+                                                                : Vec2{p.x, p.y + step});
         if (IsOutRange(t->AnchoredPosition())) {
             isForceMoving = false;
             t->SetAnchoredPosition(LastMoveOutPos);

@@ -130,8 +130,8 @@ private:
     // Stops the running forced move on whichever host runs it.
     void StopForcedMove();
     void StartForcedMove(Vec2 point, float timeFactor, Action callback);
-    static farsail::engine::Routine ForceMove(farsail::engine::Ref<DragSomeOne> self, Vec2 point, float timeFactor,
-                                              Action callback);
+    static farsail::engine::Routine ForceMove(farsail::engine::Ref<DragSomeOne> self, Vec2 point,
+                                              float timeFactor, Action callback);
     farsail::engine::Routine GlideToEdge(Action moveOver);
     // Keeps a started move's handle unless it already ended inside the start call.
     void KeepMove(RoutineHandle handle);

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -28,8 +28,8 @@ void Show(const farsail::engine::Ref<farsail::engine::SceneObject>& o, bool show
 
 // ================================================================ [drop-down menu]
 
-void DropDown::Init(std::vector<std::string> _lst, int32_t _chooseIndex, std::function<void(int32_t)> _clickMenu,
-                    Transform* mask) {
+void DropDown::Init(std::vector<std::string> _lst, int32_t _chooseIndex,
+                    std::function<void(int32_t)> _clickMenu, Transform* mask) {
     Lst = std::move(_lst);
     ChooseIndex = _chooseIndex;
     ClickMenu = std::move(_clickMenu);
@@ -135,8 +135,8 @@ void ScrollRectDragItem::Init(ItemAction beginDrag, DragAction drag, ItemAction 
 ScrollRectDragItem::Vec3 ScrollRectDragItem::PointerWorld(const PointerEventData& e) const {
     Vec2 mouse = farsail::engine::ui::input::MousePosition();
     if (rectTran) {
-        if (auto p = farsail::engine::ui::rect_util::ScreenPointToWorldPointInRectangle(*rectTran, mouse,
-                                                                                        e.EnterEventCamera())) {
+        if (auto p = farsail::engine::ui::rect_util::ScreenPointToWorldPointInRectangle(
+                *rectTran, mouse, e.EnterEventCamera())) {
             return *p;
         }
     }
@@ -160,8 +160,8 @@ void ScrollRectDragItem::OnDrag(PointerEventData& e) {
     Vec2 mouse = farsail::engine::ui::input::MousePosition();
     Vec2 local;
     if (scrollRectTran) {
-        if (auto l = farsail::engine::ui::rect_util::ScreenPointToLocalPointInRectangle(*scrollRectTran, mouse,
-                                                                                       e.EnterEventCamera())) {
+        if (auto l = farsail::engine::ui::rect_util::ScreenPointToLocalPointInRectangle(
+                *scrollRectTran, mouse, e.EnterEventCamera())) {
             local = *l;
         }
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/base/PlatformService.h"
-#include "platform/engine/Log.h"
 #include "platform/base/AssetSource.h"
 #include "platform/base/NumberFormat.h"
-#include "util/RegexTool.h"
+#include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
+#include "platform/engine/Log.h"
+#include "util/RegexTool.h"
 
 using farsail::engine::Log;
 using farsail::engine::Vec2;
@@ -32,7 +32,8 @@ const farsail::Regex* EmojiPattern() {
 }
 
 const farsail::Regex* FileNamePattern() {
-    static const farsail::Result<farsail::Regex> pattern = farsail::Regex::Compile(R"((\[)([a-z0-9A-Z]+)(\]))");
+    static const farsail::Result<farsail::Regex> pattern =
+        farsail::Regex::Compile(R"((\[)([a-z0-9A-Z]+)(\]))");
     return pattern.ok() ? &pattern.value() : nullptr;
 }
 
@@ -72,7 +73,8 @@ void EmojiText::BuildEmojiIndexDict() {
         if (line.empty()) {
             continue;
         }
-        const std::string where = std::string("EmojiText: \"") + kEmojiList + "\" line " + farsail::Format(static_cast<int32_t>(n + 1));
+        const std::string where = std::string("EmojiText: \"") + kEmojiList + "\" line " +
+                                  farsail::Format(static_cast<int32_t>(n + 1));
         std::vector<std::string_view> fields = Split(line, '\t');
         if (fields.size() < 7) {
             Log::Warning(where + " has fewer than 7 fields; skipped");
@@ -91,9 +93,10 @@ void EmojiText::BuildEmojiIndexDict() {
         }
         std::string name(fields[1]);
         if (namePattern != nullptr) {
-            farsail::Result<std::string> replaced = namePattern->Replace(name, [&name](const farsail::RegexMatch& m) {
-                return std::string(kOpen) + std::string(m.Group(name, 2)) + std::string(kClose);
-            });
+            farsail::Result<std::string> replaced =
+                namePattern->Replace(name, [&name](const farsail::RegexMatch& m) {
+                    return std::string(kOpen) + std::string(m.Group(name, 2)) + std::string(kClose);
+                });
             if (replaced.ok()) {
                 name = std::move(replaced.value());
             }
@@ -109,8 +112,8 @@ std::string EmojiText::LookupName(std::string_view match) {
         return std::string(match);
     }
     std::string_view inner = match.substr(kOpen.size(), match.size() - kOpen.size() - kClose.size());
-    const bool numeric =
-        inner.size() >= 2 && std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool numeric = inner.size() >= 2 &&
+                         std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!numeric) {
         return std::string(match);
     }
@@ -141,9 +144,9 @@ void EmojiText::Refresh() const {
     m_placed.clear();
     const farsail::Regex* pattern = EmojiPattern();
     farsail::Result<std::vector<farsail::RegexMatch>> matches =
-        pattern != nullptr && !m_EmojiIndexDict.empty() ? pattern->FindAll(m_source)
-                                                        : farsail::Result<std::vector<farsail::RegexMatch>>(
-                                                              std::vector<farsail::RegexMatch>{});
+        pattern != nullptr && !m_EmojiIndexDict.empty()
+            ? pattern->FindAll(m_source)
+            : farsail::Result<std::vector<farsail::RegexMatch>>(std::vector<farsail::RegexMatch>{});
     if (!matches.ok() || matches->empty()) {
         m_layout = m_source;
         return;

@@ -298,10 +298,13 @@ void FScrollItem::OnPointerUp(PointerEventData& e) {
     if (clickNeedMove && page != nullptr) {
         OnScrollClick();
         Ref<FScrollPage> held(page);
-        page->MoveToItemID(ItemID, [held] {
-            if (FScrollPage* p = held.Get()) {
-                p->click = false;
-            }
-        }, false);
+        page->MoveToItemID(
+            ItemID,
+            [held] {
+                if (FScrollPage* p = held.Get()) {
+                    p->click = false;
+                }
+            },
+            false);
     }
 }

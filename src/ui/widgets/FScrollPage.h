@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/OrderedMap.h"
 
 enum class FSlideType : int32_t { Horizontal = 0, Vertical = 1 };
 
@@ -49,7 +49,8 @@ public:
 // One item of the page: its rest position now (postion) and before the running move.
 struct FScollObject {
     using Vec2 = farsail::engine::Vec2;
-    FScollObject(farsail::engine::ui::RectTransform* rectTransform, int32_t countID, Vec2 postion, Vec2 lastpostion)
+    FScollObject(farsail::engine::ui::RectTransform* rectTransform, int32_t countID, Vec2 postion,
+                 Vec2 lastpostion)
         : rectTransform(rectTransform), countID(countID), postion(postion), lastpostion(lastpostion) {}
 
     farsail::engine::Ref<farsail::engine::ui::RectTransform> rectTransform;
@@ -168,11 +169,14 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
-    void RemapReferences(const farsail::engine::ui::CloneMap& map) override { scrollPage = map.Remap(scrollPage); }
+    void RemapReferences(const farsail::engine::ui::CloneMap& map) override {
+        scrollPage = map.Remap(scrollPage);
+    }
 };
 
 template <class T>
-farsail::Result<void> FScrollPage::Init(int32_t defaultID, const farsail::OrderedMap<std::string, T*>* scrollList) {
+farsail::Result<void> FScrollPage::Init(int32_t defaultID,
+                                        const farsail::OrderedMap<std::string, T*>* scrollList) {
     if (scrollList == nullptr) {
         Init(defaultID);
         return {};
@@ -182,7 +186,8 @@ farsail::Result<void> FScrollPage::Init(int32_t defaultID, const farsail::Ordere
     for (const auto& [key, component] : *scrollList) {
         const farsail::ParseResult<int32_t> id = farsail::ParseInt32(key);
         if (!id) {
-            farsail::engine::Log::Error("FScrollPage: item key \"" + key + "\" is not a decimal id; layout stops");
+            farsail::engine::Log::Error("FScrollPage: item key \"" + key +
+                                        "\" is not a decimal id; layout stops");
             return farsail::Result<void>::Fail("FScrollPage: item key \"" + key + "\" is not a decimal id");
         }
         if (component != nullptr && component->Owner() != nullptr) {

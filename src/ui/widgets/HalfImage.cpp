@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Color32;
 using farsail::engine::Log;
@@ -237,8 +237,9 @@ void HalfImage::GenerateSlicedSprite(VertexHelper& toFill) {
             if (!FillCenter() && i == 1 && j == 1) {
                 continue;
             }
-            AddQuad(toFill, {s_VertScratch[i].x, s_VertScratch[j].y}, {s_VertScratch[i + 1].x, s_VertScratch[j + 1].y},
-                    c, {s_UVScratch[i].x, s_UVScratch[j].y}, {s_UVScratch[i + 1].x, s_UVScratch[j + 1].y});
+            AddQuad(toFill, {s_VertScratch[i].x, s_VertScratch[j].y},
+                    {s_VertScratch[i + 1].x, s_VertScratch[j + 1].y}, c, {s_UVScratch[i].x, s_UVScratch[j].y},
+                    {s_UVScratch[i + 1].x, s_UVScratch[j + 1].y});
         }
     }
 }
@@ -279,8 +280,8 @@ void HalfImage::GenerateTiledSprite(VertexHelper& toFill) {
     if (sprite == nullptr || (!hasBorder && !sprite->packed && repeats)) {
         if (FillCenter() && tileW > 0 && tileH > 0) {
             const Vec2 s{(xMax - xMin) / tileW, (yMax - yMin) / tileH};
-            AddQuad(toFill, Vec2{xMin, yMin} + shift, Vec2{xMax, yMax} + shift, c, {uvMin.x * s.x, uvMin.y * s.y},
-                    {uvMax.x * s.x, uvMax.y * s.y});
+            AddQuad(toFill, Vec2{xMin, yMin} + shift, Vec2{xMax, yMax} + shift, c,
+                    {uvMin.x * s.x, uvMin.y * s.y}, {uvMax.x * s.x, uvMax.y * s.y});
         }
         return;
     }
@@ -485,9 +486,9 @@ void SlopeImage::GenerateFilledSprite(VertexHelper& toFill, bool preserveAspect)
             tx1 = tx0 + (tx1 - tx0) * fill;
         }
     }
-    Log::Info("  fillOrigin:" + farsail::Format(FillOrigin()) + "  tan:" + Str(m_tanV) + " tmp_v:(" + Str(v.x) +
-              ", " + Str(v.y) + ", " + Str(v.z) + ", " + Str(v.w) + ") tx0:" + Str(tx0) + " ty0:" + Str(ty0) +
-              " tx1:" + Str(tx1) + " ty1:" + Str(ty1));
+    Log::Info("  fillOrigin:" + farsail::Format(FillOrigin()) + "  tan:" + Str(m_tanV) + " tmp_v:(" +
+              Str(v.x) + ", " + Str(v.y) + ", " + Str(v.z) + ", " + Str(v.w) + ") tx0:" + Str(tx0) +
+              " ty0:" + Str(ty0) + " tx1:" + Str(tx1) + " ty1:" + Str(ty1));
     const float offset = (y1 - y0) * m_tanV;
     s_Xy[0] = {x0, y0, 0};
     s_Xy[1] = {x0 + offset, y1, 0};
@@ -544,8 +545,9 @@ void MeshRawImage::OnPopulateMesh(VertexHelper& vh) {
     if (m->uv.size() < count || !indicesFit) {
         if (!m_reported) {
             m_reported = true;
-            Log::Error("MeshRawImage: mesh \"" + m->Name() + "\" cannot be drawn: " +
-                       (indicesFit ? "fewer texture coordinates than vertices" : "triangles name missing vertices"));
+            Log::Error(
+                "MeshRawImage: mesh \"" + m->Name() + "\" cannot be drawn: " +
+                (indicesFit ? "fewer texture coordinates than vertices" : "triangles name missing vertices"));
         }
         return;
     }

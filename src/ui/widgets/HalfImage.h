@@ -45,8 +45,8 @@ public:
 
     // Appends one quad in the builder's quad order.
     static void AddQuad(farsail::engine::ui::VertexHelper& vertexHelper, farsail::engine::Vec2 posMin,
-                        farsail::engine::Vec2 posMax, farsail::engine::Color32 color, farsail::engine::Vec2 uvMin,
-                        farsail::engine::Vec2 uvMax);
+                        farsail::engine::Vec2 posMax, farsail::engine::Color32 color,
+                        farsail::engine::Vec2 uvMin, farsail::engine::Vec2 uvMax);
 
     MirrorType _mirrorType = MirrorType::Horizontal;
 
@@ -58,7 +58,8 @@ private:
     void GenerateSlicedSprite(farsail::engine::ui::VertexHelper& toFill);
     void GenerateTiledSprite(farsail::engine::ui::VertexHelper& toFill);
     farsail::engine::Vec4 GetDrawingDimensions(bool shouldPreserveAspect) const;
-    farsail::engine::Vec4 GetAdjustedBorders(farsail::engine::Vec4 border, const farsail::engine::Rect& adjustedRect) const;
+    farsail::engine::Vec4 GetAdjustedBorders(farsail::engine::Vec4 border,
+                                             const farsail::engine::Rect& adjustedRect) const;
 
     static farsail::engine::Vec2 s_VertScratch[4];
     static farsail::engine::Vec2 s_UVScratch[4];
@@ -78,8 +79,9 @@ public:
     void uvSlopeAngle(float value);
 
     // Appends the four corners in order with their texture coordinates (z dropped).
-    static void AddQuad(farsail::engine::ui::VertexHelper& vertexHelper, const farsail::engine::Vec3 (&quadPositions)[4],
-                        farsail::engine::Color32 color, const farsail::engine::Vec3 (&quadUVs)[4]);
+    static void AddQuad(farsail::engine::ui::VertexHelper& vertexHelper,
+                        const farsail::engine::Vec3 (&quadPositions)[4], farsail::engine::Color32 color,
+                        const farsail::engine::Vec3 (&quadUVs)[4]);
 
 protected:
     void OnPopulateMesh(farsail::engine::ui::VertexHelper& vh) override;

@@ -89,7 +89,8 @@ void NewColliderBox2D::Move(Vec2 target, bool isElasticityMove) {
     if (Movingaction) {
         const float spanX = maxX - minX;
         const float spanY = maxY - minY;
-        Movingaction({spanX != 0 ? (target.x - minX) / spanX : 0, spanY != 0 ? (target.y - minY) / spanY : 0});
+        Movingaction(
+            {spanX != 0 ? (target.x - minX) / spanX : 0, spanY != 0 ? (target.y - minY) / spanY : 0});
     }
 }
 
@@ -149,7 +150,8 @@ void CycleLayout::SetCycleLayout() {
     for (size_t i = 0; i < children.size(); ++i) {
         const float angle = static_cast<float>(StartAngle - step * static_cast<int32_t>(i));
         const float rad = angle * farsail::engine::kDeg2Rad;
-        const Vec2 pos{std::cos(rad) * static_cast<float>(Radius), std::sin(rad) * static_cast<float>(Radius)};
+        const Vec2 pos{std::cos(rad) * static_cast<float>(Radius),
+                       std::sin(rad) * static_cast<float>(Radius)};
         children[i]->SetLocalPosition({pos.x, pos.y, 0});
         if (IsAutoRotateSelfToCenter) {
             const float turn = -Vec2::SignedAngle(-pos, {0, -1});

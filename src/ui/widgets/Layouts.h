@@ -89,7 +89,8 @@ private:
     void Scheduled();
 };
 
-class NewGridLayoutGroup : public farsail::engine::Copyable<NewGridLayoutGroup, farsail::engine::ui::GridLayoutGroup> {
+class NewGridLayoutGroup
+    : public farsail::engine::Copyable<NewGridLayoutGroup, farsail::engine::ui::GridLayoutGroup> {
 public:
     int32_t key = -1;
     bool isInArray = false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -11,7 +12,6 @@
 #include "resources/AssetLoadOld.h"
 #include "ui/EventTriggerListener.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -32,20 +32,30 @@ struct DirectionRow {
 
 DirectionRow DirectionOf(BeginDir dir) {
     switch (dir) {
-        case BeginDir::TopLeft: return {Movement::Vertical, {0, 1}};
-        case BeginDir::TopMiddle: return {Movement::Vertical, {0.5f, 1}};
-        case BeginDir::TopRight: return {Movement::Vertical, {1, 1}};
-        case BeginDir::MiddleLeft: return {Movement::Horizontal, {0, 0.5f}};
-        case BeginDir::MiddleRight: return {Movement::Horizontal, {1, 0.5f}};
-        case BeginDir::DownLeft: return {Movement::Vertical, {0, 0}};
-        case BeginDir::DownMiddle: return {Movement::Vertical, {0.5f, 0}};
-        case BeginDir::DownRight: return {Movement::Vertical, {1, 0}};
+        case BeginDir::TopLeft:
+            return {Movement::Vertical, {0, 1}};
+        case BeginDir::TopMiddle:
+            return {Movement::Vertical, {0.5f, 1}};
+        case BeginDir::TopRight:
+            return {Movement::Vertical, {1, 1}};
+        case BeginDir::MiddleLeft:
+            return {Movement::Horizontal, {0, 0.5f}};
+        case BeginDir::MiddleRight:
+            return {Movement::Horizontal, {1, 0.5f}};
+        case BeginDir::DownLeft:
+            return {Movement::Vertical, {0, 0}};
+        case BeginDir::DownMiddle:
+            return {Movement::Vertical, {0.5f, 0}};
+        case BeginDir::DownRight:
+            return {Movement::Vertical, {1, 0}};
     }
     return {Movement::Vertical, {0, 1}};
 }
 
 // Truncation toward zero of a float, as the integer parts of the grid centring take it.
-float IntPart(float v) { return std::trunc(v); }
+float IntPart(float v) {
+    return std::trunc(v);
+}
 
 }  // namespace
 
@@ -70,7 +80,9 @@ LoopScroll::Vec2 LoopScroll::ItemDefaultSize() {
     return _defauleSize;
 }
 
-void LoopScroll::NameWithIndex(Transform& item, int32_t index) { item.Owner().SetName(farsail::Format(index)); }
+void LoopScroll::NameWithIndex(Transform& item, int32_t index) {
+    item.Owner().SetName(farsail::Format(index));
+}
 
 RectTransform* LoopScroll::FindItem(int32_t index) const {
     const std::string name = farsail::Format(index);
@@ -104,8 +116,8 @@ void LoopScroll::InitItems(int32_t maxlen, ShowItems showItems, ClickAction clic
         LoopRoutine = {};
     }
     if (maxlen < 0) {
-        Log::Error("LoopScroll.InitItems: \"" + Owner()->Name() + "\" got the entry count " + farsail::Format(maxlen) +
-                   "; showing none");
+        Log::Error("LoopScroll.InitItems: \"" + Owner()->Name() + "\" got the entry count " +
+                   farsail::Format(maxlen) + "; showing none");
         maxlen = 0;
     }
     MaxLen = maxlen;
@@ -172,18 +184,19 @@ void LoopScroll::SetUp(const std::string& baseUIName) {
     Transform& contentTran = content->Owner()->GetTransform();
     if (!baseUIName.empty()) {
         // The content's own template stays when the named one cannot be loaded.
-        AssetLoadOld::Instance().LoadPrefab("BaseUIPrefab/" + baseUIName, [&contentTran](farsail::engine::Template* prefab) {
-            if (prefab == nullptr) {
-                return;
-            }
-            if (contentTran.ChildCount() == 1) {
-                Engine::Get().DestroyImmediate(&contentTran.Child(0)->Owner());
-            }
-            farsail::engine::SceneObject* item = prefab->Instantiate(&contentTran);
-            if (contentTran.ChildCount() > 1) {
-                item->GetTransform().SetSiblingIndex(0);
-            }
-        });
+        AssetLoadOld::Instance().LoadPrefab(
+            "BaseUIPrefab/" + baseUIName, [&contentTran](farsail::engine::Template* prefab) {
+                if (prefab == nullptr) {
+                    return;
+                }
+                if (contentTran.ChildCount() == 1) {
+                    Engine::Get().DestroyImmediate(&contentTran.Child(0)->Owner());
+                }
+                farsail::engine::SceneObject* item = prefab->Instantiate(&contentTran);
+                if (contentTran.ChildCount() > 1) {
+                    item->GetTransform().SetSiblingIndex(0);
+                }
+            });
     }
     RectTransform* tpl = contentTran.ChildCount() > 0 ? RectTransform::Of(contentTran.Child(0)) : nullptr;
     BaseItem = tpl;
@@ -205,14 +218,30 @@ void LoopScroll::SetUp(const std::string& baseUIName) {
     const float W = right - left;
     const float H = top - bottom;
     switch (beginDir) {
-        case BeginDir::TopLeft: LastItemPos = {W, H}, modifyBeginPos = {w / 2, -h / 2}; break;
-        case BeginDir::TopMiddle: LastItemPos = {0, H}, modifyBeginPos = {0, -h / 2}; break;
-        case BeginDir::TopRight: LastItemPos = {left, bottom}, modifyBeginPos = {-w / 2, 0}; break;
-        case BeginDir::MiddleLeft: LastItemPos = {right, 0}, modifyBeginPos = {w / 2, 0}; break;
-        case BeginDir::MiddleRight: LastItemPos = {left, 0}, modifyBeginPos = {-w / 2, 0}; break;
-        case BeginDir::DownLeft: LastItemPos = {right, top}, modifyBeginPos = {w / 2, -h / 2}; break;
-        case BeginDir::DownMiddle: LastItemPos = {(left + right) / 2, top}, modifyBeginPos = {0, -h / 2}; break;
-        case BeginDir::DownRight: LastItemPos = {left, top}, modifyBeginPos = {-w / 2, -h / 2}; break;
+        case BeginDir::TopLeft:
+            LastItemPos = {W, H}, modifyBeginPos = {w / 2, -h / 2};
+            break;
+        case BeginDir::TopMiddle:
+            LastItemPos = {0, H}, modifyBeginPos = {0, -h / 2};
+            break;
+        case BeginDir::TopRight:
+            LastItemPos = {left, bottom}, modifyBeginPos = {-w / 2, 0};
+            break;
+        case BeginDir::MiddleLeft:
+            LastItemPos = {right, 0}, modifyBeginPos = {w / 2, 0};
+            break;
+        case BeginDir::MiddleRight:
+            LastItemPos = {left, 0}, modifyBeginPos = {-w / 2, 0};
+            break;
+        case BeginDir::DownLeft:
+            LastItemPos = {right, top}, modifyBeginPos = {w / 2, -h / 2};
+            break;
+        case BeginDir::DownMiddle:
+            LastItemPos = {(left + right) / 2, top}, modifyBeginPos = {0, -h / 2};
+            break;
+        case BeginDir::DownRight:
+            LastItemPos = {left, top}, modifyBeginPos = {-w / 2, -h / 2};
+            break;
     }
     const DirectionRow row = DirectionOf(beginDir);
     movement = row.movement;
@@ -233,7 +262,8 @@ void LoopScroll::SetUp(const std::string& baseUIName) {
                 space.x = s + IntPart((r - 2 * s) / n);
                 BeginPos.x = static_cast<float>(static_cast<int32_t>(IntPart(std::fmod(r - 2 * s, n))) / 2);
             } else if (r > a / 2) {
-                Log::Warning("LoopScroll: \"" + Owner()->Name() + "\" has no gap in a row to spread the width over");
+                Log::Warning("LoopScroll: \"" + Owner()->Name() +
+                             "\" has no gap in a row to spread the width over");
             } else if (r > space.x) {
                 BeginPos.x = r / 2;
             }
@@ -491,7 +521,8 @@ void LoopScroll::SetTargetSize() {
     const float W = scrollRect.y - scrollRect.x;
     const float H = scrollRect.w - scrollRect.z;
     const Vec2 E = TargetEndItemPos;
-    content->SetSizeDelta(movement == Movement::Horizontal ? Vec2{std::fabs(E.x), H} : Vec2{W, std::fabs(E.y)});
+    content->SetSizeDelta(movement == Movement::Horizontal ? Vec2{std::fabs(E.x), H}
+                                                           : Vec2{W, std::fabs(E.y)});
     if (IsOut) {
         Vec4 c = TranTool::GetRange(content) - scrollRect;
         RectRange({0, c.y - c.x, c.z - c.w, 0});
@@ -600,7 +631,8 @@ void LoopScroll::ReSetItems() {
         TranTool::SetAllGrey(&item->Owner()->GetTransform(), false, "", true);
         auto index = farsail::ParseInt32(item->Owner()->Name());
         if (!index) {
-            Log::Error("LoopScroll.ReSetItems: \"" + item->Owner()->Name() + "\" is not named with an entry index; skipped");
+            Log::Error("LoopScroll.ReSetItems: \"" + item->Owner()->Name() +
+                       "\" is not named with an entry index; skipped");
             continue;
         }
         if (ShowItemEvent) {

@@ -135,8 +135,9 @@ public:
     // The list over `data`: entries are read from it whenever an item is filled; the count
     // is fixed now. action(item, index, false, data[index]) fills; items are named first.
     template <class T>
-    void InitItems(std::shared_ptr<const std::vector<T>> data,
-                   std::function<void(Transform* item, int32_t index, bool isOnlyGetSize, const T& entry)> action);
+    void InitItems(
+        std::shared_ptr<const std::vector<T>> data,
+        std::function<void(Transform* item, int32_t index, bool isOnlyGetSize, const T& entry)> action);
     // Resume the fill (SetTargetSize as completion); neither reads its arguments but index.
     void AddOtherData(int32_t maxlen);
     void InitByItemFirstPos(int32_t index, Vec2 pos);
@@ -167,9 +168,9 @@ public:
     void MoveAndClickItemByIndex(int32_t index, ItemCallback callback = nullptr);
     // InitItems with objects left unfilled, then the jump to moveToIndex and one fill of
     // every shown object still unfilled.
-    void InitItemByMoveTo(int32_t moveToIndex, int32_t maxlen, ShowItems showItems, ClickAction clickItem = nullptr,
-                          const std::string& baseUIName = {}, Action loadEvent = nullptr,
-                          ChangeClickAction changeClickItem = nullptr);
+    void InitItemByMoveTo(int32_t moveToIndex, int32_t maxlen, ShowItems showItems,
+                          ClickAction clickItem = nullptr, const std::string& baseUIName = {},
+                          Action loadEvent = nullptr, ChangeClickAction changeClickItem = nullptr);
     // A fast forced move to the entry (modify added to the offset); callback on arrival.
     void MoveToIndex(int32_t index, Vec2 modify, ItemCallback callback);
     // MoveToIndex with zero modify / with modify; -1 counts as 0.
@@ -227,8 +228,8 @@ void LoopScroll::InitItems(
     std::function<void(Transform* item, int32_t index, bool isOnlyGetSize, const T& entry)> action) {
     const auto count = data != nullptr ? static_cast<int32_t>(data->size()) : 0;
     Ref<LoopScroll> self(this);
-    InitItems(count, [self, data = std::move(data), action = std::move(action)](Transform* item, int32_t index,
-                                                                                bool isOnlyGetSize) {
+    InitItems(count, [self, data = std::move(data), action = std::move(action)](
+                         Transform* item, int32_t index, bool isOnlyGetSize) {
         LoopScroll* list = self.Get();
         if (!isOnlyGetSize && item != nullptr) {
             NameWithIndex(*item, index);

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "ui/widgets/LoopScroll.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -119,7 +119,8 @@ void LoopScroll::FillUnfilledShown() {
         }
         auto entry = farsail::ParseInt32(item->Owner()->Name());
         if (!entry) {
-            Log::Error("LoopScroll.InitItemByMoveTo: \"" + item->Owner()->Name() + "\" is not an entry index; skipped");
+            Log::Error("LoopScroll.InitItemByMoveTo: \"" + item->Owner()->Name() +
+                       "\" is not an entry index; skipped");
             continue;
         }
         Refill(*item, *entry);
@@ -127,8 +128,8 @@ void LoopScroll::FillUnfilledShown() {
     }
 }
 
-void LoopScroll::InitItemByMoveTo(int32_t moveToIndex, int32_t maxlen, ShowItems showItems, ClickAction clickItem,
-                                  const std::string& baseUIName, Action loadEvent,
+void LoopScroll::InitItemByMoveTo(int32_t moveToIndex, int32_t maxlen, ShowItems showItems,
+                                  ClickAction clickItem, const std::string& baseUIName, Action loadEvent,
                                   ChangeClickAction changeClickItem) {
     isFirstMoveTo = true;
     Ref<LoopScroll> self(this);

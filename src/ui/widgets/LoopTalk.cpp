@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -339,8 +339,9 @@ bool LoopTalk::AddOne(int32_t _itemH) {
         if (n < objects) {
             SetLoadLastItem(LoadLastItem() + 1);
             if (Items[static_cast<size_t>(n)] && Items[static_cast<size_t>(n - 1)]) {
-                Items[static_cast<size_t>(n)]->SetAnchoredPosition(Items[static_cast<size_t>(n - 1)]->AnchoredPosition() -
-                                                                   Vec2{0, diff + static_cast<float>(oldAdd)});
+                Items[static_cast<size_t>(n)]->SetAnchoredPosition(
+                    Items[static_cast<size_t>(n - 1)]->AnchoredPosition() -
+                    Vec2{0, diff + static_cast<float>(oldAdd)});
             }
             itemDistances[static_cast<size_t>(n)] = h;
         }
@@ -391,7 +392,9 @@ bool LoopTalk::AddOne(int32_t _itemH) {
     return true;
 }
 
-void LoopTalk::MoveToEnd() { MoveToEndFast({0, MaxRight}); }
+void LoopTalk::MoveToEnd() {
+    MoveToEndFast({0, MaxRight});
+}
 
 void LoopTalk::MoveToIndex(int32_t entry) {
     const int32_t a = _minLen / 2;
@@ -437,7 +440,8 @@ bool LoopTalk::LoadEntry(int32_t slot, int32_t entry) {
         return true;  // counts as done without touching the object
     }
     item->Owner()->SetName(farsail::Format(entry));
-    itemDistances[static_cast<size_t>(slot)] = static_cast<float>(MoveItemEvent(&item->GetTransform(), entry, true));
+    itemDistances[static_cast<size_t>(slot)] =
+        static_cast<float>(MoveItemEvent(&item->GetTransform(), entry, true));
     item->SetAnchoredPosition({0, itemHeights[static_cast<size_t>(entry)]});
     return true;
 }

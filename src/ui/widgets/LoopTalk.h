@@ -113,8 +113,8 @@ public:
     void SetMaxLen(int32_t value);
     bool isChange() const { return _isChange; }
 
-    void InitLoop(Vec2 space, int32_t maxLen, int32_t minLen, MoveItemDelegate ShowItem, ClickAction ClickEvent,
-                  Action LoadEvent);
+    void InitLoop(Vec2 space, int32_t maxLen, int32_t minLen, MoveItemDelegate ShowItem,
+                  ClickAction ClickEvent, Action LoadEvent);
     void InitLoop(int32_t maxLen, int32_t minLen, MoveItemDelegate ShowItem, ClickAction ClickEvent,
                   Action LoadEvent);
     // Appends a message of that height; no when the list jumped to the new end (or the

@@ -1,10 +1,10 @@
 #include "ui/widgets/MenuGrid.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
 #include "resources/MusicMgr.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -41,7 +41,9 @@ MenuGrid::GameObject* MenuGrid::Tappable(Transform* tab) const {
     return ChildOf(&tab->Owner(), LinkShowChildIndex);
 }
 
-int32_t MenuGrid::PageCount() const { return ViewGrid ? ViewGrid->GetTransform().ChildCount() : -1; }
+int32_t MenuGrid::PageCount() const {
+    return ViewGrid ? ViewGrid->GetTransform().ChildCount() : -1;
+}
 
 void MenuGrid::AddListen() {
     Transform& own = Owner()->GetTransform();

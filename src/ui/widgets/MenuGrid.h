@@ -13,10 +13,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Renderers.h"
-#include "platform/base/OrderedMap.h"
 
 class MenuGrid : public farsail::engine::Copyable<MenuGrid> {
 public:
@@ -28,11 +28,11 @@ public:
     int32_t ChooseChildIndex = -1;  // highlight child of each tappable object; -1 none
     Ref<GameObject> Choose;         // selection marker
     std::function<void(GameObject*, std::function<void()>)> ClickEvent;  // (tapped, apply)
-    Ref<GameObject> ViewGrid;       // parent of the pages
-    farsail::engine::Vec3 Modify;   // first tab minus marker, measured at set-up
-    Ref<GameObject> ChooseView;     // the page shown
+    Ref<GameObject> ViewGrid;                                            // parent of the pages
+    farsail::engine::Vec3 Modify;                             // first tab minus marker, measured at set-up
+    Ref<GameObject> ChooseView;                               // the page shown
     farsail::OrderedMap<std::string, Ref<GameObject>> Views;  // page by tab name
-    int32_t LinkShowChildIndex = -1;  // tappable child of each tab; -1 the tab itself
+    int32_t LinkShowChildIndex = -1;                          // tappable child of each tab; -1 the tab itself
     bool IsFirst = true;
     Ref<GameObject> ChooseImage;  // the highlight lit
     bool isChangeByBig = false;

@@ -16,7 +16,9 @@ using farsail::engine::ui::RectTransform;
 namespace {
 
 // The behaviour's own rectangle, or null on a plain object.
-RectTransform* OwnRect(const farsail::engine::Behaviour& b) { return RectTransform::Of(b.Owner()); }
+RectTransform* OwnRect(const farsail::engine::Behaviour& b) {
+    return RectTransform::Of(b.Owner());
+}
 
 void AddAnchored(const farsail::engine::Behaviour& b, Vec2 delta) {
     if (RectTransform* rt = OwnRect(b)) {
@@ -29,7 +31,9 @@ void AddAnchored(const farsail::engine::Behaviour& b, Vec2 delta) {
 
 // ================================================================ [eased oscillators]
 
-float EasedOscillator::EasedStep() const { return Speed * Range / (2 * std::fabs(MoveDis) + Range); }
+float EasedOscillator::EasedStep() const {
+    return Speed * Range / (2 * std::fabs(MoveDis) + Range);
+}
 
 void FlotageUI::StepAxis(float& value) {
     if (isChange) {
@@ -198,7 +202,9 @@ void ScanChange::OnUpdate() {
     Owner()->GetTransform().SetLocalScale({Scan, Scan, Scan});
 }
 
-void RotateTool::OnUpdate() { Owner()->GetTransform().Rotate({x, y, z}, true); }
+void RotateTool::OnUpdate() {
+    Owner()->GetTransform().Rotate({x, y, z}, true);
+}
 
 void SomeOneLookAtCamera::OnUpdate() {
     farsail::engine::ui::Camera* camera = farsail::engine::ui::Camera::Main();
@@ -221,7 +227,9 @@ void SomeOneLookAtCamera::OnUpdate() {
 
 // ================================================================ [jumping figure]
 
-RectTransform* Jump::Target() const { return target ? RectTransform::Of(target.Get()) : nullptr; }
+RectTransform* Jump::Target() const {
+    return target ? RectTransform::Of(target.Get()) : nullptr;
+}
 
 void Jump::OnStart() {
     farsail::engine::Transform& own = Owner()->GetTransform();

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "resources/AssetLoadOld.h"
 #include "ui/widgets/ColourMemory.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Material;
@@ -165,8 +165,8 @@ void ShaderMask::Init() {
 void FrameEffect::OnStart() {
     rawImage = Owner()->GetComponent<RawImage>();
     if (width < 1 || heigh < 1) {
-        Log::Error("FrameEffect: the sheet needs at least one column and one row (width " + farsail::Format(width) +
-                   ", heigh " + farsail::Format(heigh) + ")");
+        Log::Error("FrameEffect: the sheet needs at least one column and one row (width " +
+                   farsail::Format(width) + ", heigh " + farsail::Format(heigh) + ")");
         return;
     }
     widthFloat = 1.0f / static_cast<float>(width);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Layout.h"
 #include "ui/widgets/Layouts.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
@@ -55,8 +55,8 @@ Routine SmoothRoutine(Ref<RectTransform> moved, Vec2 to, float smoothTime, float
     while (RectTransform* rt = moved.Get()) {
         // The velocity state starts from rest in every step.
         Vec2 velocity{0, 0};
-        const Vec2 pos = Vec2::SmoothDamp(rt->AnchoredPosition(), to, velocity, smoothTime, FrameTime(),
-                                          kSmoothMaxSpeed);
+        const Vec2 pos =
+            Vec2::SmoothDamp(rt->AnchoredPosition(), to, velocity, smoothTime, FrameTime(), kSmoothMaxSpeed);
         rt->SetAnchoredPosition(pos);
         if (Vec2::Distance(pos, to) <= arrive) {
             rt->SetAnchoredPosition(to);
@@ -155,7 +155,8 @@ void NewScrollRect::ChangeArrow() {
     if (view == nullptr || c == nullptr) {
         return;
     }
-    isHaveDirect = horizontal ? view->SizeDelta().x < c->SizeDelta().x : view->SizeDelta().y < c->SizeDelta().y;
+    isHaveDirect =
+        horizontal ? view->SizeDelta().x < c->SizeDelta().x : view->SizeDelta().y < c->SizeDelta().y;
     if (!isHaveDirect) {
         Show(Left, false);
         Show(Right, false);
@@ -316,11 +317,13 @@ Vec2 NewScrollRect::Current() const {
     return content->AnchoredPosition();
 }
 
-void NewScrollRect::SmoothMove(RectTransform* target, Vec2 to, float smoothTime, float arrive, Action arrival) {
+void NewScrollRect::SmoothMove(RectTransform* target, Vec2 to, float smoothTime, float arrive,
+                               Action arrival) {
     if (target == nullptr) {
         return;
     }
-    StartRoutine(SmoothRoutine(Ref<RectTransform>(target), to, smoothTime, arrive, std::move(arrival)), "SmoothMove");
+    StartRoutine(SmoothRoutine(Ref<RectTransform>(target), to, smoothTime, arrive, std::move(arrival)),
+                 "SmoothMove");
 }
 
 Vec2 NewScrollRect::Bounded(Vec2 t, Vec2 scale, float w, float h) const {
@@ -481,7 +484,8 @@ void NewScrollRect::MoveToItemLimit(Transform* item, Vec2 modify, float speed, A
         view.movementType = MovementType::Clamped;
         const Vec3 scale = view.content->GetTransform().LocalScale();
         const farsail::engine::Rect r = viewRect->GetRect();
-        const Vec2 to = view.Bounded(-ItemPos(&o->GetTransform()), {scale.x, scale.y}, r.width, r.height) + modify;
+        const Vec2 to =
+            view.Bounded(-ItemPos(&o->GetTransform()), {scale.x, scale.y}, r.width, r.height) + modify;
         Ref<NewScrollRect> self(&view);
         auto arrival = [self, saved, callback] {
             if (callback) {
@@ -530,23 +534,24 @@ void NewScrollRect::MoveShipToItemLimit(Transform* scrollBar, float endFloat, Tr
                                         Vec2 size, float speed, Action callback) {
     Ref<SceneObject> heldItem(item != nullptr ? &item->Owner() : nullptr);
     Ref<Scrollbar> bar(scrollBar != nullptr ? scrollBar->Owner().GetComponent<Scrollbar>() : nullptr);
-    AtEndOfFrame([heldItem, bar, endFloat, modify, size, speed, callback = std::move(callback)](NewScrollRect& view) {
-        SceneObject* o = heldItem.Get();
-        RectTransform* viewRect = RectTransform::Of(view.Owner());
-        if (o == nullptr || view.content == nullptr || viewRect == nullptr) {
-            return;
-        }
-        const MovementType saved = view.movementType;
-        view.movementType = MovementType::Clamped;
-        const Vec2 p = ItemPos(&o->GetTransform());
-        const auto corners = viewRect->GetLocalCorners();
-        const float w = corners[2].x - corners[0].x;
-        const float h = corners[2].y - corners[0].y;
-        const Vec2 t = view.Bounded(Vec2{-p.x * size.x, -p.y * size.y} + modify, size, w, h);
-        const Vec3 world = view.GetTransform().TransformPoint({t.x, t.y, 0});
-        view.shipTarge = {world.x, world.y};
-        view.StartRoutine(view.ShipRoutine(bar, endFloat, speed, saved, callback), "MoveShipToItemLimit");
-    });
+    AtEndOfFrame(
+        [heldItem, bar, endFloat, modify, size, speed, callback = std::move(callback)](NewScrollRect& view) {
+            SceneObject* o = heldItem.Get();
+            RectTransform* viewRect = RectTransform::Of(view.Owner());
+            if (o == nullptr || view.content == nullptr || viewRect == nullptr) {
+                return;
+            }
+            const MovementType saved = view.movementType;
+            view.movementType = MovementType::Clamped;
+            const Vec2 p = ItemPos(&o->GetTransform());
+            const auto corners = viewRect->GetLocalCorners();
+            const float w = corners[2].x - corners[0].x;
+            const float h = corners[2].y - corners[0].y;
+            const Vec2 t = view.Bounded(Vec2{-p.x * size.x, -p.y * size.y} + modify, size, w, h);
+            const Vec3 world = view.GetTransform().TransformPoint({t.x, t.y, 0});
+            view.shipTarge = {world.x, world.y};
+            view.StartRoutine(view.ShipRoutine(bar, endFloat, speed, saved, callback), "MoveShipToItemLimit");
+        });
 }
 
 Routine NewScrollRect::ShipRoutine(Ref<Scrollbar> bar, float endFloat, float speed, MovementType saved,

@@ -129,8 +129,8 @@ private:
     void SmoothMove(RectTransform* target, Vec2 to, float smoothTime, float arrive, Action arrival);
     // The content bounded inside the view (content sizes scaled by `scale`).
     Vec2 Bounded(Vec2 t, Vec2 scale, float w, float h) const;
-    farsail::engine::Routine ShipRoutine(farsail::engine::Ref<farsail::engine::ui::Scrollbar> bar, float endFloat,
-                                         float speed, MovementType saved, Action callback);
+    farsail::engine::Routine ShipRoutine(farsail::engine::Ref<farsail::engine::ui::Scrollbar> bar,
+                                         float endFloat, float speed, MovementType saved, Action callback);
 
     int m_valueListener = 0;
     // Pointer x at the last drag begin (oldPos holds its y).

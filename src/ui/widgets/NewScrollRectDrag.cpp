@@ -3,9 +3,9 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "ui/widgets/DropDown.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -15,7 +15,9 @@ using farsail::engine::ui::Axis;
 
 // ================================================================ [rows and slots]
 
-float NewScrollRectDrag::RowHeight() const { return BaseItem ? BaseItem->Size().y : 0; }
+float NewScrollRectDrag::RowHeight() const {
+    return BaseItem ? BaseItem->Size().y : 0;
+}
 
 int32_t NewScrollRectDrag::SlotOf(float y) const {
     const float h = RowHeight();
@@ -98,7 +100,8 @@ void NewScrollRectDrag::InitItems(int32_t maxlen, const MoveItemDelegate& showIt
         }
         Transform* rowTran = &row->GetTransform();
         if (showItems) {
-            showItems(rowTran, static_cast<int32_t>(i), [this, rowTran](Transform* t) { AddHandle(t, rowTran); });
+            showItems(rowTran, static_cast<int32_t>(i),
+                      [this, rowTran](Transform* t) { AddHandle(t, rowTran); });
         }
         rowTran->SetLocalPosition({0, -(h + space.y) * static_cast<float>(i), 0});
     }
@@ -144,7 +147,9 @@ void NewScrollRectDrag::OnBeginDrag(PointerEventData& e) {
     isScroll = true;
 }
 
-void NewScrollRectDrag::OnDrag(PointerEventData& e) { ScrollRect::OnDrag(e); }
+void NewScrollRectDrag::OnDrag(PointerEventData& e) {
+    ScrollRect::OnDrag(e);
+}
 
 void NewScrollRectDrag::OnEndDrag(PointerEventData& e) {
     ScrollRect::OnEndDrag(e);

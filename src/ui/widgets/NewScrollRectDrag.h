@@ -30,7 +30,8 @@ public:
     // Fills the row for the index and hands over the transform that acts as its handle.
     using MoveItemDelegate =
         std::function<void(Transform* row, int32_t index, const std::function<void(Transform*)>& handle)>;
-    using ChangeAction = std::function<void(const std::vector<int32_t>& indexList, const std::vector<Transform*>& rows)>;
+    using ChangeAction =
+        std::function<void(const std::vector<int32_t>& indexList, const std::vector<Transform*>& rows)>;
 
     Vec2 space{5, 5};
     float delta = 25;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "boot/Config.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/widgets/ColourMemory.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Color32;
 using farsail::engine::Engine;
@@ -121,8 +121,8 @@ void NewText::OnPopulateMesh(VertexHelper& vh) {
     Vec4 bounds;  // highest y, lowest y, lowest x, highest x
     if (debugObject != nullptr) {
         collected.reserve(verts.size());
-        bounds = {verts.front().position.y * unit, verts.front().position.y * unit, verts.front().position.x * unit,
-                  verts.front().position.x * unit};
+        bounds = {verts.front().position.y * unit, verts.front().position.y * unit,
+                  verts.front().position.x * unit, verts.front().position.x * unit};
     }
     for (size_t i = 0; i < verts.size(); ++i) {
         const size_t k = i & 3;
@@ -160,7 +160,8 @@ TextDebug::Marker TextDebug::GetOneLine(Vec3 a, float b, int k) {
     Marker m;
     const float w = k == 0 ? b : 1;
     const float h = k == 0 ? 1 : b;
-    const Vec3 corners[4] = {{a.x, a.y, a.z}, {a.x + w, a.y, a.z}, {a.x + w, a.y - h, a.z}, {a.x, a.y - h, a.z}};
+    const Vec3 corners[4] = {
+        {a.x, a.y, a.z}, {a.x + w, a.y, a.z}, {a.x + w, a.y - h, a.z}, {a.x, a.y - h, a.z}};
     for (int i = 0; i < 4; ++i) {
         m[static_cast<size_t>(i)].position = corners[i];
         m[static_cast<size_t>(i)].color = kMarkerGreen;
@@ -285,8 +286,9 @@ void Gradient::ModifyMesh(VertexHelper& vh) {
         for (int i = start; i < end; ++i) {
             vh.PopulateUIVertex(v, i);
             const float t = std::clamp(Along(m_GradientType, v.position, minX, maxX, minY, maxY), 0.0f, 1.0f);
-            v.color = {Blend(OneColor.r, TwoColor.r, t, v.color.r), Blend(OneColor.g, TwoColor.g, t, v.color.g),
-                       Blend(OneColor.b, TwoColor.b, t, v.color.b), Blend(OneColor.a, TwoColor.a, t, v.color.a)};
+            v.color = {
+                Blend(OneColor.r, TwoColor.r, t, v.color.r), Blend(OneColor.g, TwoColor.g, t, v.color.g),
+                Blend(OneColor.b, TwoColor.b, t, v.color.b), Blend(OneColor.a, TwoColor.a, t, v.color.a)};
             vh.SetUIVertex(v, i);
         }
     }

@@ -100,7 +100,14 @@ private:
 class Gradient : public farsail::engine::Copyable<Gradient, farsail::engine::ui::BaseMeshEffect> {
 public:
     enum class Whole { Every = 1, Whole = 2 };
-    enum class GradientType { TopToDown = 1, DownToTop = 2, LeftToRight = 3, RightToLeft = 4, LeftSlope = 5, RightSlope = 6 };
+    enum class GradientType {
+        TopToDown = 1,
+        DownToTop = 2,
+        LeftToRight = 3,
+        RightToLeft = 4,
+        LeftSlope = 5,
+        RightSlope = 6
+    };
 
     farsail::engine::Color32 OneColor = farsail::engine::Color32::White();
     farsail::engine::Color32 TwoColor = farsail::engine::Color32::White();

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Layout.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
-using farsail::engine::Engine;
 using farsail::engine::EndOfFrame;
+using farsail::engine::Engine;
 using farsail::engine::Log;
 using farsail::engine::Ref;
 using farsail::engine::Routine;
@@ -27,7 +27,8 @@ using farsail::engine::ui::ScrollRect;
 namespace {
 
 farsail::engine::SceneObject* FirstChild(farsail::engine::SceneObject* o) {
-    return o != nullptr && o->GetTransform().ChildCount() > 0 ? &o->GetTransform().Child(0)->Owner() : nullptr;
+    return o != nullptr && o->GetTransform().ChildCount() > 0 ? &o->GetTransform().Child(0)->Owner()
+                                                              : nullptr;
 }
 
 void Grey(const Ref<Image>& button, bool state) {
@@ -226,7 +227,8 @@ float PageTool::AxisPosition() {
     if (view == nullptr) {
         return 0;
     }
-    return NowAxis == DirAxis::Vertical ? view->VerticalNormalizedPosition() : view->HorizontalNormalizedPosition();
+    return NowAxis == DirAxis::Vertical ? view->VerticalNormalizedPosition()
+                                        : view->HorizontalNormalizedPosition();
 }
 
 void PageTool::OnUpdate() {
@@ -279,8 +281,8 @@ void PageItemTool::OnStart() {
 
 void PageItemTool::ReStart(int32_t num) {
     if (num < 1 || num > kMaxPages) {
-        Log::Error("PageItemTool: ReStart(" + farsail::Format(num) + ") needs 1 to " + farsail::Format(kMaxPages) +
-                   " pages; pages kept");
+        Log::Error("PageItemTool: ReStart(" + farsail::Format(num) + ") needs 1 to " +
+                   farsail::Format(kMaxPages) + " pages; pages kept");
         return;
     }
     scrollRect = Owner()->GetComponent<ScrollRect>();

@@ -109,7 +109,8 @@ private:
     float AxisPosition();
 };
 
-class PageItemTool : public farsail::engine::Copyable<PageItemTool>, public farsail::engine::ui::CloneRemappable {
+class PageItemTool : public farsail::engine::Copyable<PageItemTool>,
+                     public farsail::engine::ui::CloneRemappable {
 public:
     static constexpr int32_t kMaxPages = PageTool::kMaxPages;
 

@@ -9,16 +9,16 @@
 
 #include "boot/Config.h"
 #include "boot/GameRuningData.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scene/SceneMainData.h"
-#include "platform/base/FileUtil.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;
@@ -54,8 +54,8 @@ farsail::Result<std::string> ReadCapped(const std::filesystem::path& path, size_
 // One flat JSON object whose every value is a number.
 farsail::Result<farsail::OrderedMap<std::string, float>> ParseAdapter(const std::string& text) {
     rapidjson::Document doc;
-    if (farsail::Result<void> parsed = farsail::ParseJsonObject(text, doc, farsail::limits::kMaxDeviceAdapterDepth,
-                                                                farsail::limits::kMaxDeviceAdapterBytes);
+    if (farsail::Result<void> parsed = farsail::ParseJsonObject(
+            text, doc, farsail::limits::kMaxDeviceAdapterDepth, farsail::limits::kMaxDeviceAdapterBytes);
         !parsed) {
         return farsail::Error{parsed.error()};
     }
@@ -229,8 +229,8 @@ void ScreenTool::LoadConifgJson() {
     }
     farsail::Result<std::string> text = ReadCapped(working, farsail::limits::kMaxDeviceAdapterBytes);
     farsail::Result<farsail::OrderedMap<std::string, float>> parsed =
-        text ? ParseAdapter(*text) : farsail::Result<farsail::OrderedMap<std::string, float>>(
-                                         farsail::Error{text.error()});
+        text ? ParseAdapter(*text)
+             : farsail::Result<farsail::OrderedMap<std::string, float>>(farsail::Error{text.error()});
     // Read afresh on every call: the working copy goes, good or bad, so a damaged one is
     // replaced by the packaged file next time.
     RemoveQuietly(working);

@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Math.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/Math.h"
 
 namespace farsail::engine::ui {
 class RectTransform;

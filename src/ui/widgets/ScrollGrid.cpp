@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/EventTriggerListener.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::Vec2;
@@ -83,7 +83,8 @@ void ScrollGrid::AddItems(int32_t n) {
         for (int32_t i = 1; i < n; ++i) {
             int32_t column = WidthNum != 0 ? i % WidthNum : i;
             int32_t row = WidthNum != 0 ? i / WidthNum : 0;
-            Vec2 at{origin.x + Space.x * static_cast<float>(column), origin.y - Space.y * static_cast<float>(row)};
+            Vec2 at{origin.x + Space.x * static_cast<float>(column),
+                    origin.y - Space.y * static_cast<float>(row)};
             GameObject* clone = GameTools::AddChild(&grid, &tpl->Owner(), {at.x, at.y, 0});
             Items.push_back(&clone->GetTransform());
         }
@@ -230,11 +231,13 @@ farsail::Result<int32_t> CellInteger(std::string_view kind, const std::string& k
 
 // Item data by the integer in column `index`.
 farsail::Result<void> SortByColumn(ScrollGrid::ItemData& data, int32_t index, bool descending) {
-    return ReorderByInteger(data, descending, [index](const std::string& key, const std::vector<std::string>& cells) {
-        const std::string* cell =
-            index >= 0 && index < static_cast<int32_t>(cells.size()) ? &cells[static_cast<size_t>(index)] : nullptr;
-        return CellInteger("entry", key, farsail::Format(index), cell);
-    });
+    return ReorderByInteger(
+        data, descending, [index](const std::string& key, const std::vector<std::string>& cells) {
+            const std::string* cell = index >= 0 && index < static_cast<int32_t>(cells.size())
+                                          ? &cells[static_cast<size_t>(index)]
+                                          : nullptr;
+            return CellInteger("entry", key, farsail::Format(index), cell);
+        });
 }
 
 // The shown table ascending by its `field` cell (a shared Table is reordered too).
@@ -356,7 +359,9 @@ void ScrollGrid::ClickItems(GameObject* button) {
     ClickItemEvent(button);
 }
 
-void ScrollGrid::SetChooseIndex(int32_t index) { ChooseItemIndex = index + 1; }
+void ScrollGrid::SetChooseIndex(int32_t index) {
+    ChooseItemIndex = index + 1;
+}
 
 void ScrollGrid::MoveToSomeIndex(int32_t index, int32_t choose) {
     Log::Info(farsail::Format(index) + " " + farsail::Format(choose) + " " + farsail::Format(index - choose));
@@ -517,8 +522,8 @@ farsail::engine::Routine ScrollGrid::MovePos(Ref<GameObject> item, Vec2 target) 
     bool inX = std::fabs(target.x - start.x) > 0.1f;
     bool inY = !inX && std::fabs(target.y - start.y) > 0.1f;
     if (item && (inX || inY)) {
-        Vec3 step{(target.x - start.x) / static_cast<float>(Speed), (target.y - start.y) / static_cast<float>(Speed),
-                  0};
+        Vec3 step{(target.x - start.x) / static_cast<float>(Speed),
+                  (target.y - start.y) / static_cast<float>(Speed), 0};
         for (;;) {
             if (!item) {
                 break;

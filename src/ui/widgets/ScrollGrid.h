@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/base/OrderedMap.h"
 
 class ScrollGrid : public farsail::engine::Copyable<ScrollGrid> {
 public:
@@ -82,7 +82,8 @@ public:
     void ShowItems(std::shared_ptr<ItemData> itemDatas, const std::string& filterCurrentType = {},
                    const std::string& sortField = {}, int32_t sortItemDataIndex = -1);
     // Sorts the shown entries descending by the three columns and glides the items there.
-    void SortByOldPos(int32_t num0, int32_t num1, int32_t num2, std::shared_ptr<ItemData> itemDatas = nullptr);
+    void SortByOldPos(int32_t num0, int32_t num1, int32_t num2,
+                      std::shared_ptr<ItemData> itemDatas = nullptr);
     // Reorders the current item data by column num, descending; moves nothing.
     void SortItemDatas(int32_t num);
     void ClickItems(GameObject* button);

@@ -15,7 +15,8 @@ using farsail::engine::Vec3;
 
 // ================================================================ [wandering figure]
 
-void UISkelMove::Init(Vec2 _currentPos, Transform* _skel, float _speed, std::string _runName, bool _isDiffDir) {
+void UISkelMove::Init(Vec2 _currentPos, Transform* _skel, float _speed, std::string _runName,
+                      bool _isDiffDir) {
     Vec3 b = beginPos ? beginPos->GetTransform().LocalPosition() : Vec3{};
     Vec3 e = EndPos ? EndPos->GetTransform().LocalPosition() : Vec3{};
     range = {(e.x - b.x) / 2, (e.y - b.y) / 2};
@@ -43,9 +44,13 @@ void UISkelMove::Play(const std::string& name) {
     AniName = name;
 }
 
-void UISkelMove::SetAniRun() { Play(runName); }
+void UISkelMove::SetAniRun() {
+    Play(runName);
+}
 
-void UISkelMove::SetAniIdle() { Play("idle"); }
+void UISkelMove::SetAniIdle() {
+    Play("idle");
+}
 
 void UISkelMove::Decide() {
     farsail::engine::RandomSource& random = Engine::Get().Random();
@@ -89,7 +94,8 @@ void Hud::OnCreate() {
         farsail::engine::Transform* figure = child->Find("parent/spine");
         farsail::engine::Transform* label = child->Find("name");
         if (figure == nullptr || label == nullptr) {
-            Log::Warning("Hud: child \"" + child->Owner().Name() + "\" lacks \"parent/spine\" or \"name\"; skipped");
+            Log::Warning("Hud: child \"" + child->Owner().Name() +
+                         "\" lacks \"parent/spine\" or \"name\"; skipped");
             continue;
         }
         hudDatas.emplace_back(&figure->Owner(), &label->Owner());
@@ -112,7 +118,9 @@ void Hud::OnUpdate() {
 
 // ================================================================ [path trail]
 
-void drawLine::OnCreate() { line = Owner()->GetComponent<farsail::engine::LineRenderer>(); }
+void drawLine::OnCreate() {
+    line = Owner()->GetComponent<farsail::engine::LineRenderer>();
+}
 
 void drawLine::OnUpdate() {
     time += Engine::Get().Time().deltaTime;

@@ -1,9 +1,9 @@
 #include "ui/widgets/SliderGrid.h"
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Log;
 using farsail::engine::NextFrame;
@@ -25,8 +25,9 @@ void SliderGrid::Init(Image* sliderFg, int32_t maxLen, const std::vector<int64_t
         return;
     }
     if (_awardKeys.size() != _widths.size()) {
-        Log::Error("SliderGrid: " + farsail::Format(static_cast<uint64_t>(_awardKeys.size())) + " thresholds and " +
-                   farsail::Format(static_cast<uint64_t>(_widths.size())) + " shares do not match");
+        Log::Error("SliderGrid: " + farsail::Format(static_cast<uint64_t>(_awardKeys.size())) +
+                   " thresholds and " + farsail::Format(static_cast<uint64_t>(_widths.size())) +
+                   " shares do not match");
         return;
     }
     SliderFg = sliderFg;
@@ -74,8 +75,8 @@ void SliderGrid::ShowSlider(int64_t num, std::function<void()> callback, bool is
         }
         return;
     }
-    MonoTool::Instance().StartRoutine(MoveSliderIE(fg, GetFill(num), num, std::move(callback), std::move(change)),
-                                      "MoveSliderIE");
+    MonoTool::Instance().StartRoutine(
+        MoveSliderIE(fg, GetFill(num), num, std::move(callback), std::move(change)), "MoveSliderIE");
 }
 
 Routine SliderGrid::MoveSliderIE(Ref<Image> fg, float to, int64_t num, std::function<void()> callback,

@@ -43,8 +43,8 @@ public:
     float GetFill(int64_t num);
 
 private:
-    static farsail::engine::Routine MoveSliderIE(farsail::engine::Ref<farsail::engine::ui::Image> fg, float to,
-                                                 int64_t num, std::function<void()> callback,
+    static farsail::engine::Routine MoveSliderIE(farsail::engine::Ref<farsail::engine::ui::Image> fg,
+                                                 float to, int64_t num, std::function<void()> callback,
                                                  std::function<void(float)> change);
 };
 

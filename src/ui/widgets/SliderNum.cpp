@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "tools/GameLog.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -83,7 +83,8 @@ bool RefuseStep(int32_t step, const char* who) {
     if (step > 0) {
         return false;
     }
-    Log::Error(std::string(who) + ": a step of " + farsail::Format(step) + " cannot divide the count; setup refused");
+    Log::Error(std::string(who) + ": a step of " + farsail::Format(step) +
+               " cannot divide the count; setup refused");
     return true;
 }
 
@@ -105,7 +106,8 @@ void AmountPicker<Count>::curNumText(int32_t value) {
 }
 
 template <class Count>
-void AmountPicker<Count>::Report(int32_t& field, int32_t value, const std::function<void(int32_t)>& callback) {
+void AmountPicker<Count>::Report(int32_t& field, int32_t value,
+                                 const std::function<void(int32_t)>& callback) {
     if (value == field) {
         return;
     }
@@ -152,15 +154,16 @@ void AmountPicker<Count>::InitNum(int32_t itemId, Count maxNum, Count haveNum, C
 }
 
 template <class Count>
-void AmountPicker<Count>::InitNum(std::function<void(int32_t)> action, Count maxNum, Count haveNum, Count firstNum,
-                                  int32_t step, int32_t special) {
+void AmountPicker<Count>::InitNum(std::function<void(int32_t)> action, Count maxNum, Count haveNum,
+                                  Count firstNum, int32_t step, int32_t special) {
     UseNumChangeed = std::move(action);
     HaveNum = static_cast<float>(haveNum);
     InitNumBase(maxNum, haveNum, firstNum, step, special);
 }
 
 template <class Count>
-void AmountPicker<Count>::InitNumBase(Count maxNum, Count haveNum, Count firstNum, int32_t step, int32_t special) {
+void AmountPicker<Count>::InitNumBase(Count maxNum, Count haveNum, Count firstNum, int32_t step,
+                                      int32_t special) {
     if (RefuseStep(step, m_screen ? "SliderScreenNum" : "SliderNum")) {
         return;
     }
@@ -383,7 +386,8 @@ void AmountPicker<Count>::ShowFloat(float x) {
     // The slider runs over the range's width; an empty range keeps it at 0.
     const float whole = m_screen ? HaveNum : MaxFloat;
     if (Text* t = text.Get()) {
-        t->SetText(m_screen ? ChineseStr + farsail::Format(static_cast<int32_t>(SmallFloat + x)) : farsail::Format(x));
+        t->SetText(m_screen ? ChineseStr + farsail::Format(static_cast<int32_t>(SmallFloat + x))
+                            : farsail::Format(x));
     }
     UseNumFloat = x;
     if (m_screen) {
@@ -452,7 +456,8 @@ void MergeSliderNum::Frozen(float value, int64_t used, const std::string& second
     DestroyButtons(GetTransform());
 }
 
-void MergeSliderNum::InitNum(int32_t itemId, int64_t maxMergeNum, int32_t _step, int64_t haveNum, int64_t firstNum) {
+void MergeSliderNum::InitNum(int32_t itemId, int64_t maxMergeNum, int32_t _step, int64_t haveNum,
+                             int64_t firstNum) {
     if (RefuseStep(_step, "MergeSliderNum")) {
         return;
     }

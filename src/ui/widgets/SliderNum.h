@@ -78,8 +78,8 @@ public:
     farsail::engine::Ref<farsail::engine::ui::Text> text;
 
     void InitNum(int32_t itemId, Count maxNum, Count haveNum, Count firstNum, int32_t step, int32_t special);
-    void InitNum(std::function<void(int32_t)> action, Count maxNum, Count haveNum, Count firstNum, int32_t step,
-                 int32_t special);
+    void InitNum(std::function<void(int32_t)> action, Count maxNum, Count haveNum, Count firstNum,
+                 int32_t step, int32_t special);
     // A new count on hand (cutNum is not read).
     void ReSetNum(Count haveNum, Count cutNum);
     void InitRange(float small, float max, float value, float step, std::function<void(float)> callback);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "boot/Config.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "ui/widgets/NewText.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::TextAnchor;
@@ -108,7 +108,8 @@ void TextSpacing1::ModifyMesh(VertexHelper& vh) {
             if (q < 0 || q >= quads) {
                 continue;
             }
-            const float shift = Shift(align, Spacing, line._startVertexIndex + 6 * k, line._startVertexIndex, c);
+            const float shift =
+                Shift(align, Spacing, line._startVertexIndex + 6 * k, line._startVertexIndex, c);
             for (int32_t i = q * 4; i < q * 4 + 4; ++i) {
                 vh.PopulateUIVertex(v, i);
                 v.position.x += shift;

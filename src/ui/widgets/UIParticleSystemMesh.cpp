@@ -55,7 +55,8 @@ bool UIParticleSystemMesh::Initialize() {
         if (renderer == nullptr) {
             renderer = system->Owner()->AddComponent<ParticleSystemRenderer>();
         }
-        if (const Material* shared = renderer->SharedMaterial(); shared != nullptr && shared->HasProperty("_MainTex")) {
+        if (const Material* shared = renderer->SharedMaterial();
+            shared != nullptr && shared->HasProperty("_MainTex")) {
             particleTexture = shared->MainTexture();
         }
         _particles.clear();
@@ -203,7 +204,9 @@ void UIMeshToUI::OnPopulateMesh(VertexHelper& vh) {
     const farsail::engine::Transform& t = GetTransform();
     const Vec3 local = t.InverseTransformPoint(t.Position());
     const Vec2 c{local.x, local.y};
-    const Vec2 positions[4] = {{c.x - 0.5f, c.y - 0.5f}, {c.x - 0.5f, c.y + 0.5f}, {c.x + 0.5f, c.y + 0.5f},
+    const Vec2 positions[4] = {{c.x - 0.5f, c.y - 0.5f},
+                               {c.x - 0.5f, c.y + 0.5f},
+                               {c.x + 0.5f, c.y + 0.5f},
                                {c.x + 0.5f, c.y - 0.5f}};
     const Vec2 uvs[4] = {{_uv.x, _uv.y}, {_uv.x, _uv.w}, {_uv.z, _uv.w}, {_uv.z, _uv.y}};
     const Color32 color = Color32::From(GetColor());

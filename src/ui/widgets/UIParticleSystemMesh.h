@@ -28,8 +28,9 @@
 #include "platform/engine/ui/CloneMap.h"
 #include "platform/engine/ui/Graphic.h"
 
-class UIParticleSystemMesh : public farsail::engine::Copyable<UIParticleSystemMesh, farsail::engine::ui::Graphic>,
-                             public farsail::engine::ui::CloneRemappable {
+class UIParticleSystemMesh
+    : public farsail::engine::Copyable<UIParticleSystemMesh, farsail::engine::ui::Graphic>,
+      public farsail::engine::ui::CloneRemappable {
 public:
     farsail::engine::Ref<farsail::engine::Texture2D> particleTexture;
     farsail::engine::Ref<farsail::engine::Sprite> particleSprite;

@@ -30,7 +30,8 @@ public:
     void SetURLUnderLine(int32_t type);
 
     // The underscores that span `link` in units of one "_" of `underscores`.
-    static std::string Underscores(const farsail::engine::ui::Text& link, farsail::engine::ui::Text& underscores);
+    static std::string Underscores(const farsail::engine::ui::Text& link,
+                                   farsail::engine::ui::Text& underscores);
 
 protected:
     void OnCreate() override { SetURLUnderLine(Type); }

@@ -2,13 +2,12 @@
 
 #include <utility>
 
-
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -138,7 +137,8 @@ void WheelMove::GetAward(int32_t index) {
     }
 }
 
-farsail::engine::Routine WheelMove::MoveIE(int32_t stopIndex, int32_t loopnum, std::function<void()> callback) {
+farsail::engine::Routine WheelMove::MoveIE(int32_t stopIndex, int32_t loopnum,
+                                           std::function<void()> callback) {
     MoveEndCallback = std::move(callback);
     isMoving = true;
     int32_t laps = 0;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <memory>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
@@ -12,7 +13,6 @@
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 
 namespace farsail::anim {

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
-#include "util/toolbox/AnimationSteps.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
+#include "util/toolbox/AnimationSteps.h"
 
 using farsail::engine::NextFrame;
 using farsail::engine::WaitSeconds;
@@ -62,14 +62,16 @@ GameMono::RoutineHandle GameMono::Start(farsail::anim::Animation animation) {
     if (animation.runner == Runner::Mono) {
         MonoTool& host = MonoTool::Instance();
         if (animation.waitSeconds > 0) {
-            return host.StartRoutine(animation.waitSeconds, std::move(animation.step), std::move(animation.finish));
+            return host.StartRoutine(animation.waitSeconds, std::move(animation.step),
+                                     std::move(animation.finish));
         }
         return host.StartRoutine(DelegateCenter::CallRoutine(std::move(animation.step)),
                                  std::move(animation.finish));
     }
     GameMono& host = Instance();
     if (animation.waitSeconds > 0) {
-        return host.StartRoutine(animation.waitSeconds, std::move(animation.step), std::move(animation.finish));
+        return host.StartRoutine(animation.waitSeconds, std::move(animation.step),
+                                 std::move(animation.finish));
     }
     return host.StartRoutine(std::move(animation.step), std::move(animation.finish));
 }

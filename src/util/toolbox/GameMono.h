@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "boot/SingleMono2.h"
+#include "platform/base/DateTime.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "util/BuffPool.h"
-#include "platform/base/DateTime.h"
 
 namespace farsail::anim {
 struct Animation;

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/Engine.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/DeviceClock.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
@@ -15,7 +16,6 @@
 #include "ui/UIDepth.h"
 #include "ui/UIManager.h"
 #include "util/toolbox/GameMono.h"
-#include "platform/base/NumberFormat.h"
 
 using farsail::engine::Color;
 using farsail::engine::EndOfFrame;
@@ -476,8 +476,8 @@ Routine EndsAtOnce() {
 
 void GameMono::MoveToward(Transform* myTran, Vec2 target, float speed, Action callback) {
     bool arrives = Arrives(speed, "MoveToward");
-    Behaviour::StartRoutine(HelpMover(Hold(myTran), Drive::World, Z0(target), speed, arrives, std::move(callback)),
-                            "MoveToward");
+    Behaviour::StartRoutine(
+        HelpMover(Hold(myTran), Drive::World, Z0(target), speed, arrives, std::move(callback)), "MoveToward");
 }
 
 void GameMono::MoveDistance(Transform* myTran, Vec2 distance, float speed, Action callback) {
@@ -486,8 +486,9 @@ void GameMono::MoveDistance(Transform* myTran, Vec2 distance, float speed, Actio
     }
     bool arrives = Arrives(speed, "MoveDistance");
     Vec2 target = XY(myTran->Position()) + distance;
-    Behaviour::StartRoutine(HelpMover(Hold(myTran), Drive::World, Z0(target), speed, arrives, std::move(callback)),
-                            "MoveDistance");
+    Behaviour::StartRoutine(
+        HelpMover(Hold(myTran), Drive::World, Z0(target), speed, arrives, std::move(callback)),
+        "MoveDistance");
 }
 
 void GameMono::MoveTowardRt(RectTransform* myTran, Vec2 target, float speed, Action callback) {
@@ -495,8 +496,8 @@ void GameMono::MoveTowardRt(RectTransform* myTran, Vec2 target, float speed, Act
         return;
     }
     bool arrives = Arrives(speed, "MoveTowardRt");
-    Behaviour::StartRoutine(HelpMover(Hold(&myTran->GetTransform()), Drive::Anchored, Z0(target), speed, arrives,
-                                      std::move(callback)),
+    Behaviour::StartRoutine(HelpMover(Hold(&myTran->GetTransform()), Drive::Anchored, Z0(target), speed,
+                                      arrives, std::move(callback)),
                             "MoveTowardRt");
 }
 
@@ -517,16 +518,18 @@ void GameMono::MoveDistanceY(RectTransform* tran, float y, float speed, Action c
     }
     bool arrives = Arrives(speed, "MoveDistanceY");
     Vec2 target = tran->AnchoredPosition() + Vec2{0, y};
-    Behaviour::StartRoutine(RectMover(Hold(&tran->GetTransform()), target, speed, arrives, std::move(callback), {}),
-                            "MoveDistanceY");
+    Behaviour::StartRoutine(
+        RectMover(Hold(&tran->GetTransform()), target, speed, arrives, std::move(callback), {}),
+        "MoveDistanceY");
 }
 
-GameMono::RoutineHandle GameMono::MoveTolerp(RectTransform* myTran, Vec2 target, float time, Action callback) {
+GameMono::RoutineHandle GameMono::MoveTolerp(RectTransform* myTran, Vec2 target, float time,
+                                             Action callback) {
     if (myTran == nullptr) {
         return {};
     }
-    return Behaviour::StartRoutine(LerpMover(Hold(&myTran->GetTransform()), target, time, std::move(callback)),
-                                   "MoveTolerp");
+    return Behaviour::StartRoutine(
+        LerpMover(Hold(&myTran->GetTransform()), target, time, std::move(callback)), "MoveTolerp");
 }
 
 GameMono::RoutineHandle GameMono::MoveToSmooth(Transform* myTran, Vec2 target, float speed, Action callback) {
@@ -542,8 +545,9 @@ GameMono::RoutineHandle GameMono::MoveToSmoothLocalPos(Transform* myTran, Vec3 t
 
 void GameMono::MoveTowardLocalPos(Transform* myTran, Vec3 target, float speed, Action callback) {
     bool arrives = Arrives(speed, "MoveTowardLocalPos");
-    Behaviour::StartRoutine(HelpMover(Hold(myTran), Drive::Local, target, speed, arrives, std::move(callback)),
-                            "MoveTowardLocalPos");
+    Behaviour::StartRoutine(
+        HelpMover(Hold(myTran), Drive::Local, target, speed, arrives, std::move(callback)),
+        "MoveTowardLocalPos");
 }
 
 void GameMono::MoveTowardTran(Transform* myTran, Transform* target, float speed, Action callback) {

@@ -2,12 +2,12 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Text.h"
 #include "util/toolbox/GameMono.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;
@@ -75,8 +75,8 @@ std::string GameMono::BreakLines(const std::string& str) const {
     return farsail::utf16::ToUtf8(s);
 }
 
-void GameMono::ShowTextRes(Text* text, const std::string& str, float disTime, int32_t onelinenum, Action callback,
-                           bool /*isNeedInsert*/) {
+void GameMono::ShowTextRes(Text* text, const std::string& str, float disTime, int32_t onelinenum,
+                           Action callback, bool /*isNeedInsert*/) {
     OnelineHaveLen = onelinenum;
     Behaviour::StartRoutine(TypeRaw(StopTalk.Fresh(), Ref<Text>(text), str, disTime, std::move(callback)),
                             "ShowTextRes");

@@ -6,15 +6,15 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTools.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::NextFrame;

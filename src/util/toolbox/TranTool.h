@@ -48,15 +48,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "tables/rows/AwardData.h"
-#include "util/toolbox/AnimationSteps.h"
 #include "util/ArrayLoop.h"
-#include "platform/base/OrderedMap.h"
-#include "platform/base/Result.h"
 #include "util/StringTool.h"
+#include "util/toolbox/AnimationSteps.h"
 
 namespace farsail::skeleton {
 class SkeletonAnimation;
@@ -308,9 +308,9 @@ public:
     // Every descendant, depth first.
     static void GetAllChild(Transform* tran, const std::function<void(Transform*)>& callback);
     // callback(target, path), then each child with path + "/" + name (a leading '/' dropped).
-    static void LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
+    static void LoopChild(Transform* target,
+                          const std::function<void(Transform*, const std::string&)>& callback,
                           const std::string& path = {});
-
 
     // ================================================================ [tweens]
     using Action = std::function<void()>;
@@ -333,12 +333,13 @@ public:
     // GameMono: scale and group alpha from 0 to targeScan and 1.
     static void BigAndShow(Transform* item, float targeScan = 1, float speed = 0.01f, Action callback = {});
     // GameMono: scale from beginScan to targeScan.
-    static void BigAndShow(Transform* item, float beginScan, float targeScan, float speed, Action callback = {});
+    static void BigAndShow(Transform* item, float beginScan, float targeScan, float speed,
+                           Action callback = {});
     // GameMono: shrinks to 0 while flying to tarPos (world), arriving with scale 0.
     static void MoveAndDis(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
     // The same arriving when the scale reaches targetScan; ends at scale 0.
-    static void MoveAndDisToTargetScan(Transform* item, Vec3 tarPos, float speed = 0.01f, float targetScan = 0,
-                                       Action callback = {});
+    static void MoveAndDisToTargetScan(Transform* item, Vec3 tarPos, float speed = 0.01f,
+                                       float targetScan = 0, Action callback = {});
     // GameMono: shrinks to 0.
     static void DisSomeOne(Transform* item, float speed = 0.01f, Action callback = {});
     // GameMono, endless: `times` moves by dir on the element's own axes, 10 frames at rest,
@@ -347,16 +348,19 @@ public:
 
     // Movers forwarded to GameMono, chosen by the element's static type (a 3D target loses z).
     static void MoveToAward(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
-    static RoutineHandle MoveToAward(RectTransform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {},
-                                     Action running = {});
+    static RoutineHandle MoveToAward(RectTransform* item, Vec3 tarPos, float speed = 0.01f,
+                                     Action callback = {}, Action running = {});
     static void MoveToAwardRt(RectTransform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
-    static void MoveToAwardTran(Transform* item, Transform* target, float speed = 0.01f, Action callback = {});
+    static void MoveToAwardTran(Transform* item, Transform* target, float speed = 0.01f,
+                                Action callback = {});
     static void LookAtTran(Transform* item, Transform* target, float speed = 0.01f, Action callback = {});
-    static void MoveToAwardX(Transform* item, Transform* target, float speed = 0.01f, Transform* check = nullptr,
-                             Action callback = {});
+    static void MoveToAwardX(Transform* item, Transform* target, float speed = 0.01f,
+                             Transform* check = nullptr, Action callback = {});
     static void MoveToAwardLocalPos(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
-    static RoutineHandle MoveToLerp(RectTransform* item, Vec3 tarPos, float time = 0.01f, Action callback = {});
-    static RoutineHandle MoveToSmooth(Transform* item, Vec3 tarPos, float speed = 0.01f, Action callback = {});
+    static RoutineHandle MoveToLerp(RectTransform* item, Vec3 tarPos, float time = 0.01f,
+                                    Action callback = {});
+    static RoutineHandle MoveToSmooth(Transform* item, Vec3 tarPos, float speed = 0.01f,
+                                      Action callback = {});
     static RoutineHandle MoveToSmoothLocalPos(Transform* item, Vec3 tarPos, float speed = 0.01f,
                                               Action callback = {});
     // A clone of tran (CopyOne) flies to target's world position and stays there; nothing
@@ -381,7 +385,8 @@ public:
     // GameMono: group alpha 1 down to 0; StopRoutine(item) ends it where it stands.
     static void DisSomeOneByAlpha(Transform* item, float speed = 0.01f, Action callback = {});
     // GameMono: shows item, fades it in while it moves to targetPos (anchored).
-    static void ShowByAlphToTarget(RectTransform* item, Vec2 targetPos, float speed = 0.01f, Action callback = {});
+    static void ShowByAlphToTarget(RectTransform* item, Vec2 targetPos, float speed = 0.01f,
+                                   Action callback = {});
     // MonoTool: group alpha from 0 up (isAdd) or 1 down, runingCall(alpha) each step.
     // Nothing and no handle for a missing item.
     static RoutineHandle ChangeAlpha(Transform* item, bool isAdd, float speed = 0.01f,
@@ -398,9 +403,11 @@ public:
     // GameMono, endless: the image alpha swings between about rangsmall and its start.
     static void LoopAlph(farsail::engine::ui::Image* image, float rangsmall = 0.5f, float speed = 0.01f);
     // GameMono: grey from 1 down to about 0.6 (no snap); calls back also when the graphic is gone.
-    static void ChangeImageBlack(farsail::engine::ui::Graphic* image, float speed = 0.01f, Action callback = {});
+    static void ChangeImageBlack(farsail::engine::ui::Graphic* image, float speed = 0.01f,
+                                 Action callback = {});
     // GameMono: grey from the red channel up to opaque white.
-    static void ChangeImageWhite(farsail::engine::ui::Graphic* image, float speed = 0.01f, Action callback = {});
+    static void ChangeImageWhite(farsail::engine::ui::Graphic* image, float speed = 0.01f,
+                                 Action callback = {});
     // GameMono: "_BlurSize" of the element's image material from 0 up to target (no
     // snap); calls back while the material exists.
     static void ChaneGauss(Transform* item, float target = 8, float speed = 0.1f, Action callback = {});
@@ -422,8 +429,8 @@ public:
                                    float wait = 0.02f, Action callback = {});
     // In (ShowByAlphBig at smallspeed), hold `wait` seconds of real time, callback once;
     // bigSpeed has no effect.
-    static void HideByAlpha(Transform* item, float smallspeed = 0.01f, float bigSpeed = 0.01f, float wait = 0.02f,
-                            Action callback = {});
+    static void HideByAlpha(Transform* item, float smallspeed = 0.01f, float bigSpeed = 0.01f,
+                            float wait = 0.02f, Action callback = {});
     // Asks a running DisSomeOneByAlpha of item to end at its next step without callback.
     static void StopRoutine(Transform* item);
 
@@ -546,10 +553,11 @@ public:
     // SceneMainData::UnionWarUnionName (on scene 2003 a union id whose name arrives
     // later and lays the plate out again); on scene 2003 with cross-server rankings the
     // green "[{0}区]" tag of SerId.
-    static void SetNameBgName(farsail::engine::TextMesh* text, const std::string& str, bool isChangeYellow = false,
-                              int64_t serKey = 0, int32_t SerId = 0);
+    static void SetNameBgName(farsail::engine::TextMesh* text, const std::string& str,
+                              bool isChangeYellow = false, int64_t serKey = 0, int32_t SerId = 0);
     // Lays the tags out for a name of `nameLength` characters (5 leaves them where they are).
-    static void SetNamePos(farsail::engine::TextMesh* text, bool haveTeam, bool haveUnion, int32_t nameLength);
+    static void SetNamePos(farsail::engine::TextMesh* text, bool haveTeam, bool haveUnion,
+                           int32_t nameLength);
 
     // ================================================================ [talk]
     // TranTool_talk.cpp. Talk bubbles over world-scene speakers, made from the templates
@@ -557,15 +565,16 @@ public:
     // (AssetLoadOld::LoadTriggerPrefab). A missing template logs "找不到预制:" and the path:
     // nothing shows and no callback runs. Typing and removal belong to TalkMsc.
     static void ShowNpcTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum = 20,
-                            Action callback = {}, bool isLevel = false, int32_t fontSize = 21, float speed = 0.04f,
-                            float time = 1.0f, bool isUI = false, bool ShowAllWithClick = false);
+                            Action callback = {}, bool isLevel = false, int32_t fontSize = 21,
+                            float speed = 0.04f, float time = 1.0f, bool isUI = false,
+                            bool ShowAllWithClick = false);
     static void ShowOurTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum = 20,
                             Action callback = {});
     // The background "talkbg/<bgName>" under the speaker for `waittime` seconds; "beflower"
     // shows text, count and icon, "beskin" the text. A bubble gone before the end runs no callback.
     static void ShowImageTalk(Transform* skel, const std::string& str, Vec2 pos, const std::string& bgName,
-                              float waittime = 3.0f, const std::string& iconName = {}, const std::string& num = {},
-                              Action callback = {});
+                              float waittime = 3.0f, const std::string& iconName = {},
+                              const std::string& num = {}, Action callback = {});
 
     // ================================================================ [grey]
     // TranTool_grey.cpp. Greying whole elements and the two-state claim displays. "Below"
@@ -579,7 +588,8 @@ public:
     // Images below (inactive ones too) get GameTools::grey (the sprite
     // "Icon_JiNengWeiJieSuo" none) or none; active NewTexts the text grey or their first
     // colour back; active gradients on exactly when not grey, outlines too when outLineGrey.
-    static void SetAllGrey(Transform* tran, bool state = true, std::string_view path = {}, bool outLineGrey = true);
+    static void SetAllGrey(Transform* tran, bool state = true, std::string_view path = {},
+                           bool outLineGrey = true);
     // The same over active images only, leaving images named "bg", and the grey 56/255.
     static void SetAllGreyNoBg(Transform* tran, bool state = true, std::string_view path = {},
                                bool outLineGrey = true);
@@ -611,8 +621,8 @@ public:
     static void SetText(Transform* item, int64_t str, int32_t index, std::string_view path = {});
     static void SetText(Transform* item, int32_t str, int32_t key, std::string_view path = {});
     // keyIndex, then the sprite through SetImage(image, imageName, isAutoSize, 1).
-    static void SetImage(Transform* item, const std::string& imageName, int32_t index, std::string_view path = {},
-                         bool isAutoSize = false);
+    static void SetImage(Transform* item, const std::string& imageName, int32_t index,
+                         std::string_view path = {}, bool isAutoSize = false);
     static void SetImage(Transform* item, int32_t imageName, int32_t key, std::string_view path = {},
                          bool isAutoSize = false);
     // NewSlider::SetFill(fill); index has no effect.
@@ -663,12 +673,14 @@ public:
     // inscriptions 470000-479999 stay one record per piece; a record whose id first
     // appeared time-limited is appended as it is. Every record not merged is a fresh
     // copy, so no record of the caller is ever increased.
-    [[nodiscard]] static farsail::Result<Awards> ToRemovalAward(std::string_view str, std::string_view perStr = {},
+    [[nodiscard]] static farsail::Result<Awards> ToRemovalAward(std::string_view str,
+                                                                std::string_view perStr = {},
                                                                 char split = '|');
     // The same merge over records; perStr and split are not used.
     static Awards ToRemovalAward(const Awards& str, std::string_view perStr = {}, char split = '|');
     // The list with its bonus written back as "id_num" items joined by '|'.
-    [[nodiscard]] static farsail::Result<std::string> ToAwardStr(std::string_view str, std::string_view perStr = {});
+    [[nodiscard]] static farsail::Result<std::string> ToAwardStr(std::string_view str,
+                                                                 std::string_view perStr = {});
     // Every field, nine per record ("id_num_odds_auction_time_real_end_double_special",
     // odds in the shortest text that reads back the same), joined by '|'.
     static std::string ToAwardStr(const Awards& awards, std::string_view perStr = {});
@@ -684,7 +696,8 @@ public:
     // after the last '#'). Kind 1: an award list joined by '&', read with the bonus;
     // 2 and 4: GetEquip; 3: GetIns; 6: GetIns exclusive; 7: GetHero; 8:
     // GetEquipWithoutSuitType; any other kind adds nothing. Records of all items in order.
-    [[nodiscard]] static farsail::Result<Awards> ToGetUsed(std::string_view str, std::string_view perStr = {});
+    [[nodiscard]] static farsail::Result<Awards> ToGetUsed(std::string_view str,
+                                                           std::string_view perStr = {});
     // Selector walks: selectors joined by '&', each integers joined by '_'. Per selector
     // the whole table is walked in row order and every matching row gives a record of
     // its key, so a row matched twice is listed twice; a filter of 0 matches any value.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
@@ -14,7 +15,6 @@
 #include "resources/AssetLoadOld.h"
 #include "resources/SkelLoad.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 #include "util/toolbox/TranTool_element.h"
@@ -27,7 +27,9 @@ namespace ui = farsail::engine::ui;
 namespace {
 
 using farsail::trantool::ElementAt;
-Transform* At(Transform* item, std::string_view path) { return ElementAt(item, path); }
+Transform* At(Transform* item, std::string_view path) {
+    return ElementAt(item, path);
+}
 
 std::string Describe(const Transform* item, std::string_view path) {
     if (TranTool::IsMissing(item)) {
@@ -150,7 +152,8 @@ void TranTool::SetText(Transform* item, const char* str, std::string_view path) 
     SetText(item, std::string(str == nullptr ? "" : str), path);
 }
 
-void TranTool::SetText(Transform* item, const farsail::FormatArg& o, std::string_view path, int32_t fontSize) {
+void TranTool::SetText(Transform* item, const farsail::FormatArg& o, std::string_view path,
+                       int32_t fontSize) {
     if (ui::Text* text = GuardedText(item, path)) {
         text->SetText(o.Text());
         if (fontSize > 0) {
@@ -232,7 +235,8 @@ void TranTool::SetImage(ui::Image* image, const std::string& imageName, bool isA
         ApplySprite(target.Get(), imageName, isAutoSize, transparency, sprite);
     });
     // The loader stays silent for a missing bundle: that is a missing sprite here too.
-    if (!answered) ApplySprite(target.Get(), imageName, isAutoSize, transparency, nullptr);
+    if (!answered)
+        ApplySprite(target.Get(), imageName, isAutoSize, transparency, nullptr);
 }
 
 void TranTool::SetImageFromOrigin(ui::Image* image, const std::string& imageName, bool isAutoSize,
@@ -244,7 +248,8 @@ void TranTool::SetImageFromOrigin(ui::Image* image, const std::string& imageName
         ApplySprite(target.Get(), imageName, isAutoSize, transparency, sprite);
     });
     // The loader stays silent for a missing bundle: that is a missing sprite here too.
-    if (!answered) ApplySprite(target.Get(), imageName, isAutoSize, transparency, nullptr);
+    if (!answered)
+        ApplySprite(target.Get(), imageName, isAutoSize, transparency, nullptr);
 }
 
 void TranTool::SetRawImage(Transform* item, const std::string& imageName, std::string_view path, bool) {
@@ -263,7 +268,8 @@ void TranTool::SetRawImage(ui::RawImage* rawimage, const std::string& imageName)
 }
 
 void TranTool::SetMeshImage(Transform* item, const std::string& imageName, std::string_view path, bool) {
-    if (auto* renderer = ComponentAt<farsail::engine::MeshRenderer>(item, path, "SetMeshImage", "mesh renderer")) {
+    if (auto* renderer =
+            ComponentAt<farsail::engine::MeshRenderer>(item, path, "SetMeshImage", "mesh renderer")) {
         SetMeshImage(renderer->GetMaterial(), imageName);
     }
 }
@@ -280,15 +286,15 @@ void TranTool::SetMeshImage(farsail::engine::Material* mat, const std::string& i
 
 void TranTool::SetMeshImage(farsail::engine::MeshRenderer* meshRender, const std::string& imageName) {
     farsail::engine::Ref<farsail::engine::MeshRenderer> target(meshRender);
-    AssetLoadOld::Instance().LoadTextureImage("Res/Image/ChangeImage/" + imageName,
-                                              [&](farsail::engine::Texture2D* texture) {
-                                                  if (texture == nullptr || target == nullptr) {
-                                                      return;
-                                                  }
-                                                  if (farsail::engine::Material* mat = target->GetMaterial()) {
-                                                      mat->SetMainTexture(texture);
-                                                  }
-                                              });
+    AssetLoadOld::Instance().LoadTextureImage(
+        "Res/Image/ChangeImage/" + imageName, [&](farsail::engine::Texture2D* texture) {
+            if (texture == nullptr || target == nullptr) {
+                return;
+            }
+            if (farsail::engine::Material* mat = target->GetMaterial()) {
+                mat->SetMainTexture(texture);
+            }
+        });
 }
 
 void TranTool::SetSkel(Transform* item, const std::string& skelPath, int32_t, std::string_view path) {

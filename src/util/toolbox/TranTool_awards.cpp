@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "tables/rows/Rows.gen.h"
-#include "tables/rows/TableCache.gen.h"
-#include "ui/UIToolMain.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/OrderedMap.h"
 #include "platform/base/TextSplit.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
+#include "ui/UIToolMain.h"
 
 namespace {
 
@@ -195,7 +195,8 @@ Result<TranTool::Awards> TranTool::ToAward(Awards awards, std::string_view perSt
         }
         const std::string_view second = item.substr(cut + 1);
         Result<int32_t> id = Field<int32_t>(item.substr(0, cut), 0, item, farsail::ParseInt32);
-        Result<int32_t> percent = Field<int32_t>(second.substr(0, second.find('_')), 1, item, farsail::ParseInt32);
+        Result<int32_t> percent =
+            Field<int32_t>(second.substr(0, second.find('_')), 1, item, farsail::ParseInt32);
         if (!id || !percent) {
             return Error{"bonus " + Quoted(item) + " is not two numbers"};
         }
@@ -278,9 +279,9 @@ private:
 
 Result<TranTool::Awards> TranTool::ToRemovalAward(std::string_view str, std::string_view perStr, char split) {
     Merger merged(static_cast<size_t>(std::count(str.begin(), str.end(), split)) + 1);
-    Result<void> read = ReadList(str, split, true, [&merged](const std::shared_ptr<AwardData>& award, bool timeKind) {
-        merged.Add(award, timeKind);
-    });
+    Result<void> read = ReadList(
+        str, split, true,
+        [&merged](const std::shared_ptr<AwardData>& award, bool timeKind) { merged.Add(award, timeKind); });
     if (!read) {
         return Error{read.failure()};
     }
@@ -317,8 +318,8 @@ std::string TranTool::ToAwardStr(const Awards& awards, std::string_view) {
         if (!out.empty()) {
             out += '|';
         }
-        out += farsail::Format(a->id) + "_" + farsail::Format(a->num) + "_" + farsail::Format(a->odds, "R") + "_" +
-               yes(a->goAution) + "_" + yes(a->showTime) + "_" + farsail::Format(a->realTime) + "_" +
+        out += farsail::Format(a->id) + "_" + farsail::Format(a->num) + "_" + farsail::Format(a->odds, "R") +
+               "_" + yes(a->goAution) + "_" + yes(a->showTime) + "_" + farsail::Format(a->realTime) + "_" +
                farsail::Format(a->endTime) + "_" + yes(a->isDouble) + "_" + yes(a->isSpc);
     }
     return out;
@@ -365,7 +366,7 @@ Result<TranTool::Awards> TranTool::ToTaskAward(std::string_view str) {
 }
 
 Result<farsail::OrderedMap<std::string, TranTool::Awards>> TranTool::ToDayAward(std::string_view str,
-                                                                                 std::string_view) {
+                                                                                std::string_view) {
     farsail::OrderedMap<std::string, Awards> days;
     if (str.empty()) {
         return days;

@@ -9,19 +9,19 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "resources/AssetLoadOld.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
-#include "platform/base/TextSplit.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Engine;
 using farsail::engine::Log;
@@ -49,8 +49,9 @@ bool CountUsable(Transform* grid, int64_t num, std::string_view operation) {
         return false;
     }
     if (num < 0 || num > GameTools::kMaxGridCells) {
-        Log::Error("TranTool." + std::string(operation) + ": item count " + farsail::Format(num) + " outside 0.." +
-                   farsail::Format(GameTools::kMaxGridCells) + " on " + grid->Owner().Name());
+        Log::Error("TranTool." + std::string(operation) + ": item count " + farsail::Format(num) +
+                   " outside 0.." + farsail::Format(GameTools::kMaxGridCells) + " on " +
+                   grid->Owner().Name());
         return false;
     }
     return true;
@@ -140,7 +141,8 @@ std::vector<Transform*> TranTool::AddChilds(Transform* grid, int32_t num, std::s
     return ReuseAndClone(grid, num, s);
 }
 
-std::vector<Transform*> TranTool::AddChilds(Transform* grid, int32_t num, Vec2 size, std::string_view baseUIName) {
+std::vector<Transform*> TranTool::AddChilds(Transform* grid, int32_t num, Vec2 size,
+                                            std::string_view baseUIName) {
     std::vector<Transform*> items = AddChilds(grid, num, baseUIName);
     for (Transform* item : items) {
         item->SetLocalScale({size.x, size.y, 0});
@@ -148,7 +150,8 @@ std::vector<Transform*> TranTool::AddChilds(Transform* grid, int32_t num, Vec2 s
     return items;
 }
 
-std::vector<Transform*> TranTool::AddChildsUseOneSize(Transform* grid, int32_t num, std::string_view baseUIName) {
+std::vector<Transform*> TranTool::AddChildsUseOneSize(Transform* grid, int32_t num,
+                                                      std::string_view baseUIName) {
     Vec2 size{1, 1};
     if (!TranTool::IsMissing(grid) && grid->ChildCount() > 0) {
         Vec3 scale = grid->Child(0)->LocalScale();
@@ -198,8 +201,8 @@ void TranTool::AddChilds(Transform* grid, int32_t num, int32_t widthNum, bool is
     AddChildsCanDestory(grid, num, widthNum, isYield, space, callback, std::move(endback), waitTime);
 }
 
-TranTool::RoutineHandle TranTool::AddChildsCanDestory(Transform* grid, int32_t num, int32_t widthNum, bool isYield,
-                                                      Vec2 space, const ItemCallback& callback,
+TranTool::RoutineHandle TranTool::AddChildsCanDestory(Transform* grid, int32_t num, int32_t widthNum,
+                                                      bool isYield, Vec2 space, const ItemCallback& callback,
                                                       std::function<void()> endback, float waitTime) {
     if (!GridUsable(grid, num, "AddChildsCanDestory")) {
         return {};
@@ -301,7 +304,8 @@ Transform* TranTool::AddOneItem(Transform* father, Transform* item) {
     if (TranTool::IsMissing(item)) {
         return nullptr;
     }
-    Transform& t = Engine::Get().Clone(item->Owner(), TranTool::IsMissing(father) ? nullptr : father)->GetTransform();
+    Transform& t =
+        Engine::Get().Clone(item->Owner(), TranTool::IsMissing(father) ? nullptr : father)->GetTransform();
     t.SetPosition({0, 0, 0});
     t.SetRotation(Quat{});
     return &t;
@@ -357,8 +361,8 @@ void TranTool::CreateLink(farsail::engine::ui::Text* text, const std::string& st
 
     auto* line = clone->GetComponent<farsail::engine::ui::Text>();
     using farsail::text::ReplaceAll;
-    std::string shown = ReplaceAll(StringTool::RemoveColor(line->GetText()), str,
-                                   "</color>" + str + "<color=#00000000>");
+    std::string shown =
+        ReplaceAll(StringTool::RemoveColor(line->GetText()), str, "</color>" + str + "<color=#00000000>");
     std::string underscores(2 * farsail::utf16::Length(str), '_');
     Log::Info(underscores);
     line->SetText("<color=#00000000>" + ReplaceAll(shown, str, underscores) + "</color>");
@@ -397,7 +401,8 @@ void TranTool::GetAllChild(Transform* tran, const std::function<void(Transform*)
     }
 }
 
-void TranTool::LoopChild(Transform* target, const std::function<void(Transform*, const std::string&)>& callback,
+void TranTool::LoopChild(Transform* target,
+                         const std::function<void(Transform*, const std::string&)>& callback,
                          const std::string& path) {
     if (TranTool::IsMissing(target)) {
         return;

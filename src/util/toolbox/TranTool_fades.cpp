@@ -5,9 +5,9 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/skeleton/SkeletonGraphic.h"
+#include "util/MonoTool.h"
 #include "util/toolbox/AnimationSteps.h"
 #include "util/toolbox/GameMono.h"
-#include "util/MonoTool.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Transform;
@@ -77,19 +77,22 @@ TranTool::RoutineHandle TranTool::ChangeAlpha(Transform* item, bool isAdd, float
     if (IsMissing(item)) {
         return {};
     }
-    return GameMono::Start(anim::ChangeAlpha(item->Owner(), isAdd, speed, std::move(runingCall), std::move(callback)));
+    return GameMono::Start(
+        anim::ChangeAlpha(item->Owner(), isAdd, speed, std::move(runingCall), std::move(callback)));
 }
 
-TranTool::RoutineHandle TranTool::DisTranAndSkelAlph(Transform* item, farsail::skeleton::SkeletonAnimation* ske,
-                                                     float speed, Action callback) {
+TranTool::RoutineHandle TranTool::DisTranAndSkelAlph(Transform* item,
+                                                     farsail::skeleton::SkeletonAnimation* ske, float speed,
+                                                     Action callback) {
     if (IsMissing(item)) {
         return {};
     }
     return GameMono::Start(anim::DisTranAndSkelAlph(item->Owner(), ske, speed, std::move(callback)));
 }
 
-TranTool::RoutineHandle TranTool::ShowTranAndSkelAlph(Transform* item, farsail::skeleton::SkeletonAnimation* ske,
-                                                      float speed, Action callback) {
+TranTool::RoutineHandle TranTool::ShowTranAndSkelAlph(Transform* item,
+                                                      farsail::skeleton::SkeletonAnimation* ske, float speed,
+                                                      Action callback) {
     if (IsMissing(item)) {
         return {};
     }
@@ -137,8 +140,8 @@ void TranTool::ChaneGauss(Transform* item, float target, float speed, Action cal
     }
 }
 
-void TranTool::MoveSlider(Image* image, double value, double moveTimes, std::function<void(const std::string&)> exp,
-                          Action callback) {
+void TranTool::MoveSlider(Image* image, double value, double moveTimes,
+                          std::function<void(const std::string&)> exp, Action callback) {
     if (!Gone(image)) {
         GameMono::Start(anim::MoveSlider(*image, value, moveTimes, std::move(exp), std::move(callback)));
     }
@@ -156,13 +159,13 @@ void TranTool::MoveSliderWorld(Image* image, double value, double moveTimes, std
 void TranTool::ChangeImageBlackToWhite(Graphic* image, float speed, Action callback) {
     farsail::engine::Ref<Graphic> ref(image);
     ChangeImageBlack(image, speed, [ref, speed, callback = std::move(callback)] {
-        MonoTool::Instance().Wait(kBlackToWhiteWait, [ref, speed, callback] {
-            ChangeImageWhite(ref.Get(), speed, callback);
-        });
+        MonoTool::Instance().Wait(kBlackToWhiteWait,
+                                  [ref, speed, callback] { ChangeImageWhite(ref.Get(), speed, callback); });
     });
 }
 
-void TranTool::ShowByAlphaOnce(Transform* item, float smallspeed, float bigSpeed, float wait, Action callback) {
+void TranTool::ShowByAlphaOnce(Transform* item, float smallspeed, float bigSpeed, float wait,
+                               Action callback) {
     if (IsMissing(item)) {
         return;
     }
@@ -176,7 +179,8 @@ void TranTool::ShowByAlphaOnce(Transform* item, float smallspeed, float bigSpeed
     });
 }
 
-void TranTool::ShowByAlphaOnceBig(Transform* item, float smallspeed, float bigSpeed, float wait, Action callback) {
+void TranTool::ShowByAlphaOnceBig(Transform* item, float smallspeed, float bigSpeed, float wait,
+                                  Action callback) {
     if (IsMissing(item)) {
         return;
     }

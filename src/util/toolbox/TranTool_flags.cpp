@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "ui/widgets/NewImage.h"
-#include "platform/base/NumberFormat.h"
-#include "platform/base/TextSplit.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Color;

@@ -32,7 +32,9 @@ bool Exempt(const farsail::engine::Component* c) {
 }
 
 using farsail::trantool::ElementAt;
-Transform* At(Transform* item, std::string_view path) { return ElementAt(item, path); }
+Transform* At(Transform* item, std::string_view path) {
+    return ElementAt(item, path);
+}
 
 // The shared grey material, or null with one log line for the whole run.
 Material* GreyMaterial() {
@@ -45,7 +47,9 @@ Material* GreyMaterial() {
     return grey;
 }
 
-Color Uniform(float v) { return Color{v, v, v, 1}; }
+Color Uniform(float v) {
+    return Color{v, v, v, 1};
+}
 
 void GreyText(NewText& text, bool state, float grey) {
     if (state) {
@@ -196,7 +200,9 @@ void TranTool::SetBoxState(Transform* box, int32_t state, std::string_view close
         opened->Owner().SetActive(state == 2);
     }
     if (action) {
-        EventTriggerListener::Get(box)->onClick = [action = std::move(action)](GameObject* go) { action(go); };
+        EventTriggerListener::Get(box)->onClick = [action = std::move(action)](GameObject* go) {
+            action(go);
+        };
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "features/tasks/TaskType.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
@@ -14,7 +15,6 @@
 #include "ui/UIDepth.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Log;
@@ -26,7 +26,8 @@ constexpr const char* kCamerasMissing = "相机未初始化!";
 constexpr const char* kTopLayer = "msg";
 
 // Interface mode shared by both forms.
-TranTool::Vec2 PlaceOnInterface(TranTool::Transform* hud, TranTool::Transform* follow, TranTool::Vec3 modify) {
+TranTool::Vec2 PlaceOnInterface(TranTool::Transform* hud, TranTool::Transform* follow,
+                                TranTool::Vec3 modify) {
     if (TranTool::IsMissing(follow)) {
         hud->SetParent(nullptr, true);
         if (RectTransform* rt = RectTransform::Of(hud)) {
@@ -73,8 +74,8 @@ namespace {
 
 // Both forms; `worldPoint` gives the world point of a live follow.
 template <class WorldPoint>
-TranTool::Vec2 PlaceHud(TranTool::Transform* hud, TranTool::Transform* follow, TranTool::Vec3 modify, bool isUI,
-                        WorldPoint worldPoint) {
+TranTool::Vec2 PlaceHud(TranTool::Transform* hud, TranTool::Transform* follow, TranTool::Vec3 modify,
+                        bool isUI, WorldPoint worldPoint) {
     if (TranTool::IsMissing(hud)) {
         return {0, 0};
     }
@@ -157,7 +158,9 @@ int32_t TranTool::GetStringLength(std::string_view str) {
     return static_cast<int32_t>(farsail::engine::ui::Gb2312ByteLength(str));
 }
 
-bool TranTool::StringOutLength(std::string_view str, int32_t length) { return GetStringLength(str) > length; }
+bool TranTool::StringOutLength(std::string_view str, int32_t length) {
+    return GetStringLength(str) > length;
+}
 
 bool TranTool::IsNull(const BaseBehaviour* behaviour) {
     return behaviour != nullptr && farsail::boot::Exists(behaviour->transform);
@@ -170,13 +173,20 @@ bool TranTool::IsNull(const farsail::engine::Behaviour* behaviour) {
 
 std::string TranTool::GetTaskTypeName(TaskType type) {
     switch (type) {
-        case TaskType::main: return "main";
-        case TaskType::side: return "side";
-        case TaskType::pub: return "pub";
-        case TaskType::systemside: return "systemside";
-        case TaskType::unionBuild: return "unionBuild";
-        case TaskType::unionManage: return "unionManage";
-        case TaskType::day: return "day";
+        case TaskType::main:
+            return "main";
+        case TaskType::side:
+            return "side";
+        case TaskType::pub:
+            return "pub";
+        case TaskType::systemside:
+            return "systemside";
+        case TaskType::unionBuild:
+            return "unionBuild";
+        case TaskType::unionManage:
+            return "unionManage";
+        case TaskType::day:
+            return "day";
     }
     return {};
 }

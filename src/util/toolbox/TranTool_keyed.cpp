@@ -1,12 +1,12 @@
 // [keyed] Keyed setters of the game's own text, image and slider widgets, and the clip mask.
 #include <string>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "ui/UIDepth.h"
 #include "ui/widgets/NewImage.h"
 #include "ui/widgets/NewText.h"
 #include "ui/widgets/SliderGrid.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 #include "util/toolbox/TranTool_element.h"
 
@@ -55,7 +55,8 @@ void TranTool::SetImage(Transform* item, const std::string& imageName, int32_t i
     }
 }
 
-void TranTool::SetImage(Transform* item, int32_t imageName, int32_t key, std::string_view path, bool isAutoSize) {
+void TranTool::SetImage(Transform* item, int32_t imageName, int32_t key, std::string_view path,
+                        bool isAutoSize) {
     SetImage(item, farsail::Format(imageName), key, path, isAutoSize);
 }
 

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;
@@ -20,13 +20,17 @@ namespace {
 
 constexpr int32_t kUpLampDoubleAt = 31;  // characters from which the vertical box doubles
 
-bool TextGone(const Ref<Text>& text) { return !text; }
+bool TextGone(const Ref<Text>& text) {
+    return !text;
+}
 
 bool TextGoneOrHidden(const Ref<Text>& text) {
     return !text || !text->Owner()->ActiveInHierarchy();
 }
 
-RectTransform* RectOf(const Ref<Text>& text) { return RectTransform::Of(text->Owner()); }
+RectTransform* RectOf(const Ref<Text>& text) {
+    return RectTransform::Of(text->Owner());
+}
 
 // Width and height from the local corners (corner 2 minus corner 0).
 TranTool::Vec2 CornerSize(RectTransform* rt) {
@@ -175,7 +179,8 @@ void TranTool::ShowOneHorseLampCity(Text* textIn, float speed, bool isLoop, Acti
     });
 }
 
-void TranTool::HorseUpLamp(Text* textIn, const std::string& str, float _oldwith, float speed, Action callback) {
+void TranTool::HorseUpLamp(Text* textIn, const std::string& str, float _oldwith, float speed,
+                           Action callback) {
     Ref<Text> text(textIn);
     if (!text || RectOf(text) == nullptr) {
         Log::Error("TranTool.HorseUpLamp: the text or its rectangle is missing");

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "features/world/CrossAreaAccessor.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Renderers.h"
@@ -10,10 +12,8 @@
 #include "tables/rows/TableMenu.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
-#include "platform/base/Utf16.h"
 
 using farsail::engine::Log;
 using farsail::engine::Ref;
@@ -37,7 +37,8 @@ struct Plate {
     // `shown` is the tag as it appears (maybe coloured); `name` the characters it counts.
     void Append(const std::string& shown, const std::string& name) {
         str += StringTool::ChangeSize("\n   " + shown, kTagSize);
-        nameLength = static_cast<std::int32_t>(farsail::utf16::Length(name)) + (cross ? kCrossServerTagExtra : 0);
+        nameLength =
+            static_cast<std::int32_t>(farsail::utf16::Length(name)) + (cross ? kCrossServerTagExtra : 0);
     }
 };
 
@@ -45,7 +46,8 @@ bool IsCrossServerPlate() {
     if (SceneMainData::SceneId != kCrossServerScene) {
         return false;
     }
-    auto cross = CrossAreaAccessor::Instance().RankIsCross(static_cast<std::int32_t>(tableMenu::rank_type::BigMonster));
+    auto cross = CrossAreaAccessor::Instance().RankIsCross(
+        static_cast<std::int32_t>(tableMenu::rank_type::BigMonster));
     if (!cross.ok()) {
         Log::Error("TranTool.SetNameBgName: " + cross.error());
         return false;
@@ -54,10 +56,13 @@ bool IsCrossServerPlate() {
 }
 
 std::string CrossServerTag(bool cross, std::int32_t serId) {
-    return cross ? ColorTool::ChangeGreen2(StringTool::ChangeTextStr1(std::string("[{0}区]"), serId)) : std::string();
+    return cross ? ColorTool::ChangeGreen2(StringTool::ChangeTextStr1(std::string("[{0}区]"), serId))
+                 : std::string();
 }
 
-bool OnUnionWarIsland() { return SceneMainData::isGoToUnionWarIsland || SceneMainData::SceneId == kCrossServerScene; }
+bool OnUnionWarIsland() {
+    return SceneMainData::isGoToUnionWarIsland || SceneMainData::SceneId == kCrossServerScene;
+}
 
 std::string YellowWhenOwn(const std::string& unionName) {
     return unionName == SceneMainData::MyUnionName ? ColorTool::ChangeYellow2(unionName) : unionName;

@@ -60,9 +60,9 @@ farsail::engine::ui::Text* TextChild(SceneObject* bubble) {
 
 }  // namespace
 
-void TranTool::ShowNpcTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum, Action callback,
-                           bool /*isLevel*/, int32_t fontSize, float speed, float time, bool isUI,
-                           bool ShowAllWithClick) {
+void TranTool::ShowNpcTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum,
+                           Action callback, bool /*isLevel*/, int32_t fontSize, float speed, float time,
+                           bool isUI, bool ShowAllWithClick) {
     if (IsMissing(skel)) {
         Log::Error("TranTool.ShowNpcTalk: the speaker is missing");
         skel = nullptr;
@@ -93,7 +93,8 @@ void TranTool::ShowNpcTalk(Transform* skel, const std::string& str, Vec2 pos, in
     talk->ShowTextResHaveBg(text, str, speed, oneLineNum, std::move(callback), time, ShowAllWithClick);
 }
 
-void TranTool::ShowOurTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum, Action callback) {
+void TranTool::ShowOurTalk(Transform* skel, const std::string& str, Vec2 pos, int32_t oneLineNum,
+                           Action callback) {
     SceneObject* bubble = CloneBubble(kOurBubble, TalkParent());
     if (bubble == nullptr) {
         return;
@@ -101,7 +102,8 @@ void TranTool::ShowOurTalk(Transform* skel, const std::string& str, Vec2 pos, in
     auto talk = std::make_shared<TalkMsc>();
     talk->go = bubble;
     talk->Follow(IsMissing(skel) ? nullptr : skel, pos);
-    talk->ShowTextResHaveBg(TextChild(bubble), str, kOurSpeed, oneLineNum, std::move(callback), kOurStay, false);
+    talk->ShowTextResHaveBg(TextChild(bubble), str, kOurSpeed, oneLineNum, std::move(callback), kOurStay,
+                            false);
 }
 
 void TranTool::ShowImageTalk(Transform* skel, const std::string& str, Vec2 pos, const std::string& bgName,

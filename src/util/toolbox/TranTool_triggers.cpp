@@ -1,9 +1,9 @@
 // Helpers over the nodes of story and skill graphs.
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
+#include "triggers/SceneReadyTrigger.h"
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/TriggerTen.h"
-#include "triggers/SceneReadyTrigger.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -47,8 +47,9 @@ void TranTool::SetChildRootTrigger(const std::shared_ptr<SkillTriggerNode>& node
     }
 }
 
-void TranTool::GetFatherTrigger(const std::shared_ptr<SkillTriggerNode>& node,
-                                const std::function<void(const std::shared_ptr<SkillTriggerNode>&)>& callback) {
+void TranTool::GetFatherTrigger(
+    const std::shared_ptr<SkillTriggerNode>& node,
+    const std::function<void(const std::shared_ptr<SkillTriggerNode>&)>& callback) {
     if (!node) {
         return;
     }

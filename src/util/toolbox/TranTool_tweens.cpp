@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "platform/engine/ui/RectTransform.h"
+#include "util/MonoTool.h"
 #include "util/toolbox/AnimationSteps.h"
 #include "util/toolbox/GameMono.h"
-#include "util/MonoTool.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Ref;
@@ -133,7 +133,8 @@ void TranTool::MoveAndDis(Transform* item, Vec3 tarPos, float speed, Action call
 void TranTool::MoveAndDisToTargetScan(Transform* item, Vec3 tarPos, float speed, float targetScan,
                                       Action callback) {
     if (!TranTool::IsMissing(item)) {
-        GameMono::Start(farsail::anim::MoveAndDisToTargetScan(*item, tarPos, speed, targetScan, std::move(callback)));
+        GameMono::Start(
+            farsail::anim::MoveAndDisToTargetScan(*item, tarPos, speed, targetScan, std::move(callback)));
     }
 }
 
@@ -172,7 +173,8 @@ void TranTool::LookAtTran(Transform* item, Transform* target, float speed, Actio
     GameMono::Instance().LookTran(item, target, speed, std::move(callback));
 }
 
-void TranTool::MoveToAwardX(Transform* item, Transform* target, float speed, Transform* check, Action callback) {
+void TranTool::MoveToAwardX(Transform* item, Transform* target, float speed, Transform* check,
+                            Action callback) {
     GameMono::Instance().MoveTowardX(item, target, check, speed, std::move(callback));
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/base/Limits.h"
-#include "tables/rows/Rows.gen.h"
-#include "tables/rows/TableCache.gen.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/TextSplit.h"
+#include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableCache.gen.h"
 
 namespace {
 
@@ -48,13 +48,14 @@ public:
         if (awards.size() > kMaxAwardRecordsPerCall - m_out.size()) {
             return false;
         }
-        m_out.insert(m_out.end(), std::make_move_iterator(awards.begin()), std::make_move_iterator(awards.end()));
+        m_out.insert(m_out.end(), std::make_move_iterator(awards.begin()),
+                     std::make_move_iterator(awards.end()));
         return true;
     }
     // The error of a refused Add or Append.
     Error Full() const {
-        return Error{"award text " + Quoted(m_text) + " gives more than " + std::to_string(kMaxAwardRecordsPerCall) +
-                     " records"};
+        return Error{"award text " + Quoted(m_text) + " gives more than " +
+                     std::to_string(kMaxAwardRecordsPerCall) + " records"};
     }
     std::string_view Text() const { return m_text; }
     TranTool::Awards Take() { return std::move(m_out); }
@@ -94,8 +95,8 @@ bool Matches(int32_t filter, int32_t cell) {
 // Walks `table` once per '&'-separated selector of `list` (N fields, at least `least`):
 // `match(fields, row)` tells a matching row and `count(fields)` the count of its record.
 template <size_t N, typename Table, typename Match, typename Count>
-Result<void> Walk(Records& out, std::string_view list, size_t least, std::string_view what, const Table& table,
-                  Match match, Count count) {
+Result<void> Walk(Records& out, std::string_view list, size_t least, std::string_view what,
+                  const Table& table, Match match, Count count) {
     for (std::string_view selector : farsail::text::Split(list, u'&')) {
         Result<std::array<int32_t, N>> fields = SelectorFields<N>(selector, least, what, out.Text());
         if (!fields) {
@@ -134,7 +135,8 @@ Result<void> Hero(Records& out, std::string_view list) {
     return Walk<3>(
         out, list, 3, "hero selector", TableCache::Instance().heroTable(),
         [](const std::array<int32_t, 3>& s, const Table::hero& row) {
-            return Matches(s[0], row.hero_quality) && Matches(s[1], row.profession) && Matches(s[2], row.race);
+            return Matches(s[0], row.hero_quality) && Matches(s[1], row.profession) &&
+                   Matches(s[2], row.race);
         },
         [](const std::array<int32_t, 3>&) { return int64_t{1}; });
 }
@@ -169,8 +171,9 @@ Result<void> UsageItem(Records& out, std::string_view item, std::string_view per
     const std::vector<std::string_view> parts = farsail::text::Split(item, u'#');
     int32_t kind = 0;
     for (std::string_view number : farsail::text::Split(parts.front(), u'^')) {
-        farsail::ParseResult<int32_t> value = number.empty() ? farsail::ParseResult<int32_t>{0, farsail::ParseError::None}
-                                                             : farsail::ParseInt32(number);
+        farsail::ParseResult<int32_t> value =
+            number.empty() ? farsail::ParseResult<int32_t>{0, farsail::ParseError::None}
+                           : farsail::ParseInt32(number);
         if (!value) {
             return Error{"usage item " + Quoted(item) + " in " + Quoted(out.Text()) + ": " + Quoted(number) +
                          " is not a number"};

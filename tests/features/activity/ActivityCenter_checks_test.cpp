@@ -38,7 +38,8 @@ TEST_F(ActivityChecksTest, OneTaskCheckPerDistinctConditionTextEachSettingItsTyp
     Put("18:1:1", 18,
         R"({"Tasks":{"a":{"Type":1,"Condition":[17,3049,10]},"b":{"Type":1,"Condition":[17,3049,20]},)"
         R"("c":{"Type":2,"Condition":[17,3049,5]}}})");
-    Put("18:1:2", 18, R"({"Tasks":{"a":{"Type":3,"Condition":[17,3049,1]}}})", kNow + 10, kNow + 20);  // closed
+    Put("18:1:2", 18, R"({"Tasks":{"a":{"Type":3,"Condition":[17,3049,1]}}})", kNow + 10,
+        kNow + 20);  // closed
     ActivityCenter::Instance().Init(nullptr);
     ASSERT_EQ(Count(FriendKey()), 2u);
     auto& badges = AutoActiveRedPoint::Instance();
@@ -59,13 +60,15 @@ TEST_F(ActivityChecksTest, OneTaskCheckPerDistinctConditionTextEachSettingItsTyp
     EXPECT_EQ(node->Child("2")->hotNum(), 0);
     EXPECT_EQ(badges.needCheckType_ActiveTask, 0);
     ASSERT_EQ(badges.checked_ActiveTask.size(), 2u);
-    EXPECT_EQ(badges.checked_ActiveTask[0], AutoActive::Instance().ActiveTask("18:1:1")) << "the model looked up when run";
+    EXPECT_EQ(badges.checked_ActiveTask[0], AutoActive::Instance().ActiveTask("18:1:1"))
+        << "the model looked up when run";
 }
 
 TEST_F(ActivityChecksTest, BackGiftTasksTwiceAndReopeningOnlyAtValueOne) {
     TypeRow(20, {{"OpenCondition", "1_30_1"}});
     Put("20:1:1", 20, R"({"Tasks":{"a":{"Type":1,"Condition":[17,3049,1]}}})");
-    Put("20:1:2", 20, R"({"Tasks":{"a":{"Type":1,"Condition":[17,3049,1]}}})", kNow + 10, kNow + 20);  // closed
+    Put("20:1:2", 20, R"({"Tasks":{"a":{"Type":1,"Condition":[17,3049,1]}}})", kNow + 10,
+        kNow + 20);  // closed
     ActivityCenter::Instance().Init(nullptr);
     EXPECT_EQ(Count(FriendKey()), 3u) << "open: from both steps; closed: from the reopening step";
     // Key 30 (kind 1, argument 30): open: badge-only + reopening + unlock; closed: reopening.
@@ -103,7 +106,8 @@ TEST_F(ActivityChecksTest, GiftRowsSharingAPrefixSiegeItemAndUnlockAfter) {
     RunAll(31);
     EXPECT_EQ(AutoActiveRedPoint::Instance().checkedActives, std::vector<std::string>{"4:1:1"});
     RunAll(329004);
-    EXPECT_EQ(AutoActiveRedPoint::Instance().checked_ActiveSiegePirate.size(), 2u) << "once at build, once now";
+    EXPECT_EQ(AutoActiveRedPoint::Instance().checked_ActiveSiegePirate.size(), 2u)
+        << "once at build, once now";
 
     // An open gift activity: one check under kind 2 argument 12 for both rows.
     HotCenter::Instance().clear();

@@ -15,7 +15,9 @@ namespace {
 using ActivityCenterTest = ActivityFixture;
 using Keys = std::vector<std::string>;
 
-ActivityCenter& Center() { return ActivityCenter::Instance(); }
+ActivityCenter& Center() {
+    return ActivityCenter::Instance();
+}
 
 TEST_F(ActivityCenterTest, InitIndexesClosesHiddenAndSetsBanners) {
     TypeRow(4, {{"ShowType", "4"}, {"Type", "1"}, {"Tag", "7"}, {"SceneNotice", "17"}});
@@ -110,7 +112,11 @@ TEST_F(ActivityCenterTest, EquipForgingDaysAtTheDayEdges) {
     struct Case {
         int64_t time;
         int32_t days;
-    } cases[] = {{refresh - 1, 1}, {refresh - 86400, 1}, {refresh - 86401, 2}, {refresh - 30 * 86400, 7}, {refresh, 1}};
+    } cases[] = {{refresh - 1, 1},
+                 {refresh - 86400, 1},
+                 {refresh - 86401, 2},
+                 {refresh - 30 * 86400, 7},
+                 {refresh, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(ActivityCenter::ActiveEquipForgingGetDays(c.time), c.days) << refresh - c.time;
     }
@@ -123,9 +129,9 @@ TEST_F(ActivityCenterTest, TriggerGiftOverList) {
     lookups.AddRowOf<Table::active_trigger_gift>(4, {{"Type", "5"}, {"LimitBuy", "1"}});
     const std::string ahead = std::to_string(kNow + 100);
     Put("24:1:1", 24, "{}", kNow - 100, kNow + 100,
-        R"({"ActiveTriggerGiftDic":{"3":{"BuyState":"121","EndTime":)" + ahead + R"(},"5":{"BuyState":"0","EndTime":)" +
-            std::to_string(kNow) + R"(},"31":{"BuyState":"","EndTime":0},"4":{"BuyState":"120","EndTime":)" + ahead +
-            "}}}");
+        R"({"ActiveTriggerGiftDic":{"3":{"BuyState":"121","EndTime":)" + ahead +
+            R"(},"5":{"BuyState":"0","EndTime":)" + std::to_string(kNow) +
+            R"(},"31":{"BuyState":"","EndTime":0},"4":{"BuyState":"120","EndTime":)" + ahead + "}}}");
     Center().Init(nullptr);
     EXPECT_EQ(Center().GetTriggerGiftOverList(), (std::vector<int32_t>{3, 5}));
     auto limits = Center().GetTriggerGiftLimitBuyInfo();

@@ -40,8 +40,8 @@ protected:
 
     // A record shown from 100 s ago to 100 s ahead unless the window is given.
     std::shared_ptr<TreeData::Activitysone> Record(const std::string& key, int32_t type,
-                                                   const std::string& config = "{}", int64_t show = kNow - 100,
-                                                   int64_t hide = kNow + 100) {
+                                                   const std::string& config = "{}",
+                                                   int64_t show = kNow - 100, int64_t hide = kNow + 100) {
         auto record = std::make_shared<TreeData::Activitysone>();
         record->Key(key);
         record->ActType(type);
@@ -51,16 +51,17 @@ protected:
         record->EndTime(hide);
         return record;
     }
-    std::shared_ptr<TreeData::ActivityDataListone> Entry(const std::string& key, const std::string& data = "{}") {
+    std::shared_ptr<TreeData::ActivityDataListone> Entry(const std::string& key,
+                                                         const std::string& data = "{}") {
         auto entry = std::make_shared<TreeData::ActivityDataListone>();
         entry->Key(key);
         entry->Data(data);
         return entry;
     }
     // Record and entry in the data tree.
-    std::shared_ptr<TreeData::Activitysone> Put(const std::string& key, int32_t type, const std::string& config = "{}",
-                                                int64_t show = kNow - 100, int64_t hide = kNow + 100,
-                                                const std::string& data = "{}") {
+    std::shared_ptr<TreeData::Activitysone> Put(const std::string& key, int32_t type,
+                                                const std::string& config = "{}", int64_t show = kNow - 100,
+                                                int64_t hide = kNow + 100, const std::string& data = "{}") {
         auto record = Record(key, type, config, show, hide);
         lookups.root->Activity()->Activitys()->push_back(record);
         lookups.root->Activity()->ActivityData()->ActivityDataList()->push_back(Entry(key, data));

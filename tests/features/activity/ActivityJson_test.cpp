@@ -42,7 +42,8 @@ TEST(ActivityJson, ReaderRulesPerFieldKind) {
              EXPECT_FALSE(online->IsNew());
              ASSERT_TRUE(online->Items());
              EXPECT_TRUE(online->Items()->empty());
-             EXPECT_EQ(Read<Activity::ActiveShipRisk::IslandOutAward>("{}")->Type(), std::optional<std::string>("0"));
+             EXPECT_EQ(Read<Activity::ActiveShipRisk::IslandOutAward>("{}")->Type(),
+                       std::optional<std::string>("0"));
          }},
         {"present values of every kind",
          [] {
@@ -60,7 +61,8 @@ TEST(ActivityJson, ReaderRulesPerFieldKind) {
              EXPECT_TRUE(tier->IsLimit());
              auto flash = Read<Activity::ActiveFlashRechargeItem>(R"({"Amount":0.1})");
              EXPECT_DOUBLE_EQ(flash->Amount(), 0.1);
-             auto online = Read<Activity::ActiveOnlineAward>(R"({"Items":[{"Id":1,"Time":60,"IsGrand":true},null]})");
+             auto online =
+                 Read<Activity::ActiveOnlineAward>(R"({"Items":[{"Id":1,"Time":60,"IsGrand":true},null]})");
              ASSERT_EQ(online->Items()->size(), 2u);
              EXPECT_EQ(online->Items()->at(0)->Time(), 60);
              EXPECT_TRUE(online->Items()->at(0)->IsGrand());
@@ -144,7 +146,8 @@ TEST(ActivityJson, FailuresAreErrorsNamingTheMember) {
     EXPECT_FALSE(ReadConfig<Activity::LevelItem>(R"({"Awards":[1,2]})"));
     EXPECT_FALSE(ReadConfig<Activity::ActiveBackGift>(R"({"UseProp":[1]})"));
     EXPECT_FALSE(ReadConfig<Activity::ActiveBackGift>(R"({"UseProp":{"Score":"x"}})"));
-    const std::string huge = "{\"Title\":\"" + std::string(farsail::limits::kMaxActivityConfigBytes, 'x') + "\"}";
+    const std::string huge =
+        "{\"Title\":\"" + std::string(farsail::limits::kMaxActivityConfigBytes, 'x') + "\"}";
     EXPECT_FALSE(ReadConfig<Activity::ActiveTaskItem>(huge));
 }
 
@@ -172,7 +175,8 @@ TEST(ActivityJson, EveryFieldOfEveryClassFollowsItsKind) {
         std::string lower = key;
         lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
         if (lower != key) {
-            EXPECT_TRUE(activity::ReadByName(cls, "{\"" + lower + "\":" + wrong + "}")) << cls << "." << lower;
+            EXPECT_TRUE(activity::ReadByName(cls, "{\"" + lower + "\":" + wrong + "}"))
+                << cls << "." << lower;
         }
         if (scalar) {
             EXPECT_TRUE(f.fallback == "0" || f.fallback == "false") << cls << "." << key;

@@ -52,7 +52,8 @@ TEST(ActivityModel, ModelsHoldTheirOwnDataObjects) {
     EXPECT_NE(first.value()->ActivityData, second.value()->ActivityData);
     EXPECT_EQ(TreeJson::Write(*first.value()->ActivityData), TreeJson::Write(*second.value()->ActivityData));
     entry->Data(R"({"Round":9})");
-    EXPECT_EQ(first.value()->ActivityData->Round(), 3) << "a later change of the entry does not reach the model";
+    EXPECT_EQ(first.value()->ActivityData->Round(), 3)
+        << "a later change of the entry does not reach the model";
     first.value()->ActivityData->Round(7);
     EXPECT_EQ(second.value()->ActivityData->Round(), 3);
 }

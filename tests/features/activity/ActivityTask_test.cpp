@@ -22,22 +22,21 @@ ActivityTask::Tasks Tasks(const std::string& json) {
 
 TEST_F(ActivityTaskTest, CheckOneTaskTakesTheNextTaskOfTheChain) {
     // Kind 1 (items held) of item 30: chain of type 2 with targets 5, 10, 20 (ids out of order).
-    auto tasks = Tasks(R"({"Tasks":{"x":{"Id":12,"Type":2,"Condition":[1,30,20]},)"
-                       R"("y":{"Id":10,"Type":2,"Condition":[1,30,5]},"z":{"Id":11,"Type":2,"Condition":[1,30,10],"Group":4},)"
-                       R"("w":{"Id":13,"Type":3,"Condition":[1,30,1]}}})");
+    auto tasks = Tasks(
+        R"({"Tasks":{"x":{"Id":12,"Type":2,"Condition":[1,30,20]},)"
+        R"("y":{"Id":10,"Type":2,"Condition":[1,30,5]},"z":{"Id":11,"Type":2,"Condition":[1,30,10],"Group":4},)"
+        R"("w":{"Id":13,"Type":3,"Condition":[1,30,1]}}})");
     struct Case {
         std::string buyState;
         int64_t held;
         int32_t group;
         bool done;
     } cases[] = {
-        {"", 5, 0, true},     // past the end: digit 0, first task (target 5)
-        {"", 4, 0, false},
-        {"001", 7, 0, false},  // task 11, target 10
-        {"001", 10, 0, true},
-        {"003", 99, 0, false},  // claimed to the end
-        {"000", 10, 4, true},   // only group 4: task 11
-        {"001", 99, 4, false},  // group 4 claimed
+        {"", 5, 0, true},                              // past the end: digit 0, first task (target 5)
+        {"", 4, 0, false},     {"001", 7, 0, false},   // task 11, target 10
+        {"001", 10, 0, true},  {"003", 99, 0, false},  // claimed to the end
+        {"000", 10, 4, true},                          // only group 4: task 11
+        {"001", 99, 4, false},                         // group 4 claimed
     };
     for (const Case& c : cases) {
         lookups.Own(30, c.held);
@@ -49,12 +48,15 @@ TEST_F(ActivityTaskTest, CheckOneTaskTakesTheNextTaskOfTheChain) {
 
 TEST_F(ActivityTaskTest, BaselineOfTheTypeGoesUnderTheConditionArgument) {
     // Kind 13 counts the item gained since the baseline: gained 15, baseline 6 -> 9.
-    auto tasks = Tasks(R"({"Tasks":{"a":{"Id":1,"Type":2,"Condition":[13,30,9]},"b":{"Id":2,"Type":5,"Condition":[13,30,10]}}})");
-    auto data = TreeJson::Read<TreeData::ActiveTask>(R"({"BeginData":{"2":{"Key":2,"Value":6},"5":{"Key":5,"Value":6}}})");
+    auto tasks = Tasks(
+        R"({"Tasks":{"a":{"Id":1,"Type":2,"Condition":[13,30,9]},"b":{"Id":2,"Type":5,"Condition":[13,30,10]}}})");
+    auto data = TreeJson::Read<TreeData::ActiveTask>(
+        R"({"BeginData":{"2":{"Key":2,"Value":6},"5":{"Key":5,"Value":6}}})");
     ASSERT_TRUE(data) << data.error();
     lookups.Own(30, 0, 15);
     EXPECT_TRUE(ActivityTask::Instance().CheckOneTask(2, tasks, data.value()->BeginData(), "", 0));
-    EXPECT_FALSE(ActivityTask::Instance().CheckOneTask(5, tasks, data.value()->BeginData(), "", 0)) << "9 < 10";
+    EXPECT_FALSE(ActivityTask::Instance().CheckOneTask(5, tasks, data.value()->BeginData(), "", 0))
+        << "9 < 10";
     EXPECT_TRUE(ActivityTask::Instance().CheckOneTask(5, tasks, nullptr, "", 0)) << "no baseline: 0";
 }
 
@@ -89,9 +91,8 @@ TEST_F(ActivityTaskTest, GetTaskItemsShowsTheCurrentTaskOfTheChain) {
         int64_t max;
         int32_t state;
     } cases[] = {
-        {"001", 7, 11, 7, 10, 0},
-        {"001", 12, 11, 10, 10, 1},  // progress capped at the target
-        {"003", 0, 12, 0, 20, 2},    // claimed to the end: last task
+        {"001", 7, 11, 7, 10, 0},   {"001", 12, 11, 10, 10, 1},  // progress capped at the target
+        {"003", 0, 12, 0, 20, 2},                                // claimed to the end: last task
         {"003", 99, 12, 20, 20, 2},  // claimed stays claimed whatever the progress
         {"", 5, 10, 5, 5, 1},        // position past the end reads 0
         {"009", 1, 12, 1, 20, 2},
@@ -160,12 +161,12 @@ TEST_F(ActivityTaskTest, GetTaskItemsByGroupChoosesTheFirstUnfinishedGroup) {
         std::vector<int32_t> order;  // row keys (task types) in result order
         std::vector<int32_t> states;
     } cases[] = {
-        {"", {1, 2}, {1, 0}},           // group 1 has digit-0 tasks
-        {"01", {2, 1}, {0, 2}},         // type 2 of group 1 still at 0
-        {"011", {3, 4}, {1, 0}},        // group 1 done: group 2
-        {"0111", {4, 3}, {0, 2}},       // group 2 still has a 0 digit (type 4)
-        {"01111", {5}, {1}},            // group 2 passed over too: the last group
-        {"011111", {5}, {2}},           // group 3 whatever its digits
+        {"", {1, 2}, {1, 0}},      // group 1 has digit-0 tasks
+        {"01", {2, 1}, {0, 2}},    // type 2 of group 1 still at 0
+        {"011", {3, 4}, {1, 0}},   // group 1 done: group 2
+        {"0111", {4, 3}, {0, 2}},  // group 2 still has a 0 digit (type 4)
+        {"01111", {5}, {1}},       // group 2 passed over too: the last group
+        {"011111", {5}, {2}},      // group 3 whatever its digits
     };
     for (const Case& c : cases) {
         auto rows = ActivityTask::Instance().GetTaskItemsByGroup(tasks, nullptr, c.buyState, "");
@@ -252,7 +253,8 @@ TEST_F(ActivityTaskTest, GetServerTaskItemsReadsTheServerMapAndHeldItems) {
             EXPECT_EQ(row->CurId, id);
             EXPECT_FALSE(row->Title.has_value());
             if (i < c.progress.size()) {
-                EXPECT_NE(row->Name.find(c.progress[i]), std::string::npos) << row->Name << " for " << c.progress[i];
+                EXPECT_NE(row->Name.find(c.progress[i]), std::string::npos)
+                    << row->Name << " for " << c.progress[i];
             }
             ++i;
         }
@@ -262,7 +264,8 @@ TEST_F(ActivityTaskTest, GetServerTaskItemsReadsTheServerMapAndHeldItems) {
     ASSERT_EQ(rows.at(3)->Awards.size(), 1u);
     EXPECT_EQ(rows.at(3)->Awards[0]->num, 2);
     // Without the server map remain and progress read 0; the held item still counts.
-    lookups.root->Activity()->ActivityTemp()->ActivityTaskTemp(std::make_shared<TreeData::ActivityTaskTemp>());
+    lookups.root->Activity()->ActivityTemp()->ActivityTaskTemp(
+        std::make_shared<TreeData::ActivityTaskTemp>());
     rows = ActivityTask::Instance().GetServerTaskItems(0, tasks);
     EXPECT_EQ(rows.at(3)->Remain, 0);
     EXPECT_NE(rows.at(1)->Name.find("17/9"), std::string::npos) << rows.at(1)->Name;

@@ -69,8 +69,8 @@ TEST_F(ActivityTimerTest, OneShotFiresOnceAtTheNextTickAndCanReAddItself) {
     int fired = 0;
     Timer().TrackAffairADD(kNow - 100, "once", std::function<void()>([&] {
                                ++fired;
-                               Timer().TrackAffairADD(kNow + 100, "once", std::function<void()>([&] { fired += 10; }),
-                                                      false);
+                               Timer().TrackAffairADD(kNow + 100, "once",
+                                                      std::function<void()>([&] { fired += 10; }), false);
                            }),
                            false);
     EXPECT_EQ(fired, 0) << "nothing at adding";
@@ -93,7 +93,8 @@ TEST_F(ActivityTimerTest, DecThenAddKeepsTheNewAffairAndClearKeepsPersistent) {
     EXPECT_EQ(old, 0);
     EXPECT_EQ(fresh, 1);
 
-    Timer().TrackAffairADD(kNow + 60, "both", std::function<bool(const std::string&)>([](const std::string&) { return true; }),
+    Timer().TrackAffairADD(kNow + 60, "both",
+                           std::function<bool(const std::string&)>([](const std::string&) { return true; }),
                            true);
     Timer().TrackAffairADD(kNow + 60, "both", std::function<void()>([] {}), false);
     Timer().Clear();
@@ -116,7 +117,8 @@ TEST_F(ActivityTimerTest, ThrowingAffairIsLoggedAndTheOthersSurvive) {
     });
     Timer().TrackAffairADD(kNow + 60, "bad", bad, false);
     Timer().TrackAffairADD(kNow + 60, "good", good, false);
-    Timer().TrackAffairADD(kNow - 1, "oncebad", std::function<void()>([] { throw std::runtime_error("boom"); }), false);
+    Timer().TrackAffairADD(kNow - 1, "oncebad",
+                           std::function<void()>([] { throw std::runtime_error("boom"); }), false);
     Timer().TrackAffairADD(kNow - 1, "oncegood", std::function<void()>([&] { later += 100; }), false);
     Timer().TrackAffairADD(kNow + 60, "oncelater", std::function<void()>([] {}), false);
     armed = true;
@@ -132,7 +134,8 @@ TEST_F(ActivityTimerTest, ThrowingAffairIsLoggedAndTheOthersSurvive) {
 
 TEST_F(ActivityTimerTest, TickRunsEveryHalfSecondOfRealTimeAndRestartsAfterReLogin) {
     int calls = 0;
-    Timer().TrackAffairADD(kNow + 3600, "count", std::function<bool(const std::string&)>([&](const std::string&) {
+    Timer().TrackAffairADD(kNow + 3600, "count",
+                           std::function<bool(const std::string&)>([&](const std::string&) {
                                ++calls;
                                return true;
                            }),
@@ -150,7 +153,8 @@ TEST_F(ActivityTimerTest, TickRunsEveryHalfSecondOfRealTimeAndRestartsAfterReLog
     MonoTool::Instance().Clear();
     Timer().ReLoginReset();
     EXPECT_TRUE(Timer().callTrackAffair.empty());
-    Timer().TrackAffairADD(kNow + 3600, "count", std::function<bool(const std::string&)>([&](const std::string&) {
+    Timer().TrackAffairADD(kNow + 3600, "count",
+                           std::function<bool(const std::string&)>([&](const std::string&) {
                                ++calls;
                                return true;
                            }),

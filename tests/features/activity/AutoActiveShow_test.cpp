@@ -21,12 +21,13 @@ struct WindowCase {
 TEST_F(AutoActiveShowTest, WindowEdges) {
     const int64_t n = kNow;
     const WindowCase cases[] = {
-        {6, n, n + 100, false},     {6, n - 100, n, false},      {6, n - 1, n + 1, true},
-        {27, n - 100, n, true},     {27, n - 100, n - 1, false}, {27, n, n + 10, false},
-        {44, n - 1, n + 1, true},   {41, n + 1, n + 9, false},   {33, n - 9, n - 1, false},
+        {6, n, n + 100, false},   {6, n - 100, n, false},      {6, n - 1, n + 1, true},
+        {27, n - 100, n, true},   {27, n - 100, n - 1, false}, {27, n, n + 10, false},
+        {44, n - 1, n + 1, true}, {41, n + 1, n + 9, false},   {33, n - 9, n - 1, false},
     };
     for (const WindowCase& c : cases) {
-        const std::string key = std::to_string(c.type) + ":1:" + std::to_string(c.show - n) + "_" + std::to_string(c.hide - n);
+        const std::string key =
+            std::to_string(c.type) + ":1:" + std::to_string(c.show - n) + "_" + std::to_string(c.hide - n);
         AutoActive::Instance().SetData(Record(key, c.type, "{}", c.show, c.hide), Entry(key));
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << key;
     }
@@ -70,7 +71,8 @@ TEST_F(AutoActiveShowTest, FreeBuyRounds) {
         const std::string key = "4:1:" + std::to_string(++n);
         AutoActive::Instance().SetData(
             Record(key, 4, R"({"Items":[{"Round":1},{"Round":3},{"Round":2}]})"),
-            Entry(key, R"({"Round":)" + std::to_string(c.round) + R"(,"LastBuyTime":)" + std::to_string(c.lastBuy) + "}"));
+            Entry(key, R"({"Round":)" + std::to_string(c.round) + R"(,"LastBuyTime":)" +
+                           std::to_string(c.lastBuy) + "}"));
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << key;
     }
 }
@@ -95,9 +97,9 @@ TEST_F(AutoActiveShowTest, OnlineAwardGrandAndOrdinaryPaths) {
         const std::string key = "5:1:" + std::to_string(++n);
         AutoActive::Instance().SetData(
             Record(key, 5, config),
-            Entry(key, R"({"OnlineTime":)" + std::to_string(kNow - 900) + R"(,"BigAwardState":)" + std::to_string(c.big) +
-                           R"(,"AwardState":)" + std::to_string(c.award) + R"(,"LastGetTime":)" +
-                           std::to_string(c.lastGet) + "}"));
+            Entry(key, R"({"OnlineTime":)" + std::to_string(kNow - 900) + R"(,"BigAwardState":)" +
+                           std::to_string(c.big) + R"(,"AwardState":)" + std::to_string(c.award) +
+                           R"(,"LastGetTime":)" + std::to_string(c.lastGet) + "}"));
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << key;
     }
 }
@@ -132,7 +134,8 @@ TEST_F(AutoActiveShowTest, BackGiftSteps) {
         bool shown;
     } cases[] = {
         {R"({"EndAwardTime":0})", 0, true},
-        {R"({"EndAwardTime":)" + twoDaysBack + R"(,"BuyState":"011","Give":20,"LevelState":"011"})", 0, false},
+        {R"({"EndAwardTime":)" + twoDaysBack + R"(,"BuyState":"011","Give":20,"LevelState":"011"})", 0,
+         false},
         {R"({"EndAwardTime":)" + twoDaysBack + R"(,"BuyState":"011","Give":20,"LevelState":"011"})", 1, true},
         {R"({"EndAwardTime":)" + twoDaysBack + R"(,"BuyState":"010","Give":20,"LevelState":"011"})", 0, true},
         {R"({"EndAwardTime":)" + twoDaysBack + R"(,"BuyState":"011","Give":19,"LevelState":"011"})", 0, true},

@@ -81,7 +81,8 @@ TEST_F(AutoActiveTest, WindowTemplates) {
 }
 
 TEST_F(AutoActiveTest, EmptyConfigurationKindIgnoresConfigurationKeys) {
-    auto made = AutoActive::Instance().SetData(Record("7:1:1", 7, R"({"Items":[1,2],"Any":{"x":1}})"), Entry("7:1:1"));
+    auto made = AutoActive::Instance().SetData(Record("7:1:1", 7, R"({"Items":[1,2],"Any":{"x":1}})"),
+                                               Entry("7:1:1"));
     ASSERT_TRUE(made) << made.error();
     EXPECT_TRUE(made.value());
     ASSERT_TRUE(AutoActive::Instance().ActiveSignDay("7:1:1"));

@@ -8,8 +8,8 @@
 
 #include "features/activity/ActivityFixture.h"
 #include "features/badges/HotRote.h"
-#include "scene/SceneMainData.h"
 #include "platform/base/NumberFormat.h"
+#include "scene/SceneMainData.h"
 
 namespace farsail::testing {
 
@@ -24,7 +24,8 @@ protected:
     // Builds the registry and the group trees (which runs each shown activity's check once).
     void Init() { ActivityCenter::Instance().Init(nullptr); }
     void Free(int32_t rechargeId, int32_t price = 0) {
-        lookups.AddRowOf<Table::recharge>(rechargeId, {{"recharge_type", "10"}, {"recharge_price", Format(price)}});
+        lookups.AddRowOf<Table::recharge>(rechargeId,
+                                          {{"recharge_type", "10"}, {"recharge_price", Format(price)}});
     }
     void Paid(int32_t rechargeId) { lookups.AddRowOf<Table::recharge>(rechargeId, {{"recharge_type", "1"}}); }
     static int32_t Count(const HotRote::Tree& root, std::initializer_list<std::string> path) {

@@ -11,16 +11,17 @@ namespace {
 // Ordinary awards listed out of order: id 1 falls due at 90 s, id 2 at 90 + 150, id 3 at
 // 240 + 400. Grand awards 20, 21 and 22 at 1000, 2000 and 3000 s.
 constexpr const char* kOrdinary = R"({"Id":2,"Time":150},{"Id":1,"Time":90},{"Id":3,"Time":400})";
-constexpr const char* kGrand =
-    R"({"Id":21,"Time":2000,"IsGrand":true},{"Id":20,"Time":1000,"IsGrand":true},)"
-    R"({"Id":22,"Time":3000,"IsGrand":true})";
+constexpr const char* kGrand = R"({"Id":21,"Time":2000,"IsGrand":true},{"Id":20,"Time":1000,"IsGrand":true},)"
+                               R"({"Id":22,"Time":3000,"IsGrand":true})";
 
 class OnlineAwardTest : public ActivityBadgesTest {
 protected:
-    void Open(const std::string& condition = "") { TypeRow(5, {{"ShowType", "2"}, {"OpenCondition", condition}}); }
+    void Open(const std::string& condition = "") {
+        TypeRow(5, {{"ShowType", "2"}, {"OpenCondition", condition}});
+    }
 
-    void PutOnline(const std::string& key, const std::string& items, int64_t onlineTime, int32_t awardState = 0,
-                   int32_t bigAwardState = 0) {
+    void PutOnline(const std::string& key, const std::string& items, int64_t onlineTime,
+                   int32_t awardState = 0, int32_t bigAwardState = 0) {
         Put(key, 5, R"({"Items":[)" + items + "]}", kNow - 100, kNow + 100,
             R"({"OnlineTime":)" + Format(onlineTime) + R"(,"AwardState":)" + Format(awardState) +
                 R"(,"BigAwardState":)" + Format(bigAwardState) + "}");
@@ -56,11 +57,11 @@ TEST_F(OnlineAwardTest, OrdinaryAwardsFallDueByRunningSumsWithATimerAtTheNextSum
         int64_t elapsed;
         int32_t awardState;  // bit i: ordinary award i claimed
         int32_t want;
-        int64_t timerAt;     // online seconds of the timer, 0 for none
+        int64_t timerAt;  // online seconds of the timer, 0 for none
     } cases[] = {
-        {60, 0, 0, 90},                // nothing due yet
-        {100, 1 << 1, 0, 240},         // the due award claimed, the next one ahead
-        {100, 0, 1, 0},                // an unclaimed award due: no timer
+        {60, 0, 0, 90},         // nothing due yet
+        {100, 1 << 1, 0, 240},  // the due award claimed, the next one ahead
+        {100, 0, 1, 0},         // an unclaimed award due: no timer
         {300, (1 << 1) | (1 << 2), 0, 640},
         {700, (1 << 1) | (1 << 2) | (1 << 3), 0, 0},  // everything claimed
         {700, (1 << 1) | (1 << 3), 1, 0},
@@ -119,7 +120,7 @@ TEST_F(OnlineAwardTest, TimersRaiseTheBadgeThroughTheTimerTickWhenTheAwardFallsD
 
 TEST_F(OnlineAwardTest, TwoActivitiesKeepTheirOwnTimers) {
     Open();
-    PutOnline("5:1:1", kOrdinary, kNow - 60);  // next due at +90
+    PutOnline("5:1:1", kOrdinary, kNow - 60);           // next due at +90
     PutOnline("5:1:2", kOrdinary, kNow - 200, 1 << 1);  // next due at +240
     Init();
     EXPECT_EQ(Timer(Left("5:1:1")), kNow + 30);

@@ -38,18 +38,18 @@ TEST_F(RechargeBadgesTest, BuysReturnSlotsFollowTheStagesOfTheRechargeDayCount) 
         int32_t claimed;
         int32_t want;
     } cases[] = {
-        {2, false, 0, 2},  {2, true, 0, 2},   {3, true, 0, 3},  {3, false, 0, 0},
-        {4, false, 0, 1},  {5, true, 0, 2},   {5, false, 0, 0}, {6, false, 0, 1},
-        {8, false, 0, 3},  {8, false, 1, 2},  {9, true, 0, 4},  {9, false, 0, 0},
-        {10, true, 0, 1},  {11, true, 0, 2},  {11, false, 0, 0}, {15, true, 0, 4},
+        {2, false, 0, 2}, {2, true, 0, 2},  {3, true, 0, 3},   {3, false, 0, 0},
+        {4, false, 0, 1}, {5, true, 0, 2},  {5, false, 0, 0},  {6, false, 0, 1},
+        {8, false, 0, 3}, {8, false, 1, 2}, {9, true, 0, 4},   {9, false, 0, 0},
+        {10, true, 0, 1}, {11, true, 0, 2}, {11, false, 0, 0}, {15, true, 0, 4},
     };
     for (const Case& c : cases) {
         lookups.Own(410074, c.day);
         data->LastRechargeTime(c.today ? kNow - kHour : kNow - 20 * kHour);
         data->GetState(c.claimed);
         AutoActiveRedPoint::Instance().CheckActive("8:1:1");
-        EXPECT_EQ(Node("8:1:1"), c.want) << "day " << c.day << (c.today ? " recharged" : "") << " claimed "
-                                          << c.claimed;
+        EXPECT_EQ(Node("8:1:1"), c.want)
+            << "day " << c.day << (c.today ? " recharged" : "") << " claimed " << c.claimed;
     }
 
     // Unchanged values: the node keeps what it has.
@@ -123,9 +123,9 @@ TEST_F(RechargeBadgesTest, FlashRechargeItemsWaitForTheirPrerequisite) {
         const char* state;
         int32_t want;
     } cases[] = {
-        {8, "", 2},      // 2 waits for 1's amount; 4 names no item
+        {8, "", 2},  // 2 waits for 1's amount; 4 names no item
         {12, "", 4},
-        {12, "01", 3},   // 1 claimed
+        {12, "01", 3},  // 1 claimed
         {0.5f, "", 0},
     };
     for (const Case& c : cases) {

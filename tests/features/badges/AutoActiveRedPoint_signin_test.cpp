@@ -18,7 +18,8 @@ using ShowType = AutoActiveRedPoint::AwardShowType;
 TEST_F(ActivityBadgesTest, SignInNormalisesTheSignCountIntoTheModel) {
     TypeRow(7, {{"ShowType", "2"}});
     lookups.AddRowOf<Table::active_signday_system>(
-        1, {{"DayAward", "1#1_10^2#1_20^3#1_30^4#1_40^5#1_50^6#1_60^7#1_70"}, {"KeepAward", "2#1_1^5#1_1^7#1_1"}});
+        1, {{"DayAward", "1#1_10^2#1_20^3#1_30^4#1_40^5#1_50^6#1_60^7#1_70"},
+            {"KeepAward", "2#1_1^5#1_1^7#1_1"}});
     Put("7:1:1", 7, "{}", kNow - 100, kNow + 100, R"({"CountState":1})");  // the first keep award claimed
     Init();
     auto data = AutoActive::Instance().ActiveSignDay("7:1:1")->ActivityData;
@@ -27,13 +28,11 @@ TEST_F(ActivityBadgesTest, SignInNormalisesTheSignCountIntoTheModel) {
         bool signedToday;
         int32_t wantTimes, wantDay, wantKeep;
     } cases[] = {
-        {7, false, 0, 1, 0},   // a finished cycle starts again
-        {3, true, 3, 0, 0},    // day 4 waits for tomorrow
-        {0, false, 0, 1, 0},
-        {0, true, 0, 0, 0},
-        {8, true, 1, 0, 0},    // one past the cycle is its first day
-        {14, true, 7, 0, 2},   // keep awards at 5 and 7
-        {6, false, 6, 1, 1},   // day 7 open; keep award at 5
+        {7, false, 0, 1, 0},                                          // a finished cycle starts again
+        {3, true, 3, 0, 0},                                           // day 4 waits for tomorrow
+        {0, false, 0, 1, 0}, {0, true, 0, 0, 0}, {8, true, 1, 0, 0},  // one past the cycle is its first day
+        {14, true, 7, 0, 2},                                          // keep awards at 5 and 7
+        {6, false, 6, 1, 1},                                          // day 7 open; keep award at 5
     };
     for (const Case& c : cases) {
         data->SignTimes(c.signTimes);
@@ -108,10 +107,10 @@ TEST_F(ActivityBadgesTest, LevelOverCountsStateCharactersPerPeriod) {
         const char* isBuy;
         int32_t want;
     } cases[] = {
-        {"00", "", 1}, {"00", "01", 1},  // '0' counts in any period
-        {"01", "", 0}, {"01", "01", 1},  // '1' only in a bought period
-        {"02", "", 0}, {"02", "01", 0},  // '2' in none
-        {"0", "00", 1},                  // past the state text; '0' is not bought
+        {"00", "", 1},  {"00", "01", 1},  // '0' counts in any period
+        {"01", "", 0},  {"01", "01", 1},  // '1' only in a bought period
+        {"02", "", 0},  {"02", "01", 0},  // '2' in none
+        {"0", "00", 1},                   // past the state text; '0' is not bought
     };
     auto data = AutoActive::Instance().ActiveLevelOverLOF("12:1:1")->ActivityData;
     for (const Case& c : cases) {

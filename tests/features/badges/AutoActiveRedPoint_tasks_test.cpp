@@ -47,11 +47,10 @@ TEST_F(TaskBadgesTest, FirstGiftShowsTheFirstGroupWithAnUnclaimedType) {
         const char* buyState;
         int32_t shown;
     } cases[] = {
-        {"", 1},
-        {"011", 2},    // group 1 claimed
-        {"0101", 1},   // type 2 of group 1 still open
-        {"0111", 3},   // the walk stops at the group numbered like the group count
-        {"01111", 3},  // every group claimed: the last one reached
+        {"", 1},      {"011", 2},  // group 1 claimed
+        {"0101", 1},               // type 2 of group 1 still open
+        {"0111", 3},               // the walk stops at the group numbered like the group count
+        {"01111", 3},              // every group claimed: the last one reached
     };
     auto& badges = AutoActiveRedPoint::Instance();
     for (const Case& c : cases) {
@@ -86,8 +85,8 @@ TEST_F(TaskBadgesTest, BackGiftChecksItsFifthTypeAgainstThePreviousGroup) {
     // 14 (14 incomplete), then type 15 (incomplete) at the fifth position.
     const std::string config =
         "{" +
-        Tasks({Task(1, 15, 1, 1), Task(2, 15, 5, 1), Task(21, 11, 5, 2), Task(22, 12, 5, 2), Task(23, 13, 5, 2),
-               Task(24, 14, 9, 2), Task(25, 15, 9, 2)}) +
+        Tasks({Task(1, 15, 1, 1), Task(2, 15, 5, 1), Task(21, 11, 5, 2), Task(22, 12, 5, 2),
+               Task(23, 13, 5, 2), Task(24, 14, 9, 2), Task(25, 15, 9, 2)}) +
         R"(,"Levels":[{"Id":1,"Score":10},{"Id":2,"Score":20},{"Id":3,"Score":5}]})";
     Put("20:1:1", 20, config, kNow - 100, kNow + 100,
         R"({"BuyState":"0000000000000001","Give":10,"LevelState":"0001"})");
@@ -152,10 +151,14 @@ TEST_F(TaskBadgesTest, ScoreLevelKindsHandleARequestOnlyOnUnchangedData) {
         int32_t AutoActiveRedPoint::*need;
     } kinds[] = {
         {22, "2", {"22:1:1"}, &HotRote::BonuTree, &AutoActiveRedPoint::needCheckType_ActiveNobleEveryone},
-        {43, "5", {"ActiveSeasonTask"}, &HotRote::AloneBtnTree, &AutoActiveRedPoint::needCheckType_ActiveSeasonTask},
+        {43,
+         "5",
+         {"ActiveSeasonTask"},
+         &HotRote::AloneBtnTree,
+         &AutoActiveRedPoint::needCheckType_ActiveSeasonTask},
     };
-    const std::string config =
-        "{" + Tasks({Task(1, 2, 5)}) + R"(,"Levels":[{"Id":1,"Score":10},{"Id":2,"Score":11},{"Id":3,"Score":1}]})";
+    const std::string config = "{" + Tasks({Task(1, 2, 5)}) +
+                               R"(,"Levels":[{"Id":1,"Score":10},{"Id":2,"Score":11},{"Id":3,"Score":1}]})";
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.type);
         Reset();

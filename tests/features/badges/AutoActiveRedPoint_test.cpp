@@ -1,5 +1,5 @@
-#include "common/FakeClock.h"
 #include "features/badges/AutoActiveRedPoint.h"
+#include "common/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,8 @@ TEST_F(ActivityBadgesTest, ActivityWithoutNodeGetsNone) {
     AutoActiveRedPoint::Instance().CheckActive("4:1:1");
     EXPECT_TRUE(HotRote::Instance().BonuTree->childs.empty());
     EXPECT_EQ(AutoActiveRedPoint::Instance().ActiveFreebuyData.round, 0);
-    EXPECT_EQ(AutoActiveRedPoint::Instance().ActiveFreebuyData.lastBuyTime, 0) << "the check ran up to its node";
+    EXPECT_EQ(AutoActiveRedPoint::Instance().ActiveFreebuyData.lastBuyTime, 0)
+        << "the check ran up to its node";
 }
 
 // One sale gift counted and the others not, per kind that walks SaleGift.
@@ -223,10 +224,12 @@ TEST_F(ActivityBadgesTest, NewComerCountsRowsWhoseLimitDiffersFromTheSoldCount) 
     Free(501);
     Free(502, 6);
     TypeRow(32, {{"ShowType", "3"}});
-    lookups.AddRowOf<Table::active_new_comer>(1, {{"RechargeId", "501"}, {"LimitBuy", "1"}});  // sold 2: differs
+    lookups.AddRowOf<Table::active_new_comer>(1,
+                                              {{"RechargeId", "501"}, {"LimitBuy", "1"}});  // sold 2: differs
     lookups.AddRowOf<Table::active_new_comer>(2, {{"RechargeId", "501"}, {"LimitBuy", "1"}});  // sold 1
     lookups.AddRowOf<Table::active_new_comer>(3, {{"RechargeId", "502"}, {"LimitBuy", "1"}});  // priced
-    lookups.AddRowOf<Table::active_new_comer>(4, {{"RechargeId", "599"}, {"LimitBuy", "1"}});  // no recharge row
+    lookups.AddRowOf<Table::active_new_comer>(4,
+                                              {{"RechargeId", "599"}, {"LimitBuy", "1"}});  // no recharge row
     Put("32:1:1", 32, "{}", kNow - 100, kNow + 100, R"({"BuyState":"0210"})");
     Init();
     EXPECT_EQ(Count(HotRote::Instance().RechargeTree, {"0", "32:1:1"}), 1);
@@ -235,10 +238,14 @@ TEST_F(ActivityBadgesTest, NewComerCountsRowsWhoseLimitDiffersFromTheSoldCount) 
 TEST_F(ActivityBadgesTest, TriggerGiftsCountPerTypeOrdinalUntilTheirEnd) {
     Free(501);
     TypeRow(24, {{"ShowType", "5"}});
-    lookups.AddRowOf<Table::active_trigger_gift>(1, {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "3"}});
-    lookups.AddRowOf<Table::active_trigger_gift>(2, {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "4"}});
-    lookups.AddRowOf<Table::active_trigger_gift>(3, {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "3"}});
-    lookups.AddRowOf<Table::active_trigger_gift>(4, {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "5"}});
+    lookups.AddRowOf<Table::active_trigger_gift>(1,
+                                                 {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "3"}});
+    lookups.AddRowOf<Table::active_trigger_gift>(2,
+                                                 {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "4"}});
+    lookups.AddRowOf<Table::active_trigger_gift>(3,
+                                                 {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "3"}});
+    lookups.AddRowOf<Table::active_trigger_gift>(4,
+                                                 {{"RechargeId", "501"}, {"LimitBuy", "1"}, {"Type", "5"}});
     // Type 3: ordinal 0 sold, ordinal 1 unsold. Type 4 ended. Type 5 absent from the data.
     Put("24:1:1", 24, "{}", kNow - 100, kNow + 100,
         R"({"ActiveTriggerGiftDic":{"3":{"BuyState":"10","EndTime":)" + Format(kNow + 50) +

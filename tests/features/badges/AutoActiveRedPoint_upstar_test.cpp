@@ -95,8 +95,8 @@ TEST_F(UpStarBadgesTest, CheckExtendsTheHeroListFromTheDataAndSetsTheKindNodeToO
     Put(kKey, 33);
     Init();
     // 9 has no thresholds, 11 is not owned, 12 has no hero row.
-    Bought(Entry(8, "", "") + "," + Entry(7, "", "") + "," + Entry(9, "", "") + "," + Entry(11, "", "") + "," +
-           Entry(12, "", ""));
+    Bought(Entry(8, "", "") + "," + Entry(7, "", "") + "," + Entry(9, "", "") + "," + Entry(11, "", "") +
+           "," + Entry(12, "", ""));
     AutoActiveRedPoint::Instance().CheckActive(kKey);
     EXPECT_EQ(heroes(), (std::vector<int32_t>{7, 8}));
     EXPECT_EQ(Alone({"ActiveUpStar", "7"}), 1);

@@ -69,12 +69,21 @@ protected:
         }
     }
     static std::vector<Expected> RoleLevelOrder() {
-        return {M<&HotRote::CheckApplyFriendTree>(), M<&HotRote::CheckFriendLiveTree>(), std::nullopt,
+        return {M<&HotRote::CheckApplyFriendTree>(),
+                M<&HotRote::CheckFriendLiveTree>(),
+                std::nullopt,
                 std::nullopt,  // achievements, handbooks
-                M<&HotRote::CheckPicHero>(), M<&HotRote::CheckPicEquipTree>(), M<&HotRote::CheckPicInsTree>(), std::nullopt,  // daily sweep
-                M<&HotRote::CheckApplyTeamTree>(), M<&HotRote::CheckRankList>(), M<&HotRote::CheckUnionTree>(),
+                M<&HotRote::CheckPicHero>(),
+                M<&HotRote::CheckPicEquipTree>(),
+                M<&HotRote::CheckPicInsTree>(),
+                std::nullopt,  // daily sweep
+                M<&HotRote::CheckApplyTeamTree>(),
+                M<&HotRote::CheckRankList>(),
+                M<&HotRote::CheckUnionTree>(),
                 M<&HotRote::CheckAllHeroStar>(),
-                M<&HotRote::CheckAllHeroEquip>(), M<&HotRote::CheckAllHeroLink>(), M<&HotRote::CheckDrawTree>()};
+                M<&HotRote::CheckAllHeroEquip>(),
+                M<&HotRote::CheckAllHeroLink>(),
+                M<&HotRote::CheckDrawTree>()};
     }
 
     farsail::testing::LookupsScope lookups;
@@ -125,7 +134,7 @@ TEST_F(BuiltinRegistrationTest, EqualRowTextsMergeOnlyWhereTheyShould) {
                          M<&HotRote::CheckAllHeroEquip>(), M<&HotRote::CheckAllHeroLink>()});
     }
     ExpectList(410069, {std::nullopt, std::nullopt, std::nullopt});  // the sweep, lines 5 and 7
-    ExpectList(700, {std::nullopt, std::nullopt});                    // daily rows never merge
+    ExpectList(700, {std::nullopt, std::nullopt});                   // daily rows never merge
 }
 
 TEST_F(BuiltinRegistrationTest, ItemKeysOfTheRowTables) {
@@ -149,7 +158,8 @@ TEST_F(BuiltinRegistrationTest, ItemKeysOfTheRowTables) {
 
 TEST_F(BuiltinRegistrationTest, LockConditionEntriesAddOnlyNewKeys) {
     lookups.AddRowOf<Table::unlock>(24, {{"OpenCondition1", "1_410025_5|1_300004_2"}});
-    lookups.AddRowOf<Table::unlock>(28, {{"OpenCondition1", "1_652_1|1_410025_1"}, {"OpenCondition2", "1_650_2"}});
+    lookups.AddRowOf<Table::unlock>(
+        28, {{"OpenCondition1", "1_652_1|1_410025_1"}, {"OpenCondition2", "1_650_2"}});
     lookups.AddRowOf<Table::unlock>(66, {{"OpenCondition1", "1_650_1"}});
     lookups.AddRowOf<Table::unlock>(67, {{"OpenCondition1", "1_650_1"}, {"OpenCondition2", "1_651_1"}});
     lookups.AddRowOf<Table::play_daily>(1, {{"lockId", "66"}});

@@ -85,7 +85,8 @@ TEST_F(HotCenterTest, ConditionKindsMapToTheirKeys) {
 TEST_F(HotCenterTest, RegistrationsAndTheirIdentities) {
     HotCheck method = HotCheck::Bound<&Counter::Run>(&counter);
     EXPECT_TRUE(center().AddCheckFunc(7, method));
-    EXPECT_FALSE(center().AddCheckFunc(7, HotCheck::Bound<&Counter::Run>(&counter))) << "same method, same object";
+    EXPECT_FALSE(center().AddCheckFunc(7, HotCheck::Bound<&Counter::Run>(&counter)))
+        << "same method, same object";
     EXPECT_TRUE(center().AddCheckFunc(7, HotCheck::Bound<&Counter::Other>(&counter))) << "another method";
     Counter second;
     EXPECT_TRUE(center().AddCheckFunc(7, HotCheck::Bound<&Counter::Run>(&second))) << "another object";
@@ -133,9 +134,8 @@ TEST_F(HotCenterTest, ChecksRunInOrderOnlyWhileAllowed) {
 
 TEST_F(HotCenterTest, ACheckRegisteredDuringARunRunsInThatPass) {
     int late = 0;
-    center().AddCheckFunc(5, HotCheck::PerRow([&] {
-        center().AddCheckFunc(5, HotCheck::PerRow([&] { ++late; }));
-    }));
+    center().AddCheckFunc(
+        5, HotCheck::PerRow([&] { center().AddCheckFunc(5, HotCheck::PerRow([&] { ++late; })); }));
     center().CheckSomething(5);
     EXPECT_EQ(late, 1);
 }

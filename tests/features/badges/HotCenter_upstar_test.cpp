@@ -55,17 +55,18 @@ protected:
 };
 
 TEST_F(UpStarListsTest, TriggerListTakesOwnedHeroesThatReachedAThresholdSortedWithoutRepeats) {
-    Own(8, 2);   // below every threshold of its quality
-    Own(7, 3);   // equal to the smallest one
+    Own(8, 2);  // below every threshold of its quality
+    Own(7, 3);  // equal to the smallest one
     Own(12, 1);
-    Own(13, 9);  // a quality without thresholds
-    Own(99, 9);  // no hero row
+    Own(13, 9);                              // a quality without thresholds
+    Own(99, 9);                              // no hero row
     center().trrigerUpStarHeros = {12, 11};  // 11 appended out of order, not owned
     Own(11, 5);
     center().TrrigerUpStar();
     EXPECT_EQ(center().trrigerUpStarHeros, (std::vector<int32_t>{7, 11, 12}));
     ASSERT_TRUE(center().qualitys);
-    EXPECT_EQ(center().qualitys->at(4), (std::vector<int32_t>{3, 5, 3})) << "one threshold per row, table order";
+    EXPECT_EQ(center().qualitys->at(4), (std::vector<int32_t>{3, 5, 3}))
+        << "one threshold per row, table order";
 
     Disown(7);
     Own(8, 3);
@@ -98,14 +99,16 @@ TEST_F(UpStarListsTest, OverListTakesHeroesWhosePacksAreAllBoughtUpToTheirLimits
         UpStarData(R"({"Data":{"7":{"Key":7,"Buystate":)" + state + "}}}}");
         center().trrigerUpStarHeros = {7};
         center().OverUpStar();
-        EXPECT_EQ(center().overUpStarHeros, c.done ? std::vector<int32_t>{7} : std::vector<int32_t>{}) << c.name;
+        EXPECT_EQ(center().overUpStarHeros, c.done ? std::vector<int32_t>{7} : std::vector<int32_t>{})
+            << c.name;
     }
 }
 
 TEST_F(UpStarListsTest, OverListSkipsHeroesWithoutDataAndNeverExaminesADoneHeroAgain) {
     Own(7, 5);
     Own(12, 1);
-    UpStarData(R"({"Data":{"7":{"Key":7,"Buystate":{"1":{"State":"12"},"2":{"State":"1"},"3":{"State":"1"}}}}})");
+    UpStarData(
+        R"({"Data":{"7":{"Key":7,"Buystate":{"1":{"State":"12"},"2":{"State":"1"},"3":{"State":"1"}}}}})");
     center().trrigerUpStarHeros = {7, 12};
     center().OverUpStar();
     EXPECT_EQ(center().overUpStarHeros, (std::vector<int32_t>{7})) << "12 has no data entry";

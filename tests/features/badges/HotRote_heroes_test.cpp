@@ -136,8 +136,8 @@ TEST_F(HeroBadgeTest, StarBookkeepingSkipsRepeatsOutsideTheLineUp) {
         bool flag;
         bool answer;
     } steps[] = {
-        {"1001", true, true},  {"1001", true, false}, {"1001", false, true}, {"1001", false, false},
-        {"1002", true, true},  {"1002", true, true},  // a line-up hero always recomputes
+        {"1001", true, true}, {"1001", true, false}, {"1001", false, true}, {"1001", false, false},
+        {"1002", true, true}, {"1002", true, true},  // a line-up hero always recomputes
     };
     for (const Step& s : steps) {
         EXPECT_EQ(rote()._CheckOneHeroStar_NeedSet(s.hero, s.flag), s.answer) << s.hero << " " << s.flag;
@@ -147,7 +147,8 @@ TEST_F(HeroBadgeTest, StarBookkeepingSkipsRepeatsOutsideTheLineUp) {
 
 TEST_F(HeroBadgeTest, SkillBookBadgeForAnOpenableSlotOfALineUpHero) {
     // Hero 1004: two slots; slot 1 opens by star alone, slot 2 at star 3 with 5 pieces.
-    lookups.AddRowOf<Table::hero>(1004, {{"race", "1"}, {"SkillBookNum", "2"}, {"Piece", "200001"}, {"profession", "2"}});
+    lookups.AddRowOf<Table::hero>(
+        1004, {{"race", "1"}, {"SkillBookNum", "2"}, {"Piece", "200001"}, {"profession", "2"}});
     lookups.AddRowOf<Table::skillbook_system>(1, {{"Star", "1"}});
     lookups.AddRowOf<Table::skillbook_system>(2, {{"Star", "3"}, {"piece", "5"}});
     lookups.AddRowOf<Table::skillbooks>(7, {{"Type", "1"}, {"profession_type", "2"}});
@@ -187,7 +188,8 @@ TEST_F(HeroBadgeTest, SkillBookBadgeForAnOpenableSlotOfALineUpHero) {
         rote().CheckSkillBook();
         EXPECT_EQ(HotRote::NodeAt(rote().SkillBookTree, {"1004", "0"})->hotNum(), c.badge) << c.name;
     }
-    EXPECT_EQ(HotRote::NodeAt(rote().SkillBookTree, {"1002", "0"})->hotNum(), 0) << "no slots: nothing to open";
+    EXPECT_EQ(HotRote::NodeAt(rote().SkillBookTree, {"1002", "0"})->hotNum(), 0)
+        << "no slots: nothing to open";
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ protected:
         HotRote::Instance().clear();
         lookups.AddRowOf<Table::hero>(1001, {{"hero_quality", "3"}, {"Piece", std::to_string(kPiece)}});
         // Quality 2 tops out at star 5: quality-3 heroes need 40 pieces and two of item 6001.
-        lookups.AddRowOf<Table::hero_quality>(2, {{"MaxStar", "5"}, {"piece", "2_10|3_40|3_99"}, {"needItems", "6001_2"}});
+        lookups.AddRowOf<Table::hero_quality>(
+            2, {{"MaxStar", "5"}, {"piece", "2_10|3_40|3_99"}, {"needItems", "6001_2"}});
         // Star 3: 20 pieces, and the first quality-3 entry's items (the later one is not read).
         lookups.AddRowOf<Table::hero_up_star>(
             3, {{"levelPiece", "2_5|3_20"}, {"needItems", "2#7001_1^3#7002_2|7003_1^3#7004_9"}});

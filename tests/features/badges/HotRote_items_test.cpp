@@ -6,8 +6,8 @@
 
 #include "boot/Config.h"
 #include "common/LookupsScope.h"
-#include "features/badges/BadgeCounts.h"
 #include "data/generated/TreeData_Our.gen.h"
+#include "features/badges/BadgeCounts.h"
 #include "features/badges/HotRote.h"
 
 namespace {
@@ -28,9 +28,11 @@ class ItemHeroStarTest : public ItemBadgeTest {
 protected:
     ItemHeroStarTest() {
         lookups.AddRowOf<Table::hero>(1001, {{"hero_quality", "3"}, {"Piece", "9001"}});
-        lookups.AddRowOf<Table::hero_quality>(3, {{"MaxStar", "5"}, {"piece", "2_99|3_40"}, {"needItems", "8001_2|8002_1"}});
-        lookups.AddRowOf<Table::hero_up_star>(
-            2, {{"levelPiece", "3_10|4_90"}, {"needHeroStar", "1"}, {"needItems", "4#8003_1^3#8004_2^3#8005_1"}});
+        lookups.AddRowOf<Table::hero_quality>(
+            3, {{"MaxStar", "5"}, {"piece", "2_99|3_40"}, {"needItems", "8001_2|8002_1"}});
+        lookups.AddRowOf<Table::hero_up_star>(2, {{"levelPiece", "3_10|4_90"},
+                                                  {"needHeroStar", "1"},
+                                                  {"needItems", "4#8003_1^3#8004_2^3#8005_1"}});
         lookups.AddRowOf<Table::hero_up_star>(3, {{"levelPiece", "3_10"}, {"needHeroStar", "0"}});
         hero = std::make_shared<TreeData::HaveHeroDicone>();
         hero->Key(1001);
@@ -92,7 +94,8 @@ TEST_F(ItemHeroStarTest, UnchangedResultOutsideTheLineUpIsNotWritten) {
     EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 7);
     lookups.Own(9001, 0);
     rote().CheckAllHeroStar();
-    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 0) << "a changed result is written";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroTree, {"1001", "4"}), 0)
+        << "a changed result is written";
 }
 
 TEST_F(ItemHeroStarTest, MissingRowsLeaveTheBadge) {
@@ -189,7 +192,9 @@ TEST_F(ItemBadgeTest, HandbookTotalsFollowTheBag) {
     const std::pair<const char*, const char*> nodes[] = {{"1", "61"}, {"2", "62"}, {"3", "63"}, {"3", "64"}};
     const int32_t first[] = {1, 0, 0, 1};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(farsail::testing::BadgeCount(rote().PicExploreTree, {nodes[i].first, nodes[i].second}), first[i]) << nodes[i].second;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().PicExploreTree, {nodes[i].first, nodes[i].second}),
+                  first[i])
+            << nodes[i].second;
     }
     lookups.Own(64, 0);
     Close(31);  // no gate applies to the totals

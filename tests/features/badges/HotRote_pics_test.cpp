@@ -27,7 +27,8 @@ protected:
         lookups.AddRowOf<Table::place>(302, {});
         // The gates used here open while the player holds one of a key item each.
         for (int32_t gate : {28, 31, 39, 40, 41}) {
-            lookups.AddRowOf<Table::unlock>(gate, {{"OpenCondition1", "1_" + std::to_string(Key(gate)) + "_1"}});
+            lookups.AddRowOf<Table::unlock>(gate,
+                                            {{"OpenCondition1", "1_" + std::to_string(Key(gate)) + "_1"}});
             SetOpen(gate, true);
         }
         Own(12, 1, 2);

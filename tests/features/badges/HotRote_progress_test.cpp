@@ -8,10 +8,10 @@
 
 #include "common/FakeClock.h"
 #include "common/LookupsScope.h"
-#include "features/badges/BadgeCounts.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
+#include "features/badges/BadgeCounts.h"
 #include "features/badges/HotRote.h"
 
 namespace {
@@ -30,7 +30,8 @@ protected:
         int32_t id = 1;
         for (int c = 1; c <= chapters; ++c) {
             for (int s = 1; s <= 7; ++s) {
-                lookups.AddRowOf<Table::level>(id++, {{"chapter", std::to_string(c)}, {"section", std::to_string(s)}});
+                lookups.AddRowOf<Table::level>(
+                    id++, {{"chapter", std::to_string(c)}, {"section", std::to_string(s)}});
             }
         }
     }
@@ -47,10 +48,10 @@ TEST_F(ProgressBadgeTest, LevelChaptersTakeTheirHighestSectionBelowTheCurrent) {
         int32_t claimed;
         std::vector<int32_t> chapters;  // chapters 1..3 afterwards (all preset to 5)
     } cases[] = {
-        {9, 7, {0, 1, 5}},            // sections 1..8: chapter 1 ends with section 7, chapter 2 with 8
-        {1, 0, {5, 5, 5}},            // no section below the first
-        {16, 3, {1, 1, 1}},           // chapter 3 reached through section 15
-        {INT_MAX, 21, {0, 0, 0}},     // beyond the table: only its 21 sections count
+        {9, 7, {0, 1, 5}},         // sections 1..8: chapter 1 ends with section 7, chapter 2 with 8
+        {1, 0, {5, 5, 5}},         // no section below the first
+        {16, 3, {1, 1, 1}},        // chapter 3 reached through section 15
+        {INT_MAX, 21, {0, 0, 0}},  // beyond the table: only its 21 sections count
         {INT_MAX, 20, {0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -84,19 +85,19 @@ TEST_F(ProgressBadgeTest, PayTiersRaiseOnTheFirstReachedUnclaimed) {
         int32_t badge;
     } cases[] = {
         // Character i of the state text is tier i's (character 0 belongs to no tier).
-        {40, "010", 1},   // tier 2 (60/2 = 30) reached and unclaimed
-        {40, "011", 0},   // both reached tiers claimed
-        {40, "11", 1},    // tier 2 has no character yet: unclaimed
-        {5, "", 0},       // none reached (the other currency's 1 is not used)
-        {98, "0111", 0},
-        {98, "0110", 1},
+        {40, "010", 1},  // tier 2 (60/2 = 30) reached and unclaimed
+        {40, "011", 0},  // both reached tiers claimed
+        {40, "11", 1},   // tier 2 has no character yet: unclaimed
+        {5, "", 0},      // none reached (the other currency's 1 is not used)
+        {98, "0111", 0}, {98, "0110", 1},
     };
     for (const Case& c : cases) {
         farsail::testing::PresetBadge(rote().PayTree, {"0"}, 0);
         Our()->Role()->RechargeValue(c.recharged);
         Our()->Recharge()->AwardLevel(c.state);
         rote().CheckPay();
-        EXPECT_EQ(farsail::testing::BadgeCount(rote().PayTree, {"0"}), c.badge) << c.recharged << " " << c.state;
+        EXPECT_EQ(farsail::testing::BadgeCount(rote().PayTree, {"0"}), c.badge)
+            << c.recharged << " " << c.state;
     }
     Our()->Recharge()->AwardLevel("011");
     Our()->Role()->RechargeValue(40);
@@ -136,8 +137,8 @@ TEST_F(ProgressBadgeTest, AllowancesLeftLightTheirBadges) {
         entry->ExpireTime(expire);
         Our()->Recharge()->WelfareCard()->Put(std::to_string(id), entry);
     };
-    card(10, kNow + 60);   // held: +1
-    card(11, kNow - 60);   // expired: not counted
+    card(10, kNow + 60);  // held: +1
+    card(11, kNow - 60);  // expired: not counted
     auto used = std::make_shared<TreeData::AutoFightNumone>();
     used->Key(1);
     Our()->Temp1()->AutoFightNum()->Put("1", used);
@@ -232,9 +233,9 @@ TEST_F(ProgressBadgeTest, HeroExamTasksByPosition) {
         task->Endtime(end);
         Our()->HeroExam()->TaskList()->push_back(task);
     };
-    add(kNow - 5);   // finished
-    add(kNow + 5);   // running
-    add(0);          // not sent
+    add(kNow - 5);  // finished
+    add(kNow + 5);  // running
+    add(0);         // not sent
     for (const char* child : {"0", "1", "2", "3", "4"}) {
         farsail::testing::PresetBadge(rote().HeroExamTree, {child}, 7);
     }
@@ -247,7 +248,8 @@ TEST_F(ProgressBadgeTest, HeroExamTasksByPosition) {
         add(kNow - 1);
     }
     rote().CheckHeroExam();
-    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroExamTree, {"4"}), 1) << "a sixth task has no node and is passed over";
+    EXPECT_EQ(farsail::testing::BadgeCount(rote().HeroExamTree, {"4"}), 1)
+        << "a sixth task has no node and is passed over";
 }
 
 TEST_F(ProgressBadgeTest, SeaAidFollowsRunningEvents) {
@@ -276,13 +278,13 @@ TEST_F(ProgressBadgeTest, PiecesCombineOnlyForHeroesAndPetsNotOwned) {
         const char* target;
         int32_t canCompose;
     } rows[] = {
-        {701, 1, "1001_1", 1},        // owned hero
-        {702, 1, "1002_1", 1},        // hero not owned
-        {703, 4, "31_1", 1},          // owned pet
-        {704, 4, "32_1", 1},          // pet not owned
-        {705, 2, "900_1", 0},         // cannot be combined
-        {706, 2, "900_1|901_1", 1},   // several targets
-        {707, 3, "", 1},              // no target: never written
+        {701, 1, "1001_1", 1},       // owned hero
+        {702, 1, "1002_1", 1},       // hero not owned
+        {703, 4, "31_1", 1},         // owned pet
+        {704, 4, "32_1", 1},         // pet not owned
+        {705, 2, "900_1", 0},        // cannot be combined
+        {706, 2, "900_1|901_1", 1},  // several targets
+        {707, 3, "", 1},             // no target: never written
     };
     for (const Row& r : rows) {
         lookups.AddRowOf<Table::piece>(r.id, {{"piece_type", std::to_string(r.type)},
@@ -302,7 +304,8 @@ TEST_F(ProgressBadgeTest, PiecesCombineOnlyForHeroesAndPetsNotOwned) {
     const std::pair<int32_t, int32_t> expected[] = {{701, 0}, {702, 1}, {703, 0}, {704, 1},
                                                     {705, 0}, {706, 1}, {707, 4}};
     for (size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(farsail::testing::BadgeCount(rote().BagTree, {"0", std::to_string(rows[i].type), std::to_string(rows[i].id)}),
+        EXPECT_EQ(farsail::testing::BadgeCount(
+                      rote().BagTree, {"0", std::to_string(rows[i].type), std::to_string(rows[i].id)}),
                   expected[i].second)
             << rows[i].id;
     }

@@ -100,7 +100,8 @@ TEST_F(SocialBadgeTest, FriendGiftsFollowTheSentListAndTheLimit) {
         }
         HotRote::NodeAt(rote().FriendTree, {"2", "0"})->hotNum(c.before);
         rote().CheckFriendLiveTree();
-        EXPECT_EQ(Count(rote().FriendTree, {"2", "0"}), c.after) << c.sent << " sent, " << c.gifted << " gifted";
+        EXPECT_EQ(Count(rote().FriendTree, {"2", "0"}), c.after)
+            << c.sent << " sent, " << c.gifted << " gifted";
     }
 }
 
@@ -167,7 +168,7 @@ TEST_F(SocialBadgeTest, FirstDecidingMailSetsTheMailBadges) {
         {{{1, "", 0}, {0, "1_2_3", 0}}, 0, 1},
         {{{0, "", 0}, {1, "1_2_3", 0}}, 1, 0},
         {{{1, "1_2_3", 1}, {1, "", 0}}, 0, 0},  // claimed award, all read
-        {{{0, "1_2_3", 0}}, 0, 1},               // the award test comes first
+        {{{0, "1_2_3", 0}}, 0, 1},              // the award test comes first
         {{}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -194,11 +195,8 @@ TEST_F(SocialBadgeTest, TeamApplicationsAndInvitations) {
         int32_t leaderBadge;
         int32_t inviteBadge;
     } cases[] = {
-        {"me", true, true, 1, 0},
-        {"other", true, false, 0, 0},
-        {"me", false, false, 0, 0},
-        {"", true, true, 0, 1},
-        {"", false, false, 0, 0},
+        {"me", true, true, 1, 0}, {"other", true, false, 0, 0}, {"me", false, false, 0, 0},
+        {"", true, true, 0, 1},   {"", false, false, 0, 0},
     };
     lookups.root->Our()->Role()->UserId("me");
     std::vector<std::string> notices;

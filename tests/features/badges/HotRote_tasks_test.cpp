@@ -29,8 +29,10 @@ protected:
     }
     // One side_mission step of line `type`; steps of a line are numbered in table order.
     void Step(int32_t id, int32_t type, const std::string& condition, const std::string& unionUnlock = "") {
-        lookups.AddRowOf<Table::side_mission>(
-            id, {{"task_type", std::to_string(type)}, {"condition", condition}, {"OpenCondition", "0"}, {"Union", unionUnlock}});
+        lookups.AddRowOf<Table::side_mission>(id, {{"task_type", std::to_string(type)},
+                                                   {"condition", condition},
+                                                   {"OpenCondition", "0"},
+                                                   {"Union", unionUnlock}});
     }
     void Done(int32_t type, int32_t level) {
         auto entry = std::make_shared<TreeData::MissionsMapone>();
@@ -163,7 +165,8 @@ TEST_F(TaskBadgeTest, DailyTaskCountsFromItsScoreWhileNotClaimed) {
 
 TEST_F(TaskBadgeTest, DailySweepSkipsAndStops) {
     for (int32_t id : {1, 2, 3, 4, 5}) {
-        lookups.AddRowOf<Table::daily_mission>(id, {{"condition", "2_100_15"}, {"lockId", id == 1 ? "88" : "0"}});
+        lookups.AddRowOf<Table::daily_mission>(id,
+                                               {{"condition", "2_100_15"}, {"lockId", id == 1 ? "88" : "0"}});
     }
     rote().HotInit();
     lookups.Own(100, 0, 20);
@@ -203,9 +206,7 @@ TEST_F(TaskBadgeTest, ActivityScoreBadgeByThresholdAndClaimedBits) {
     } cases[] = {
         {55, 0b011, 0},  // 20 and 50 claimed, 80 not reached
         {55, 0b001, 1},  // 50 reached and unclaimed
-        {19, 0b000, 0},
-        {80, 0b011, 1},
-        {80, 0b111, 0},
+        {19, 0b000, 0}, {80, 0b011, 1}, {80, 0b111, 0},
     };
     for (const Case& c : cases) {
         lookups.root->Our()->Mission()->DailyMission()->Score(c.score);

@@ -176,9 +176,8 @@ TEST_F(AchievementTest, TheNextUnclaimedLevelDecides) {
         int64_t owned;
         int32_t badge;
     } cases[] = {
-        {-1, 0, 0}, {-1, 1, 1},  // no entry: level 1 decides
-        {2, 2, 0},  {2, 3, 1},
-        {3, 9, 0},  // every level claimed
+        {-1, 0, 0}, {-1, 1, 1},             // no entry: level 1 decides
+        {2, 2, 0},  {2, 3, 1},  {3, 9, 0},  // every level claimed
     };
     for (const Case& c : cases) {
         if (c.claimed >= 0) {
@@ -222,8 +221,9 @@ TEST_F(AchievementTest, LockedAchievementsTouchNothing) {
 
 TEST_F(HotRoteTest, ExplorationHandbookBadges) {
     rote().HotInit();
-    farsail::OrderedMap<std::string, std::shared_ptr<int>> entries{
-        {"501", std::make_shared<int>(1)}, {"700", std::make_shared<int>(0)}, {"999", std::make_shared<int>(1)}};
+    farsail::OrderedMap<std::string, std::shared_ptr<int>> entries{{"501", std::make_shared<int>(1)},
+                                                                   {"700", std::make_shared<int>(0)},
+                                                                   {"999", std::make_shared<int>(1)}};
     auto state = [](int s) { return s; };
     auto ignored = [](int) { return 0; };
     DataCenterTool::CheckPicExploreHotTree(entries, 1, state, ignored, ignored);

@@ -13,9 +13,9 @@
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
-#include "features/world/UnionData.h"
 #include "features/badges/HotCenter.h"
 #include "features/badges/HotRote.h"
+#include "features/world/UnionData.h"
 #include "net/GameServerNetwork.h"
 #include "ui/UIManager.h"
 
@@ -80,7 +80,8 @@ protected:
     // How many ship-list requests wait in the queue.
     static size_t Queued() {
         size_t n = 0;
-        for (const std::string& route : GameServerNetwork::dicCallServerDatas.Routes()) n += route == kShipList;
+        for (const std::string& route : GameServerNetwork::dicCallServerDatas.Routes())
+            n += route == kShipList;
         return n;
     }
     // The queued ship-list request taken out as the sender takes it (sent, not answered).
@@ -110,15 +111,14 @@ TEST_F(UnionBadgeTest, JoinRequestsForAPositionThatMayAcceptThem) {
         bool requests;
         int32_t badge;
     } cases[] = {
-        {"leader with a request", 1, true, 1},
-        {"position 2 may still accept", 2, true, 1},
-        {"position 3 may not", 3, true, 0},
-        {"no union position", 0, true, 0},
+        {"leader with a request", 1, true, 1}, {"position 2 may still accept", 2, true, 1},
+        {"position 3 may not", 3, true, 0},    {"no union position", 0, true, 0},
         {"nothing to accept", 1, false, 0},
     };
     for (const Case& c : cases) {
         All()->Union()->UnionCreate()->UnionCreateReqList()->clear();
-        if (c.requests) Request("p1");
+        if (c.requests)
+            Request("p1");
         JoinUnion(c.pos);
         HotRote::SetCount(rote().UnionTree, {"0"}, 1 - c.badge);
         rote().CheckUnionTree();
@@ -227,7 +227,8 @@ TEST_F(UnionBadgeTest, UnionTaskBadges) {
     JoinUnion(3);
     const auto& builds = Our()->Mission()->UBMissions();
     const auto& growth = Our()->Mission()->UMMissions();
-    auto task = [](const std::shared_ptr<TreeMap<TreeData::MissionsMapone>>& map, const char* key, int32_t state) {
+    auto task = [](const std::shared_ptr<TreeMap<TreeData::MissionsMapone>>& map, const char* key,
+                   int32_t state) {
         auto entry = std::make_shared<TreeData::MissionsMapone>();
         entry->State(state);
         map->Put(key, entry);
@@ -254,15 +255,18 @@ TEST_F(UnionBadgeTest, UnionTaskBadges) {
     };
     for (const Case& c : cases) {
         UnionData::Instance().dic.clear();
-        if (c.cached) JoinUnion(3);
-        for (const auto& [key, count] : c.nodes) HotRote::SetCount(rote().PicUnionTaskTree, {c.child, key}, 7);
+        if (c.cached)
+            JoinUnion(3);
+        for (const auto& [key, count] : c.nodes)
+            HotRote::SetCount(rote().PicUnionTaskTree, {c.child, key}, 7);
         rote().PicUnionTaskTree->hotNum(5);
         builds->Times(c.child == std::string("0") ? c.times : 0);
         growth->Times(c.child == std::string("1") ? c.times : 0);
         builds->RTime(c.refreshed);
         growth->RTime(c.refreshed);
         rote().CheckUnionTasks(c.child);
-        if (c.root >= 0) EXPECT_EQ(rote().PicUnionTaskTree->hotNum(), c.root) << c.name;
+        if (c.root >= 0)
+            EXPECT_EQ(rote().PicUnionTaskTree->hotNum(), c.root) << c.name;
         for (const auto& [key, count] : c.nodes) {
             EXPECT_EQ(Count(rote().PicUnionTaskTree, {c.child, key}), count) << c.name << " " << key;
         }

@@ -23,7 +23,8 @@ protected:
         c = root->Child("c");
         a->AddTree("b");
         b = a->Child("b");
-        for (auto& [name, node] : std::vector<std::pair<std::string, Tree>>{{"root", root}, {"a", a}, {"b", b}}) {
+        for (auto& [name, node] :
+             std::vector<std::pair<std::string, Tree>>{{"root", root}, {"a", a}, {"b", b}}) {
             node->showHot = [this, name = name](bool shown) { calls.push_back(name + (shown ? "+" : "-")); };
         }
     }
@@ -40,9 +41,9 @@ TEST_F(HotTreeTest, CountsFlowToTheRootFirst) {
         std::vector<std::string> calls;
     } steps[] = {
         {&b, 3, 3, 3, 3, 0, {"root+", "a+", "b+"}},
-        {&c, 2, 5, 3, 3, 2, {"root+"}},                // root 3 -> 5 keeps its state, still told
-        {&b, 0, 2, 0, 0, 2, {"root+", "a-", "b-"}},    // root still shown
-        {&c, 2, 2, 0, 0, 2, {}},                       // the same value: nothing at all
+        {&c, 2, 5, 3, 3, 2, {"root+"}},              // root 3 -> 5 keeps its state, still told
+        {&b, 0, 2, 0, 0, 2, {"root+", "a-", "b-"}},  // root still shown
+        {&c, 2, 2, 0, 0, 2, {}},                     // the same value: nothing at all
     };
     for (const Step& s : steps) {
         calls.clear();

@@ -49,7 +49,8 @@ protected:
     ItemMgrMain& Mgr() { return ItemMgrMain::Instance(); }
 
     // An equip row.
-    static std::string EquipRow(int32_t id, int32_t quality, int32_t star, int32_t part = 1, int32_t type = 1) {
+    static std::string EquipRow(int32_t id, int32_t quality, int32_t star, int32_t part = 1,
+                                int32_t type = 1) {
         return RowOf<Table::equip>({{"id", std::to_string(id)},
                                     {"quality", std::to_string(quality)},
                                     {"star", std::to_string(star)},

@@ -30,7 +30,8 @@ using farsail::testing::TemplateAsset;
 
 // The panel template: backgrounds, buttons, count and page texts, a recycling list of
 // 100 x 100 cells (child 1 of a cell is the hero cell), six team tabs and the spine canvas.
-const char* kPanel = R"({"name": "HeroChoose", "components": [{"type": "RectTransform", "sizeDelta": [800, 600]}],
+const char* kPanel =
+    R"({"name": "HeroChoose", "components": [{"type": "RectTransform", "sizeDelta": [800, 600]}],
   "children": [
     {"name": "bg", "components": [{"type": "RectTransform", "sizeDelta": [800, 600]}], "children": [
       {"name": "fliter", "components": [{"type": "RectTransform"}]},
@@ -150,13 +151,15 @@ TEST_F(HeroChooseTest, BattleListIsTheSourceAndTheCountShowsAllOwned) {
 }
 
 TEST_F(HeroChooseTest, GreyAndInUseHeroesComeAfterTheFreeOnes) {
-    Own(100001, 90, 1, 5);   // in use elsewhere, strongest
-    Own(100002, 10, 1, 5);   // below the power limit
-    Own(100003, 50, 1, 2);   // below the quality limit
-    Own(100004, 5, 1, 2);    // below both: listed once
-    Own(100005, 60, 1, 5);   // free
+    Own(100001, 90, 1, 5);  // in use elsewhere, strongest
+    Own(100002, 10, 1, 5);  // below the power limit
+    Own(100003, 50, 1, 2);  // below the quality limit
+    Own(100004, 5, 1, 2);   // below both: listed once
+    Own(100005, 60, 1, 5);  // free
     HeroChoose panel;
-    Open(panel, nullptr, 1, true, [](int32_t id, const HeroChoose::HeroRecord&) { return id != 100001; }, 20, 3);
+    Open(
+        panel, nullptr, 1, true, [](int32_t id, const HeroChoose::HeroRecord&) { return id != 100001; }, 20,
+        3);
     EXPECT_EQ(panel.heroDatas, (Ids{100005, 100003, 100002, 100004, 100001}));
     EXPECT_EQ(panel.greyHero, (Ids{100002, 100003, 100004}));
     EXPECT_EQ(panel.ohterOnHero, (Ids{100001}));
@@ -314,7 +317,8 @@ TEST_F(HeroChooseTest, CellsSlideInOneAfterAnother) {
                 shownAt[i] = frame;
                 firstX[i] = cells[i]->GetTransform().LocalPosition().x;
             }
-            if (shownAt[i] >= 0 && homeAt[i] < 0 && cells[i]->GetTransform().LocalPosition().x == homes[i].x) {
+            if (shownAt[i] >= 0 && homeAt[i] < 0 &&
+                cells[i]->GetTransform().LocalPosition().x == homes[i].x) {
                 homeAt[i] = frame;
             }
         }
@@ -349,7 +353,8 @@ TEST_F(HeroChooseTest, NoSlideInWhileAForcedGuideRuns) {
         RunFrames(1);
         for (size_t i = 0; i < homes.size(); ++i) {
             ASSERT_TRUE(panel.moveTra[i]->ActiveSelf()) << "frame " << frame;
-            ASSERT_FLOAT_EQ(panel.moveTra[i]->GetTransform().LocalPosition().x, homes[i].x) << "frame " << frame;
+            ASSERT_FLOAT_EQ(panel.moveTra[i]->GetTransform().LocalPosition().x, homes[i].x)
+                << "frame " << frame;
         }
     }
 }
@@ -369,8 +374,9 @@ TEST_F(HeroChooseTest, FilterButtonLogsItsPressAndCountTextCanBeReplaced) {
     Own(100001, 10);
     HeroChoose panel;
     Transform* countSeen = nullptr;
-    panel.ShowHeroChoose(&canvas->GetTransform(), {}, {}, {}, true, nullptr, 1, {},
-                         [&](Transform* t) { countSeen = t; }, false, 0, 0);
+    panel.ShowHeroChoose(
+        &canvas->GetTransform(), {}, {}, {}, true, nullptr, 1, {}, [&](Transform* t) { countSeen = t; },
+        false, 0, 0);
     Transform* count = PartOf(panel, "bg/heronum");
     EXPECT_EQ(countSeen, count);
     EXPECT_EQ(TextAt(count), "") << "the window writes the count itself";

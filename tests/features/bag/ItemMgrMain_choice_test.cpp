@@ -118,7 +118,8 @@ TEST_F(SlotInsTest, InscriptionsThatFitTheSlot) {
         {"types: empty slot", 0, 1, 100001, 4, {}, {{4, {}}}, {40, 41, 45}},
     };
     for (const Case& c : cases) {
-        auto keys = Mgr().ShowInsTipByFilter(datas, c.choose, c.onIndex, c.posId, c.heroId, c.type, c.haveTypes);
+        auto keys =
+            Mgr().ShowInsTipByFilter(datas, c.choose, c.onIndex, c.posId, c.heroId, c.type, c.haveTypes);
         ASSERT_TRUE(keys.ok()) << c.what << ": " << keys.error();
         EXPECT_EQ(*keys, c.keys) << c.what;
     }

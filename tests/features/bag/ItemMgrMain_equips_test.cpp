@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         BagFixture::SetUp();
         // id, quality, star, part
-        Table("equip", {EquipRow(1, 3, 4, 1), EquipRow(2, 4, 3, 2), EquipRow(3, 5, 2, 1), EquipRow(4, 3, 5, 2),
-                        EquipRow(5, 4, 5, 1), EquipRow(6, 6, 5, 1)});
+        Table("equip", {EquipRow(1, 3, 4, 1), EquipRow(2, 4, 3, 2), EquipRow(3, 5, 2, 1),
+                        EquipRow(4, 3, 5, 2), EquipRow(5, 4, 5, 1), EquipRow(6, 6, 5, 1)});
     }
     // Default order 12, 14, 11, 13, 10: quality, then star, then level.
     void Owned5() {

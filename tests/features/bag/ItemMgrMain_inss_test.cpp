@@ -104,9 +104,11 @@ TEST_F(InssTest, SortChoiceThenQualityStarLevelMarkAndKey) {
         Keys keys;
     };
     const Case cases[] = {
-        {0, false, {4, 2, 5, 6, 1, 3, 7}}, {1, false, {4, 2, 5, 6, 1, 3, 7}}, {2, false, {6, 1, 3, 7, 2, 5, 4}},
-        {3, false, {6, 4, 2, 5, 1, 3, 7}}, {4, false, {1, 3, 7, 2, 5, 4, 6}}, {5, false, {2, 4, 5, 6, 1, 3, 7}},
-        {6, false, {5, 6, 1, 3, 7, 4, 2}}, {0, true, {4, 2, 5, 6, 3, 7, 1}},  {4, true, {3, 7, 1, 2, 5, 4, 6}},
+        {0, false, {4, 2, 5, 6, 1, 3, 7}}, {1, false, {4, 2, 5, 6, 1, 3, 7}},
+        {2, false, {6, 1, 3, 7, 2, 5, 4}}, {3, false, {6, 4, 2, 5, 1, 3, 7}},
+        {4, false, {1, 3, 7, 2, 5, 4, 6}}, {5, false, {2, 4, 5, 6, 1, 3, 7}},
+        {6, false, {5, 6, 1, 3, 7, 4, 2}}, {0, true, {4, 2, 5, 6, 3, 7, 1}},
+        {4, true, {3, 7, 1, 2, 5, 4, 6}},
     };
     for (const Case& c : cases) {
         auto sorted = Mgr().GetInss(*list, c.sortArg, c.needNewSort);

@@ -16,8 +16,9 @@ std::string Prop(int32_t id, int32_t type, int32_t canUse, int32_t quality) {
                                {"Quality", std::to_string(quality)}});
 }
 std::string Resource(int32_t id, int32_t show, int32_t quality) {
-    return RowOf<Table::resource>(
-        {{"id", std::to_string(id)}, {"prop_show_type", std::to_string(show)}, {"Quality", std::to_string(quality)}});
+    return RowOf<Table::resource>({{"id", std::to_string(id)},
+                                   {"prop_show_type", std::to_string(show)},
+                                   {"Quality", std::to_string(quality)}});
 }
 std::string BackProp(int32_t id, int32_t bind, int32_t type, int32_t quality) {
     return RowOf<Table::back_prop>({{"id", std::to_string(id)},
@@ -37,9 +38,21 @@ protected:
                              RowOf<Table::skillbooks>({{"id", "401"}, {"Quality", "4"}}),
                              RowOf<Table::skillbooks>({{"id", "402"}, {"Quality", "7"}})});
         Table("fashion", {RowOf<Table::fashion>({{"id", "500"}, {"Quality", "3"}})});
-        for (auto [id, num] : std::initializer_list<std::pair<int32_t, int64_t>>{
-                 {100, 1}, {101, 2}, {102, 0}, {103, 1}, {200, 5}, {201, 1}, {202, 1}, {300, 1}, {301, 1},
-                 {302, 1}, {400, 1}, {401, 1}, {402, 1}, {500, 3}, {600, 1}}) {
+        for (auto [id, num] : std::initializer_list<std::pair<int32_t, int64_t>>{{100, 1},
+                                                                                 {101, 2},
+                                                                                 {102, 0},
+                                                                                 {103, 1},
+                                                                                 {200, 5},
+                                                                                 {201, 1},
+                                                                                 {202, 1},
+                                                                                 {300, 1},
+                                                                                 {301, 1},
+                                                                                 {302, 1},
+                                                                                 {400, 1},
+                                                                                 {401, 1},
+                                                                                 {402, 1},
+                                                                                 {500, 3},
+                                                                                 {600, 1}}) {
             OwnedItem(id, num);
         }
         // Two time-limited instances of the fashion 500: [count, instance key].
@@ -169,12 +182,13 @@ protected:
     void SetUp() override {
         BagFixture::SetUp();
         auto row = [](int32_t id, int32_t type, int32_t quality) {
-            return RowOf<Table::piece>(
-                {{"id", std::to_string(id)}, {"piece_type", std::to_string(type)}, {"Quality", std::to_string(quality)}});
+            return RowOf<Table::piece>({{"id", std::to_string(id)},
+                                        {"piece_type", std::to_string(type)},
+                                        {"Quality", std::to_string(quality)}});
         };
-        Table("piece", {row(800, 2, 3), row(801, 1, 4), row(802, 1, 5), row(803, 3, 4), row(804, 2, 6),
-                        row(805, 6, 1), row(810, 1, 3), row(811, 1, 3), row(812, 1, 3), row(813, 1, 3),
-                        row(814, 1, 4)});
+        Table("piece",
+              {row(800, 2, 3), row(801, 1, 4), row(802, 1, 5), row(803, 3, 4), row(804, 2, 6), row(805, 6, 1),
+               row(810, 1, 3), row(811, 1, 3), row(812, 1, 3), row(813, 1, 3), row(814, 1, 4)});
     }
 };
 
@@ -239,8 +253,16 @@ TEST_F(PiecesTest, MaterialCardsInsideTheRange) {
                    Prop(2000, 2, 0, 5), Prop(1100, 3, 0, 4), Prop(1550, 2, 0, 6)});
     Table("back_prop", {BackProp(1800, 1600, 1, 5), BackProp(1900, 200, 1, 6)});
     Table("resource", {Resource(200, 1, 1)});
-    auto cards = Mgr().GetMaterialCardDatas(Pieces({{1000, 1}, {1500, 1}, {1600, 1}, {1700, 1}, {2000, 1},
-                                                    {1100, 1}, {1800, 1}, {1900, 1}, {1200, 1}, {1550, 0}}));
+    auto cards = Mgr().GetMaterialCardDatas(Pieces({{1000, 1},
+                                                    {1500, 1},
+                                                    {1600, 1},
+                                                    {1700, 1},
+                                                    {2000, 1},
+                                                    {1100, 1},
+                                                    {1800, 1},
+                                                    {1900, 1},
+                                                    {1200, 1},
+                                                    {1550, 0}}));
     ASSERT_TRUE(cards.ok()) << cards.error();
     // prop_type 2 first, each group by quality then id; both bounds, a card bound to a
     // resource, an id without a row and a zero count are left out.

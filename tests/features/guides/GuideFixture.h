@@ -11,18 +11,19 @@
 #include "common/SilentScripts.h"
 #include "features/guides/GuideManager.h"
 #include "features/guides/GuideMgr.h"
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Layout.h"
 #include "ui/UIDepth.h"
 #include "ui/WindowFixture.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::testing {
 
 // One step line with the given description and arrow count; positions from `pos`.
-inline std::string GuideLineText(const std::string& desc, int arrows = 3, const std::string& pos = "(10,20)") {
+inline std::string GuideLineText(const std::string& desc, int arrows = 3,
+                                 const std::string& pos = "(10,20)") {
     return desc + "_" + pos + "_(30,40)_(0,0,90)_" + std::to_string(arrows) + "_(50,60)_(0,0,180)";
 }
 
@@ -73,7 +74,9 @@ protected:
         engine::SceneObject* b = Make(name, parent != nullptr ? parent : window);
         b->AddComponent<engine::ui::RectTransform>();
         b->AddComponent<engine::ui::Image>();
-        EventTriggerListener::Get(b)->onClick = [this](engine::SceneObject* s) { presses.push_back(s->Name()); };
+        EventTriggerListener::Get(b)->onClick = [this](engine::SceneObject* s) {
+            presses.push_back(s->Name());
+        };
         return b;
     }
     // A marker of guide `file` at `sort` on `element`.
@@ -92,7 +95,8 @@ protected:
     // The order and layer an element draws with ("" without an own canvas).
     static std::string Drawn(engine::SceneObject* element) {
         auto* canvas = element->GetComponent<engine::ui::Canvas>();
-        if (canvas == nullptr) return "";
+        if (canvas == nullptr)
+            return "";
         return std::to_string(canvas->SortingOrder()) + "@" + canvas->SortingLayerName();
     }
     static int ActiveChildren(engine::SceneObject* parent) {

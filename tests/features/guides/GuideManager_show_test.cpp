@@ -164,8 +164,8 @@ TEST_F(GuideShow, AFollowedElementIsLiftedAndItsListenersWaitTwoFrames) {
 TEST_F(GuideShow, SpecialPressRulesByGuideAndStep) {
     struct Case {
         const char* guide;
-        int step;            // the step shown when the press comes
-        const char* press;   // the object pressed (not the target)
+        int step;           // the step shown when the press comes
+        const char* press;  // the object pressed (not the target)
         bool released;
     } cases[] = {
         {"firstGuide", 0, "UIControl", true},

@@ -12,7 +12,8 @@ using engine::SceneObject;
 
 TEST(GuideText, LinesAndFields) {
     auto parsed = GuideManager::SetInfo(
-        "g", "go_(1.5,2)_(3,4)_(0,0,90)_3_(5,6)_(0,0,180)\r\n\r\nb_(0,0)_(0,0)_(0,0,0)_0_(0,0)_(0,0,0)\r\n\r\n");
+        "g",
+        "go_(1.5,2)_(3,4)_(0,0,90)_3_(5,6)_(0,0,180)\r\n\r\nb_(0,0)_(0,0)_(0,0,0)_0_(0,0)_(0,0,0)\r\n\r\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     ASSERT_EQ(parsed->size(), 2u) << "empty lines and the trailing line end give no step";
     const GuideManager::GuideLine& first = (*parsed)[0];
@@ -24,7 +25,8 @@ TEST(GuideText, LinesAndFields) {
     EXPECT_EQ(first.arrowPos, (engine::Vec2{5, 6}));
     EXPECT_EQ(first.arrowRota, (engine::Vec3{0, 0, 180}));
 
-    auto plain = GuideManager::SetInfo("g", "a_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n\nb_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)");
+    auto plain = GuideManager::SetInfo(
+        "g", "a_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)\n\nb_(0,0)_(0,0)_(0,0,0)_1_(0,0)_(0,0,0)");
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain->size(), 2u);
 
@@ -72,7 +74,8 @@ TEST_F(ForcedGuide, RefusedStartsReadNothing) {
 }
 
 TEST_F(ForcedGuide, StepsBindOneMarkerEachInSortOrderAndAPressMovesOn) {
-    source->guides["bagGuide"] = GuideLineText("first") + "\n" + GuideLineText("second") + "\n" + GuideLineText("third");
+    source->guides["bagGuide"] =
+        GuideLineText("first") + "\n" + GuideLineText("second") + "\n" + GuideLineText("third");
     SceneObject* b2 = Button("b2");
     SceneObject* b0 = Button("b0");
     SceneObject* b1 = Button("b1");
@@ -88,8 +91,9 @@ TEST_F(ForcedGuide, StepsBindOneMarkerEachInSortOrderAndAPressMovesOn) {
     EXPECT_EQ(Drawn(b0), "2500@msg");
     EXPECT_TRUE(mask->ActiveSelf());
     EXPECT_TRUE(b0->GetTransform().Find("guidehand") != nullptr) << "the pointers moved under the target";
-    EXPECT_EQ(b0->GetTransform().Find("guidedesc/guidedesc")->Owner().GetComponent<engine::ui::Text>()->GetText(),
-              "first");
+    EXPECT_EQ(
+        b0->GetTransform().Find("guidedesc/guidedesc")->Owner().GetComponent<engine::ui::Text>()->GetText(),
+        "first");
 
     for (SceneObject* next : {b1, b2}) {
         SceneObject* shownNow = guide().CurTrf.Get();

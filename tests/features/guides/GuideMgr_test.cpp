@@ -41,7 +41,8 @@ protected:
     }
     GuideMgr& mgr() { return GuideMgr::Instance(); }
     // An element serving `ids`, whose presses are recorded by name.
-    GuideOne* Marker(const std::string& name, std::vector<int32_t> ids, int32_t sort = 0, bool active = true) {
+    GuideOne* Marker(const std::string& name, std::vector<int32_t> ids, int32_t sort = 0,
+                     bool active = true) {
         SceneObject* o = Make(name);
         o->AddComponent<engine::ui::RectTransform>();
         EventTriggerListener::Get(o)->onClick = [this](SceneObject* s) { presses.push_back(s->Name()); };
@@ -216,7 +217,8 @@ TEST_F(SoftGuide, AChainCutShortReleasesTheLockButIsNotRecorded) {
         EXPECT_TRUE(log.Contains(c.logged));
         mgr().CheckGuide = nullptr;
         engine.DestroyImmediate(first->Owner());
-        if (secondRef) engine.DestroyImmediate(secondRef->Owner());
+        if (secondRef)
+            engine.DestroyImmediate(secondRef->Owner());
     }
 }
 
@@ -229,10 +231,10 @@ TEST_F(SoftGuide, ScoreTaskCheckOfChain43) {
         bool onceGuide;
         bool checked;
     } cases[] = {
-        {"2", false, true},  {"12", false, true}, {"5", false, false},
-        {"1", false, true},  // row 26: mark 3 is set
-        {"4", false, false},  // row 29: mark 5 is not set
-        {"1", true, false},   // the marks are not consulted
+        {"2", false, true},  {"12", false, true},
+        {"5", false, false}, {"1", false, true},  // row 26: mark 3 is set
+        {"4", false, false},                      // row 29: mark 5 is not set
+        {"1", true, false},                       // the marks are not consulted
     };
     Done(43);
     for (const Case& c : cases) {

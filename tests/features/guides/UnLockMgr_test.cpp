@@ -32,24 +32,31 @@ protected:
     // The oldest queued request's text, answered with `state`; "" when nothing is queued.
     std::string Answer(std::int32_t state = 1) {
         std::optional<CallServerData> call = AnswerOldestRequest(state);
-        if (!call) return "";
+        if (!call)
+            return "";
         EXPECT_EQ(call->messageName, "Game/ChangeAction");
         return call->data;
     }
     static std::string Unlock(std::string id, std::string cls, std::string arg, std::string c1,
-                                           std::string image = "", std::string tip = "", std::string c2 = "") {
-        return RowOf<Table::unlock>({{"id", id}, {"unlock_class", cls}, {"ArgOther", arg}, {"OpenCondition1", c1},
-                                     {"OpenCondition2", c2}, {"LockImage", image}, {"Tip", tip}});
+                              std::string image = "", std::string tip = "", std::string c2 = "") {
+        return RowOf<Table::unlock>({{"id", id},
+                                     {"unlock_class", cls},
+                                     {"ArgOther", arg},
+                                     {"OpenCondition1", c1},
+                                     {"OpenCondition2", c2},
+                                     {"LockImage", image},
+                                     {"Tip", tip}});
     }
     UnLockMgr& mgr() { return UnLockMgr::Instance(); }
 };
 
 TEST_F(UnLockMgrTest, OpenChecks) {
     texts->Set("moblvlock", Rows({RowOf<Table::moblvlock>({{"id", "4"}, {"RoleLv", "30"}})}));
-    texts->Set("unlock", Rows({RowOf<Table::unlock>({{"id", "9"}, {"OpenCondition1", "1_100_5|1_200_1"}}),
-                               RowOf<Table::unlock>({{"id", "10"}, {"OpenCondition1", "1_100_9"},
-                                                     {"OpenCondition2", "1_200_1"}}),
-                               RowOf<Table::unlock>({{"id", "11"}})}));
+    texts->Set("unlock",
+               Rows({RowOf<Table::unlock>({{"id", "9"}, {"OpenCondition1", "1_100_5|1_200_1"}}),
+                     RowOf<Table::unlock>(
+                         {{"id", "10"}, {"OpenCondition1", "1_100_9"}, {"OpenCondition2", "1_200_1"}}),
+                     RowOf<Table::unlock>({{"id", "11"}})}));
     Apply({{keys::kItemlist, R"({"100":{"Key":100,"Num":5},"200":{"Key":200,"Num":1}})"}});
     SceneMainData::OurRoleLv = 29;
     struct Case {
@@ -57,11 +64,10 @@ TEST_F(UnLockMgrTest, OpenChecks) {
         bool open;
     };
     const std::vector<Case> cases = {
-        {-4, false}, {-5, false},  // no moblvlock row
-        {INT32_MIN, false},
-        {9, true},   {10, true},   // the second list
-        {11, false},               // both lists empty
-        {12, true},                // no unlock row
+        {-4, false},        {-5, false},              // no moblvlock row
+        {INT32_MIN, false}, {9, true},   {10, true},  // the second list
+        {11, false},                                  // both lists empty
+        {12, true},                                   // no unlock row
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UnLockMgr::IsUIOpenSystem(c.id), c.open) << c.id;
@@ -74,10 +80,9 @@ TEST_F(UnLockMgrTest, OpenChecks) {
 }
 
 TEST_F(UnLockMgrTest, ClassLookupTakesTheFirstMatchingRowInTableOrder) {
-    texts->Set("unlock", Rows({Unlock("30", "1", "7", "1_100_9"),   // closed, type 7
-                               Unlock("31", "1", "", "1_100_1"),    // open, any type
-                               Unlock("32", "3", "UIShop", "1_100_1"),
-                               Unlock("33", "2", "", "")}));
+    texts->Set("unlock", Rows({Unlock("30", "1", "7", "1_100_9"),  // closed, type 7
+                               Unlock("31", "1", "", "1_100_1"),   // open, any type
+                               Unlock("32", "3", "UIShop", "1_100_1"), Unlock("33", "2", "", "")}));
     Apply({{keys::kItemlist, R"({"100":{"Key":100,"Num":5}})"}});
     struct Case {
         std::int32_t cls;
@@ -85,11 +90,10 @@ TEST_F(UnLockMgrTest, ClassLookupTakesTheFirstMatchingRowInTableOrder) {
         bool open;
     };
     const std::vector<Case> cases = {
-        {1, "7", false},  // row 30 comes first and decides
-        {1, "8", true},   // row 31 with its empty ArgOther
-        {3, "UIShop", true},
-        {3, "UIBag", false},  // no matching row
-        {2, "x", false},      // row 33, both conditions empty
+        {1, "7", false},                           // row 30 comes first and decides
+        {1, "8", true},                            // row 31 with its empty ArgOther
+        {3, "UIShop", true}, {3, "UIBag", false},  // no matching row
+        {2, "x", false},                           // row 33, both conditions empty
         {9, "", false},
     };
     for (const Case& c : cases) {
@@ -101,20 +105,20 @@ TEST_F(UnLockMgrTest, ClassLookupTakesTheFirstMatchingRowInTableOrder) {
 }
 
 TEST_F(UnLockMgrTest, InitBuildsTheListsAndSkipsWhatWasAnnounced) {
-    texts->Set("unlock", Rows({Unlock("40", "1", "3", "1_100_1"),
-                               Unlock("20", "1", "5", "1_100_1"),
-                               Unlock("25", "1", "x", "1_100_1"),            // not an integer: left out
-                               Unlock("26", "1", "5", "1_100_1"),            // repeated type: first wins
+    texts->Set("unlock", Rows({Unlock("40", "1", "3", "1_100_1"), Unlock("20", "1", "5", "1_100_1"),
+                               Unlock("25", "1", "x", "1_100_1"),                // not an integer: left out
+                               Unlock("26", "1", "5", "1_100_1"),                // repeated type: first wins
                                Unlock("41", "3", "UIShop", "1_100_1", "pic|1"),  // open, marked: skipped
                                Unlock("42", "3", "UIShop", "1_100_9", "pic|1"),  // repeated window; closed
                                Unlock("43", "3", "", "1_100_1", "pic|2", "新系统|3"),  // both: once
-                               Unlock("44", "2", "", "1_100_1", "", "提示|1"),      // open and marked
-                               Unlock("45", "2", "", "1_100_1", "nobar"),           // no mark: not announced
+                               Unlock("44", "2", "", "1_100_1", "", "提示|1"),         // open and marked
+                               Unlock("45", "2", "", "1_100_1", "nobar"),  // no mark: not announced
                                Unlock("46", "3", "UIBag", "1_100_1", "", "提示|y")}));
     Apply({{keys::kItemlist, R"({"100":{"Key":100,"Num":5}})"}});
     root().Our()->Achieve()->RoleAction("0100");
     mgr().InitUnLock();
-    std::vector<std::pair<std::int32_t, std::int32_t>> explore(mgr().SortUnlockEpt.begin(), mgr().SortUnlockEpt.end());
+    std::vector<std::pair<std::int32_t, std::int32_t>> explore(mgr().SortUnlockEpt.begin(),
+                                                               mgr().SortUnlockEpt.end());
     EXPECT_EQ(explore, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 20}, {3, 40}}));
     EXPECT_EQ(mgr().UINeedLock, (std::map<std::string, std::int32_t>{{"UIShop", 41}, {"UIBag", 46}}));
     EXPECT_EQ(mgr().OpenUnLockUIIds, (std::vector<std::int32_t>{42, 43}));
@@ -127,7 +131,7 @@ TEST_F(UnLockMgrTest, AnnouncementGroupsByConditionsAndSendsEveryMarkInTurn) {
     texts->Set("unlock", Rows({Unlock("50", "3", "", "1_100_1", "a|1", "一|4"),
                                Unlock("51", "3", "", "1_100_1", "", "二|5"),
                                Unlock("52", "3", "", "1_100_1", "", "三|6"),
-                               Unlock("53", "3", "", "1_200_1", "b|2"),  // other conditions: waits
+                               Unlock("53", "3", "", "1_200_1", "b|2"),          // other conditions: waits
                                Unlock("54", "3", "", "1_100_9", "", "四|7")}));  // still closed
     Apply({{keys::kItemlist, R"({"100":{"Key":100,"Num":5},"200":{"Key":200,"Num":1}})"}});
     mgr().InitUnLock();

@@ -21,12 +21,13 @@ protected:
             {"main", 1}, {"side", 2}, {"pub", 3}, {"unionbuild", 4}, {"unionmanage", 5}};
         for (const auto& [name, id] : tasks) {
             texts->Set(name, Rows({RowOf<Table::main>({{"id", std::to_string(id)}, {"TableName", name}})}));
-            texts->Set(name + "_talk", Rows({RowOf<Table::main_talk>(
-                                           {{"id", std::to_string(id * 10)}, {"TableName", name + "_talk"}})}));
+            texts->Set(name + "_talk", Rows({RowOf<Table::main_talk>({{"id", std::to_string(id * 10)},
+                                                                      {"TableName", name + "_talk"}})}));
         }
         std::vector<std::string> colours;
         for (int i = 1; i <= 10; ++i) {
-            colours.push_back(RowOf<Table::basecolor>({{"id", std::to_string(i)}, {"name", "C" + std::to_string(i)}}));
+            colours.push_back(
+                RowOf<Table::basecolor>({{"id", std::to_string(i)}, {"name", "C" + std::to_string(i)}}));
         }
         texts->Set("basecolor", Rows(colours));
     }
@@ -38,15 +39,16 @@ protected:
 };
 
 TEST_F(EnmuToolTest, TabNamesAndNumbers) {
-    EXPECT_EQ(EnmuTool::TaskTabNames(), (std::vector<std::string>{"main", "side", "pub", "systemside", "unionbuild",
-                                                                  "unionmanage", "day"}));
+    EXPECT_EQ(EnmuTool::TaskTabNames(), (std::vector<std::string>{"main", "side", "pub", "systemside",
+                                                                  "unionbuild", "unionmanage", "day"}));
     struct Case {
         std::string name;
         std::int32_t type;
     };
-    const std::vector<Case> cases = {{"main", 0},       {"side", 1},        {"pub", 2},         {"systemside", 3},
-                                     {"unionbuild", 4}, {"unionmanage", 5}, {"day", 10},        {"unionBuild", -1},
-                                     {"Main", -1},      {"", -1},           {"unionManage", -1}};
+    const std::vector<Case> cases = {{"main", 0},       {"side", 1},        {"pub", 2},
+                                     {"systemside", 3}, {"unionbuild", 4},  {"unionmanage", 5},
+                                     {"day", 10},       {"unionBuild", -1}, {"Main", -1},
+                                     {"", -1},          {"unionManage", -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(EnmuTool::GetTaskTypeByTabName(c.name), c.type) << c.name;
         EXPECT_EQ(EnmuTool::IsTaskTabName(c.name), c.type >= 0) << c.name;
@@ -64,8 +66,8 @@ TEST_F(EnmuToolTest, TablesByTypeAndByName) {
         int talk;
     };
     const std::vector<Case> cases = {
-        {TaskType::main, 1, 10},       {TaskType::side, 2, 20},        {TaskType::pub, 3, 30},
-        {TaskType::systemside, 0, 10}, {TaskType::unionBuild, 4, 40},  {TaskType::unionManage, 5, 50},
+        {TaskType::main, 1, 10},       {TaskType::side, 2, 20},           {TaskType::pub, 3, 30},
+        {TaskType::systemside, 0, 10}, {TaskType::unionBuild, 4, 40},     {TaskType::unionManage, 5, 50},
         {TaskType::day, 0, 10},        {static_cast<TaskType>(7), 0, 10},
     };
     for (const Case& c : cases) {
@@ -76,9 +78,9 @@ TEST_F(EnmuToolTest, TablesByTypeAndByName) {
         std::string name;
         int task;
     };
-    const std::vector<Named> named = {{"main", 1},       {"side", 2},       {"pub", 3},
-                                      {"unionBuild", 4}, {"unionManage", 5}, {"unionbuild", 0},
-                                      {"unionmanage", 0}, {"systemside", 0}, {"day", 0}};
+    const std::vector<Named> named = {{"main", 1},        {"side", 2},        {"pub", 3},
+                                      {"unionBuild", 4},  {"unionManage", 5}, {"unionbuild", 0},
+                                      {"unionmanage", 0}, {"systemside", 0},  {"day", 0}};
     for (const Named& n : named) {
         EXPECT_EQ(Only(EnmuTool::GetTaskTabStr(n.name)), n.task) << n.name;
     }

@@ -12,8 +12,8 @@
 
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
-#include "features/tasks/ConditionParse.h"
 #include "features/TaskData.h"
+#include "features/tasks/ConditionParse.h"
 #include "features/tasks/TaskDataMain.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/LookupFixture.h"

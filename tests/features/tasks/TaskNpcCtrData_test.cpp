@@ -28,7 +28,8 @@ TEST(TaskNpcCtrDataTest, Movements) {
         {"3_7_-1.5,2_4,-3_9_8", 3, 7, {-1.5f, 2}, {4, -3}, 9, 8},
     };
     for (const Case& c : cases) {
-        for (const TaskNpcCtrData& d : {TaskNpcCtrData(c.text, 10101), *TaskNpcCtrData::Parse(c.text, 10101)}) {
+        for (const TaskNpcCtrData& d :
+             {TaskNpcCtrData(c.text, 10101), *TaskNpcCtrData::Parse(c.text, 10101)}) {
             EXPECT_EQ(d.talkId, c.talk) << c.text;
             EXPECT_EQ(d.npcId, c.npc) << c.text;
             EXPECT_EQ(d.beginPos, c.begin) << c.text;

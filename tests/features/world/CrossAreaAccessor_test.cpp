@@ -59,7 +59,8 @@ TEST(CrossAreaAccessor, AreaTextsAsWritten) {
     for (const Case& c :
          {Case{"10001_10003|10009", {10001, 10002, 10003, 10009}, {1, 2, 3, 9}}, Case{"10005_10001", {}, {}},
           Case{"", {}, {}}, Case{"7||x|8_9", {7, 8, 9}, {7, 8, 9}}, Case{"|3|", {3}, {3}},
-          Case{"1_2_3|20004", {20004}, {4}}, Case{"5_x|y_6|2", {2}, {2}}, Case{"30000|10000_10001", {30000, 10000, 10001}, {0, 0, 1}},
+          Case{"1_2_3|20004", {20004}, {4}}, Case{"5_x|y_6|2", {2}, {2}},
+          Case{"30000|10000_10001", {30000, 10000, 10001}, {0, 0, 1}},
           // A range past the cap is left out, the rest of the text kept.
           Case{"3|1_2000000000|5", {3, 5}, {3, 5}}, Case{"-2147483648_2147483647", {}, {}}}) {
         CrossAreaAccessor& cross = CrossAreaAccessor::Instance();

@@ -16,16 +16,16 @@
 #include "data/generated/TreeData.gen.h"
 #include "features/guides/UnLockMgr.h"
 #include "net/GameServerNetwork.h"
+#include "platform/base/AssetSource.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "ui/EventTriggerListener.h"
-#include "ui/UIComponentTypes.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
-#include "platform/base/AssetSource.h"
 #include "tables/manager/TableMgr.h"
+#include "ui/EventTriggerListener.h"
+#include "ui/UIComponentTypes.h"
 #include "util/TimeTool.h"
 
 namespace farsail::testing {
@@ -99,11 +99,8 @@ TEST_F(ExploreDataTest, MonsterConfigComesFromEitherListOrARowId) {
         int32_t row;  // 0: no config
     };
     const std::vector<Case> cases = {
-        {"m1", -1, true, true, 10},
-        {"s1", -1, true, false, 20},
-        {"gone", -1, false, false, 0},
-        {"gone", 30, true, false, 30},
-        {"m1", 20, true, false, 20},  // a row id wins over the lists
+        {"m1", -1, true, true, 10},    {"s1", -1, true, false, 20}, {"gone", -1, false, false, 0},
+        {"gone", 30, true, false, 30}, {"m1", 20, true, false, 20},  // a row id wins over the lists
     };
     for (const Case& c : cases) {
         std::shared_ptr<ExploreConfig> config = std::make_shared<ExploreConfig>();
@@ -145,7 +142,8 @@ TEST_F(ExploreDataTest, StaminaCheckAndCostText) {
     for (const Case& c : cases) {
         SceneMainData::FirstPSTime = c.stamina;
         LogCapture log;
-        EXPECT_EQ(data().AsertMonsterPs(c.key, c.isSmall, c.type), c.ok) << c.key << " " << c.type << " " << c.stamina;
+        EXPECT_EQ(data().AsertMonsterPs(c.key, c.isSmall, c.type), c.ok)
+            << c.key << " " << c.type << " " << c.stamina;
         EXPECT_TRUE(log.Contains(LogLevel::Info, "needPs:" + std::string(c.type == 2 ? "5" : "0")));
         EXPECT_TRUE(log.Contains(LogLevel::Info, "nowPs:" + std::to_string(c.stamina)));
     }
@@ -205,8 +203,8 @@ TEST_F(ExploreDataTest, AssistFightLimitFollowsTheLevelPairs) {
     const std::vector<Case> cases = {
         {"1_3|30_5|60_8", 0, 3},  {"1_3|30_5|60_8", 10, 3}, {"1_3|30_5|60_8", 30, 5},
         {"1_3|30_5|60_8", 45, 5}, {"1_3|30_5|60_8", 70, 8}, {"", 70, 0},
-        {"|1_3||30_5|", 45, 5},                              // empty pairs skipped
-        {"1_3|x_4|30_5", 20, 3},  {"1_3|30|30_5", 40, 5},    // malformed pairs skipped
+        {"|1_3||30_5|", 45, 5},                            // empty pairs skipped
+        {"1_3|x_4|30_5", 20, 3},  {"1_3|30|30_5", 40, 5},  // malformed pairs skipped
         {"bad", 10, 0},
     };
     scope.AddRowOf<Table::explore_system>(1, {});
@@ -260,12 +258,13 @@ TEST_F(ExploreDataTest, LayersTakeTheLastRectangleAndIncludeEdges) {
         int32_t layer;
     };
     const std::vector<Case> cases = {
-        {7, 0, 0, 1},   {7, 4.9f, 4.9f, 1}, {7, 5, 5, 2},  {7, 10, 10, 2}, {7, 20, 20, 2},
-        {7, 15, 4.9f, 0}, {7, 35, 40, 4},   {7, -1, 0, 0}, {8, 1, 1, 0},   {9, 1, 1, 0},
+        {7, 0, 0, 1},     {7, 4.9f, 4.9f, 1}, {7, 5, 5, 2},  {7, 10, 10, 2}, {7, 20, 20, 2},
+        {7, 15, 4.9f, 0}, {7, 35, 40, 4},     {7, -1, 0, 0}, {8, 1, 1, 0},   {9, 1, 1, 0},
     };
     LogCapture log;
     for (const Case& c : cases) {
-        EXPECT_EQ(data().GetLayer(c.scene, c.x, c.y), c.layer) << c.scene << " (" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(data().GetLayer(c.scene, c.x, c.y), c.layer)
+            << c.scene << " (" << c.x << ", " << c.y << ")";
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "1_x_2_2"));
     EXPECT_TRUE(ExploreData::isInNum(3, 3, 3));
@@ -332,7 +331,8 @@ protected:
         scope.AddRowOf<Table::prop>(300001, {{"name", "宝箱"}});
         scope.AddRowOf<Table::hero>(100001, {{"name", "艾拉"}});
         scope.AddRowOf<Table::scene>(3001, {{"name", "海湾"}});
-        scope.AddRowOf<Table::record_explore>(1, {{"Content", "在N(PF:X,Y)击败海盗\n获得A\n英雄H队友U伤害D"}});
+        scope.AddRowOf<Table::record_explore>(1,
+                                              {{"Content", "在N(PF:X,Y)击败海盗\n获得A\n英雄H队友U伤害D"}});
     }
     TreeData::EptRecoredTempListone Record(int32_t cfgId = 10) {
         TreeData::EptRecoredTempListone one;
@@ -372,7 +372,8 @@ TEST_F(ExploreRecordTest, ThePlaceTakesThePiratesPointInTheScene) {
         int32_t lv;
         std::string place;
     };
-    for (const Case& c : std::vector<Case>{{2, "黑旗(远海:12,-4)"}, {3, "黑旗(远海:30,5)"}, {4, "黑旗(远海:0,0)"}}) {
+    for (const Case& c :
+         std::vector<Case>{{2, "黑旗(远海:12,-4)"}, {3, "黑旗(远海:30,5)"}, {4, "黑旗(远海:0,0)"}}) {
         auto row = Pirate(12, "黑旗", 3);
         row->Lv = c.lv;
         TreeData::EptRecoredTempListone one = Record(12);
@@ -406,11 +407,8 @@ TEST_F(ExploreRecordTest, MarkPlacementFindsTheFirstLineHoldingTheText) {
         std::optional<std::string> prefix;
     };
     const std::vector<Case> cases = {
-        {"击败", false, "在N(PF:X,Y)"},
-        {"击败", true, "在N(PF:X,Y)击败"},
-        {"获得", true, "\n获得"},
-        {"伤害", false, "\n\n英雄H队友U"},
-        {"不存在", false, std::nullopt},
+        {"击败", false, "在N(PF:X,Y)"},    {"击败", true, "在N(PF:X,Y)击败"}, {"获得", true, "\n获得"},
+        {"伤害", false, "\n\n英雄H队友U"}, {"不存在", false, std::nullopt},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -435,8 +433,10 @@ TEST_F(ExploreDataTest, SuggestedPowerByExplorationType) {
 }
 
 TEST_F(ExploreDataTest, CurrentTypeIsStoredOnlyWhenItsUnlockIsOpen) {
-    scope.AddRowOf<Table::unlock>(40, {{"unlock_class", "1"}, {"ArgOther", "3"}, {"OpenCondition1", "1_300001_9"}});
-    scope.AddRowOf<Table::unlock>(41, {{"unlock_class", "1"}, {"ArgOther", "4"}, {"OpenCondition1", "1_300001_1"}});
+    scope.AddRowOf<Table::unlock>(
+        40, {{"unlock_class", "1"}, {"ArgOther", "3"}, {"OpenCondition1", "1_300001_9"}});
+    scope.AddRowOf<Table::unlock>(
+        41, {{"unlock_class", "1"}, {"ArgOther", "4"}, {"OpenCondition1", "1_300001_1"}});
     scope.Own(300001, 2);
     EXPECT_EQ(data().RecordCurexploreType(3), 3);
     EXPECT_EQ(data().CurExploreType(), 1) << "closed: the type is not stored";
@@ -547,7 +547,8 @@ TEST_F(ShipPanelTest, PressesToggleAndTheListShowsEachShipOnce) {
     Transform* content = scroll->Find("gird");
     for (int i = 0; i < content->ChildCount(); ++i) {
         Transform* cell = content->Child(i);
-        if (!cell->Owner().ActiveSelf()) continue;
+        if (!cell->Owner().ActiveSelf())
+            continue;
         names.push_back(cell->Owner().Name());
         texts.push_back(cell->Find("text")->Owner().GetComponent<engine::ui::Text>()->GetText());
     }

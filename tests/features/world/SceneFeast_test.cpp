@@ -79,13 +79,16 @@ protected:
 
             SceneMainData::sceneData->buidingDatas.insert_or_assign(id, data);
         }
-        OpenBundle("res/prefab/scene/scenesliderfeast",
-                   {TemplateAsset("scenesliderfeast",
-                                  R"({"name": "bar", "children": [{"name": "text"}, {"name": "time"}, {"name": "fg"}]})")});
+        OpenBundle(
+            "res/prefab/scene/scenesliderfeast",
+            {TemplateAsset(
+                "scenesliderfeast",
+                R"({"name": "bar", "children": [{"name": "text"}, {"name": "time"}, {"name": "fg"}]})")});
         for (const char* tip : {"UIFeastAddTip", "UIFeastAwardTip"}) {
             std::string lower = tip;
             for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            OpenBundle("res/prefab/uiprefab/" + lower, {TemplateAsset(tip, std::string(R"({"name": ")") + tip + "\"}")});
+            OpenBundle("res/prefab/uiprefab/" + lower,
+                       {TemplateAsset(tip, std::string(R"({"name": ")") + tip + "\"}")});
         }
         SceneObject* events = Make("EventSystem");
         SceneMainData::_eventSystem = events->AddComponent<engine::ui::EventSystem>();
@@ -147,7 +150,8 @@ protected:
     std::string Answer(const std::string& route, int32_t state = 1) {
         const std::string strId = tables.root->Our()->Temp()->StrId();
         std::optional<CallServerData> call = AnswerOldestRequest(state);
-        if (!call) return "nothing queued";
+        if (!call)
+            return "nothing queued";
         EXPECT_EQ(call->messageName, route);
         return strId;
     }
@@ -207,12 +211,14 @@ TEST_F(FeastTest, BoardTipsAreCutAfterEightCharacters) {
     const struct {
         const char* tips;
         const char* shown;
-    } cases[] = {{"一二三四五六七八", "一二三四五六七八"}, {"一二三四五六七八九", "一二三四五六七八.."}, {"", ""}};
+    } cases[] = {
+        {"一二三四五六七八", "一二三四五六七八"}, {"一二三四五六七八九", "一二三四五六七八.."}, {"", ""}};
     for (const auto& c : cases) {
         Node().FeastTips(c.tips);
         Node().FeastScore(0);
         feast().ShowNotice();
-        EXPECT_EQ(feast().NoticeDesc->text, std::string("<color=#7EB5FF>") + c.shown + "\n0/500</color>") << c.tips;
+        EXPECT_EQ(feast().NoticeDesc->text, std::string("<color=#7EB5FF>") + c.shown + "\n0/500</color>")
+            << c.tips;
     }
 }
 
@@ -231,8 +237,12 @@ TEST_F(FeastTest, TheBarCountsUpAndBubblesOncePerDrink) {
     Bucket(4, 6, 12, 29);  // another player, one second drunk
     Answer("Feast/FeastBucketList");
     SceneObject* bar = Cup(33)->sliderOne.Get();
-    auto Time = [&] { return bar->GetTransform().Find("time")->Owner().GetComponent<engine::ui::Text>()->GetText(); };
-    auto Fill = [&] { return bar->GetTransform().Find("fg")->Owner().GetComponent<engine::ui::Image>()->FillAmount(); };
+    auto Time = [&] {
+        return bar->GetTransform().Find("time")->Owner().GetComponent<engine::ui::Text>()->GetText();
+    };
+    auto Fill = [&] {
+        return bar->GetTransform().Find("fg")->Owner().GetComponent<engine::ui::Image>()->FillAmount();
+    };
     RunFrames(1);
     EXPECT_EQ(Time(), "1s");
     ASSERT_EQ(feast().talks.count(12), 1u);
@@ -252,7 +262,8 @@ TEST_F(FeastTest, TheBarCountsUpAndBubblesOncePerDrink) {
 TEST_F(FeastTest, TheBarEndsWhenTheCupGoesAway) {
     BuildHall();
     int ended = 0;
-    feast().SetCupHud(33, static_cast<int32_t>(kNow + 20), [&] { ++ended; }, 20, kHost);
+    feast().SetCupHud(
+        33, static_cast<int32_t>(kNow + 20), [&] { ++ended; }, 20, kHost);
     RunFrames(1);
     engine.Destroy(&Cup(33)->tran->GetTransform().Find("scale/spine/top")->Owner());
     RunFrames(2);
@@ -299,10 +310,30 @@ TEST_F(FeastTest, CupChoiceRules) {
     } cases[] = {
         {"ended", 3, kHost, 3, 0, {}, {"宴会已结束,奖励结算中"}, false},
         {"the host", 2, kMe, 3, 0, {"Feast/FeastList"}, {"宴会主人不能饮酒哦"}, false},
-        {"no drinks left, cup free", 2, kHost, 0, 0, {"Feast/FeastList", "Feast/FeastBucketList", "Feast/FeastInfo"},
-         {"饮酒次数达到上限，切莫贪杯哦!"}, false},
-        {"cup in use", 2, kHost, 3, 12, {"Feast/FeastList", "Feast/FeastBucketList", "Feast/FeastInfo"}, {}, false},
-        {"free cup", 2, kHost, 3, 0, {"Feast/FeastList", "Feast/FeastBucketList", "Feast/FeastInfo"}, {}, true},
+        {"no drinks left, cup free",
+         2,
+         kHost,
+         0,
+         0,
+         {"Feast/FeastList", "Feast/FeastBucketList", "Feast/FeastInfo"},
+         {"饮酒次数达到上限，切莫贪杯哦!"},
+         false},
+        {"cup in use",
+         2,
+         kHost,
+         3,
+         12,
+         {"Feast/FeastList", "Feast/FeastBucketList", "Feast/FeastInfo"},
+         {},
+         false},
+        {"free cup",
+         2,
+         kHost,
+         3,
+         0,
+         {"Feast/FeastList", "Feast/FeastBucketList", "Feast/FeastInfo"},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         Node().FeastState(c.state);
@@ -321,7 +352,8 @@ TEST_F(FeastTest, CupChoiceRules) {
             EXPECT_EQ(strIds, (std::vector<std::string>{"55", "55:4", "55"})) << c.name;
         }
         EXPECT_EQ(tables.Toasts(), c.toasts) << c.name;
-        EXPECT_EQ(UIManager::OpenTipNames, c.opened ? std::vector<std::string>{"UIFeastAddTip"} : std::vector<std::string>{})
+        EXPECT_EQ(UIManager::OpenTipNames,
+                  c.opened ? std::vector<std::string>{"UIFeastAddTip"} : std::vector<std::string>{})
             << c.name;
         Msg::Clear();
     }
@@ -403,7 +435,8 @@ TEST_F(FeastSeatTest, InputComesBackOnEveryOtherWayOut) {
         }
         EXPECT_TRUE(InputOn()) << c.name;
         EXPECT_TRUE(feast().EatPlayerDatas.empty()) << c.name;
-        EXPECT_EQ(tables.Toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(tables.Toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
+            << c.name;
         Msg::Clear();
         // Input is given back once: a later enable by someone else is not undone.
         RunFor(SceneFeast::kSeatGuardMarginSeconds + 3);
@@ -437,8 +470,8 @@ TEST_F(FeastTest, BannerAndPopUpsByHostAndGuest) {
         int64_t host;
         int32_t drinks;
         bool called;
-    } pops[] = {{1, kHost, 2, true}, {1, kHost, 3, false}, {1, kMe, 2, false}, {0, kMe, 3, true},
-                {0, kHost, 3, false}, {-1, kMe, 2, false}};
+    } pops[] = {{1, kHost, 2, true}, {1, kHost, 3, false}, {1, kMe, 2, false},
+                {0, kMe, 3, true},   {0, kHost, 3, false}, {-1, kMe, 2, false}};
     for (const Pop& p : pops) {
         feast().Type = p.type;
         Node().DrinkNum(p.drinks);

@@ -57,7 +57,9 @@ bool RegisterCampScripts() {
     script::NativeClassBuilder<CampScripts>("MainCallFix")
         .Static("SetLevelPos", [] { ScriptCalls().push_back("SetLevelPos"); })
         .Static("LevelFailTalk", [] { ScriptCalls().push_back("LevelFailTalk"); })
-        .Static("BattleLevel", [] { ScriptCalls().push_back("BattleLevel:" + std::to_string(SceneMainData::LevelBattleId)); })
+        .Static(
+            "BattleLevel",
+            [] { ScriptCalls().push_back("BattleLevel:" + std::to_string(SceneMainData::LevelBattleId)); })
         .Static("GuideGetLevel", [] { ScriptCalls().push_back("GuideGetLevel"); })
         .Static("GotoScene", [] { ScriptCalls().push_back("GotoScene:" + SceneMainData::willGotoSceneId); })
         .Static("CheckSideTask", [] {})
@@ -98,10 +100,14 @@ protected:
         SceneMainData::IsSavePos = true;
         for (int i = 1; i <= 30; ++i) {
             tables.AddRowOf<Table::level>(
-                i, {{"chapter", "1"}, {"section", std::to_string((i - 1) / 15 + 1)},
-                    {"gate", std::to_string((i - 1) % 15 + 1)}, {"battleid", std::to_string(900 + i)},
+                i, {{"chapter", "1"},
+                    {"section", std::to_string((i - 1) / 15 + 1)},
+                    {"gate", std::to_string((i - 1) % 15 + 1)},
+                    {"battleid", std::to_string(900 + i)},
                     {"lvlimt", i == 3 ? "50" : "1"},
-                    {"talk", i == 5 ? "" : "前" + std::to_string(i) + "|中" + std::to_string(i) + "|后" + std::to_string(i)},
+                    {"talk", i == 5 ? ""
+                                    : "前" + std::to_string(i) + "|中" + std::to_string(i) + "|后" +
+                                          std::to_string(i)},
                     {"strategy", "11|12|13"}});
             auto lineUp = std::make_shared<Table::battle_array>();
             lineUp->id = 900 + i;
@@ -139,7 +145,8 @@ protected:
         player->currentPos = Vec2{-50, 20};  // far from every figure
 
         SceneMainData::sceneData = std::make_shared<SceneData>();
-        SceneMainData::sceneData->cacheFloorDatas = std::make_shared<std::vector<std::shared_ptr<FloorData>>>();
+        SceneMainData::sceneData->cacheFloorDatas =
+            std::make_shared<std::vector<std::shared_ptr<FloorData>>>();
         SceneMainData::sceneData->cacheFloorDatas->push_back(std::make_shared<FloorData>());
         for (int id : {SetLevel::kGuideNpcId, SetLevel::kExitNpcId}) {
             auto npc = std::make_shared<SceneNpcData>();
@@ -148,7 +155,8 @@ protected:
         }
     }
     void TearDown() override {
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        if (!SceneMainData::OurPlayerMoveCo.Empty())
+            finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
         SceneMainData::OurPlayerMoveCo = {};
         SceneMainData::isInGamePlaying = false;
         SceneMainData::MainCamera = nullptr;
@@ -232,7 +240,8 @@ TEST_F(SetLevelTest, FiguresNearTheCurrentLevelComeFirstTheRestOnePerFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onLevel);
-        if (camp != nullptr) engine.DestroyImmediate(camp);
+        if (camp != nullptr)
+            engine.DestroyImmediate(camp);
         ScriptCalls().clear();
         Progress(c.onLevel, c.section);
         Camp();
@@ -249,7 +258,8 @@ TEST_F(SetLevelTest, FiguresNearTheCurrentLevelComeFirstTheRestOnePerFrame) {
         EXPECT_EQ(all.size(), 14u) << "level 12's line-up names no NPC";
         EXPECT_EQ(unique.size(), 14u);
         if (c.markerShown) {
-            EXPECT_EQ(camp->GetTransform().Find("choose"), nullptr) << "the marker moved under the current figure";
+            EXPECT_EQ(camp->GetTransform().Find("choose"), nullptr)
+                << "the marker moved under the current figure";
             Transform* choose = Figure(c.onLevel)->Find("choose");
             ASSERT_NE(choose, nullptr);
             EXPECT_TRUE(choose->Owner().ActiveSelf());
@@ -274,16 +284,17 @@ TEST_F(SetLevelTest, FigureLayoutPlateAndFloorBounds) {
     EXPECT_EQ(SceneMainData::sceneData->sceneName, "训练营");
     EXPECT_EQ(screen->PosItems.size(), 14u) << "level 12's line-up names no NPC";
     EXPECT_EQ(Figure(12), nullptr);
-    EXPECT_FLOAT_EQ(SceneMainData::sceneData->npcDatas.at(SetLevel::kExitNpcId)->currentPos.x, 31 + 20.5f * 15 - 18);
+    EXPECT_FLOAT_EQ(SceneMainData::sceneData->npcDatas.at(SetLevel::kExitNpcId)->currentPos.x,
+                    31 + 20.5f * 15 - 18);
 }
 
 TEST_F(SetLevelTest, TalksFollowProgress) {
     Progress(4, 1);
     Camp();
     RunFrames(20);
-    EXPECT_EQ(Talk(1), "后2");  // done
-    EXPECT_EQ(Talk(3), "中4");  // current
-    EXPECT_EQ(Talk(9), "前10");  // ahead
+    EXPECT_EQ(Talk(1), "后2");              // done
+    EXPECT_EQ(Talk(3), "中4");              // current
+    EXPECT_EQ(Talk(9), "前10");             // ahead
     EXPECT_EQ(Talk(4), "未填写说话内容!");  // level 5 has no talk
 }
 
@@ -305,7 +316,8 @@ TEST_F(SetLevelTest, TheFigureNearThePlayerSpeaksAfterTheFirstWait) {
     // What the bubble says, read each frame while it shows (it is gone within the second).
     std::string said;
     for (int frame = 0; frame < 60 && layer->GetTransform().ChildCount() == 1; ++frame) {
-        said = layer->GetTransform().Child(0)->Find("text")->Owner().GetComponent<engine::ui::Text>()->GetText();
+        said =
+            layer->GetTransform().Child(0)->Find("text")->Owner().GetComponent<engine::ui::Text>()->GetText();
         RunFrames(1);
     }
     EXPECT_NE(said.find("中3"), std::string::npos) << said;
@@ -334,7 +346,8 @@ TEST_F(SetLevelTest, GuideTalksAfterAWonOrLostBattle) {
         {1, 1, 1, "【4】还剩15关可通关此节地图，获得此节奖励"},
     };
     for (const Case& c : wins) {
-        if (camp != nullptr) engine.DestroyImmediate(camp);
+        if (camp != nullptr)
+            engine.DestroyImmediate(camp);
         SceneMainData::isLevelWin = c.win;
         Progress(c.onLevel, c.section);
         Camp();
@@ -348,7 +361,8 @@ TEST_F(SetLevelTest, GuideTalksAfterAWonOrLostBattle) {
     const std::vector<std::string> strategies = {"先升级", "换阵容", "多练习"};
     for (uint64_t seed : {1u, 7u, 42u}) {
         for (int onLevel : {4, 17}) {
-            if (camp != nullptr) engine.DestroyImmediate(camp);
+            if (camp != nullptr)
+                engine.DestroyImmediate(camp);
             ScriptCalls().clear();
             engine.Random().Seed(seed);
             engine::RandomSource same(seed);
@@ -357,7 +371,8 @@ TEST_F(SetLevelTest, GuideTalksAfterAWonOrLostBattle) {
             Progress(onLevel, onLevel > 15 ? 2 : 1);
             Camp();
             RunFrames(1);
-            EXPECT_EQ(SceneMainData::sceneData->npcDatas.at(SetLevel::kGuideNpcId)->npcTalk, expected) << seed;
+            EXPECT_EQ(SceneMainData::sceneData->npcDatas.at(SetLevel::kGuideNpcId)->npcTalk, expected)
+                << seed;
             EXPECT_EQ(SceneMainData::isLevelWin, 0);
             const bool failTalk =
                 std::find(ScriptCalls().begin(), ScriptCalls().end(), "LevelFailTalk") != ScriptCalls().end();
@@ -374,7 +389,8 @@ TEST_F(SetLevelTest, PressesOffTheCurrentLevelOnlyToast) {
         int level;
         std::string toast;
     };
-    for (const Case& c : std::vector<Case>{{2, "关卡已完成!"}, {4, "请先完成前面关卡!"}, {3, "等级不足50级，暂不可挑战该关卡!"}}) {
+    for (const Case& c : std::vector<Case>{
+             {2, "关卡已完成!"}, {4, "请先完成前面关卡!"}, {3, "等级不足50级，暂不可挑战该关卡!"}}) {
         Msg::Clear();
         Press(c.level);
         EXPECT_EQ(tables.Toasts(), std::vector<std::string>{c.toast}) << c.level;
@@ -409,7 +425,8 @@ TEST_F(SetLevelTest, InputComesBackWhenTheWalkIsCutOrTheScreenGoes) {
     enum class Cut { StopWalk, DestroyScreen, NoWalk, GuardTime };
     for (Cut cut : {Cut::StopWalk, Cut::DestroyScreen, Cut::NoWalk, Cut::GuardTime}) {
         SCOPED_TRACE(static_cast<int>(cut));
-        if (camp != nullptr) engine.DestroyImmediate(camp);
+        if (camp != nullptr)
+            engine.DestroyImmediate(camp);
         camp = nullptr;
         SceneMainData::isInGamePlaying = cut != Cut::NoWalk;
         Progress(2, 1);
@@ -450,7 +467,8 @@ TEST_F(SetLevelTest, InputComesBackWhenTheWalkIsCutOrTheScreenGoes) {
         RunFrames(2);
         EXPECT_TRUE(EventTriggerListener::IsLock);
         EventTriggerListener::IsLock = false;
-        if (!SceneMainData::OurPlayerMoveCo.Empty()) finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
+        if (!SceneMainData::OurPlayerMoveCo.Empty())
+            finder->StopRoutine(SceneMainData::OurPlayerMoveCo);
     }
     SceneMainData::isInGamePlaying = true;
 }
@@ -482,7 +500,8 @@ TEST_F(SetLevelTest, ExitToastsGoesOnOrAsksAboutTheChest) {
         RunFrames(2);
         ASSERT_TRUE(WarnTipLayer::IsOpen());
         EXPECT_EQ(WarnTipLayer::Params(),
-                  std::vector<std::string>{"true_当前章节拥有<color=#ff7679>未领取</color>的训练营宝箱奖励\n是否前往领取_不领取_前往领取"});
+                  std::vector<std::string>{"true_当前章节拥有<color=#ff7679>未领取</"
+                                           "color>的训练营宝箱奖励\n是否前往领取_不领取_前往领取"});
         WarnTipLayer::Answer(answer);
         RunFrames(2);
         std::optional<CallServerData> next = AnswerOldestRequest();
@@ -491,7 +510,8 @@ TEST_F(SetLevelTest, ExitToastsGoesOnOrAsksAboutTheChest) {
             EXPECT_EQ(next->messageName, "Level/FinishSection");
         } else {
             EXPECT_FALSE(next);
-            EXPECT_NE(std::find(ScriptCalls().begin(), ScriptCalls().end(), "GuideGetLevel"), ScriptCalls().end());
+            EXPECT_NE(std::find(ScriptCalls().begin(), ScriptCalls().end(), "GuideGetLevel"),
+                      ScriptCalls().end());
         }
     }
 }

@@ -79,7 +79,8 @@ TEST_F(UnionPhaseTest, RelationToUnionsFirstMatchWins) {
         root->All()->Union()->UnionCreate()->LeaderId(c.leader);
         auto applied = root->Our()->Temp1()->UnionTemp()->AppliedUnion();
         applied->clear();
-        if (c.applied) applied->push_back(std::make_shared<TreeData::AppliedUnionone>());
+        if (c.applied)
+            applied->push_back(std::make_shared<TreeData::AppliedUnionone>());
         unions().unionStates = UnionStates::MakeOver;
         unions().InitCurUnionStates();
         EXPECT_EQ(unions().unionStates, c.state) << c.name;
@@ -87,8 +88,8 @@ TEST_F(UnionPhaseTest, RelationToUnionsFirstMatchWins) {
 }
 
 TEST_F(UnionPhaseTest, StateToastsAndMembership) {
-    const char* texts[] = {"您没有公会", "您已创建公会", "您已响应其他公会", "您已申请加入其他公会", "您已加入其他公会",
-                           "盟主已把公会转让给您"};
+    const char* texts[] = {"您没有公会",           "您已创建公会",     "您已响应其他公会",
+                           "您已申请加入其他公会", "您已加入其他公会", "盟主已把公会转让给您"};
     for (int state = -1; state <= 6; ++state) {
         UnionData::ShowCurUnionState(state);
         const auto shown = tables.Toasts();
@@ -234,7 +235,9 @@ TEST_F(UnionPhaseTest, WarPromptIsQueuedOnceAndLetsTheQueueMoveOn) {
         bool grounded;
         bool enrolled;
         bool toast;
-    } cases[] = {{"enrolled", false, true, true}, {"not enrolled", false, false, false}, {"on the ground", true, true, false}};
+    } cases[] = {{"enrolled", false, true, true},
+                 {"not enrolled", false, false, false},
+                 {"on the ground", true, true, false}};
     for (const Case& c : cases) {
         Msg::Clear();
         SceneMainData::IsGroud = c.grounded;

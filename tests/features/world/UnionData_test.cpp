@@ -11,7 +11,8 @@
 namespace farsail::testing {
 namespace {
 
-std::shared_ptr<TreeData::Unionsone> Record(const std::string& key, int32_t serId, const std::string& name = "") {
+std::shared_ptr<TreeData::Unionsone> Record(const std::string& key, int32_t serId,
+                                            const std::string& name = "") {
     auto r = std::make_shared<TreeData::Unionsone>();
     r->Key(key);
     r->SerId(serId);
@@ -36,7 +37,8 @@ protected:
     // Answers the oldest request, which must go to `route`, and gives its body.
     std::string Answer(const std::string& route) {
         std::optional<CallServerData> call = AnswerOldestRequest();
-        if (!call) return "nothing queued";
+        if (!call)
+            return "nothing queued";
         EXPECT_EQ(call->messageName, route);
         return call->data;
     }
@@ -85,9 +87,7 @@ TEST_F(UnionDataTest, FetchAsksForMissingIdsOrEveryIdWhenPulled) {
 
 TEST_F(UnionDataTest, CachedRecordsKeepOnlyTheServerNumber) {
     tables.root->Our()->Role()->SerId(20007);
-    const struct {
-        int32_t sent, cached;
-    } cases[] = {{20003, 3}, {3, 3}, {30000, 7}, {0, 7}};
+    const struct { int32_t sent, cached; } cases[] = {{20003, 3}, {3, 3}, {30000, 7}, {0, 7}};
     for (const auto& c : cases) {
         unions().SetUnion({Record("u", c.sent)});
         EXPECT_EQ(unions().GetUnion("u")->SerId(), c.cached) << c.sent;
@@ -130,9 +130,9 @@ TEST_F(UnionDataTest, PositionRightsByPermission) {
         P demand;
         bool allowed;
     } cases[] = {
-        {2, 0, P::AddMember, true},  {2, 3, P::AddMember, true},     {2, 2, P::AddMember, false},
-        {3, 0, P::AddMember, true},  {4, 0, P::AddMember, false},    {0, 0, P::AddMember, false},
-        {1, 2, P::AddMember, true},  {1, 0, P::RemoveMember, false},  // no row: nothing allowed
+        {2, 0, P::AddMember, true}, {2, 3, P::AddMember, true},     {2, 2, P::AddMember, false},
+        {3, 0, P::AddMember, true}, {4, 0, P::AddMember, false},    {0, 0, P::AddMember, false},
+        {1, 2, P::AddMember, true}, {1, 0, P::RemoveMember, false},  // no row: nothing allowed
     };
     for (const auto& c : cases) {
         tables.root->All()->Union()->Pos(c.pos);
@@ -152,7 +152,8 @@ TEST_F(UnionDataTest, PositionNamesAllowedAPermission) {
         const char* names;
     } cases[] = {{P::Notice, "3", "p1和p2和p3"}, {P::Maintains, "1", "p1"}, {P::ChangeName, "0", ""}};
     for (const auto& c : cases) {
-        tables.AddRowOf<Table::union_permission>(static_cast<int32_t>(c.demand), {{"union_member_type", c.allowed}});
+        tables.AddRowOf<Table::union_permission>(static_cast<int32_t>(c.demand),
+                                                 {{"union_member_type", c.allowed}});
         EXPECT_EQ(unions().GetLimitsPosName(c.demand), c.names) << c.allowed;
     }
     EXPECT_EQ(unions().GetLimitsPosName(P::Quit), "") << "no permission row";

@@ -18,8 +18,8 @@ protected:
         GameServerNetwork::Init();
         GameServerNetwork::isCalling = true;  // requests only queue; the test answers them
         UnionData::Instance().clear();
-        Serve({"UIUnionResponTip", "UIUnionCreateTip", "UIUnionWaitTip", "UIUnionAddLisTip", "UIUnionWarWaitTip",
-               "UIRecoveryShopTip", "UIUnionBuff", "UIAceShipMain"});
+        Serve({"UIUnionResponTip", "UIUnionCreateTip", "UIUnionWaitTip", "UIUnionAddLisTip",
+               "UIUnionWarWaitTip", "UIRecoveryShopTip", "UIUnionBuff", "UIAceShipMain"});
         StartScene();
         tables.root->Our()->Role()->UserId("me");
     }
@@ -53,7 +53,8 @@ protected:
         root->All()->Union()->UnionCreate()->LeaderId(state == UnionStates::Creating ? "me" : "other");
         auto applied = root->Our()->Temp1()->UnionTemp()->AppliedUnion();
         applied->clear();
-        if (state == UnionStates::Applying) applied->push_back(std::make_shared<TreeData::AppliedUnionone>());
+        if (state == UnionStates::Applying)
+            applied->push_back(std::make_shared<TreeData::AppliedUnionone>());
     }
 };
 
@@ -67,19 +68,47 @@ TEST_F(UnionWindowsTest, UnionListGatesByRelation) {
         std::vector<std::string> tips;
         const char* toast;
     } cases[] = {
-        {&UnionData::OpenUnionResponListTip, S::NoUnion, {"Union/Enter", "Union/CreateingList"}, {"UIUnionResponTip"}, nullptr},
-        {&UnionData::OpenUnionResponListTip, S::Responding, {"Union/Enter", "Union/CreateingList"}, {"UIUnionResponTip"}, nullptr},
-        {&UnionData::OpenUnionResponListTip, S::Applying, {"Union/Enter", "Union/CreateingList"}, {"UIUnionResponTip"}, nullptr},
+        {&UnionData::OpenUnionResponListTip,
+         S::NoUnion,
+         {"Union/Enter", "Union/CreateingList"},
+         {"UIUnionResponTip"},
+         nullptr},
+        {&UnionData::OpenUnionResponListTip,
+         S::Responding,
+         {"Union/Enter", "Union/CreateingList"},
+         {"UIUnionResponTip"},
+         nullptr},
+        {&UnionData::OpenUnionResponListTip,
+         S::Applying,
+         {"Union/Enter", "Union/CreateingList"},
+         {"UIUnionResponTip"},
+         nullptr},
         {&UnionData::OpenUnionResponListTip, S::Creating, {"Union/Enter"}, {}, "您已创建公会"},
         {&UnionData::OpenUnionResponListTip, S::HaveUnion, {"Union/Enter"}, {}, "您已加入其他公会"},
         {&UnionData::OpenUnionCreateTip, S::NoUnion, {"Union/Enter"}, {"UIUnionCreateTip"}, nullptr},
-        {&UnionData::OpenUnionCreateTip, S::Creating, {"Union/Enter", "Union/CheckMyCreateUnion"}, {"UIUnionWaitTip"}, nullptr},
+        {&UnionData::OpenUnionCreateTip,
+         S::Creating,
+         {"Union/Enter", "Union/CheckMyCreateUnion"},
+         {"UIUnionWaitTip"},
+         nullptr},
         {&UnionData::OpenUnionCreateTip, S::Responding, {"Union/Enter"}, {}, "您已响应其他公会"},
         {&UnionData::OpenUnionCreateTip, S::Applying, {"Union/Enter"}, {}, "您已申请加入其他公会"},
         {&UnionData::OpenUnionCreateTip, S::HaveUnion, {"Union/Enter"}, {}, "您已加入其他公会"},
-        {&UnionData::OpenUnionAddListTip, S::NoUnion, {"Union/Enter", "Union/UnionList"}, {"UIUnionAddLisTip"}, nullptr},
-        {&UnionData::OpenUnionAddListTip, S::Creating, {"Union/Enter", "Union/UnionList"}, {"UIUnionAddLisTip"}, nullptr},
-        {&UnionData::OpenUnionAddListTip, S::Applying, {"Union/Enter", "Union/UnionList"}, {"UIUnionAddLisTip"}, nullptr},
+        {&UnionData::OpenUnionAddListTip,
+         S::NoUnion,
+         {"Union/Enter", "Union/UnionList"},
+         {"UIUnionAddLisTip"},
+         nullptr},
+        {&UnionData::OpenUnionAddListTip,
+         S::Creating,
+         {"Union/Enter", "Union/UnionList"},
+         {"UIUnionAddLisTip"},
+         nullptr},
+        {&UnionData::OpenUnionAddListTip,
+         S::Applying,
+         {"Union/Enter", "Union/UnionList"},
+         {"UIUnionAddLisTip"},
+         nullptr},
         {&UnionData::OpenUnionAddListTip, S::Responding, {"Union/Enter"}, {}, "您已响应其他公会"},
         {&UnionData::OpenUnionAddListTip, S::HaveUnion, {"Union/Enter"}, {}, "您已加入其他公会"},
     };
@@ -93,7 +122,8 @@ TEST_F(UnionWindowsTest, UnionListGatesByRelation) {
         EXPECT_EQ(TakeTips(), c.tips) << "case " << index;
         EXPECT_EQ(UnionData::Instance().unionStates, c.state) << "case " << index;
         const auto toasts = tables.Toasts();
-        EXPECT_EQ(toasts, c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{}) << "case " << index;
+        EXPECT_EQ(toasts, c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{})
+            << "case " << index;
         if (c.routes.size() == 2 && c.routes[1] == "Union/UnionList") {
             EXPECT_TRUE(tables.root->Our()->Temp1()->UnionTemp()->StrIds()->empty()) << "case " << index;
         }
@@ -152,7 +182,8 @@ TEST_F(UnionWindowsTest, UnionBuildingWindowsNeedAUnion) {
 }
 
 TEST_F(UnionWindowsTest, EnrollListIsEmptiedAndShown) {
-    tables.root->Our()->Temp1()->UwIslandTemp()->UWEnrollList()->push_back(std::make_shared<TreeData::UWEnrollListone>());
+    tables.root->Our()->Temp1()->UwIslandTemp()->UWEnrollList()->push_back(
+        std::make_shared<TreeData::UWEnrollListone>());
     UnionData::Instance().ShowEnrollList();
     EXPECT_TRUE(tables.root->Our()->Temp1()->UwIslandTemp()->UWEnrollList()->empty());
     EXPECT_EQ(AnswerAll(), std::vector<std::string>{"UnionWar/ShowEnrollList"});

@@ -139,8 +139,8 @@ TEST(FileUtil, SafeJoinAcceptsPlainRelativePaths) {
 }
 
 TEST(FileUtil, SafeJoinRefusesTraversal) {
-    const std::string refused[] = {"../etc/passwd", "a/../../b", "/etc/passwd", "\\\\host\\x", "C:\\x",
-                                   std::string("a\0b", 3), "", "./", "a\\..\\..\\b"};
+    const std::string refused[] = {"../etc/passwd",        "a/../../b", "/etc/passwd", "\\\\host\\x", "C:\\x",
+                                   std::string("a\0b", 3), "",          "./",          "a\\..\\..\\b"};
     for (const std::string& path : refused) {
         auto joined = SafeJoin("/data", path);
         EXPECT_FALSE(joined.ok()) << path;
@@ -216,12 +216,12 @@ TEST(FileUtil, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {
     const std::vector<std::string> stale = {".store.txt.tmp-" + dead + "-0", ".store.txt.tmp-" + dead + "-17",
                                             ".store.txt.tmp-" + self + "-999999"};
     const std::vector<std::string> kept = {
-        ".other.txt.tmp-" + dead + "-0",          // another target
-        ".store.txt.tmp-1-0",                     // a live process may still be writing it
-        ".store.txt.tmp-" + dead + "-0.bak",      // not the pattern
-        ".store.txt.tmp-" + dead,                 // not the pattern
-        ".store.txt.tmp--3",                      // not the pattern
-        "store.txt.tmp-" + dead + "-0",           // not hidden: not ours
+        ".other.txt.tmp-" + dead + "-0",      // another target
+        ".store.txt.tmp-1-0",                 // a live process may still be writing it
+        ".store.txt.tmp-" + dead + "-0.bak",  // not the pattern
+        ".store.txt.tmp-" + dead,             // not the pattern
+        ".store.txt.tmp--3",                  // not the pattern
+        "store.txt.tmp-" + dead + "-0",       // not hidden: not ours
         ".store.txt.tmp-x-1",
     };
     for (const auto& name : stale) {
@@ -346,7 +346,12 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         {"sync", Fail::Fsync, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot sync"},
         {"close", Fail::Close, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot close"},
         {"rename of one", Fail::None, "two.txt", {"two.txt"}, {"new one", "old"}, "cannot replace"},
-        {"folder sync", Fail::SyncFolder, "", {"one.txt", "two.txt"}, {"new one", "new two"}, "cannot sync its folder",
+        {"folder sync",
+         Fail::SyncFolder,
+         "",
+         {"one.txt", "two.txt"},
+         {"new one", "new two"},
+         "cannot sync its folder",
          true},
     };
     for (const Case& c : cases) {
@@ -369,7 +374,8 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         EXPECT_EQ(failed, c.failed) << c.name;
         EXPECT_EQ(Text(dir / "one.txt"), c.contents[0]) << c.name;
         EXPECT_EQ(Text(dir / "two.txt"), c.contents[1]) << c.name;
-        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one.txt", "two.txt"})) << c.name << ": no temporary left";
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one.txt", "two.txt"}))
+            << c.name << ": no temporary left";
         EXPECT_EQ(calls->closes, 2) << c.name << ": each temporary closed once";
     }
 }
@@ -417,7 +423,8 @@ TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
     ASSERT_TRUE(batch.Add(dir / "one.txt", "1").ok());
     ASSERT_TRUE(batch.Add(dir / "two.txt", "2").ok());
     EXPECT_TRUE(batch.Commit().empty());
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".other.txt.tmp-" + dead + "-6", "one.txt", "two.txt"}));
+    EXPECT_EQ(Names(dir.path()),
+              (std::vector<std::string>{".other.txt.tmp-" + dead + "-6", "one.txt", "two.txt"}));
 }
 
 namespace {
@@ -433,7 +440,8 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = FailingCalls::Open(path, flags, mode);
         std::lock_guard lock(m_mutex);
-        if (fd >= 0) mostOpen = std::max(mostOpen, ++open);
+        if (fd >= 0)
+            mostOpen = std::max(mostOpen, ++open);
         return fd;
     }
     int Fsync(int fd) override {
@@ -478,7 +486,9 @@ TEST(FileUtilBatch, ALargeBatchKeepsFewTemporariesOpenSyncsEachOnceAndRenamesOnl
     EXPECT_TRUE(batch.Commit().empty());
     EXPECT_EQ(calls->open, 0);
     EXPECT_EQ(std::count(calls->events.begin(), calls->events.end(), "sync"), static_cast<long>(files));
-    EXPECT_EQ(std::count(calls->events.begin(), calls->events.end(), "folder " + dir.path().filename().string()), 1);
+    EXPECT_EQ(
+        std::count(calls->events.begin(), calls->events.end(), "folder " + dir.path().filename().string()),
+        1);
     // Every sync precedes every rename.
     const auto firstRename = std::find_if(calls->events.begin(), calls->events.end(),
                                           [](const std::string& e) { return e.rfind("rename ", 0) == 0; });

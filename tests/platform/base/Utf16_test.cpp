@@ -37,10 +37,12 @@ TEST(Utf16, CutPairAndBadBytesBecomeReplacement) {
     const std::string replacement = "\xEF\xBF\xBD";
     EXPECT_EQ(u::Substring("😀", 0, 1), replacement);
     EXPECT_EQ(u::ToUtf8(std::u16string(1, char16_t(0xDC00))), replacement);
-    EXPECT_EQ(u::FromUtf8("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(u::FromUtf8("\xE8\xBF"), u"\uFFFD");            // truncated sequence
-    EXPECT_EQ(u::FromUtf8("\xC0\xAF"), u"\uFFFD");            // overlong '/'
-    EXPECT_EQ(u::FromUtf8("\xED\xA0\x80"), u"\uFFFD");        // encoded surrogate
+    EXPECT_EQ(u::FromUtf8("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(u::FromUtf8("\xE8\xBF"), u"\uFFFD");      // truncated sequence
+    EXPECT_EQ(u::FromUtf8("\xC0\xAF"), u"\uFFFD");      // overlong '/'
+    EXPECT_EQ(u::FromUtf8("\xED\xA0\x80"), u"\uFFFD");  // encoded surrogate
 }
 
 TEST(Utf16, RoundTripKeepsText) {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "common/LoopbackHttpsServer.h"
@@ -47,10 +47,14 @@ protected:
             m_signal.wait_for(lock, std::chrono::seconds(20), [this] { return m_release; });
             return {200, {}, "late"};
         }
-        if (r.target == "/chunked") return {200, {}, Body(3000000), true};
-        if (r.target == "/big") return {200, {}, Body(300000)};
-        if (r.target == "/small") return {200, {}, "tiny"};
-        if (r.target == "/empty") return {200, {}, ""};
+        if (r.target == "/chunked")
+            return {200, {}, Body(3000000), true};
+        if (r.target == "/big")
+            return {200, {}, Body(300000)};
+        if (r.target == "/small")
+            return {200, {}, "tiny"};
+        if (r.target == "/empty")
+            return {200, {}, ""};
         return {404, {}, "not here"};
     }};
 };
@@ -74,8 +78,10 @@ TEST_F(WebRequestTest, BodyDigestIsTakenOnlyWhenAskedAndOnlyOfACompleteBody) {
     };
     for (const Case& c : cases) {
         WebRequest request(server.Url(c.target), "GET");
-        if (c.ask) request.ComputeBodyMd5();
-        if (c.cap > 0) request.SetMaxBodyBytes(c.cap);
+        if (c.ask)
+            request.ComputeBodyMd5();
+        if (c.cap > 0)
+            request.SetMaxBodyBytes(c.cap);
         request.Send();
         ASSERT_TRUE(request.WaitForCompletion(std::chrono::seconds(20))) << c.target;
         EXPECT_EQ(request.Result(), c.result) << c.target << " " << request.Error();
@@ -112,7 +118,8 @@ TEST_F(WebRequestTest, BodiesOverTheCapAreRefusedADeclaredOneBeforeItIsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " cap " + std::to_string(c.cap));
         WebRequest request(server.Url(c.target), "GET");
-        if (c.cap > 0) request.SetMaxBodyBytes(c.cap);
+        if (c.cap > 0)
+            request.SetMaxBodyBytes(c.cap);
         request.Send();
         ASSERT_TRUE(request.WaitForCompletion(std::chrono::seconds(20)));
         EXPECT_EQ(request.Result(), c.result) << request.Error();
@@ -143,7 +150,8 @@ TEST_F(WebRequestTest, ARefusedCertificateIsNamedInTheError) {
     const Case cases[] = {
         {server.Url("/small"), server.OtherCaFile(), "TLS: certificate not trusted: "},
         // The certificate is made out to 127.0.0.1 only.
-        {"https://localhost:" + std::to_string(server.Port()) + "/small", server.CaFile(), "TLS: host name mismatch: "},
+        {"https://localhost:" + std::to_string(server.Port()) + "/small", server.CaFile(),
+         "TLS: host name mismatch: "},
     };
     for (const Case& c : cases) {
         WebRequest request(c.url, "GET");

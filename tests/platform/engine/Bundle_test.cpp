@@ -311,8 +311,8 @@ TEST_F(BundleTest, IndexThatDoesNotMatchTheArchiveIsRejected) {
 std::string TextIndex(const std::string& name, size_t count, size_t size) {
     std::string index = R"({"format":"farsail-bundle","version":1,"name":")" + name + R"(","assets":[)";
     for (size_t i = 0; i < count; ++i) {
-        index += (i ? "," : "") + std::string(R"({"name":"a)") + std::to_string(i) + R"(","kind":"text","size":)" +
-                 std::to_string(size) + "}";
+        index += (i ? "," : "") + std::string(R"({"name":"a)") + std::to_string(i) +
+                 R"(","kind":"text","size":)" + std::to_string(size) + "}";
     }
     return index + "]}";
 }
@@ -321,7 +321,8 @@ TEST_F(BundleTest, InflatedPayloadsPastTheCapsAreALoadError) {
     const std::vector<std::string> four(4, std::string(100, 'z'));
     // One bundle: 400 bytes against a cap of 399, then 400.
     Result<AssetBundle*> over = Result<AssetBundle*>(Error{""});
-    EXPECT_NO_THROW(over = AssetBundle::OpenMemory(RawBundle(TextIndex("big", 4, 100), four), "mem", {399, 1000}));
+    EXPECT_NO_THROW(
+        over = AssetBundle::OpenMemory(RawBundle(TextIndex("big", 4, 100), four), "mem", {399, 1000}));
     ASSERT_FALSE(over.ok());
     EXPECT_NE(over.error().find("asset 3 \"a3\": the payloads pass the cap of 399 inflated bytes per bundle"),
               std::string::npos)
@@ -333,9 +334,11 @@ TEST_F(BundleTest, InflatedPayloadsPastTheCapsAreALoadError) {
     const std::vector<std::string> three(3, std::string(100, 'y'));
     auto second = AssetBundle::OpenMemory(RawBundle(TextIndex("more", 3, 100), three), "mem2", {1000, 650});
     ASSERT_FALSE(second.ok());
-    EXPECT_NE(second.error().find("inflated bytes of all loaded bundles"), std::string::npos) << second.error();
+    EXPECT_NE(second.error().find("inflated bytes of all loaded bundles"), std::string::npos)
+        << second.error();
     AssetBundle::UnloadAll(true);
-    EXPECT_TRUE(AssetBundle::OpenMemory(RawBundle(TextIndex("more", 3, 100), three), "mem2", {1000, 650}).ok());
+    EXPECT_TRUE(
+        AssetBundle::OpenMemory(RawBundle(TextIndex("more", 3, 100), three), "mem2", {1000, 650}).ok());
 }
 
 TEST_F(BundleTest, EntryLongerThanItDeclaresSaysSo) {

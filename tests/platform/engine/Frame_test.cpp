@@ -125,8 +125,8 @@ TEST_F(FrameTest, ChangesMadeDuringAnUpdateHoldForTheRestOfThatUpdate) {
     EXPECT_EQ(trace, (Trace{"a.update", "g.update", "a.late", "g.late"}));
     trace.clear();
     RunFrames(1);
-    EXPECT_EQ(trace, (Trace{"e.start", "f.start", "f.update", "a.update", "e.update", "g.update", "f.late", "a.late",
-                            "e.late", "g.late"}));
+    EXPECT_EQ(trace, (Trace{"e.start", "f.start", "f.update", "a.update", "e.update", "g.update", "f.late",
+                            "a.late", "e.late", "g.late"}));
     (void)g;
 }
 

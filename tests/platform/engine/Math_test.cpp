@@ -24,13 +24,25 @@ TEST(MathTest, ScalarHelpers) {
         float got, want;
     };
     const Case cases[] = {
-        {math::Round(0.5f), 0.0f},   {math::Round(1.5f), 2.0f},   {math::Round(2.5f), 2.0f},
-        {math::Round(-1.5f), -2.0f}, {math::Round(2.6f), 3.0f},   {static_cast<float>(math::RoundToInt(3.5f)), 4.0f},
-        {math::Repeat(370, 360), 10}, {math::Repeat(-10, 360), 350}, {math::Repeat(5, 5), 0},
-        {math::MoveTowards(0, 10, 3), 3}, {math::MoveTowards(9, 10, 3), 10}, {math::MoveTowards(10, 0, 3), 7},
-        {math::Lerp(0, 10, 1.5f), 10}, {math::Lerp(0, 10, -1), 0}, {math::Lerp(2, 4, 0.5f), 3},
-        {math::DeltaAngle(10, 350), -20}, {math::DeltaAngle(350, 10), 20},
-        {Vec2::SignedAngle({1, 0}, {0, 1}), 90}, {Vec2::SignedAngle({1, 0}, {0, -1}), -90},
+        {math::Round(0.5f), 0.0f},
+        {math::Round(1.5f), 2.0f},
+        {math::Round(2.5f), 2.0f},
+        {math::Round(-1.5f), -2.0f},
+        {math::Round(2.6f), 3.0f},
+        {static_cast<float>(math::RoundToInt(3.5f)), 4.0f},
+        {math::Repeat(370, 360), 10},
+        {math::Repeat(-10, 360), 350},
+        {math::Repeat(5, 5), 0},
+        {math::MoveTowards(0, 10, 3), 3},
+        {math::MoveTowards(9, 10, 3), 10},
+        {math::MoveTowards(10, 0, 3), 7},
+        {math::Lerp(0, 10, 1.5f), 10},
+        {math::Lerp(0, 10, -1), 0},
+        {math::Lerp(2, 4, 0.5f), 3},
+        {math::DeltaAngle(10, 350), -20},
+        {math::DeltaAngle(350, 10), 20},
+        {Vec2::SignedAngle({1, 0}, {0, 1}), 90},
+        {Vec2::SignedAngle({1, 0}, {0, -1}), -90},
         {Vec3::SignedAngle({1, 0, 0}, {0, 0, 1}, Vec3::Up()), -90},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -75,7 +87,8 @@ TEST(MathTest, EulerAnglesAndRotations) {
     Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 3, 4});
     ExpectNear(m.Inverse().MultiplyPoint(m.MultiplyPoint({5, -6, 7})), {5, -6, 7});
 
-    Color red = math::HSVToRGB(0, 1, 1), green = math::HSVToRGB(1.0f / 3, 1, 1), grey = math::HSVToRGB(0.7f, 0, 0.5f);
+    Color red = math::HSVToRGB(0, 1, 1), green = math::HSVToRGB(1.0f / 3, 1, 1),
+          grey = math::HSVToRGB(0.7f, 0, 0.5f);
     EXPECT_EQ(red, (Color{1, 0, 0, 1}));
     EXPECT_NEAR(green.g, 1, 1e-5f);
     EXPECT_NEAR(green.r, 0, 1e-5f);
@@ -105,13 +118,14 @@ TEST_F(TransformTest, MovesAndTurnsAlongItsOwnAxes) {
 
 TEST(QuatTest, EulerMatchesTheThreeTurnsBitForBit) {
     // Turns of +0 degrees are left out; the product must be the same bits as turning by all three.
-    for (Vec3 d : {Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{-0.0f, 30, 0}, Vec3{10, 0, -0.0f}, Vec3{0, 0, 0},
-                   Vec3{-0.0f, -0.0f, -0.0f}, Vec3{45, 0, 90}, Vec3{0, 180, 0}, Vec3{1e-30f, 0, 0},
-                   Vec3{-90, 0, 0}}) {
+    for (Vec3 d :
+         {Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{-0.0f, 30, 0}, Vec3{10, 0, -0.0f}, Vec3{0, 0, 0},
+          Vec3{-0.0f, -0.0f, -0.0f}, Vec3{45, 0, 90}, Vec3{0, 180, 0}, Vec3{1e-30f, 0, 0}, Vec3{-90, 0, 0}}) {
         Quat all = Quat::AngleAxis(d.y, Vec3::Up()) * Quat::AngleAxis(d.x, Vec3::Right()) *
                    Quat::AngleAxis(d.z, Vec3::Forward());
         Quat euler = Quat::Euler(d);
-        for (auto [a, b] : {std::pair{euler.x, all.x}, {euler.y, all.y}, {euler.z, all.z}, {euler.w, all.w}}) {
+        for (auto [a, b] :
+             {std::pair{euler.x, all.x}, {euler.y, all.y}, {euler.z, all.z}, {euler.w, all.w}}) {
             EXPECT_EQ(std::signbit(a), std::signbit(b)) << d.x << " " << d.y << " " << d.z;
             EXPECT_EQ(a, b) << d.x << " " << d.y << " " << d.z;
         }
@@ -120,7 +134,9 @@ TEST(QuatTest, EulerMatchesTheThreeTurnsBitForBit) {
 
 TEST_F(TransformTest, InverseOfAChainAgreesWithTheGeneralInverse) {
     RandomSource random(11);
-    auto any = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(random.Range(0, 10001)) / 10000; };
+    auto any = [&](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(random.Range(0, 10001)) / 10000;
+    };
     for (int round = 0; round < 50; ++round) {
         Transform* parent = nullptr;
         for (int level = 0; level < 1 + round % 4; ++level) {
@@ -143,7 +159,8 @@ TEST_F(TransformTest, SingularParentsAndStepsUnderTurnedScaledParents) {
     Transform& flat = Make("flat")->GetTransform();
     flat.SetLocalScale({1, 0, 1});
     Transform& child = Make("child", &flat.Owner())->GetTransform();
-    ExpectNear(child.Owner().GetTransform().InverseTransformPoint({3, 4, 5}), flat.WorldToLocal().MultiplyPoint({3, 4, 5}));
+    ExpectNear(child.Owner().GetTransform().InverseTransformPoint({3, 4, 5}),
+               flat.WorldToLocal().MultiplyPoint({3, 4, 5}));
     ExpectNear(flat.InverseTransformPoint({3, 4, 5}), {0, 0, 0});
     child.SetLocalPosition({1, 2, 3});
     child.Translate({1, 0, 0}, false);  // through the world position, as before

@@ -127,7 +127,8 @@ TEST_F(MediaTest, ParticlesCarryRotationAndFollowTheSimulationSpace) {
         ParticleSimulationSpace space;
         Vec3 bornAt;
     };
-    for (const Case& c : {Case{ParticleSimulationSpace::Local, {0, 0, 0}}, Case{ParticleSimulationSpace::World, {3, 4, 0}}}) {
+    for (const Case& c :
+         {Case{ParticleSimulationSpace::Local, {0, 0, 0}}, Case{ParticleSimulationSpace::World, {3, 4, 0}}}) {
         SceneObject* fx = Make("fx");
         fx->GetTransform().SetLocalPosition({3, 4, 0});
         fx->SetActive(false);

@@ -44,8 +44,8 @@ TEST_F(ObjectTest, HierarchyKeepsOrderAndFindsByPath) {
         const char* path;
         SceneObject* expected;
     };
-    for (const Case& c : {Case{"a", a}, Case{"a/b", b}, Case{"a/x", nullptr}, Case{"x", nullptr}, Case{"", nullptr},
-                          Case{"a/", nullptr}, Case{"a/b/c", nullptr}}) {
+    for (const Case& c : {Case{"a", a}, Case{"a/b", b}, Case{"a/x", nullptr}, Case{"x", nullptr},
+                          Case{"", nullptr}, Case{"a/", nullptr}, Case{"a/b/c", nullptr}}) {
         Transform* found = root->GetTransform().Find(c.path);
         EXPECT_EQ(found != nullptr ? &found->Owner() : nullptr, c.expected) << c.path;
     }
@@ -178,7 +178,8 @@ TEST_F(ObjectTest, DeferredAndImmediateDestroy) {
     EXPECT_EQ(root->GetTransform().ChildCount(), 1);  // reduced at once
 
     int destroyedSeen = 0;
-    engine.AddFrameHook(FramePhase::Render, [&] { destroyedSeen = counterRef != nullptr ? counterRef->destroyed : -1; });
+    engine.AddFrameHook(FramePhase::Render,
+                        [&] { destroyedSeen = counterRef != nullptr ? counterRef->destroyed : -1; });
     RunFrames(1);
     EXPECT_EQ(destroyedSeen, 0);  // render runs before deferred destroys
     EXPECT_EQ(laterRef, nullptr);
@@ -199,7 +200,8 @@ TEST_F(ObjectTest, DestroyHooksRunOnceForTheWholeTree) {
     engine.Destroy(root);
     engine.Destroy(child);
     RunFrames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"disable root", "disable child", "destroy root", "destroy child"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"disable root", "disable child", "destroy root", "destroy child"}));
 }
 
 TEST_F(ObjectTest, CloneCopiesTreeAndPlacement) {

@@ -77,7 +77,8 @@ TEST_F(RoutineTest, WaitsForEndOfFrameSecondsAndPredicate) {
 TEST_F(RoutineTest, EndOfFrameWaitsSurviveStopsAndSwitchesOfOtherRoutines) {
     // Routines that wait for the end of the frame come and go, some stopped while waiting,
     // some turning to other waits; the ones still waiting are resumed every time.
-    auto ends = [](std::vector<std::string>* trace, std::string tag, int times, bool thenNextFrame) -> Routine {
+    auto ends = [](std::vector<std::string>* trace, std::string tag, int times,
+                   bool thenNextFrame) -> Routine {
         for (int i = 0; i < times; ++i) {
             co_await EndOfFrame{};
             trace->push_back(tag + std::to_string(i));

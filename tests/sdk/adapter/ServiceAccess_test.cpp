@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
+#include "common/RemotePlatformDouble.h"
 #include "common/SdkFixture.h"
 #include "sdk/Proxies.gen.h"
 #include "sdk/adapter/AheadSetting.h"
 #include "sdk/adapter/SDK.h"
-#include "common/RemotePlatformDouble.h"
 #include "sdk/cross/CrossContext.h"
 #include "sdk/cross/RunOnMainThread.h"
 
@@ -38,7 +38,8 @@ TEST_F(ServiceAccess, TheManagerIsMadeOnceOnMinusOne) {
     auto proxy = std::dynamic_pointer_cast<ServiceManagerProxy>(first);
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->__ref, -1);
-    EXPECT_EQ(Kestrin::Platform::RunOnMainThread::Instance().Registered() - before, 1u) << "one platform, one poll";
+    EXPECT_EQ(Kestrin::Platform::RunOnMainThread::Instance().Registered() - before, 1u)
+        << "one platform, one poll";
     EXPECT_TRUE(cross().Calls().empty()) << "the manager itself costs no remote call";
 }
 
@@ -52,12 +53,15 @@ TEST_F(ServiceAccess, RegistryContents) {
 
     auto aliases = [&](const KC::TypeDesc& api) -> const KC::Api::MethodAliasMap* {
         for (const auto& m : AheadSetting::ServiceMap())
-            if (&m.ApiType() == &api) return &m.MethodsDic();
+            if (&m.ApiType() == &api)
+                return &m.MethodsDic();
         return nullptr;
     };
     const auto* awaiter = aliases(KC::DefinitionOf<Tempra::Base::Api::IAwaiter>());
     ASSERT_NE(awaiter, nullptr);
-    EXPECT_EQ(*awaiter, (KC::Api::MethodAliasMap{{"onError", "OnError"}, {"onSubscribe", "OnSubscribe"}, {"onSuccess", "OnSuccess"}}));
+    EXPECT_EQ(*awaiter,
+              (KC::Api::MethodAliasMap{
+                  {"onError", "OnError"}, {"onSubscribe", "OnSubscribe"}, {"onSuccess", "OnSuccess"}}));
     const auto* manager = aliases(KC::TypeOf<S::PresetObject::IServiceManager>());
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->empty());
@@ -71,7 +75,8 @@ TEST_F(ServiceAccess, RegistryContents) {
 
     // The context's registry after start-up holds every interface once.
     SDK::GetServiceManager();
-    auto ctx = std::make_shared<KC::Impl::CrossContext>(std::make_shared<farsail::testing::RemotePlatformDouble>());
+    auto ctx =
+        std::make_shared<KC::Impl::CrossContext>(std::make_shared<farsail::testing::RemotePlatformDouble>());
     ctx->BaseSettings(SDK::AllProxyMaps(), nullptr, nullptr);
     std::set<const KC::TypeDesc*> interfaces;
     for (const auto& m : SDK::AllProxyMaps()) {
@@ -91,9 +96,13 @@ TEST_F(ServiceAccess, ServiceRequestsOnTheWire) {
         std::vector<farsail::android::JText> args;
     };
     const Case cases[] = {
-        {"default service", [] { return SDK::GetService<S::ILoginService>(); }, "findDefaultService",
+        {"default service",
+         [] { return SDK::GetService<S::ILoginService>(); },
+         "findDefaultService",
          {std::string("\"LoginService\"")}},
-        {"with an extra", [] { return SDK::GetService<S::ILoginService>("cn"); }, "findService",
+        {"with an extra",
+         [] { return SDK::GetService<S::ILoginService>("cn"); },
+         "findService",
          {std::string("\"LoginService\""), std::string("\"cn\"")}},
     };
     for (const auto& c : cases) {
@@ -150,7 +159,9 @@ TEST_F(ServiceAccess, OnSuccessFromJavaReachesALocalAwaiterThroughItsAlias) {
     auto review = SDK::GetService<S::IReviewService>()->Review();
     std::vector<std::string> seen;
     review->Await(Tempra::Base::Api::Awaiter::Create<std::shared_ptr<Tempra::Base::Boxed::CrossBool>>(
-        [&](std::shared_ptr<Tempra::Base::Boxed::CrossBool> v) { seen.push_back(v && v->Value ? "true" : "false"); },
+        [&](std::shared_ptr<Tempra::Base::Boxed::CrossBool> v) {
+            seen.push_back(v && v->Value ? "true" : "false");
+        },
         [&](std::exception_ptr) { seen.push_back("error"); }));
     ResolveLast(true, std::string("true"));
     EXPECT_EQ(seen, std::vector<std::string>{"true"});
@@ -172,8 +183,9 @@ TEST_F(ServiceAccess, AFailedSetupIsRetriedOverOnePoll) {
     int answers = 0;
     SDK::GetService<S::IReviewService>()->Review()->Await(
         Tempra::Base::Api::Awaiter::Create<std::shared_ptr<Tempra::Base::Boxed::CrossBool>>(
-            [&](std::shared_ptr<Tempra::Base::Boxed::CrossBool>) { ++answers; }, [&](std::exception_ptr) { ++answers; },
-            [](std::shared_ptr<Tempra::Base::Api::IDisposable>) {}, Tempra::Base::Api::Awaiter::AwaiterFlags::Base));
+            [&](std::shared_ptr<Tempra::Base::Boxed::CrossBool>) { ++answers; },
+            [&](std::exception_ptr) { ++answers; }, [](std::shared_ptr<Tempra::Base::Api::IDisposable>) {},
+            Tempra::Base::Api::Awaiter::AwaiterFlags::Base));
     late.Resolve(late.Promises().back(), {true, std::string("true")});
     bare->WaitJavaIdle();
     RunFrames(3);

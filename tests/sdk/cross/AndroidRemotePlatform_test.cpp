@@ -32,9 +32,9 @@ using farsail::android::JObject;
 using farsail::android::JText;
 using farsail::android::JValue;
 using farsail::engine::LogLevel;
+using KC::Api::Text;
 using Kestrin::Platform::AndroidRemotePlatform;
 using Kestrin::Platform::RunOnMainThread;
-using KC::Api::Text;
 
 // The reference text of a Java-side object, read as a record.
 struct JavaRefRecord : public virtual KC::Object {
@@ -126,7 +126,8 @@ protected:
         }
     }
 
-    farsail::PlatformServiceScope<JavaInterop, FakeJava> java = farsail::PlatformServiceScope<JavaInterop, FakeJava>::Make();
+    farsail::PlatformServiceScope<JavaInterop, FakeJava> java =
+        farsail::PlatformServiceScope<JavaInterop, FakeJava>::Make();
     FakeCrossAdapter adapter{*java};
     std::shared_ptr<KC::Export::ICrossFacade> facade;
     std::shared_ptr<KC::Api::ICrossContext> context;
@@ -148,7 +149,8 @@ TEST_F(AndroidWire, InvokeRepliesOfEveryShape) {
         {"two, error null", std::vector<JText>{"7", std::nullopt}, "7|<null>"},
         {"two, error set", std::vector<JText>{"7", "{\"code\":1}"}, "7|{\"code\":1}"},
         {"error without result", std::vector<JText>{std::nullopt, "{\"code\":2}"}, "<null>|{\"code\":2}"},
-        {"three", std::vector<JText>{"a", "b", "c"}, "InvalidOperation:paramsIntPtrArray.Length must be 1 or 2"},
+        {"three", std::vector<JText>{"a", "b", "c"},
+         "InvalidOperation:paramsIntPtrArray.Length must be 1 or 2"},
     };
     for (const Row& row : rows) {
         std::vector<JArg> received;
@@ -182,7 +184,8 @@ TEST_F(AndroidWire, DevelopmentBuildLinesAreRedactedAndOnlyInDevelopmentBuilds) 
 
     engine.App().isDevelopmentBuild = true;
     platform->Invoke(-1, "findService", {"\"LoginService\"", "{\"access_token\":\"s3cret\"}"});
-    EXPECT_TRUE(log.Contains("AndroidNative Invoke CallStatic before funRef = -1, funName = findService, arg = "));
+    EXPECT_TRUE(
+        log.Contains("AndroidNative Invoke CallStatic before funRef = -1, funName = findService, arg = "));
     EXPECT_TRUE(log.Contains("AndroidNative Invoke CallStatic after msgArray = "));
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.message.find("s3cret"), std::string::npos) << line.message;
@@ -194,13 +197,13 @@ TEST_F(AndroidWire, OnePassHandlesAMixedQueueAndGoesOnAfterFailures) {
     const int64_t action = SendAction([&](int32_t v) { calls.push_back(v); });
     const int64_t kept = SendAction([](int32_t) {});
     adapter.CallEngine(action, "call", {"5"});
-    adapter.CallEngine(action, "call", {"not a number"});   // conversion fails
-    adapter.CallEngine(99, "call", {"1"});                   // unknown ref
-    adapter.CallEngine(action, "call", {});                  // too few params
+    adapter.CallEngine(action, "call", {"not a number"});  // conversion fails
+    adapter.CallEngine(99, "call", {"1"});                 // unknown ref
+    adapter.CallEngine(action, "call", {});                // too few params
     adapter.PushRaw({{"messageType", int32_t{3}}, {"ref", action}});
     adapter.CallEngine(action, "call", {"6"});
     adapter.ReleaseEngine(action);
-    adapter.CallEngine(kept, "nosuchmethod", {});            // missing method
+    adapter.CallEngine(kept, "nosuchmethod", {});  // missing method
 
     RunFrames(1);
     EXPECT_EQ(calls, (std::vector<int32_t>{5, 6}));
@@ -223,7 +226,8 @@ TEST_F(AndroidWire, ABrokenMessageEndsThePassAndTheNextFramePollsAgain) {
         {"messageType missing", {{"ref", int64_t{0}}}},
         {"ref missing", {{"messageType", int32_t{1}}, {"funcName", JText("call")}}},
         {"ref of another type", {{"messageType", int32_t{2}}, {"ref", int32_t{0}}}},
-        {"funcName of another type", {{"messageType", int32_t{1}}, {"ref", int64_t{0}}, {"funcName", int32_t{4}}}},
+        {"funcName of another type",
+         {{"messageType", int32_t{1}}, {"ref", int64_t{0}}, {"funcName", int32_t{4}}}},
     };
     int ran = 0;
     const int64_t action = SendAction([&](int32_t) { ++ran; });
@@ -300,7 +304,8 @@ TEST_F(AndroidWire, PromiseOutcomesFromTheJavaThreadReachTheAwaiterOnTheFrameThr
 
     auto awaiter = std::make_shared<RecordingAwaiter>();
     const int64_t awaiterId = SendAwaiter(awaiter);
-    platform->Invoke(promise, "await", {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
+    platform->Invoke(promise, "await",
+                     {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
     EXPECT_EQ(adapter.AwaiterOf(promise), awaiterId);
 
     adapter.Resolve(promise, {true, "\"done\""});
@@ -384,7 +389,8 @@ TEST_F(AndroidWire, TheBuiltInAnswersServeStartUp) {
     const int64_t promise = adapter.Promises().back();
     auto awaiter = std::make_shared<RecordingAwaiter>();
     const int64_t awaiterId = SendAwaiter(awaiter);
-    platform->Invoke(promise, "await", {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
+    platform->Invoke(promise, "await",
+                     {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
     RunFrames(1);
     ASSERT_EQ(awaiter->events.size(), 2u);
     EXPECT_EQ(awaiter->events[1], "success:");
@@ -397,7 +403,8 @@ TEST_F(AndroidWire, AnAnswersFileOverridesPerAliasAndMethod) {
     };
     const std::vector<Row> rows = {
         {R"({"LoginService":{"login":{"promise":{"error":{"code":3,"message":"no"},"frames":2}}}})", true},
-        {R"({"PayService":{"pay":{"error":"{\"code\":9}"}},"ShareService":{"share":{"result":"\"ok\""}}})", true},
+        {R"({"PayService":{"pay":{"error":"{\"code\":9}"}},"ShareService":{"share":{"result":"\"ok\""}}})",
+         true},
         {R"({"PayService":{"pay":{}}})", false},
         {R"({"PayService":{"pay":{"promise":{"frames":1}}}})", false},
         {R"({"PayService":{"pay":{"promise":{"success":"1","frames":-1}}}})", false},
@@ -420,7 +427,8 @@ TEST_F(AndroidWire, AnAnswersFileOverridesPerAliasAndMethod) {
     const int64_t promise = adapter.Promises().back();
     auto awaiter = std::make_shared<RecordingAwaiter>();
     const int64_t awaiterId = SendAwaiter(awaiter);
-    platform->Invoke(promise, "await", {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
+    platform->Invoke(promise, "await",
+                     {R"({"__ref":)" + std::to_string(awaiterId) + R"(,"__type":"engine"})"});
     RunFrames(1);
     EXPECT_TRUE(awaiter->events.empty());
     RunFrames(1);

@@ -8,10 +8,10 @@
 
 #include "common/EngineFixture.h"
 #include "common/SdkTestTypes.h"
-#include "sdk/cross/Helpers.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData.gen.h"
 #include "sdk/OmSdk.h"
+#include "sdk/cross/Helpers.h"
 
 namespace {
 
@@ -226,7 +226,8 @@ TEST_F(TempraLoggerTest, FreeTextFromTheJavaSideShowsNoCurrentSecret) {
     values.rootData->Our()->Account()->Password("pw-sec-77");
     values.rootData->All()->SDK()->Token("sdk-tok-93");
     OmSdk::userToken = "login-tok-15";
-    TempraLogger::Log(R"(fromRemoteConvertDic s = {"code":7,"message":"bad token sdk-tok-93 / login-tok-15"})");
+    TempraLogger::Log(
+        R"(fromRemoteConvertDic s = {"code":7,"message":"bad token sdk-tok-93 / login-tok-15"})");
     TempraLogger::LogError("java: session sess-tok-41 password pw-sec-77");
     OmSdk::userToken.reset();
     values.clear();

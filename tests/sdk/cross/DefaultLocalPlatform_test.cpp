@@ -1,8 +1,8 @@
 // The reference table and calls that arrive from the Java side.
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>

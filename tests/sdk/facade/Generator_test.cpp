@@ -14,18 +14,24 @@ namespace {
 namespace fs = std::filesystem;
 using farsail::testing::ReadBytes;
 
-fs::path SchemaFolder() { return farsail::testing::SchemaFamilyFolder("sdk"); }
+fs::path SchemaFolder() {
+    return farsail::testing::SchemaFamilyFolder("sdk");
+}
 
 int RunGenerator(const fs::path& schema, const fs::path& out) {
     return farsail::testing::RunSchemaGenerator("sdk", schema, out);
 }
 
-std::map<std::string, std::string> ReadFolder(const fs::path& folder) { return farsail::testing::ReadFolderFiles(folder); }
+std::map<std::string, std::string> ReadFolder(const fs::path& folder) {
+    return farsail::testing::ReadFolderFiles(folder);
+}
 
 class SdkGenerator : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("farsail_sdk_gen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() /
+               ("farsail_sdk_gen_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "schema");
     }

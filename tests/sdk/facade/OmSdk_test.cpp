@@ -16,10 +16,10 @@
 #include "common/SdkFixture.h"
 #include "data/AllValueData.h"
 #include "data/TreeData.h"
+#include "platform/base/WebRequest.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/SceneMainData.h"
 #include "sdk/OmSdk.h"
-#include "platform/base/WebRequest.h"
 
 namespace {
 
@@ -63,9 +63,12 @@ protected:
     }
     bool NoSecretLogged() const {
         for (const auto& line : log.Lines()) {
-            if (line.message.find(kToken) != std::string::npos) return false;
-            if (line.message.find("UserToken\":\"sdk") != std::string::npos) return false;
-            if (line.message.find("game-77") != std::string::npos) return false;
+            if (line.message.find(kToken) != std::string::npos)
+                return false;
+            if (line.message.find("UserToken\":\"sdk") != std::string::npos)
+                return false;
+            if (line.message.find("game-77") != std::string::npos)
+                return false;
         }
         return true;
     }
@@ -73,7 +76,8 @@ protected:
     std::string checkReply = R"({"Code":1,"Data":{"uid":"game-77","extra":"x"}})";
     std::function<void()> holdReply;
     LoopbackHttpsServer server{[this](const ReceivedRequest&) {
-        if (holdReply) holdReply();
+        if (holdReply)
+            holdReply();
         return CannedReply{200, {{"Content-Type", "application/json"}}, checkReply};
     }};
     std::shared_ptr<TreeData::Root> root = std::make_shared<TreeData::Root>();
@@ -272,7 +276,8 @@ TEST_F(Facade, BaseCrashKeysGoOncePerInstance) {
         std::vector<std::vector<JText>> keys;
         auto calls = cross().Calls();
         for (size_t i = from; i < calls.size(); ++i)
-            if (calls[i].method == "setCustomKey") keys.push_back(calls[i].args);
+            if (calls[i].method == "setCustomKey")
+                keys.push_back(calls[i].args);
         EXPECT_EQ(keys, (std::vector<std::vector<JText>>{
                             {std::string("\"DeviceId\""), "\"" + std::string(c.deviceId) + "\""},
                             {std::string("\"Phone Type\""), "\"" + std::string(c.model) + "\""}}));
@@ -288,7 +293,9 @@ TEST_F(Facade, CrashOperationsForwardTheirArguments) {
     };
     const Case cases[] = {
         {[&] { sdk().SetCustomKey("a", "b"); }, "setCustomKey", {std::string("\"a\""), std::string("\"b\"")}},
-        {[&] { sdk().AddStackCustomKey("s", "t"); }, "addStackCustomKey", {std::string("\"s\""), std::string("\"t\"")}},
+        {[&] { sdk().AddStackCustomKey("s", "t"); },
+         "addStackCustomKey",
+         {std::string("\"s\""), std::string("\"t\"")}},
         {[&] { sdk().LogExcepton("at x"); }, "logException", {std::string("\"at x\"")}},
         {[&] { sdk().SetUserId("u5"); }, "setUserId", {std::string("\"u5\"")}},
         {[&] { sdk().SendLog("hello"); }, "log", {std::string("\"hello\"")}},
@@ -328,7 +335,9 @@ protected:
         sdk().BaseInit();
         cross().Respond("PayService", "pay", Responder::Promise());
     }
-    void Pay() { sdk().Pay(999, "ordername-xyz", "gem_6", "Gems", req, [this] { ++paid; }); }
+    void Pay() {
+        sdk().Pay(999, "ordername-xyz", "gem_6", "Gems", req, [this] { ++paid; });
+    }
     static constexpr const char* kPayload =
         R"({"Id":3,"Type":1,"ActivityId":"a9","Index":2,"AppOrderId":"ord-100","AppUserId":"r-42"})";
 
@@ -342,7 +351,10 @@ TEST_F(Payment, ASuccessfulPaySendsTheProductRoleAndPayload) {
     auto call = LastCall("pay");
     ASSERT_EQ(call.args.size(), 4u);
     EXPECT_EQ(call.args[0], std::string(R"({"productId":"gem_6","productName":"Gems"})"));
-    EXPECT_EQ(call.args[1], std::string(R"({"roleId":"r-42","roleLevel":"37","roleName":"船长","roleVipLevel":"5","serverId":"12","serverName":"一区","showId":""})"));
+    EXPECT_EQ(
+        call.args[1],
+        std::string(
+            R"({"roleId":"r-42","roleLevel":"37","roleName":"船长","roleVipLevel":"5","serverId":"12","serverName":"一区","showId":""})"));
     // The payload travels as a JSON string of the request's compact text.
     rapidjson::Document doc;
     doc.Parse(call.args[2]->c_str());
@@ -369,13 +381,26 @@ TEST_F(Payment, AnswersAreCheckedAgainstTheirOrder) {
     };
     const Case cases[] = {
         {"absent fields are accepted", {{true, std::string("{}")}}, 1, false, nullptr},
-        {"another product is refused", {{true, std::string(R"({"productId":"gem_99"})")}}, 0, true, "another product"},
+        {"another product is refused",
+         {{true, std::string(R"({"productId":"gem_99"})")}},
+         0,
+         true,
+         "another product"},
         {"another payload is refused",
-         {{true, std::string(R"({"productId":"gem_6","payload":"{\"AppOrderId\":\"ord-1\"}"})")}}, 0, true,
+         {{true, std::string(R"({"productId":"gem_6","payload":"{\"AppOrderId\":\"ord-1\"}"})")}},
+         0,
+         true,
          "another payload"},
-        {"a second answer is refused", {{true, std::string("{}")}, {true, std::string("{}")}}, 1, false,
+        {"a second answer is refused",
+         {{true, std::string("{}")}, {true, std::string("{}")}},
+         1,
+         false,
          "already answered"},
-        {"an SDK error", {{false, FakeCrossAdapter::ErrorText(9, "card declined")}}, 0, true, "card declined"},
+        {"an SDK error",
+         {{false, FakeCrossAdapter::ErrorText(9, "card declined")}},
+         0,
+         true,
+         "card declined"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,8 +454,10 @@ TEST_F(Facade, ShareSendsAnImageAndLogsItsErrors) {
         cross().Respond("ShareService", "share", Responder::Promise());
         int ran = 0;
         sdk().ShareSDK("/shots/a.png", [&] { ++ran; });
-        EXPECT_EQ(LastCall("share").args,
-                  std::vector<JText>{std::string(R"({"desc":null,"shareData":"/shots/a.png","shareScene":null,"shareSocial":null,"shareType":"image","title":null})")});
+        EXPECT_EQ(
+            LastCall("share").args,
+            std::vector<JText>{std::string(
+                R"({"desc":null,"shareData":"/shots/a.png","shareScene":null,"shareSocial":null,"shareType":"image","title":null})")});
         ResolveLast(c.success, c.text);
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(log.Contains(LogLevel::Error, "no app to share with"), c.logged);

@@ -29,30 +29,50 @@ TEST_F(Proxies, MethodsGoOutUnderTheirJavaNamesWithTheirArgumentTexts) {
         std::vector<JText> args;
     };
     const Case cases[] = {
-        {"DeviceService", "checkiOSPermissionGranted",
-         [] { SDK::GetService<S::IDeviceService>()->CheckIOSPermissionGranted("camera"); }, {std::string("\"camera\"")}},
+        {"DeviceService",
+         "checkiOSPermissionGranted",
+         [] { SDK::GetService<S::IDeviceService>()->CheckIOSPermissionGranted("camera"); },
+         {std::string("\"camera\"")}},
         {"DeviceService", "getOmDeviceId", [] { SDK::GetService<S::IDeviceService>()->GetOmDeviceId(); }, {}},
-        {"UDPService", "SendMessage", [] { SDK::GetService<S::IUDPService>()->SendMessage("c1", "hi"); },
+        {"UDPService",
+         "SendMessage",
+         [] { SDK::GetService<S::IUDPService>()->SendMessage("c1", "hi"); },
          {std::string("\"c1\""), std::string("\"hi\"")}},
-        {"UDPService", "CreateUDPClient", [] { SDK::GetService<S::IUDPService>()->CreateUDPClient(5000); },
+        {"UDPService",
+         "CreateUDPClient",
+         [] { SDK::GetService<S::IUDPService>()->CreateUDPClient(5000); },
          {std::string("5000")}},
-        {"NetService", "cdnDownload",
+        {"NetService",
+         "cdnDownload",
          [] {
              auto info = std::make_shared<S::DownloadInfo>();
              info->FileName = "a.zip";
-             SDK::GetService<S::INetService>()->cdnDownload(info, [](std::function<std::shared_ptr<S::DownloadProgress>()>) {});
+             SDK::GetService<S::INetService>()->cdnDownload(
+                 info, [](std::function<std::shared_ptr<S::DownloadProgress>()>) {});
          },
          // The progress action: the first local object this context hands over.
          {std::string(R"({"downloadPath":null,"fileName":"a.zip","savePath":null})"),
           std::string(R"({"__ref":0,"__type":"engine"})")}},
-        {"CrashService", "setCustomKey", [] { SDK::GetService<S::ICrashService>()->SetCustomKey("k", "v"); },
+        {"CrashService",
+         "setCustomKey",
+         [] { SDK::GetService<S::ICrashService>()->SetCustomKey("k", "v"); },
          {std::string("\"k\""), std::string("\"v\"")}},
-        {"CrashService", "sendSystemSignal", [] { SDK::GetService<S::ICrashService>()->SendSystemSignal(-3); },
+        {"CrashService",
+         "sendSystemSignal",
+         [] { SDK::GetService<S::ICrashService>()->SendSystemSignal(-3); },
          {std::string("-3")}},
-        {"PackageService", "setEngineLanguage", [] { SDK::GetService<S::IPackageService>()->SetEngineLanguage("en"); },
+        {"PackageService",
+         "setEngineLanguage",
+         [] { SDK::GetService<S::IPackageService>()->SetEngineLanguage("en"); },
          {std::string("\"en\"")}},
-        {"AccountService", "getBindingList", [] { SDK::GetService<S::IAccountService>()->GetBindingList(); }, {}},
-        {"UpdateServcie", "jumpToUpdateGame", [] { SDK::GetService<S::IUpdateServcie>()->JumpToUpdateGame(); }, {}},
+        {"AccountService",
+         "getBindingList",
+         [] { SDK::GetService<S::IAccountService>()->GetBindingList(); },
+         {}},
+        {"UpdateServcie",
+         "jumpToUpdateGame",
+         [] { SDK::GetService<S::IUpdateServcie>()->JumpToUpdateGame(); },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.java);
@@ -64,7 +84,8 @@ TEST_F(Proxies, MethodsGoOutUnderTheirJavaNamesWithTheirArgumentTexts) {
 }
 
 TEST_F(Proxies, AMethodWithoutResultWaitsForItsReply) {
-    cross().Respond("CrashService", "log", FakeCrossAdapter::Responder::Error(FakeCrossAdapter::ErrorText(7, "full")));
+    cross().Respond("CrashService", "log",
+                    FakeCrossAdapter::Responder::Error(FakeCrossAdapter::ErrorText(7, "full")));
     auto crash = SDK::GetService<S::ICrashService>();
     try {
         crash->Log("line");
@@ -92,14 +113,17 @@ TEST_F(Proxies, ARegisteredCrashEventRunsWhenJavaCallsIt) {
 
 TEST_F(Proxies, ResultKindsComeBackConverted) {
     cross().Respond("DeviceService", "isSupportGoogleServices", FakeCrossAdapter::Responder::Result("true"));
-    cross().Respond("DeviceService", "getTrackingAuthorizationStatus", FakeCrossAdapter::Responder::Result("2"));
+    cross().Respond("DeviceService", "getTrackingAuthorizationStatus",
+                    FakeCrossAdapter::Responder::Result("2"));
     cross().Respond("DeviceService", "getSafeRectArea",
                     FakeCrossAdapter::Responder::Result(R"({"bottom":1,"left":2,"right":3,"top":4,"x":9})"));
-    cross().Respond("PayService", "getProductLocalizePrice",
-                    FakeCrossAdapter::Responder::Result(R"([{"productId":"a","price":"6"},{"productId":"b"}])"));
+    cross().Respond(
+        "PayService", "getProductLocalizePrice",
+        FakeCrossAdapter::Responder::Result(R"([{"productId":"a","price":"6"},{"productId":"b"}])"));
     cross().Respond("AssetPackService", "getPackLocations",
                     FakeCrossAdapter::Responder::Result(R"({"base":{"path":"/p","packStorageMethod":1}})"));
-    cross().Respond("AdService", "registerStatusListener", FakeCrossAdapter::Responder::Result(FakeCrossAdapter::RefText(4242)));
+    cross().Respond("AdService", "registerStatusListener",
+                    FakeCrossAdapter::Responder::Result(FakeCrossAdapter::RefText(4242)));
     cross().Respond("AccountService", "getBindingList", FakeCrossAdapter::Responder::Promise());
 
     auto device = SDK::GetService<S::IDeviceService>();
@@ -121,7 +145,8 @@ TEST_F(Proxies, ResultKindsComeBackConverted) {
     EXPECT_EQ(packs["base"]->PackStorageMethod, 1);
 
     // An action the Java side gives back calls its Java-side object.
-    auto unregister = SDK::GetService<S::IAdService>()->RegisterStatusListener([](std::map<std::string, int32_t>) {});
+    auto unregister =
+        SDK::GetService<S::IAdService>()->RegisterStatusListener([](std::map<std::string, int32_t>) {});
     ASSERT_TRUE(unregister);
     EXPECT_ANY_THROW(unregister()) << "the fake holds no object 4242";
     EXPECT_EQ(LastCall("call").id, 4242);

@@ -56,7 +56,8 @@ TEST(SdkRecords, WrittenForms) {
              return ToJson(d);
          },
          R"({"order_id":"o","pay_id":null,"product_amount":null,"product_name":null,"provider":null,"purchase_time":1700000000123,"purchase_token":"pt"})"},
-        {"AuthenticateInfo", Empty<S::AuthenticateInfo>, R"({"is_adult":0,"is_extra_bonus":0,"isRequestSuccess":false})"},
+        {"AuthenticateInfo", Empty<S::AuthenticateInfo>,
+         R"({"is_adult":0,"is_extra_bonus":0,"isRequestSuccess":false})"},
         {"DownloadInfo FilePath is savePath",
          [] {
              S::DownloadInfo d;
@@ -77,7 +78,8 @@ TEST(SdkRecords, WrittenForms) {
          R"({"content":null,"extra":null,"identifier":0,"showTime":0,"title":null})"},
         {"Try with val and err",
          [] {
-             using T = S::Try<std::shared_ptr<Tempra::Base::Boxed::CrossBool>, std::shared_ptr<S::DownloadError>>;
+             using T =
+                 S::Try<std::shared_ptr<Tempra::Base::Boxed::CrossBool>, std::shared_ptr<S::DownloadError>>;
              return ToJson(T(nullptr, std::make_shared<S::DownloadError>(S::DownloadError::Reason::CANCEL,
                                                                          std::string("stop"))));
          },

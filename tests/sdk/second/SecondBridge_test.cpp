@@ -14,11 +14,11 @@
 #include "common/EngineFixture.h"
 #include "platform/android/FakeJava.h"
 #include "platform/android/FakeSecondBridge.h"
+#include "platform/base/Redact.h"
 #include "sdk/second/AndroidBridge.h"
 #include "sdk/second/Handler.h"
 #include "sdk/second/SDK.h"
 #include "sdk/second/TarvoUserData.h"
-#include "platform/base/Redact.h"
 
 namespace {
 
@@ -165,14 +165,13 @@ TEST_F(SecondBridge, AnOrderAndARoleCrossFieldByFieldInOrder) {
     EXPECT_EQ(java.ClassOf(calls[1].objects[0]), "com.tarvo.game.tvsdk.model.TVRoleData");
     EXPECT_EQ(java.ClassOf(calls[1].objects[1]), "com.kv.Tide.Tarvo.Interface.ICallback");
     using Call = std::pair<std::string, std::vector<JText>>;
-    EXPECT_EQ(java.ReceivedCalls(calls[1].objects[0]),
-              (std::vector<Call>{{"setRoleId", {"r1"}},
-                                 {"setRoleName", {"名"}},
-                                 {"setRoleLevel", {"12"}},
-                                 {"setVipLevel", {"3"}},
-                                 {"setServerid", {"s9"}},
-                                 {"setServerName", {"九服"}},
-                                 {"setExtraInfo", {"e"}}}));
+    EXPECT_EQ(java.ReceivedCalls(calls[1].objects[0]), (std::vector<Call>{{"setRoleId", {"r1"}},
+                                                                          {"setRoleName", {"名"}},
+                                                                          {"setRoleLevel", {"12"}},
+                                                                          {"setVipLevel", {"3"}},
+                                                                          {"setServerid", {"s9"}},
+                                                                          {"setServerName", {"九服"}},
+                                                                          {"setExtraInfo", {"e"}}}));
     EXPECT_EQ(java.LiveLocalHandles(), 0u);
 }
 
@@ -264,8 +263,10 @@ TEST_F(SecondBridge, TheRewrittenNamesOfStartUpAreTheOnesUsed) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         farsail::testing::ConfigScope scope;  // its own Java side, so the bridge class is made afresh
-        FakeSecondBridge named(*scope.java, {row.bridgeClass, row.callbackClass, row.orderClass, row.roleClass});
-        std::ofstream(Config::ConfigJsonPath(), std::ios::binary) << R"({"ChannelId":3,"Path":")" + row.path + "\"}";
+        FakeSecondBridge named(*scope.java,
+                               {row.bridgeClass, row.callbackClass, row.orderClass, row.roleClass});
+        std::ofstream(Config::ConfigJsonPath(), std::ios::binary)
+            << R"({"ChannelId":3,"Path":")" + row.path + "\"}";
         farsail::boot::ReadChannelConfig(farsail::boot::ChannelRead::Full);
         Handler::Init();
         SDK::PayOrder(std::make_shared<TVOrder>(TVOrder::Builder().Build()));
@@ -289,27 +290,49 @@ TEST(SecondBridgeJson, ReadsOfEveryKindAndTheJavaErrors) {
         std::string expected;  // or "JSONException"
     };
     const std::vector<Row> rows = {
-        {"int", "i", "5"},           {"int", "num", "12"},        {"int", "s", "JSONException"},
-        {"int", "zz", "JSONException"}, {"string", "s", "t"},     {"string", "i", "5"},
-        {"string", "n", "JSONException"}, {"long", "l", "8589934592"}, {"double", "d", "1.500000"},
-        {"bool", "b", "true"},       {"bool", "i", "JSONException"}, {"isNull", "n", "true"},
-        {"isNull", "zz", "true"},    {"isNull", "i", "false"},    {"has", "n", "true"},
-        {"has", "zz", "false"},      {"object", "o", R"({"x":1})"}, {"object", "a", "JSONException"},
-        {"array", "a", "2"},         {"array", "o", "JSONException"},
+        {"int", "i", "5"},
+        {"int", "num", "12"},
+        {"int", "s", "JSONException"},
+        {"int", "zz", "JSONException"},
+        {"string", "s", "t"},
+        {"string", "i", "5"},
+        {"string", "n", "JSONException"},
+        {"long", "l", "8589934592"},
+        {"double", "d", "1.500000"},
+        {"bool", "b", "true"},
+        {"bool", "i", "JSONException"},
+        {"isNull", "n", "true"},
+        {"isNull", "zz", "true"},
+        {"isNull", "i", "false"},
+        {"has", "n", "true"},
+        {"has", "zz", "false"},
+        {"object", "o", R"({"x":1})"},
+        {"object", "a", "JSONException"},
+        {"array", "a", "2"},
+        {"array", "o", "JSONException"},
     };
     for (const Row& row : rows) {
         auto json = std::make_shared<JsonObject>(java, java->NewJson(text));
         std::string got;
         try {
-            if (row.read == "int") got = std::to_string(json->GetInt(row.key));
-            if (row.read == "string") got = json->GetString(row.key);
-            if (row.read == "long") got = std::to_string(json->GetLong(row.key));
-            if (row.read == "double") got = std::to_string(json->GetDouble(row.key));
-            if (row.read == "bool") got = json->GetBoolean(row.key) ? "true" : "false";
-            if (row.read == "isNull") got = json->IsNull(row.key) ? "true" : "false";
-            if (row.read == "has") got = json->Has(row.key) ? "true" : "false";
-            if (row.read == "object") got = json->GetJsonObject(row.key)->ToJsonString();
-            if (row.read == "array") got = std::to_string(json->GetJsonArray(row.key)->Length());
+            if (row.read == "int")
+                got = std::to_string(json->GetInt(row.key));
+            if (row.read == "string")
+                got = json->GetString(row.key);
+            if (row.read == "long")
+                got = std::to_string(json->GetLong(row.key));
+            if (row.read == "double")
+                got = std::to_string(json->GetDouble(row.key));
+            if (row.read == "bool")
+                got = json->GetBoolean(row.key) ? "true" : "false";
+            if (row.read == "isNull")
+                got = json->IsNull(row.key) ? "true" : "false";
+            if (row.read == "has")
+                got = json->Has(row.key) ? "true" : "false";
+            if (row.read == "object")
+                got = json->GetJsonObject(row.key)->ToJsonString();
+            if (row.read == "array")
+                got = std::to_string(json->GetJsonArray(row.key)->Length());
         } catch (const farsail::android::JavaException& e) {
             got = e.JavaClass() == "org.json.JSONException" ? "JSONException" : e.JavaClass();
         }
@@ -360,9 +383,9 @@ TEST(SecondBridgeJson, NumbersPastTheRangeNarrowAsJavaDoes) {
     const Row rows[] = {
         {"big", 2147483647, INT64_MAX},
         {"small", -2147483647 - 1, INT64_MIN},
-        {"wide", 1, 8589934593},                 // the low 32 bits of the whole number
+        {"wide", 1, 8589934593},  // the low 32 bits of the whole number
         {"neg", 2147483647, -2147483649},
-        {"frac", -2, -2},                        // toward zero
+        {"frac", -2, -2},  // toward zero
         {"huge", -1, -1},
     };
     for (const Row& row : rows) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/base/TextSplit.h"
 #include "scene/AllScenePathFind.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/ExploreLogic.h"
@@ -17,9 +19,7 @@
 #include "tables/manager/TableMgrRecords.h"
 #include "tables/rows/Rows.gen.h"
 #include "ui/UIManager.h"
-#include "platform/base/NumberFormat.h"
 #include "util/SerializeHelper1.h"
-#include "platform/base/TextSplit.h"
 
 namespace farsail::tables::testing {
 

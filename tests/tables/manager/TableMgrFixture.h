@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "boot/Config.h"
+#include "platform/base/AssetSource.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
-#include "platform/base/AssetSource.h"
 
 namespace farsail::tables::testing {
 

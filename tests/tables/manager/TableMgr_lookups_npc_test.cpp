@@ -78,8 +78,9 @@ TEST_F(NpcPlacementsTest, StoryMainNpcPositions) {
 TEST_F(NpcPlacementsTest, MalformedEntriesAreSkippedWithTheirTalk) {
     texts->Set("npc", Rows({RowOf<Table::npc>({{"id", "50"}, {"name", "甲"}})}));
     texts->Set("main", Rows({Main(10101, "", "5#x")}));
-    texts->Set("main_talk", Rows({Talk(101010, "1_50_0,0_1,1_10104|x_51_0,0_1,1_10104|1_52_0,0_10104|1_53_0,0_1_10104",
-                                       "1_60_8_1,2_10105|1_61_8_1_10105|1_62_8")}));
+    texts->Set("main_talk",
+               Rows({Talk(101010, "1_50_0,0_1,1_10104|x_51_0,0_1,1_10104|1_52_0,0_10104|1_53_0,0_1_10104",
+                          "1_60_8_1,2_10105|1_61_8_1_10105|1_62_8")}));
     farsail::testing::LogCapture log;
     TableMgr& mgr = Mgr();
     mgr.InitStoryMainNpcPos();
@@ -89,7 +90,8 @@ TEST_F(NpcPlacementsTest, MalformedEntriesAreSkippedWithTheirTalk) {
     EXPECT_EQ(mgr.StoryNpcScenePos.at(8).at(10105)[0]->npcId, 60);
     size_t named = 0;
     for (const auto& line : log.Lines()) {
-        if (line.level == engine::LogLevel::Error && line.message.find("main_talk 101010") != std::string::npos) {
+        if (line.level == engine::LogLevel::Error &&
+            line.message.find("main_talk 101010") != std::string::npos) {
             ++named;
         }
     }

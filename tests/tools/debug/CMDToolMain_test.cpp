@@ -24,9 +24,9 @@ TEST(CMDToolMainTest, ArgumentsSplitOnBlanksWithQuotesGrouping) {
         std::string text;
         std::vector<std::string> words;
     };
-    for (const Case& c : {Case{"", {}}, Case{"   ", {}}, Case{"branch", {"branch"}},
-                          Case{"a  b\tc", {"a", "b", "c"}}, Case{R"("a b" c)", {"a b", "c"}},
-                          Case{R"(x"y z"w)", {"xy zw"}}, Case{R"("")", {""}}}) {
+    for (const Case& c :
+         {Case{"", {}}, Case{"   ", {}}, Case{"branch", {"branch"}}, Case{"a  b\tc", {"a", "b", "c"}},
+          Case{R"("a b" c)", {"a b", "c"}}, Case{R"(x"y z"w)", {"xy zw"}}, Case{R"("")", {""}}}) {
         EXPECT_EQ(CMDToolMain::SplitArguments(c.text), c.words) << c.text;
     }
 }
@@ -61,8 +61,9 @@ TEST(CMDToolMainTest, RunAnsicCallsBackAtStartAndDrainsBothStreams) {
     const fs::path marker = dir / "done";
     ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
     // Waits on the gate, then writes far more than a pipe holds to both streams.
-    const std::string script = "read x < gate; i=0; while [ $i -lt 20000 ]; do echo out line $i; "
-                               "echo err line $i >&2; i=$((i+1)); done; echo ok > done";
+    const std::string script =
+        "read x < gate; i=0; while [ $i -lt 20000 ]; do echo out line $i; "
+        "echo err line $i >&2; i=$((i+1)); done; echo ok > done";
     CMDToolMain cmd(dir.path().string());
     bool calledBack = false;
     bool markerAtCallback = true;

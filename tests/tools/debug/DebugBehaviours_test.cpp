@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "platform/base/Utf16.h"
 #include "ui/widgets/NewText.h"
 #include "util/StringTool.h"
-#include "platform/base/Utf16.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(DebugBehavioursTest, OneLinePerPositionOrRotationChange) {
     };
     const Step steps[] = {
         {{1, 2, 3}, {0, 0, 0}, 0, 0},
-        {{1, 2, 3.000001f}, {0, 0, 0}, 0, 0},  // within the engine's approximate equality
+        {{1, 2, 3.000001f}, {0, 0, 0}, 0, 0},  // within the engine's
+                                               // approximate equality
         {{4, 2, 3}, {0, 0, 0}, 1, 0},
         {{4, 2, 3}, {0, 90, 0}, 1, 1},
         {{5, 2, 3}, {0, 45, 0}, 2, 2},
@@ -106,7 +107,7 @@ TEST_F(DebugBehavioursTest, TypesOnceTimesHasGathered) {
     auto* go = Make("Wait");
     auto* text = go->AddComponent<NewText>();
     auto* tool = go->AddComponent<TestNotaleTool>();
-    tool->SetEnabled(false);  // stepped by hand below
+    tool->SetEnabled(false);           // stepped by hand below
     tool->str = "a\xF0\x9F\x98\x80z";  // 'a', one emoji (two UTF-16 units), 'z'
     tool->Times = 0.1f;
     struct Step {

@@ -9,8 +9,8 @@
 
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
-#include "tools/debug/ZipParts.h"
 #include "platform/base/FileUtil.h"
+#include "tools/debug/ZipParts.h"
 
 namespace {
 
@@ -22,14 +22,15 @@ using farsail::testing::ZipEntries;
 
 std::vector<std::string> ReadAll(const std::string& path, const ExcelTool::Caps& caps = {}) {
     std::vector<std::string> rows;
-    ExcelTool::Read(path, [&](const std::string& row) { rows.push_back(row); }, caps);
+    ExcelTool::Read(
+        path, [&](const std::string& row) { rows.push_back(row); }, caps);
     return rows;
 }
 
 // A workbook as another program writes it: shared strings, inline strings, numbers,
 // booleans, a part this tool knows nothing of.
-std::vector<std::pair<std::string, std::string>> ForeignWorkbook(const std::string& sheetTarget = "worksheets/sheet1.xml",
-                                                                 const std::string& sheetXml = "") {
+std::vector<std::pair<std::string, std::string>> ForeignWorkbook(
+    const std::string& sheetTarget = "worksheets/sheet1.xml", const std::string& sheetXml = "") {
     const std::string sheet = !sheetXml.empty() ? sheetXml : R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><col min="1" max="1" width="20"/></cols><sheetData>
 <row r="2"><c r="A2" t="s"><v>0</v></c></row>
@@ -136,17 +137,31 @@ TEST(ExcelToolTest, BadWorkbooksRaiseAndLeaveNothingOpen) {
         ExcelTool::Caps caps;
     };
     const std::vector<Case> cases = {
-        {"not a zip", [](const std::string& p) { ASSERT_TRUE(farsail::WriteFileAtomic(p, "plain text").ok()); }, {}},
-        {"truncated", [](const std::string& p) {
+        {"not a zip",
+         [](const std::string& p) { ASSERT_TRUE(farsail::WriteFileAtomic(p, "plain text").ok()); },
+         {}},
+        {"truncated",
+         [](const std::string& p) {
              MakeZip(p, ForeignWorkbook());
              std::string bytes = farsail::ReadFileBytes(p).value_or("");
              ASSERT_TRUE(farsail::WriteFileAtomic(p, bytes.substr(0, bytes.size() / 2)).ok());
-         }, {}},
-        {"too many entries", [](const std::string& p) { MakeZip(p, ForeignWorkbook()); }, ExcelTool::Caps{3, 1 << 20}},
-        {"part over its cap", [](const std::string& p) { MakeZip(p, ForeignWorkbook()); }, ExcelTool::Caps{100, 200}},
-        {"malformed XML", [](const std::string& p) { MakeZip(p, ForeignWorkbook("worksheets/sheet1.xml", "<worksheet><sheetData>")); }, {}},
-        {"sheet outside the archive", [](const std::string& p) { MakeZip(p, ForeignWorkbook("../../../etc/passwd")); }, {}},
-        {"sheet part missing", [](const std::string& p) { MakeZip(p, ForeignWorkbook("worksheets/none.xml")); }, {}},
+         },
+         {}},
+        {"too many entries", [](const std::string& p) { MakeZip(p, ForeignWorkbook()); },
+         ExcelTool::Caps{3, 1 << 20}},
+        {"part over its cap", [](const std::string& p) { MakeZip(p, ForeignWorkbook()); },
+         ExcelTool::Caps{100, 200}},
+        {"malformed XML",
+         [](const std::string& p) {
+             MakeZip(p, ForeignWorkbook("worksheets/sheet1.xml", "<worksheet><sheetData>"));
+         },
+         {}},
+        {"sheet outside the archive",
+         [](const std::string& p) { MakeZip(p, ForeignWorkbook("../../../etc/passwd")); },
+         {}},
+        {"sheet part missing",
+         [](const std::string& p) { MakeZip(p, ForeignWorkbook("worksheets/none.xml")); },
+         {}},
     };
     for (const Case& c : cases) {
         const std::string path = (dir / ("bad_" + std::to_string(&c - cases.data()) + ".xlsx")).string();
@@ -154,7 +169,8 @@ TEST(ExcelToolTest, BadWorkbooksRaiseAndLeaveNothingOpen) {
         const std::string bytes = farsail::ReadFileBytes(path).value_or("");
         const size_t fds = farsail::testing::OpenFds();
         EXPECT_THROW(ReadAll(path, c.caps), std::runtime_error) << c.what;
-        EXPECT_THROW(ExcelTool::Write(path, "Hero", [](ExcelSheet& s) { s.Set(10, 0, "x"); }, c.caps),
+        EXPECT_THROW(ExcelTool::Write(
+                         path, "Hero", [](ExcelSheet& s) { s.Set(10, 0, "x"); }, c.caps),
                      std::runtime_error)
             << c.what;
         EXPECT_EQ(farsail::testing::OpenFds(), fds) << c.what;

@@ -7,9 +7,9 @@
 #include "common/EngineFixture.h"
 #include "common/LoopbackHttpsServer.h"
 #include "common/TempDir.h"
-#include "tools/debug/ZipParts.h"
-#include "resources/HotConfig.h"
 #include "platform/base/FileUtil.h"
+#include "resources/HotConfig.h"
+#include "tools/debug/ZipParts.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST_F(UpLoadToSeverTest, ClearPostsTheFormAndFinishesOneFrameLater) {
 
 TEST_F(UpLoadToSeverTest, AnEmptyOrPlainAddressSendsNothing) {
     // The built-in address of the build is a plain http one.
-    for (const std::string& address : {std::string(), std::string("http://127.0.0.1:1/upload"),
-                                       std::string(HotConfig::UpURL)}) {
+    for (const std::string& address :
+         {std::string(), std::string("http://127.0.0.1:1/upload"), std::string(HotConfig::UpURL)}) {
         log.Clear();
         UpLoadToSever tool;
         int finished = 0;

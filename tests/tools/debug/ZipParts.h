@@ -12,7 +12,8 @@
 
 namespace farsail::testing {
 
-inline void MakeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+inline void MakeZip(const std::filesystem::path& path,
+                    const std::vector<std::pair<std::string, std::string>>& parts) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "net/NetFixture.h"
+#include "platform/base/Utf16.h"
 #include "tools/GameLog.h"
 #include "util/TimeTool.h"
-#include "platform/base/Utf16.h"
 
 namespace {
 
@@ -110,8 +110,9 @@ struct KindCase {
     bool sentByDefault;
 };
 const KindCase kKinds[] = {
-    {LogLevel::Info, "Log", false},     {LogLevel::Warning, "Warning", false}, {LogLevel::Error, "Error", false},
-    {LogLevel::Assert, "Assert", false}, {LogLevel::Exception, "Exception", true},
+    {LogLevel::Info, "Log", false},           {LogLevel::Warning, "Warning", false},
+    {LogLevel::Error, "Error", false},        {LogLevel::Assert, "Assert", false},
+    {LogLevel::Exception, "Exception", true},
 };
 
 TEST_F(WLogTest, KindsAgainstTheDefaultAndTheAllOnFilters) {
@@ -188,8 +189,8 @@ TEST_F(WLogTest, EntriesFromEightThreadsArriveWholeAndRunOnTheFrameThread) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < kEach; ++i) {
-                Log::Exception("thread " + std::to_string(t) + " entry " + std::to_string(i), "stack " +
-                                                                                            std::to_string(t));
+                Log::Exception("thread " + std::to_string(t) + " entry " + std::to_string(i),
+                               "stack " + std::to_string(t));
             }
         });
     }
@@ -277,7 +278,8 @@ TEST_F(WLogTest, DataIsRedactedValidAndCut) {
     EXPECT_NE(cut.find("***"), std::string::npos);
     EXPECT_LE(cut.size(), WLog::kDataLimitBytes);
     EXPECT_GT(cut.size(), WLog::kDataLimitBytes - 3);
-    EXPECT_TRUE(farsail::utf16::ToUtf8(farsail::utf16::FromUtf8(cut)) == cut) << "cut at a character boundary";
+    EXPECT_TRUE(farsail::utf16::ToUtf8(farsail::utf16::FromUtf8(cut)) == cut)
+        << "cut at a character boundary";
     EXPECT_TRUE(cut.ends_with("远"));
     EXPECT_EQ(sent[1], "Exception >>  bad bytes \xEF\xBF\xBD\xEF\xBF\xBD end  ");
 }
@@ -375,8 +377,14 @@ TEST_F(WLogTest, AFailedPostIsQuietAndTheTextGoesAgainLater) {
     const std::string good = Config::HttoAddress;
     const std::vector<Case> cases = {
         {"refused", [&] { Config::HttoAddress = "https://127.0.0.1:1/"; }},
-        {"html", [&] { reply = [](const ReceivedRequest&) { return CannedReply{200, {}, "<!DOCTYPE html><p>"}; }; }},
-        {"status", [&] { reply = [](const ReceivedRequest&) { return CannedReply{503, {}, StateReply(1)}; }; }},
+        {"html",
+         [&] { reply = [](const ReceivedRequest&) {
+                   return CannedReply{200, {}, "<!DOCTYPE html><p>"};
+               }; }},
+        {"status",
+         [&] { reply = [](const ReceivedRequest&) {
+                   return CannedReply{503, {}, StateReply(1)};
+               }; }},
     };
     Start();
     for (const Case& c : cases) {

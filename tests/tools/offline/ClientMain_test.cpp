@@ -25,8 +25,8 @@ struct ClientRun {
 // Runs the client on a fresh data root with `args`; stdout is dropped, stderr kept.
 ClientRun RunClient(const TempDir& dir, const std::string& args) {
     const std::string err = (dir / "stderr.txt").string();
-    const std::string command = std::string("\"") + FARSAIL_CLIENT + "\" --data-root \"" + (dir / "root").string() +
-                                "\" " + args + " > /dev/null 2> \"" + err + "\"";
+    const std::string command = std::string("\"") + FARSAIL_CLIENT + "\" --data-root \"" +
+                                (dir / "root").string() + "\" " + args + " > /dev/null 2> \"" + err + "\"";
     const int status = std::system(command.c_str());
     ClientRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -52,12 +52,14 @@ TEST(ClientProgram, AFailedStartNamesItsCauseOnceAndAgainInTheExitLine) {
     };
     const Case cases[] = {
         {"HTTP 500", server.CaFile(), "Game/CheckVersion: HTTP status 500"},
-        {"untrusted certificate", server.OtherCaFile(), "Game/CheckVersion: no reply: TLS: certificate not trusted"},
+        {"untrusted certificate", server.OtherCaFile(),
+         "Game/CheckVersion: no reply: TLS: certificate not trusted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const ClientRun run = RunClient(dir, "--server " + server.Url("/") + " --ca-file \"" + c.caFile + "\" --timeout 12");
+        const ClientRun run =
+            RunClient(dir, "--server " + server.Url("/") + " --ca-file \"" + c.caFile + "\" --timeout 12");
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(Count(run.err, "farsail-client: the start failed: " + c.cause), 1u) << run.err;
         const size_t exitLine = run.err.find("farsail-client: stopped in the resource update");
@@ -70,7 +72,8 @@ TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
     TempDir dir;
     std::ofstream(dir / "empty.pem") << "no certificate here\n";
     for (const std::string& file : {(dir / "missing.pem").string(), (dir / "empty.pem").string()}) {
-        const ClientRun run = RunClient(dir, "--server https://127.0.0.1:9/ --ca-file \"" + file + "\" --timeout 5");
+        const ClientRun run =
+            RunClient(dir, "--server https://127.0.0.1:9/ --ca-file \"" + file + "\" --timeout 5");
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find("--ca-file " + file + ": "), std::string::npos) << run.err;
     }

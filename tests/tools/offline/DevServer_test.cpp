@@ -55,7 +55,8 @@ TEST_F(DevServerTest, VersionReplyAsksForTheUpdateOnlyBelowTheServerSet) {
         EXPECT_NE(reply.body.find(std::string("\"isNeedLoad\":") + (c.needLoad ? "true" : "false")),
                   std::string::npos)
             << c.body << " -> " << reply.body;
-        EXPECT_NE(reply.body.find("\"hotResUrl\":\"" + server->ResUrl() + "\""), std::string::npos) << reply.body;
+        EXPECT_NE(reply.body.find("\"hotResUrl\":\"" + server->ResUrl() + "\""), std::string::npos)
+            << reply.body;
     }
 }
 
@@ -64,7 +65,8 @@ TEST_F(DevServerTest, ServesTheSetAndNothingOutsideIt) {
     EXPECT_EQ(hero.status, 200);
     EXPECT_EQ(hero.body, "HRO");
     const std::string rel = "/res/../" + outside.path().filename().string() + "/secret.txt";
-    for (const std::string& target : {std::string("/res/missing"), rel, std::string("/res/") + (outside / "secret.txt").string()}) {
+    for (const std::string& target :
+         {std::string("/res/missing"), rel, std::string("/res/") + (outside / "secret.txt").string()}) {
         EXPECT_EQ(server->Answer(Request("GET", target)).status, 404) << target;
     }
     EXPECT_EQ(server->Answer(Request("POST", "/Game/Other", "{}")).body, R"({"Code":0,"Data":{}})");

@@ -14,6 +14,9 @@
 #include "boot/ConfigHost.h"
 #include "common/MemoryBundles.h"
 #include "common/TempDir.h"
+#include "platform/base/AssetSource.h"
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Renderers.h"
 #include "scene/EnemyMove.h"
@@ -23,10 +26,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tools/pointedit/ScenePointEditor.h"
-#include "platform/base/AssetSource.h"
-#include "platform/base/FileUtil.h"
 #include "util/GameTools.h"
-#include "platform/base/NumberFormat.h"
 #include "util/PathTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -49,8 +49,9 @@ protected:
         TableMgr::Instance().clear();
         SceneMainData::isEditorTool = true;
         SceneMainData::isEditorStory = false;
-        SceneMainData::floorDatas = MakeFloors({MakeFloor({0, 100, 0, 40}, 60), MakeFloor({0, 100, 60, 100}, 60),
-                                                MakeFloor({0, 100, 120, 160}, 60), MakeFloor({0, 100, 180, 220}, 60)});
+        SceneMainData::floorDatas =
+            MakeFloors({MakeFloor({0, 100, 0, 40}, 60), MakeFloor({0, 100, 60, 100}, 60),
+                        MakeFloor({0, 100, 120, 160}, 60), MakeFloor({0, 100, 180, 220}, 60)});
         Enter("2005");
     }
     void TearDown() override {
@@ -88,9 +89,11 @@ protected:
         }
         return out;
     }
-    static SceneObject* MarkerOf(const std::shared_ptr<ScenePoint::Markers>& markers, const std::string& prefix) {
+    static SceneObject* MarkerOf(const std::shared_ptr<ScenePoint::Markers>& markers,
+                                 const std::string& prefix) {
         for (const auto& [marker, text] : *markers) {
-            if (text.rfind(prefix + "⋚", 0) == 0) return marker.Get();
+            if (text.rfind(prefix + "⋚", 0) == 0)
+                return marker.Get();
         }
         return nullptr;
     }
@@ -109,7 +112,8 @@ protected:
 };
 
 TEST_F(PointEditorTest, PlainMarkersOverTheLayoutsFloors) {
-    files->tables["normonsterPoint2005"] = "0_1#10#0|1_2#20#0|2_3#70#1|3_4#80#1|4_5#130#2|5_6#140#2|6_7#190#3|7_8.5#200#3";
+    files->tables["normonsterPoint2005"] =
+        "0_1#10#0|1_2#20#0|2_3#70#1|3_4#80#1|4_5#130#2|5_6#140#2|6_7#190#3|7_8.5#200#3";
     editor.ReadMonsterPointNor(world, defaultOne);
     SceneObject* root = At(world, "other/monsterPoint/nor");
     ASSERT_NE(root, nullptr);
@@ -169,8 +173,9 @@ TEST_F(PointEditorTest, SavingKeepsTheStoredFloorButACaveTakesTheFloorOfItsAngle
         ASSERT_TRUE(editor.MoveMarker(key, 6.25f, 130)) << key;
     }
     ASSERT_TRUE(editor.SaveData().ok());
-    EXPECT_EQ(FileText("monsterPoint2005.txt"),
-              "7↕1_6.25#130#" + std::to_string(SceneMainData::GetRealOnFloorIndex(130, 0)) + "|0↕3_6.25#130#1");
+    EXPECT_EQ(
+        FileText("monsterPoint2005.txt"),
+        "7↕1_6.25#130#" + std::to_string(SceneMainData::GetRealOnFloorIndex(130, 0)) + "|0↕3_6.25#130#1");
     // A marker turned some other way than by this editor: the angle read from its rotation.
     SceneObject* cave = MarkerOf(sp().editorPointData, "7↕1");
     cave->GetTransform().SetLocalEulerAngles({20, 0, 0});
@@ -190,8 +195,8 @@ TEST_F(PointEditorTest, LayingOutMarkersByCountsPerFloor) {
     SceneObject* parent = Make("layout", world);
     Make("marker", parent);
     Make("scale", At(parent, "marker"));
-    editor.AddOneScenePoint(datas, parent, PointType::sMonster, "小怪", ScenePointEditor::GetFloorHaveLen("0#3:1#2"),
-                            2005);
+    editor.AddOneScenePoint(datas, parent, PointType::sMonster, "小怪",
+                            ScenePointEditor::GetFloorHaveLen("0#3:1#2"), 2005);
     EXPECT_EQ(parent->Name(), "小怪");
     ASSERT_EQ(Texts(sp().editorPointData).size(), 5u);
     std::vector<std::string> names;
@@ -199,9 +204,9 @@ TEST_F(PointEditorTest, LayingOutMarkersByCountsPerFloor) {
     EXPECT_EQ(names, (std::vector<std::string>{"lv1", "lv2", "lv3", "lv4", "lv5"}));
     // lv1: the nearer candidate of the first floor (the first of the two equally near ones).
     EXPECT_EQ(datas.at("0↕1"), Format(base0.x + 1) + "#2#0");
-    EXPECT_EQ(datas.at("0↕2"), "9#99#0");  // kept
-    EXPECT_EQ(sp().TopHaveBegin[0].size(), 1u);  // lv1 and lv3 took theirs
-    EXPECT_EQ(datas.at("0↕4"), "0#0#1");  // no candidates on the second floor
+    EXPECT_EQ(datas.at("0↕2"), "9#99#0");             // kept
+    EXPECT_EQ(sp().TopHaveBegin[0].size(), 1u);       // lv1 and lv3 took theirs
+    EXPECT_EQ(datas.at("0↕4"), "0#0#1");              // no candidates on the second floor
     EXPECT_EQ(Caption(At(parent, "lv5")), "<none>");  // the template had no caption
     EXPECT_EQ(Texts(sp().editorPointData)[4], "0↕5⋚0#0#1");
     EXPECT_EQ(At(parent, "lv5/scale")->GetTransform().LocalPosition().z, -60);
@@ -211,7 +216,8 @@ TEST_F(PointEditorTest, LayingOutMarkersByCountsPerFloor) {
     SceneMainData::editorMoveKey = "0↕2";
     SceneObject* again = Make("again", world);
     Make("scale", Make("marker", again));
-    editor.AddOneScenePoint(datas, again, PointType::sMonster, "小怪", ScenePointEditor::GetFloorHaveLen("0#3"), 2005);
+    editor.AddOneScenePoint(datas, again, PointType::sMonster, "小怪",
+                            ScenePointEditor::GetFloorHaveLen("0#3"), 2005);
     SceneMainData::editorMoveKey.clear();
     auto* wander = At(again, "lv2")->GetComponent<EnemyMove>();
     ASSERT_NE(wander, nullptr);
@@ -236,9 +242,9 @@ TEST_F(PointEditorTest, WanderingMarkersByTypeAndSceneKind) {
         float speed;
     };
     const Case cases[] = {
-        {PointType::sMonster, true, true, {30, 2}, 1},  {PointType::bMonster, false, true, {20, 2}, 0.5f},
-        {PointType::sShip, true, true, {30, 0}, 1},     {PointType::bShip, false, true, {20, 0}, 0.5f},
-        {PointType::sVortex, true, false, {}, 0},       {PointType::FishermanAndTimeBox, true, false, {}, 0},
+        {PointType::sMonster, true, true, {30, 2}, 1}, {PointType::bMonster, false, true, {20, 2}, 0.5f},
+        {PointType::sShip, true, true, {30, 0}, 1},    {PointType::bShip, false, true, {20, 0}, 0.5f},
+        {PointType::sVortex, true, false, {}, 0},      {PointType::FishermanAndTimeBox, true, false, {}, 0},
     };
     for (const Case& c : cases) {
         SceneObject* marker = engine.Clone(*defaultOne, nullptr);
@@ -246,7 +252,8 @@ TEST_F(PointEditorTest, WanderingMarkersByTypeAndSceneKind) {
         ScenePointEditor::AddExploreNpcScript(marker, c.type, At(marker, "scale/spine"), {3, 4}, c.sea);
         auto* move = marker->GetComponent<EnemyMove>();
         ASSERT_EQ(move != nullptr, c.wanders) << PointTypeEnumName(c.type);
-        if (!move) continue;
+        if (!move)
+            continue;
         EXPECT_NEAR(move->range.x, c.range.x * 0.2f, 1e-4) << PointTypeEnumName(c.type);
         EXPECT_NEAR(move->range.y, c.range.y * 0.2f, 1e-4) << PointTypeEnumName(c.type);
         EXPECT_EQ(move->oldPos, (engine::Vec2{3, 4})) << PointTypeEnumName(c.type);
@@ -260,8 +267,8 @@ TEST_F(PointEditorTest, CountsTextAndNearestCandidates) {
         std::vector<std::pair<int, int>> counts;
         size_t errors;
     };
-    const Case cases[] = {{"0#3:1#2", {{0, 3}, {1, 2}}, 0}, {"0#3:x:1#2", {{0, 3}, {1, 2}}, 1}, {"", {}, 0},
-                          {"2#1#5", {}, 1}};
+    const Case cases[] = {
+        {"0#3:1#2", {{0, 3}, {1, 2}}, 0}, {"0#3:x:1#2", {{0, 3}, {1, 2}}, 1}, {"", {}, 0}, {"2#1#5", {}, 1}};
     for (const Case& c : cases) {
         const size_t before = log.Count(engine::LogLevel::Error);
         auto got = ScenePointEditor::GetFloorHaveLen(c.text);
@@ -279,8 +286,9 @@ TEST_F(PointEditorTest, CountsTextAndNearestCandidates) {
 }
 
 TEST_F(PointEditorTest, PicturesAndSkeletons) {
-    ASSERT_NE(OpenBundle("res/prefab/scene/xuanwosmall", {TemplateAsset("xuanwosmall", R"({"name": "vortex"})")}),
-              nullptr);
+    ASSERT_NE(
+        OpenBundle("res/prefab/scene/xuanwosmall", {TemplateAsset("xuanwosmall", R"({"name": "vortex"})")}),
+        nullptr);
     SceneObject* marker = engine.Clone(*defaultOne, nullptr);
     EXPECT_EQ(editor.LoadPic("xuanwosmall", marker, PointType::sVortex), nullptr);
     EXPECT_EQ(At(marker, "scale/pic")->GetTransform().ChildCount(), 1u);
@@ -300,8 +308,10 @@ TEST_F(PointEditorTest, PicturesAndSkeletons) {
 }
 
 TEST_F(PointEditorTest, AnUnsafeOrNonNumericSceneIdWritesNothing) {
-    EXPECT_EQ(*ScenePointEditor::PointFilePath("2005", false), (dir / "data/Res/table/monsterPoint2005.txt").string());
-    EXPECT_EQ(*ScenePointEditor::PointFilePath("2005", true), (dir / "data/Res/table/normonsterPoint2005.txt").string());
+    EXPECT_EQ(*ScenePointEditor::PointFilePath("2005", false),
+              (dir / "data/Res/table/monsterPoint2005.txt").string());
+    EXPECT_EQ(*ScenePointEditor::PointFilePath("2005", true),
+              (dir / "data/Res/table/normonsterPoint2005.txt").string());
     for (const char* id : {"20a5", "../2005", "", "-3", "99999999999"}) {
         EXPECT_FALSE(ScenePointEditor::PointFilePath(id, false).ok()) << id;
     }
@@ -315,10 +325,10 @@ TEST_F(PointEditorTest, AnUnsafeOrNonNumericSceneIdWritesNothing) {
 // ------------------------------------------------------------------ the program
 
 int RunProgram(const std::string& args, std::string* out) {
-    const std::string capture = (fs::temp_directory_path() / ("farsail_pointedit_" + std::to_string(::getpid()))).string();
-    const int status = std::system((std::string("\"") + FARSAIL_POINTEDIT + "\" " + args + " > \"" + capture +
-                                    "\" 2>&1")
-                                       .c_str());
+    const std::string capture =
+        (fs::temp_directory_path() / ("farsail_pointedit_" + std::to_string(::getpid()))).string();
+    const int status = std::system(
+        (std::string("\"") + FARSAIL_POINTEDIT + "\" " + args + " > \"" + capture + "\" 2>&1").c_str());
     if (out) {
         Result<std::string> text = ReadFileBytes(capture);
         *out = text ? *text : "";
@@ -334,7 +344,9 @@ TEST(PointEditProgram, MovesAMarkerAndWritesBothFiles) {
     std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << "0↕1_1.5#10#1|2↕1_35#120#2";
     std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary) << "0_3#4#0|1_5.5#6#1";
     std::string out;
-    ASSERT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"0↕1=2.5,10\" --save", &out), 0)
+    ASSERT_EQ(
+        RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"0↕1=2.5,10\" --save", &out),
+        0)
         << out;
     EXPECT_NE(out.find("0↕1_2.5#10#1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("2↕1_35#120#2\n"), std::string::npos) << out;
@@ -344,7 +356,9 @@ TEST(PointEditProgram, MovesAMarkerAndWritesBothFiles) {
 
     EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene ../2005 --save", &out), 2);
     EXPECT_NE(out.find("refused"), std::string::npos) << out;
-    EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"9↕9=1,1\" --save", &out), 2);
+    EXPECT_EQ(
+        RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"9↕9=1,1\" --save", &out),
+        2);
     EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_2.5#10#1|2↕1_35#120#2");
 }
 
@@ -363,7 +377,8 @@ TEST(PointEditProgram, PlainMarkersOverTheLayoutAndALaidOutType) {
         ASSERT_TRUE(saved.ok()) << saved.error();
     }
     std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << "0↕1_1.5#10#0";
-    std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary) << "0_3#4#0|1_5.5#6#0|2_7#70#1|3_8#80#1";
+    std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary)
+        << "0_3#4#0|1_5.5#6#0|2_7#70#1|3_8#80#1";
     std::string out;
     ASSERT_EQ(RunProgram("--data \"" + data.path().string() +
                              "\" --scene 2005 --layout \"0=0#1:1#1\" --move \"2=7.25,75\" --save",
@@ -372,7 +387,8 @@ TEST(PointEditProgram, PlainMarkersOverTheLayoutAndALaidOutType) {
         << out;
     // Four plain markers over the two floors, the third moved; the laid-out type keeps its
     // first point and gets a proposed one on the second floor.
-    EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), "0_3#4#0|1_5.5#6#0|2_7.25#75#1|3_8#80#1");
+    EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()),
+              "0_3#4#0|1_5.5#6#0|2_7.25#75#1|3_8#80#1");
     EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_1.5#10#0|0↕2_0#0#1");
     EXPECT_NE(out.find("0↕2_0#0#1\n"), std::string::npos) << out;
 }

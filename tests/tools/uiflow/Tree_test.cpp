@@ -50,11 +50,16 @@ TEST_F(TreeTest, ConstructionSharesTheDefaultsAndNamesTheKind) {
         std::vector<std::string> params;
     };
     const Case cases[] = {
-        {NodeKind::Btn, "按钮", 220, {"type", "des"}},          {NodeKind::Group, "组", 140, {"des"}},
-        {NodeKind::Image, "图片", 160, {"enmupath", "writepath"}}, {NodeKind::Input, "输入", 140, {"des"}},
-        {NodeKind::Menu, "菜单", 140, {"des"}},                  {NodeKind::Scroll, "滑动列表", 190, {"des"}},
-        {NodeKind::Slider, "进度条", 140, {"des"}},              {NodeKind::SliderNum, "数量选择条", 140, {"des"}},
-        {NodeKind::Sort, "排序", 140, {"des"}},                  {NodeKind::Text, "文字", 140, {"des"}},
+        {NodeKind::Btn, "按钮", 220, {"type", "des"}},
+        {NodeKind::Group, "组", 140, {"des"}},
+        {NodeKind::Image, "图片", 160, {"enmupath", "writepath"}},
+        {NodeKind::Input, "输入", 140, {"des"}},
+        {NodeKind::Menu, "菜单", 140, {"des"}},
+        {NodeKind::Scroll, "滑动列表", 190, {"des"}},
+        {NodeKind::Slider, "进度条", 140, {"des"}},
+        {NodeKind::SliderNum, "数量选择条", 140, {"des"}},
+        {NodeKind::Sort, "排序", 140, {"des"}},
+        {NodeKind::Text, "文字", 140, {"des"}},
     };
     for (const Case& c : cases) {
         TreeNode::Ptr n = TreeNode::Make(c.kind);
@@ -247,7 +252,8 @@ TEST_F(TreeTest, GraphOperations) {
         c.check(*doc, root, n);
         const bool refusedLine = log.Contains(LogLevel::Error, "不能拖给自己的子物体!");
         EXPECT_EQ(refusedLine, std::string(c.what).find("refused") != std::string::npos);
-        EXPECT_EQ(log.Contains(LogLevel::Error, "已存在该节点, 请检查!"), std::string(c.what) == "duplicate key");
+        EXPECT_EQ(log.Contains(LogLevel::Error, "已存在该节点, 请检查!"),
+                  std::string(c.what) == "duplicate key");
     }
 }
 
@@ -400,7 +406,8 @@ TEST_F(TreeTest, MissingAndHostileFiles) {
     const Case cases[] = {
         {"index out of range", outOfRange},
         {"truncated", good.substr(0, good.size() / 2)},
-        {"another tag", farsail::asset::Encode("SkillAsset", [&](farsail::asset::Writer& w) { doc->PackAsset(w); })},
+        {"another tag",
+         farsail::asset::Encode("SkillAsset", [&](farsail::asset::Writer& w) { doc->PackAsset(w); })},
         {"not an asset", "plain text"},
         {"cycle", cycle},
     };
@@ -413,7 +420,8 @@ TEST_F(TreeTest, MissingAndHostileFiles) {
         ASSERT_TRUE(read->rootTree) << c.what;
         EXPECT_EQ(read->rootTree->name, "login") << c.what;
         EXPECT_EQ(read->allTree.size(), 1u) << c.what;
-        EXPECT_EQ(farsail::ReadFileBytes(DataFile("Flow/bad.bytes")).value_or(""), c.bytes) << "left in place";
+        EXPECT_EQ(farsail::ReadFileBytes(DataFile("Flow/bad.bytes")).value_or(""), c.bytes)
+            << "left in place";
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cycle at node"));
 

@@ -21,7 +21,9 @@ using farsail::engine::ui::ScrollRect;
 
 using Data = ScrollData<LoopItem>;
 
-std::shared_ptr<LoopItem> Entry(int32_t index) { return std::make_shared<LoopItem>(LoopItem{index, 10, 0}); }
+std::shared_ptr<LoopItem> Entry(int32_t index) {
+    return std::make_shared<LoopItem>(LoopItem{index, 10, 0});
+}
 
 // One operation on the window and what it gives: the index of a returned entry ("-"
 // for none) or "yes"/"no"; the window's indexes after it.
@@ -32,14 +34,22 @@ struct Step {
 };
 
 std::string Apply(Data& d, const std::string& op) {
-    auto name = [](const std::shared_ptr<LoopItem>& t) { return t ? std::to_string(t->index) : std::string("-"); };
+    auto name = [](const std::shared_ptr<LoopItem>& t) {
+        return t ? std::to_string(t->index) : std::string("-");
+    };
     auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
-    if (op == "head") return name(d.GetHeadData());
-    if (op == "end") return name(d.GetEndData());
-    if (op == "removeHead") return yes(d.RemoveHeadData());
-    if (op == "removeEnd") return yes(d.RemoveEndData());
-    if (op == "removeAll") return yes(d.RemoveAllData());
-    if (op == "first") return std::to_string(d.GetFirstIndex());
+    if (op == "head")
+        return name(d.GetHeadData());
+    if (op == "end")
+        return name(d.GetEndData());
+    if (op == "removeHead")
+        return yes(d.RemoveHeadData());
+    if (op == "removeEnd")
+        return yes(d.RemoveEndData());
+    if (op == "removeAll")
+        return yes(d.RemoveAllData());
+    if (op == "first")
+        return std::to_string(d.GetFirstIndex());
     if (op == "clear") {
         d.ClearCurData();
         return "";
@@ -63,22 +73,48 @@ TEST(ScrollDataTest, OperationsOnEmptyAndFilledWindows) {
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
-        {"empty list", 0,
-         {{"head", "-", {}}, {"end", "-", {}}, {"removeHead", "no", {}}, {"removeEnd", "no", {}},
-          {"removeAll", "no", {}}, {"first", "-1", {}}}},
+        {"empty list",
+         0,
+         {{"head", "-", {}},
+          {"end", "-", {}},
+          {"removeHead", "no", {}},
+          {"removeEnd", "no", {}},
+          {"removeAll", "no", {}},
+          {"first", "-1", {}}}},
         {"empty window takes the newest from either end", 3, {{"end", "0", {0}}}},
-        {"walking toward the oldest end", 3,
-         {{"head", "0", {0}}, {"head", "-", {0}}, {"end", "1", {0, 1}}, {"end", "2", {0, 1, 2}}, {"end", "-", {0, 1, 2}},
+        {"walking toward the oldest end",
+         3,
+         {{"head", "0", {0}},
+          {"head", "-", {0}},
+          {"end", "1", {0, 1}},
+          {"end", "2", {0, 1, 2}},
+          {"end", "-", {0, 1, 2}},
           {"first", "0", {0, 1, 2}}}},
-        {"drops at both ends keep the last entry", 3,
-         {{"head", "0", {0}}, {"end", "1", {0, 1}}, {"removeEnd", "yes", {0}}, {"removeEnd", "no", {0}},
-          {"removeHead", "yes", {}}, {"removeHead", "no", {}}}},
-        {"walking back toward the newest end", 3,
-         {{"head", "0", {0}}, {"end", "1", {0, 1}}, {"end", "2", {0, 1, 2}}, {"removeHead", "yes", {1, 2}},
-          {"first", "1", {1, 2}}, {"head", "0", {0, 1, 2}}, {"clear", "", {}}}},
-        {"removing from all messages takes the newest", 2,
-         {{"removeAll", "yes", {}}, {"head", "1", {1}}, {"removeAll", "yes", {1}}, {"removeAll", "no", {1}},
-          {"head", "-", {1}}, {"end", "-", {1}}}},
+        {"drops at both ends keep the last entry",
+         3,
+         {{"head", "0", {0}},
+          {"end", "1", {0, 1}},
+          {"removeEnd", "yes", {0}},
+          {"removeEnd", "no", {0}},
+          {"removeHead", "yes", {}},
+          {"removeHead", "no", {}}}},
+        {"walking back toward the newest end",
+         3,
+         {{"head", "0", {0}},
+          {"end", "1", {0, 1}},
+          {"end", "2", {0, 1, 2}},
+          {"removeHead", "yes", {1, 2}},
+          {"first", "1", {1, 2}},
+          {"head", "0", {0, 1, 2}},
+          {"clear", "", {}}}},
+        {"removing from all messages takes the newest",
+         2,
+         {{"removeAll", "yes", {}},
+          {"head", "1", {1}},
+          {"removeAll", "yes", {1}},
+          {"removeAll", "no", {1}},
+          {"head", "-", {1}},
+          {"end", "-", {1}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +159,8 @@ protected:
     ChatScroll& Build(float spacing = 10) {
         RectTransform& view = Element("chat", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
         RectTransform& viewport = Element("viewport", Obj(view), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
-        RectTransform& content = Element("content", Obj(viewport), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 0});
+        RectTransform& content =
+            Element("content", Obj(viewport), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 0});
         RectTransform& item = Element("item", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {400, 50});
         Obj(item)->AddComponent<ChatItem>();
         Obj(item)->SetActive(false);
@@ -175,9 +212,10 @@ TEST_F(ChatScrollTest, SecondMessageGrowsByHeightAndSpacingAndSitsAtTheBottom) {
     chat.OnAddOne(50, 0);
     EXPECT_FLOAT_EQ(contentRect->Size().y, 100);
     ASSERT_EQ(Content().ChildCount(), 2);
-    EXPECT_EQ(Content().Child(0)->Owner().Name(), "1");        // the newest first
+    EXPECT_EQ(Content().Child(0)->Owner().Name(), "1");                               // the newest first
     farsail::testing::ExpectNear(ChildRect(1).AnchoredPosition(), Vec2{0, 20 + 30});  // moved up by 30
-    farsail::testing::ExpectNear(ChildRect(0).AnchoredPosition(), Vec2{0, 50 - 50});  // bottom on the content's
+    farsail::testing::ExpectNear(ChildRect(0).AnchoredPosition(),
+                                 Vec2{0, 50 - 50});  // bottom on the content's
     auto corners = ChildRect(0).GetWorldCorners();
     EXPECT_NEAR(corners[0].y, contentRect->GetWorldCorners()[0].y, 1e-3f);
 }

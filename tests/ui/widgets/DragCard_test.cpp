@@ -19,7 +19,8 @@ class DragCardTest : public farsail::testing::UiFixture {
 protected:
     // A widget 800 x 400 whose wheel (first child) holds a 200 x 100 card template.
     DragCard& Build(float angleOne = 6) {
-        SceneObject* widget = Obj(Element("cards", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 400}));
+        SceneObject* widget =
+            Obj(Element("cards", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 400}));
         wheel = &Element("wheel", widget, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
         Element("card", Obj(*wheel), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
         DragCard* d = widget->AddComponent<DragCard>();

@@ -22,7 +22,8 @@ protected:
     static constexpr float kWidth = 400;
 
     void SetUp() override {
-        SceneObject* view = Obj(Element("pager", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kWidth, 300}));
+        SceneObject* view =
+            Obj(Element("pager", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kWidth, 300}));
         strip = &Element("strip", view);
         Element("page", Obj(*strip), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kWidth, 300});
         rightArrow = Obj(Element("right", view));
@@ -106,10 +107,9 @@ TEST_F(DragPageTest, InitPlacesTheStripAtOnce) {
     Init(2);
     EXPECT_FLOAT_EQ(StripX(), -2 * kWidth);
     EXPECT_TRUE(rightArrow->ActiveSelf());
-    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{
-                         {2, pager->Middle->Owner()->Name()},
-                         {1, pager->First->Owner()->Name()},
-                         {3, pager->Last->Owner()->Name()}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{{2, pager->Middle->Owner()->Name()},
+                                                                   {1, pager->First->Owner()->Name()},
+                                                                   {3, pager->Last->Owner()->Name()}}));
 }
 
 TEST_F(DragPageTest, InitAgainKeepsOnePageEndHandler) {

@@ -21,8 +21,8 @@ protected:
     template <class W = DragScroll>
     W& Widget(DragScroll::Movement movement = DragScroll::Movement::Horizontal, Vec2 contentAt = {0, 0}) {
         RectTransform& view = Element("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
-        RectTransform& content = Element("content", Obj(view), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {2000, 300}, contentAt);
+        RectTransform& content =
+            Element("content", Obj(view), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {2000, 300}, contentAt);
         W* w = Obj(view)->AddComponent<W>();
         w->Target = &content;
         w->movement = movement;

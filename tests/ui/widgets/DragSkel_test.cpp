@@ -129,10 +129,8 @@ TEST_F(SlotDragTest, HeroSlotsAndTheirLimits) {
         int32_t hover;
     };
     const std::vector<Case> cases = {
-        {false, 60, 2, {12, 0, false, true}, 0},
-        {false, 80, 2, {12, 1, false, false}, -100},
-        {false, 80, 12, {12, 9, false, false}, -100},
-        {true, 0.5f, 2, {12, 0, false, true}, 0},
+        {false, 60, 2, {12, 0, false, true}, 0},      {false, 80, 2, {12, 1, false, false}, -100},
+        {false, 80, 12, {12, 9, false, false}, -100}, {true, 0.5f, 2, {12, 0, false, true}, 0},
         {true, 2, 2, {12, 1, false, false}, -100},
     };
     for (const Case& c : cases) {
@@ -196,7 +194,8 @@ TEST_F(SlotDragTest, EntriesUnderNonDecimalNamesAreNotPickedUp) {
 }
 
 TEST_F(SlotDragTest, DragUICopyLandsOnTheTargetOrGoes) {
-    SceneObject* area = Obj(Element("area", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {300, 0}));
+    SceneObject* area =
+        Obj(Element("area", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {300, 0}));
     RectTransform& card = Element("card", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50});
     DragUI* drag = Obj(card)->AddComponent<DragUI>();
     drag->target = area;
@@ -228,8 +227,12 @@ TEST_F(SlotDragTest, DragUICopyLandsOnTheTargetOrGoes) {
 
 TEST_F(SlotDragTest, OwnFigureScalesAndTellsItsHooks) {
     std::vector<std::string> calls;
-    SceneMainData::UISkelDragStar = [&](farsail::engine::Ref<SceneObject> o) { calls.push_back("star " + o->Name()); };
-    SceneMainData::UISkelDragEnd = [&](farsail::engine::Ref<SceneObject> o) { calls.push_back("end " + o->Name()); };
+    SceneMainData::UISkelDragStar = [&](farsail::engine::Ref<SceneObject> o) {
+        calls.push_back("star " + o->Name());
+    };
+    SceneMainData::UISkelDragEnd = [&](farsail::engine::Ref<SceneObject> o) {
+        calls.push_back("end " + o->Name());
+    };
     SceneMainData::Begin = [&] { calls.push_back("begin"); };
     SceneMainData::End = [&] { calls.push_back("End"); };
     RectTransform& fig = Element("fig", canvas);

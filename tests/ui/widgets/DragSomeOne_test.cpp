@@ -19,7 +19,8 @@ using farsail::engine::ui::RectTransform;
 class DragSomeOneTest : public farsail::testing::UiFixture {
 protected:
     void SetUp() override {
-        SceneObject* view = Obj(Element("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}));
+        SceneObject* view =
+            Obj(Element("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}));
         element = &Element("content", view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 400});
         drag = view->AddComponent<DragSomeOne>();
     }
@@ -63,9 +64,9 @@ TEST_F(DragSomeOneTest, RangeTestBoundsPerAxis) {
     };
     const Vec2 kept{-999, -999};
     const std::vector<Case> cases = {
-        {Movement::Horizontal, {-10, 0}, false, kept},   {Movement::Horizontal, {-9, 0}, true, {-10, 8}},
-        {Movement::Horizontal, {-199, 0}, false, kept},  {Movement::Horizontal, {-200, 0}, true, {-200, 8}},
-        {Movement::Vertical, {0, -100}, false, kept},    {Movement::Vertical, {0, -30}, true, {7, -30}},
+        {Movement::Horizontal, {-10, 0}, false, kept},    {Movement::Horizontal, {-9, 0}, true, {-10, 8}},
+        {Movement::Horizontal, {-199, 0}, false, kept},   {Movement::Horizontal, {-200, 0}, true, {-200, 8}},
+        {Movement::Vertical, {0, -100}, false, kept},     {Movement::Vertical, {0, -30}, true, {7, -30}},
         {Movement::Vertical, {0, -300}, true, {7, -300}}, {Movement::Vertical, {0, -299}, false, kept},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,9 @@ protected:
         grid = &content->GetTransform();
         return *root->AddComponent<DropDown>();
     }
-    static bool Shown(const SceneObject* o, const char* path) { return o->GetTransform().Find(path)->Owner().ActiveSelf(); }
+    static bool Shown(const SceneObject* o, const char* path) {
+        return o->GetTransform().Find(path)->Owner().ActiveSelf();
+    }
     static std::string TextAt(const SceneObject* o, const char* path) {
         return o->GetTransform().Find(path)->Owner().GetComponent<Text>()->GetText();
     }
@@ -103,7 +105,8 @@ TEST_F(DropDownTest, TheMaskClosesWithoutChoosing) {
     DropDown& menu = Build();
     SceneObject* mask = Make("mask");
     int calls = 0;
-    menu.Init({"a", "b"}, 1, [&](int32_t) { ++calls; }, &mask->GetTransform());
+    menu.Init(
+        {"a", "b"}, 1, [&](int32_t) { ++calls; }, &mask->GetTransform());
     EXPECT_FALSE(mask->ActiveSelf());
     Click(menu.Owner());
     EXPECT_TRUE(mask->ActiveSelf());
@@ -124,8 +127,10 @@ TEST_F(DropDownTest, AChosenIndexOutsideTheEntriesLeavesTheLabelEmpty) {
 // ---------------------------------------------------------------- scroll item drag
 
 TEST_F(DropDownTest, ScrollItemDragReportsItsThreeStepsOnlyAfterInit) {
-    SceneObject* row = Obj(Element("row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {30, 70}));
-    RectTransform& area = Element("area", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {100, 100});
+    SceneObject* row =
+        Obj(Element("row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {30, 70}));
+    RectTransform& area =
+        Element("area", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {100, 100});
     auto* handle = row->AddComponent<ScrollRectDragItem>();
     handle->SetParentTran(&row->GetTransform());
     handle->SetScrollRectTran(&area);

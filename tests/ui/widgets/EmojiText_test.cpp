@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
 #include "ui/widgets/WidgetFixture.h"
-#include "platform/base/AssetSource.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ protected:
     // A 300 x 100 text, pivot centred, upper-left aligned: its first line starts at x -150
     // and its glyphs (size 14) stand on y 36.
     EmojiText* Make(const std::string& text, Vec2 size = {300, 100}, Vec2 anchored = {0, 0}) {
-        RectTransform& rt = Element("emoji", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, anchored);
+        RectTransform& rt =
+            Element("emoji", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, anchored);
         EmojiText* t = Obj(rt)->AddComponent<EmojiText>();
         t->SetText(text);
         t->Rebuild();
@@ -85,11 +86,11 @@ TEST_F(EmojiTextTest, LookupNamesTurnTwoDigitNumbersIntoLetters) {
         const char* match;
         const char* name;
     };
-    for (const Case& c : {Case{"【10】", "【a】"}, Case{"【35】", "【z】"}, Case{"【36】", "【A】"},
-                          Case{"【61】", "【Z】"}, Case{"【62】", "【62】"}, Case{"【7】", "【7】"},
-                          Case{"【010】", "【a】"}, Case{"【09】", "【09】"}, Case{"【1a】", "【1a】"},
-                          Case{"【ab】", "【ab】"}, Case{"【2147483648】", "【V】"},
-                          Case{"【99999999999】", "【V】"}}) {
+    for (const Case& c :
+         {Case{"【10】", "【a】"}, Case{"【35】", "【z】"}, Case{"【36】", "【A】"}, Case{"【61】", "【Z】"},
+          Case{"【62】", "【62】"}, Case{"【7】", "【7】"}, Case{"【010】", "【a】"},
+          Case{"【09】", "【09】"}, Case{"【1a】", "【1a】"}, Case{"【ab】", "【ab】"},
+          Case{"【2147483648】", "【V】"}, Case{"【99999999999】", "【V】"}}) {
         EXPECT_EQ(EmojiText::LookupName(c.match), c.name) << c.match;
     }
 }
@@ -209,8 +210,8 @@ TEST_F(EmojiTextTest, MissingPlaceholderGlyphsEndTheBuildWithALogLine) {
     };
     // 30 wide: "xx" and the first placeholder glyph fit, the second wraps onto a line cut off.
     // Two lines of text in a one-line rectangle: the placeholder is cut off whole.
-    for (const Case& c : {Case{"xx【a】", {30, 16}, 2}, Case{"xx\n【a】", {300, 16}, 2},
-                          Case{"【a】x", {300, 100}, 2}}) {
+    for (const Case& c :
+         {Case{"xx【a】", {30, 16}, 2}, Case{"xx\n【a】", {300, 16}, 2}, Case{"【a】x", {300, 100}, 2}}) {
         log.Clear();
         EmojiText* t = Make(c.text, c.size);
         const bool broken = c.size.y < 20;

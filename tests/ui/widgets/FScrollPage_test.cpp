@@ -151,7 +151,8 @@ TEST_F(CarouselTest, KeyedInitReadsIdsAndStopsAtABadKey) {
     EXPECT_EQ(p.NowItemID, 10);
     ExpectNear(At(0), {0, 0});
 
-    farsail::OrderedMap<std::string, CountingItem*> bad{{"5", counters[1]}, {"x7", counters[0]}, {"9", counters[2]}};
+    farsail::OrderedMap<std::string, CountingItem*> bad{
+        {"5", counters[1]}, {"x7", counters[0]}, {"9", counters[2]}};
     farsail::Result<void> result = p.Init(5, &bad);
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().find("x7"), std::string::npos);
@@ -170,7 +171,8 @@ TEST_F(CarouselTest, ShowNumCapsTheMoveTarget) {
     p.Init(0);
     RunFor(0.5f);
     int done = 0;
-    p.MoveToItemID(9, [&] { ++done; }, false);
+    p.MoveToItemID(
+        9, [&] { ++done; }, false);
     RunFor(0.5f);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(p.NowItemID, 7);
@@ -358,7 +360,8 @@ TEST_F(CarouselTest, AutoInitLaysOutBeforeTheFirstFrameAndClearsChooseOne) {
 TEST_F(CarouselTest, EaseOvershootsAndEndsAtOne) {
     const struct {
         float t, e;
-    } cases[] = {{0, 0}, {0.25f, 0.817f}, {0.5f, 1.088f}, {0.75f, 1.064f}, {1, 1}, {1.5f, 1}, {0.58f, 1.100f}};
+    } cases[] = {{0, 0}, {0.25f, 0.817f}, {0.5f, 1.088f}, {0.75f, 1.064f},
+                 {1, 1}, {1.5f, 1},       {0.58f, 1.100f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(FScrollPage::Ease(c.t), c.e, 1e-3f) << c.t;
     }

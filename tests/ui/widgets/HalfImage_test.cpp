@@ -35,7 +35,8 @@ protected:
         }
         return out;
     }
-    static void ExpectPoints(const std::vector<Vec2>& actual, const std::vector<Vec2>& expected, const char* what) {
+    static void ExpectPoints(const std::vector<Vec2>& actual, const std::vector<Vec2>& expected,
+                             const char* what) {
         ASSERT_EQ(actual.size(), expected.size()) << what;
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_NEAR(actual[i].x, expected[i].x, 1e-4f) << what << " " << i;

@@ -24,8 +24,10 @@ class HorseLampCityTest : public farsail::testing::WidgetFixture {
 protected:
     // A 200 x 30 strip holding a text that takes its preferred width (7 per ASCII letter).
     HorseLampCity* Marquee() {
-        RectTransform& strip = Element("mask", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kStrip, 30});
-        RectTransform& label = Element("text", Obj(strip), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 30}, {3, 4});
+        RectTransform& strip =
+            Element("mask", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kStrip, 30});
+        RectTransform& label =
+            Element("text", Obj(strip), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 30}, {3, 4});
         textGraphic = Obj(label)->AddComponent<NewText>();
         auto* fitter = Obj(label)->AddComponent<ContentSizeFitter>();
         fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
@@ -42,7 +44,7 @@ protected:
     int calls = 0;
 };
 
-const std::string kShort = "abcdefghij";      // 70 wide
+const std::string kShort = "abcdefghij";         // 70 wide
 const std::string kLong = std::string(40, 'a');  // 280 wide
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/MemoryBundles.h"
-#include "ui/widgets/WidgetFixture.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/widgets/WidgetFixture.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -26,7 +26,8 @@ class LoopScrollTest : public farsail::testing::WidgetFixture {
 protected:
     // A view of the given size and pivot in the middle of the canvas, its content and a
     // 100 x 100 template.
-    LoopScroll& Build(BeginDir dir, Vec2 viewSize = {500, 300}, Vec2 pivot = {0.5f, 0.5f}, Vec2 tplSize = {100, 100}) {
+    LoopScroll& Build(BeginDir dir, Vec2 viewSize = {500, 300}, Vec2 pivot = {0.5f, 0.5f},
+                      Vec2 tplSize = {100, 100}) {
         RectTransform& view = Element("list", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, pivot, viewSize);
         content = &Element("content", Obj(view), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
         Element("tpl", Obj(*content), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, tplSize);
@@ -320,7 +321,9 @@ TEST_F(LoopScrollTest, TapsCallTheCallbacksHeldAtTapTime) {
     std::vector<std::string> changes;
     both.InitItems(
         5, Show(both), [&](SceneObject*) { changes.push_back("click"); }, {}, nullptr,
-        [&](SceneObject* go, SceneObject* last) { changes.push_back(go->Name() + "<" + (last ? last->Name() : "-")); });
+        [&](SceneObject* go, SceneObject* last) {
+            changes.push_back(go->Name() + "<" + (last ? last->Name() : "-"));
+        });
     Tap(both.FindItem(0));
     Tap(both.FindItem(4));
     EXPECT_EQ(changes, (std::vector<std::string>{"0<-", "4<0"}));
@@ -376,7 +379,8 @@ TEST_F(LoopScrollTest, NamedTemplateReplacesTheContentsOwnUnlessMissing) {
     farsail::testing::OpenBundle(
         "res/prefab/baseuiprefab/cell",
         {farsail::testing::TemplateAsset(
-            "Cell", R"({"name": "Cell", "components": [{"type": "RectTransform", "sizeDelta": [80, 40]}]})")});
+            "Cell",
+            R"({"name": "Cell", "components": [{"type": "RectTransform", "sizeDelta": [80, 40]}]})")});
     LoopScroll& list = Build(BeginDir::TopMiddle);
     list.InitItems(3, Show(list), nullptr, "Cell");
     Transform& held = content->Owner()->GetTransform();
@@ -498,7 +502,9 @@ TEST_F(LoopScrollNavigation, ClicksByIndexAndInView) {
     std::vector<std::string> calls;
     list.InitItems(
         100, Show(list), [&](SceneObject* go) { calls.push_back("click" + go->Name()); }, {}, nullptr,
-        [&](SceneObject* go, SceneObject* last) { calls.push_back(go->Name() + "<" + (last ? last->Name() : "-")); });
+        [&](SceneObject* go, SceneObject* last) {
+            calls.push_back(go->Name() + "<" + (last ? last->Name() : "-"));
+        });
     list.ClickItemByIndex(-1);
     list.ClickItemByIndex(3);
     list.ClickItemByIndex(60);  // no object shows it: nothing

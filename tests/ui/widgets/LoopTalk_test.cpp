@@ -45,7 +45,8 @@ protected:
             } else {
                 measured.push_back(entry);
             }
-            return entry < static_cast<int32_t>(heights.size()) ? heights[static_cast<size_t>(entry)] : fallback;
+            return entry < static_cast<int32_t>(heights.size()) ? heights[static_cast<size_t>(entry)]
+                                                                : fallback;
         };
     }
     static std::vector<std::string> Names(const LoopTalk& w) {
@@ -215,7 +216,8 @@ TEST_F(LoopTalkTest, TapsShareOneCallbackThatMovesTheSelection) {
     w.ChooseName = "mark";
     w.Choose = choose;
     std::vector<SceneObject*> clicked;
-    w.InitLoop(3, 3, Heights({100, 40, 60}), [&](SceneObject* go) { clicked.push_back(go); }, nullptr);
+    w.InitLoop(
+        3, 3, Heights({100, 40, 60}), [&](SceneObject* go) { clicked.push_back(go); }, nullptr);
     SceneObject* item0 = w.Items[0]->Owner();
     SceneObject* item2 = w.Items[2]->Owner();
     EXPECT_TRUE(item0->GetTransform().Find("mark")->Owner().ActiveSelf());

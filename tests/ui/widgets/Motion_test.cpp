@@ -18,7 +18,9 @@ using farsail::engine::ui::RectTransform;
 
 class MotionTest : public farsail::testing::UiFixture {
 protected:
-    RectTransform& Placed(Vec2 at) { return Element("moving", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, at); }
+    RectTransform& Placed(Vec2 at) {
+        return Element("moving", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, at);
+    }
     // The anchored y after each of `frames` frames.
     std::vector<float> TraceY(RectTransform& rt, int frames) {
         std::vector<float> ys;
@@ -75,8 +77,8 @@ TEST_F(MotionTest, PingPongSlidersTurnOneFrameAfterPassingABound) {
     const std::vector<Case> cases = {
         {true, 199.5f, true, {200.5f, 200.5f, 199.5f, 198.5f}},
         {true, -200.5f, false, {-200.5f, -199.5f, -198.5f}},
-        {false, -17, false, {-17, -16, -15}},   // below the bottom moving down: turns, then climbs
-        {false, -17, true, {-16, -15, -14}},    // moving up it simply climbs
+        {false, -17, false, {-17, -16, -15}},  // below the bottom moving down: turns, then climbs
+        {false, -17, true, {-16, -15, -14}},   // moving up it simply climbs
         {false, 256.5f, true, {256.5f, 255.5f}},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,8 @@ protected:
     NewScrollRectDrag& Build(int rows) {
         RectTransform& view = Element("list", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 250});
         RectTransform& viewport = Element("viewport", Obj(view), {0, 0}, {1, 1}, {0.5f, 1}, {0, 0});
-        RectTransform& content = Element("content", Obj(viewport), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 100});
+        RectTransform& content =
+            Element("content", Obj(viewport), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 100});
         Element("row", Obj(content), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 100});
         auto* list = Obj(view)->AddComponent<NewScrollRectDrag>();
         list->content = &content;
@@ -51,7 +52,9 @@ protected:
         }
         return out;
     }
-    static ScrollRectDragItem* Handle(NewScrollRectDrag& list, int slot) { return (*list.items)[static_cast<size_t>(slot)].Get(); }
+    static ScrollRectDragItem* Handle(NewScrollRectDrag& list, int slot) {
+        return (*list.items)[static_cast<size_t>(slot)].Get();
+    }
     // The world y that puts a row (its handle's offset zero) at that local y in the content.
     float WorldFor(float localY) { return contentRect->GetTransform().Position().y + localY; }
 
@@ -79,9 +82,9 @@ TEST_F(ReorderTest, SlotBoundsLieARowHeightBelowEachSlot) {
         float y;
         int32_t slot;
     } cases[] = {
-        {0, 0},     {-99.9f, 0}, {-100, 1},  // slot 0 ends one row height below its position
-        {-105, 1},  {-204.9f, 1}, {-205, 2},  // only 5 above slot 2's position
-        {-210, 2},  {-309.9f, 2}, {-310, -1},
+        {0, 0},    {-99.9f, 0},  {-100, 1},  // slot 0 ends one row height below its position
+        {-105, 1}, {-204.9f, 1}, {-205, 2},  // only 5 above slot 2's position
+        {-210, 2}, {-309.9f, 2}, {-310, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(list.SlotOf(c.y), c.slot) << "y " << c.y;
@@ -150,7 +153,7 @@ TEST_F(ReorderTest, ChangeFromCodeSwapsTwoSlotsWithoutADrag) {
 TEST_F(ReorderTest, HeldBorderZonesScrollOnlyAwayFromTheListsEnd) {
     struct Case {
         const char* name;
-        float localY;  // the pointer in the view's area
+        float localY;   // the pointer in the view's area
         float worldDy;  // the pointer's motion since the last point outside the zones
         bool scrolls;
     };

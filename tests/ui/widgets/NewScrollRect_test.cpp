@@ -40,7 +40,8 @@ protected:
     }
 
     NewScrollRect& Build(Vec2 contentSize, bool horizontal, bool vertical, bool start = true) {
-        RectTransform& viewRect = Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
+        RectTransform& viewRect =
+            Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
         content = &Element("content", Obj(viewRect), {0, 1}, {0, 1}, {0, 1}, contentSize);
         view = Obj(viewRect)->AddComponent<NewScrollRect>();
         view->content = content;
@@ -94,23 +95,22 @@ TEST_F(ScrollViewTest, ArrowsFollowTheScrollPosition) {
         float position;
         bool left, right;
     } cases[] = {
-        {"horizontal, left end", true, 0, false, true},
-        {"horizontal, between", true, 0.5f, true, true},
-        {"horizontal, right end", true, 1, true, false},
-        {"vertical, top", false, 1, false, true},
-        {"vertical, between", false, 0.5f, true, true},
-        {"vertical, bottom", false, 0, true, false},
+        {"horizontal, left end", true, 0, false, true},  {"horizontal, between", true, 0.5f, true, true},
+        {"horizontal, right end", true, 1, true, false}, {"vertical, top", false, 1, false, true},
+        {"vertical, between", false, 0.5f, true, true},  {"vertical, bottom", false, 0, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        NewScrollRect& v = Build(c.horizontal ? Vec2{1200, 300} : Vec2{400, 900}, c.horizontal, !c.horizontal);
+        NewScrollRect& v =
+            Build(c.horizontal ? Vec2{1200, 300} : Vec2{400, 900}, c.horizontal, !c.horizontal);
         EXPECT_TRUE(v.isHaveDirect);
         EXPECT_EQ(Arrows(), std::make_pair(false, true));
         // Away and back, so every case sees a change of position.
         const float away = c.position == 0.5f ? 0.25f : 0.5f;
         c.horizontal ? v.SetHorizontalNormalizedPosition(away) : v.SetVerticalNormalizedPosition(away);
         RunFrames(1);
-        c.horizontal ? v.SetHorizontalNormalizedPosition(c.position) : v.SetVerticalNormalizedPosition(c.position);
+        c.horizontal ? v.SetHorizontalNormalizedPosition(c.position)
+                     : v.SetVerticalNormalizedPosition(c.position);
         RunFrames(1);
         EXPECT_EQ(Arrows(), std::make_pair(c.left, c.right));
         engine.DestroyImmediate(v.Owner());
@@ -205,7 +205,9 @@ TEST_F(ScrollViewTest, TapTestCountsTheDistanceInBothAxesAndTime) {
 TEST_F(ScrollViewTest, StaticHooksFrameTheDrag) {
     NewScrollRect& v = Build({1200, 900}, true, true);
     std::vector<std::string> order;
-    NewScrollRect::OnDragBegin = [&] { order.push_back(NewScrollRect::isDrag ? "begin while dragging" : "begin"); };
+    NewScrollRect::OnDragBegin = [&] {
+        order.push_back(NewScrollRect::isDrag ? "begin while dragging" : "begin");
+    };
     NewScrollRect::DragEnd = [&] { order.push_back(NewScrollRect::isDrag ? "end while dragging" : "end"); };
     NewScrollRect::OnDragEnd = [&] { order.push_back("not a tap"); };
     PointerEventData e = At({200, 300});
@@ -539,7 +541,8 @@ TEST_F(ScrollViewTest, MoveToItemLimitKeepsTheContentInsideTheView) {
         v.movementType = Type::Unrestricted;
         RectTransform& item = Item(c.item);
         int calls = 0;
-        v.MoveToItemLimit(&item.GetTransform(), c.modify, 50, [&] { ++calls; }, false);
+        v.MoveToItemLimit(
+            &item.GetTransform(), c.modify, 50, [&] { ++calls; }, false);
         EXPECT_EQ(calls, 0);
         RunFrames(1);
         EXPECT_EQ(calls, 1);
@@ -557,7 +560,8 @@ TEST_F(ScrollViewTest, MoveToItemLimitStepsWhenAskedAndScalesTheContent) {
     v.movementType = Type::Unrestricted;
     RectTransform& item = Item({1500, -1800});
     bool arrived = false;
-    v.MoveToItemLimit(&item.GetTransform(), {0, 0}, 200, [&] { arrived = true; }, true);
+    v.MoveToItemLimit(
+        &item.GetTransform(), {0, 0}, 200, [&] { arrived = true; }, true);
     RunFrames(2);
     EXPECT_FALSE(arrived);
     EXPECT_EQ(v.movementType, Type::Clamped);

@@ -88,7 +88,8 @@ TEST_F(NewTextTest, BestFitStepsDownToTheLargestSizeThatFitsOrToTheMinimum) {
     for (const Case& c : {Case{20, VerticalWrapMode::Truncate, 19, 9.7f, -9.3f},
                           Case{5, VerticalWrapMode::Overflow, 10, 2.7f, -7.3f}}) {
         Config::language = Language::English;
-        RectTransform& rt = Element("fit", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, c.height}, {0, 0.3f});
+        RectTransform& rt =
+            Element("fit", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, c.height}, {0, 0.3f});
         SceneObject* o = Obj(rt);
         NewText* text = o->AddComponent<NewText>();
         text->SetLineSpacing(1);

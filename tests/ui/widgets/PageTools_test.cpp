@@ -55,7 +55,8 @@ protected:
     // Four pages 300 x 300 with a spacing of 20 (slot 320); fields set before creation.
     ScrollPageTool& Build(eAxis axis, AnimationCurve curve = AnimationCurve()) {
         RectTransform& view = Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300});
-        content = &Element("pages", Obj(view), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1500, 100}, {77, 33});
+        content =
+            &Element("pages", Obj(view), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1500, 100}, {77, 33});
         for (int i = 0; i < 4; ++i) {
             Make("page", Obj(*content));
         }
@@ -69,7 +70,10 @@ protected:
         Obj(view)->SetActive(true);
         return *tool;
     }
-    float Along() const { return tool->mAxis == eAxis::Horizontal ? content->AnchoredPosition().x : content->AnchoredPosition().y; }
+    float Along() const {
+        return tool->mAxis == eAxis::Horizontal ? content->AnchoredPosition().x
+                                                : content->AnchoredPosition().y;
+    }
     void Place(float v) {
         content->SetAnchoredPosition(tool->mAxis == eAxis::Horizontal ? Vec2{v, 0} : Vec2{0, v});
     }
@@ -92,15 +96,15 @@ TEST_F(SnapTest, PageChoiceHasHysteresisAroundTheCurrentPage) {
         float at;
         int32_t page;
     } cases[] = {
-        {eAxis::Horizontal, 2, -700, 2}, {eAxis::Horizontal, 2, -710, 3}, {eAxis::Horizontal, 2, -500, 1},
-        {eAxis::Horizontal, 2, -540, 2}, {eAxis::Horizontal, 2, -640, 2}, {eAxis::Horizontal, 0, 50, 0},
-        {eAxis::Horizontal, 3, -5000, 3}, {eAxis::Horizontal, 1, -300, 1},
-        {eAxis::Vertical, 2, 700, 2},     {eAxis::Vertical, 2, 710, 3},     {eAxis::Vertical, 2, 500, 1},
-        {eAxis::Vertical, 1, -40, 0},     {eAxis::Vertical, 2, 9000, 3},
+        {eAxis::Horizontal, 2, -700, 2},  {eAxis::Horizontal, 2, -710, 3}, {eAxis::Horizontal, 2, -500, 1},
+        {eAxis::Horizontal, 2, -540, 2},  {eAxis::Horizontal, 2, -640, 2}, {eAxis::Horizontal, 0, 50, 0},
+        {eAxis::Horizontal, 3, -5000, 3}, {eAxis::Horizontal, 1, -300, 1}, {eAxis::Vertical, 2, 700, 2},
+        {eAxis::Vertical, 2, 710, 3},     {eAxis::Vertical, 2, 500, 1},    {eAxis::Vertical, 1, -40, 0},
+        {eAxis::Vertical, 2, 9000, 3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.axis)) + " from " + std::to_string(c.current) + " at " +
-                     std::to_string(c.at));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.axis)) + " from " + std::to_string(c.current) +
+                     " at " + std::to_string(c.at));
         ScrollPageTool& t = Build(c.axis);
         t.targetIndex = c.current;
         Place(c.at);
@@ -155,7 +159,8 @@ protected:
     // A 400 x 300 view whose first child is a grid of `cells` cells 100 x 100 (spacing
     // `gap`) fitted to its preferred size; `constraint` lines along the other axis.
     PageTool& Build(DirAxis axis, int cells, int constraint = 2, float gap = 10) {
-        RectTransform& viewRect = Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
+        RectTransform& viewRect =
+            Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
         RectTransform& content = Element("content", Obj(viewRect), {0, 1}, {0, 1}, {0, 1}, {100, 100});
         grid = Obj(content)->AddComponent<GridLayoutGroup>();
         grid->cellSize = {100, 100};
@@ -315,7 +320,8 @@ TEST_F(PagerTest, RefusedSetUpsKeepThePages) {
 class ButtonPagerTest : public PageToolsTest {
 protected:
     PageItemTool& Build() {
-        RectTransform& viewRect = Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
+        RectTransform& viewRect =
+            Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300});
         RectTransform& content = Element("content", Obj(viewRect), {0, 1}, {0, 1}, {0, 1}, {2000, 300});
         view = Obj(viewRect)->AddComponent<ScrollRect>();
         view->content = &content;

@@ -33,7 +33,8 @@ protected:
         WidgetFixture::SetUp();
         root = &Element("root", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         UIManager::Root = root->Owner();
-        RectTransform& view = Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300}, {50, 20});
+        RectTransform& view =
+            Element("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300}, {50, 20});
         scroll = Obj(view)->AddComponent<ScrollRect>();
         content = &Element("content", Obj(view));
         content->Owner()->GetTransform().SetLocalScale({0.6f, 0.6f, 3});
@@ -66,10 +67,10 @@ TEST_F(PinchTest, TwoFingersScaleTheContentWithTheScrollViewOff) {
     };
     using P = TouchPhase;
     const Step steps[] = {
-        {{At(0, 100, P::Began)}, 0.6f, true},                        // one finger: nothing
+        {{At(0, 100, P::Began)}, 0.6f, true},                              // one finger: nothing
         {{At(0, 100, P::Stationary), At(1, 200, P::Began)}, 0.6f, false},  // the pinch starts at distance 100
-        {{At(0, 90, P::Moved), At(1, 210, P::Moved)}, 0.8f, false},  // 20 apart
-        {{At(0, 65, P::Moved), At(1, 235, P::Moved)}, 1.0f, false},  // 50 more: clamped at the top
+        {{At(0, 90, P::Moved), At(1, 210, P::Moved)}, 0.8f, false},        // 20 apart
+        {{At(0, 65, P::Moved), At(1, 235, P::Moved)}, 1.0f, false},        // 50 more: clamped at the top
         {{At(0, 140, P::Moved), At(1, 160, P::Moved)}, 0.5f, false},  // 150 together: clamped at the bottom
         {{At(0, 140, P::Stationary), At(1, 160, P::Ended)}, 0.5f, false},
         {{At(0, 140, P::Stationary)}, 0.5f, false},  // one finger lifted: the pinch holds

@@ -23,14 +23,16 @@ protected:
     // A grid whose template item (with a click child "btn") sits at (10, -20).
     ScrollGrid& Build(int32_t widthNum = 3, Vec2 space = {100, 120}) {
         gridObj = Obj(Element("grid", nullptr));
-        SceneObject* tpl = Obj(Element("item", gridObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {10, -20}));
+        SceneObject* tpl =
+            Obj(Element("item", gridObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {10, -20}));
         Obj(Element("btn", tpl));
         ScrollGrid* g = gridObj->AddComponent<ScrollGrid>();
         g->WidthNum = widthNum;
         g->Space = space;
         return *g;
     }
-    static std::shared_ptr<ItemData> Data(std::vector<std::pair<std::string, std::vector<std::string>>> rows) {
+    static std::shared_ptr<ItemData> Data(
+        std::vector<std::pair<std::string, std::vector<std::string>>> rows) {
         auto d = std::make_shared<ItemData>();
         for (auto& [k, v] : rows) {
             d->insert({k, v});
@@ -60,7 +62,13 @@ protected:
     }
     static Vec2 At(farsail::engine::Transform* t) { return RectTransform::Of(t)->AnchoredPosition(); }
     static std::shared_ptr<ItemData> Seven() {
-        return Data({{"a", {"1"}}, {"b", {"2"}}, {"c", {"3"}}, {"d", {"4"}}, {"e", {"5"}}, {"f", {"6"}}, {"g", {"7"}}});
+        return Data({{"a", {"1"}},
+                     {"b", {"2"}},
+                     {"c", {"3"}},
+                     {"d", {"4"}},
+                     {"e", {"5"}},
+                     {"f", {"6"}},
+                     {"g", {"7"}}});
     }
     SceneObject* gridObj = nullptr;
 };
@@ -69,7 +77,8 @@ TEST_F(ScrollGridTest, FirstShowLaysOutRowsAndNamesItemsAfterTheEntryKeys) {
     ScrollGrid& g = Build();
     g.ShowItems(Seven());
     ASSERT_EQ(g.Items.size(), 7u);
-    const std::vector<Vec2> offsets = {{0, 0}, {100, 0}, {200, 0}, {0, -120}, {100, -120}, {200, -120}, {0, -240}};
+    const std::vector<Vec2> offsets = {{0, 0},      {100, 0},    {200, 0}, {0, -120},
+                                       {100, -120}, {200, -120}, {0, -240}};
     for (size_t i = 0; i < offsets.size(); ++i) {
         SCOPED_TRACE(i);
         farsail::testing::ExpectNear(At(g.Items[i]), Vec2{10 + offsets[i].x, -20 + offsets[i].y});

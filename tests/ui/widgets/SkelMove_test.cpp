@@ -133,7 +133,8 @@ TEST_F(SkelMoveTest, HudLabelsFollowTheProjectedFigures) {
     RunFrames(1);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        Vec3 expected = UIManager::MainCamera->WorldToScreenPoint(figures[i]->GetTransform().Position() + hud->offset);
+        Vec3 expected =
+            UIManager::MainCamera->WorldToScreenPoint(figures[i]->GetTransform().Position() + hud->offset);
         farsail::testing::ExpectNear(labels[i]->GetTransform().Position(), expected);
     }
     // Screen pixels: 60 a unit around the centre of 800 x 600.

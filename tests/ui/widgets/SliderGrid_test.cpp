@@ -55,7 +55,8 @@ TEST_F(BarsTest, ASegmentOfNoPointsIsPassedOver) {
     grid.Init(Bar(), 3, {100, 100, 300}, {0.2f, 0.3f, 0.5f});
     EXPECT_NEAR(grid.GetFill(150), 0.5f + 0.25f * 0.5f, 1e-6f);
     EXPECT_EQ(grid.OverIndex, 2);
-    EXPECT_NEAR(grid.GetFill(100), 0.5f + 0.0f, 1e-6f) << "at the doubled threshold: the next segment's start";
+    EXPECT_NEAR(grid.GetFill(100), 0.5f + 0.0f, 1e-6f)
+        << "at the doubled threshold: the next segment's start";
 }
 
 TEST_F(BarsTest, InitRefusesOneAsLengthAndListsOfDifferentLengths) {
@@ -81,7 +82,8 @@ TEST_F(BarsTest, AnimatedRiseTakesTwentyFiveFramesAndAFallIsSetAtOnce) {
     bar->SetFillAmount(0.2f);
     std::vector<float> seen;
     int done = 0;
-    grid.ShowSlider(420, [&] { ++done; }, true, [&](float f) { seen.push_back(f); });
+    grid.ShowSlider(
+        420, [&] { ++done; }, true, [&](float f) { seen.push_back(f); });
     ASSERT_EQ(seen.size(), 1u) << "the first step runs at once";
     EXPECT_NEAR(seen[0], 0.22f, 1e-5f);
     RunFrames(40);
@@ -96,7 +98,8 @@ TEST_F(BarsTest, AnimatedRiseTakesTwentyFiveFramesAndAFallIsSetAtOnce) {
 
     seen.clear();
     done = 0;
-    grid.ShowSlider(100, [&] { ++done; }, true, [&](float f) { seen.push_back(f); });
+    grid.ShowSlider(
+        100, [&] { ++done; }, true, [&](float f) { seen.push_back(f); });
     EXPECT_EQ(done, 1) << "a fall ends on the first step";
     EXPECT_FLOAT_EQ(bar->FillAmount(), 0.2f);
     ASSERT_EQ(seen.size(), 2u);

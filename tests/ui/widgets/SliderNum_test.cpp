@@ -78,13 +78,12 @@ TEST_F(PickerTest, CountSetupLiveOrFrozen) {
         int32_t canMax;
     };
     const Case cases[] = {
-        {-1, 10, 1, 1, "Qty:1/10", 0.1f, 1, true, 10},
-        {-1, 10, 2, 3, "Qty:6/10", 0.6f, 6, true, 9},
+        {-1, 10, 1, 1, "Qty:1/10", 0.1f, 1, true, 10},  {-1, 10, 2, 3, "Qty:6/10", 0.6f, 6, true, 9},
         {20, 50, 1, 1, "Qty:1/20", 0.05f, 1, true, 20},  // capped
-        {-1, 3, 1, 5, "Qty:3/5", 1, 3, false, 0},       // below the step: frozen
-        {-1, 5, 1, 5, "Qty:5/5", 1, 5, false, 0},       // equal to the step
-        {-1, 0, 1, 1, "Qty:0/0", 0, 0, false, 0},       // nothing on hand
-        {-1, -2, 1, 1, "Qty:-2/1", 1, -2, false, 0},    // below 0: frozen like a small count
+        {-1, 3, 1, 5, "Qty:3/5", 1, 3, false, 0},        // below the step: frozen
+        {-1, 5, 1, 5, "Qty:5/5", 1, 5, false, 0},        // equal to the step
+        {-1, 0, 1, 1, "Qty:0/0", 0, 0, false, 0},        // nothing on hand
+        {-1, -2, 1, 1, "Qty:-2/1", 1, -2, false, 0},     // below 0: frozen like a small count
     };
     for (const Case& c : cases) {
         SliderNum* p = Make<SliderNum>();
@@ -116,7 +115,8 @@ TEST_F(PickerTest, DraggingRoundsHalfToEvenAndReportsEachChange) {
         int32_t useNum;
         const char* text;
     };
-    for (const Drag& d : {Drag{0.25f, 2, "Qty:2/10"}, Drag{0.35f, 4, "Qty:4/10"}, Drag{0.96f, 10, "Qty:10/10"}}) {
+    for (const Drag& d :
+         {Drag{0.25f, 2, "Qty:2/10"}, Drag{0.35f, 4, "Qty:4/10"}, Drag{0.96f, 10, "Qty:10/10"}}) {
         slider->SetValue(d.value);
         EXPECT_EQ(p->UseNum(), d.useNum) << d.value;
         EXPECT_EQ(text->GetText(), d.text) << d.value;
@@ -184,10 +184,8 @@ TEST_F(PickerTest, NewCountOnHand) {
         bool live;
     };
     const Case cases[] = {
-        {-1, 1, 0, "Qty:0/0", 0, 0, false},
-        {-1, 1, 1, "Qty:1/1", 1, 1, false},
-        {-1, 1, 15, "Qty:1/15", 1.0f / 15, 1, true},
-        {-1, 5, 4, "Qty:4/4", 1, 1, false},
+        {-1, 1, 0, "Qty:0/0", 0, 0, false},          {-1, 1, 1, "Qty:1/1", 1, 1, false},
+        {-1, 1, 15, "Qty:1/15", 1.0f / 15, 1, true}, {-1, 5, 4, "Qty:4/4", 1, 1, false},
         {20, 1, 30, "Qty:1/20", 0.05f, 1, true},
     };
     for (const Case& c : cases) {

@@ -145,7 +145,8 @@ TEST_F(TextLayoutTest, RotationAppliesTheLayoutOfTheClientLanguage) {
         r->EnglishLineSpacing = c.englishLineSpacing;
         Activate(o);
         const std::string label = std::to_string(static_cast<int>(c.language)) + "/" +
-                                  std::to_string(static_cast<int>(c.direction)) + "/" + std::to_string(c.scaleY);
+                                  std::to_string(static_cast<int>(c.direction)) + "/" +
+                                  std::to_string(c.scaleY);
         EXPECT_EQ(text->FontSize(), c.fontSize) << label;
         farsail::testing::ExpectNear(RectTransform::Of(o)->SizeDelta(), c.size);
         const float z = o->GetTransform().LocalEulerAngles().z;

@@ -22,7 +22,8 @@ protected:
     Text* Link(SceneObject* parent, float underscores, const std::string& name = "link") {
         auto font = std::make_shared<Font>("link", 14);
         font->SetAdvanceFactor('L', underscores * 7 / 14);
-        Text* t = Obj(Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 20}))->AddComponent<Text>();
+        Text* t = Obj(Element(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 20}))
+                      ->AddComponent<Text>();
         t->SetFont(font);
         t->SetText("L");
         return t;
@@ -36,12 +37,13 @@ TEST_F(UnderLineTest, UnderscoreCountRoundsHalfToEvenWithAtLeastOne) {
         float widthInUnderscores;
         size_t count;
     };
-    for (const Case& c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{2.6f, 3}, Case{1.4f, 1}, Case{1.5f, 2}, Case{0, 1},
-                          Case{10.5f, 10}}) {
+    for (const Case& c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{2.6f, 3}, Case{1.4f, 1}, Case{1.5f, 2},
+                          Case{0, 1}, Case{10.5f, 10}}) {
         Text* link = Link(canvas, c.widthInUnderscores);
         Text* underscores = Obj(Element("u", canvas))->AddComponent<Text>();
         underscores->SetText("old");
-        EXPECT_EQ(UnderLine::Underscores(*link, *underscores), std::string(c.count, '_')) << c.widthInUnderscores;
+        EXPECT_EQ(UnderLine::Underscores(*link, *underscores), std::string(c.count, '_'))
+            << c.widthInUnderscores;
         EXPECT_EQ(underscores->GetText(), "_") << "the underscore text is measured with a single one";
     }
 }

@@ -22,7 +22,8 @@ protected:
         SceneObject* board = Obj(Element("board", nullptr));
         grid = Obj(Element("grid", board));
         if (withTemplate) {
-            SceneObject* cell = Obj(Element("cell", grid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 80}));
+            SceneObject* cell =
+                Obj(Element("cell", grid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 80}));
             Obj(Element("choose", cell))->AddComponent<CanvasGroup>()->alpha = 0;
         }
         return *board->AddComponent<WheelMove>();
@@ -56,7 +57,7 @@ TEST_F(WheelMoveTest, ASquareRingAndTheSpacingSettings) {
     w.HighNum = 3;
     w.Grid = grid;
     ASSERT_EQ(w.Init().size(), 8u);
-    const std::vector<Vec2> expected = {{-120, 90}, {0, 90},   {120, 90},  {120, 0},
+    const std::vector<Vec2> expected = {{-120, 90}, {0, 90},  {120, 90},   {120, 0},
                                         {120, -90}, {0, -90}, {-120, -90}, {-120, 0}};
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -92,8 +93,15 @@ TEST_F(WheelMoveTest, ADrawWithTwoStopsWrapsFourThenTwoTimesAndReportsByPosition
     std::vector<Event> events;
     int32_t wraps = 0;
     auto now = [&] { return engine.Time().time; };
-    w.MoveNum({5, 2}, [&](int32_t pos) { events.push_back({"award", pos, now(), wraps, w.ChooseIndex}); wraps = 0; },
-              [&] { events.push_back({"done", 0, now(), wraps, w.ChooseIndex}); });
+    w.MoveNum(
+        {5, 2},
+        [&](int32_t pos) {
+            events.push_back({"award", pos, now(), wraps, w.ChooseIndex});
+            wraps = 0;
+        },
+        [&] {
+            events.push_back({"done", 0, now(), wraps, w.ChooseIndex});
+        });
     int32_t last = w.ChooseIndex;
     for (int i = 0; i < 3000 && (events.empty() || events.back().what != "done"); ++i) {
         RunFrames(1);
@@ -153,7 +161,8 @@ TEST_F(WheelMoveTest, EmptyOrOffRingStopListsCallBackAtOnceWithoutARun) {
         w.Init(4, 3, &grid->GetTransform());
         int called = 0;
         int awards = 0;
-        w.MoveNum(stops, [&](int32_t) { ++awards; }, [&] { ++called; });
+        w.MoveNum(
+            stops, [&](int32_t) { ++awards; }, [&] { ++called; });
         EXPECT_EQ(called, 1);
         RunFrames(300);
         EXPECT_EQ(called, 1);

@@ -64,21 +64,31 @@ TEST_F(GameMonoMotions, StraightMoversStepBySpeedAndSnapOnArrival) {
     };
     const Case cases[] = {
         {"MoveToward",
-         [](GameMono& h, SceneObject& o, GameMono::Action cb) { h.MoveToward(&o.GetTransform(), {10, 0}, 3, cb); },
-         [](SceneObject& o) { return o.GetTransform().Position(); }, {10, 0, 0}},
+         [](GameMono& h, SceneObject& o, GameMono::Action cb) {
+             h.MoveToward(&o.GetTransform(), {10, 0}, 3, cb);
+         },
+         [](SceneObject& o) { return o.GetTransform().Position(); },
+         {10, 0, 0}},
         {"MoveDistance",
-         [](GameMono& h, SceneObject& o, GameMono::Action cb) { h.MoveDistance(&o.GetTransform(), {10, 0}, 3, cb); },
-         [](SceneObject& o) { return o.GetTransform().Position(); }, {10, 0, 0}},
+         [](GameMono& h, SceneObject& o, GameMono::Action cb) {
+             h.MoveDistance(&o.GetTransform(), {10, 0}, 3, cb);
+         },
+         [](SceneObject& o) { return o.GetTransform().Position(); },
+         {10, 0, 0}},
         {"MoveTowardRt",
          [](GameMono& h, SceneObject& o, GameMono::Action cb) {
              h.MoveTowardRt(RectTransform::Of(&o), {10, 0}, 3, cb);
          },
-         [](SceneObject& o) { return Vec3{RectTransform::Of(&o)->AnchoredPosition().x, 0, 0}; }, {10, 0, 0}},
+         [](SceneObject& o) {
+             return Vec3{RectTransform::Of(&o)->AnchoredPosition().x, 0, 0};
+         },
+         {10, 0, 0}},
         {"MoveTowardLocalPos",
          [](GameMono& h, SceneObject& o, GameMono::Action cb) {
              h.MoveTowardLocalPos(&o.GetTransform(), {10, 0, 5}, 3, cb);
          },
-         [](SceneObject& o) { return o.GetTransform().LocalPosition(); }, {10, 0, 5}},
+         [](SceneObject& o) { return o.GetTransform().LocalPosition(); },
+         {10, 0, 5}},
     };
     for (const Case& c : cases) {
         callbacks = 0;
@@ -145,7 +155,8 @@ TEST_F(GameMonoMotions, NonPositiveSpeedNeverArrivesAndWarnsOnce) {
     EXPECT_TRUE(h.Running());
     size_t warnings = 0;
     for (const auto& line : log.Lines()) {
-        warnings += line.level == LogLevel::Warning && line.message.find("never arrives") != std::string::npos;
+        warnings +=
+            line.level == LogLevel::Warning && line.message.find("never arrives") != std::string::npos;
     }
     EXPECT_EQ(warnings, 1u);
     engine.DestroyImmediate(Obj(a));
@@ -372,7 +383,8 @@ TEST_F(GameMonoMotions, ScanMoversStartingAtTheirTargetKeepTheBaseScale) {
     EXPECT_EQ(big->GetTransform().LocalScale(), Vec3(0.5f, 0.5f, 0.5f));
     ExpectNear(big->GetTransform().Position(), {3, 4, 0}, 0);
 
-    RectTransform& small = Element("small", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {5, 5});
+    RectTransform& small =
+        Element("small", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {5, 5});
     host.MoveTowardAndScanSmall(&small, {5, 5}, 1, Count());
     EXPECT_EQ(callbacks, 2);
     EXPECT_EQ(Obj(small)->GetTransform().LocalScale(), Vec3(0.5f, 0.5f, 0.5f));

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
-#include "util/toolbox/AnimationSteps.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
+#include "util/toolbox/AnimationSteps.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST_F(GameMonoTest, ClearEndsEveryRoutineAndTheNextInstanceIsFresh) {
     int a = 0;
     int b = 0;
     host.StartRoutine([&] { return ++a == 2; }, Count());
-    host.StartRoutine(0.5f, [&] { return ++b == 2; }, Count());
+    host.StartRoutine(
+        0.5f, [&] { return ++b == 2; }, Count());
     host.chance = 7;
     host.isCanPk = false;
     host.OnelineHaveLen = 3;

@@ -5,8 +5,8 @@
 
 #include "common/UiFixture.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTools.h"
+#include "util/toolbox/GameMono.h"
 
 class GameMonoTextProbe {
 public:
@@ -227,7 +227,8 @@ TEST_F(GameMonoText, IsNeedInsertOnlyMattersToTheSkippingTypewriter) {
     const Case cases[] = {
         {false, true, broken}, {false, false, broken}, {true, true, broken}, {true, false, kPlain25}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.skipping ? "NoHaveBg" : "Res") + (c.isNeedInsert ? " insert" : " no insert"));
+        SCOPED_TRACE(std::string(c.skipping ? "NoHaveBg" : "Res") +
+                     (c.isNeedInsert ? " insert" : " no insert"));
         callbacks = 0;
         Text* text = NewText();
         GameMono& host = GameMono::Instance();

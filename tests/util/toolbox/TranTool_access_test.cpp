@@ -5,6 +5,7 @@
 
 #include "common/MemoryBundles.h"
 #include "common/UiFixture.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Texture.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "ui/EventTriggerListener.h"
-#include "platform/base/NumberFormat.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"
 
@@ -43,8 +43,8 @@ protected:
     farsail::engine::AssetBundle* ImageBundle(const std::string& name, int width, int height) {
         std::string leaf = name.substr(name.rfind('/') + 1);
         return farsail::testing::OpenBundle("res/image/changeimage/" + name,
-                                     {farsail::testing::PngTexture(leaf, width, height),
-                                      farsail::testing::SpriteAsset(leaf, leaf, width, height)});
+                                            {farsail::testing::PngTexture(leaf, width, height),
+                                             farsail::testing::SpriteAsset(leaf, leaf, width, height)});
     }
 
     SceneObject* root = nullptr;
@@ -201,7 +201,7 @@ TEST_F(TranToolAccess, ASpriteThatCannotBeLoadedLeavesTheImage) {
     TranTool::SetImage(T(a), 5, "", false);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "找不到图片:5"));
     farsail::testing::OpenBundle("res/image/flags/red", {farsail::testing::PngTexture("red", 4, 4),
-                                                          farsail::testing::SpriteAsset("red", "red", 4, 4)});
+                                                         farsail::testing::SpriteAsset("red", "red", 4, 4)});
     TranTool::SetImageFromOrigin(image, "flags/red");
     EXPECT_EQ(image->GetSprite()->Name(), "red");
     // A missing item is ignored without a report.
@@ -311,7 +311,8 @@ TEST_F(TranToolAccess, SkeletonFigureIsBoundThroughItsBundle) {
     farsail::testing::OpenBundle(
         "res/spine/middle/140006/140006_skeletondata",
         {{"140006_SkeletonData", farsail::engine::AssetKind::SkeletonData,
-          farsail::testing::FixtureText("bundles/source/Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"),
+          farsail::testing::FixtureText(
+              "bundles/source/Res/Spine/middle/140006/140006_SkeletonData.skeleton.json"),
           ""}});
     auto* graphic = a->AddComponent<farsail::skeleton::SkeletonGraphic>();
     TranTool::SetSkel(T(root), "middle/140006", 0, "a");

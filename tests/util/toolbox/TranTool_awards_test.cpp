@@ -39,9 +39,9 @@ TEST_F(TranToolAwardForms, BonusOnLargeCountsStaysExactOrIsRefused) {
         int64_t want;
     } cases[] = {
         {"5_4000000000000000000", "5_100", true, 8000000000000000000},  // the product passes 64 bits
-        {"5_-4000000000000000000", "5_0", false, 0},                      // a time kind without its row
-        {"5_9000000000000000000", "5_10", false, 0},                      // the result passes 64 bits
-        {"5_15", "5_-250", true, -22},                                    // truncated toward zero
+        {"5_-4000000000000000000", "5_0", false, 0},                    // a time kind without its row
+        {"5_9000000000000000000", "5_10", false, 0},                    // the result passes 64 bits
+        {"5_15", "5_-250", true, -22},                                  // truncated toward zero
     };
     for (const Case& c : cases) {
         auto awards = TranTool::ToAward(c.text, c.bonus);
@@ -65,8 +65,8 @@ TEST_F(TranToolAwardForms, RemovalMergesEqualIdsButKeepsPiecesAndTimes) {
     } cases[] = {
         {"12_5|12_3|330000_1|330000_1", "", {{12, 8}, {330000, 1}, {330000, 1}}},
         {"470000_2|470000_2|12_1||12_1|", "", {{470000, 2}, {470000, 2}, {12, 2}}},
-        {"12_-3|12_4|12_5", "", {{12, 1}, {12, 4}, {12, 5}}},       // the first is a time kind
-        {"12_1_0_0_1_5_6|12_4", "", {{12, 1}, {12, 4}}},            // time through field 4
+        {"12_-3|12_4|12_5", "", {{12, 1}, {12, 4}, {12, 5}}},  // the first is a time kind
+        {"12_1_0_0_1_5_6|12_4", "", {{12, 1}, {12, 4}}},       // time through field 4
         {"12_5|7_1|12_5", "12_10", {{12, 11}, {7, 1}}},
         {"", "", {}},
     };
@@ -104,7 +104,8 @@ TEST_F(TranToolAwardForms, WrittenFormsReadBack) {
     ASSERT_TRUE(shortForm.ok());
     EXPECT_EQ(*shortForm, "12_5|7_16");
 
-    for (const char* text : {"12_5_0.1_1_1_48_-1_1_0", "12_-3_0.3333_0_0_0_0_0_1", "8_9000000000_0.0001234"}) {
+    for (const char* text :
+         {"12_5_0.1_1_1_48_-1_1_0", "12_-3_0.3333_0_0_0_0_0_1", "8_9000000000_0.0001234"}) {
         auto first = TranTool::ToAward(text, {}, '|', false);
         ASSERT_TRUE(first.ok()) << text;
         const std::string written = TranTool::ToAwardStr(*first);
@@ -130,8 +131,12 @@ TEST_F(TranToolAwardForms, TaskFormReadsIdAndCountOnly) {
         bool ok;
         Pairs want;
     } cases[] = {
-        {"", true, {}},   {"0", true, {}},          {"12-5", true, {{12, 5}}},
-        {"12_5_1_1|7-3", true, {{12, 5}, {7, 3}}}, {"12", false, {}}, {"12_5|", false, {}},
+        {"", true, {}},
+        {"0", true, {}},
+        {"12-5", true, {{12, 5}}},
+        {"12_5_1_1|7-3", true, {{12, 5}, {7, 3}}},
+        {"12", false, {}},
+        {"12_5|", false, {}},
         {"12_x", false, {}},
     };
     for (const Case& c : cases) {

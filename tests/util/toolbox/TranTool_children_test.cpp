@@ -7,8 +7,8 @@
 #include "common/UiFixture.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "util/toolbox/GameMono.h"
 #include "util/GameTools.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -48,10 +48,9 @@ protected:
     }
     // The item template "BaseUIPrefab/Cell": an element with a child "label".
     void CellTemplate() {
-        farsail::testing::OpenBundle(
-            "res/prefab/baseuiprefab/cell",
-            {farsail::testing::TemplateAsset(
-                "Cell", R"({"name": "Cell", "children": [{"name": "label"}]})")});
+        farsail::testing::OpenBundle("res/prefab/baseuiprefab/cell",
+                                     {farsail::testing::TemplateAsset(
+                                         "Cell", R"({"name": "Cell", "children": [{"name": "label"}]})")});
     }
     static Vec2 Anchored(Transform* t) { return RectTransform::Of(t)->AnchoredPosition(); }
 };
@@ -171,7 +170,8 @@ TEST_F(TranToolChildren, CallbackForms) {
     grid->Child(0)->Owner().SetActive(false);
     std::vector<std::string> seen;
     auto items = TranTool::AddChilds(grid, 3, [&](int32_t i, Transform* item) {
-        seen.push_back(std::to_string(i) + ":" + item->Owner().Name() + (item->Owner().ActiveSelf() ? "+" : "-"));
+        seen.push_back(std::to_string(i) + ":" + item->Owner().Name() +
+                       (item->Owner().ActiveSelf() ? "+" : "-"));
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"0:0+", "1:1+", "2:2+"}));
     seen.clear();
@@ -190,11 +190,8 @@ TEST_F(TranToolChildren, LaidOutPositions) {
         int32_t item;
         Vec2 expected;
     } cases[] = {
-        {3, {100, -80}, 4, {100, -80}},
-        {3, {100, -80}, 2, {200, 0}},
-        {0, {100, -80}, 4, {400, 0}},
-        {-1, {0, 80}, 2, {0, -160}},
-        {2, {10, 10}, 5, {10, 20}},
+        {3, {100, -80}, 4, {100, -80}}, {3, {100, -80}, 2, {200, 0}}, {0, {100, -80}, 4, {400, 0}},
+        {-1, {0, 80}, 2, {0, -160}},    {2, {10, 10}, 5, {10, 20}},
     };
     for (const Case& c : cases) {
         Transform* grid = Grid({"t"});
@@ -230,8 +227,8 @@ TEST_F(TranToolChildren, YieldingBuildPlacesOneItemPerWait) {
     std::vector<float> shownAt;
     const float start = engine.Time().time;
     farsail::engine::RoutineHandle h = TranTool::AddChildsCanDestory(
-        grid, 3, 0, true, {10, 0}, [&](int32_t, Transform*) { shownAt.push_back(engine.Time().time - start); },
-        [&] { ++ends; }, 0.5f);
+        grid, 3, 0, true, {10, 0},
+        [&](int32_t, Transform*) { shownAt.push_back(engine.Time().time - start); }, [&] { ++ends; }, 0.5f);
     EXPECT_FALSE(h.Empty());
     EXPECT_EQ(shownAt.size(), 1u);  // the first item at once
     EXPECT_EQ(Names(grid), "0 1- 2-");
@@ -247,7 +244,8 @@ TEST_F(TranToolChildren, YieldingBuildPlacesOneItemPerWait) {
     // A single item: placed and ended inside the call.
     Transform* one = Grid({"t"});
     int oneEnds = 0;
-    TranTool::AddChilds(one, 1, 0, true, {1, 1}, [](int32_t, Transform*) {}, [&] { ++oneEnds; }, 0.5f);
+    TranTool::AddChilds(
+        one, 1, 0, true, {1, 1}, [](int32_t, Transform*) {}, [&] { ++oneEnds; }, 0.5f);
     EXPECT_EQ(oneEnds, 1);
 }
 
@@ -264,14 +262,16 @@ TEST_F(TranToolChildren, StoppedOrGoneYieldingBuilds) {
 
     // A grid destroyed while building ends the build, with its end.
     Transform* doomed = Grid({"t"});
-    TranTool::AddChildsCanDestory(doomed, 4, 2, true, {1, 1}, [](int32_t, Transform*) {}, [&] { ++ends; }, 0.1f);
+    TranTool::AddChildsCanDestory(
+        doomed, 4, 2, true, {1, 1}, [](int32_t, Transform*) {}, [&] { ++ends; }, 0.1f);
     engine.DestroyImmediate(&doomed->Owner());
     RunFor(0.2f);
     EXPECT_EQ(ends, 1);
 
     // Clearing the host ends every build without its end.
     Transform* cleared = Grid({"t"});
-    TranTool::AddChildsCanDestory(cleared, 4, 2, true, {1, 1}, [](int32_t, Transform*) {}, [&] { ++ends; }, 0.1f);
+    TranTool::AddChildsCanDestory(
+        cleared, 4, 2, true, {1, 1}, [](int32_t, Transform*) {}, [&] { ++ends; }, 0.1f);
     GameMono::Instance().Clear();
     RunFor(1.0f);
     EXPECT_EQ(ends, 1);
@@ -396,7 +396,8 @@ TEST_F(TranToolChildren, Walks) {
     });
     EXPECT_EQ(paths, (std::vector<std::string>{"grid=", "a=a", "b=a/b", "c=c"}));
     paths.clear();
-    TranTool::LoopChild(root->Child(0), [&](Transform*, const std::string& path) { paths.push_back(path); }, "top");
+    TranTool::LoopChild(
+        root->Child(0), [&](Transform*, const std::string& path) { paths.push_back(path); }, "top");
     EXPECT_EQ(paths, (std::vector<std::string>{"top", "top/b"}));
 }
 

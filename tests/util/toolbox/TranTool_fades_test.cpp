@@ -12,8 +12,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
-#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -69,29 +69,46 @@ TEST_F(TranToolFades, GroupFadesStepAndEndAsTheirTableSays) {
         bool shownAtEnd;
     };
     const Case cases[] = {
-        {"AlphaShow", [](Transform& t, Action cb) { TranTool::AlphaShow(&t, 0.25f, cb); },
-         {0.25f, 0.5f, 0.75f, 1, 1}, false},
-        {"ShowByAlphBig", [](Transform& t, Action cb) { TranTool::ShowByAlphBig(&t, 0.25f, cb); },
-         {0.25f, 0.5f, 0.75f, 1, 1}, true},
-        {"ShowByAlphaSmall ends below 0: five steps",
-         [](Transform& t, Action cb) { TranTool::ShowByAlphaSmall(&t, 0.25f, cb); }, {0.75f, 0.5f, 0.25f, 0, 0},
+        {"AlphaShow",
+         [](Transform& t, Action cb) { TranTool::AlphaShow(&t, 0.25f, cb); },
+         {0.25f, 0.5f, 0.75f, 1, 1},
          false},
-        {"DisAlph", [](Transform& t, Action cb) { TranTool::DisAlph(&t, 0.25f, cb); }, {0.75f, 0.5f, 0.25f, 0},
+        {"ShowByAlphBig",
+         [](Transform& t, Action cb) { TranTool::ShowByAlphBig(&t, 0.25f, cb); },
+         {0.25f, 0.5f, 0.75f, 1, 1},
          true},
-        {"HideByAlpha11", [](Transform& t, Action cb) { TranTool::HideByAlpha11(&t, 0.25f, cb); },
-         {0.75f, 0.5f, 0.25f, 1}, false},
-        {"DisSomeOneByAlpha", [](Transform& t, Action cb) { TranTool::DisSomeOneByAlpha(&t, 0.25f, cb); },
-         {0.75f, 0.5f, 0.25f, 0}, false},
-        {"ChangeAlpha in", [](Transform& t, Action cb) { TranTool::ChangeAlpha(&t, true, 0.5f, {}, cb); },
-         {0.5f, 1}, false},
-        {"ChangeAlpha out", [](Transform& t, Action cb) { TranTool::ChangeAlpha(&t, false, 0.5f, {}, cb); },
-         {0.5f, 0}, false},
+        {"ShowByAlphaSmall ends below 0: five steps",
+         [](Transform& t, Action cb) { TranTool::ShowByAlphaSmall(&t, 0.25f, cb); },
+         {0.75f, 0.5f, 0.25f, 0, 0},
+         false},
+        {"DisAlph",
+         [](Transform& t, Action cb) { TranTool::DisAlph(&t, 0.25f, cb); },
+         {0.75f, 0.5f, 0.25f, 0},
+         true},
+        {"HideByAlpha11",
+         [](Transform& t, Action cb) { TranTool::HideByAlpha11(&t, 0.25f, cb); },
+         {0.75f, 0.5f, 0.25f, 1},
+         false},
+        {"DisSomeOneByAlpha",
+         [](Transform& t, Action cb) { TranTool::DisSomeOneByAlpha(&t, 0.25f, cb); },
+         {0.75f, 0.5f, 0.25f, 0},
+         false},
+        {"ChangeAlpha in",
+         [](Transform& t, Action cb) { TranTool::ChangeAlpha(&t, true, 0.5f, {}, cb); },
+         {0.5f, 1},
+         false},
+        {"ChangeAlpha out",
+         [](Transform& t, Action cb) { TranTool::ChangeAlpha(&t, false, 0.5f, {}, cb); },
+         {0.5f, 0},
+         false},
         {"DisTranAndSkelAlph without a skeleton component",
          [](Transform& t, Action cb) { TranTool::DisTranAndSkelAlph(&t, nullptr, 0.25f, cb); },
-         {0.75f, 0.5f, 0.25f, 0}, true},
+         {0.75f, 0.5f, 0.25f, 0},
+         true},
         {"ShowTranAndSkelAlph without a skeleton component",
          [](Transform& t, Action cb) { TranTool::ShowTranAndSkelAlph(&t, nullptr, 0.25f, cb); },
-         {0.25f, 0.5f, 0.75f, 1}, true},
+         {0.25f, 0.5f, 0.75f, 1},
+         true},
     };
     for (const Case& c : cases) {
         callbacks = 0;
@@ -223,8 +240,8 @@ TEST_F(TranToolFades, StopRoutineEndsTheStoppableFadeWhereItStands) {
 TEST_F(TranToolFades, ChangeAlphaReportsEachStepThenCallsBack) {
     SceneObject* o = Make("o");
     std::vector<float> running;
-    RoutineHandle h = TranTool::ChangeAlpha(&o->GetTransform(), true, 0.5f, [&](float a) { running.push_back(a); },
-                                            Count());
+    RoutineHandle h = TranTool::ChangeAlpha(
+        &o->GetTransform(), true, 0.5f, [&](float a) { running.push_back(a); }, Count());
     EXPECT_FALSE(h.Empty());
     RunFrames(2);
     EXPECT_EQ(running, (std::vector<float>{0.5f, 1}));
@@ -291,7 +308,8 @@ TEST_F(TranToolFades, SliderFillsReportPercentTextsOrNumbers) {
     Image* image = Make("fill")->AddComponent<Image>();
     image->SetFillAmount(0.75f);
     std::vector<std::string> texts;
-    TranTool::MoveSlider(image, 0.25, 4, [&](const std::string& t) { texts.push_back(t); }, Count());
+    TranTool::MoveSlider(
+        image, 0.25, 4, [&](const std::string& t) { texts.push_back(t); }, Count());
     RunFrames(5);
     EXPECT_EQ(texts, (std::vector<std::string>{"62.50%", "50.00%", "37.50%", "25.00%", "25.00%"}));
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
@@ -299,7 +317,8 @@ TEST_F(TranToolFades, SliderFillsReportPercentTextsOrNumbers) {
 
     // A rising fill jumps to its value after the first step.
     std::vector<double> numbers;
-    TranTool::MoveSliderWorld(image, 0.5, 4, [&](double v) { numbers.push_back(v); }, Count());
+    TranTool::MoveSliderWorld(
+        image, 0.5, 4, [&](double v) { numbers.push_back(v); }, Count());
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_DOUBLE_EQ(numbers.back(), 0.5);
     EXPECT_EQ(callbacks, 2);

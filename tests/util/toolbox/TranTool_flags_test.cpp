@@ -27,7 +27,8 @@ protected:
         flag = Obj(Element("flag", nullptr));
         face = Obj(Element("faceicon", flag));
         icon = Obj(Element("flagicon", flag));
-        images = {flag->AddComponent<NewImage>(), face->AddComponent<NewImage>(), icon->AddComponent<NewImage>()};
+        images = {flag->AddComponent<NewImage>(), face->AddComponent<NewImage>(),
+                  icon->AddComponent<NewImage>()};
         for (NewImage* image : images) {
             image->SetColor(untouched);
         }
@@ -50,8 +51,12 @@ TEST_F(TranToolFlags, LayersGetTheirImagesAndColours) {
         std::vector<std::string> asked;
         Color colour;
     } cases[] = {
-        {"3,12,7,a#0.5#0.8#1,#0.5#0.8#1,x#0.5#0.8#1", {"unionflagBg/03", "unionflag/12", "unionflagIcon/007"}, hsv},
-        {"3,12,7,a#0.5#0.8#1,#0.5#0.8#1,x#0.5#0.8#1,2", {"unionflagBg/03", "unionflag/12", "unionflagIcon/007"}, div},
+        {"3,12,7,a#0.5#0.8#1,#0.5#0.8#1,x#0.5#0.8#1",
+         {"unionflagBg/03", "unionflag/12", "unionflagIcon/007"},
+         hsv},
+        {"3,12,7,a#0.5#0.8#1,#0.5#0.8#1,x#0.5#0.8#1,2",
+         {"unionflagBg/03", "unionflag/12", "unionflagIcon/007"},
+         div},
         {"3,12,15,0#0.5#0.8#1,0#0.5#0.8#1,0#0.5#0.8#1,1", {"unionflagIcon/015"}, hsv},
         {"3,12,120,0#0.5#0.8#1,0#0.5#0.8#1,0#0.5#0.8#1", {"unionflagIcon/0120"}, hsv},
     };

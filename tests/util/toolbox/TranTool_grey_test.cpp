@@ -122,10 +122,8 @@ TEST_F(TranToolGrey, ExemptNamesKeepTheirLooks) {
         GreyOp op;
         bool imageGreyed;
     } cases[] = {
-        {"guidehand", &TranTool::SetAllGrey, false},
-        {"guidedesc", &TranTool::SetAllGreyNoBg, false},
-        {"guidearrow", &TranTool::SetAllGrey, false},
-        {"bg", &TranTool::SetAllGreyNoBg, false},
+        {"guidehand", &TranTool::SetAllGrey, false},  {"guidedesc", &TranTool::SetAllGreyNoBg, false},
+        {"guidearrow", &TranTool::SetAllGrey, false}, {"bg", &TranTool::SetAllGreyNoBg, false},
         {"bg", &TranTool::SetAllGrey, true},
     };
     for (const Case& c : cases) {
@@ -149,9 +147,9 @@ TEST_F(TranToolGrey, ExemptNamesKeepTheirLooks) {
 }
 
 TEST_F(TranToolGrey, LockedSkillIconGetsNoGreyMaterialFromSetAllGrey) {
-    farsail::engine::AssetBundle* bundle = farsail::testing::OpenBundle("locked", {farsail::testing::PngTexture("Icon_JiNengWeiJieSuo", 4, 4),
-                                            farsail::testing::SpriteAsset("Icon_JiNengWeiJieSuo",
-                                                                          "Icon_JiNengWeiJieSuo", 4, 4)});
+    farsail::engine::AssetBundle* bundle = farsail::testing::OpenBundle(
+        "locked", {farsail::testing::PngTexture("Icon_JiNengWeiJieSuo", 4, 4),
+                   farsail::testing::SpriteAsset("Icon_JiNengWeiJieSuo", "Icon_JiNengWeiJieSuo", 4, 4)});
     ASSERT_NE(bundle, nullptr);
     auto* sprite = bundle->LoadAsset<farsail::engine::Sprite>("Icon_JiNengWeiJieSuo");
     ASSERT_NE(sprite, nullptr);
@@ -224,7 +222,10 @@ TEST_F(TranToolGrey, BoxStatesShowTheirChildren) {
         int state;
         bool closedShown, closedGrey, openShown;
     } cases[] = {
-        {0, true, true, false}, {1, true, false, false}, {2, false, false, true}, {3, false, false, false},
+        {0, true, true, false},
+        {1, true, false, false},
+        {2, false, false, true},
+        {3, false, false, false},
     };
     for (const Case& c : cases) {
         TranTool::SetBoxState(T(box), c.state);

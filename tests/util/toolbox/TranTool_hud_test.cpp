@@ -10,9 +10,9 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
+#include "triggers/SceneReadyTrigger.h"
 #include "triggers/SkillTriggerNode.h"
 #include "triggers/TriggerTen.h"
-#include "triggers/SceneReadyTrigger.h"
 #include "ui/BaseBehaviour.h"
 #include "ui/UIDepth.h"
 #include "ui/UIManager.h"
@@ -42,7 +42,8 @@ protected:
 TEST_F(TranToolHud, InterfaceModeReparentsAndAddsTheOffset) {
     SceneObject* follow = Make("figure");
     follow->GetTransform().SetPosition({3, 4, 0});
-    SceneObject* hud = Obj(Element("bar", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {7, 7}));
+    SceneObject* hud =
+        Obj(Element("bar", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {7, 7}));
     Vec2 p = TranTool::SetBattleHUD(&hud->GetTransform(), &follow->GetTransform(), {1, 2, 0}, true);
     EXPECT_EQ(hud->GetTransform().Parent(), &follow->GetTransform());
     ExpectNear(farsail::engine::ui::RectTransform::Of(hud)->AnchoredPosition3D(), {1, 2, 0});
@@ -69,8 +70,9 @@ TEST_F(TranToolHud, WorldModeLandsWhereTheInterfaceCameraSeesTheProjectedPoint) 
     for (Case c : {Case{"local point through the own transform", false, {2, 6}},
                    Case{"world position", true, {2, 4}}}) {
         SCOPED_TRACE(c.name);
-        Vec2 p = c.world ? TranTool::SetBattleHUDWorld(&hud->GetTransform(), &follow->GetTransform(), {1, 0, 0})
-                         : TranTool::SetBattleHUD(&hud->GetTransform(), &follow->GetTransform(), {1, 0, 0});
+        Vec2 p = c.world
+                     ? TranTool::SetBattleHUDWorld(&hud->GetTransform(), &follow->GetTransform(), {1, 0, 0})
+                     : TranTool::SetBattleHUD(&hud->GetTransform(), &follow->GetTransform(), {1, 0, 0});
         ExpectNear(p, c.expected);
         ExpectNear(hud->GetTransform().LocalPosition(), {c.expected.x, c.expected.y, 0});
     }
@@ -137,11 +139,14 @@ TEST_F(TranToolHud, IsNullMeansUsable) {
 }
 
 TEST_F(TranToolHud, TaskTypeNames) {
-    const std::pair<TaskType, const char*> cases[] = {
-        {TaskType::main, "main"},           {TaskType::side, "side"},
-        {TaskType::pub, "pub"},             {TaskType::systemside, "systemside"},
-        {TaskType::unionBuild, "unionBuild"}, {TaskType::unionManage, "unionManage"},
-        {TaskType::day, "day"},             {static_cast<TaskType>(7), ""}};
+    const std::pair<TaskType, const char*> cases[] = {{TaskType::main, "main"},
+                                                      {TaskType::side, "side"},
+                                                      {TaskType::pub, "pub"},
+                                                      {TaskType::systemside, "systemside"},
+                                                      {TaskType::unionBuild, "unionBuild"},
+                                                      {TaskType::unionManage, "unionManage"},
+                                                      {TaskType::day, "day"},
+                                                      {static_cast<TaskType>(7), ""}};
     for (const auto& [type, name] : cases) {
         EXPECT_EQ(TranTool::GetTaskTypeName(type), name);
     }
@@ -163,7 +168,8 @@ TEST_F(TranToolHud, GraphHelpersOverTwoRootsAndADiamond) {
     // rootA -> a -> (b, c) -> d ; rootB a child of a (skipped with its subtree: e).
     Node rootA = StoryNode("场景准备", 1, "画布");
     Node rootB = StoryNode("场景准备", 2, "画布");
-    Node a = StoryNode("对话", 3), b = StoryNode("对话", 4), c = StoryNode("移动", 5), d = StoryNode("结束", 6);
+    Node a = StoryNode("对话", 3), b = StoryNode("对话", 4), c = StoryNode("移动", 5),
+         d = StoryNode("结束", 6);
     Node e = StoryNode("结束", 7);
     rootA->childs = {a};
     a->childs = {b, c, rootB};

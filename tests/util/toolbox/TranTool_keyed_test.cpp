@@ -46,7 +46,8 @@ TEST_F(TranToolKeyed, TextSettersStampTheIndexSoLateUpdatesForTheOldOneAreIgnore
         int index;
     } cases[] = {
         {"64-bit", [](Transform* t) { TranTool::SetText(t, int64_t{42}, 2, "cell"); }, "42", 2},
-        {"64-bit large", [](Transform* t) { TranTool::SetText(t, int64_t{-9000000000}, 5, "cell"); }, "-9000000000", 5},
+        {"64-bit large", [](Transform* t) { TranTool::SetText(t, int64_t{-9000000000}, 5, "cell"); },
+         "-9000000000", 5},
         {"int", [](Transform* t) { TranTool::SetText(t, int32_t{7}, 4, "cell"); }, "7", 4},
     };
     for (const Case& c : cases) {
@@ -66,8 +67,8 @@ TEST_F(TranToolKeyed, ElementWithoutTheWidgetIsLeftAlone) {
 
 TEST_F(TranToolKeyed, ImageSetterStampsTheIndexAndLoadsTheSprite) {
     farsail::engine::AssetBundle* icons = farsail::testing::OpenBundle(
-        "res/image/changeimage/icon/15", {farsail::testing::PngTexture("15", 8, 6),
-                                          farsail::testing::SpriteAsset("15", "15", 8, 6)});
+        "res/image/changeimage/icon/15",
+        {farsail::testing::PngTexture("15", 8, 6), farsail::testing::SpriteAsset("15", "15", 8, 6)});
     ASSERT_NE(icons, nullptr);
     auto* image = cell->AddComponent<NewImage>();
     image->keyIndex = 9;

@@ -94,10 +94,10 @@ TEST_F(TranToolPlates, TagLayoutFollowsTheNameLength) {
         bool team, onion;
         float scaleX, teamIconX, unionIconX;
     } cases[] = {
-        {5, true, false, 1.0f, 1.0f, 9.0f},      // d = 0: where the template put them
-        {8, true, false, 1.15f, 0.85f, 9.0f},    // 0.05 x 3
-        {3, true, false, 0.78f, 1.22f, 9.0f},    // 0.11 x -2
-        {8, false, true, 1.15f, 1.0f, 0.85f},    // the union icon takes the team icon's place
+        {5, true, false, 1.0f, 1.0f, 9.0f},    // d = 0: where the template put them
+        {8, true, false, 1.15f, 0.85f, 9.0f},  // 0.05 x 3
+        {3, true, false, 0.78f, 1.22f, 9.0f},  // 0.11 x -2
+        {8, false, true, 1.15f, 1.0f, 0.85f},  // the union icon takes the team icon's place
         {8, true, true, 1.15f, 0.85f, 0.85f},
     };
     for (const Case& c : cases) {
@@ -147,13 +147,15 @@ TEST_F(TranToolPlates, OwnAndOtherPlates) {
         std::string expected;
         bool team, onion;
     } cases[] = {
-        {"own plate in a cave", tableMenu::scene_type::Cave, false, true, 0, Yellow("Ann" + Tag("Crew")), true, false},
+        {"own plate in a cave", tableMenu::scene_type::Cave, false, true, 0, Yellow("Ann" + Tag("Crew")),
+         true, false},
         {"own plate on the island", tableMenu::scene_type::Island, true, true, 0,
          Yellow("Ann" + Tag("Gulls")), false, true},
         {"own plate elsewhere", tableMenu::scene_type::MainCity, false, true, 0, Yellow("Ann"), false, false},
         {"another player in a cave", tableMenu::scene_type::Cave, false, false, 42,
          "Ann" + Tag(Yellow("Crew")), true, false},
-        {"key 0 shows no tags, even in a cave", tableMenu::scene_type::Cave, false, false, 0, "Ann", false, false},
+        {"key 0 shows no tags, even in a cave", tableMenu::scene_type::Cave, false, false, 0, "Ann", false,
+         false},
         {"another player's union on the island", tableMenu::scene_type::Island, true, false, 42,
          "Ann" + Tag("Sharks"), false, true},
         {"own union in yellow on another plate", tableMenu::scene_type::Island, true, false, 7,
@@ -177,7 +179,7 @@ TEST_F(TranToolPlates, OwnAndOtherPlates) {
 TEST_F(TranToolPlates, TagsStretchByTheLastTagsLength) {
     SceneMainData::sceneType = tableMenu::scene_type::Cave;
     SceneMainData::isGoToUnionWarIsland = true;
-    SceneMainData::MyTeamName = "abc";       // 3 characters
+    SceneMainData::MyTeamName = "abc";        // 3 characters
     SceneMainData::MyUnionName = "abcdefgh";  // 8: the last tag sets the length
     TextMesh* text = Plate();
     TranTool::SetNameBgName(text, "Ann", true);
@@ -208,7 +210,8 @@ void RankArea(farsail::testing::LookupsScope& lookups, std::string ids) {
 }
 
 TEST_F(TranToolPlates, CrossServerPlatesCountFourMoreAndShowTheServer) {
-    lookups.AddRowOf<Table::rank_type>(static_cast<int32_t>(tableMenu::rank_type::BigMonster), {{"IsCross", "1"}});
+    lookups.AddRowOf<Table::rank_type>(static_cast<int32_t>(tableMenu::rank_type::BigMonster),
+                                       {{"IsCross", "1"}});
     RankArea(lookups, "10001_10005");
     SceneMainData::SceneId = 2003;
     SceneMainData::MyUnionName = "abcd";  // 4 characters count as 8 on a cross-server plate

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/HudFixture.h"
 #include "common/LookupsScope.h"
 #include "common/MemoryBundles.h"
-#include "common/HudFixture.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         farsail::ui::RegisterUIComponentTypes();
         MonoTool::Instance();
-        npcTemplate =
-            farsail::testing::OpenBundle("res/prefab/hud/talkmsc", {farsail::testing::TalkBubbleTemplateAsset()});
+        npcTemplate = farsail::testing::OpenBundle("res/prefab/hud/talkmsc",
+                                                   {farsail::testing::TalkBubbleTemplateAsset()});
         farsail::testing::OpenBundle(
             "res/prefab/hud/ourtalkmsc",
             {farsail::testing::TemplateAsset("ourtalkmsc", R"({"name": "ourtalkmsc", "components": [
@@ -81,8 +81,8 @@ protected:
 TEST_F(TranToolTalk, NpcBubbleOnAnInterfaceFigureStaysPut) {
     SceneObject* figure = Obj(Element("figure", root));
     int calls = 0;
-    TranTool::ShowNpcTalk(&figure->GetTransform(), "hello", {12, 34}, 20, [&] { ++calls; }, false, 25, 0.04f, 1.0f,
-                          true);
+    TranTool::ShowNpcTalk(
+        &figure->GetTransform(), "hello", {12, 34}, 20, [&] { ++calls; }, false, 25, 0.04f, 1.0f, true);
     SceneObject* bubble = BubbleUnder(figure, "talkmsc");
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->GetComponent<kit::Canvas>()->SortingOrder(), 0);
@@ -118,8 +118,9 @@ TEST_F(TranToolTalk, NpcBubbleOverTheWorldFollowsItsSpeaker) {
 
 TEST_F(TranToolTalk, ClickThroughBubbleFinishesWhileThePointerIsHeld) {
     int calls = 0;
-    TranTool::ShowNpcTalk(&speaker->GetTransform(), "a long line of talk", {0, 0}, 99, [&] { ++calls; }, false, 21,
-                          0.04f, 0.5f, false, true);
+    TranTool::ShowNpcTalk(
+        &speaker->GetTransform(), "a long line of talk", {0, 0}, 99, [&] { ++calls; }, false, 21, 0.04f, 0.5f,
+        false, true);
     ASSERT_NE(MainStoyrMgr::Instance().NowTalkMsc, nullptr);
     SceneObject* bubble = BubbleUnder(Layer(), "talkmsc");
     EXPECT_EQ(MainStoyrMgr::Instance().NowTalkMsc->go.Get(), bubble);
@@ -186,8 +187,8 @@ TEST_F(TranToolTalk, ImageBubblesByBackground) {
     };
     for (const Case& c : cases) {
         SceneObject* figure = Make("figure");
-        TranTool::ShowImageTalk(&figure->GetTransform(), c.text[0] == 'k' ? "ignored" : c.text, {3, 4}, c.bg, 3.0f,
-                                "", "x3");
+        TranTool::ShowImageTalk(&figure->GetTransform(), c.text[0] == 'k' ? "ignored" : c.text, {3, 4}, c.bg,
+                                3.0f, "", "x3");
         SceneObject* bubble = BubbleUnder(figure, "imagetalkmsc");
         ASSERT_NE(bubble, nullptr) << c.bg;
         EXPECT_EQ(TextOf(bubble)->GetText(), c.text) << c.bg;

@@ -63,9 +63,9 @@ TEST_F(TranToolAwards, OneItemReadsEveryField) {
              return a;
          }()},
         {"5_2_0_0_0_0_0_0_0_x_y", true, AwardData(5, 2, 0, false)},  // fields after 8 are not read
-        {"5_2_0_0_900", true, AwardData(900, 1, 0, false)},  // a random property replaces the item
-        {"5_2_0_0_900", false, AwardData(5, 2, 0, false)},   // ... only with the rank check
-        {"5_2_0_0_901", true, AwardData(5, 2, 0, false)},    // ... and only when its Modify is set
+        {"5_2_0_0_900", true, AwardData(900, 1, 0, false)},          // a random property replaces the item
+        {"5_2_0_0_900", false, AwardData(5, 2, 0, false)},           // ... only with the rank check
+        {"5_2_0_0_901", true, AwardData(5, 2, 0, false)},            // ... and only when its Modify is set
     };
     for (const auto& c : cases) {
         auto award = TranTool::ToOneAward(c.text, c.checkRank);

@@ -8,9 +8,9 @@
 #include "common/UiFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "util/toolbox/GameMono.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
+#include "util/toolbox/GameMono.h"
 #include "util/toolbox/TranTool.h"
 
 namespace {
@@ -54,24 +54,45 @@ struct ScaleCase {
 TEST_F(TranToolTweens, ScaleTweensStepAndEndAsTheirTableSays) {
     const ScaleCase cases[] = {
         {"ToBig", 1, [](Transform& t, Action cb) { TranTool::ToBig(&t, 1.5f, 0.25f, cb); }, {1.25f, 1.5f}},
-        {"ToBig below the scale ends in its first step", 2,
-         [](Transform& t, Action cb) { TranTool::ToBig(&t, 1.5f, 0.25f, cb); }, {1.5f}},
-        {"SmallToBig", 1, [](Transform& t, Action cb) { TranTool::SmallToBig(&t, 0.5f, 0.25f, cb); },
+        {"ToBig below the scale ends in its first step",
+         2,
+         [](Transform& t, Action cb) { TranTool::ToBig(&t, 1.5f, 0.25f, cb); },
+         {1.5f}},
+        {"SmallToBig",
+         1,
+         [](Transform& t, Action cb) { TranTool::SmallToBig(&t, 0.5f, 0.25f, cb); },
          {0.75f, 0.5f, 0.75f, 1}},
-        {"BigToSmallOne", 1, [](Transform& t, Action cb) { TranTool::BigToSmallOne(&t, 1.5f, 0.25f, cb); },
+        {"BigToSmallOne",
+         1,
+         [](Transform& t, Action cb) { TranTool::BigToSmallOne(&t, 1.5f, 0.25f, cb); },
          {1.25f, 1.5f, 1.25f, 1}},
-        {"ChopEffect with defaults", 1, [](Transform& t, Action cb) { TranTool::ChopEffect(&t, 10, 1, 1, cb); },
+        {"ChopEffect with defaults",
+         1,
+         [](Transform& t, Action cb) { TranTool::ChopEffect(&t, 10, 1, 1, cb); },
          {9, 8, 7, 6, 5, 4, 3, 2, 1}},
-        {"BigAndShow from 0", 1, [](Transform& t, Action cb) { TranTool::BigAndShow(&t, 1, 0.25f, cb); },
+        {"BigAndShow from 0",
+         1,
+         [](Transform& t, Action cb) { TranTool::BigAndShow(&t, 1, 0.25f, cb); },
          {0.25f, 0.5f, 0.75f, 1, 1}},
-        {"BigAndShow from beginScan", 1,
-         [](Transform& t, Action cb) { TranTool::BigAndShow(&t, 0.5f, 1, 0.25f, cb); }, {0.75f, 1, 1}},
-        {"DisSomeOne", 1, [](Transform& t, Action cb) { TranTool::DisSomeOne(&t, 0.25f, cb); },
+        {"BigAndShow from beginScan",
+         1,
+         [](Transform& t, Action cb) { TranTool::BigAndShow(&t, 0.5f, 1, 0.25f, cb); },
+         {0.75f, 1, 1}},
+        {"DisSomeOne",
+         1,
+         [](Transform& t, Action cb) { TranTool::DisSomeOne(&t, 0.25f, cb); },
          {0.75f, 0.5f, 0.25f, 0}},
-        {"MoveAndDis", 1, [](Transform& t, Action cb) { TranTool::MoveAndDis(&t, {4, 8, 0}, 0.25f, cb); },
+        {"MoveAndDis",
+         1,
+         [](Transform& t, Action cb) {
+             TranTool::MoveAndDis(&t, {4, 8, 0}, 0.25f, cb);
+         },
          {0.75f, 0.5f, 0.25f, 0}},
-        {"MoveAndDisToTargetScan", 1,
-         [](Transform& t, Action cb) { TranTool::MoveAndDisToTargetScan(&t, {4, 8, 0}, 0.25f, 0.5f, cb); },
+        {"MoveAndDisToTargetScan",
+         1,
+         [](Transform& t, Action cb) {
+             TranTool::MoveAndDisToTargetScan(&t, {4, 8, 0}, 0.25f, 0.5f, cb);
+         },
          {0.75f, 0}},
     };
     for (const ScaleCase& c : cases) {
@@ -116,8 +137,12 @@ TEST_F(TranToolTweens, GoneElementsEndTheirTweensWithoutCallback) {
         [](Transform& t, Action cb) { TranTool::ChopEffect(&t, 10, 1, 0.1f, cb); },
         [](Transform& t, Action cb) { TranTool::BigAndShow(&t, 1, 0.01f, cb); },
         [](Transform& t, Action cb) { TranTool::BigAndShow(&t, 0.5f, 1, 0.01f, cb); },
-        [](Transform& t, Action cb) { TranTool::MoveAndDis(&t, {5, 5, 0}, 0.01f, cb); },
-        [](Transform& t, Action cb) { TranTool::MoveAndDisToTargetScan(&t, {5, 5, 0}, 0.01f, 0.5f, cb); },
+        [](Transform& t, Action cb) {
+            TranTool::MoveAndDis(&t, {5, 5, 0}, 0.01f, cb);
+        },
+        [](Transform& t, Action cb) {
+            TranTool::MoveAndDisToTargetScan(&t, {5, 5, 0}, 0.01f, 0.5f, cb);
+        },
         [](Transform& t, Action cb) { TranTool::DisSomeOne(&t, 0.01f, cb); },
     };
     for (const auto& start : starts) {
@@ -138,21 +163,19 @@ TEST_F(TranToolTweens, PulseCallsBackByItsTimes) {
     struct Case {
         int32_t times;
         bool isContinue;
-        int atOnce;      // callbacks inside the call
-        int afterRun;    // callbacks after 120 frames
-        bool handle;     // a routine was started
-        bool running;    // still running after 120 frames
+        int atOnce;    // callbacks inside the call
+        int afterRun;  // callbacks after 120 frames
+        bool handle;   // a routine was started
+        bool running;  // still running after 120 frames
     } cases[] = {
-        {0, false, 1, 1, false, false},
-        {1, false, 0, 1, true, false},
-        {2, false, 0, 1, true, false},
-        {1, true, 1, 2, true, true},
-        {-1, false, 0, 0, true, true},
+        {0, false, 1, 1, false, false}, {1, false, 0, 1, true, false}, {2, false, 0, 1, true, false},
+        {1, true, 1, 2, true, true},    {-1, false, 0, 0, true, true},
     };
     for (const Case& c : cases) {
         callbacks = 0;
         SceneObject* o = Make("pulse");
-        RoutineHandle h = TranTool::BigToSmall(&o->GetTransform(), 1.2f, 0.05f, Count(), c.isContinue, c.times);
+        RoutineHandle h =
+            TranTool::BigToSmall(&o->GetTransform(), 1.2f, 0.05f, Count(), c.isContinue, c.times);
         EXPECT_EQ(callbacks, c.atOnce) << c.times << c.isContinue;
         EXPECT_EQ(!h.Empty(), c.handle) << c.times << c.isContinue;
         RunFrames(120);

@@ -148,7 +148,10 @@ TEST_F(TranToolUsageForms, SpecialTextsReadOnlyTheirSecondPart) {
         {"ins exact", kSpecial, "x^3#0#5_1_6", {{470001, 6}, {470002, 6}}},
         {"ins hero-bound too", kSpecial, "^3#0#6_1_2", {{470003, 2}}},
         {"other kind", kSpecial, "x^4#0#anything", {}},
-        {"items in order", kSpecial, "x^1#0#12_5|3#0#6_1_2|9|1#y#7_1^1#0#8_8", {{12, 5}, {470003, 2}, {7, 1}}},
+        {"items in order",
+         kSpecial,
+         "x^1#0#12_5|3#0#6_1_2|9|1#y#7_1^1#0#8_8",
+         {{12, 5}, {470003, 2}, {7, 1}}},
         {"empty second part", kSpecial, "1#0#12_5^", {}},
         {"empty", kSpecial, "", {}},
     });
@@ -203,7 +206,7 @@ TEST_F(TranToolUsageForms, OneCallGivesAtMostTheCapOfRecords) {
     const std::vector<std::pair<Reader, std::string>> over = {
         {kEquip, pastCap},
         {kUsed, "2#" + pastCap},
-        {kUsed, "1#12_1|2#" + atCap},  // the walk passes the cap
+        {kUsed, "1#12_1|2#" + atCap},       // the walk passes the cap
         {kUsed, "2#" + atCap + "|1#12_1"},  // the award list passes it
         {kSpecial, "x^2#0#" + Repeated("3_2_5_1", kMaxAwardRecordsPerCall + 1, '&')},
         {kSpecial, "x^1#0#" + Repeated("12_1", kMaxAwardRecordsPerCall + 1, '&')},

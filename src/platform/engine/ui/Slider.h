@@ -2,11 +2,11 @@
 // Slider and input field.
 //
 // Slider: the value lies in minValue..maxValue (0..1 unless changed), rounded when
-// wholeNumbers; a slider that is not interactable ignores the pointer. Every change, by a drag or by code, raises onValueChanged with the
-// new value; setting the value it already has raises nothing. A listener may set
-// the value again from inside its call: the nested change raises its own event at
-// once, and the slider settles on the last value set. The fill rectangle stretches
-// to the value and the handle sits at it (anchors along the slider's axis).
+// wholeNumbers; a slider that is not interactable ignores the pointer. Every change, by a drag or by code,
+// raises onValueChanged with the new value; setting the value it already has raises nothing. A listener may
+// set the value again from inside its call: the nested change raises its own event at once, and the slider
+// settles on the last value set. The fill rectangle stretches to the value and the handle sits at it (anchors
+// along the slider's axis).
 //
 // Input field: text with an optional limit in UTF-16 code units; typing is driven
 // by Type / Backspace while focused, and ending the edit (Submit, Deactivate) raises

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -14,7 +15,6 @@
 #include "triggers/skill/SkillSystem.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Engine;
@@ -69,8 +69,10 @@ Vec2 HudPoint(Vec3 world) {
     if (rect == nullptr) {
         return Vec2(0, 0);
     }
-    const Vec2 screen = farsail::engine::ui::rect_util::WorldToScreenPoint(farsail::engine::ui::Camera::Main(), world);
-    return farsail::engine::ui::rect_util::ScreenPointToLocalPointInRectangle(*rect, screen, UIManager::UICamera.Get())
+    const Vec2 screen =
+        farsail::engine::ui::rect_util::WorldToScreenPoint(farsail::engine::ui::Camera::Main(), world);
+    return farsail::engine::ui::rect_util::ScreenPointToLocalPointInRectangle(*rect, screen,
+                                                                              UIManager::UICamera.Get())
         .value_or(Vec2(0, 0));
 }
 
@@ -106,7 +108,9 @@ Routine BannerIE(Ref<SceneObject> banner, Ref<CanvasGroup> group, std::function<
 
 // ------------------------------------------------------------------ 显示技能名
 
-ShowSkillNameTrigger::ShowSkillNameTrigger() { AddBannerDefaults(valuesDefault); }
+ShowSkillNameTrigger::ShowSkillNameTrigger() {
+    AddBannerDefaults(valuesDefault);
+}
 
 void ShowSkillNameTrigger::Init(TriggerValues& values) {
     MergeDefaults(values);
@@ -151,16 +155,16 @@ RoutineHandle ShowSkillNameTrigger::ShowOne(const std::string& prefabName, const
     copy->GetTransform().SetLocalPosition(Vec3(point.x, point.y, 0));
     CanvasGroup* group = copy->GetOrAddComponent<CanvasGroup>();
     TranTool::SetText(&copy->GetTransform(), showName, "skilltext");
-    return MonoTool::Instance().StartRoutine(BannerIE(Ref<SceneObject>(copy), Ref<CanvasGroup>(group),
-                                                      std::move(callback)),
-                                             "ShowOne");
+    return MonoTool::Instance().StartRoutine(
+        BannerIE(Ref<SceneObject>(copy), Ref<CanvasGroup>(group), std::move(callback)), "ShowOne");
 }
 
 // ------------------------------------------------------------------ HUD numbers
 
 ShowHUDTrigger::ShowHUDTrigger() {
     valuesDefault["isHpOrMp"] = std::make_shared<TriggerTen>(
-        "类型", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"血量", "蓝量"}), "");
+        "类型", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"血量", "蓝量"}),
+        "");
     AddBannerDefaults(valuesDefault);
 }
 

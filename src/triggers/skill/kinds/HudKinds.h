@@ -35,13 +35,14 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 
     // The banner's routine handle (empty when nothing is shown).
-    static farsail::engine::RoutineHandle ShowOne(const std::string& prefabName, const std::string& showName,
-                                                  const farsail::engine::Ref<farsail::engine::SceneObject>& follow,
-                                                  farsail::engine::Vec3 modify, std::function<void()> callback);
+    static farsail::engine::RoutineHandle ShowOne(
+        const std::string& prefabName, const std::string& showName,
+        const farsail::engine::Ref<farsail::engine::SceneObject>& follow, farsail::engine::Vec3 modify,
+        std::function<void()> callback);
 };
 
 class ShowHUDTrigger : public AbstractSkillTrigger {
@@ -58,8 +59,8 @@ public:
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
     // Makes an unparented copy of the template (kept in `hud`) and reports.
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
     // The number routine: a random whole number 100..999 on the copy's text, up 2 units
     // and alpha down 0.01 a frame for 100 frames, then alpha 0 and `callback`.
     farsail::engine::RoutineHandle ShowNumber(std::function<void()> callback);

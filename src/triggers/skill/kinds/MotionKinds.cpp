@@ -4,11 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
-#include "resources/AssetLoadOld.h"
 #include "platform/skeleton/Skeleton.h"
+#include "resources/AssetLoadOld.h"
 #include "scene/SceneMainData.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillCore.h"
@@ -19,7 +20,6 @@
 #include "triggers/skill/kinds/PresentationKinds.h"
 #include "triggers/skill/kinds/ScreenKinds.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 #include "util/toolbox/TranTool.h"
 
 using farsail::engine::Ref;
@@ -30,10 +30,13 @@ namespace {
 
 std::shared_ptr<TriggerTen> MoveTypeParam() {
     return std::make_shared<TriggerTen>(
-        "移动方式", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"时间", "速度"}), "时间");
+        "移动方式", "enmu",
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"时间", "速度"}), "时间");
 }
 
-std::shared_ptr<TriggerTen> CurveParam() { return std::make_shared<TriggerTen>("曲线", "curve", false, 0.0f, ""); }
+std::shared_ptr<TriggerTen> CurveParam() {
+    return std::make_shared<TriggerTen>("曲线", "curve", false, 0.0f, "");
+}
 
 // The run time of a move: distance / BattleDis x the set's time in "速度" mode, else
 // the set's own time (-1).
@@ -289,8 +292,8 @@ FlyTrigger::FlyTrigger() {
     };
     valuesDefault["begin"] = std::make_shared<TriggerTen>("开始方位", "enmu", names, "出手方");
     valuesDefault["end"] = std::make_shared<TriggerTen>("结束方位", "enmu", names, "出手方");
-    valuesDefault["beginShape"] = std::make_shared<TriggerTen>("形状", "enmu", options({"依次出现", "阵型出现"}),
-                                                               "依次出现");
+    valuesDefault["beginShape"] =
+        std::make_shared<TriggerTen>("形状", "enmu", options({"依次出现", "阵型出现"}), "依次出现");
     valuesDefault["_delTime"] = number("飞出间隔", 0);
     valuesDefault["beginPosx"] = number("开始x", 0);
     valuesDefault["beginPosy"] = number("开始y", 0);
@@ -303,8 +306,8 @@ FlyTrigger::FlyTrigger() {
     valuesDefault["matrixDisX"] = number("阵型间隔x", 0);
     valuesDefault["matrixDisY"] = number("阵型间隔y", 0);
     valuesDefault["curveData"] = CurveParam();
-    valuesDefault["rotaType"] =
-        std::make_shared<TriggerTen>("旋转方式", "enmu", options({"无", "固定旋转", "曲线旋转", "朝向目标"}), "无");
+    valuesDefault["rotaType"] = std::make_shared<TriggerTen>(
+        "旋转方式", "enmu", options({"无", "固定旋转", "曲线旋转", "朝向目标"}), "无");
     valuesDefault["rota"] = std::make_shared<TriggerTen>("旋转", "vector3", false, 0.0f, "");
     valuesDefault["moveType"] = MoveTypeParam();
     valuesDefault["rotaCurve"] = std::make_shared<TriggerTen>("旋转曲线", "curve", false, 0.0f, "");
@@ -503,8 +506,8 @@ void FlyTrigger::LookAt(const Unit& begin, farsail::engine::Vec2 beginPos, const
         return;
     }
     const Vec3 to = target->GetTransform().Position();
-    const farsail::engine::Vec2 dir =
-        LookAt(farsail::engine::Vec2(to.x + set->sumCurveX->Range(), to.y + set->sumCurveY->Range()), beginPos);
+    const farsail::engine::Vec2 dir = LookAt(
+        farsail::engine::Vec2(to.x + set->sumCurveX->Range(), to.y + set->sumCurveY->Range()), beginPos);
     if (dir.x == 0 && dir.y == 0) {
         return;
     }

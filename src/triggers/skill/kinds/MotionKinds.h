@@ -36,8 +36,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
     void ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime,
                         const std::shared_ptr<TriggerRuningData>& runingData, Callback callback);
 };
@@ -55,8 +55,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
     void ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime, Callback callback);
     void BackCall(const farsail::engine::Ref<farsail::engine::SceneObject>& our, Callback callback);
     // Skill test mode only: the seconds since the cast began go to the error log and the
@@ -94,15 +94,17 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 
     // One flight of `begin` to the local point `endpos`; `callback` once it has ended.
-    void Fly(const std::shared_ptr<SkillCore>& core, float delTime, const Unit& begin, farsail::engine::Vec3 endpos,
-             const Unit& endTran, std::function<void(bool)> callback);
+    void Fly(const std::shared_ptr<SkillCore>& core, float delTime, const Unit& begin,
+             farsail::engine::Vec3 endpos, const Unit& endTran, std::function<void(bool)> callback);
     void RotaFly(const std::shared_ptr<SkillCore>& core, float delTime, const Unit& begin);
     // Turns the projectile's right axis toward `end` (plus the curve ranges) from beginPos.
     void LookAt(const Unit& begin, farsail::engine::Vec2 beginPos, const Unit& end);
-    static farsail::engine::Vec2 LookAt(farsail::engine::Vec2 end, farsail::engine::Vec2 begin) { return end - begin; }
+    static farsail::engine::Vec2 LookAt(farsail::engine::Vec2 end, farsail::engine::Vec2 begin) {
+        return end - begin;
+    }
     static farsail::engine::RoutineHandle PlayOne(const Unit& tran);
 };

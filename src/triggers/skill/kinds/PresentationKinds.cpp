@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
@@ -16,7 +17,6 @@
 #include "triggers/skill/TriggerRuningData.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
-#include "platform/base/NumberFormat.h"
 
 void HeroTrigger::Init(TriggerValues& values) {
     MergeDefaults(values);
@@ -39,8 +39,8 @@ PlaySoundTrigger::PlaySoundTrigger() {
     valuesDefault["musicName"] = std::make_shared<TriggerTen>("声音路径", "string", false, 0.0f, "");
     valuesDefault["volume"] = std::make_shared<TriggerTen>("声音大小", "float", false, 1.0f, "");
     valuesDefault["volumeType"] = std::make_shared<TriggerTen>(
-        "声音类型", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"暂停背景", "声音"}),
-        "声音");
+        "声音类型", "enmu",
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"暂停背景", "声音"}), "声音");
     valuesDefault["isLoop"] = std::make_shared<TriggerTen>("是否循环", "bool", false, 0.0f, "");
     valuesDefault["playTime"] = std::make_shared<TriggerTen>("持续时间", "float", false, 0.0f, "");
     valuesDefault["channel"] = std::make_shared<TriggerTen>("声音频道", "int", 0);
@@ -119,15 +119,21 @@ using farsail::engine::Transform;
 using farsail::engine::Vec3;
 
 const std::vector<std::string> PlayEffectTrigger::noHaveEffect{
-    "CFX3_Hit_Misc_A (Orange)", "CFX2_Soul Green", "CFX3_Hit_Electric_A_Air (Red)", "CFX3_Shield_Rays (Green)",
-    "Lightning Spark", "fx_magic_lightning_ball_proj_withLightningTrail_blue", "projectile03"};
+    "CFX3_Hit_Misc_A (Orange)",
+    "CFX2_Soul Green",
+    "CFX3_Hit_Electric_A_Air (Red)",
+    "CFX3_Shield_Rays (Green)",
+    "Lightning Spark",
+    "fx_magic_lightning_ball_proj_withLightningTrail_blue",
+    "projectile03"};
 
 PlayEffectTrigger::PlayEffectTrigger() {
     valuesDefault["rotaEnemy"] = std::make_shared<TriggerTen>(
-        "敌方旋转", "enmu", std::make_shared<std::vector<std::string>>(std::vector<std::string>{"-1", "180", "无"}),
-        "-1");
+        "敌方旋转", "enmu",
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"-1", "180", "无"}), "-1");
     valuesDefault["begin"] = std::make_shared<TriggerTen>(
-        "方位", "enmu", std::make_shared<std::vector<std::string>>(SkillTriggerMgr::Instance().targetLst), "出手方");
+        "方位", "enmu", std::make_shared<std::vector<std::string>>(SkillTriggerMgr::Instance().targetLst),
+        "出手方");
     valuesDefault["prefabName"] = std::make_shared<TriggerTen>("预制路径", "string", false, 0.0f, "");
     valuesDefault["time"] = std::make_shared<TriggerTen>("持续时间", "float", false, 1.0f, "");
     valuesDefault["posx"] = std::make_shared<TriggerTen>("开始位置x", "float", false, 0.0f, "");
@@ -286,7 +292,8 @@ void PlayEffectTrigger::SetDir(const std::string& isRotaEnemy, float scaleDir, c
 }
 
 void PlayEffectTrigger::SetDepth(Transform& tran) {
-    for (farsail::engine::Renderer* renderer : tran.Owner().GetComponentsInChildren<farsail::engine::Renderer>(true)) {
+    for (farsail::engine::Renderer* renderer :
+         tran.Owner().GetComponentsInChildren<farsail::engine::Renderer>(true)) {
         renderer->sortingOrder = 100;
     }
 }

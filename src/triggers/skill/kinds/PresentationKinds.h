@@ -32,8 +32,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 };
 
 class AniEventTrigger : public AbstractSkillTrigger {
@@ -44,7 +44,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&, Callback) override {}
+    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&,
+                 Callback) override {}
 };
 
 class PlaySoundTrigger : public AbstractSkillTrigger {
@@ -62,8 +63,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 
     // The sound name at the battle speed factor `speed`.
     static std::string NameAtSpeed(const std::string& name, float speed);
@@ -93,8 +94,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 
     // The x offset for a position type on a side.
     static float SideX(int32_t posType, bool isHeroSide, float defaultPosX);

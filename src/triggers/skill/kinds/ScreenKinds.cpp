@@ -118,7 +118,7 @@ namespace {
 // The pan's own option table; other texts leave `end` as it is.
 const farsail::OrderedMap<std::string, int32_t>& CameraEnds() {
     static const farsail::OrderedMap<std::string, int32_t> table = {
-        {"出手方", 0}, {"受击方", 1}, {"受击方上", 9}, {"受击方中", 10},
+        {"出手方", 0},    {"受击方", 1},   {"受击方上", 9},   {"受击方中", 10},
         {"受击方下", 11}, {"战场中心", 2}, {"多目标中心", 3}, {"敌方中心", 5}};
     return table;
 }
@@ -146,7 +146,8 @@ void SkillCameraMoveTrigger::Init(TriggerValues& values) {
 }
 
 void SkillCameraMoveTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
-                                     const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) {
+                                     const std::shared_ptr<TriggerRuningData>& runingData,
+                                     Callback callback) {
     ExcuteCurvePos(skillCore, 0.02f, runingData, std::move(callback));
 }
 
@@ -263,7 +264,9 @@ farsail::engine::Routine SkillCameraMoveTrigger::MoveBack(Action callback) {
 
 // ------------------------------------------------------------------ 时间变化
 
-TimeChangeTrigger::TimeChangeTrigger() { valuesDefault["curveData"] = CurveParam(); }
+TimeChangeTrigger::TimeChangeTrigger() {
+    valuesDefault["curveData"] = CurveParam();
+}
 
 void TimeChangeTrigger::Init(TriggerValues& values) {
     MergeDefaults(values);
@@ -275,7 +278,8 @@ void TimeChangeTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
     ExcuteCurvePos(skillCore, 0.02f, std::move(callback));
 }
 
-void TimeChangeTrigger::ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime, Callback callback) {
+void TimeChangeTrigger::ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime,
+                                       Callback callback) {
     SkillSystem& system = SkillSystem::Instance();
     Ptr self = shared_from_this();
     std::shared_ptr<CurveData> curve = curveData();
@@ -312,7 +316,9 @@ void TimeChangeTrigger::ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, f
 
 // ------------------------------------------------------------------ colour kinds
 
-ModifyColorTrigger::ModifyColorTrigger() { valuesDefault["curveData"] = CurveParam(); }
+ModifyColorTrigger::ModifyColorTrigger() {
+    valuesDefault["curveData"] = CurveParam();
+}
 
 void ModifyColorTrigger::Init(TriggerValues& values) {
     MergeDefaults(values);

@@ -37,8 +37,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
 };
 
 class SkillCameraMoveTrigger : public AbstractSkillTrigger {
@@ -53,8 +53,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
     void ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime,
                         const std::shared_ptr<TriggerRuningData>& runingData, Callback callback);
 
@@ -75,8 +75,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
     void ExcuteCurvePos(const std::shared_ptr<SkillCore>& core, float delTime, Callback callback);
 };
 
@@ -91,7 +91,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&, Callback) override {}
+    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&,
+                 Callback) override {}
 };
 
 class BlackScreenTrigger : public AbstractSkillTrigger {
@@ -108,5 +109,6 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&, Callback) override {}
+    void Execute(const std::shared_ptr<SkillCore>&, const std::shared_ptr<TriggerRuningData>&,
+                 Callback) override {}
 };

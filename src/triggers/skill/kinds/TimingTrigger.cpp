@@ -16,8 +16,8 @@ void TimingTrigger::ShowHUDTiming(const std::shared_ptr<SkillCore>& skillCore) {
     }
 }
 
-void TimingTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>&,
-                            Callback callback) {
+void TimingTrigger::Execute(const std::shared_ptr<SkillCore>& skillCore,
+                            const std::shared_ptr<TriggerRuningData>&, Callback callback) {
     SkillSystem& system = SkillSystem::Instance();
     if (system.IsSkillTest) {
         ShowHUDTiming(skillCore);

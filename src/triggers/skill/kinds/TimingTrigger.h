@@ -14,8 +14,8 @@ public:
 
     void Init(TriggerValues& values) override;
     Ptr Clone() override { return CloneDefault(); }
-    void Execute(const std::shared_ptr<SkillCore>& skillCore, const std::shared_ptr<TriggerRuningData>& runingData,
-                 Callback callback) override;
+    void Execute(const std::shared_ptr<SkillCore>& skillCore,
+                 const std::shared_ptr<TriggerRuningData>& runingData, Callback callback) override;
     // The test banner of a timing step over the caster.
     static void ShowHUDTiming(const std::shared_ptr<SkillCore>& skillCore);
 };
