@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/Config.h"
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
