@@ -24,9 +24,13 @@ inline constexpr std::chrono::milliseconds kPostConnectTimeOut{60'000};
 inline constexpr std::chrono::milliseconds kPostIdleTimeOut{60'000};
 inline constexpr std::chrono::milliseconds kPostDeadline{300'000};
 // A version file of the resource update (packaged, downloaded or the server's): bytes and
-// lines. A real set has a few thousand lines of under 100 bytes.
-inline constexpr size_t kMaxVersionFileBytes = 16u * 1024 * 1024;
-inline constexpr size_t kMaxVersionFileLines = 200000;
+// lines. A real set has a few thousand lines of under 100 bytes. Each line costs the update
+// 1.4 to 2.2 KB while it runs (its entry in up to three version tables and its bundle record
+// with the record's six paths), so the caps are held to what a real set needs, with room to
+// grow ten times: at the line cap the update's tables and records hold about 42 MB, where the
+// former 200 000 lines held 318 to 474 MB.
+inline constexpr size_t kMaxVersionFileBytes = 4u * 1024 * 1024;
+inline constexpr size_t kMaxVersionFileLines = 20000;
 // Largest message of the push channel (gathered from its parts) and largest body of
 // one reply of the TCP command channel.
 inline constexpr size_t kMaxPushMessageBytes = 16u * 1024 * 1024;
