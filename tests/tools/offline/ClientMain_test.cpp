@@ -14,6 +14,7 @@
 
 #include "common/LoopbackHttpsServer.h"
 #include "common/TempDir.h"
+#include "platform/base/Concat.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
@@ -38,9 +39,9 @@ struct ClientRun {
 ClientRun RunClient(const TempDir& dir, const std::string& args) {
     const std::string out = (dir / "stdout.txt").string();
     const std::string err = (dir / "stderr.txt").string();
-    const std::string command = std::string("\"") + FARSAIL_CLIENT + "\" --data-root \"" +
-                                (dir / "root").string() + "\" " + args + " > \"" + out + "\" 2> \"" + err +
-                                "\"";
+    const std::string command =
+        farsail::Concat("\"", FARSAIL_CLIENT, "\" --data-root \"", (dir / "root").string(), "\" ", args,
+                        " > \"", out, "\" 2> \"", err, "\"");
     const int status = std::system(command.c_str());
     ClientRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
