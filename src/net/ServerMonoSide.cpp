@@ -23,6 +23,7 @@
 #include "util/toolbox/TranTool.h"
 
 using farsail::WebRequest;
+using farsail::WebRequestResult;
 using farsail::engine::Log;
 
 namespace farsail::net {
@@ -137,6 +138,8 @@ void ServerMonoMain::OnUpdate() {
         ++post->sum;
         Mirror(post);
         if (post->sum >= ServerMono::kTimeOutFrames) {
+            NoteFailure(post->route + ": no reply after " + farsail::Format(ServerMono::kTimeOutFrames) +
+                        " frames");
             ShowOutTime(post, StringTool::ChangeTextStr("网络连接中断,请重新登录!"));
             continue;
         }
@@ -180,8 +183,12 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         return;
     }
     const std::string status = "HTTP status " + farsail::Format(request.ResponseCode());
-    if (request.ResponseCode() != 200) {
-        cause(status);  // the body still goes to the caller
+    if (request.Result() == WebRequestResult::ConnectionError) {
+        // A status came, then the transfer broke (cut short, stalled, too slow): the body
+        // is only a part of the reply.
+        cause("transfer error after " + status + ": " + request.Error());
+        fail();
+        return;
     }
     farsail::Result<std::string> text = TextTool::GzipToString(request);
     if (!text) {
@@ -191,7 +198,16 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         return;
     }
     if (text->find(farsail::net::kHtmlMark) == std::string::npos) {
+        // One cause per reply: a fault its reader finds names the status too
+        // (NoteReplyFault); a reply that reads but came with another status names that.
+        Delivering& delivering = CurrentDelivery();
+        delivering = Delivering{post->route, request.ResponseCode(), false};
         Deliver(*post, *text);
+        const bool noted = delivering.noted;
+        delivering = Delivering{};
+        if (request.ResponseCode() != 200 && !noted) {
+            cause(status);
+        }
         return;
     }
     cause("an HTML page (" + status + ")");
@@ -229,6 +245,23 @@ void ServerMonoMain::NoteFailure(const std::string& cause) {
         std::find(failures.distinct.begin(), failures.distinct.end(), clean) == failures.distinct.end()) {
         failures.distinct.push_back(clean);
     }
+}
+
+void ServerMonoMain::NoteReplyFault(const std::string& route, const std::string& why) {
+    Delivering& delivering = CurrentDelivery();
+    if (delivering.route == route) {
+        delivering.noted = true;
+        if (delivering.status != 200) {
+            NoteFailure(route + ": HTTP status " + farsail::Format(delivering.status) + ": " + why);
+            return;
+        }
+    }
+    NoteFailure(route + ": " + why);
+}
+
+ServerMonoMain::Delivering& ServerMonoMain::CurrentDelivery() {
+    static Delivering delivering;
+    return delivering;
 }
 
 void ServerMonoMain::ShowOutTime(const PostRef& post, const std::string& str) {

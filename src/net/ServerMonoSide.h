@@ -2,7 +2,8 @@
 // The side senders: small HTTPS senders beside the request queue that never touch
 // the data tree, never run the queue's continuation and never start a re-login.
 //   ServerMonoMain     the version check ("Game/CheckVersion"): 700-frame time-out,
-//                      waiting indicator, gzip, the retry notice on failure. The time-out
+//                      waiting indicator, gzip, the retry notice on failure; a reply
+//                      whose transfer broke after its status fails as one without a reply. The time-out
 //                      shows the notice only (no failCallback) and drops the main sender's
 //                      request, never the check's own, so the check is not posted again
 //                      until the player retries; a reply after it fails with failCallback.
@@ -13,7 +14,9 @@
 // Every post: the body's \u escapes decoded where that keeps the JSON valid, the
 // url as the main sender composes it, the side header scheme of util/ServerPost.h
 // (a "token" from SceneMainData::Token signing the base address and the route
-// without the version part, "Accept-Encoding" only for Main and Pos). Each post
+// without the version part, "Accept-Encoding" only for Main and Pos) and its transport
+// time-outs, so a post of a sender "without a time-out" still ends once its server
+// stalls or trickles (as a reply without a status, or one whose transfer broke). Each post
 // owns its request, frame count and flags, so posts in flight never disturb each
 // other and every reply is read from the request it answers; the senders' own
 // flags describe the most recent post.
@@ -100,6 +103,10 @@ public:
     // removed): the route and the HTTP status, the transport or TLS error, or (from the
     // reply's reader) why the reply does not read.
     static void NoteFailure(const std::string& cause);
+    // Why a reply of `route` does not read, from the reply's reader (within its callback):
+    // noted as "<route>: <why>", with the reply's status after the route when it was not
+    // 200, so one reply gives one cause.
+    static void NoteReplyFault(const std::string& route, const std::string& why);
 
     // The retry notice: advances Config::CheckIndex (0 after 4); shows "UIWarnTip" under
     // UIManager::Root and rebinds its "middle/grid/sure" to hide it and, 1 s later, run
@@ -110,6 +117,15 @@ protected:
     void OnUpdate() override;
 
 private:
+    // The reply being handed to its callback: its route and status, and whether the
+    // reader noted a fault of it.
+    struct Delivering {
+        std::string route;
+        int64_t status = 0;
+        bool noted = false;
+    };
+    static Delivering& CurrentDelivery();
+
     void OnReply(const PostRef& post);
     void ShowOutTime(const PostRef& post, const std::string& str);
 };

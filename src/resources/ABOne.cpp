@@ -402,6 +402,9 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
             error = "HTTP " + farsail::Format(request->ResponseCode());
         } else {
             error = request->Error();
+            if (!checkBytes && error.find("larger than the download limit") != std::string::npos) {
+                VersionRefusal() = "version file " + farsail::Redact(url) + " refused: " + error;
+            }
         }
         Log::Warning(farsail::Redact(url) + ": " + error);
         const bool noNetwork =
@@ -433,6 +436,24 @@ bool ABOne::IsScriptBundle(std::string_view name) {
     return name == "res/hotscript/hotfixdll" || name == "res/hotscript/hotfixpdb";
 }
 
+std::string& ABOne::VersionRefusal() {
+    static std::string refusal;
+    return refusal;
+}
+
+std::string& ABOne::ScriptBundleFault() {
+    static std::string fault;
+    return fault;
+}
+
+const std::string& ABOne::LastVersionRefusal() {
+    return VersionRefusal();
+}
+
+const std::string& ABOne::LastScriptBundleFault() {
+    return ScriptBundleFault();
+}
+
 farsail::engine::AssetBundle* ABOne::LoadAb() {
     if (auto* live = ab.Get())
         return live;
@@ -443,18 +464,29 @@ farsail::engine::AssetBundle* ABOne::LoadAb() {
     } else if (auto read = farsail::ReadFileBytes(fs::path(file))) {
         bytes = std::move(*read);
     }
-    if (!bytes)
+    const bool script = IsScriptBundle(_basePath);
+    auto fault = [&](const std::string& why) {
+        if (script)
+            ScriptBundleFault() = _basePath + ": " + why;
+    };
+    if (!bytes) {
+        fault("no file at " + file);
         return nullptr;
+    }
     // Downloaded code runs only when it is the file the version table vouches for.
-    if (!isIn && IsScriptBundle(_basePath) && (md5.empty() || farsail::Md5Hex(*bytes) != md5)) {
+    if (!isIn && script && (md5.empty() || farsail::Md5Hex(*bytes) != md5)) {
         Log::Error("script bundle refused, its MD5 differs from the version table: " + file);
+        fault("its MD5 differs from the version table");
         return nullptr;
     }
     auto opened = farsail::engine::AssetBundle::OpenMemory(std::move(*bytes), file);
     if (!opened) {
         Log::Error(opened.error());
+        fault("not a bundle: " + opened.error());
         return nullptr;
     }
+    if (script)
+        ScriptBundleFault().clear();
     ab = opened.value();
     return ab.Get();
 }
@@ -494,8 +526,10 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
         versionId = 0;
         if (thisBytes) {
             if (auto refused = VersionFileRefusal(*thisBytes)) {
-                Log::Error("version file " + (isNeedUrlDownLoad ? farsail::Redact(urlPath) : loadPath()) +
-                           " refused: " + *refused);
+                VersionRefusal() = "version file " +
+                                   (isNeedUrlDownLoad ? farsail::Redact(urlPath) : loadPath()) +
+                                   " refused: " + *refused;
+                Log::Error(VersionRefusal());
                 thisBytes.reset();
             }
         }

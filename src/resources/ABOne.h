@@ -153,8 +153,15 @@ public:
     static std::vector<std::string> TakeFailedSaves();
     // Whether `name` is one of the script assembly's bundles.
     static bool IsScriptBundle(std::string_view name);
+    // For tools that tell how a start went, kept for the process: why a version file was
+    // last refused ("version file <name> refused: <why>"; empty: none was), and why a
+    // script bundle last did not open ("<bundle name>: <why>"; empty once one opened).
+    static const std::string& LastVersionRefusal();
+    static const std::string& LastScriptBundleFault();
 
 private:
+    static std::string& VersionRefusal();
+    static std::string& ScriptBundleFault();
     // Why the bytes cannot be a version file (over a cap), or nothing.
     static std::optional<std::string> VersionFileRefusal(std::string_view bytes);
     static farsail::engine::Routine DownLoadIE(std::shared_ptr<ABOne> self, std::string url,

@@ -251,8 +251,9 @@ std::optional<bool> HotMgr::CheckVersionDataBack(const std::string& reply) {
     const farsail::Result<void> parsed = farsail::ParseJsonObject(reply, doc);
     if (!parsed || !doc.HasMember("Data") || !doc["Data"].IsObject()) {
         Log::Error("version reply is not a version record");
-        ServerMonoMain::NoteFailure("Game/CheckVersion: version reply is not a version record: " +
-                                    (parsed ? std::string("no \"Data\" object") : parsed.error()));
+        ServerMonoMain::NoteReplyFault("Game/CheckVersion",
+                                       "version reply is not a version record: " +
+                                           (parsed ? std::string("no \"Data\" object") : parsed.error()));
         return std::nullopt;
     }
     const rapidjson::Value& data = doc["Data"];

@@ -94,9 +94,9 @@ public:
 
     // One POST of `data` with the game's headers (util/ServerPost.h); `callback` gets
     // this post's own request in the step after it completes, whatever the outcome.
-    // The transfer has its own connect and idle time-outs, above the senders' frame
-    // time-outs, so a stalled server never holds the worker for ever. A stopped post
-    // never calls back.
+    // The transfer has its own connect, no-progress and whole-transfer time-outs, above the
+    // senders' frame time-outs, so a stalled or trickling server never holds the worker for ever. A stopped
+    // post never calls back.
     RoutineHandle CallServer(const std::string& url, const std::string& data, const std::string& token,
                              std::function<void(std::shared_ptr<farsail::WebRequest>)> callback);
     // The request of a post started by CallServer while that post runs; else null.

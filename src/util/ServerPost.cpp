@@ -10,6 +10,11 @@
 
 namespace farsail {
 
+// The transport gives up only after the senders' own 700 frames, even at 20 frames a second.
+static_assert(limits::kPostConnectTimeOut > std::chrono::seconds(ServerMono::kTimeOutFrames / 20));
+static_assert(limits::kPostIdleTimeOut > std::chrono::seconds(ServerMono::kTimeOutFrames / 20));
+static_assert(limits::kPostDeadline > std::chrono::seconds(ServerMono::kTimeOutFrames / 20));
+
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -31,7 +36,8 @@ int64_t DeviceLocalTicks() {
     return DateTime::FromUnixMs(ms + int64_t{DeviceClock::LocalOffsetSeconds(ms / 1000)} * 1000).ticks;
 }
 
-// The request with its body and the "Content-Type" header, the address checked.
+// The request with its body, the "Content-Type" header and the transport time-outs, the
+// address checked.
 std::shared_ptr<WebRequest> NewPost(const std::string& url, const std::string& data) {
     auto request = std::make_shared<WebRequest>(url, "POST");
     if (!StartsWithHttps(url)) {
@@ -42,6 +48,9 @@ std::shared_ptr<WebRequest> NewPost(const std::string& url, const std::string& d
         request->SetBody(data);
     }
     request->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
+    request->SetConnectTimeout(ServerPostTimeOuts.connect);
+    request->SetIdleTimeout(ServerPostTimeOuts.idle);
+    request->SetTimeout(ServerPostTimeOuts.deadline);
     return request;
 }
 
@@ -57,8 +66,6 @@ std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::s
     }
     request->SetRequestHeader("apitime", EndsWith(url, "Account/Login") ? CryptionTool::GetA() : Format(t));
     request->SetRequestHeader("time", Format(DeviceLocalTicks()));
-    request->SetConnectTimeout(kServerPostConnectTimeOut);
-    request->SetIdleTimeout(kServerPostIdleTimeOut);
     return request;
 }
 

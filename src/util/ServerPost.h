@@ -24,19 +24,22 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Limits.h"
 #include "platform/base/WebRequest.h"
 
 namespace farsail {
 
-// Transport time-outs of the main header scheme's post (MonoTool::CallServer): the
-// connection, and a transfer that stalls without a byte. Far above the senders' own
-// time-outs (700 frames: 11.7 s at the configured 60 frames a second, 35 s even at 20),
-// so those always decide first; these only make sure no worker waits for ever.
-inline constexpr std::chrono::seconds kServerPostConnectTimeOut{60};
-inline constexpr std::chrono::seconds kServerPostIdleTimeOut{60};
+// Transport time-outs of every post built here, both schemes: the connection, a transfer
+// with no progress and the whole transfer. The limits' values (platform/base/Limits.h,
+// above the senders' frame time-outs); tests set shorter ones and put these back.
+struct PostTimeOuts {
+    std::chrono::milliseconds connect = limits::kPostConnectTimeOut;
+    std::chrono::milliseconds idle = limits::kPostIdleTimeOut;
+    std::chrono::milliseconds deadline = limits::kPostDeadline;
+};
+inline PostTimeOuts ServerPostTimeOuts;
 
-// Built and configured, not yet sent. The main scheme's post carries the transport
-// time-outs above; the side senders' has none.
+// Built and configured, not yet sent.
 std::shared_ptr<WebRequest> BuildServerPost(const std::string& url, const std::string& data,
                                             const std::string& token);
 std::shared_ptr<WebRequest> BuildSidePost(const std::string& url, const std::string& tokenUrl,

@@ -8,6 +8,7 @@
 #include "boot/Config.h"
 #include "platform/base/Compression.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
 #include "platform/base/Utf16.h"
 #include "platform/base/WebRequest.h"
@@ -34,25 +35,25 @@ std::string DataFolder() {
 
 // UTF-8 as the runtime's decoder sees it: invalid bytes and lone surrogates -> U+FFFD.
 std::string Sanitize(std::string_view bytes) {
-    return utf16::ToUtf8(utf16::FromUtf8(bytes));
+    return utf16::MendUtf8(bytes);
 }
 
-// Whether Sanitize would give the text back unchanged: well-formed UTF-8 without encoded
-// surrogates (a U+FFFD of its own is kept).
-bool IsCleanUtf8(std::string_view bytes) {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        const size_t at = pos;
-        if (utf16::DecodeUtf8(bytes, pos) == 0xFFFD && bytes.substr(at, pos - at) != "\xEF\xBF\xBD") {
-            return false;
-        }
+// A reply's text as valid UTF-8, held to maxBytes: a text that is clean is handed on as
+// it is (`owned`, when the caller gives its bytes up, without a copy); one to mend is
+// mended into room for exactly its result, refused before any room is taken when that
+// result would be longer than the cap.
+Result<std::string> MendReply(std::string_view bytes, std::string* owned, std::string_view url,
+                              size_t maxBytes) {
+    const utf16::Utf8Mend measured = utf16::MeasureMend(bytes);
+    if (measured.bytes > maxBytes) {
+        return Error{"reply of " + Redact(url) + ": its text is " +
+                     Format(static_cast<uint64_t>(measured.bytes)) + " bytes, more than the limit of " +
+                     Format(static_cast<uint64_t>(maxBytes))};
     }
-    return true;
-}
-
-// Sanitize for a text the caller gives up: a clean one is handed back without a copy.
-std::string SanitizeOwned(std::string bytes) {
-    return IsCleanUtf8(bytes) ? std::move(bytes) : Sanitize(bytes);
+    if (measured.replaced == 0 && owned != nullptr) {
+        return std::move(*owned);
+    }
+    return utf16::MendUtf8(bytes, measured);
 }
 
 std::string_view DropBom(std::string_view text) {
@@ -133,14 +134,14 @@ Result<std::string> TextToolFiles::GzipToString(const std::optional<std::string>
             c = static_cast<char>(c - 'A' + 'a');
     }
     if (!encoding || lower != "gzip" || IsIosDevice()) {
-        return IsCleanUtf8(body) ? std::string(body) : Sanitize(body);
+        return MendReply(body, nullptr, url, maxBytes);
     }
     auto inflated = Inflate(body, maxBytes, InflateFormat::Gzip);
     if (!inflated) {
         return Error{"reply of " + Redact(url) + ": " + inflated.error()};
     }
     // Decoded into one reserved text, which becomes the result unless it must be mended.
-    return SanitizeOwned(std::move(*inflated));
+    return MendReply(*inflated, &*inflated, url, maxBytes);
 }
 
 }  // namespace farsail

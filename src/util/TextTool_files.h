@@ -37,9 +37,11 @@ public:
 
     // Body text of a finished request: gunzipped (bounded by maxBytes) when its
     // "Content-Encoding" is gzip in any case and the device is not an iOS device,
-    // otherwise the body as received. A body that is not valid gzip is an error. The
-    // text is decoded into room reserved from the size gzip states and handed back as
-    // it is when it is clean UTF-8, so no second full copy is held.
+    // otherwise the body as received; invalid UTF-8 mended to U+FFFD. A body that is not
+    // valid gzip, or a text longer than maxBytes (after mending), is an error. The text
+    // is decoded into room reserved from the size gzip states and handed back as it is
+    // when it is clean UTF-8; one to mend is mended in one pass into room for exactly
+    // the mended text, so at most one copy of at most maxBytes is held beside the body.
     [[nodiscard]] static Result<std::string> GzipToString(const WebRequest& res,
                                                           size_t maxBytes = limits::kMaxInflateBytes);
     // The same over a reply's "Content-Encoding" value (nothing: none came) and body;

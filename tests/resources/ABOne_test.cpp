@@ -219,18 +219,20 @@ TEST_F(ABOneTest, AVersionFileOverTheCapIsRefusedWholeBeforeItIsParsed) {
     struct Case {
         const char* name;
         std::string text;
-        const char* said;  // in the error, or "" when the file is accepted
+        std::string said;  // in the error, or "" when the file is accepted
     };
     std::string big = "version,7\nres/a," + std::string(kMaxVersionFileBytes, 'm') + ",1\n";
     const Case cases[] = {
         {"at the line cap", lines(kMaxVersionFileLines), ""},
-        {"one line more", lines(kMaxVersionFileLines + 1), "more than the limit of 200000 lines"},
-        {"one long line over the byte cap", big, "bytes, more than the limit of 16777216"},
+        {"one line more", lines(kMaxVersionFileLines + 1),
+         "more than the limit of " + std::to_string(kMaxVersionFileLines) + " lines"},
+        {"one long line over the byte cap", big,
+         "bytes, more than the limit of " + std::to_string(kMaxVersionFileBytes)},
     };
     for (const Case& c : cases) {
         logs.Clear();
         ABOne record = VersionRecord(c.text);
-        if (*c.said == '\0') {
+        if (c.said.empty()) {
             EXPECT_EQ(logs.Count(LogLevel::Error), 0u) << c.name;
             EXPECT_EQ(record.versionId, 7) << c.name;
             EXPECT_EQ(record.GetVersionDic().size(), kMaxVersionFileLines) << c.name;

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -104,15 +109,21 @@ protected:
     LoopbackHttpsServer server{[this](const ReceivedRequest& r) { return reply(r); }};
 };
 
-TEST_F(ServerPostTest, OnlyTheMainSchemeHasTransportTimeOutsAndTheyOutlastTheFrameTimeOut) {
-    auto main = farsail::BuildServerPost(server.Url("/A"), "{}", "");
+TEST_F(ServerPostTest, BothSchemesCarryTransportTimeOutsThatOutlastTheFrameTimeOut) {
     // The senders' 700 frames at the configured frame rate, and at a third of it.
     const auto frames = std::chrono::milliseconds(700 * 1000 * 3 / Config::Frame());
-    EXPECT_GT(main->ConnectTimeout(), frames);
-    EXPECT_GT(main->IdleTimeout(), frames);
-    auto side = farsail::BuildSidePost(server.Url("/A"), server.Url("/A"), "{}", "", true);
-    EXPECT_EQ(side->ConnectTimeout().count(), 0);
-    EXPECT_EQ(side->IdleTimeout().count(), 0);
+    const std::shared_ptr<WebRequest> posts[] = {
+        farsail::BuildServerPost(server.Url("/A"), "{}", ""),
+        farsail::BuildSidePost(server.Url("/A"), server.Url("/A"), "{}", "", true),
+        farsail::BuildSidePost(server.Url("/A"), server.Url("/A"), "{}", "", false),
+    };
+    for (const auto& post : posts) {
+        EXPECT_GT(post->ConnectTimeout(), frames);
+        EXPECT_GT(post->IdleTimeout(), frames);
+        EXPECT_GT(post->Timeout(), frames);
+        // The whole-transfer deadline leaves the no-progress time-out room to decide.
+        EXPECT_GT(post->Timeout(), post->IdleTimeout());
+    }
 }
 
 TEST_F(ServerPostTest, SendsBodyAndHeadersInOrder) {
@@ -331,6 +342,86 @@ TEST_F(ServerPostTest, DisposeAbortsOnlyThatRequest) {
 }  // namespace
 
 namespace {
+
+// A port that takes connections (the kernel completes them) but never speaks TLS.
+class SilentListener {
+public:
+    SilentListener() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_fd, 8) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "no listening socket";
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    std::string Url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+private:
+    int m_fd = -1;
+    uint16_t m_port = 0;
+};
+
+// Short transport time-outs for one test; the defaults come back after it.
+struct ShortPostTimeOuts {
+    explicit ShortPostTimeOuts(farsail::PostTimeOuts shorter) { farsail::ServerPostTimeOuts = shorter; }
+    ~ShortPostTimeOuts() { farsail::ServerPostTimeOuts = farsail::PostTimeOuts{}; }
+};
+
+TEST_F(ServerPostTest, EveryPostEndsOnAStalledATricklingOrASilentServer) {
+    ShortPostTimeOuts shorter{{500ms, 1000ms, 2500ms}};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    reply = [released](const ReceivedRequest& r) {
+        CannedReply canned{200, {}, std::string(1000, 'x')};
+        if (r.target == "/stalled") {
+            released.wait_for(kCompletion);  // accepted and read, never answered
+        } else {
+            canned.trickleBytes = 1;  // two bytes a second: never idle, never done
+            canned.tricklePause = 500ms;
+        }
+        return canned;
+    };
+    SilentListener silent;
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string error;  // a part of the error text: the time-out that decided
+    };
+    const Case cases[] = {
+        {"stalled after the request", server.Url("/stalled"), "no progress for 1000 ms"},
+        {"trickling", server.Url("/trickle"), "bytes received"},
+        {"no TLS handshake", silent.Url("/silent"), "timeout"},
+    };
+    using Build = std::function<std::shared_ptr<WebRequest>(const std::string&)>;
+    const std::pair<const char*, Build> builders[] = {
+        {"main scheme", [](const std::string& url) { return farsail::BuildServerPost(url, "{}", kToken); }},
+        {"side scheme",
+         [](const std::string& url) { return farsail::BuildSidePost(url, url, "{}", kToken, true); }},
+    };
+    for (const auto& [scheme, build] : builders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(scheme) + ", " + c.name);
+            auto post = build(c.url);
+            post->Send();
+            ASSERT_TRUE(post->WaitForCompletion(kCompletion)) << "the post ends by itself";
+            EXPECT_EQ(post->Result(), WebRequestResult::ConnectionError) << post->Error();
+            EXPECT_NE(post->Error().find(c.error), std::string::npos) << post->Error();
+        }
+    }
+    release.set_value();
+}
 
 TEST_F(ServerPostTest, AStalledTransferEndsAtItsOwnTimeOut) {
     std::promise<void> release;

@@ -130,3 +130,47 @@ TEST(TextToolFiles, GzipBodiesDecodeOnlyWhenMarkedGzip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextToolFiles, AReplyToMendIsHeldToTheCapAndMendedIntoRoomForExactlyItsText) {
+    // Latin-1 text: every 64th byte is not UTF-8 and mends to three bytes.
+    std::string latin(3u << 20, 'a');
+    for (size_t i = 63; i < latin.size(); i += 64) latin[i] = '\xE9';
+    const size_t mended = latin.size() + 2 * (latin.size() / 64);
+    const std::string packed = farsail::GzipCompress(latin);
+    struct Case {
+        const char* name;
+        std::optional<std::string> encoding;
+        const std::string& body;
+        size_t cap;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"plain, the mended text at the cap", std::nullopt, latin, mended, true},
+        {"plain, one byte over", std::nullopt, latin, mended - 1, false},
+        {"gzip, the mended text at the cap", std::string("gzip"), packed, mended, true},
+        // The inflated text fits; mended it would not.
+        {"gzip, inflated at the cap", std::string("gzip"), packed, latin.size(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        farsail::Result<std::string> got =
+            TextTool::GzipToString(c.encoding, c.body, "https://host/r", c.cap);
+        ASSERT_EQ(got.ok(), c.accepted) << (got ? "" : got.error());
+        if (!got) {
+            EXPECT_NE(got.error().find("more than the limit of " + std::to_string(c.cap)), std::string::npos)
+                << got.error();
+            continue;
+        }
+        EXPECT_EQ(got->size(), mended);
+        // The room the mend reserved: the mended text, never a doubling past it.
+        EXPECT_EQ(got->capacity(), mended);
+        EXPECT_EQ(got->substr(0, 70), std::string(63, 'a') + "\xEF\xBF\xBD" + "aaaa");
+    }
+    // A clean text is held to the cap too.
+    EXPECT_FALSE(TextTool::GzipToString(std::nullopt, "abcdef", "https://host/r", 5).ok());
+    EXPECT_EQ(TextTool::GzipToString(std::nullopt, "abcdef", "https://host/r", 6).value_or("?"), "abcdef");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Size and depth caps for everything that arrives from outside: one place, one value each.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,10 +14,23 @@ inline constexpr size_t kMaxZipEntries = 100000;
 inline constexpr uint64_t kMaxUnzipTotalBytes = 4ull * 1024 * 1024 * 1024;
 // Largest body of one download or HTTP reply.
 inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
+// Transport time-outs of every game-server post (the main sender and the side senders):
+// the connection (the TLS handshake included), a transfer that makes no progress (not one
+// byte either way) for that long, and the whole transfer however slowly it moves. Each is
+// above the senders' own time-out of 700 frames (11.7 s at the configured 60 frames a
+// second, 35 s even at 20), so those always decide first; these only make sure that no
+// stalled or trickling server holds a post, and its worker, for ever.
+inline constexpr std::chrono::milliseconds kPostConnectTimeOut{60'000};
+inline constexpr std::chrono::milliseconds kPostIdleTimeOut{60'000};
+inline constexpr std::chrono::milliseconds kPostDeadline{300'000};
 // A version file of the resource update (packaged, downloaded or the server's): bytes and
-// lines. A real set has a few thousand lines of under 100 bytes.
-inline constexpr size_t kMaxVersionFileBytes = 16u * 1024 * 1024;
-inline constexpr size_t kMaxVersionFileLines = 200000;
+// lines. A real set has a few thousand lines of under 100 bytes. Each line costs the update
+// 1.4 to 2.2 KB while it runs (its entry in up to three version tables and its bundle record
+// with the record's six paths), so the caps are held to what a real set needs, with room to
+// grow ten times: at the line cap the update's tables and records hold about 42 MB, where the
+// former 200 000 lines held 318 to 474 MB.
+inline constexpr size_t kMaxVersionFileBytes = 4u * 1024 * 1024;
+inline constexpr size_t kMaxVersionFileLines = 20000;
 // Largest message of the push channel (gathered from its parts) and largest body of
 // one reply of the TCP command channel.
 inline constexpr size_t kMaxPushMessageBytes = 16u * 1024 * 1024;

@@ -69,6 +69,56 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Calls run(start, length) for each stretch of the text that stays as it is and mend()
+// for each sequence that becomes U+FFFD, in order.
+template <typename Run, typename Mend>
+void WalkMend(std::string_view text, Run&& run, Mend&& mend) {
+    size_t pos = 0;
+    size_t kept = 0;  // start of the stretch kept so far
+    while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const size_t at = pos;
+        if (DecodeUtf8(text, pos) == 0xFFFD && text.substr(at, pos - at) != kReplacement) {
+            run(kept, at - kept);
+            mend();
+            kept = pos;
+        }
+    }
+    run(kept, text.size() - kept);
+}
+
+}  // namespace
+
+Utf8Mend MeasureMend(std::string_view text) {
+    Utf8Mend measured;
+    WalkMend(
+        text, [&](size_t, size_t length) { measured.bytes += length; },
+        [&] {
+            measured.bytes += kReplacement.size();
+            ++measured.replaced;
+        });
+    return measured;
+}
+
+std::string MendUtf8(std::string_view text, const Utf8Mend& measured) {
+    if (measured.replaced == 0) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(measured.bytes);
+    WalkMend(
+        text, [&](size_t start, size_t length) { out.append(text.substr(start, length)); },
+        [&] { out.append(kReplacement); });
+    return out;
+}
+
 std::u16string FromUtf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

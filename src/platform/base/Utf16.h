@@ -53,6 +53,21 @@ inline size_t MendSurrogates(std::string& text) {
     return MendSurrogates(text.data(), text.size());
 }
 
+// Mending text to valid UTF-8: every invalid sequence and encoded surrogate becomes U+FFFD,
+// exactly as ToUtf8(FromUtf8(text)) gives it, without a UTF-16 copy. MeasureMend reads the
+// text once for the mended length and the count of replacements (none: the text is clean,
+// a U+FFFD of its own kept); MendUtf8 writes the mended text in one pass into room reserved
+// for exactly that length.
+struct Utf8Mend {
+    size_t bytes = 0;
+    size_t replaced = 0;
+};
+Utf8Mend MeasureMend(std::string_view text);
+std::string MendUtf8(std::string_view text, const Utf8Mend& measured);
+inline std::string MendUtf8(std::string_view text) {
+    return MendUtf8(text, MeasureMend(text));
+}
+
 // Decodes one code point at byte offset `pos`, advancing pos; U+FFFD on bad input.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 void AppendUtf8(std::string& out, char32_t codePoint);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/Limits.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail {
 namespace {
@@ -322,6 +323,7 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     };
     WriteFn onHeader = [](char* ptr, size_t size, size_t n, void* user) -> size_t {
         auto* self = static_cast<Transfer*>(user);
+        self->lastProgress = std::chrono::steady_clock::now();
         std::string_view line(ptr, size * n);
         if (line.rfind("HTTP/", 0) == 0) {
             self->responseHeaders.clear();  // a new status line (after 100 Continue)
@@ -342,8 +344,31 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         }
         return size * n;
     };
-    XferFn onProgress = [](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-        return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
+    // Called at least about once a second, also while nothing moves. Before the TLS
+    // handshake is done the connect time-out decides; afterwards a transfer whose byte
+    // counts stay the same for the idle time-out ends.
+    XferFn onProgress = [](void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) -> int {
+        auto* self = static_cast<Transfer*>(user);
+        if (self->abort.load()) {
+            return 1;
+        }
+        if (self->idleTimeout.count() <= 0) {
+            return 0;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        curl_off_t connected = 0;
+        curl_easy_getinfo(static_cast<CURL*>(self->handle), CURLINFO_APPCONNECT_TIME_T, &connected);
+        if (connected == 0 || down != self->seenDown || up != self->seenUp) {
+            self->seenDown = down;
+            self->seenUp = up;
+            self->lastProgress = now;
+            return 0;
+        }
+        if (now - self->lastProgress >= self->idleTimeout) {
+            self->idleTimedOut = true;
+            return 1;
+        }
+        return 0;
     };
 
     curl_easy_setopt(curl, CURLOPT_URL, self->url.c_str());
@@ -362,12 +387,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     if (self->connectTimeout.count() > 0) {
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(self->connectTimeout.count()));
     }
-    if (self->idleTimeout.count() > 0) {
-        // Less than one byte a second for the whole idle time ends the transfer.
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(self->idleTimeout).count();
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<int64_t>(seconds, 1)));
-    }
+    self->handle = curl;
+    self->lastProgress = std::chrono::steady_clock::now();
     // A declared length above the cap is refused before any of the body is read.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(self->maxBody));
     if (self->method == "POST") {
@@ -397,6 +418,7 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    self->handle = nullptr;
 
     self->responseCode = status;
     if (code == CURLE_OK && self->data.capacity() > kSmallBody &&
@@ -419,6 +441,9 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     } else if (self->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         self->data = std::string();
         self->Complete(WebRequestResult::ConnectionError, "reply body larger than the download limit");
+    } else if (code == CURLE_ABORTED_BY_CALLBACK && self->idleTimedOut) {
+        self->Complete(WebRequestResult::ConnectionError,
+                       "no progress for " + Format(static_cast<int64_t>(self->idleTimeout.count())) + " ms");
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         self->Complete(WebRequestResult::Aborted, "request aborted");
     } else {

@@ -60,10 +60,13 @@ public:
     // Zero (the default): no time-out of its own. Precondition: before Send().
     void SetTimeout(std::chrono::milliseconds timeout) { m_state->timeout = timeout; }
     // Time-outs of the connection (the TLS handshake included) and of a transfer that
-    // stalls (no byte for that long); either ends it as ConnectionError. Zero (the
-    // default): none. Precondition: before Send().
+    // makes no progress once connected (not one byte sent or received for that long; a
+    // slow trickle is ended by SetTimeout only); either ends it as ConnectionError, the
+    // idle one with an error text "no progress for <n> ms". Zero (the default): none.
+    // Precondition: before Send().
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_state->connectTimeout = timeout; }
     void SetIdleTimeout(std::chrono::milliseconds timeout) { m_state->idleTimeout = timeout; }
+    std::chrono::milliseconds Timeout() const { return m_state->timeout; }
     std::chrono::milliseconds ConnectTimeout() const { return m_state->connectTimeout; }
     std::chrono::milliseconds IdleTimeout() const { return m_state->idleTimeout; }
     // CA file of every request built afterwards (empty: the system's trust store).
@@ -143,6 +146,12 @@ private:
         bool computeMd5 = false;
         std::unique_ptr<Md5Stream> md5;
         std::string bodyMd5;
+        // The idle watch: the transfer's handle, the byte counts last seen and when they moved.
+        void* handle = nullptr;
+        int64_t seenDown = -1;
+        int64_t seenUp = -1;
+        std::chrono::steady_clock::time_point lastProgress;
+        bool idleTimedOut = false;
 
         void Complete(WebRequestResult r, std::string e);
     };

@@ -11,9 +11,13 @@
 // starts the development server in-process over the sample server set of the build and
 // trusts its certificate; the packaged sample set is the streaming folder either way.
 // Why a start failed is told on stderr as it happens, one line per distinct cause (the
-// route with the HTTP status, the transport or TLS error, or why the version reply does
-// not read), and the exit line repeats the last one. A --ca-file that does not exist or
-// holds no certificate is refused at start (exit 2), as a --server that is not https is.
+// route with the HTTP status, the transport or TLS error, a transfer cut short, the frame
+// time-out of the version check, or why the version reply does not read, with its status
+// when that was not 200), and the exit line repeats the last one. A login window without
+// a script class stops the run at once with one exit line naming the script bundle and
+// why it did not open. A version file refused by a cap is told once; the run goes on.
+// A --ca-file that does not exist or holds no certificate is refused at start (exit 2),
+// as a --server that is not https is.
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <CLI/CLI.hpp>
@@ -44,6 +48,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "resources/ABOne.h"
 #include "resources/HotMgr.h"
 #include "resources/MusicMgr.h"
 #include "resources/ResourceComponentTypes.h"
@@ -146,6 +151,17 @@ void TellNewCauses(size_t& told) {
     }
 }
 
+// Tells once on stderr that a version file was refused (over a cap): the update goes on
+// with the set on the device.
+void TellVersionRefusal(std::string& told) {
+    const std::string& refusal = ABOne::LastVersionRefusal();
+    if (!refusal.empty() && refusal != told) {
+        std::fprintf(stderr, "farsail-client: %s; going on with the resource set on the device\n",
+                     refusal.c_str());
+        told = refusal;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +205,8 @@ int main(int argc, char** argv) {
     }
 
     size_t causesTold = 0;
+    std::string refusalTold;
+    std::string stopCause;  // why the run stopped before its time limit
     Engine engine;
     engine.App().SetDataRoot(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
     engine.App().streamingAssetsPath = FARSAIL_CLIENT_STREAMING;
@@ -254,12 +272,14 @@ int main(int argc, char** argv) {
             GameTools::SingleGo != nullptr ? GameTools::SingleGo->GetComponent<MusicMgr>() : nullptr;
         if (phase == Phase::Update && music != nullptr && music->isInited && !Config::isInGameBegin &&
             !Launch::OnUIs.contains("UILogin")) {
-            std::fprintf(stderr,
-                         "farsail-client: stopped in the %s: \"UILogin\" found no script class (bundle %s)\n",
-                         PhaseName(phase), "res/hotscript/hotfixdll");
+            const std::string& fault = ABOne::LastScriptBundleFault();
+            stopCause = "\"UILogin\" found no script class: " +
+                        (fault.empty() ? std::string("the script assembly did not load or has no such class")
+                                       : "bundle " + fault);
             break;
         }
         TellNewCauses(causesTold);
+        TellVersionRefusal(refusalTold);
         if (phase == Phase::Login && ++loginFrames >= 2) {
             phase = Phase::Done;
         }
@@ -274,8 +294,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (phase != Phase::Done) {
-        TellNewCauses(causesTold);
         const std::string& last = ServerMonoMain::LastFailure();
+        if (!stopCause.empty()) {
+            std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s): %s\n",
+                         PhaseName(phase), engine.Time().frameCount, wall, stopCause.c_str());
+            return 1;
+        }
+        TellNewCauses(causesTold);
+        TellVersionRefusal(refusalTold);
         std::fprintf(stderr, "farsail-client: stopped in the %s after %d frames (%.1f s)%s%s\n",
                      PhaseName(phase), engine.Time().frameCount, wall,
                      last.empty() ? "" : "; last cause: ", last.c_str());

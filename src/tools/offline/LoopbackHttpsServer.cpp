@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 #include <strings.h>
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -185,7 +186,22 @@ LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(
                 } else {
                     res.prepare_payload();
                 }
-                http::write(stream, res, err);
+                if (reply.trickleBytes == 0 && reply.cutAfter == std::string::npos) {
+                    http::write(stream, res, err);
+                } else {
+                    // The header, then the body by hand: in small steps, or only its start.
+                    http::response_serializer<http::string_body> header{res};
+                    http::write_header(stream, header, err);
+                    const std::string& body = reply.body;
+                    const size_t end = std::min(body.size(), reply.cutAfter);
+                    const size_t step = reply.trickleBytes > 0 ? reply.trickleBytes : end;
+                    for (size_t at = 0; !err && at < end && !m_impl->stopping.load(); at += step) {
+                        if (reply.trickleBytes > 0) {
+                            std::this_thread::sleep_for(reply.tricklePause);
+                        }
+                        asio::write(stream, asio::buffer(body.data() + at, std::min(step, end - at)), err);
+                    }
+                }
                 SSL_shutdown(stream.native_handle());  // close_notify, without waiting for the peer's
                 stream.next_layer().close(err);
             });

@@ -6,6 +6,7 @@
 // a thread of its own, so a handler may hold its reply back (bounded by its caller)
 // while other requests complete. Requests are recorded with their headers in the
 // order received.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,13 @@ struct CannedReply {
     std::string body;
     // Sent with chunked transfer coding (no Content-Length).
     bool chunked = false;
+    // Sent slowly: after the header, `trickleBytes` bytes of the body at a time with
+    // `tricklePause` before each, until the body is sent, the peer goes or the server stops.
+    size_t trickleBytes = 0;
+    std::chrono::milliseconds tricklePause{0};
+    // Cut short: the whole body's length is declared, only its first `cutAfter` bytes are
+    // sent before the connection closes (npos: the whole body).
+    size_t cutAfter = std::string::npos;
 };
 
 // A freshly generated key and self-signed certificate for 127.0.0.1, as PEM texts.

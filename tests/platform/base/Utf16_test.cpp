@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace u = farsail::utf16;
 
 struct LengthCase {
@@ -55,4 +57,59 @@ TEST(Utf16, RoundTripKeepsText) {
         seen.push_back(unit);
     });
     EXPECT_EQ(seen, u"a\U0001F600");
+}
+
+TEST(Utf16, MendingInOnePassGivesWhatTheRoundTripGives) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string mended;
+        size_t replaced;
+    };
+    const Case cases[] = {
+        {"clean", "远帆 😀 ok", "远帆 😀 ok", 0},
+        {"a U+FFFD of its own stays", "a" + fffd + "b", "a" + fffd + "b", 0},
+        {"a stray byte",
+         "a\xFF"
+         "b",
+         "a" + fffd + "b", 1},
+        {"Latin-1 text", "caf\xE9 cr\xE8me", "caf" + fffd + " cr" + fffd + "me", 2},
+        {"cut at the end", "x\xE8\xBF", "x" + fffd, 1},
+        {"overlong", "\xC0\xAF/", fffd + "/", 1},
+        {"encoded surrogates, a pair of them too", "\xED\xA0\x80\xED\xB0\x80", fffd + fffd, 2},
+        {"a bad byte inside a sequence", "\xE8\x41", fffd + "A", 1},
+        {"empty", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const u::Utf8Mend measured = u::MeasureMend(c.text);
+        EXPECT_EQ(measured.replaced, c.replaced);
+        EXPECT_EQ(measured.bytes, c.mended.size());
+        const std::string mended = u::MendUtf8(c.text, measured);
+        EXPECT_EQ(mended, c.mended);
+        EXPECT_EQ(mended, u::ToUtf8(u::FromUtf8(c.text)));
+        if (c.replaced > 0) {
+            // Room for exactly the result: no growth past it.
+            EXPECT_EQ(mended.capacity(), std::max(mended.size(), std::string().capacity()));
+        }
+    }
+}
+
+TEST(Utf16, MendingAgreesWithTheRoundTripOnEveryShortByteString) {
+    // Every string of up to three bytes from a set that reaches each decoder branch.
+    const unsigned char pick[] = {0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xE8,
+                                  0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xA0, 0x9F, 0xBD};
+    std::string text;
+    for (unsigned char a : pick) {
+        for (unsigned char b : pick) {
+            for (unsigned char c : pick) {
+                text = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+                for (size_t n = 1; n <= 3; ++n) {
+                    const std::string part = text.substr(0, n);
+                    ASSERT_EQ(u::MendUtf8(part), u::ToUtf8(u::FromUtf8(part))) << a << " " << b << " " << c;
+                }
+            }
+        }
+    }
 }

@@ -2,38 +2,53 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/LoopbackHttpsServer.h"
 #include "common/TempDir.h"
 #include "platform/base/Concat.h"
+#include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
+#include "tools/offline/DevServer.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using farsail::testing::CannedReply;
 using farsail::testing::LoopbackHttpsServer;
 using farsail::testing::ReceivedRequest;
 using farsail::testing::TempDir;
+using farsail::tools::DevServer;
 
 struct ClientRun {
     int status = -1;
+    std::string out;
     std::string err;
 };
 
-// Runs the client on a fresh data root with `args`; stdout is dropped, stderr kept.
+// Runs the client on a fresh data root with `args`; stdout and stderr kept apart.
 ClientRun RunClient(const TempDir& dir, const std::string& args) {
+    const std::string out = (dir / "stdout.txt").string();
     const std::string err = (dir / "stderr.txt").string();
     const std::string command =
         farsail::Concat("\"", FARSAIL_CLIENT, "\" --data-root \"", (dir / "root").string(), "\" ", args,
-                        " > /dev/null 2> \"", err, "\"");
+                        " > \"", out, "\" 2> \"", err, "\"");
     const int status = std::system(command.c_str());
     ClientRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     auto text = farsail::ReadFileBytes(err);
     run.err = text ? *text : "";
+    text = farsail::ReadFileBytes(out);
+    run.out = text ? *text : "";
     return run;
 }
 
@@ -68,6 +83,136 @@ TEST(ClientProgram, AFailedStartNamesItsCauseOnceAndAgainInTheExitLine) {
         ASSERT_NE(exitLine, std::string::npos) << run.err;
         EXPECT_NE(run.err.find("; last cause: ", exitLine), std::string::npos) << run.err;
     }
+}
+
+// The build's server set copied to `dir`, the development server over the copy.
+std::unique_ptr<DevServer> ServeSetCopy(const TempDir& dir,
+                                        const std::function<void(const fs::path&)>& change) {
+    const fs::path set = dir / "set";
+    fs::copy(FARSAIL_CLIENT_SERVER_SET, set, fs::copy_options::recursive);
+    change(set);
+    auto started = DevServer::Start(set.string());
+    EXPECT_TRUE(started) << (started ? "" : started.error());
+    return started ? std::move(*started) : nullptr;
+}
+
+// The server set's version.txt with the line of `name` giving the MD5 and size of `bytes`.
+void Relist(const fs::path& set, const std::string& name, const std::string& bytes) {
+    std::ifstream in(set / "version.txt", std::ios::binary);
+    std::string text, line;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (line.rfind(name + ",", 0) == 0) {
+            line = name + "," + farsail::Md5Hex(bytes) + "," + std::to_string(bytes.size());
+            found = true;
+        }
+        text += line + "\n";
+    }
+    EXPECT_TRUE(found) << name;
+    ASSERT_TRUE(farsail::WriteFileAtomic(set / "version.txt", text));
+    ASSERT_TRUE(farsail::WriteFileAtomic(set / name, bytes));
+}
+
+TEST(ClientProgram, EachFailedStartCauseIsToldOnceAndInTheExitLine) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::string versionReply =
+        R"({"Code":0,"Data":{"isNeedLoad":false,"hotResUrl":"","storeAppVersion":"","publicity":")" +
+        std::string(400, 'p') + R"(","dailyPublicity":[]}})";
+    auto answer = [&](CannedReply reply) {
+        return [reply](const ReceivedRequest& r) {
+            return r.target.ends_with("/Game/CheckVersion") ? reply : CannedReply{404, {}, "not found"};
+        };
+    };
+    CannedReply cut{200, {{"Content-Type", "application/json"}}, versionReply};
+    cut.cutAfter = 220;
+    LoopbackHttpsServer stalled{[released](const ReceivedRequest&) {
+        released.wait_for(std::chrono::seconds(90));
+        return CannedReply{200, {}, "{}"};
+    }};
+    LoopbackHttpsServer cutShort{answer(cut)};
+    LoopbackHttpsServer status500{answer(CannedReply{500, {}, "{\"busy\":1}"})};
+    LoopbackHttpsServer status502{answer(CannedReply{502, {}, "Bad Gateway"})};
+    TempDir notABundleSet;
+    auto notABundle = ServeSetCopy(notABundleSet, [](const fs::path& set) {
+        Relist(set, "res/hotscript/hotfixdll", "this is not a bundle");
+    });
+    ASSERT_NE(notABundle, nullptr);
+
+    struct Case {
+        const char* name;
+        std::string server;
+        std::string caFile;
+        const char* timeout;
+        std::string cause;     // the start of the one cause line
+        std::string exitLine;  // a part of the exit line
+    };
+    const Case cases[] = {
+        {"a stalled version check", stalled.Url("/"), stalled.CaFile(), "30",
+         "Game/CheckVersion: no reply after 700 frames",
+         "; last cause: Game/CheckVersion: no reply after 700 frames"},
+        {"a reply cut short", cutShort.Url("/"), cutShort.CaFile(), "10",
+         "Game/CheckVersion: transfer error after HTTP status 200: transfer closed with ",
+         "; last cause: Game/CheckVersion: transfer error after HTTP status 200: "},
+        {"HTTP 500 with a JSON body", status500.Url("/"), status500.CaFile(), "10",
+         "Game/CheckVersion: HTTP status 500: version reply is not a version record: no \"Data\" object",
+         "; last cause: Game/CheckVersion: HTTP status 500: version reply is not a version record: "},
+        {"HTTP 502 with a text body", status502.Url("/"), status502.CaFile(), "10",
+         "Game/CheckVersion: HTTP status 502: version reply is not a version record: ",
+         "; last cause: Game/CheckVersion: HTTP status 502: version reply is not a version record: "},
+        {"a script bundle that is not a bundle", notABundle->BaseUrl(), notABundle->CaFile(), "30", "",
+         ": \"UILogin\" found no script class: bundle res/hotscript/hotfixdll: not a bundle: "},
+    };
+    std::vector<std::future<ClientRun>> runs;
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    for (const Case& c : cases) {
+        dirs.push_back(std::make_unique<TempDir>());
+        runs.push_back(std::async(std::launch::async, [&c, dir = dirs.back().get()] {
+            return RunClient(
+                *dir, "--server " + c.server + " --ca-file \"" + c.caFile + "\" --timeout " + c.timeout);
+        }));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const ClientRun run = runs[i].get();
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::string told = "farsail-client: the start failed: ";
+        EXPECT_EQ(Count(run.err, told), c.cause.empty() ? 0u : 1u) << run.err;
+        if (!c.cause.empty()) {
+            EXPECT_NE(run.err.find(told + c.cause), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(Count(run.err, "farsail-client: stopped in the "), 1u) << run.err;
+        const size_t exitLine = run.err.find("farsail-client: stopped in the resource update");
+        ASSERT_NE(exitLine, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.exitLine, exitLine), std::string::npos) << run.err;
+    }
+    release.set_value();
+}
+
+TEST(ClientProgram, AServerVersionFileOverTheCapIsToldOnceAndTheOldSetReachesTheLogin) {
+    TempDir setDir;
+    auto server = ServeSetCopy(setDir, [](const fs::path& set) {
+        std::ofstream version(set / "version.txt", std::ios::binary | std::ios::app);
+        for (size_t i = 0; i <= farsail::limits::kMaxVersionFileLines; ++i)
+            version << "res/pad/p" << i << ",,0\n";
+    });
+    ASSERT_NE(server, nullptr);
+    TempDir dir;
+    const ClientRun run = RunClient(
+        dir, "--server " + server->BaseUrl() + " --ca-file \"" + server->CaFile() + "\" --timeout 30");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Count(run.err, " refused: more than the limit of " +
+                                 std::to_string(farsail::limits::kMaxVersionFileLines) +
+                                 " lines; going on with the resource set on the device\n"),
+              1u)
+        << run.err;
+    EXPECT_EQ(Count(run.err, "farsail-client: version file " + server->ResUrl() + "version.txt refused: "),
+              1u)
+        << run.err;
+    EXPECT_NE(run.out.find("\"UILogin\" bound"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("HotFix (server)"), std::string::npos) << "the server's set was not taken\n"
+                                                                  << run.out;
 }
 
 TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
