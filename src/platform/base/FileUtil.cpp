@@ -332,7 +332,7 @@ struct AtomicWriteBatch::Pending {
         : path(std::move(target)), temp(std::move(temporary)), entry(temp.string()) {}
 };
 
-AtomicWriteBatch::AtomicWriteBatch() = default;
+AtomicWriteBatch::AtomicWriteBatch(Independence independence) : m_independence(independence) {}
 
 AtomicWriteBatch::~AtomicWriteBatch() {
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
@@ -473,7 +473,8 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
             failures.push_back({pending->path, std::move(pending->syncError)});
         }
     }
-    if (!failures.empty()) {
+    const bool allOrNothing = m_independence == Independence::AllOrNothing;
+    if (!failures.empty() && allOrNothing) {
         // A temporary whose bytes may not be on disk: the whole batch is dropped, no target changes.
         const std::string cause = failures.front().error;
         for (const auto& pending : m_pending) {
@@ -491,6 +492,18 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     Pending* refused = nullptr;
     std::string refusal;
     for (const auto& pending : m_pending) {
+        if (!pending->synced) {
+            continue;  // its failure is reported (a batch of independent files only)
+        }
+        if (!allOrNothing) {
+            if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
+                failures.push_back(
+                    {pending->path, "cannot replace " + pending->path.string() + ": " + SystemError(errno)});
+            } else {
+                pending->renamed = true;
+            }
+            continue;
+        }
         pending->backup = NewTempPath(pending->path);
         pending->backupEntry.emplace(pending->backup.string());
         if (calls.Link(pending->path.c_str(), pending->backup.c_str()) == 0) {

@@ -467,6 +467,41 @@ TEST(FileUtilBatch, AFailedRenamePutsBackWhatTheBatchHadReplaced) {
     }
 }
 
+// Files that stand on their own: a failed sync or rename costs only its own target.
+TEST(FileUtilBatch, ABatchOfIndependentFilesReplacesEveryTargetThatDidNotFail) {
+    struct Case {
+        const char* name;
+        int refuseSync;
+        std::string refuseRenameOnto;
+        std::vector<std::string> contents;  // of one, two, three afterwards
+    };
+    const Case cases[] = {
+        {"the second sync fails", 2, "", {"new one", "old", "new three"}},
+        {"the rename of two is refused", 0, "two", {"new one", "old", "new three"}},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        for (const char* name : {"one", "two", "three"}) {
+            ASSERT_TRUE(WriteFileAtomic(dir / name, "old").ok());
+        }
+        auto calls = BatchScope::Make();
+        calls->refuseSync = c.refuseSync;
+        calls->refuseRenameOnto = c.refuseRenameOnto;
+        farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
+        for (const char* name : {"one", "two", "three"}) {
+            ASSERT_TRUE(batch.Add(dir / name, std::string("new ") + name).ok());
+        }
+        const auto failures = batch.Commit();
+        ASSERT_EQ(failures.size(), 1u) << c.name;
+        EXPECT_EQ(failures[0].path.filename(), "two") << c.name;
+        EXPECT_FALSE(failures[0].replaced) << c.name;
+        EXPECT_EQ(Text(dir / "one"), c.contents[0]) << c.name;
+        EXPECT_EQ(Text(dir / "two"), c.contents[1]) << c.name;
+        EXPECT_EQ(Text(dir / "three"), c.contents[2]) << c.name;
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one", "three", "two"})) << c.name;
+    }
+}
+
 TEST(FileUtilBatch, AFailedWriteLeavesNothingAndTheBatchGoesOn) {
     farsail::testing::TempDir dir;
     auto calls = BatchScope::Make();
