@@ -24,6 +24,7 @@
 #include "tables/TableReader.h"
 #include "tables/rows/RowList.gen.h"
 #include "tables/rows/Rows.gen.h"
+#include "tables/rows/RowsRead.gen.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillAsset.h"
 #include "util/MyZip.h"
