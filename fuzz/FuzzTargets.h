@@ -34,6 +34,7 @@ void WindowTemplate(std::string_view bytes);
 void TextureImage(std::string_view bytes);
 void ZipFile(std::string_view bytes);
 void SdkCross(std::string_view bytes);
+void SdkLocalCalls(std::string_view bytes);
 void SdkJsonObject(std::string_view bytes);
 void SdkAnswers(std::string_view bytes);
 void ChannelConfigFile(std::string_view bytes);
@@ -60,6 +61,7 @@ void ContentLanguageData(std::string_view bytes);
 void ContentExploreData(std::string_view bytes);
 void ContentDeviceAdapter(std::string_view bytes);
 void ContentActivityConfig(std::string_view bytes);
+void ContentActivityClasses(std::string_view bytes);
 void ContentChatRecords(std::string_view bytes);
 void ContentWordFilter(std::string_view bytes);
 // ---- end of the content readers

@@ -19,9 +19,12 @@
 #include "platform/base/Utf16.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "tables/TableBytes.h"
 #include "tables/TableReader.h"
+#include "tables/rows/RowList.gen.h"
 #include "tables/rows/Rows.gen.h"
+#include "tables/rows/RowsRead.gen.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillAsset.h"
 #include "util/MyZip.h"
@@ -58,6 +61,33 @@ void TableRows(std::string_view bytes) {
     if (rows.empty() || table->size() > rows.size()) {
         Broken("table_rows", "more rows than pieces");
     }
+}
+
+// The text form of every row class: the first two bytes pick the class, the rest is the table text.
+using TableTextReader = void (*)(std::string_view text);
+
+template <typename R>
+void ReadOneTableText(std::string_view text) {
+    auto table = tables::ReadTableText<R>(text, {"fuzz"});
+    if (!table) {
+        Broken("table_texts", "no table");
+    }
+    if (table->size() > tables::SplitRows(text).size()) {
+        Broken("table_texts", "more rows than pieces");
+    }
+}
+
+void TableTexts(std::string_view bytes) {
+    static const std::vector<TableTextReader> readers = [] {
+        std::vector<TableTextReader> all;
+        tables::ForEachRowClass([&]<typename R>() { all.push_back(&ReadOneTableText<R>); });
+        return all;
+    }();
+    if (bytes.size() < 2) {
+        return;
+    }
+    const size_t pick = static_cast<unsigned char>(bytes[0]) * 256u + static_cast<unsigned char>(bytes[1]);
+    readers[pick % readers.size()](bytes.substr(2));
 }
 
 void TreeJsonRecords(std::string_view bytes) {
@@ -321,8 +351,13 @@ void ZipCheck(std::string_view bytes) {
 }
 
 const std::map<std::string_view, Target>& Targets() {
+    // Every target runs with the engine log's echo off: a reader may log a line per input,
+    // millions in a run.
+    static const bool quiet = (engine::Log::SetEcho(false), true);
+    (void)quiet;
     static const std::map<std::string_view, Target> targets = {
         {"table_rows", &TableRows},
+        {"table_texts", &TableTexts},
         {"tree_json", &TreeJsonRecords},
         {"json_mapper", &JsonMapperRecords},
         {"value_stream", &ValueStream},
@@ -347,6 +382,7 @@ const std::map<std::string_view, Target>& Targets() {
         {"explore_logic", &ContentExploreData},
         {"device_adapter", &ContentDeviceAdapter},
         {"activity_config", &ContentActivityConfig},
+        {"activity_classes", &ContentActivityClasses},
         {"chat_records", &ContentChatRecords},
         {"word_filter", &ContentWordFilter},
         // ---- end of the content readers
@@ -367,6 +403,7 @@ const std::map<std::string_view, Target>& Targets() {
         {"texture_image", &TextureImage},
         {"zip_file", &ZipFile},
         {"sdk_cross", &SdkCross},
+        {"sdk_local_calls", &SdkLocalCalls},
         {"sdk_json_object", &SdkJsonObject},
         {"sdk_answers", &SdkAnswers},
         {"channel_config", &ChannelConfigFile},

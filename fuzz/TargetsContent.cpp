@@ -824,6 +824,22 @@ void ContentActivityConfig(std::string_view bytes) {
     }
 }
 
+// Every activity configuration class (the nested ones included) by its schema name: the
+// first byte picks the class, the rest is its configuration; a text reads the same twice.
+void ContentActivityClasses(std::string_view bytes) {
+    const std::vector<std::string_view>& classes = activity::AllClassNames();
+    if (bytes.empty()) {
+        return;
+    }
+    const std::string_view name = classes[static_cast<unsigned char>(bytes[0]) % classes.size()];
+    const std::string_view json = bytes.substr(1);
+    const Result<void> first = activity::ReadByName(name, json);
+    const Result<void> second = activity::ReadByName(name, json);
+    if (first.ok() != second.ok() || (!first.ok() && first.error() != second.error())) {
+        Broken("activity_classes", "the same configuration reads differently");
+    }
+}
+
 // A chat line or a system broadcast: the first byte picks a broadcast (its top bit) or the
 // chat channel (its low bits), the second the chat kind; the rest is the record.
 void ContentChatRecords(std::string_view bytes) {

@@ -660,6 +660,93 @@ void SdkCross(std::string_view bytes) {
     MappedRoundTrip<Tempra::Base::NativeExData>("sdk_cross", text);
 }
 
+namespace {
+
+// Engine objects the Java side holds handles of, as the bridge sends them: callables of a
+// few shapes and the awaiters of Java promises (forwarding every outcome, or the first).
+struct LocalCallSetup {
+    std::shared_ptr<ReplyingPlatform> remote = std::make_shared<ReplyingPlatform>();
+    std::shared_ptr<KC::Impl::CrossContext> context = std::make_shared<KC::Impl::CrossContext>(remote);
+    std::vector<int64_t> handles;
+    int calls = 0;  // outcomes the engine objects received
+
+    template <class T>
+    void Send(T value) {
+        const std::string text =
+            context->Converter()->ValueToString(KC::TypeOf<T>(), KC::Box::Of<T>(std::move(value)));
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        if (!doc.IsObject() || !doc.HasMember("__ref") || !doc["__ref"].IsInt64()) {
+            Broken("sdk_local_calls", "an engine object sent across has no handle");
+        }
+        handles.push_back(doc["__ref"].GetInt64());
+    }
+    template <class T>
+    void SendAwaiters() {
+        using Awaiter = Tempra::Base::Api::Awaiter;
+        for (auto flags : {Awaiter::AwaiterFlags::Base, Awaiter::AwaiterFlags::OneChance}) {
+            Send<Tempra::Base::Api::AwaiterPtr<T>>(Awaiter::Create<T>(
+                [this](T) { ++calls; }, [this](Tempra::Base::Api::Exception) { ++calls; },
+                [this](std::shared_ptr<Tempra::Base::Api::IDisposable>) { ++calls; }, flags));
+        }
+    }
+
+    LocalCallSetup() {
+        context->BaseSettings(Tempra::Adapter::SDK::AllProxyMaps(),
+                              &Tempra::Adapter::AheadSetting::FromRemote,
+                              &Tempra::Adapter::AheadSetting::ToRemote);
+        using namespace OmTechnology::TempraSDK::Services;
+        Send<std::function<void()>>([this] { ++calls; });
+        Send<std::function<void(int32_t)>>([this](int32_t) { ++calls; });
+        Send<std::function<void(std::string, bool)>>([this](std::string, bool) { ++calls; });
+        Send<std::function<void(std::shared_ptr<AccessToken>)>>(
+            [this](std::shared_ptr<AccessToken>) { ++calls; });
+        SendAwaiters<std::shared_ptr<AccessToken>>();
+        SendAwaiters<std::shared_ptr<UserInfo>>();
+        SendAwaiters<int32_t>();
+        // A handle the Java side released, one never given and the preset object's.
+        Send<std::function<void()>>([] {});
+        context->LocalPlatform()->UnRef(handles.back());
+        handles.push_back(int64_t{1} << 40);
+        handles.push_back(KC::Api::GlobalDefine::REF_PRESET);
+    }
+};
+
+}  // namespace
+
+// A call from the Java side on an engine object: the first byte picks the handle, the rest
+// is the method name and then one argument text per line (a line of the one byte 0x01 is a
+// null text). The call answers a result or raises; its reply never carries an error text.
+void SdkLocalCalls(std::string_view bytes) {
+    static LocalCallSetup setup;
+    if (bytes.empty()) {
+        return;
+    }
+    const int64_t handle = setup.handles[static_cast<unsigned char>(bytes[0]) % setup.handles.size()];
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = bytes.substr(1);;) {
+        const size_t end = rest.find('\n');
+        lines.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    std::vector<KC::Api::Text> args;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        args.push_back(lines[i] == "\x01" ? KC::Api::Text() : KC::Api::Text(std::string(lines[i])));
+    }
+    try {
+        const KC::Api::CallReply reply =
+            setup.context->LocalPlatform()->Invoke(handle, std::string(lines[0]), args);
+        if (reply.error) {
+            Broken("sdk_local_calls", "a call from the Java side answered an error text");
+        }
+    } catch (const std::exception&) {
+        // A call that does not fit raises to the Java side; nothing more.
+    }
+}
+
 // An org.json object of the Java side over the text: every member reads as every kind
 // (a mistyped one raises the Java error), the object writes out and reads back, and no
 // local handle is left behind.

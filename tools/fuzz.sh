@@ -63,7 +63,8 @@ rss_mb=$(cap_mb kMaxLoadedBundlesInflatedBytes)
 # The content readers' inputs are at most one stored asset.
 case "$target" in
   awards | conditions | text_separators | key_value_files | point_files | story_graph | curve_assets | battle_records | \
-    scene_layout | build_cache | language_logic | explore_logic | device_adapter | activity_config | chat_records | word_filter)
+    scene_layout | build_cache | language_logic | explore_logic | device_adapter | activity_config | activity_classes | chat_records | \
+    word_filter)
     malloc_mb=$(cap_mb kMaxAssetBytes) ;;
 esac
 

@@ -172,7 +172,9 @@ def generate(classes, order, sources):
           "struct FieldSchema {", "    std::string_view className;", "    std::string_view key;",
           "    std::string_view kind;     // int long float double bool text awards mapmap<int> list<int> list<long> map<int> list<record> map<record> record",
           "    std::string_view fallback; // none empty \"\" 0 false, or a text in quotes", "};",
-          "const std::vector<FieldSchema>& AllFieldSchemas();", "",
+          "const std::vector<FieldSchema>& AllFieldSchemas();",
+          "// The name of every record class (\"Activity.<Class>\"), in schema order.",
+          "const std::vector<std::string_view>& AllClassNames();", "",
           "// Maps a JSON object text onto a fresh record of the named class; for tests and tools that",
           "// hold the class only by name. An unknown class name is an error.",
           "farsail::Result<void> ReadByName(std::string_view className, std::string_view json);",
@@ -191,6 +193,10 @@ def generate(classes, order, sources):
         for f in classes[c]:
             fb = f["default"].replace('"', '\\"')
             cpp.append(f"        {{\"Activity.{c}\", \"{f['key']}\", \"{kind_of(f['type'])}\", \"{fb}\"}},")
+    cpp += ["    };", "    return all;", "}", "",
+            "const std::vector<std::string_view>& AllClassNames() {", "    static const std::vector<std::string_view> all = {"]
+    for c in order:
+        cpp.append(f"        \"Activity.{c}\",")
     cpp += ["    };", "    return all;", "}", "",
             "template <typename T>", "farsail::Result<void> Status(const farsail::Result<T>& r) {",
             "    if (!r) return farsail::Error{r.error()};", "    return farsail::Ok();", "}", "",

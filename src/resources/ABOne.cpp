@@ -92,7 +92,8 @@ private:
                 }
             }
             std::vector<std::string> failed;
-            farsail::AtomicWriteBatch batch;
+            // The bundles stand on their own: one that fails leaves the others saved.
+            farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
             for (const Job& job : jobs) {
                 AssetPath::CreateDir(job.path);
                 if (auto written = batch.Add(fs::path(job.path), *job.bytes); !written) {

@@ -13,9 +13,14 @@
 // must resolve inside the output folder (also through links already there). The
 // files are written as one AtomicWriteBatch (platform/base/FileUtil.h): every entry
 // to a temporary, then one sync pass, the renames and one sync per folder, so a
-// failure before the renames (a bad entry, a full disk) leaves every target as it
-// was, and a file is never torn. A folder sync that fails after the renames is only
-// logged (the files hold their bytes; the next save syncs the folder again).
+// failure before the renames (a bad entry, a full disk, one failed sync) leaves every
+// target as it was, and a file is never torn. A rename that fails puts back the files
+// the renames before it had replaced (and removes the ones that were new), so every
+// target is again as it was; only where the file system refuses to keep an old file
+// under a second name (a hard link) or to put it back does that target keep the
+// archive's bytes, and the log names it ("replaced ... its old file could not be put
+// back"). A folder sync that fails after the renames is only logged (the files hold
+// their bytes; the next save syncs the folder again).
 //
 // Outcome of a job: `completed` turns yes only when an unpacking job succeeded;
 // `failed` turns yes with LastError() naming what failed otherwise. Packing

@@ -384,7 +384,8 @@ TEST_F(MyZipJobs, FolderFormsUseTheApplicationFolders) {
 namespace {
 
 // Counts the syncs and renames of the unpacking, per folder; can fail the writes with
-// ENOSPC from the n-th temporary on (the disk runs full) or refuse one rename.
+// ENOSPC from the n-th temporary on (the disk runs full), fail the n-th sync (from 1) or
+// refuse one rename.
 class CountingCalls : public farsail::FileSystemCalls {
 public:
     std::mutex mutex;
@@ -392,6 +393,7 @@ public:
     int renames = 0;
     std::map<std::string, int> folderSyncs;  // by folder name
     int fullFromOpen = -1;
+    int failSync = 0;
     std::string refuseRenameOnto;
 
     int Open(const char* path, int flags, mode_t mode) override {
@@ -421,7 +423,10 @@ public:
     int Fsync(int fd) override {
         {
             std::lock_guard lock(mutex);
-            ++fsyncs;
+            if (++fsyncs == failSync) {
+                errno = EIO;
+                return -1;
+            }
         }
         return FileSystemCalls::Fsync(fd);
     }
@@ -488,23 +493,30 @@ TEST(MyZip, AFailureBeforeTheReplaceLeavesEveryTargetAsItWas) {
     struct Case {
         const char* name;
         int fullFromOpen;
+        int failSync;
         std::string refuseRenameOnto;
         const char* said;
-        std::vector<std::string> changed;  // files holding the archive's bytes afterwards
     };
+    // Whatever fails, every target is as it was: the old files keep their bytes and no new
+    // file stays.
     const Case cases[] = {
-        {"disk full halfway", 500, "", "No space left", {}},
-        // A refused rename happens during the replace: the others are replaced, the job fails.
-        {"one rename refused", -1, "f7", "not replaced", {"d0/f0", "d1/f1", "d1/f5", "d2/f2", "d3/f3"}},
+        {"disk full halfway", 150, 0, "", "No space left"},
+        // 300 entries: the first syncs run while the temporaries are written, the last at the end.
+        {"one early sync fails", -1, 100, "", "cannot sync"},
+        {"the last sync fails", -1, 300, "", "cannot sync"},
+        // A refused rename comes during the replace: the renames before it are undone.
+        {"one rename refused", -1, 0, "f7", "cannot replace"},
+        {"the last rename refused", -1, 0, "f299", "cannot replace"},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        MakeZip(dir / "a.zip", SmallEntries(1000));
+        MakeZip(dir / "a.zip", SmallEntries(300));
         std::vector<EntrySpec> kept = {{"d0/f0", "old"}, {"d1/f1", "old"}, {"d3/f7", "old"}};
         for (const auto& file : kept)
             ASSERT_TRUE(farsail::WriteFileAtomic(dir / "out" / file.name, file.content).ok());
         auto calls = CountingScope::Make();
         calls->fullFromOpen = c.fullFromOpen;
+        calls->failSync = c.failSync;
         calls->refuseRenameOnto = c.refuseRenameOnto;
 
         MyZip zip;
@@ -517,14 +529,13 @@ TEST(MyZip, AFailureBeforeTheReplaceLeavesEveryTargetAsItWas) {
         EXPECT_NE(end.outcome->error().find(c.said), std::string::npos)
             << c.name << ": " << end.outcome->error();
         EXPECT_TRUE(zip.failed) << c.name;
-        EXPECT_EQ(Read(dir / "out/d3/f7"), "old") << c.name;
-        for (const std::string name : {"d0/f0", "d1/f1", "d1/f5", "d2/f2", "d3/f3"}) {
-            const bool changed = std::find(c.changed.begin(), c.changed.end(), name) != c.changed.end();
-            const std::string expected = changed                                ? "entry " + name.substr(4)
-                                         : (name == "d0/f0" || name == "d1/f1") ? "old"
-                                                                                : "<missing>";
-            EXPECT_EQ(Read(dir / "out" / name), expected) << c.name << ": " << name;
+        std::vector<std::string> expected;
+        for (const auto& file : kept) {
+            EXPECT_EQ(Read(dir / "out" / file.name), "old") << c.name << ": " << file.name;
+            expected.push_back(file.name);
         }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FilesBelow(dir / "out"), expected) << c.name << ": no new file and no temporary left";
         // No temporary is left behind.
         for (const auto& file : FilesBelow(dir / "out")) {
             EXPECT_EQ(file.find(".tmp-"), std::string::npos) << c.name << ": " << file;

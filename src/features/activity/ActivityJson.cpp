@@ -81,7 +81,11 @@ Result<void> ReadField(const rapidjson::Value& v, double& out, std::string_view 
     if (!v.IsNumber()) {
         return TypeError(v, key, "double");
     }
-    out = v.GetDouble();
+    const double d = v.GetDouble();
+    if (!std::isfinite(d)) {
+        return TypeError(v, key, "double (within its range)");
+    }
+    out = d;
     return Ok();
 }
 

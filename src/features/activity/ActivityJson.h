@@ -8,9 +8,10 @@
 //     by the field's kind, any other member is skipped whatever its shape; a field whose
 //     key is absent keeps the constructor's value; a member named twice keeps the later;
 //   - int: an integer within 32 bits; long: within 64 bits; float/double: any number
-//     (float rounds to the nearest, beyond its range fails); bool: true or false; text:
-//     a string; a record: an object; a list: an array; a map: an object whose member
-//     names are the keys; award rows: an array of arrays of 64-bit integers;
+//     within the type's range (float rounds to the nearest; beyond the range fails);
+//     bool: true or false; text: a string; a record: an object; a list: an array; a map:
+//     an object whose member names are the keys; award rows: an array of arrays of
+//     64-bit integers;
 //   - JSON null sets a text, list, map or record field to none (unlike the data tree's
 //     mapper, which gives a fresh default); null for a number or a bool fails; a null
 //     element of a record list or map is kept as a null record;

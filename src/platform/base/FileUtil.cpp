@@ -46,6 +46,9 @@ int FileSystemCalls::Close(int fd) {
 int FileSystemCalls::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
+int FileSystemCalls::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
 int FileSystemCalls::SyncFolder(const char* folder) {
     int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -320,12 +323,16 @@ struct AtomicWriteBatch::Pending {
     bool dropped = false;   // its early sync or close failed; the failure waits in m_failed
     std::string syncError;  // set by SyncAndClose on failure
     bool renamed = false;
+    // The old file of the target during the renames of Commit.
+    enum class Kept { NotYet, Linked, NoOldFile, NotKept } kept = Kept::NotYet;
+    fs::path backup;
+    std::optional<InFlightEntry> backupEntry;
     InFlightEntry entry;
     Pending(fs::path target, fs::path temporary)
         : path(std::move(target)), temp(std::move(temporary)), entry(temp.string()) {}
 };
 
-AtomicWriteBatch::AtomicWriteBatch() = default;
+AtomicWriteBatch::AtomicWriteBatch(Independence independence) : m_independence(independence) {}
 
 AtomicWriteBatch::~AtomicWriteBatch() {
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
@@ -439,10 +446,17 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     for (const auto& [folder, names] : folders) {
         RemoveStaleIn(folder, names);
     }
-    auto fail = [&](Pending& pending, std::string error) {
-        std::error_code ignored;
-        fs::remove(pending.temp, ignored);
-        failures.push_back({pending.path, std::move(error)});
+    auto discardTemporaries = [&] {
+        for (const auto& pending : m_pending) {
+            std::error_code ignored;
+            if (!pending->renamed) {
+                fs::remove(pending->temp, ignored);
+            }
+            if (pending->kept == Pending::Kept::Linked) {
+                fs::remove(pending->backup, ignored);
+            }
+        }
+        m_pending.clear();
     };
     // Every sync before any rename: a rename between two syncs would cost a journal commit each.
     std::vector<Pending*> open;
@@ -452,29 +466,105 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
         }
     }
     SyncAndClose(open);
-    std::vector<Pending*> synced;
-    for (const auto& pending : m_pending) {
-        if (pending->synced) {
-            synced.push_back(pending.get());
-        } else if (!pending->dropped) {
-            fail(*pending, std::move(pending->syncError));
-        }
-    }
     m_open = 0;
     m_firstOpen = 0;
+    for (const auto& pending : m_pending) {
+        if (!pending->synced && !pending->dropped) {
+            failures.push_back({pending->path, std::move(pending->syncError)});
+        }
+    }
+    const bool allOrNothing = m_independence == Independence::AllOrNothing;
+    if (!failures.empty() && allOrNothing) {
+        // A temporary whose bytes may not be on disk: the whole batch is dropped, no target changes.
+        const std::string cause = failures.front().error;
+        for (const auto& pending : m_pending) {
+            if (pending->synced) {
+                failures.push_back({pending->path, "not replaced, the batch was dropped: " + cause});
+            }
+        }
+        discardTemporaries();
+        return failures;
+    }
     // Folders left unsynced by earlier replaces go first: their files were replaced before these.
     RetryUnsynced(calls);
-    std::map<fs::path, std::vector<Pending*>> renamed;
-    for (Pending* pending : synced) {
-        if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
-            fail(*pending, "cannot replace " + pending->path.string() + ": " + SystemError(errno));
+    // Each target's old file stays reachable under a temporary name (a hard link, no copy)
+    // until every rename is done, so a failed rename can put back what the others replaced.
+    Pending* refused = nullptr;
+    std::string refusal;
+    for (const auto& pending : m_pending) {
+        if (!pending->synced) {
+            continue;  // its failure is reported (a batch of independent files only)
+        }
+        if (!allOrNothing) {
+            if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
+                failures.push_back(
+                    {pending->path, "cannot replace " + pending->path.string() + ": " + SystemError(errno)});
+            } else {
+                pending->renamed = true;
+            }
+            continue;
+        }
+        pending->backup = NewTempPath(pending->path);
+        pending->backupEntry.emplace(pending->backup.string());
+        if (calls.Link(pending->path.c_str(), pending->backup.c_str()) == 0) {
+            pending->kept = Pending::Kept::Linked;
         } else {
-            pending->renamed = true;
-            renamed[FolderOf(pending->path)].push_back(pending);
+            std::error_code ec;
+            const bool none = errno == ENOENT || !fs::exists(fs::symlink_status(pending->path, ec));
+            pending->kept = none ? Pending::Kept::NoOldFile : Pending::Kept::NotKept;
+        }
+        if (calls.Rename(pending->temp.c_str(), pending->path.c_str()) != 0) {
+            refused = pending.get();
+            refusal = "cannot replace " + pending->path.string() + ": " + SystemError(errno);
+            break;
+        }
+        pending->renamed = true;
+    }
+    std::map<fs::path, std::vector<Pending*>> renamed;
+    for (const auto& pending : m_pending) {
+        if (pending->renamed) {
+            renamed[FolderOf(pending->path)].push_back(pending.get());
+        }
+    }
+    if (refused != nullptr) {
+        // Undone in reverse order; a target whose old file cannot come back is named as replaced.
+        std::map<const Pending*, bool> restored;
+        for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
+            Pending& pending = **it;
+            if (!pending.renamed) {
+                continue;
+            }
+            bool back = false;
+            if (pending.kept == Pending::Kept::Linked) {
+                back = calls.Rename(pending.backup.c_str(), pending.path.c_str()) == 0;
+                if (back) {
+                    pending.kept = Pending::Kept::NoOldFile;  // the link is the target again
+                }
+            } else if (pending.kept == Pending::Kept::NoOldFile) {
+                std::error_code ec;
+                fs::remove(pending.path, ec);
+                back = !ec;
+            }
+            restored[&pending] = back;
+        }
+        for (const auto& pending : m_pending) {
+            if (pending.get() == refused) {
+                failures.push_back({pending->path, refusal});
+            } else if (!pending->renamed) {
+                failures.push_back({pending->path, "not replaced, the batch stopped: " + refusal});
+            } else if (restored[pending.get()]) {
+                failures.push_back({pending->path, "not replaced, its old file was put back: " + refusal});
+            } else {
+                failures.push_back(
+                    {pending->path,
+                     "replaced " + pending->path.string() +
+                         " though the batch failed, its old file could not be put back: " + refusal,
+                     true});
+            }
         }
     }
     for (const auto& [folder, into] : renamed) {
-        if (SyncFolderAfterRename(calls, folder) != 0) {
+        if (SyncFolderAfterRename(calls, folder) != 0 && refused == nullptr) {
             const std::string error = SystemError(errno);
             for (Pending* pending : into) {
                 failures.push_back(
@@ -483,7 +573,7 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
             }
         }
     }
-    m_pending.clear();
+    discardTemporaries();
     return failures;
 }
 

@@ -20,12 +20,18 @@
 // a temporary (and starts its write-out), Commit syncs every temporary, then renames each
 // over its target, then syncs each folder once. No target changes before Commit, and
 // each is replaced only once its bytes are on disk, so a stop at any point leaves every
-// target whole, old or new. The stale temporaries of the batch's targets are cleared
-// with one listing per folder. A batch holds at most kMaxOpenTemporaries temporaries
-// open: past that, Add syncs and closes the oldest open ones (each is still synced
-// once, and still renamed only by Commit). The syncs of a large lot run on a few
-// threads at once, so the file system can commit them together (FileSystemCalls
-// then sees Fsync and Close from those threads).
+// target whole, old or new. A batch is all or nothing by default: when any temporary
+// fails its sync (or its close) no target is renamed; when a rename fails, the targets
+// already renamed get their old files back (each old file stays reachable under a
+// temporary name, a hard link, until every rename is done; a target that had none is
+// removed again). Only where the file system refuses that link or the way back is the
+// target left with its new bytes, and reported as replaced. A batch of files that stand
+// on their own (Independence::EachOnItsOwn) replaces every target whose temporary synced
+// and whose rename succeeded, whatever befell the others. The stale temporaries of the batch's targets are
+// cleared with one listing per folder. A batch holds at most kMaxOpenTemporaries temporaries open: past that,
+// Add syncs and closes the oldest open ones (each is still synced once, and still renamed only by Commit).
+// The syncs of a large lot run on a few threads at once, so the file system can commit them together
+// (FileSystemCalls then sees Fsync and Close from those threads).
 //
 // SafeJoin resolves a relative path
 // that came from outside data (a bundle path, a zip entry, a server field)
@@ -59,6 +65,8 @@ public:
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    // A second name for a file (a hard link), in the same folder.
+    virtual int Link(const char* from, const char* to);
     // Syncs the folder's entries (after a rename into it).
     virtual int SyncFolder(const char* folder);
 };
@@ -81,13 +89,15 @@ public:
     struct Failure {
         std::filesystem::path path;
         std::string error;
-        // Yes: the target holds the new bytes, only the sync of its folder failed (it is
-        // retried by the next replace). No: the target keeps its old file.
+        // Yes: the target holds the new bytes: only the sync of its folder failed (it is
+        // retried by the next replace), or a later rename of the batch failed and its old
+        // file could not be put back. No: the target keeps its old file.
         bool replaced = false;
     };
     static constexpr size_t kMaxOpenTemporaries = 256;
+    enum class Independence { AllOrNothing, EachOnItsOwn };
 
-    AtomicWriteBatch();
+    explicit AtomicWriteBatch(Independence independence = Independence::AllOrNothing);
     ~AtomicWriteBatch();  // removes the temporaries of a batch not committed
     AtomicWriteBatch(const AtomicWriteBatch&) = delete;
     AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
@@ -95,8 +105,10 @@ public:
     // Writes the temporary of `path` (creating missing parent folders); `path` itself is
     // untouched until Commit. An error leaves nothing behind and keeps the batch usable.
     Result<void> Add(const std::filesystem::path& path, std::string_view bytes);
-    // Replaces every added target; the ones that failed (each keeps its old file, except
-    // a failed folder sync, reported after its rename with `replaced` set). The batch is
+    // Replaces every added target, or none: on a failed sync or rename every target is
+    // reported, each keeping its old file (but those with `replaced` set, see above). With
+    // EachOnItsOwn only the targets that failed are reported, each keeping its old file. A
+    // failed folder sync after the renames is reported with `replaced` set. The batch is
     // empty afterwards.
     std::vector<Failure> Commit();
     size_t size() const { return m_pending.size(); }
@@ -108,6 +120,7 @@ private:
     // Syncs and closes each (a large lot on a few threads at once); sets `synced` or `syncError`.
     static void SyncAndClose(const std::vector<Pending*>& todo);
 
+    Independence m_independence;
     std::vector<std::unique_ptr<Pending>> m_pending;
     std::vector<Failure> m_failed;  // temporaries whose early sync failed, reported by Commit
     size_t m_open = 0;

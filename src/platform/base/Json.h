@@ -43,12 +43,22 @@ void ForEachOutsideStrings(std::string_view text, Visit visit) {
 // backslash before "u" is no escape. The count rewritten.
 size_t MendLoneSurrogateEscapes(char* text, size_t size);
 
-// Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes.
-// A lone surrogate escape reads as U+FFFD (the text is mended on a copy only when the
-// parser stops at one).
+// Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes,
+// and every number past the double range: the ones the grammar refuses ("1e309") and the
+// ones the parser would read as ±infinity ("2e308"), with "Number too big to be stored in
+// double.". A lone surrogate escape, high or low, reads as U+FFFD (the text is mended on a
+// copy only when it holds one).
 Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc,
                               size_t maxDepth = limits::kMaxJsonDepth,
                               size_t maxBytes = limits::kMaxDownloadBytes);
+// The same; `numberTooBig` tells whether the refusal was a number past the double range.
+Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, bool& numberTooBig,
+                              size_t maxDepth = limits::kMaxJsonDepth,
+                              size_t maxBytes = limits::kMaxDownloadBytes);
+
+// Whether one number token, read alone, lies past the double range (refused by the grammar
+// or read as ±infinity).
+bool NumberBeyondDoubleRange(std::string_view token);
 
 // The same for a text that must be one JSON object.
 Result<void> ParseJsonObject(std::string_view text, rapidjson::Document& doc,

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include "platform/base/NumberFormat.h"
 
 namespace farsail::json {
@@ -50,26 +46,14 @@ std::string Expected(const JsonPath& path, std::string_view what) {
     return "json: " + path.Render() + ": expected " + std::string(what);
 }
 
-std::string TooBig(const JsonPath& path) {
-    return "json: " + path.Render() + ": Number too big to be stored in double.";
+std::string TooBig(const JsonPath& path, std::string_view type) {
+    return "json: " + path.Render() + ": Number too big to be stored in " + std::string(type) + ".";
 }
-
-namespace {
-
-// Whether the grammar refuses this number token as beyond the double range.
-bool RefusedAsTooBig(std::string_view token) {
-    rapidjson::MemoryStream memory(token.data(), token.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-    rapidjson::BaseReaderHandler<> ignore;
-    rapidjson::Reader reader;
-    return reader.Parse(stream, ignore).Code() == rapidjson::kParseErrorNumberTooBig;
-}
-
-}  // namespace
 
 Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc) {
-    Result<void> parsed = ParseJsonBounded(text, doc);
-    if (parsed || doc.GetParseError() != rapidjson::kParseErrorNumberTooBig) {
+    bool numberTooBig = false;
+    Result<void> parsed = ParseJsonBounded(text, doc, numberTooBig);
+    if (parsed || !numberTooBig) {
         return parsed;
     }
     // Once more over a copy in which each such number is "NaN". A 'N' or 'I' of the text
@@ -91,7 +75,7 @@ Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc) {
                std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
             ++end;
         }
-        if (RefusedAsTooBig(text.substr(i, end - i))) {
+        if (NumberBeyondDoubleRange(text.substr(i, end - i))) {
             copy.append(text, kept, i - kept);
             copy += "NaN";
             kept = end;
@@ -102,6 +86,7 @@ Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc) {
         return parsed;
     }
     copy.append(text, kept);
+    MendLoneSurrogateEscapes(copy.data(), copy.size());
     rapidjson::Document again;
     again.Parse<rapidjson::kParseNanAndInfFlag>(copy.data(), copy.size());
     if (again.HasParseError()) {

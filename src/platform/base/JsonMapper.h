@@ -4,8 +4,9 @@
 // declared keys, null for no object. Reading ignores unknown keys and JSON nulls
 // (the member keeps its default) and parses with the program's depth and size caps.
 // A lone surrogate escape in a text ("\uDC00") reads as U+FFFD. A number beyond the
-// double range ("1e309", a 400-digit integer) may stand in a member that is skipped; a
-// member that reads it fails with "Number too big to be stored in double.".
+// double range ("1e309", "2e308", a 400-digit integer) may stand in a member that is
+// skipped; a member that reads it fails with "Number too big to be stored in double.", and
+// a float member given a number past the float range ("3.5e38") with "... in float.".
 //
 //   struct Reply {
 //       int32_t Code = 0;
@@ -20,6 +21,7 @@
 // one-unit string), enumerations (their number), std::string, std::optional,
 // std::vector, std::map with text keys, records and std::shared_ptr of any of these,
 // and AnyValue for a member that may hold any JSON value.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -36,6 +38,7 @@
 #include <rapidjson/writer.h>
 
 #include "platform/base/Json.h"
+#include "platform/base/NumberDigits.h"
 #include "platform/base/Result.h"
 #include "platform/base/Utf16.h"
 
@@ -174,14 +177,14 @@ struct JsonPath {
 std::string Expected(const JsonPath& path, std::string_view what);
 
 // The bounded parse of platform/base/Json.h, except that each number beyond the double
-// range, which the grammar refuses, is read as a NaN placeholder (plain JSON has no NaN).
+// range, which that parse refuses, is read as a NaN placeholder (plain JSON has no NaN).
 Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc);
 
 inline bool BeyondDoubleRange(const rapidjson::Value& j) {
     return j.IsDouble() && j.GetDouble() != j.GetDouble();
 }
 
-std::string TooBig(const JsonPath& path);
+std::string TooBig(const JsonPath& path, std::string_view type = "double");
 
 template <class T>
 Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) {
@@ -238,7 +241,15 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.IsNumber())
             return Error{Expected(path, "a number")};
-        out = static_cast<T>(j.GetDouble());
+        const double value = j.GetDouble();
+        if (!std::isfinite(value))
+            return Error{TooBig(path)};
+        if constexpr (std::is_same_v<T, float>) {
+            if (!number::NarrowToFloat(value, out))
+                return Error{TooBig(path, "float")};
+        } else {
+            out = static_cast<T>(value);
+        }
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.IsString())
             return Error{Expected(path, "a string")};

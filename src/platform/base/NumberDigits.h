@@ -59,10 +59,13 @@ inline bool ReadPlainDouble(std::string_view text, double& out) {
 // A read double as float; false when it lies beyond the float range (an overflow).
 // Zero reads as +0.
 inline bool NarrowToFloat(double value, float& out) {
-    const auto narrowed = static_cast<float>(value);
-    if (std::isinf(narrowed) && !std::isinf(value)) {
+    // The least magnitude that rounds past the largest float (half a unit above it): checked
+    // before the cast, which is only defined for values the float range holds.
+    constexpr double kFloatOverflow = 0x1.ffffffp127;
+    if (std::isfinite(value) && std::fabs(value) >= kFloatOverflow) {
         return false;
     }
+    const auto narrowed = static_cast<float>(value);
     out = narrowed == 0 ? 0.0f : narrowed;
     return true;
 }

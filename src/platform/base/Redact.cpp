@@ -14,7 +14,8 @@ struct Names {
     std::mutex mutex;
     std::vector<std::string> list{"password",    "passwd",       "pwd",          "token",
                                   "accesstoken", "access_token", "refreshtoken", "refresh_token",
-                                  "secret",      "sessionkey",   "session_key"};
+                                  "secret",      "sessionkey",   "session_key",  "sdktoken",
+                                  "sdk_token",   "authorization"};
 };
 
 Names& SensitiveNames() {
@@ -38,7 +39,11 @@ bool MatchAt(std::string_view text, size_t at, std::string_view name) {
             return false;
         }
     }
-    bool startOk = at == 0 || !IsWordChar(text[at - 1]);
+    // A URL escape ("%22token") ends a word too.
+    const bool afterEscape = at >= 3 && text[at - 3] == '%' &&
+                             std::isxdigit(static_cast<unsigned char>(text[at - 2])) &&
+                             std::isxdigit(static_cast<unsigned char>(text[at - 1]));
+    bool startOk = at == 0 || !IsWordChar(text[at - 1]) || afterEscape;
     size_t end = at + name.size();
     bool endOk = end == text.size() || !IsWordChar(text[end]);
     return startOk && endOk;
@@ -47,106 +52,179 @@ bool MatchAt(std::string_view text, size_t at, std::string_view name) {
 constexpr std::string_view kStreamSeparator =
     sep::kStreamUtf8;  // between keys and values of a server value stream
 
-// From just after a name: optional closing quote, blanks, then ':' or '=' (or the stream
+// A JSON text carried inside a string writes each quote with one backslash more per
+// level down: '"' at the top, \" one level down, \\\" two levels down (2^n - 1
+// backslashes). Escaped backslashes double likewise, so the level of a quote is the
+// count of trailing one bits of the backslash run before it.
+int QuoteLevel(std::string_view text, size_t at) {
+    size_t run = 0;
+    while (run < at && text[at - 1 - run] == '\\') {
+        ++run;
+    }
+    int level = 0;
+    while ((run & 1) != 0) {
+        ++level;
+        run >>= 1;
+    }
+    return level;
+}
+
+size_t QuoteWidth(int level) {
+    return (size_t{1} << level);  // the backslashes and the quote
+}
+
+std::string QuoteOf(int level) {
+    return std::string(QuoteWidth(level) - 1, '\\') + '"';
+}
+
+// The level of the quote that opens at `at` (its backslashes, then '"'), or -1.
+int OpeningQuote(std::string_view text, size_t at) {
+    size_t run = 0;
+    while (at + run < text.size() && text[at + run] == '\\') {
+        ++run;
+    }
+    if (at + run >= text.size() || text[at + run] != '"') {
+        return -1;
+    }
+    int level = 0;
+    while ((run & 1) != 0) {
+        ++level;
+        run >>= 1;
+    }
+    return run == 0 ? level : -1;  // only the quote's own backslashes
+}
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view lower) {
+    if (at + lower.size() > text.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < lower.size(); ++i) {
+        if (Lower(text[at + i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Past blanks; past line breaks too where the name was a JSON member's (raw, or escaped as
+// the text at `level` writes them: 2^(level-1) backslashes and n, r or t).
+size_t SkipBlanks(std::string_view text, size_t pos, bool lines, int level) {
+    for (;;) {
+        if (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+            ++pos;
+        } else if (lines && pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) {
+            ++pos;
+        } else if (lines && level >= 1 && level < 16) {
+            const size_t width = size_t{1} << (level - 1);
+            size_t run = 0;
+            while (pos + run < text.size() && text[pos + run] == '\\') {
+                ++run;
+            }
+            if (run != width || pos + run >= text.size() ||
+                std::string_view("nrt").find(text[pos + run]) == std::string_view::npos) {
+                return pos;
+            }
+            pos += run + 1;
+        } else {
+            return pos;
+        }
+    }
+}
+
+// URL-encoded separators: a space, and the quote and colon of an encoded JSON text.
+size_t SkipEncodedBlanks(std::string_view text, size_t pos) {
+    for (;;) {
+        if (pos < text.size() && text[pos] == '+') {
+            ++pos;
+        } else if (StartsWithNoCase(text, pos, "%20")) {
+            pos += 3;
+        } else {
+            return pos;
+        }
+    }
+}
+
+// How the value after a sensitive name is written.
+struct ValueForm {
+    bool stream = false;   // runs to the next stream separator
+    bool encoded = false;  // a URL-encoded JSON text (%22name%22%3A...)
+    int level = 0;         // of the quote that closed the name (a JSON member)
+};
+
+// From just after a name: its closing quote if any, blanks, then ':' or '=' (or the stream
 // separator, for node keys). Returns the position of the value's first character, or npos
-// when no value follows; `stream` tells that the value runs to the next stream separator,
-// `nested` that the name closed with an escaped quote (a JSON text carried inside a string).
-size_t ValueStart(std::string_view text, size_t pos, bool& stream, bool& nested) {
-    stream = false;
-    nested = false;
+// when no value follows.
+size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
+    form = ValueForm{};
     if (text.substr(pos, kStreamSeparator.size()) == kStreamSeparator) {
-        stream = true;
+        form.stream = true;
         return pos + kStreamSeparator.size();
     }
-    if (text.substr(pos, 2) == "\\\"") {
-        nested = true;
-        pos += 2;
-    } else if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
+    if (StartsWithNoCase(text, pos, "%22")) {
+        form.encoded = true;
+        pos = SkipEncodedBlanks(text, pos + 3);
+        if (!StartsWithNoCase(text, pos, "%3a") && !StartsWithNoCase(text, pos, "%3d")) {
+            return std::string_view::npos;
+        }
+        return SkipEncodedBlanks(text, pos + 3);
+    }
+    bool member = false;
+    if (const int level = OpeningQuote(text, pos); level >= 0) {
+        member = true;
+        form.level = level;
+        pos += QuoteWidth(level);
+    } else if (pos < text.size() && text[pos] == '\'') {
+        member = true;
         ++pos;
     }
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-        ++pos;
-    }
+    pos = SkipBlanks(text, pos, member, form.level);
     if (pos >= text.size() || (text[pos] != ':' && text[pos] != '=')) {
         return std::string_view::npos;
     }
-    ++pos;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-        ++pos;
-    }
-    return pos;
+    return SkipBlanks(text, pos + 1, member, form.level);
 }
 
-// Just past the string that opens at `at` (a quote; with `nested` an escaped quote), or
-// where the text carrying a nested string ends (its own closing quote, not consumed).
-// Sets `closed` when the string's own closing quote was found.
-size_t StringEnd(std::string_view text, size_t at, bool nested, bool& closed) {
+// Just past the string that opens at `at` with a quote of `level`, or where the text
+// carrying it ends (before the carrier's own quote). Sets `closed` when the string's own
+// closing quote was found.
+size_t StringEnd(std::string_view text, size_t at, int level, bool& closed) {
     closed = false;
-    if (!nested) {
-        size_t i = at + 1;
-        while (i < text.size()) {
-            if (text[i] == '\\') {
-                i += 2;
-            } else if (text[i] == '"') {
-                closed = true;
-                return i + 1;
-            } else {
-                ++i;
-            }
-        }
-        return text.size();
-    }
-    // One level down every character of the inner text is written as itself or as '\' and it.
-    auto unit = [&](size_t i) { return text[i] == '\\' && i + 1 < text.size() ? size_t{2} : size_t{1}; };
-    size_t i = at + 2;
-    while (i < text.size()) {
-        if (text[i] == '"') {
-            return i;  // the carrying string ends
-        }
-        if (text[i] != '\\' || i + 1 >= text.size()) {
-            ++i;
+    for (size_t i = at + QuoteWidth(level); i < text.size(); ++i) {
+        if (text[i] != '"') {
             continue;
         }
-        const char inner = text[i + 1];
-        i += 2;
-        if (inner == '"') {
+        const int found = QuoteLevel(text, i);
+        if (found == level) {
             closed = true;
-            return i;
+            return i + 1;
         }
-        if (inner == '\\' && i < text.size()) {
-            i += unit(i);  // the inner text's own escape takes the next character along
+        if (found < level) {
+            return i + 1 - QuoteWidth(found);
         }
     }
     return text.size();
 }
 
-// Just past the array or object that opens at `at`, strings and nesting included; the
-// end of the text (or of the string carrying it, with `nested`) when it is cut short.
-size_t BracketEnd(std::string_view text, size_t at, bool nested) {
+// Just past the array or object that opens at `at` in the text at `level`, strings and
+// nesting included; the end of the text (or of the string carrying it) when cut short.
+size_t BracketEnd(std::string_view text, size_t at, int level) {
     int depth = 0;
-    size_t i = at;
-    bool closed = false;
-    while (i < text.size()) {
+    bool inString = false;
+    for (size_t i = at; i < text.size(); ++i) {
         const char c = text[i];
-        if (!nested && c == '"') {
-            i = StringEnd(text, i, false, closed);
-            continue;
-        }
-        if (nested) {
-            if (c == '"') {
-                return i;
+        if (c == '"') {
+            const int found = QuoteLevel(text, i);
+            if (found < level) {
+                return i + 1 - QuoteWidth(found);
             }
-            if (c == '\\') {
-                i = i + 1 < text.size() && text[i + 1] == '"' ? StringEnd(text, i, true, closed) : i + 2;
-                continue;
+            if (found == level) {
+                inString = !inString;
             }
-        }
-        if (c == '[' || c == '{') {
+        } else if (!inString && (c == '[' || c == '{')) {
             ++depth;
-        } else if ((c == ']' || c == '}') && --depth == 0) {
+        } else if (!inString && (c == ']' || c == '}') && --depth == 0) {
             return i + 1;
         }
-        ++i;
     }
     return text.size();
 }
@@ -232,9 +310,8 @@ std::string Redact(std::string_view text) {
             out.push_back(text[pos++]);
             continue;
         }
-        bool stream = false;
-        bool nested = false;
-        size_t value = ValueStart(text, pos + matched, stream, nested);
+        ValueForm form;
+        size_t value = ValueStart(text, pos + matched, form);
         if (value == std::string_view::npos || value >= text.size()) {
             out.append(text.substr(pos, matched));
             pos += matched;
@@ -243,29 +320,48 @@ std::string Redact(std::string_view text) {
         out.append(text.substr(pos, value - pos));
         size_t end = value;
         bool closed = false;
-        if (stream) {
+        if (form.stream) {
             end = std::min(text.find(kStreamSeparator, value), text.size());
             out.append(kRedacted);
-        } else if (text[value] == '[' || text[value] == '{') {
-            end = BracketEnd(text, value, nested);
-            out.append(kRedacted);
-        } else if (!nested && text[value] == '"') {
-            end = StringEnd(text, value, false, closed);
-            out.push_back('"');
-            out.append(kRedacted);
-            if (closed) {
-                out.push_back('"');
+        } else if (form.encoded) {
+            // An encoded string runs to the next encoded quote not escaped by an encoded backslash.
+            const bool quoted = StartsWithNoCase(text, value, "%22");
+            end = quoted ? value + 3 : value;
+            while (end < text.size()) {
+                if (quoted && StartsWithNoCase(text, end, "%22") &&
+                    !(end >= 3 && StartsWithNoCase(text, end - 3, "%5c"))) {
+                    closed = true;
+                    end += 3;
+                    break;
+                }
+                if (!quoted && (text[end] == '%' || std::string_view("&,;}] \t\r\n\"").find(text[end]) !=
+                                                        std::string_view::npos)) {
+                    break;
+                }
+                ++end;
             }
-        } else if (nested && text.substr(value, 2) == "\\\"") {
-            end = StringEnd(text, value, true, closed);
-            out.append("\\\"");
+            out.append(quoted ? text.substr(value, 3) : std::string_view());
             out.append(kRedacted);
             if (closed) {
-                out.append("\\\"");
+                out.append(text.substr(end - 3, 3));
+            }
+        } else if (text[value] == '[' || text[value] == '{') {
+            end = BracketEnd(text, value, form.level);
+            out.append(kRedacted);
+        } else if (const int level = OpeningQuote(text, value); level >= form.level) {
+            end = StringEnd(text, value, level, closed);
+            out.append(QuoteOf(level));
+            out.append(kRedacted);
+            if (closed) {
+                out.append(QuoteOf(level));
             }
         } else {
-            const std::string_view stops =
-                nested ? std::string_view(",&;}] \t\r\n\"\\") : std::string_view(",&;}] \t\r\n\"");
+            // A header's credentials may hold blanks ("Bearer abc"): they run to the line's end.
+            const bool header = matched == std::string_view("authorization").size() &&
+                                StartsWithNoCase(text, pos, "authorization");
+            const std::string_view stops = header           ? std::string_view("\r\n\"\\")
+                                           : form.level > 0 ? std::string_view(",&;}] \t\r\n\"\\")
+                                                            : std::string_view(",&;}] \t\r\n\"");
             while (end < text.size() && stops.find(text[end]) == std::string_view::npos) {
                 ++end;
             }

@@ -3,14 +3,17 @@
 //
 // A secret is the value that follows a sensitive name: a JSON member
 // ("token":"abc" -> "token":"***"), a form or query pair (pwd=abc&x -> pwd=***&x)
-// or a header line (token: abc). A member's whole value goes, also an array or an
-// object ("token":["a"] -> "token":***), and so does a member of a JSON text that is
-// itself carried inside a string ({\"token\":\"abc\"}). Names match case-insensitively
-// and as whole words. In addresses, besides, the value of every query parameter whose name
+// or a header line (token: abc; the whole credentials of "Authorization: Bearer abc").
+// A member's whole value goes, also an array or an object ("token":["a"] -> "token":***),
+// also where line breaks stand around its colon, and so does a member of a JSON text that
+// is itself carried inside a string ({\"token\":\"abc\"}), at any depth of such nesting,
+// or URL-encoded (%22token%22%3A%22abc%22). Names match case-insensitively and as whole
+// words. In addresses, besides, the value of every query parameter whose name
 // contains token, pwd, password, sign or key, in any case, is hidden
 // (?sdk_token=abc&appKey=k -> ?sdk_token=***&appKey=***); every logged address
-// passes through here. The built-in names cover passwords and session tokens; subsystems add
-// the member names or node keys of their own secrets once at start-up.
+// passes through here. The built-in names cover passwords, session and SDK tokens and the
+// authorization header; subsystems add the member names or node keys of their own secrets
+// once at start-up.
 #include <string>
 #include <string_view>
 

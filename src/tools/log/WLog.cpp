@@ -10,7 +10,6 @@
 #include "data/generated/TreeData.gen.h"
 #include "net/ServerMono.h"
 #include "platform/base/NumberFormat.h"
-#include "platform/base/Redact.h"
 #include "platform/base/Utf16.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
@@ -269,7 +268,7 @@ std::string WLog::EntryText(LogLevel type, std::string_view message, std::string
 }
 
 std::string WLog::CleanData(std::string_view entryText) {
-    const std::string redacted = farsail::Redact(entryText);
+    const std::string redacted = ServerMono::CleanForLog(std::string(entryText));
     std::string out;
     out.reserve(std::min(redacted.size(), kDataLimitBytes));
     size_t pos = 0;

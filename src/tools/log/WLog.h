@@ -17,8 +17,10 @@
 //   forgets the oldest reply first. A text whose record is in flight is not sent
 //   again until its reply or failure; a failed post leaves no logList entry, so the
 //   text goes out again on its next occurrence.
-// - The record's `Data` is the entry text with its secrets redacted (platform/base/Redact.h),
-//   made valid UTF-8 and cut to kDataLimitBytes at a character boundary. `Token` is
+// - The record's `Data` is the entry text through the senders' clean-up
+//   (ServerMono::CleanForLog: secret members redacted, and the session token, the account
+//   password and the SDK token removed wherever they stand), made valid UTF-8 and cut to
+//   kDataLimitBytes at a character boundary. `Token` is
 //   always empty: the session token travels in the post's own header.
 // - Lines that the log's own sending writes (the post, its reply and failure
 //   handling) are not captured again.
@@ -124,7 +126,8 @@ public:
     static std::string_view KindName(LogLevel type);
     // Kind name + " >>  " + message + "  " + stack.
     static std::string EntryText(LogLevel type, std::string_view message, std::string_view stack);
-    // Redacted, valid UTF-8, at most kDataLimitBytes (cut at a character boundary).
+    // Cleaned for a log line (ServerMono::CleanForLog), valid UTF-8, at most kDataLimitBytes
+    // (cut at a character boundary).
     static std::string CleanData(std::string_view entryText);
 
 private:

@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/FakeTranslations.h"
 #include "features/activity/ActivityConfigs.gen.h"
+#include "platform/base/Json.h"
+#include "platform/base/JsonMapper.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::testing {
 namespace {
@@ -205,6 +209,22 @@ TEST(ActivityJson, EveryClassStartsFromTheSchemaDefaults) {
     EXPECT_TRUE(activity::DefaultsByName("Activity.NoSuchClass").empty());
 }
 
+// The class list names every class once, those without fields too, and each reads by its name.
+TEST(ActivityJson, EveryClassIsListedOnceAndReadsByItsName) {
+    const std::vector<std::string_view>& names = activity::AllClassNames();
+    const std::set<std::string_view> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size());
+    for (const activity::FieldSchema& f : activity::AllFieldSchemas()) {
+        EXPECT_EQ(unique.count(f.className), 1u) << f.className;
+    }
+    EXPECT_EQ(unique.count("Activity.ActiveConfig"), 1u) << "a class without fields";
+    EXPECT_EQ(unique.count("Activity.ActiveShipRisk.IslandOutAward"), 1u) << "a nested class";
+    for (std::string_view name : names) {
+        EXPECT_TRUE(activity::ReadByName(name, R"({"NoSuchKey":[1]})").ok()) << name;
+        EXPECT_FALSE(activity::ReadByName(name, "[1]").ok()) << name;
+    }
+}
+
 TEST(ActivityJson, TranslatingGetters) {
     FakeTranslations english(Language::English);
     english.Build(&TableMgr::activeConfigMscs)["攻略"] = "Guide";
@@ -218,6 +238,125 @@ TEST(ActivityJson, TranslatingGetters) {
     auto page = Read<Activity::ActiveWalkthroughContent>(R"({"Title":"攻略","Content":"攻略"})");
     EXPECT_EQ(page->Title(), "Guide");
     EXPECT_EQ(page->Content(), "Guide");
+}
+
+struct MappedNumbers {
+    double Wide = 0;
+    float Narrow = 0;
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(json::Field("wide", &MappedNumbers::Wide),
+                               json::Field("narrow", &MappedNumbers::Narrow));
+    }
+};
+struct MappedText {
+    std::string Text;
+    static constexpr auto JsonMembers() { return std::make_tuple(json::Field("text", &MappedText::Text)); }
+};
+
+// What a reader made of one value: "refused", or the value read ("R" form for numbers).
+template <typename T>
+std::string Outcome(const Result<T>& read, const std::function<std::string(const T&)>& value) {
+    return read ? value(read.value()) : "refused";
+}
+
+// The same numbers and texts through every JSON reader of the program: the bounded parse,
+// the mapper's double, float and text members, the activity configurations' double, float
+// and text fields. No reader hands on ±infinity, a float past its range or an encoded
+// surrogate: a lone surrogate escape, low or high, reads as U+FFFD.
+TEST(JsonReaders, NumbersPastTheRangeAndLoneSurrogatesInEveryReader) {
+    auto bounded = [](const std::string& value) {
+        rapidjson::Document doc;
+        Result<void> parsed = ParseJsonBounded("[" + value + "]", doc);
+        if (!parsed) {
+            return std::string("refused");
+        }
+        const rapidjson::Value& v = doc[0];
+        return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : Format(v.GetDouble(), "R");
+    };
+    auto mapped = [](const std::string& member, const std::string& value) {
+        const std::string text = "{\"" + member + "\":" + value + "}";
+        if (member == "text") {
+            return Outcome<MappedText>(json::FromJson<MappedText>(text),
+                                       [](const MappedText& r) { return r.Text; });
+        }
+        return Outcome<MappedNumbers>(json::FromJson<MappedNumbers>(text), [&](const MappedNumbers& r) {
+            return member == "wide" ? Format(r.Wide, "R") : Format(r.Narrow, "R");
+        });
+    };
+    using DoubleItem = std::shared_ptr<Activity::ActiveFlashRechargeItem>;
+    using FloatItem = std::shared_ptr<Activity::ActiveOneDayBuyReturnItem>;
+    using TextItem = std::shared_ptr<Activity::ActiveTaskItem>;
+    auto activityDouble = [](const std::string& value) {
+        return Outcome<DoubleItem>(
+            ReadConfig<Activity::ActiveFlashRechargeItem>("{\"Amount\":" + value + "}"),
+            [](const DoubleItem& r) { return Format(r->Amount(), "R"); });
+    };
+    auto activityFloat = [](const std::string& value) {
+        return Outcome<FloatItem>(
+            ReadConfig<Activity::ActiveOneDayBuyReturnItem>("{\"Amount\":" + value + "}"),
+            [](const FloatItem& r) { return Format(r->Amount(), "R"); });
+    };
+    auto activityText = [](const std::string& value) {
+        return Outcome<TextItem>(ReadConfig<Activity::ActiveTaskItem>("{\"Title\":" + value + "}"),
+                                 [](const TextItem& r) { return r->Title().value_or("<none>"); });
+    };
+
+    struct NumberCase {
+        std::string value;
+        std::string asDouble;  // bounded parse, double members and fields
+        std::string asFloat;   // float members and fields
+    };
+    const std::string refused = "refused";
+    const NumberCase numbers[] = {
+        {"2e308", refused, refused},
+        {"-2e308", refused, refused},
+        {"1.7976931348623158e308", refused, refused},  // rounds up to infinity in the parser's fast path
+        {"1e309", refused, refused},
+        {"1000e306", refused, refused},
+        {"0.02e310", refused, refused},
+        {"0.0000179769313486232e313", refused, refused},
+        {"1e308", "1E+308", refused},
+        {"100e306", "1E+308", refused},
+        {"-1.5e307", "-1.5E+307", refused},
+        {"3.5e38", "3.5E+38", refused},
+        {"1e39", "1E+39", refused},
+        {"-1e39", "-1E+39", refused},
+        {"3.4e38", "3.4E+38", "3.4E+38"},
+        {"2.5", "2.5", "2.5"},
+        {"0.0", "0", "0"},
+        {"1e-400", "0", "0"},
+    };
+    for (const NumberCase& c : numbers) {
+        EXPECT_EQ(bounded(c.value), c.asDouble) << c.value;
+        EXPECT_EQ(mapped("wide", c.value), c.asDouble) << c.value;
+        EXPECT_EQ(activityDouble(c.value), c.asDouble) << c.value;
+        // A number the bounded parse refuses is refused by the float readers too.
+        EXPECT_EQ(mapped("narrow", c.value), c.asFloat) << c.value;
+        EXPECT_EQ(activityFloat(c.value), c.asFloat) << c.value;
+    }
+
+    const std::string kFffd = "\xEF\xBF\xBD";
+    struct TextCase {
+        std::string value;
+        std::string read;
+    };
+    const TextCase texts[] = {
+        {R"("\uDC00")", kFffd},
+        {R"("\uDFAA")", kFffd},
+        {R"("x\udfaay")", "x" + kFffd + "y"},
+        {R"("\uDC00\uD800")", kFffd + kFffd},  // a low one before a high one is no pair
+        {R"("\uD800")", kFffd},
+        {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},
+        {R"("\\uDC00")", "\\uDC00"},  // an escaped backslash, then text
+    };
+    for (const TextCase& c : texts) {
+        EXPECT_EQ(bounded(c.value), c.read) << c.value;
+        EXPECT_EQ(mapped("text", c.value), c.read) << c.value;
+        EXPECT_EQ(activityText(c.value), c.read) << c.value;
+    }
+    // A skipped member may hold such a number; a read one may not.
+    EXPECT_EQ(mapped("wide", "1,\"other\":2e308"), "1");
+    EXPECT_EQ(activityDouble("1,\"Other\":2e308"), refused) << "a configuration is parsed whole";
 }
 
 }  // namespace

@@ -267,14 +267,20 @@ TEST(FileUtil, TemporaryBeingWrittenIsNotStale) {
 namespace {
 
 // Records the order of the syncs, renames and folder syncs of a batch; can refuse the
-// rename onto one target name.
+// rename onto one target name, the n-th sync (from 1) or every hard link.
 class BatchCalls : public FailingCalls {
 public:
     std::vector<std::string> events;
     std::string refuseRenameOnto;
+    int refuseSync = 0;
+    bool refuseLinks = false;
 
     int Fsync(int fd) override {
         events.push_back("sync");
+        if (++m_syncs == refuseSync) {
+            errno = EIO;
+            return -1;
+        }
         return FailingCalls::Fsync(fd);
     }
     int Rename(const char* from, const char* to) override {
@@ -286,10 +292,20 @@ public:
         }
         return FailingCalls::Rename(from, to);
     }
+    int Link(const char* from, const char* to) override {
+        if (refuseLinks) {
+            errno = EPERM;
+            return -1;
+        }
+        return FailingCalls::Link(from, to);
+    }
     int SyncFolder(const char* folder) override {
         events.push_back("folder " + fs::path(folder).filename().string());
         return FailingCalls::SyncFolder(folder);
     }
+
+private:
+    int m_syncs = 0;
 };
 
 using BatchScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, BatchCalls>;
@@ -341,11 +357,24 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         std::vector<std::string> contents;  // of one.txt, two.txt afterwards
         const char* said;
         bool replaced = false;  // the failures report the target as replaced
+        int refuseSync = 0;
     };
     const Case cases[] = {
         {"sync", Fail::Fsync, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot sync"},
         {"close", Fail::Close, "", {"one.txt", "two.txt"}, {"old", "old"}, "cannot close"},
-        {"rename of one", Fail::None, "two.txt", {"two.txt"}, {"new one", "old"}, "cannot replace"},
+        // One failed sync drops the whole batch, before any rename.
+        {"one sync of two", Fail::None, "", {"two.txt", "one.txt"}, {"old", "old"}, "cannot sync", false, 2},
+        {"first sync of two",
+         Fail::None,
+         "",
+         {"one.txt", "two.txt"},
+         {"old", "old"},
+         "cannot sync",
+         false,
+         1},
+        // A refused rename puts back the file the earlier rename replaced.
+        {"rename of two", Fail::None, "two.txt", {"one.txt", "two.txt"}, {"old", "old"}, "cannot replace"},
+        {"rename of one", Fail::None, "one.txt", {"one.txt", "two.txt"}, {"old", "old"}, "cannot replace"},
         {"folder sync",
          Fail::SyncFolder,
          "",
@@ -361,10 +390,17 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         auto calls = BatchScope::Make();
         calls->fail = c.fail;
         calls->refuseRenameOnto = c.refuseRenameOnto;
+        calls->refuseSync = c.refuseSync;
         farsail::AtomicWriteBatch batch;
         ASSERT_TRUE(batch.Add(dir / "one.txt", "new one").ok());
         ASSERT_TRUE(batch.Add(dir / "two.txt", "new two").ok());
         const auto failures = batch.Commit();
+        if (c.refuseSync != 0 || c.fail == Fail::Fsync || c.fail == Fail::Close) {
+            EXPECT_EQ(std::count_if(calls->events.begin(), calls->events.end(),
+                                    [](const std::string& e) { return e.rfind("rename ", 0) == 0; }),
+                      0)
+                << c.name << ": no rename after a failed sync";
+        }
         std::vector<std::string> failed;
         for (const auto& failure : failures) {
             failed.push_back(failure.path.filename().string());
@@ -377,6 +413,92 @@ TEST(FileUtilBatch, AFailedReplaceKeepsTheOldFileOfItsTargetAndNamesIt) {
         EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one.txt", "two.txt"}))
             << c.name << ": no temporary left";
         EXPECT_EQ(calls->closes, 2) << c.name << ": each temporary closed once";
+    }
+}
+
+// A rename refused halfway: every target renamed before it gets its old file back, one
+// that had none is removed again; where no second name could keep the old file, the
+// target keeps its new bytes and is reported as replaced.
+TEST(FileUtilBatch, AFailedRenamePutsBackWhatTheBatchHadReplaced) {
+    struct Case {
+        const char* name;
+        bool refuseLinks;
+        std::vector<std::string> contents;  // of a, b, c, d afterwards
+        std::vector<bool> replaced;         // as reported, for a, b, c, d
+    };
+    const Case cases[] = {
+        {"old files kept by a link",
+         false,
+         {"old a", "<none>", "old c", "<none>"},
+         {false, false, false, false}},
+        {"the file system refuses links",
+         true,
+         {"new a", "<none>", "old c", "<none>"},
+         {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        ASSERT_TRUE(WriteFileAtomic(dir / "a", "old a").ok());
+        ASSERT_TRUE(WriteFileAtomic(dir / "c", "old c").ok());
+        auto calls = BatchScope::Make();
+        calls->refuseRenameOnto = "c";
+        calls->refuseLinks = c.refuseLinks;
+        farsail::AtomicWriteBatch batch;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            ASSERT_TRUE(batch.Add(dir / name, std::string("new ") + name).ok());
+        }
+        const auto failures = batch.Commit();
+        ASSERT_EQ(failures.size(), 4u) << c.name;
+        const char* const names[] = {"a", "b", "c", "d"};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(failures[i].path.filename().string(), names[i]) << c.name;
+            EXPECT_NE(failures[i].error.find("cannot replace " + (dir / "c").string()), std::string::npos)
+                << c.name << ": " << failures[i].error;
+            EXPECT_EQ(failures[i].replaced, c.replaced[i]) << c.name << ": " << names[i];
+            EXPECT_EQ(Text(dir / names[i]), c.contents[i]) << c.name << ": " << names[i];
+        }
+        std::vector<std::string> left;
+        for (size_t i = 0; i < 4; ++i) {
+            if (c.contents[i] != "<none>") {
+                left.push_back(names[i]);
+            }
+        }
+        EXPECT_EQ(Names(dir.path()), left) << c.name << ": no temporary or kept old file left";
+    }
+}
+
+// Files that stand on their own: a failed sync or rename costs only its own target.
+TEST(FileUtilBatch, ABatchOfIndependentFilesReplacesEveryTargetThatDidNotFail) {
+    struct Case {
+        const char* name;
+        int refuseSync;
+        std::string refuseRenameOnto;
+        std::vector<std::string> contents;  // of one, two, three afterwards
+    };
+    const Case cases[] = {
+        {"the second sync fails", 2, "", {"new one", "old", "new three"}},
+        {"the rename of two is refused", 0, "two", {"new one", "old", "new three"}},
+    };
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        for (const char* name : {"one", "two", "three"}) {
+            ASSERT_TRUE(WriteFileAtomic(dir / name, "old").ok());
+        }
+        auto calls = BatchScope::Make();
+        calls->refuseSync = c.refuseSync;
+        calls->refuseRenameOnto = c.refuseRenameOnto;
+        farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
+        for (const char* name : {"one", "two", "three"}) {
+            ASSERT_TRUE(batch.Add(dir / name, std::string("new ") + name).ok());
+        }
+        const auto failures = batch.Commit();
+        ASSERT_EQ(failures.size(), 1u) << c.name;
+        EXPECT_EQ(failures[0].path.filename(), "two") << c.name;
+        EXPECT_FALSE(failures[0].replaced) << c.name;
+        EXPECT_EQ(Text(dir / "one"), c.contents[0]) << c.name;
+        EXPECT_EQ(Text(dir / "two"), c.contents[1]) << c.name;
+        EXPECT_EQ(Text(dir / "three"), c.contents[2]) << c.name;
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"one", "three", "two"})) << c.name;
     }
 }
 

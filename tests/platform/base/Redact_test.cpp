@@ -34,6 +34,41 @@ TEST(Redact, RemovesSecretsInEveryForm) {
         {R"({"Password":"a\\"})", R"({"Password":"***"})"},
         {R"({"Data":"{\"Password\":\"a\\\"S1\",\"x\":1}"})", R"({"Data":"{\"Password\":\"***\",\"x\":1}"})"},
         {R"({"Data":"{\"Token\":[\"S1\"]}"})", R"({"Data":"{\"Token\":***}"})"},
+        // Line breaks around the colon of a member, raw or escaped in a carried text.
+        {"{\"Token\":\n\"S1\",\"x\":1}", "{\"Token\":\n\"***\",\"x\":1}"},
+        {"{\"Token\"\r\n : \r\n \"S1\"}", "{\"Token\"\r\n : \r\n \"***\"}"},
+        {"{\"Token\":\n[\"S1\"]}", "{\"Token\":\n***}"},
+        {R"({"Data":"{\"Token\":\n\"S1\"}"})", R"({"Data":"{\"Token\":\n\"***\"}"})"},
+        {"token:\r\napitime: 1", "token:***\r\napitime: 1"},  // a header without a value: the next line stays
+        // The authorization header, whatever its scheme.
+        {"Authorization: Bearer eyJ.S1.x\r\nAccept: */*", "Authorization: ***\r\nAccept: */*"},
+        {"authorization:S1S2", "authorization:***"},
+        {"AUTHORIZATION: Basic dXNlcjpTMQ==", "AUTHORIZATION: ***"},
+        {R"({"headers":"Authorization: Bearer S1\r\nAccept: */*"})",
+         R"({"headers":"Authorization: ***\r\nAccept: */*"})"},
+        {R"({"Authorization":"Bearer S1"})", R"({"Authorization":"***"})"},
+        // The SDK's token under each of its names, and in a form body.
+        {R"({"sdk_token":"S1","sdkToken":"S2","SdkToken":"S3","sdkTokens":4})",
+         R"({"sdk_token":"***","sdkToken":"***","SdkToken":"***","sdkTokens":4})"},
+        {"sdk_token=S1&uid=7", "sdk_token=***&uid=7"},
+        {"uid=7&sdk_token=S1", "uid=7&sdk_token=***"},
+        // URL-encoded JSON.
+        {"data=%7B%22Token%22%3A%22S1%22%2C%22x%22%3A1%7D",
+         "data=%7B%22Token%22%3A%22***%22%2C%22x%22%3A1%7D"},
+        {"d=%7b%22token%22%3a+%22S1%5c%22S2%22%7d", "d=%7b%22token%22%3a+%22***%22%7d"},
+        {"%22Password%22%3A12345%2C%22x%22%3A1", "%22Password%22%3A***%2C%22x%22%3A1"},
+        {"%22Tokens%22%3A%22x%22", "%22Tokens%22%3A%22x%22"},
+        // JSON carried two levels down, and three.
+        {R"({"A":"{\"B\":\"{\\\"Token\\\":\\\"S1\\\",\\\"x\\\":1}\"}"})",
+         R"({"A":"{\"B\":\"{\\\"Token\\\":\\\"***\\\",\\\"x\\\":1}\"}"})"},
+        {R"({"A":"{\"B\":\"{\\\"Token\\\":[\\\"S1\\\"],\\\"x\\\":1}\"}"})",
+         R"({"A":"{\"B\":\"{\\\"Token\\\":***,\\\"x\\\":1}\"}"})"},
+        {R"({"A":"{\"B\":\"{\\\"Token\\\":\\n\\\"S1\\\\\\\"S2\\\"}\"}"})",
+         R"({"A":"{\"B\":\"{\\\"Token\\\":\\n\\\"***\\\"}\"}"})"},
+        {R"(["{\"C\":\"{\\\"D\\\":\\\"{\\\\\\\"Token\\\\\\\":\\\\\\\"S1\\\\\\\"}\\\"}\"}"])",
+         R"(["{\"C\":\"{\\\"D\\\":\\\"{\\\\\\\"Token\\\\\\\":\\\\\\\"***\\\\\\\"}\\\"}\"}"])"},
+        // A value opened by a deeper quote than its name's.
+        {R"(token=\"S1 S2\" x)", R"(token=\"***\" x)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(farsail::Redact(c.input), c.expected) << c.input;

@@ -8,6 +8,8 @@
 
 #include "common/EngineFixture.h"
 #include "common/SdkTestTypes.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData.gen.h"
 
 namespace {
 
@@ -119,6 +121,18 @@ TEST_F(PresetLog, TheErrorPresetLogsOnlyInDevelopmentBuildsAndRedacts) {
     EXPECT_TRUE(log.Contains("fromRemoteConvertDic s = "));
     EXPECT_FALSE(log.Contains("s3cret"));
     EXPECT_EQ(KC::DescribeException(error), "pay failed");
+
+    // The SDK token and the authorization header in free text are hidden too.
+    AllValueData& values = AllValueData::Instance();
+    values.rootData = std::make_shared<TreeData::Root>();
+    values.rootData->All()->SDK()->Token("sdk-tok-93");
+    bridge.Converter().StringToValue(
+        &KC::TypeOf<std::exception_ptr>(),
+        R"({"code":2,"message":"sdk-tok-93 refused, Authorization: Bearer a1b2"})");
+    values.clear();
+    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_FALSE(log.Contains("sdk-tok-93"));
+    EXPECT_FALSE(log.Contains("a1b2"));
 }
 
 }  // namespace

@@ -284,6 +284,28 @@ TEST_F(WLogTest, DataIsRedactedValidAndCut) {
     EXPECT_EQ(sent[1], "Exception >>  bad bytes \xEF\xBF\xBD\xEF\xBF\xBD end  ");
 }
 
+// The record goes through the senders' clean-up: the session token and the SDK token
+// are hidden wherever they stand, not only after a sensitive name.
+TEST_F(WLogTest, DataShowsNoSecretValueWhereverItStands) {
+    Start();
+    auto root = std::make_shared<TreeData::Root>();
+    root->Our()->Account()->Token("sess-tok-41");
+    root->All()->SDK()->Token("sdk-tok-93");
+    AllValueData::Instance().rootData = root;
+    Log::Exception("retry with sess-tok-41 after sdk-tok-93 expired");
+    Log::Exception("sent Authorization: Bearer auth-S1\r\nbody %22Token%22%3A%22enc-S2%22");
+    Flush();
+    const std::vector<std::string> sent = SentData();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "Exception >>  retry with *** after *** expired  ");
+    EXPECT_EQ(sent[1], "Exception >>  sent Authorization: ***\r\nbody %22Token%22%3A%22***%22  ");
+    for (const ReceivedRequest& r : server.Requests()) {
+        for (const char* secret : {"sess-tok-41", "sdk-tok-93", "auth-S1", "enc-S2"}) {
+            EXPECT_EQ(r.body.find(secret), std::string::npos) << secret;
+        }
+    }
+}
+
 TEST_F(WLogTest, ASentTextWaitsSixHundredServerSecondsAfterItsReply) {
     TimeTool::DiffToSer = 3600;  // the server runs an hour ahead of the device
     Start();
