@@ -177,9 +177,14 @@ std::string ABOne::GetDownLoadURL(std::string_view path) {
     const auto& hot = GameVersionSpace::HotMgr::Instance();
     if (!hot.HotResURL.empty())
         return hot.HotResURL + name;
-    return std::string(HotConfig::DownURL) + "/" +
-           farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" +
-           farsail::Format(hot.VersionId) + "/asset/" + name;
+    std::string url(HotConfig::DownURL);
+    url += '/';
+    url += farsail::Format(static_cast<int32_t>(Config::ServerChannel));
+    url += '/';
+    url += farsail::Format(hot.VersionId);
+    url += "/asset/";
+    url += name;
+    return url;
 }
 
 std::string_view ABOne::LanguageSuffix() {

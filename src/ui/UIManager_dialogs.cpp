@@ -181,8 +181,12 @@ void UIManager::UseItem(int32_t propid, const std::string& param, std::function<
         farsail::ParseResult<int32_t> num = farsail::ParseInt32(result);
         TreeData::Temp* temp = Temp();
         if (!num || temp == nullptr) {
-            Log::Error(std::string(kUseItemTip) + ": no count to use of " + farsail::Format(propid) + ": " +
-                       result);
+            std::string line(kUseItemTip);
+            line += ": no count to use of ";
+            line += farsail::Format(propid);
+            line += ": ";
+            line += result;
+            Log::Error(line);
             return;
         }
         temp->Num(*num);

@@ -332,7 +332,10 @@ Result<int32_t> TableHelp::GetSkillNextStar(int32_t skillId, int32_t skillLv) {
     const auto& stars = big ? mgr.bigSkillNextLvStars : mgr.norSkillNextLvStars;
     const char* name = big ? "bigSkillNextLvStars" : "norSkillNextLvStars";
     if (!stars || !stars->contains(skillLv + 1)) {
-        return farsail::Error{std::string(name) + ": no star for skill level " + Format(skillLv + 1)};
+        std::string message(name);
+        message += ": no star for skill level ";
+        message += Format(skillLv + 1);
+        return farsail::Error{std::move(message)};
     }
     return stars->at(skillLv + 1);
 }
