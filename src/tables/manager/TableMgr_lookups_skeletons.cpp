@@ -53,8 +53,11 @@ void TableMgr::AddSkelPos() {
         std::vector<std::string_view> f = Split(entry, u':');
         farsail::ParseResult<int32_t> id = farsail::ParseInt32(f[0]);
         if (f.size() < 4 || !id.has_value()) {
-            farsail::engine::Log::Error(std::string(kSkelPosAsset) + ": entry \"" + std::string(entry) +
-                                        "\" left out");
+            std::string line(kSkelPosAsset);
+            line += ": entry \"";
+            line += entry;
+            line += "\" left out";
+            farsail::engine::Log::Error(line);
             continue;
         }
         AddFirst(*skelPos, id.value, Vec3{FloatOr(f[1]), FloatOr(f[2]), FloatOr(f[3])}, kSkelPosAsset);
