@@ -35,10 +35,6 @@ using SceneType = tableMenu::scene_type;
 
 namespace {
 
-SceneObject* NodeOf(const farsail::engine::Ref<SceneObject>& ref) {
-    return ref.Get();
-}
-
 SceneObject* FindUnder(Transform* from, std::string_view path) {
     Transform* t = from != nullptr ? from->Find(path) : nullptr;
     return t != nullptr ? &t->Owner() : nullptr;
