@@ -136,3 +136,5 @@ Error AllValueData::MissingNode(std::int32_t hashcode) const {
     }
     return Error{"AllValueData: " + Describe(hashcode) + ": a node on the path is missing"};
 }
+
+AllValueData::~AllValueData() = default;

@@ -80,6 +80,7 @@ class SerBack;
 class AllValueData : public Single2<AllValueData> {
 public:
     AllValueData();
+    ~AllValueData();
 
     // The current tree; empty until the local store (or the scripts) set it.
     std::shared_ptr<TreeData::Root> rootData;

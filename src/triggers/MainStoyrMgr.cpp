@@ -373,3 +373,6 @@ void MainStoyrMgr::SetPubHero() {
         (*heroes)[*story] = *hero;
     }
 }
+
+MainStoyrMgr::MainStoyrMgr() = default;
+MainStoyrMgr::~MainStoyrMgr() = default;

@@ -39,6 +39,11 @@ public:
 
 class MainStoyrMgr : public Single2<MainStoyrMgr> {
 public:
+    // Out of line: its members' construction and destruction are compiled once, not in
+    // every user of Instance().
+    MainStoyrMgr();
+    ~MainStoyrMgr();
+
     template <typename K, typename V>
     using Map = farsail::OrderedMap<K, V>;
     // continueType, gotoId.

@@ -100,3 +100,5 @@ AutoActive::RecordPtr AutoActive::RecordOf(int32_t type, const std::string& key)
             return nullptr;
     }
 }
+
+AutoActive::~AutoActive() = default;

@@ -30,6 +30,7 @@ public:
     farsail::OrderedMap<int32_t, std::string> uiName;
 
     AutoActive();
+    ~AutoActive();
 
     // Builds and stores the model of the record's kind; true when the activity is shown
     // now. A type without a model answers false and stores nothing. A configuration or

@@ -89,3 +89,6 @@ void AutoActiveRedPoint::Set(const std::shared_ptr<HotTree>& node, int32_t count
         node->hotNum(count);
     }
 }
+
+AutoActiveRedPoint::AutoActiveRedPoint() = default;
+AutoActiveRedPoint::~AutoActiveRedPoint() = default;

@@ -26,6 +26,11 @@
 
 class AutoActiveRedPoint : public Single2<AutoActiveRedPoint> {
 public:
+    // Out of line: its members' construction and destruction are compiled once, not in
+    // every user of Instance().
+    AutoActiveRedPoint();
+    ~AutoActiveRedPoint();
+
     struct ActiveFreebuyStruct {
         int64_t lastBuyTime = -1;
         int32_t round = 0;

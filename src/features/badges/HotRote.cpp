@@ -580,3 +580,6 @@ void HotRote::CheckAchievement(int32_t achieveKey) {
         compute(type, level);
     }
 }
+
+HotRote::HotRote() = default;
+HotRote::~HotRote() = default;

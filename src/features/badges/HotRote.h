@@ -38,6 +38,11 @@ struct CheckDailyTaskCacheStruct {
 
 class HotRote : public Single2<HotRote> {
 public:
+    // Out of line: its members' construction and destruction are compiled once, not in
+    // every user of Instance().
+    HotRote();
+    ~HotRote();
+
     using Tree = std::shared_ptr<HotTree>;
     template <typename K, typename V>
     using Map = farsail::OrderedMap<K, V>;
