@@ -76,11 +76,12 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
-// The peer: the same frame's work as plain C++. A vector of objects with a virtual Update
-// (the 2 000 tickers and the mover), 2 000 bare coroutines resumed once a frame, and 500
-// plain transforms (position, rotation, scale, parent) moved with the same math: the world
-// position through the parent's TRS matrix, the step along the world rotation, back to
-// local space by the parent's closed-form inverse, and the local rotation turned by Euler.
+// The peer: the same frame's work as plain C++. A vector of the objects that have an
+// Update (the mover; the 2 000 tickers have none, so a plain loop never calls them),
+// 2 000 bare coroutines resumed once a frame, and 500 plain transforms (position, rotation,
+// scale, parent) moved with the same math: the world position through the parent's TRS
+// matrix, the step along the world rotation, back to local space by the parent's
+// closed-form inverse, and the local rotation turned by Euler.
 struct PlainTask {
     struct promise_type {
         PlainTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
@@ -104,7 +105,7 @@ struct PlainUpdatable {
     virtual void Update() {}
 };
 
-struct PlainTicker : PlainUpdatable {
+struct PlainTicker {
     int ticks = 0;
 };
 
@@ -150,12 +151,13 @@ void EngineFrameBeside(benchmark::State& state) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         nodes[i].parent = i % 100 == 0 ? nullptr : &nodes[i - i % 100];
     }
+    std::vector<std::unique_ptr<PlainTicker>> tickers;
     std::vector<std::unique_ptr<PlainUpdatable>> updatables;
     std::vector<PlainTask> tasks;
     for (int i = 0; i < 2000; ++i) {
         auto ticker = std::make_unique<PlainTicker>();
         tasks.push_back(PlainLoop(ticker.get()));
-        updatables.push_back(std::move(ticker));
+        tickers.push_back(std::move(ticker));
     }
     auto plainMover = std::make_unique<Moving>();
     for (int i = 0; i < 500; ++i) {

@@ -25,6 +25,7 @@
 #include "data/CredentialStore.h"
 #include "data/LocalStore.h"
 #include "data/TreeJson.h"
+#include "data/TreeRelease.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/script/NativeRegistry.h"
 
@@ -286,8 +287,12 @@ void BM_LocalStoreLoad(benchmark::State& state) {
     const std::filesystem::path file = Config::DataCenterJsonPath();
     // Each load drops the tree it replaces, so the peer drops the document it made the
     // time before, inside its clock as well.
+    // Ours hands the replaced tree to the release worker; the worker's freeing is timed on
+    // its own right after ours (waited for, so it never runs inside a later timing):
+    // "worker ns", and "peer/ours all" counts it as if the main thread paid it.
     farsail::bench::Pair pair;
     rapidjson::Document held;
+    double workerFree = 0;
     for (auto _ : state) {
         pair.Run(
             [&] {
@@ -303,9 +308,17 @@ void BM_LocalStoreLoad(benchmark::State& state) {
                 doc.Parse(bytes->data(), bytes->size());
                 benchmark::DoNotOptimize(doc.IsObject());
                 held.Swap(doc);
+            },
+            [&](bool afterOurs) {
+                if (afterOurs) {
+                    workerFree += farsail::bench::Pair::Time([] { farsail::TreeRelease::Flush(); });
+                }
             });
     }
     pair.ReportBoth(state, 1);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["worker ns"] = iterations > 0 ? workerFree * 1e9 / iterations : 0;
+    state.counters["peer/ours all"] = pair.ours + workerFree > 0 ? pair.peer / (pair.ours + workerFree) : 0;
     state.counters["KB"] = static_cast<double>(saved->size()) / 1024;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved->size()));
 }

@@ -1,10 +1,14 @@
 // Mapping a 10 MB server reply of list records into the data tree (the object replace
 // of All.RoleList with its RoleInfoList), beside RapidJSON's plain DOM parse of the
-// same bytes and nlohmann::json's parse. The paired runs print ours, the peer and the
-// ratio without freeing on either side, and with each side's freeing added.
+// same bytes, nlohmann::json's parse, and a plain walk of simdjson's On-Demand parser
+// over the same bytes into the same records. The reply sits in padded room as a reply
+// read with it does (TreeJson::MakeReadRoom), read inside a TreeJson::ReadRoom; the
+// On-Demand walk parses the same padded bytes. The paired runs print ours, the peer and
+// the ratio without freeing on either side, and with each side's freeing added.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
+#include <simdjson.h>
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -12,6 +16,7 @@
 
 #include "AlternatingPair.h"
 #include "data/TreeJson.h"
+#include "data/TreeRelease.h"
 #include "data/generated/TreeData_All.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 
@@ -43,6 +48,7 @@ const std::string& Reply() {
                    (i % 10 == 0 ? R"(,"Extra":{"tags":["a","b"],"score":1.5})" : "") + "}";
         }
         out += "]}";
+        farsail::TreeJson::MakeReadRoom(out);
         return out;
     }();
     return text;
@@ -51,6 +57,7 @@ const std::string& Reply() {
 void BM_MapReplyIntoTree(benchmark::State& state) {
     const std::string& text = Reply();
     TreeData::Root root;
+    farsail::TreeJson::ReadRoom room(text);
     for (auto _ : state) {
         auto roles = farsail::TreeJson::Read<TreeData::RoleList>(text);
         if (!roles) {
@@ -63,6 +70,7 @@ void BM_MapReplyIntoTree(benchmark::State& state) {
         state.PauseTiming();
         auto records = root.All()->RoleList()->RoleInfoList()->size();
         root.All()->RoleList(std::make_shared<TreeData::RoleList>());
+        farsail::TreeRelease::Flush();
         benchmark::DoNotOptimize(records);
         state.ResumeTiming();
     }
@@ -89,7 +97,8 @@ BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
 // the mapping into the tree beside the peer's parse into its document, neither freeing
 // inside its timing ("ours ns", "peer ns" per reply, "peer/ours"); then each side drops
 // what it built, timed on its own, and "peer/ours with frees" sets both sums side by
-// side. "free/map" is our freeing over our mapping, "peer free/parse" the peer's.
+// side. "free/map" is our freeing on the frame thread over our mapping, "worker
+// free/map" the release worker's, "peer free/parse" the peer's.
 template <class Doc, class Parse>
 void MapperBeside(benchmark::State& state, Parse parse) {
     const std::string& text = Reply();
@@ -97,7 +106,9 @@ void MapperBeside(benchmark::State& state, Parse parse) {
     farsail::bench::Pair pair;
     farsail::bench::Pair frees;
     double records = 0;
+    double workerFree = 0;
     std::optional<Doc> doc;
+    farsail::TreeJson::ReadRoom room(text);
     for (auto _ : state) {
         pair.Run(
             [&] {
@@ -110,14 +121,22 @@ void MapperBeside(benchmark::State& state, Parse parse) {
             },
             [&] { parse(text, doc.emplace()); });
         records = static_cast<double>(root.All()->RoleList()->RoleInfoList()->size());
-        frees.Run([&] { root.All()->RoleList(std::make_shared<TreeData::RoleList>()); },
-                  [&] { doc.reset(); });
+        // Ours hands the replaced records to the release worker; the worker's freeing is
+        // timed on its own right after (waited for, so it never runs inside a later timing).
+        frees.Run([&] { root.All()->RoleList(std::make_shared<TreeData::RoleList>()); }, [&] { doc.reset(); },
+                  [&](bool afterOurs) {
+                      if (afterOurs) {
+                          workerFree += farsail::bench::Pair::Time([] { farsail::TreeRelease::Flush(); });
+                      }
+                  });
     }
     state.counters["records"] = records;
     state.counters["free/map"] = pair.ours > 0 ? frees.ours / pair.ours : 0;
+    state.counters["worker free/map"] = pair.ours > 0 ? workerFree / pair.ours : 0;
     state.counters["peer free/parse"] = pair.peer > 0 ? frees.peer / pair.peer : 0;
-    state.counters["peer/ours with frees"] =
-        pair.ours + frees.ours > 0 ? (pair.peer + frees.peer) / (pair.ours + frees.ours) : 0;
+    // Every free counted, the worker's included, as if it ran on the frame thread.
+    const double oursAll = pair.ours + frees.ours + workerFree;
+    state.counters["peer/ours with frees"] = oursAll > 0 ? (pair.peer + frees.peer) / oursAll : 0;
     pair.ReportBoth(state, 1);
 }
 
@@ -136,5 +155,72 @@ void BM_MapperBesideNlohmann(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MapperBesideNlohmann)->Unit(benchmark::kMillisecond);
+
+namespace od = simdjson::ondemand;
+
+std::int32_t Int32(od::value value) {
+    return static_cast<std::int32_t>(value.get_int64().value());
+}
+
+// The On-Demand walk a good engineer writes for this reply: each record's members looked
+// up by name in the order the server sends them (so each lookup finds the next member at
+// once, and the one member the client does not know is stepped over), each stored through
+// its setter. The parser lives across replies, as ours does.
+std::shared_ptr<TreeData::RoleList> WalkRoleList(od::parser& parser, const std::string& text) {
+    auto list = std::make_shared<TreeData::RoleList>();
+    od::document doc =
+        parser.iterate(simdjson::padded_string_view(text.data(), text.size(), text.capacity()));
+    farsail::TreeList<TreeData::RoleInfoListone>& entries = *list->RoleInfoList();
+    for (od::object item : doc["RoleInfoList"].get_array()) {
+        auto entry = std::make_shared<TreeData::RoleInfoListone>();
+        entry->Key(std::string(item["Key"].get_string().value()));
+        entry->Name(std::string(item["Name"].get_string().value()));
+        entry->IconId(Int32(item["IconId"]));
+        entry->IconBoxId(Int32(item["IconBoxId"]));
+        entry->FashionId(Int32(item["FashionId"]));
+        entry->Power(item["Power"].get_int64());
+        entry->Lv(Int32(item["Lv"]));
+        entry->VipLv(Int32(item["VipLv"]));
+        entry->Title(Int32(item["Title"]));
+        entry->LastTime(item["LastTime"].get_int64());
+        farsail::TreeMap<TreeData::OverTimeone>& times = *entry->OverTime();
+        for (auto timed : item["OverTime"].get_object()) {
+            const std::string_view name = timed.unescaped_key();
+            od::object part = timed.value().get_object();
+            auto one = std::make_shared<TreeData::OverTimeone>();
+            one->Key(Int32(part["Key"]));
+            one->FTime(part["FTime"].get_int64());
+            times.Put(name, std::move(one));
+        }
+        entry->Ship(Int32(item["Ship"]));
+        entry->ShipSpeed(Int32(item["ShipSpeed"]));
+        entry->SerId(Int32(item["SerId"]));
+        entry->FollowPet(Int32(item["FollowPet"]));
+        entry->RideMount(Int32(item["RideMount"]));
+        entries.push_back(std::move(entry));
+    }
+    return list;
+}
+
+void BM_MapperBesideOnDemandWalk(benchmark::State& state) {
+    const std::string& text = Reply();
+    od::parser parser;
+    // Both sides must build the same records: the walk's list writes the bytes ours does.
+    {
+        farsail::TreeJson::ReadRoom room(text);
+        auto ours = farsail::TreeJson::Read<TreeData::RoleList>(text);
+        if (!ours ||
+            farsail::TreeJson::Write(**ours) != farsail::TreeJson::Write(*WalkRoleList(parser, text))) {
+            state.SkipWithError("the walk builds other records");
+            return;
+        }
+    }
+    MapperBeside<std::shared_ptr<TreeData::RoleList>>(
+        state, [&parser](const std::string& reply, std::shared_ptr<TreeData::RoleList>& list) {
+            list = WalkRoleList(parser, reply);
+            benchmark::DoNotOptimize(list.get());
+        });
+}
+BENCHMARK(BM_MapperBesideOnDemandWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

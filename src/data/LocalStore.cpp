@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "boot/Config.h"
 #include "data/AllValueData.h"
 #include "data/CredentialStore.h"
 #include "data/TreeJson.h"
+#include "data/TreeRelease.h"
 #include "data/generated/TreeData_Local.gen.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
@@ -16,7 +18,6 @@
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
-#include "util/TextTool_files.h"
 
 namespace farsail {
 namespace {
@@ -90,7 +91,7 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
 // is its own truth, so the kept credentials go back into the fresh account.
 void LoadDefaults() {
     auto root = std::make_shared<TreeData::Root>();
-    AllValueData::Instance().rootData = root;
+    TreeRelease::Drop(std::exchange(AllValueData::Instance().rootData, root));
     SceneMainData::SetDefaultLocalData();
     SettleCredentials(root->Our()->Account());
 }
@@ -112,7 +113,8 @@ Result<std::string> LocalStore::Load() {
     if (!std::filesystem::is_regular_file(path, ec)) {
         return Error{"local store " + path + " is not a file"};
     }
-    Result<std::string> read = TextToolFiles::ReadText(path);
+    // Read with the room the tree reader wants after the text, so it parses the text in place.
+    Result<std::string> read = ReadFileBytes(path, TreeJson::kReadRoom);
     if (!read) {
         return Error{read.error()};
     }
@@ -128,13 +130,16 @@ Result<std::string> LocalStore::Load() {
         LoadDefaults();
         return text;
     }
-    Result<std::shared_ptr<TreeData::Root>> root = TreeJson::Read<TreeData::Root>(text);
+    Result<std::shared_ptr<TreeData::Root>> root = [&] {
+        TreeJson::ReadRoom room(text);
+        return TreeJson::Read<TreeData::Root>(text);
+    }();
     if (!root) {
         engine::Log::Warning("local store " + path + " is damaged, loading the defaults: " + root.error());
         LoadDefaults();
         return text;
     }
-    AllValueData::Instance().rootData = *root;
+    TreeRelease::Drop(std::exchange(AllValueData::Instance().rootData, *root));  // the old tree, freed aside
     if (SettleCredentials((*root)->Our()->Account())) {
         Result<std::string> saved = Save();
         if (!saved) {

@@ -50,6 +50,8 @@ public:
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
     void clear() { m_items.clear(); }
+    // Room for `count` entries in all, so filling it up to that grows nothing.
+    void reserve(std::size_t count) { m_items.reserve(count); }
 
     // Position of `key`, or -1.
     std::ptrdiff_t IndexOf(std::string_view key) const;

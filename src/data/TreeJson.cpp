@@ -677,18 +677,56 @@ Result<std::shared_ptr<void>> treejson::ExactRecord(std::string_view json, const
         });
 }
 
+namespace {
+
+const TreeJson::ReadRoom*& InnermostRoom() {
+    thread_local const TreeJson::ReadRoom* innermost = nullptr;
+    return innermost;
+}
+
+}  // namespace
+
+TreeJson::ReadRoom::ReadRoom(const std::string& buffer)
+    : m_begin(buffer.data()), m_end(buffer.data() + buffer.capacity()), m_outer(InnermostRoom()) {
+    InnermostRoom() = this;
+}
+
+TreeJson::ReadRoom::~ReadRoom() {
+    InnermostRoom() = m_outer;
+}
+
+std::size_t TreeJson::ReadRoom::After(std::string_view text) {
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    for (const ReadRoom* room = InnermostRoom(); room != nullptr; room = room->m_outer) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(room->m_begin);
+        const auto end = reinterpret_cast<std::uintptr_t>(room->m_end);
+        if (at >= begin && at <= end && text.size() <= end - at) {
+            return end - at - text.size();
+        }
+    }
+    return 0;
+}
+
+void TreeJson::MakeReadRoom(std::string& text) {
+    const std::size_t size = text.size();
+    text.reserve(size + kReadRoom);
+    text.append(kReadRoom, ' ');
+    text.resize(size);
+}
+
 Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const TreeClassInfo& cls) {
     if (BlankOnly(json)) {
         return cls.create();
     }
-    if (std::shared_ptr<void> record = cls.create(); treejson::QuickRecord(json, cls, record.get())) {
+    if (std::shared_ptr<void> record = cls.create();
+        treejson::QuickRecord(json, cls, record.get(), ReadRoom::After(json))) {
         return record;
     }
     return treejson::ExactRecord(json, cls);
 }
 
 Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassInfo& entry) {
-    if (TreeListBase list; treejson::QuickList(json, entry, list)) {
+    if (TreeListBase list; treejson::QuickList(json, entry, list, ReadRoom::After(json))) {
         return list;
     }
     return ReadWithHugeNumbers<TreeListBase>(
@@ -705,7 +743,7 @@ Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassIn
 }
 
 Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo& entry) {
-    if (TreeMapBase map; treejson::QuickMap(json, entry, map)) {
+    if (TreeMapBase map; treejson::QuickMap(json, entry, map, ReadRoom::After(json))) {
         return map;
     }
     return ReadWithHugeNumbers<TreeMapBase>(
@@ -722,7 +760,7 @@ Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo
 }
 
 Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
-    if (TreeTextMap map; treejson::QuickTextMap(json, map)) {
+    if (TreeTextMap map; treejson::QuickTextMap(json, map, ReadRoom::After(json))) {
         return map;
     }
     return ReadWithHugeNumbers<TreeTextMap>(

@@ -61,6 +61,33 @@ namespace farsail {
 enum class JsonForm : std::uint8_t { Store, Request };
 
 struct TreeJson {
+    // The readers want this many readable bytes after a text to parse it where it stands;
+    // without them they parse a padded copy.
+    static constexpr std::size_t kReadRoom = 64;
+
+    // While one lives, the readers on this thread parse `buffer`'s text, or any part of
+    // it, where it stands when kReadRoom bytes of the buffer's allocation (its spare
+    // capacity included) follow the part read. The buffer must stay unchanged meanwhile.
+    // Scopes nest; the innermost holding the text decides.
+    class ReadRoom {
+    public:
+        explicit ReadRoom(const std::string& buffer);
+        ~ReadRoom();
+        ReadRoom(const ReadRoom&) = delete;
+        ReadRoom& operator=(const ReadRoom&) = delete;
+
+        // The readable bytes after `text` inside an open scope's buffer; 0 outside them.
+        static std::size_t After(std::string_view text);
+
+    private:
+        const char* m_begin;
+        const char* m_end;  // the end of the allocation
+        const ReadRoom* m_outer;
+    };
+    // Spare capacity of kReadRoom blanks after the text (a string that has it keeps its
+    // buffer), so a ReadRoom over it parses every part in place.
+    static void MakeReadRoom(std::string& text);
+
     // A fresh record of `cls` from a JSON object. The empty text, white space only
     // or JSON null give a fresh record of defaults.
     static Result<std::shared_ptr<void>> ReadRecord(std::string_view json, const TreeClassInfo& cls);

@@ -20,6 +20,8 @@ namespace {
 namespace od = simdjson::ondemand;
 using Type = od::json_type;
 
+static_assert(TreeJson::kReadRoom >= simdjson::SIMDJSON_PADDING);
+
 // Documents up to this size keep the parser's buffers for the next read (replies
 // arrive one after another); larger ones give them back afterwards.
 constexpr std::size_t kKeptCapacity = std::size_t{16} << 20;
@@ -233,9 +235,17 @@ public:
         return true;
     }
 
-    // The entries of one object put into `map` under their member names.
+    // The entries of one object put into `map` under their member names; the map is sized
+    // for them first, so it grows once.
     bool Map(od::object& object, const TreeClassInfo& entry, TreeMapBase& map, bool keepNulls,
              std::size_t depth) {
+        std::size_t count = 0;
+        if (object.count_fields().get(count)) {
+            return false;
+        }
+        if (count != 0) {
+            map.reserve(map.size() + count);
+        }
         for (auto item : object) {
             od::field field;
             std::string_view key;
@@ -381,20 +391,25 @@ private:
 };
 
 // Parses `json` and hands the root to `read` (which returns false to give up); true
-// when `read` took the root and nothing but white space follows it.
+// when `read` took the root and nothing but white space follows it. With `room` readable
+// bytes after the text (at least the parser's padding) it is parsed where it stands;
+// otherwise in a padded copy.
 template <class Read>
-bool WithRoot(std::string_view json, Read read) {
+bool WithRoot(std::string_view json, std::size_t room, Read read) {
     Walk& walk = ThisThreadWalk();
-    walk.text.resize(json.size() + simdjson::SIMDJSON_PADDING);
-    std::memcpy(walk.text.data(), json.data(), json.size());
-    std::memset(walk.text.data() + json.size(), ' ', simdjson::SIMDJSON_PADDING);
+    const char* text = json.data();
+    if (room < simdjson::SIMDJSON_PADDING) {
+        walk.text.resize(json.size() + simdjson::SIMDJSON_PADDING);
+        std::memcpy(walk.text.data(), json.data(), json.size());
+        std::memset(walk.text.data() + json.size(), ' ', simdjson::SIMDJSON_PADDING);
+        text = walk.text.data();
+    }
     bool ok = false;
     {
         od::document doc;
-        if (!walk.parser.iterate(walk.text.data(), json.size(), walk.text.size()).get(doc)) {
+        if (!walk.parser.iterate(text, json.size(), json.size() + simdjson::SIMDJSON_PADDING).get(doc)) {
             const char* rest = nullptr;
-            ok = read(doc, walk.text.data() + json.size()) &&
-                 doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+            ok = read(doc, text + json.size()) && doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
         }
     }
     if (walk.parser.capacity() > kKeptCapacity) {
@@ -470,8 +485,8 @@ const TreeMemberInfo* FindMember(const TreeClassInfo& cls, std::string_view name
     return nullptr;
 }
 
-bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record) {
-    return WithRoot(json, [&](od::document& doc, const char* end) {
+bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record, std::size_t room) {
+    return WithRoot(json, room, [&](od::document& doc, const char* end) {
         bool ok = false;
         const Type type = RootType(doc, ok);
         if (!ok) {
@@ -487,8 +502,8 @@ bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record) 
     });
 }
 
-bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& list) {
-    return WithRoot(json, [&](od::document& doc, const char* end) {
+bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& list, std::size_t room) {
+    return WithRoot(json, room, [&](od::document& doc, const char* end) {
         bool ok = false;
         od::array array;
         return RootType(doc, ok) == Type::array && ok && !doc.get_array().get(array) &&
@@ -496,8 +511,8 @@ bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& 
     });
 }
 
-bool QuickMap(std::string_view json, const TreeClassInfo& entry, TreeMapBase& map) {
-    return WithRoot(json, [&](od::document& doc, const char* end) {
+bool QuickMap(std::string_view json, const TreeClassInfo& entry, TreeMapBase& map, std::size_t room) {
+    return WithRoot(json, room, [&](od::document& doc, const char* end) {
         bool ok = false;
         od::object object;
         return RootType(doc, ok) == Type::object && ok && !doc.get_object().get(object) &&
@@ -505,8 +520,8 @@ bool QuickMap(std::string_view json, const TreeClassInfo& entry, TreeMapBase& ma
     });
 }
 
-bool QuickTextMap(std::string_view json, TreeTextMap& map) {
-    return WithRoot(json, [&](od::document& doc, const char* end) {
+bool QuickTextMap(std::string_view json, TreeTextMap& map, std::size_t room) {
+    return WithRoot(json, room, [&](od::document& doc, const char* end) {
         bool ok = false;
         od::object object;
         return RootType(doc, ok) == Type::object && ok && !doc.get_object().get(object) &&

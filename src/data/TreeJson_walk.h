@@ -36,11 +36,16 @@ bool IsIntegerText(std::string_view text);
 // false for a number member (null is no number).
 bool MemberToDefault(const TreeMemberInfo& m, char* field);
 
-// Each fills a fresh value (a record of `cls` just created, an empty collection).
-[[nodiscard]] bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record);
-[[nodiscard]] bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& list);
-[[nodiscard]] bool QuickMap(std::string_view json, const TreeClassInfo& entry, TreeMapBase& map);
-[[nodiscard]] bool QuickTextMap(std::string_view json, TreeTextMap& map);
+// Each fills a fresh value (a record of `cls` just created, an empty collection). `room`:
+// readable bytes that follow the text (TreeJson::RoomAfter); with TreeJson::kReadRoom of
+// them the text is parsed where it stands, else in a padded copy.
+[[nodiscard]] bool QuickRecord(std::string_view json, const TreeClassInfo& cls, void* record,
+                               std::size_t room = 0);
+[[nodiscard]] bool QuickList(std::string_view json, const TreeClassInfo& entry, TreeListBase& list,
+                             std::size_t room = 0);
+[[nodiscard]] bool QuickMap(std::string_view json, const TreeClassInfo& entry, TreeMapBase& map,
+                            std::size_t room = 0);
+[[nodiscard]] bool QuickTextMap(std::string_view json, TreeTextMap& map, std::size_t room = 0);
 
 // The exact reader alone (TreeJson.cpp): a fresh record of `cls` from non-blank text.
 Result<std::shared_ptr<void>> ExactRecord(std::string_view json, const TreeClassInfo& cls);

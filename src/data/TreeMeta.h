@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "data/TreeCollections.h"
+#include "data/TreeRelease.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/OrderedMap.h"
 
@@ -38,6 +39,14 @@ template <typename Field, typename Value>
 inline void TreeStore(Field& field, Value&& value) {
     if (field != value) {
         field = std::forward<Value>(value);
+    }
+}
+// A node or collection replaced is released through TreeRelease: freed off this thread
+// when nothing else holds it.
+template <typename T, typename Value>
+inline void TreeStore(std::shared_ptr<T>& field, Value&& value) {
+    if (field != value) {
+        TreeRelease::Drop(std::exchange(field, std::forward<Value>(value)));
     }
 }
 

@@ -716,3 +716,97 @@ TEST(TreeJson, WriteWithMatchesTheBuiltRecord) {
     EXPECT_EQ(text, "prefix:" + TreeJson::Write(built));
     EXPECT_NE(text.find("\"Account\":null"), std::string::npos);
 }
+
+namespace {
+
+// The reads of `text` through each entry point, as their outcomes: the error, or the bytes
+// the value writes.
+std::string Outcome(std::string_view text, const farsail::TreeClassInfo& cls) {
+    std::string out;
+    if (auto r = TreeJson::ReadRecord(text, cls); r) {
+        TreeJson::WriteRecord(r.value().get(), cls, out);
+    } else {
+        out = "error: " + r.error();
+    }
+    if (auto r = TreeJson::ReadList(text, cls); r) {
+        out += " | list of " + std::to_string(r.value().size());
+        for (std::size_t i = 0; i < r.value().size(); ++i) {
+            out += ' ';
+            TreeJson::WriteRecord(r.value().RawAt(i).get(), cls, out);
+        }
+    } else {
+        out += " | list error: " + r.error();
+    }
+    if (auto r = TreeJson::ReadMap(text, cls); r) {
+        out += " | map of " + std::to_string(r.value().size());
+    } else {
+        out += " | map error: " + r.error();
+    }
+    if (auto r = TreeJson::ReadTextMap(text); r) {
+        out += " | text map of " + std::to_string(r.value().size());
+    } else {
+        out += " | text map error: " + r.error();
+    }
+    return out;
+}
+
+}  // namespace
+
+// Text read where it stands (inside a ReadRoom, at the end of a buffer given room, or as a
+// part of a buffer with more bytes after it) reads exactly as the padded copy of it does.
+TEST(TreeJson, TextsReadInPlaceReadAsTheirCopies) {
+    const auto& cls = TreeMeta::Info<Local>();
+    TextMaker maker(20261228);
+    std::vector<std::string> texts = {R"({"ResVersion":12})",
+                                      R"({} x)",
+                                      R"({"ResVersion":1)",
+                                      "null",
+                                      " ",
+                                      R"({"LastOpenName":"a\udc00"})",
+                                      R"({"ResVersion":1e2})",
+                                      "7",
+                                      "\"s\""};
+    for (int i = 0; i < 300; ++i) {
+        const std::string one = maker.Text(cls);
+        texts.push_back(one);
+        texts.push_back("[" + one + "," + maker.Record(cls, 1) + ",null]");
+        texts.push_back(R"({"k":)" + maker.Record(cls, 1) + R"(,"s":"t"})");
+    }
+    int inPlace = 0;
+    for (const std::string& text : texts) {
+        const std::string copied = Outcome(text, cls);
+        EXPECT_EQ(TreeJson::ReadRoom::After(text), 0u);
+
+        std::string alone = text;
+        TreeJson::MakeReadRoom(alone);
+        ASSERT_EQ(alone, text);
+        ASSERT_GE(alone.capacity(), alone.size() + TreeJson::kReadRoom);
+        // Bytes that would change the value if they were read as part of it.
+        const std::string buffer = "{\"a\":" + text + "1}]\"\xE2\x99\x82 9" + std::string(80, '7');
+        const std::string_view part = std::string_view(buffer).substr(5, text.size());
+        {
+            TreeJson::ReadRoom room(alone);
+            TreeJson::ReadRoom outer(buffer);
+            ASSERT_GE(TreeJson::ReadRoom::After(alone), TreeJson::kReadRoom);
+            ASSERT_GE(TreeJson::ReadRoom::After(part), TreeJson::kReadRoom);
+            EXPECT_EQ(Outcome(alone, cls), copied) << text;
+            EXPECT_EQ(Outcome(part, cls), copied) << text;
+            ++inPlace;
+        }
+        EXPECT_EQ(TreeJson::ReadRoom::After(alone), 0u);
+    }
+    EXPECT_EQ(inPlace, static_cast<int>(texts.size()));
+}
+
+// A part that ends too near its buffer's end, or lies outside every open buffer, has no room.
+TEST(TreeJson, ReadRoomCountsOnlyTheBytesOfItsBuffer) {
+    std::string buffer(100, ' ');
+    buffer.shrink_to_fit();
+    const std::string other(200, ' ');
+    TreeJson::ReadRoom room(buffer);
+    const std::string_view whole(buffer);
+    EXPECT_EQ(TreeJson::ReadRoom::After(whole.substr(0, 10)), buffer.capacity() - 10);
+    EXPECT_EQ(TreeJson::ReadRoom::After(whole.substr(90, 10)), buffer.capacity() - 100);
+    EXPECT_EQ(TreeJson::ReadRoom::After(other), 0u);
+    EXPECT_EQ(TreeJson::ReadRoom::After(std::string_view(other).substr(50, 10)), 0u);
+}

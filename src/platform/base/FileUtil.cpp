@@ -656,7 +656,7 @@ Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, std::
         mode);
 }
 
-Result<std::string> ReadFileBytes(const fs::path& path) {
+Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {
     // One open, a size from fstat and reads straight into the string (no stream buffers
     // and copies between them); a file that grows while it is read is read to its end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -665,16 +665,19 @@ Result<std::string> ReadFileBytes(const fs::path& path) {
     }
     struct stat st {};
     std::string bytes;
+    std::size_t size = 0;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
+        size = static_cast<std::size_t>(st.st_size);
     }
+    // The spare room is written as blanks past the stated size and stays past the end.
+    bytes.assign(size + spare, ' ');
     std::size_t have = 0;
     char more[4096];
     while (true) {
         // Into the string while it has room, then into a small buffer to find the end.
-        const bool room = have < bytes.size();
+        const bool room = have < size;
         const ssize_t got =
-            room ? ::read(fd, bytes.data() + have, bytes.size() - have) : ::read(fd, more, sizeof more);
+            room ? ::read(fd, bytes.data() + have, size - have) : ::read(fd, more, sizeof more);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -688,8 +691,10 @@ Result<std::string> ReadFileBytes(const fs::path& path) {
         if (room) {
             have += static_cast<std::size_t>(got);
         } else {
+            bytes.resize(have);
             bytes.append(more, static_cast<std::size_t>(got));
             have = bytes.size();
+            size = have;
         }
     }
     ::close(fd);

@@ -134,8 +134,10 @@ size_t SyncPendingFolders();
 // Removes the stale temporaries of target `path` (see above); the number removed.
 size_t RemoveStaleTemporaries(const std::filesystem::path& path);
 
-// Whole file as bytes; an error names the file.
-Result<std::string> ReadFileBytes(const std::filesystem::path& path);
+// Whole file as bytes; an error names the file. `spare`: capacity kept after the bytes
+// (blanks, when the file does not grow while it is read), so a parser that wants padding
+// after its text reads it where it stands.
+Result<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t spare = 0);
 
 // base / relative, where `relative` must be a relative path made of plain components:
 // no "..", no absolute start, no NUL, no empty result. '/' and '\' both separate components.

@@ -50,9 +50,9 @@ Engine::~Engine() {
         DestroyObjectNow(*root, false);
     }
     m_roots.clear();
-    for (auto& record : m_routines) {
-        if (!record->dead && record->coroutine) {
-            record->coroutine.destroy();
+    for (RoutineRecord& record : m_routines) {
+        if (!record.dead && record.coroutine) {
+            record.coroutine.destroy();
         }
     }
     m_routines.clear();
@@ -454,23 +454,29 @@ RoutineHandle Engine::StartRoutine(Behaviour& host, Routine routine, std::string
                          " is inactive");
         return {};
     }
-    auto record = std::make_unique<RoutineRecord>();
-    record->id = m_nextRoutineId++;
-    record->host = &host;
-    record->coroutine = routine.Release();
-    record->name = std::move(name);
-    RoutineRecord* raw = record.get();
-    m_routines.push_back(std::move(record));
-    m_routineById.emplace(raw->id, raw);
+    RoutineRecord& record = m_routines.emplace_back();
+    record.id = m_nextRoutineId++;
+    record.host = &host;
+    record.coroutine = routine.Release();
+    record.name = std::move(name);
     ++host.m_routineCount;
-    RoutineHandle handle(raw->id);
-    ResumeRoutine(*raw);
+    RoutineHandle handle(record.id);
+    ResumeRoutine(m_routines.size() - 1);
     return handle;
 }
 
-void Engine::ResumeRoutine(RoutineRecord& record) {
-    record.running = true;
-    record.coroutine.resume();
+Engine::RoutineRecord* Engine::FindRoutine(uint64_t id) {
+    // Records stay in the order of their ids (added at the end, compacted in order).
+    auto it = std::lower_bound(m_routines.begin(), m_routines.end(), id,
+                               [](const RoutineRecord& r, uint64_t wanted) { return r.id < wanted; });
+    return it != m_routines.end() && it->id == id && !it->dead ? &*it : nullptr;
+}
+
+void Engine::ResumeRoutine(size_t index) {
+    m_routines[index].running = true;
+    m_routines[index].coroutine.resume();
+    // The step may have started routines, which moves the records: the record is found again.
+    RoutineRecord& record = m_routines[index];
     record.running = false;
     Routine::promise_type& promise = record.coroutine.promise();
     if (promise.error) {
@@ -485,7 +491,7 @@ void Engine::ResumeRoutine(RoutineRecord& record) {
         kEngineLog.Exception("routine \"" + record.name + "\" on " +
                              (record.host != nullptr ? Describe(*record.host) : std::string("(gone)")) +
                              " failed: " + what);
-        EndRoutine(record);
+        EndRoutine(m_routines[index]);  // found again: whatever the log runs may start routines
         return;
     }
     if (record.coroutine.done() || record.stopRequested) {
@@ -538,7 +544,6 @@ void Engine::EndRoutine(RoutineRecord& record) {
         --record.host->m_routineCount;
         record.host = nullptr;
     }
-    m_routineById.erase(record.id);
     record.until = nullptr;
     Routine::Handle coroutine = std::exchange(record.coroutine, {});
     if (coroutine) {
@@ -547,16 +552,16 @@ void Engine::EndRoutine(RoutineRecord& record) {
 }
 
 bool Engine::RoutineRunning(RoutineHandle handle) const {
-    auto it = m_routineById.find(handle.Id());
-    return it != m_routineById.end() && !it->second->dead && !it->second->stopRequested;
+    const RoutineRecord* record = const_cast<Engine*>(this)->FindRoutine(handle.Id());
+    return record != nullptr && !record->stopRequested;
 }
 
 void Engine::StopRoutine(Behaviour& host, RoutineHandle handle) {
-    auto it = m_routineById.find(handle.Id());
-    if (it == m_routineById.end() || it->second->host != &host) {
+    RoutineRecord* record = FindRoutine(handle.Id());
+    if (record == nullptr || record->host != &host) {
         return;
     }
-    EndRoutine(*it->second);
+    EndRoutine(*record);
 }
 
 void Engine::StopRoutines(Behaviour& host, const std::string_view* name) {
@@ -564,7 +569,7 @@ void Engine::StopRoutines(Behaviour& host, const std::string_view* name) {
         return;
     }
     for (size_t i = 0; i < m_routines.size(); ++i) {
-        RoutineRecord& record = *m_routines[i];
+        RoutineRecord& record = m_routines[i];
         if (!record.dead && record.host == &host && (name == nullptr || record.name == *name)) {
             EndRoutine(record);
         }
@@ -578,7 +583,7 @@ void Engine::RunRoutinePhase(bool endOfFrame) {
     int frame = m_time.frameCount;
     size_t count = m_routines.size();
     for (size_t i = 0; i < count; ++i) {
-        RoutineRecord& record = *m_routines[i];
+        RoutineRecord& record = m_routines[i];
         if (record.dead || record.stopRequested || record.minFrame > frame) {
             continue;
         }
@@ -590,16 +595,18 @@ void Engine::RunRoutinePhase(bool endOfFrame) {
         } else if (record.wait == RoutineWait::Seconds) {
             ready = m_scaledTime >= record.deadline;
         } else if (record.wait == RoutineWait::Until) {
+            // The predicate may start routines, which moves the records: each use finds it again.
             try {
                 ready = !record.until || record.until();
             } catch (const std::exception& e) {
-                kEngineLog.Exception("routine \"" + record.name + "\" wait condition failed: " + e.what());
-                EndRoutine(record);
+                kEngineLog.Exception("routine \"" + m_routines[i].name +
+                                     "\" wait condition failed: " + e.what());
+                EndRoutine(m_routines[i]);
                 continue;
             }
         }
-        if (ready && !record.dead) {
-            ResumeRoutine(record);
+        if (ready && !m_routines[i].dead) {
+            ResumeRoutine(i);
         }
     }
 }
@@ -609,7 +616,7 @@ void Engine::CompactRoutines() {
         return;
     }
     m_routineDied = false;
-    std::erase_if(m_routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->dead; });
+    std::erase_if(m_routines, [](const RoutineRecord& r) { return r.dead; });
 }
 
 // ================================================================ frame loop
@@ -642,23 +649,23 @@ void Engine::RunHooks(FramePhase phase) {
     }
 }
 
-void Engine::RunBehaviours(void (Behaviour::*hook)()) {
+void Engine::RunBehaviours(RunList& list, uint8_t mark, void (Behaviour::*hook)()) {
     const size_t count = m_behaviours.size();
-    if (m_runListEpoch != m_behaviourEpoch) {
-        m_runList.clear();
+    if (list.epoch != m_behaviourEpoch) {
+        list.entries.clear();
         for (size_t i = 0; i < count; ++i) {
             Behaviour* b = m_behaviours[i].Get();
-            if (b != nullptr && b->m_live && b->m_started && !b->m_dying) {
-                m_runList.push_back({b, i});
+            if (b != nullptr && (b->m_hooks & mark) != 0 && b->m_live && b->m_started && !b->m_dying) {
+                list.entries.push_back({b, i});
             }
         }
-        m_runListEpoch = m_behaviourEpoch;
+        list.epoch = m_behaviourEpoch;
     }
     // While nothing changes, the list is exactly what checking every handle would run. Once a
     // hook changes any behaviour, the rest of the phase checks each handle as it comes.
     const uint64_t epoch = m_behaviourEpoch;
     size_t next = 0;  // the first place in m_behaviours not yet passed
-    for (const RunEntry& entry : m_runList) {
+    for (const RunEntry& entry : list.entries) {
         if (m_behaviourEpoch != epoch) {
             break;
         }
@@ -670,7 +677,7 @@ void Engine::RunBehaviours(void (Behaviour::*hook)()) {
     }
     for (size_t i = next; i < count; ++i) {
         Behaviour* b = m_behaviours[i].Get();
-        if (b != nullptr && b->m_live && b->m_started && !b->m_dying) {
+        if (b != nullptr && (b->m_hooks & mark) != 0 && b->m_live && b->m_started && !b->m_dying) {
             (b->*hook)();
         }
     }
@@ -725,11 +732,11 @@ void Engine::Step(float dt) {
     }
 
     m_phase = FramePhase::Update;
-    RunBehaviours(&Behaviour::OnUpdate);
+    RunBehaviours(m_updateList, Behaviour::kUpdateHook, &Behaviour::OnUpdate);
     m_phase = FramePhase::RoutineWaits;
     RunRoutinePhase(false);
     m_phase = FramePhase::LateUpdate;
-    RunBehaviours(&Behaviour::OnLateUpdate);
+    RunBehaviours(m_lateUpdateList, Behaviour::kLateUpdateHook, &Behaviour::OnLateUpdate);
     m_phase = FramePhase::Layout;
     RunHooks(FramePhase::Layout);
     m_phase = FramePhase::Render;

@@ -238,12 +238,14 @@ private:
     RoutineHandle StartRoutine(Behaviour& host, Routine routine, std::string name);
     void StopRoutine(Behaviour& host, RoutineHandle handle);
     void StopRoutines(Behaviour& host, const std::string_view* name);
-    void ResumeRoutine(RoutineRecord& record);
+    void ResumeRoutine(size_t index);
+    RoutineRecord* FindRoutine(uint64_t id);  // a live record, or null
     void EndRoutine(RoutineRecord& record);
     void RunRoutinePhase(bool endOfFrame);
     void CompactRoutines();
 
-    void RunBehaviours(void (Behaviour::*hook)());
+    struct RunList;
+    void RunBehaviours(RunList& list, uint8_t mark, void (Behaviour::*hook)());
     void RunHooks(FramePhase phase);
     void ActivateScene(SceneLoad& load);
     void CollectGarbage();
@@ -256,20 +258,25 @@ private:
     std::vector<std::unique_ptr<EngineObject>> m_graveyard;
     std::vector<SceneObject*> m_roots;
     std::vector<Ref<Behaviour>> m_behaviours;
-    // The behaviours an update phase runs (live, started, not dying), with their place in
-    // m_behaviours, as they stood at m_runListEpoch. m_behaviourEpoch moves whenever a
-    // behaviour is added, enabled, disabled, started, destroyed or compacted away.
+    // The behaviours an update phase runs (live, started, not dying, overriding the phase's
+    // hook), with their place in m_behaviours, as they stood at `epoch`. m_behaviourEpoch
+    // moves whenever a behaviour is added, enabled, disabled, started, destroyed or
+    // compacted away.
     struct RunEntry {
         Behaviour* behaviour;
         size_t index;
     };
-    std::vector<RunEntry> m_runList;
+    struct RunList {
+        std::vector<RunEntry> entries;
+        uint64_t epoch = ~uint64_t{0};
+    };
+    RunList m_updateList;
+    RunList m_lateUpdateList;
     // Live routines whose wait is the end of the frame, and whether any routine ended since
     // the last compaction: the end-of-frame pass and the compaction are skipped without them.
     size_t m_endOfFrameWaits = 0;
     bool m_routineDied = false;
     uint64_t m_behaviourEpoch = 0;
-    uint64_t m_runListEpoch = ~uint64_t{0};
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<EngineObject>> m_deferredDestroys;
     int32_t m_nextId = 1;
@@ -277,8 +284,9 @@ private:
     bool m_suspendCreate = false;
     bool m_behaviourDied = false;
 
-    std::vector<std::unique_ptr<RoutineRecord>> m_routines;
-    std::unordered_map<uint64_t, RoutineRecord*> m_routineById;
+    // Routine records in one flat list in the order of their ids; places change only when
+    // the idle phase compacts the dead away.
+    std::vector<RoutineRecord> m_routines;
     uint64_t m_nextRoutineId = 1;
 
     std::vector<std::function<void()>> m_input;

@@ -55,7 +55,8 @@ private:
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), m_enabled(other.m_enabled), m_hooks(other.m_hooks) {}
 
     // The component's own flag; its object may still be inactive.
     bool Enabled() const { return m_enabled; }
@@ -75,6 +76,24 @@ public:
     // Stops every routine of this host.
     void StopAllRoutines();
 
+    // The frame hooks a class overrides, so the engine calls only those (a class whose
+    // override it cannot see, a private one, counts as overriding).
+    static constexpr uint8_t kUpdateHook = 1;
+    static constexpr uint8_t kLateUpdateHook = 2;
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t hooks = kUpdateHook | kLateUpdateHook;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Behaviour::*)()>; }) {
+            hooks &= static_cast<uint8_t>(~kUpdateHook);
+        }
+        if constexpr (requires {
+                          requires std::is_same_v<decltype(&T::OnLateUpdate), void (Behaviour::*)()>;
+                      }) {
+            hooks &= static_cast<uint8_t>(~kLateUpdateHook);
+        }
+        return hooks;
+    }
+
 protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -87,7 +106,9 @@ protected:
 
 private:
     friend class Engine;
+    friend class SceneObject;
     bool m_enabled = true;
+    uint8_t m_hooks = kUpdateHook | kLateUpdateHook;  // made by AddComponent<T>: HooksOf<T>()
     bool m_started = false;
     bool m_live = false;  // the last OnEnable was not yet followed by OnDisable
     bool m_pendingStart = false;
@@ -261,7 +282,11 @@ public:
     // A new component of type T; its OnCreate runs before this returns.
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour&>(*made).m_hooks = Behaviour::HooksOf<T>();
+        }
+        return static_cast<T*>(Attach(std::move(made)));
     }
     template <class T>
     // The first component of type T in component order, or null.

@@ -640,3 +640,28 @@ TEST(FileUtilBatch, AFolderLeftUnsyncedIsSyncedAgainByTheNextSaveBeforeItsRename
     EXPECT_EQ(calls->events, (std::vector<std::string>{"sync", "rename two.txt", "folder b"}));
     EXPECT_EQ(farsail::SyncPendingFolders(), 0u);
 }
+
+// A read with spare room gives the same bytes as a plain read, with the room as blanks
+// past the end; files of no stated size (a pipe-like special file) are read to their end.
+TEST(FileUtil, ReadWithSpareRoomGivesTheSameBytes) {
+    farsail::testing::TempDir dir;
+    for (const std::string& bytes :
+         {std::string(), std::string("{\"a\":2}"), std::string(70000, 'x') + "\n"}) {
+        auto path = dir / "file.txt";
+        ASSERT_TRUE(WriteFileAtomic(path, bytes).ok());
+        for (std::size_t spare : {std::size_t{0}, std::size_t{1}, std::size_t{64}, std::size_t{5000}}) {
+            auto read = ReadFileBytes(path, spare);
+            ASSERT_TRUE(read.ok());
+            EXPECT_EQ(*read, bytes) << spare;
+            EXPECT_EQ(*read, *ReadFileBytes(path));
+            ASSERT_GE(read->capacity(), read->size() + spare);
+            for (std::size_t i = 1; i < spare; ++i) {
+                ASSERT_EQ(read->data()[read->size() + i], ' ') << i;
+            }
+        }
+    }
+    auto proc = ReadFileBytes("/proc/self/status", 64);
+    ASSERT_TRUE(proc.ok());
+    EXPECT_NE(proc->find("Name:"), std::string::npos);
+    EXPECT_EQ(proc->find(std::string(64, ' ')), std::string::npos);
+}

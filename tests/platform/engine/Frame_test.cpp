@@ -130,6 +130,85 @@ TEST_F(FrameTest, ChangesMadeDuringAnUpdateHoldForTheRestOfThatUpdate) {
     (void)g;
 }
 
+// Behaviours of every shape of hook: none, one, both, overridden privately, protectedly,
+// or inherited from a class that overrides.
+struct Silent : Behaviour {};
+struct Updating : Behaviour {
+    Trace* trace = nullptr;
+    std::string tag;
+    void OnUpdate() override { trace->push_back(tag + ".update"); }
+};
+struct LateHidden : Behaviour {
+    Trace* trace = nullptr;
+    std::string tag;
+
+protected:
+    void OnLateUpdate() override { trace->push_back(tag + ".late"); }
+};
+struct BothPrivate : Behaviour {
+    Trace* trace = nullptr;
+    std::string tag;
+
+private:
+    void OnUpdate() override { trace->push_back(tag + ".update"); }
+    void OnLateUpdate() override { trace->push_back(tag + ".late"); }
+};
+struct InheritsUpdate : Updating {};
+struct CopiedUpdating : Copyable<CopiedUpdating, Updating> {};
+
+static_assert(Behaviour::HooksOf<Silent>() == 0);
+static_assert(Behaviour::HooksOf<Updating>() == Behaviour::kUpdateHook);
+static_assert(Behaviour::HooksOf<LateHidden>() == Behaviour::kLateUpdateHook);
+static_assert(Behaviour::HooksOf<BothPrivate>() == (Behaviour::kUpdateHook | Behaviour::kLateUpdateHook));
+static_assert(Behaviour::HooksOf<InheritsUpdate>() == Behaviour::kUpdateHook);
+static_assert(Behaviour::HooksOf<CopiedUpdating>() == Behaviour::kUpdateHook);
+static_assert(Behaviour::HooksOf<Tracer>() == (Behaviour::kUpdateHook | Behaviour::kLateUpdateHook));
+
+// Every behaviour that overrides a phase's hook hears it, in the order the behaviours were
+// added, through changes in the middle of a phase, as when every behaviour was called.
+TEST_F(FrameTest, EachPhaseCallsTheBehavioursThatOverrideItsHookInOrderAdded) {
+    Trace trace;
+    struct Killer : Updating {
+        EngineObject* victim = nullptr;
+        Behaviour* wake = nullptr;
+        void OnUpdate() override {
+            Updating::OnUpdate();
+            if (victim != nullptr) {
+                Engine::Get().DestroyImmediate(victim);
+                wake->SetEnabled(true);
+                victim = nullptr;
+            }
+        }
+    };
+    auto tag = [&](auto* b, const char* name) {
+        b->trace = &trace;
+        b->tag = name;
+        return b;
+    };
+    Make("s0")->AddComponent<Silent>();
+    tag(Make("u1")->AddComponent<Updating>(), "u1");
+    tag(Make("l2")->AddComponent<LateHidden>(), "l2");
+    auto* k3 = tag(Make("k3")->AddComponent<Killer>(), "k3");
+    Make("s4")->AddComponent<Silent>();
+    auto* b5 = tag(Make("b5")->AddComponent<BothPrivate>(), "b5");
+    auto* i6 = tag(Make("i6")->AddComponent<InheritsUpdate>(), "i6");
+    i6->SetEnabled(false);
+    auto* c7 = tag(Make("c7")->AddComponent<CopiedUpdating>(), "c7");
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"u1.update", "k3.update", "b5.update", "c7.update", "l2.late", "b5.late"}));
+
+    SceneObject* copy = Engine::Get().Clone(*c7->Owner());
+    copy->GetComponent<CopiedUpdating>()->tag = "c8";
+    k3->victim = b5->Owner();
+    k3->wake = i6;
+    trace.clear();
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"u1.update", "k3.update", "c7.update", "c8.update", "l2.late"}));
+    trace.clear();
+    RunFrames(1);
+    EXPECT_EQ(trace, (Trace{"u1.update", "k3.update", "i6.update", "c7.update", "c8.update", "l2.late"}));
+}
+
 TEST_F(FrameTest, ClocksFollowScaleAndFrames) {
     engine.SetTargetFrameRate(60);
     RunFrames(30);

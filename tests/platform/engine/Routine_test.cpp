@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,57 @@ TEST_F(RoutineTest, FirstStepRunsInsideStart) {
     EXPECT_FALSE(done.Empty());
     EXPECT_FALSE(done.Running());
     EXPECT_EQ(trace.back(), "bend");
+}
+
+// A step that starts routines moves the records of all of them: the starting routine, the
+// ones it started and the ones that were waiting all go on as they would have.
+TEST_F(RoutineTest, RoutinesStartedInsideStepsKeepEveryRoutineOnItsWay) {
+    std::vector<RoutineHandle> started;
+    auto starter = [](Host* h, std::vector<std::string>* tr, std::vector<RoutineHandle>* handles) -> Routine {
+        for (int round = 0; round < 3; ++round) {
+            tr->push_back("s" + std::to_string(round));
+            for (int i = 0; i < 100; ++i) {
+                handles->push_back(
+                    h->StartRoutine(Steps(tr, "r" + std::to_string(round) + "." + std::to_string(i), 1)));
+            }
+            co_await NextFrame{};
+        }
+        tr->push_back("send");
+    };
+    RoutineHandle waiting = host->StartRoutine(Steps(&trace, "w", 3));
+    RoutineHandle s = host->StartRoutine(starter(host, &trace, &started));
+    ASSERT_EQ(started.size(), 100u);
+    EXPECT_EQ(trace[0], "w0");
+    EXPECT_EQ(trace[1], "s0");
+    EXPECT_EQ(trace[2], "r0.00");
+    EXPECT_EQ(trace.back(), "r0.990");
+    host->StopRoutine(started[5]);
+    EXPECT_FALSE(started[5].Running());
+    EXPECT_TRUE(started[6].Running());
+
+    trace.clear();
+    RunFrames(1);
+    // In order of start: the waiting one, the starter (starting 100 more, each running its
+    // first step at once), then the first hundred ending; the new ones wait for the next frame.
+    ASSERT_EQ(trace.size(), 1u + 1u + 100u + 99u);
+    EXPECT_EQ(trace[0], "w1");
+    EXPECT_EQ(trace[1], "s1");
+    EXPECT_EQ(trace[2], "r1.00");
+    EXPECT_EQ(trace[102], "r0.0end");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "r0.5end"), 0);
+    EXPECT_FALSE(started[6].Running());
+    EXPECT_TRUE(started[150].Running());
+    EXPECT_TRUE(s.Running());
+
+    RunFrames(2);
+    EXPECT_FALSE(s.Running());
+    EXPECT_FALSE(waiting.Running());
+    for (const RoutineHandle& h : started) {
+        EXPECT_FALSE(h.Running());
+    }
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "send"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "wend"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "r2.99end"), 1);
 }
 
 TEST_F(RoutineTest, WaitsForEndOfFrameSecondsAndPredicate) {
