@@ -36,6 +36,7 @@
 #include "platform/android/FakeCrossAdapter.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/Result.h"
 #include "platform/base/WebRequest.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -115,26 +116,25 @@ const char* PhaseName(Phase p) {
     return "?";
 }
 
-// Whether `path` is a PEM file holding at least one certificate; `why` says what is wrong.
-bool HoldsCertificate(const std::string& path, std::string& why) {
+// Succeeds when `path` is a PEM file holding at least one certificate; the error says what
+// is wrong with it.
+farsail::Result<void> HoldsCertificate(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "no such file";
-        return false;
+        return farsail::Result<void>::Fail("no such file");
     }
     BIO* bio = BIO_new_file(path.c_str(), "r");
     if (bio == nullptr) {
-        why = "cannot be read";
-        return false;
+        return farsail::Result<void>::Fail("cannot be read");
     }
     X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
     const bool found = cert != nullptr;
     X509_free(cert);
     BIO_free(bio);
     if (!found) {
-        why = "holds no certificate";
+        return farsail::Result<void>::Fail("holds no certificate");
     }
-    return found;
+    return farsail::Ok();
 }
 
 // Tells each new cause of a failed version check once on stderr (the senders keep them
@@ -170,9 +170,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "farsail-client: --server must be an https address ending in '/'\n");
         return 2;
     }
-    if (std::string why; !caFile.empty() && !HoldsCertificate(caFile, why)) {
-        std::fprintf(stderr, "farsail-client: --ca-file %s: %s\n", caFile.c_str(), why.c_str());
-        return 2;
+    if (!caFile.empty()) {
+        if (auto held = HoldsCertificate(caFile); !held) {
+            std::fprintf(stderr, "farsail-client: --ca-file %s: %s\n", caFile.c_str(), held.error().c_str());
+            return 2;
+        }
     }
 
     if (!sdkAnswers.empty()) {
