@@ -48,6 +48,7 @@
 #include "resources/HotMgr.h"
 #include "resources/MusicMgr.h"
 #include "resources/ResourceComponentTypes.h"
+#include "tools/offline/CommandLine.h"
 #include "tools/offline/DevServer.h"
 #include "util/GameTools.h"
 
@@ -163,7 +164,9 @@ int main(int argc, char** argv) {
     app.add_option("--sdk-answers", sdkAnswers,
                    "JSON file of the publisher SDK's answers, per service alias and Java method, over the "
                    "built-in ones");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
     // Lines in the order they happen, also when the script runtime writes between them.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!server.empty() && (server.rfind("https://", 0) != 0 || server.back() != '/')) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include "platform/base/PlatformService.h"
+#include "tools/offline/CommandLine.h"
 
 #include "boot/ConfigHost.h"
 #include "tables/TableTextSource.h"
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "application data folder; the files go to <data>/Res/tablebyte/")
         ->required();
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
 
     auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(std::filesystem::path(data));
     host->dataPath = data;

@@ -17,6 +17,7 @@
 #include "tools/ProtoCreateTestApi.h"
 #include "tools/TreeAssetData.h"
 #include "tools/TreeSchema.h"
+#include "tools/offline/CommandLine.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"farsail data tree schema tool"};
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
                    "write the Go request and response structs of every route and index.go into this folder");
     app.add_option("--test-api", ProtoCreateTestApi::OutputFolder,
                    "write the test API ProtoEditorApi.h into this folder");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
 
     auto schema = farsail::TreeSchema::Load(schemaDir);
     if (!schema) {

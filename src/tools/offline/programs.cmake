@@ -109,3 +109,13 @@ target_link_libraries(farsail_pointedit PUBLIC farsail::core PRIVATE farsail_war
 # markers by counts per floor, prints the entries and, when asked, writes both files back.
 add_executable(farsail-pointedit ${CMAKE_SOURCE_DIR}/src/tools/offline/PointEditMain.cpp)
 target_link_libraries(farsail-pointedit PRIVATE farsail_pointedit farsail_warnings CLI11::CLI11)
+
+if(FARSAIL_TESTS)
+  # Every program's command line: a usage error exits 2 with the parser's message, --help 0.
+  foreach(program farsail-client farsail-treetool farsail-tableexport farsail-skilltool farsail-pointedit
+                  farsail-bundle-pack)
+    add_test(NAME tools/usage_${program}
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/program_usage.sh $<TARGET_FILE:${program}>
+              ${CMAKE_BINARY_DIR}/program-usage/${program})
+  endforeach()
+endif()
