@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/engine/BundlePacker.h"
+#include "platform/engine/Log.h"
 #include "tools/offline/CommandLine.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     farsail::Result<std::vector<std::string>> result = farsail::engine::PackFolder(options);
     if (!result) {

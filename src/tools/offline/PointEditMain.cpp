@@ -22,6 +22,7 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     if (sceneId.empty()) {
         sceneId = GameTools::GotoSceneName;

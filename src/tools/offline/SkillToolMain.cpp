@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
 #include "tools/offline/CommandLine.h"
 #include "tools/offline/SkillAuthoring.h"
 #include "util/SerializeHelper1.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
     if (*show) {
         return curve ? ShowCurve(file) : ShowSkill(file);
     }

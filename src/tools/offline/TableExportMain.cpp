@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include "platform/base/PlatformService.h"
+#include "platform/engine/Log.h"
 #include "tools/offline/CommandLine.h"
 
 #include "boot/ConfigHost.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(std::filesystem::path(data));
     host->dataPath = data;

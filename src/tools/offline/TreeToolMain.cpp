@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/base/FileUtil.h"
+#include "platform/engine/Log.h"
 #include "tools/CreateJsonClass.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/ProtoCenterGo.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     auto schema = farsail::TreeSchema::Load(schemaDir);
     if (!schema) {

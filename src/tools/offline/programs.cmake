@@ -80,6 +80,10 @@ for f in ProtoCenter_routes.gen.h ProtoCenter_routes.gen.cpp AllValueData_CallSe
 cmp \"$1/$f\" \"$3/$f\" || exit 1; done"
             $<TARGET_FILE:farsail-treetool> ${CMAKE_BINARY_DIR}/treetool-builders ${CMAKE_SOURCE_DIR}/schema/tree
             ${CMAKE_BINARY_DIR}/generated/data/generated)
+  # A run that succeeds writes its summary on stdout and nothing on stderr.
+  add_test(NAME tools/treetool_quiet
+    COMMAND sh -c "err=$(\"$0\" --schema \"$1\" 2>&1 > /dev/null); rc=$?; echo \"$err\"; [ $rc -eq 0 ] && [ -z \"$err\" ]"
+            $<TARGET_FILE:farsail-treetool> ${CMAKE_SOURCE_DIR}/schema/tree)
 endif()
 
 if(FARSAIL_TESTS)
