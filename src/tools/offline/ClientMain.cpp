@@ -156,7 +156,9 @@ int main(int argc, char** argv) {
     std::string caFile;
     double timeout = 60;
     std::string sdkAnswers;
-    app.add_option("--data-root", dataRoot, "folder holding the persistent, streaming and data folders");
+    app.add_option(
+        "--data-root", dataRoot,
+        "folder holding the persistent folder (made when missing) and the data folder (read when there)");
     app.add_option("--server", server, "the game server's base address (https, ending in '/')");
     app.add_option("--ca-file", caFile, "PEM file of the certificate authority to trust for --server");
     app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
@@ -195,8 +197,13 @@ int main(int argc, char** argv) {
 
     size_t causesTold = 0;
     Engine engine;
-    engine.App().SetDataRoot(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
+    // The packaged set is the build's streaming folder and the data folder is only read, so
+    // the persistent folder (the store, the downloads) is the one made below the root.
+    engine.App().SetPaths(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
     engine.App().streamingAssetsPath = FARSAIL_CLIENT_STREAMING;
+    // A failure shows up when the store is written there.
+    std::error_code ignored;
+    std::filesystem::create_directories(engine.App().persistentDataPath, ignored);
     engine.App().platform = farsail::engine::Platform::LinuxPlayer;
     std::unique_ptr<farsail::tools::DevServer> devServer;
     if (server.empty()) {
