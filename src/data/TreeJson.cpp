@@ -687,55 +687,45 @@ Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const 
     return treejson::ExactRecord(json, cls);
 }
 
+namespace {
+
+// The exact read of a whole collection: a mapper that wants `want` of `entry`, and its root
+// collection `root` once the text has read.
+template <class T>
+Result<T> ExactCollection(std::string_view json, Want want, const TreeClassInfo* entry, T Mapper::*root) {
+    return ReadWithHugeNumbers<T>(json,
+                                  [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+                                      bool* tooBig) -> Result<T> {
+                                      Mapper mapper(want, entry);
+                                      mapper.huge = huge;
+                                      if (auto r = Run(text, mapper, tooBig); !r) {
+                                          return Error{r.error()};
+                                      }
+                                      return std::move(mapper.*root);
+                                  });
+}
+
+}  // namespace
+
 Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassInfo& entry) {
     if (TreeListBase list; treejson::QuickList(json, entry, list)) {
         return list;
     }
-    return ReadWithHugeNumbers<TreeListBase>(
-        json,
-        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-            bool* tooBig) -> Result<TreeListBase> {
-            Mapper mapper(Want::List, &entry);
-            mapper.huge = huge;
-            if (auto r = Run(text, mapper, tooBig); !r) {
-                return Error{r.error()};
-            }
-            return std::move(mapper.rootList);
-        });
+    return ExactCollection(json, Want::List, &entry, &Mapper::rootList);
 }
 
 Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo& entry) {
     if (TreeMapBase map; treejson::QuickMap(json, entry, map)) {
         return map;
     }
-    return ReadWithHugeNumbers<TreeMapBase>(
-        json,
-        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-            bool* tooBig) -> Result<TreeMapBase> {
-            Mapper mapper(Want::Map, &entry);
-            mapper.huge = huge;
-            if (auto r = Run(text, mapper, tooBig); !r) {
-                return Error{r.error()};
-            }
-            return std::move(mapper.rootMap);
-        });
+    return ExactCollection(json, Want::Map, &entry, &Mapper::rootMap);
 }
 
 Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
     if (TreeTextMap map; treejson::QuickTextMap(json, map)) {
         return map;
     }
-    return ReadWithHugeNumbers<TreeTextMap>(
-        json,
-        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-            bool* tooBig) -> Result<TreeTextMap> {
-            Mapper mapper(Want::TextMap, nullptr);
-            mapper.huge = huge;
-            if (auto r = Run(text, mapper, tooBig); !r) {
-                return Error{r.error()};
-            }
-            return std::move(mapper.rootTextMap);
-        });
+    return ExactCollection(json, Want::TextMap, nullptr, &Mapper::rootTextMap);
 }
 
 namespace {
