@@ -80,25 +80,25 @@ std::string CantActAsArray(const std::string& type) {
 }  // namespace
 
 std::string TreeJson::KindTypeName(TreeKind kind, const TreeClassInfo* target) {
+    const std::string entry = target ? target->qualifiedName : "?";
     switch (kind) {
-        case TreeKind::Int:
-            return "int";
-        case TreeKind::Long:
-            return "long";
-        case TreeKind::Float:
-            return "float";
         case TreeKind::Text:
             return "string";
         case TreeKind::Node:
-            return target ? target->qualifiedName : "?";
+            return entry;
         case TreeKind::List:
-            return std::string("List<") + (target ? target->qualifiedName : "?") + ">";
+            return "List<" + entry + ">";
         case TreeKind::Map:
-            return std::string("Dictionary<string,") + (target ? target->qualifiedName : "?") + ">";
+            return "Dictionary<string," + entry + ">";
         case TreeKind::TextMap:
             return "Dictionary<string,string>";
+        case TreeKind::Int:
+        case TreeKind::Long:
+        case TreeKind::Float:
+            break;
     }
-    return "?";
+    // The numbers have the same type name as schema name.
+    return TreeKindName(kind);
 }
 
 // =============================================================================================
