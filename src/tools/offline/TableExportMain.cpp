@@ -14,6 +14,7 @@
 #include "tools/offline/CommandLine.h"
 
 #include "boot/ConfigHost.h"
+#include "tables/TableBytes.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/TableCache.gen.h"
