@@ -2,9 +2,11 @@
 #   Farsail.Binding.dll  our declarations of the native base classes scripts derive from
 #                        (src/platform/script/binding, src/boot/binding); loaded into every domain.
 #   HotFixTest.dll(.mdb) the small script assembly the tests load from bytes (tests/fixtures/scripts).
-# farsail::script links the runtime; the core learns the binding path from script/ScriptBuild.gen.h.
+# farsail::script links the Mono runtime here (its link to the engine is declared with the
+# other layer links in the top-level CMakeLists.txt); the core learns the binding path from
+# script/ScriptBuild.gen.h.
 find_program(FARSAIL_MCS mcs REQUIRED)
-farsail_platform_link(script PkgConfig::MONO farsail::engine)
+farsail_platform_link(script PkgConfig::MONO)
 
 set(farsail_script_out ${CMAKE_BINARY_DIR}/generated/script)
 file(GLOB farsail_binding_cs CONFIGURE_DEPENDS

@@ -80,25 +80,25 @@ std::string CantActAsArray(const std::string& type) {
 }  // namespace
 
 std::string TreeJson::KindTypeName(TreeKind kind, const TreeClassInfo* target) {
+    const std::string entry = target ? target->qualifiedName : "?";
     switch (kind) {
-        case TreeKind::Int:
-            return "int";
-        case TreeKind::Long:
-            return "long";
-        case TreeKind::Float:
-            return "float";
         case TreeKind::Text:
             return "string";
         case TreeKind::Node:
-            return target ? target->qualifiedName : "?";
+            return entry;
         case TreeKind::List:
-            return std::string("List<") + (target ? target->qualifiedName : "?") + ">";
+            return "List<" + entry + ">";
         case TreeKind::Map:
-            return std::string("Dictionary<string,") + (target ? target->qualifiedName : "?") + ">";
+            return "Dictionary<string," + entry + ">";
         case TreeKind::TextMap:
             return "Dictionary<string,string>";
+        case TreeKind::Int:
+        case TreeKind::Long:
+        case TreeKind::Float:
+            break;
     }
-    return "?";
+    // The numbers have the same type name as schema name.
+    return TreeKindName(kind);
 }
 
 // =============================================================================================
@@ -725,55 +725,45 @@ Result<std::shared_ptr<void>> TreeJson::ReadRecord(std::string_view json, const 
     return treejson::ExactRecord(json, cls);
 }
 
+namespace {
+
+// The exact read of a whole collection: a mapper that wants `want` of `entry`, and its root
+// collection `root` once the text has read.
+template <class T>
+Result<T> ExactCollection(std::string_view json, Want want, const TreeClassInfo* entry, T Mapper::*root) {
+    return ReadWithHugeNumbers<T>(json,
+                                  [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
+                                      bool* tooBig) -> Result<T> {
+                                      Mapper mapper(want, entry);
+                                      mapper.huge = huge;
+                                      if (auto r = Run(text, mapper, tooBig); !r) {
+                                          return Error{r.error()};
+                                      }
+                                      return std::move(mapper.*root);
+                                  });
+}
+
+}  // namespace
+
 Result<TreeListBase> TreeJson::ReadList(std::string_view json, const TreeClassInfo& entry) {
     if (TreeListBase list; treejson::QuickList(json, entry, list, ReadRoom::After(json))) {
         return list;
     }
-    return ReadWithHugeNumbers<TreeListBase>(
-        json,
-        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-            bool* tooBig) -> Result<TreeListBase> {
-            Mapper mapper(Want::List, &entry);
-            mapper.huge = huge;
-            if (auto r = Run(text, mapper, tooBig); !r) {
-                return Error{r.error()};
-            }
-            return std::move(mapper.rootList);
-        });
+    return ExactCollection(json, Want::List, &entry, &Mapper::rootList);
 }
 
 Result<TreeMapBase> TreeJson::ReadMap(std::string_view json, const TreeClassInfo& entry) {
     if (TreeMapBase map; treejson::QuickMap(json, entry, map, ReadRoom::After(json))) {
         return map;
     }
-    return ReadWithHugeNumbers<TreeMapBase>(
-        json,
-        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-            bool* tooBig) -> Result<TreeMapBase> {
-            Mapper mapper(Want::Map, &entry);
-            mapper.huge = huge;
-            if (auto r = Run(text, mapper, tooBig); !r) {
-                return Error{r.error()};
-            }
-            return std::move(mapper.rootMap);
-        });
+    return ExactCollection(json, Want::Map, &entry, &Mapper::rootMap);
 }
 
 Result<TreeTextMap> TreeJson::ReadTextMap(std::string_view json) {
     if (TreeTextMap map; treejson::QuickTextMap(json, map, ReadRoom::After(json))) {
         return map;
     }
-    return ReadWithHugeNumbers<TreeTextMap>(
-        json,
-        [&](std::string_view text, const std::map<std::size_t, std::string>* huge,
-            bool* tooBig) -> Result<TreeTextMap> {
-            Mapper mapper(Want::TextMap, nullptr);
-            mapper.huge = huge;
-            if (auto r = Run(text, mapper, tooBig); !r) {
-                return Error{r.error()};
-            }
-            return std::move(mapper.rootTextMap);
-        });
+    return ExactCollection(json, Want::TextMap, nullptr, &Mapper::rootTextMap);
 }
 
 namespace {

@@ -24,6 +24,16 @@ const char* TreeKindName(TreeKind kind) {
     return "?";
 }
 
+std::optional<TreeKind> TreeKindNamed(std::string_view name) {
+    for (TreeKind kind : {TreeKind::Int, TreeKind::Long, TreeKind::Float, TreeKind::Text, TreeKind::Node,
+                          TreeKind::List, TreeKind::Map, TreeKind::TextMap}) {
+        if (name == TreeKindName(kind)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 const TreeMemberInfo* TreeClassInfo::Find(std::string_view member) const {
     for (const auto& m : members) {
         if (member == m.name) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ inline void TreeStore(std::shared_ptr<T>& field, Value&& value) {
 enum class TreeKind : std::uint8_t { Int, Long, Float, Text, Node, List, Map, TextMap };
 
 const char* TreeKindName(TreeKind kind);
+// The kind the schema names `name` ("int" ... "maptext"), if any.
+std::optional<TreeKind> TreeKindNamed(std::string_view name);
 
 struct TreeClassInfo;
 

@@ -1,3 +1,9 @@
+// AssetPath: bundle names and addresses, the client's folders, and the small file helpers of
+// the resource update (the rules are in AssetPath.h).
+//
+// Sections: [text and folder helpers] [bundle names and path texts] [bundle folders and addresses]
+// [file reads and writes] [number checks] [build and platform folders] [file edits]
+// [bundle contents] [Chinese names] [folder walks] [art table paths]
 #include "resources/AssetPath.h"
 
 #include <algorithm>
@@ -20,6 +26,10 @@
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Text and folder helpers
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -132,6 +142,10 @@ void Replace(std::string_view path, std::string_view bytes) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// [SECTION] Bundle names and path texts
+// ---------------------------------------------------------------------------
+
 std::string AssetPath::VersionBundleURL() {
     return std::string(HotConfig::DownURL) + "/" + std::string(VersionName);
 }
@@ -212,6 +226,10 @@ std::string AssetPath::FirstUp(std::string_view name) {
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Bundle folders and addresses
+// ---------------------------------------------------------------------------
+
 std::string AssetPath::AssetBundlePath() {
     return Host().PersistentDataPath() + "/asset/";
 }
@@ -258,6 +276,10 @@ std::string AssetPath::GetDownLoadURL(std::string_view path) {
            farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" + farsail::Format(versionId) +
            "/asset/" + ReplaceChar(path, '\\', '/');
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] File reads and writes
+// ---------------------------------------------------------------------------
 
 void AssetPath::CreateDir(std::string_view path) {
     const fs::path folder = fs::path(std::string(path)).parent_path();
@@ -345,6 +367,10 @@ std::string AssetPath::GetMD5(std::string_view bytes) {
     return farsail::Md5Hex(bytes);
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Number checks
+// ---------------------------------------------------------------------------
+
 bool AssetPath::IsInt(std::string_view value) {
     if (!value.empty() && (value[0] == '+' || value[0] == '-'))
         value.remove_prefix(1);
@@ -363,6 +389,10 @@ bool AssetPath::IsNumeric(std::string_view value) {
     }
     return std::all_of(value.begin(), value.end(), IsDigit);
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Build and platform folders
+// ---------------------------------------------------------------------------
 
 std::string AssetPath::ExportPath() {
     return ReplaceAll(Host().DataPath(), "Assets", "Export/");
@@ -418,6 +448,10 @@ std::vector<std::string> AssetPath::GetNeedBuildPath() {
     }
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] File edits
+// ---------------------------------------------------------------------------
 
 void AssetPath::NewFile(std::string_view fileName) {
     Replace(fileName, {});
@@ -496,6 +530,10 @@ void AssetPath::ReFileName(std::string_view filePath) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Bundle contents
+// ---------------------------------------------------------------------------
+
 std::string AssetPath::GetAssetText(const farsail::engine::Ref<farsail::engine::AssetBundle>& ab) {
     farsail::engine::AssetBundle* bundle = ab.Get();
     if (bundle == nullptr)
@@ -535,6 +573,10 @@ void AssetPath::AddDepToVersion(farsail::OrderedMap<std::string, std::string>& f
     fileData[std::string(DepBundlePath)] = "";
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Chinese names
+// ---------------------------------------------------------------------------
+
 bool AssetPath::IsChinese(std::string_view value) {
     return HasCodePointIn(value, u'\u4E00', u'\u9FBB');
 }
@@ -548,6 +590,10 @@ void AssetPath::CheckAllChinesePath(std::string_view path) {
             Log::Info(file);
     });
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Folder walks
+// ---------------------------------------------------------------------------
 
 void AssetPath::GetAllFileNameNoToLower(std::string_view targetPath,
                                         const std::function<void(const std::string&)>& finish) {
@@ -709,6 +755,10 @@ void AssetPath::GetAllFilePathByFullTar(std::string_view targetPath, std::vector
         versions.push_back(ReplaceChar(CutLowerPath(file, "Assets", 1), '\\', '/'));
     });
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Art table paths
+// ---------------------------------------------------------------------------
 
 std::string HotConfig::ArtWritePath() {
     return StringTool::ModifyTablePath(Host().DataPath() + "/Res/table/artab.txt");

@@ -6,13 +6,13 @@
 #include <set>
 #include <sstream>
 
+#include "data/TreeMeta.h"
 #include "platform/base/NumberFormat.h"
 
 namespace farsail {
 
 namespace {
 
-const std::set<std::string> kKinds = {"int", "long", "float", "text", "node", "list", "map", "maptext"};
 const std::set<std::string> kRules = {"int",     "long",     "float",     "string",
                                       "replace", "list-int", "list-long", "list-string",
                                       "map-int", "map-long", "map-string"};
@@ -261,7 +261,7 @@ Result<void> TreeSchema::Validate() const {
         std::set<std::string> seen;
         for (const auto& m : k.members) {
             std::string where = at("classes.txt", m.line) + "class " + k.name + ", member " + m.name + ": ";
-            if (!kKinds.count(m.kind)) {
+            if (!TreeKindNamed(m.kind)) {
                 errors.push_back(where + "unknown kind '" + m.kind + "'");
                 continue;
             }
@@ -387,7 +387,7 @@ Result<void> TreeSchema::Validate() const {
                 errors.push_back(where + "row out of tree order, expected " + walk[i].path);
                 break;
             }
-            if (!kKinds.count(row.kind)) {
+            if (!TreeKindNamed(row.kind)) {
                 errors.push_back(where + "unknown kind '" + row.kind + "'");
             } else if (row.kind != m.kind) {
                 errors.push_back(where + "kind " + row.kind + " but the class member is " + m.kind);

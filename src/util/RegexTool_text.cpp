@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
 #include "util/ColorTool.h"
@@ -142,12 +143,8 @@ std::string RegexTool::ToUTF8(std::string_view str) {
     for (const farsail::RegexMatch& m : *matches) {
         units += farsail::utf16::FromUtf8(str.substr(from, m.Begin() - from));
         std::string_view digits = m.Group(str, 1);
-        char16_t unit = 0;
-        for (char d : digits) {
-            int value = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
-            unit = static_cast<char16_t>(unit * 16 + value);
-        }
-        units.push_back(unit);
+        // The pattern matched four hexadecimal digits.
+        units.push_back(static_cast<char16_t>(farsail::ParseHex(digits).value));
         from = m.End();
     }
     units += farsail::utf16::FromUtf8(str.substr(from));
@@ -161,20 +158,11 @@ bool HexUnit(std::string_view str, size_t at, char16_t& unit) {
     if (at + 4 > str.size()) {
         return false;
     }
-    unsigned value = 0;
-    for (size_t i = at; i < at + 4; ++i) {
-        const char d = str[i];
-        unsigned digit = 0;
-        if (d >= '0' && d <= '9') {
-            digit = static_cast<unsigned>(d - '0');
-        } else if ((d | 0x20) >= 'a' && (d | 0x20) <= 'f') {
-            digit = static_cast<unsigned>((d | 0x20) - 'a' + 10);
-        } else {
-            return false;
-        }
-        value = value * 16 + digit;
+    const farsail::ParseResult<uint32_t> value = farsail::ParseHex(str.substr(at, 4));
+    if (!value) {
+        return false;
     }
-    unit = static_cast<char16_t>(value);
+    unit = static_cast<char16_t>(*value);
     return true;
 }
 

@@ -174,19 +174,6 @@ TextTool::Parsed<TextTool::Vector3> Vector3Of(std::string_view operation, Nullab
     return TextTool::Vector3{(*xyz)[0], (*xyz)[1], (*xyz)[2]};
 }
 
-int HexValue(char16_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 // ---- flat lists ----
@@ -443,16 +430,13 @@ std::string TextTool::CutLinefeed(std::string_view str) {
                 break;
             case u'x':
             case u'u': {
-                size_t digits = e == u'x' ? 2 : 4;
-                unsigned value = 0;
-                bool ok = i + 2 + digits <= in.size();
-                for (size_t k = 0; ok && k < digits; ++k) {
-                    int h = HexValue(in[i + 2 + k]);
-                    ok = h >= 0;
-                    value = value * 16 + static_cast<unsigned>(h);
-                }
-                if (ok) {
-                    out.push_back(static_cast<char16_t>(value));
+                const size_t digits = e == u'x' ? 2 : 4;
+                const farsail::ParseResult<uint32_t> value =
+                    i + 2 + digits <= in.size()
+                        ? farsail::ParseHex(std::u16string_view(in).substr(i + 2, digits))
+                        : farsail::ParseResult<uint32_t>{};
+                if (value) {
+                    out.push_back(static_cast<char16_t>(*value));
                     used = 2 + digits;
                 } else {
                     out.append(in, i, 2);

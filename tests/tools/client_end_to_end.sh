@@ -1,7 +1,7 @@
 #!/bin/sh
 # farsail-client against its in-process development server on a fresh data root: the first
 # run downloads the server set's changed bundles and binds "UILogin"; a second run on the
-# same root downloads nothing.
+# same root downloads nothing; neither makes a folder the client does not write.
 client="$1"
 root="$2"
 rm -rf "$root"
@@ -20,4 +20,10 @@ check_run
 [ "$count" -gt 0 ] || { echo "the first run downloaded nothing"; exit 1; }
 check_run
 [ "$count" -eq 0 ] || { echo "the second run downloaded $count bundles"; exit 1; }
+# Below the root only the persistent folder is made: the packaged set is the build's folder
+# and the data folder is only read.
+for folder in streaming data; do
+  [ ! -e "$root/$folder" ] || { echo "the runs made $root/$folder"; exit 1; }
+done
+[ -d "$root/persistent" ] || { echo "the runs made no $root/persistent"; exit 1; }
 echo "both runs passed"

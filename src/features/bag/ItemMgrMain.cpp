@@ -219,23 +219,15 @@ Result<ItemMgrMain::EquipMap> ItemMgrMain::SortEquipData(const EquipMap& datas, 
 }
 
 Result<ItemMgrMain::Tabs> ItemMgrMain::GetEquipIds(const EquipMap& datas) {
-    Tabs tabs;
-    for (int32_t tab : {-1, 3, 4, 5}) {
-        tabs[tab];
-    }
     auto table = Cache().equipTable();
-    for (const auto& [key, equip] : datas) {
+    return SplitTabs<Tabs>({-1, 3, 4, 5}, datas, [&](int32_t, const auto& equip) -> Result<int32_t> {
         auto row = RowOf(table, equip->Id(), "equip");
         if (!row) {
             return Err{row.error()};
         }
-        tabs[-1].push_back(key);
-        int32_t q = (*row)->quality;
-        if (q >= 3 && q <= 5) {
-            tabs[q].push_back(key);
-        }
-    }
-    return tabs;
+        const int32_t q = (*row)->quality;
+        return q >= 3 && q <= 5 ? q : -1;
+    });
 }
 
 // ------------------------------------------------------------------ [items]
@@ -386,38 +378,32 @@ Result<ItemMgrMain::ItemMap> ItemMgrMain::SortItemDatas(const ItemMap& datas) {
 }
 
 ItemMgrMain::LongTabs ItemMgrMain::GetItemIds(const ItemMap& datas) {
-    LongTabs tabs;
-    for (int32_t tab : {0, 1, 2, -1}) {
-        tabs[tab];
-    }
     auto props = Cache().propTable();
     auto resources = Cache().resourceTable();
     auto backs = Cache().back_propTable();
     const auto& overDue = SceneMainData::OverDueDic;
-    for (const auto& [key, item] : datas) {
-        if (!item || item->Num() == 0) {
-            continue;
-        }
-        int32_t id = item->Key();
-        std::optional<int32_t> tab;
-        if (overDue.contains(id)) {
-            tab = 0;
-        } else if (auto prop = props ? props->Get(id) : nullptr) {
-            tab = prop->prop_type == 1 ? 1 : (prop->canUse != 0 ? 0 : 2);
-        } else if (auto res = resources ? resources->Get(id) : nullptr) {
-            if (IsBagResource(res)) {
-                tab = 2;
+    // No pick fails: an item without a row is logged and listed under -1 alone.
+    LongTabs tabs =
+        SplitTabs<LongTabs>({0, 1, 2, -1}, datas, [&](int32_t key, const auto& item) -> Result<int32_t> {
+            if (!item || item->Num() == 0) {
+                return kLeftOut;
             }
-        } else if (auto back = backs ? backs->Get(id) : nullptr) {
-            tab = back->prop_type == 1 ? 1 : 2;
-        } else {
+            const int32_t id = item->Key();
+            if (overDue.contains(id)) {
+                return 0;
+            }
+            if (auto prop = props ? props->Get(id) : nullptr) {
+                return prop->prop_type == 1 ? 1 : (prop->canUse != 0 ? 0 : 2);
+            }
+            if (auto res = resources ? resources->Get(id) : nullptr) {
+                return IsBagResource(res) ? 2 : -1;
+            }
+            if (auto back = backs ? backs->Get(id) : nullptr) {
+                return back->prop_type == 1 ? 1 : 2;
+            }
             Log::Error("key:" + Format(key));
-        }
-        if (tab) {
-            tabs[*tab].push_back(key);
-        }
-        tabs[-1].push_back(key);
-    }
+            return -1;
+        }).value();
     for (const auto& [id, count] : MainStoyrMgr::Instance().storyData.HaveTaskIds) {
         if (count > 0) {
             tabs[1].push_back(id);
@@ -428,23 +414,15 @@ ItemMgrMain::LongTabs ItemMgrMain::GetItemIds(const ItemMap& datas) {
 }
 
 Result<ItemMgrMain::LongTabs> ItemMgrMain::GetBookIds(const ItemMap& datas) {
-    LongTabs tabs;
-    for (int32_t tab : {-1, 4, 5, 6}) {
-        tabs[tab];
-    }
     auto books = Cache().skillbooksTable();
-    for (const auto& [key, item] : datas) {
+    return SplitTabs<LongTabs>({-1, 4, 5, 6}, datas, [&](int32_t key, const auto&) -> Result<int32_t> {
         auto row = RowOf(books, key, "skillbooks");
         if (!row) {
             return Err{row.error()};
         }
-        tabs[-1].push_back(key);
-        int32_t q = (*row)->Quality;
-        if (q >= 4 && q <= 6) {
-            tabs[q].push_back(key);
-        }
-    }
-    return tabs;
+        const int32_t q = (*row)->Quality;
+        return q >= 4 && q <= 6 ? q : -1;
+    });
 }
 
 // ------------------------------------------------------------------ [inscriptions]
@@ -531,25 +509,24 @@ Result<ItemMgrMain::InsMap> ItemMgrMain::GetInss(const InsMap& datas, int32_t So
 }
 
 Result<ItemMgrMain::Tabs> ItemMgrMain::GetInsIds(const InsMap& datas) {
-    Tabs tabs;
     farsail::OrderedMap<int32_t, int32_t> counts;
     for (int32_t tab : {0, 1, -1}) {
-        tabs[tab];
         counts[tab] = 0;
     }
     auto table = Cache().inscriptionsTable();
-    for (const auto& [key, ins] : datas) {
+    auto tabs = SplitTabs<Tabs>({0, 1, -1}, datas, [&](int32_t, const auto& ins) -> Result<int32_t> {
         auto row = RowOf(table, ins->Id, "inscriptions");
         if (!row) {
             return Err{row.error()};
         }
-        int32_t tab = (*row)->heroId == 0 ? 0 : 1;
-        tabs[tab].push_back(key);
-        tabs[-1].push_back(key);
+        const int32_t tab = (*row)->heroId == 0 ? 0 : 1;
         counts[tab] += ins->Num;
         counts[-1] += ins->Num;
+        return tab;
+    });
+    if (tabs) {
+        insIdsCount = std::move(counts);
     }
-    insIdsCount = std::move(counts);
     return tabs;
 }
 
@@ -611,26 +588,18 @@ Result<ItemMgrMain::PieceMap> ItemMgrMain::GetPiecesData(const PieceMap& datas, 
 }
 
 Result<ItemMgrMain::Tabs> ItemMgrMain::GetPieceIds(const PieceMap& datas) {
-    Tabs tabs;
-    for (int32_t tab : {1, 2, 3, 4, 5, -1}) {
-        tabs[tab];
-    }
     auto table = Cache().pieceTable();
-    for (const auto& [id, item] : datas) {
+    return SplitTabs<Tabs>({1, 2, 3, 4, 5, -1}, datas, [&](int32_t id, const auto& item) -> Result<int32_t> {
         if (!item || item->Num == 0) {
-            continue;
+            return kLeftOut;
         }
         auto row = RowOf(table, id, "piece");
         if (!row) {
             return Err{row.error()};
         }
-        int32_t type = (*row)->piece_type;
-        if (type >= 1 && type <= 5) {
-            tabs[type].push_back(id);
-        }
-        tabs[-1].push_back(id);
-    }
-    return tabs;
+        const int32_t type = (*row)->piece_type;
+        return type >= 1 && type <= 5 ? type : -1;
+    });
 }
 
 // ------------------------------------------------------------------ [material cards]

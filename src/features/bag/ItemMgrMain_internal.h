@@ -3,6 +3,8 @@
 // type positions, the sub-attribute test and the table handles of one call.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +162,34 @@ inline int SortChoice(int32_t sortArg, int32_t qa, int32_t qb, int32_t sa, int32
         default:
             return 0;
     }
+}
+
+// The pick of SplitTabs that leaves an entry out of every tab.
+inline constexpr int32_t kLeftOut = std::numeric_limits<int32_t>::min();
+
+// A tab split of a list: the tabs of `order` first (empty, in this order), then each entry
+// under the tab `pick(key, value)` names and under -1 (all); a pick of -1 lists the entry
+// under -1 alone, kLeftOut leaves it out, and an error ends the split.
+template <typename TabMap, typename Map, typename Pick>
+farsail::Result<TabMap> SplitTabs(std::initializer_list<int32_t> order, const Map& datas, Pick pick) {
+    TabMap tabs;
+    for (int32_t tab : order) {
+        tabs[tab];
+    }
+    for (const auto& [key, value] : datas) {
+        farsail::Result<int32_t> tab = pick(key, value);
+        if (!tab) {
+            return Err{tab.error()};
+        }
+        if (*tab == kLeftOut) {
+            continue;
+        }
+        if (*tab != -1) {
+            tabs[*tab].push_back(key);
+        }
+        tabs[-1].push_back(key);
+    }
+    return tabs;
 }
 
 // The entries of a map in a new order given by a three-way comparison of their

@@ -2,6 +2,9 @@
 // attribute panels. A grid's rows come from TranTool::AddChilds; a row shows its text
 // on a child by path, its icon on "icon" and markers on "new", "attrup", "unlock" and
 // "lock". A failing call leaves the rows it already filled.
+//
+// Sections: [row helpers] [summaries] [attribute lists] [summary grids] [additions]
+// [hero inscriptions]
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +24,10 @@ using farsail::Format;
 template <typename T>
 using Result = farsail::Result<T>;
 using farsail::engine::Transform;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Row helpers
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -142,6 +149,10 @@ Result<void> ShowSummary(TableHelp::Summary& summary, Transform* grid, int32_t I
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Summaries
+// ---------------------------------------------------------------------------
 
 Result<void> TableHelp::AddToSummary(Summary& summary, int32_t type, int32_t valueType, float value) {
     std::string key = SummaryKey(type, valueType);
@@ -322,6 +333,10 @@ Result<int32_t> TableHelp::EquitAttributeAll(const std::vector<int32_t>& serials
     return static_cast<int32_t>(T.size());
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Attribute lists
+// ---------------------------------------------------------------------------
+
 Result<void> TableHelp::ShowOneEquitAttribute(Transform* grid, const AwakenList& list) {
     Summary summary;
     for (const auto& one : list) {
@@ -450,6 +465,10 @@ Result<void> PlainRows(const Range& records, size_t count, Transform* grid, std:
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// [SECTION] Summary grids
+// ---------------------------------------------------------------------------
+
 Result<void> TableHelp::ShowEuqitBaseItems(const Records& records, Transform* grid) {
     return PlainRows(records, records.size(), grid, "text");
 }
@@ -524,6 +543,10 @@ Result<std::vector<std::string>> TableHelp::ShowEquitBaseItems1(const Records& r
     return maxima;
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Additions
+// ---------------------------------------------------------------------------
+
 Result<void> TableHelp::ShowOneAddition(const TreeData::Additionsone& one, Transform* row) {
     auto rec = AssiAttributeOne(one);
     if (!rec) {
@@ -553,6 +576,10 @@ Result<void> TableHelp::ShowOneAddition(const TreeData::StarAddition& one, Trans
     TranTool::SetText(row, *text, "text");
     return farsail::Ok();
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Hero inscriptions
+// ---------------------------------------------------------------------------
 
 Result<void> TableHelp::ShowHeroInsItems(Transform* grid, int32_t tabId) {
     using farsail::Error;

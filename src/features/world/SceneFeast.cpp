@@ -1,3 +1,8 @@
+// SceneFeast: the banquet hall's dressing, board, cups, drinking bars and seats (the rules
+// are in SceneFeast.h).
+//
+// Sections: [tree, table and element helpers] [building the hall] [opening state, board and cups]
+// [drinking bars] [talk bubbles] [notice board, cups and seats]
 #include "features/world/SceneFeast.h"
 
 #include <algorithm>
@@ -36,6 +41,10 @@
 #include "util/StringTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"
+
+// ---------------------------------------------------------------------------
+// [SECTION] Tree, table and element helpers
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -141,11 +150,13 @@ std::string CupKey(std::int32_t cupNumber) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// [SECTION] Building the hall
+// ---------------------------------------------------------------------------
+
 SceneFeast::Node SceneFeast::SliderParent() {
     return SceneSer::Instance().SliderParent;
 }
-
-// ---- building the hall
 
 void SceneFeast::Init() {
     if (SceneMainData::CurrentSceneNameInt() != kHallScene) {
@@ -260,7 +271,9 @@ void SceneFeast::BuildHall(SceneObject* bar) {
     SetData();
 }
 
-// ---- opening state, board and cups
+// ---------------------------------------------------------------------------
+// [SECTION] Opening state, board and cups
+// ---------------------------------------------------------------------------
 
 void SceneFeast::SetData() {
     if (SceneMainData::CurrentSceneNameInt() != kHallScene) {
@@ -403,7 +416,9 @@ void SceneFeast::EndDrink(std::int32_t cupNumber, std::int64_t drinker) {
     });
 }
 
-// ---- drinking bars
+// ---------------------------------------------------------------------------
+// [SECTION] Drinking bars
+// ---------------------------------------------------------------------------
 
 void SceneFeast::SetCupHud(std::int32_t cupId, std::int32_t endTime, Action callback, std::int32_t begintime,
                            std::int64_t ownerid) {
@@ -507,7 +522,9 @@ void SceneFeast::StopCupHud(std::int32_t cupId) {
     }
 }
 
-// ---- talk bubbles
+// ---------------------------------------------------------------------------
+// [SECTION] Talk bubbles
+// ---------------------------------------------------------------------------
 
 void SceneFeast::ShowTalkOver(Transform* figure) const {
     if (figure == nullptr) {
@@ -530,7 +547,9 @@ void SceneFeast::SetOtherEatInScene(std::int64_t roleId) {
     }
 }
 
-// ---- notice board, cups and seats
+// ---------------------------------------------------------------------------
+// [SECTION] Notice board, cups and seats
+// ---------------------------------------------------------------------------
 
 void SceneFeast::SetNotice() {
     TreeData::Feast* feast = FeastNode();

@@ -1,3 +1,8 @@
+// File helpers: the system calls behind them, the atomic replace and its batch, reads and
+// path checks (the rules are in FileUtil.h).
+//
+// Sections: [system calls] [temporaries and writes] [stale temporaries and folder syncs]
+// [atomic write batch] [single replace and reads] [path checks]
 #include "platform/base/FileUtil.h"
 
 #include <dirent.h>
@@ -27,6 +32,10 @@
 
 namespace farsail {
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// [SECTION] System calls
+// ---------------------------------------------------------------------------
 
 std::shared_ptr<FileSystemCalls> FileSystemCalls::MakeDefault() {
     return std::make_shared<FileSystemCalls>();
@@ -60,6 +69,10 @@ int FileSystemCalls::SyncFolder(const char* folder) {
     errno = saved;
     return synced;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Temporaries and writes
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -197,6 +210,10 @@ private:
 
 namespace {
 
+// ---------------------------------------------------------------------------
+// [SECTION] Stale temporaries and folder syncs
+// ---------------------------------------------------------------------------
+
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
@@ -314,6 +331,10 @@ size_t SyncPendingFolders() {
 size_t RemoveStaleTemporaries(const fs::path& path) {
     return RemoveStaleIn(FolderOf(path), TargetNames{path.filename().string()});
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Atomic write batch
+// ---------------------------------------------------------------------------
 
 struct AtomicWriteBatch::Pending {
     fs::path path;
@@ -577,6 +598,10 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     return failures;
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] Single replace and reads
+// ---------------------------------------------------------------------------
+
 Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
                              std::optional<mode_t> mode) {
     if (Result<void> created = CreateParent(path); !created) {
@@ -701,6 +726,10 @@ Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {
     bytes.resize(have);
     return bytes;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Path checks
+// ---------------------------------------------------------------------------
 
 Result<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
     const std::string shown(relative.substr(0, relative.find('\0')));

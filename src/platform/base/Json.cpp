@@ -13,6 +13,8 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include "platform/base/NumberFormat.h"
+
 namespace farsail {
 
 namespace {
@@ -119,23 +121,8 @@ int HexUnit(const char* text, size_t size, size_t at) {
     if (at + 4 > size) {
         return -1;
     }
-    int unit = 0;
-    for (size_t i = at; i < at + 4; ++i) {
-        const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
-        if (digit < 0) {
-            return -1;
-        }
-        unit = unit * 16 + digit;
-    }
-    return unit;
+    const ParseResult<uint32_t> unit = ParseHex(std::string_view(text + at, 4));
+    return unit ? static_cast<int>(*unit) : -1;
 }
 
 bool IsHigh(int unit) {

@@ -1043,4 +1043,34 @@ float CutToPlaces(float value, int places) {
     return whole * kStep[places];
 }
 
+namespace {
+
+template <typename Char>
+ParseResult<uint32_t> ParseHexDigits(std::basic_string_view<Char> digits) {
+    ParseResult<uint32_t> result;
+    if (digits.empty() || digits.size() > 8) {
+        return result;
+    }
+    uint32_t value = 0;
+    for (Char c : digits) {
+        const int digit = HexDigitValue(static_cast<char32_t>(c));
+        if (digit < 0) {
+            return result;
+        }
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    result.value = value;
+    result.error = ParseError::None;
+    return result;
+}
+
+}  // namespace
+
+ParseResult<uint32_t> ParseHex(std::string_view digits) {
+    return ParseHexDigits(digits);
+}
+ParseResult<uint32_t> ParseHex(std::u16string_view digits) {
+    return ParseHexDigits(digits);
+}
+
 }  // namespace farsail

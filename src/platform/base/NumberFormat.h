@@ -78,6 +78,26 @@ ParseResult<int64_t> ParseInt64(std::string_view text, const NumberFormat& nf = 
 ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf = NumberFormat::Invariant());
 ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf = NumberFormat::Invariant());
 
+// The value 0-15 of one hexadecimal digit ('0'-'9', 'a'-'f', 'A'-'F'); -1 for any other
+// character or code unit.
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<int>(c - '0');
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<int>(c - 'a') + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<int>(c - 'A') + 10;
+    }
+    return -1;
+}
+
+// The whole text as 1 to 8 hexadecimal digits (no sign, prefix or blanks); anything else
+// is ParseError::Format (the digits of text escapes and of "#RRGGBB" colours).
+ParseResult<uint32_t> ParseHex(std::string_view digits);
+ParseResult<uint32_t> ParseHex(std::u16string_view digits);
+
 // Rounds to `digits` (0..15) decimal places; values of 1e16 and more are
 // returned unchanged. Ties go to the even neighbour / away from zero.
 double RoundHalfEven(double value, int digits);

@@ -9,12 +9,16 @@
 namespace farsail::engine {
 namespace {
 
+constexpr int kNoEcho = static_cast<int>(LogLevel::Assert) + 1;
+
 struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     std::atomic<bool> enabled{true};
-    std::atomic<bool> echo{std::getenv("FARSAIL_TEST") == nullptr};
+    // The lowest level echoed to stderr; kNoEcho echoes none.
+    std::atomic<int> echoFrom{std::getenv("FARSAIL_TEST") == nullptr ? static_cast<int>(LogLevel::Info)
+                                                                     : kNoEcho};
 };
 
 LogState& State() {
@@ -45,7 +49,7 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view stack
     if (!state.enabled.load(std::memory_order_relaxed)) {
         return;
     }
-    if (state.echo.load(std::memory_order_relaxed)) {
+    if (static_cast<int>(level) >= state.echoFrom.load(std::memory_order_relaxed)) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
                      LogLevelName(level).data(), static_cast<int>(message.size()), message.data());
     }
@@ -76,7 +80,10 @@ bool Log::Enabled() {
     return State().enabled.load();
 }
 void Log::SetEcho(bool echo) {
-    State().echo.store(echo);
+    State().echoFrom.store(echo ? static_cast<int>(LogLevel::Info) : kNoEcho);
+}
+void Log::SetEchoFrom(LogLevel lowest) {
+    State().echoFrom.store(static_cast<int>(lowest));
 }
 
 }  // namespace farsail::engine

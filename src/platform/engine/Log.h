@@ -40,8 +40,11 @@ public:
     static void SetEnabled(bool enabled);
     static bool Enabled();
 
-    // Echo to stderr (on by default outside tests).
+    // Echo of every level to stderr (on by default outside tests), or of none.
     static void SetEcho(bool echo);
+    // Echo to stderr of `lowest` and the levels above it only (a tool keeps its stderr for
+    // warnings and errors); the listeners still get every message.
+    static void SetEchoFrom(LogLevel lowest);
 };
 
 // The messages of one library, each behind the library's prefix; every library

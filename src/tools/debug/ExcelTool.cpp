@@ -1,3 +1,8 @@
+// ExcelTool: the workbook reader and writer over the zip archive and its XML parts (the
+// rules are in ExcelTool.h).
+//
+// Sections: [archive parts] [XML helpers] [the workbook model] [writing] [sheets and column names]
+// [reading and writing workbooks]
 #include "tools/debug/ExcelTool.h"
 
 #include <zip.h>
@@ -16,6 +21,10 @@
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
+
+// ---------------------------------------------------------------------------
+// [SECTION] Archive parts
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -106,6 +115,10 @@ void Parse(pugi::xml_document& doc, const std::string& text, const std::string& 
     }
 }
 
+// ---------------------------------------------------------------------------
+// [SECTION] XML helpers
+// ---------------------------------------------------------------------------
+
 // The attribute of a namespaced name such as "r:id", whatever its prefix.
 pugi::xml_attribute AttributeEnding(const pugi::xml_node& node, std::string_view local) {
     for (pugi::xml_attribute a : node.attributes()) {
@@ -193,6 +206,10 @@ std::string AllText(const pugi::xml_node& node) {
     copy.traverse(walker);
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] The workbook model
+// ---------------------------------------------------------------------------
 
 struct SheetRef {
     std::string name;
@@ -322,6 +339,10 @@ struct Workbook {
         }
     }
 };
+
+// ---------------------------------------------------------------------------
+// [SECTION] Writing
+// ---------------------------------------------------------------------------
 
 void AddBuffer(zip_t* out, const std::string& name, const std::string& bytes) {
     zip_source_t* src = zip_source_buffer(out, bytes.data(), bytes.size(), 0);
@@ -533,6 +554,10 @@ void WriteWith(const std::string& path, const std::string& name,
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// [SECTION] Sheets and column names
+// ---------------------------------------------------------------------------
+
 std::string ExcelSheet::Get(int32_t row, int32_t column) const {
     auto it = m_cells.find({row, column});
     return it == m_cells.end() ? std::string() : it->second.text;
@@ -562,6 +587,10 @@ std::string ExcelTool::ColumnName(int32_t column) {
     }
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Reading and writing workbooks
+// ---------------------------------------------------------------------------
 
 void ExcelTool::Read(const std::string& path, const std::function<void(const std::string&)>& callback,
                      const Caps& caps) {

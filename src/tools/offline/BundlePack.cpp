@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/engine/BundlePacker.h"
+#include "platform/engine/Log.h"
+#include "tools/offline/CommandLine.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds asset bundles from a folder of asset files"};
@@ -13,7 +15,11 @@ int main(int argc, char** argv) {
     app.add_option("output", options.output, "folder the bundles are written to")->required();
     app.add_option("--version-id", options.versionId, "version id written to version.txt");
     app.add_option("--version-time", options.versionTime, "version time written to version.txt");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     farsail::Result<std::vector<std::string>> result = farsail::engine::PackFolder(options);
     if (!result) {

@@ -40,6 +40,7 @@
 #include "platform/android/FakeCrossAdapter.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/Result.h"
 #include "platform/base/WebRequest.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -52,6 +53,7 @@
 #include "resources/HotMgr.h"
 #include "resources/MusicMgr.h"
 #include "resources/ResourceComponentTypes.h"
+#include "tools/offline/CommandLine.h"
 #include "tools/offline/DevServer.h"
 #include "util/GameTools.h"
 
@@ -120,26 +122,25 @@ const char* PhaseName(Phase p) {
     return "?";
 }
 
-// Whether `path` is a PEM file holding at least one certificate; `why` says what is wrong.
-bool HoldsCertificate(const std::string& path, std::string& why) {
+// Succeeds when `path` is a PEM file holding at least one certificate; the error says what
+// is wrong with it.
+farsail::Result<void> HoldsCertificate(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "no such file";
-        return false;
+        return farsail::Result<void>::Fail("no such file");
     }
     BIO* bio = BIO_new_file(path.c_str(), "r");
     if (bio == nullptr) {
-        why = "cannot be read";
-        return false;
+        return farsail::Result<void>::Fail("cannot be read");
     }
     X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
     const bool found = cert != nullptr;
     X509_free(cert);
     BIO_free(bio);
     if (!found) {
-        why = "holds no certificate";
+        return farsail::Result<void>::Fail("holds no certificate");
     }
-    return found;
+    return farsail::Ok();
 }
 
 // Tells each new cause of a failed version check once on stderr (the senders keep them
@@ -171,7 +172,9 @@ int main(int argc, char** argv) {
     std::string caFile;
     double timeout = 60;
     std::string sdkAnswers;
-    app.add_option("--data-root", dataRoot, "folder holding the persistent, streaming and data folders");
+    app.add_option(
+        "--data-root", dataRoot,
+        "folder holding the persistent folder (made when missing) and the data folder (read when there)");
     app.add_option("--server", server, "the game server's base address (https, ending in '/')");
     app.add_option("--ca-file", caFile, "PEM file of the certificate authority to trust for --server");
     app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
@@ -179,16 +182,20 @@ int main(int argc, char** argv) {
     app.add_option("--sdk-answers", sdkAnswers,
                    "JSON file of the publisher SDK's answers, per service alias and Java method, over the "
                    "built-in ones");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
     // Lines in the order they happen, also when the script runtime writes between them.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!server.empty() && (server.rfind("https://", 0) != 0 || server.back() != '/')) {
         std::fprintf(stderr, "farsail-client: --server must be an https address ending in '/'\n");
         return 2;
     }
-    if (std::string why; !caFile.empty() && !HoldsCertificate(caFile, why)) {
-        std::fprintf(stderr, "farsail-client: --ca-file %s: %s\n", caFile.c_str(), why.c_str());
-        return 2;
+    if (!caFile.empty()) {
+        if (auto held = HoldsCertificate(caFile); !held) {
+            std::fprintf(stderr, "farsail-client: --ca-file %s: %s\n", caFile.c_str(), held.error().c_str());
+            return 2;
+        }
     }
 
     if (!sdkAnswers.empty()) {
@@ -208,8 +215,13 @@ int main(int argc, char** argv) {
     std::string refusalTold;
     std::string stopCause;  // why the run stopped before its time limit
     Engine engine;
-    engine.App().SetDataRoot(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
+    // The packaged set is the build's streaming folder and the data folder is only read, so
+    // the persistent folder (the store, the downloads) is the one made below the root.
+    engine.App().SetPaths(dataRoot.empty() ? engine.App().dataRoot : dataRoot);
     engine.App().streamingAssetsPath = FARSAIL_CLIENT_STREAMING;
+    // A failure shows up when the store is written there.
+    std::error_code ignored;
+    std::filesystem::create_directories(engine.App().persistentDataPath, ignored);
     engine.App().platform = farsail::engine::Platform::LinuxPlayer;
     std::unique_ptr<farsail::tools::DevServer> devServer;
     if (server.empty()) {

@@ -22,10 +22,12 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
+#include "tools/offline/CommandLine.h"
 #include "tools/pointedit/ScenePointEditor.h"
 #include "util/GameTools.h"
 #include "util/PathTool.h"
@@ -88,7 +90,11 @@ int main(int argc, char** argv) {
     app.add_option("--move", moves,
                    "KEY=x,angle: move the marker of a point-file key (type↕level, or a plain number)");
     app.add_flag("--save", save, "write both point files back");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     if (sceneId.empty()) {
         sceneId = GameTools::GotoSceneName;

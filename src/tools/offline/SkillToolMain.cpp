@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "platform/base/NumberFormat.h"
+#include "platform/engine/Log.h"
+#include "tools/offline/CommandLine.h"
 #include "tools/offline/SkillAuthoring.h"
 #include "util/SerializeHelper1.h"
 
@@ -111,7 +113,11 @@ int main(int argc, char** argv) {
     std::string folder;
     CLI::App* check = app.add_subcommand("check", "save and read back a sample graph and curve set");
     check->add_option("--data", folder, "data folder to write below")->required();
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
     if (*show) {
         return curve ? ShowCurve(file) : ShowSkill(file);
     }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include "platform/base/PlatformService.h"
+#include "platform/engine/Log.h"
+#include "tools/offline/CommandLine.h"
 
 #include "boot/ConfigHost.h"
 #include "tables/TableBytes.h"
@@ -27,7 +29,11 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--data", data, "application data folder; the files go to <data>/Res/tablebyte/")
         ->required();
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(std::filesystem::path(data));
     host->dataPath = data;

@@ -11,12 +11,14 @@
 #include <filesystem>
 
 #include "platform/base/FileUtil.h"
+#include "platform/engine/Log.h"
 #include "tools/CreateJsonClass.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/ProtoCenterGo.h"
 #include "tools/ProtoCreateTestApi.h"
 #include "tools/TreeAssetData.h"
 #include "tools/TreeSchema.h"
+#include "tools/offline/CommandLine.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"farsail data tree schema tool"};
@@ -36,7 +38,11 @@ int main(int argc, char** argv) {
                    "write the Go request and response structs of every route and index.go into this folder");
     app.add_option("--test-api", ProtoCreateTestApi::OutputFolder,
                    "write the test API ProtoEditorApi.h into this folder");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
+    // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
+    farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
 
     auto schema = farsail::TreeSchema::Load(schemaDir);
     if (!schema) {

@@ -80,6 +80,10 @@ for f in ProtoCenter_routes.gen.h ProtoCenter_routes.gen.cpp AllValueData_CallSe
 cmp \"$1/$f\" \"$3/$f\" || exit 1; done"
             $<TARGET_FILE:farsail-treetool> ${CMAKE_BINARY_DIR}/treetool-builders ${CMAKE_SOURCE_DIR}/schema/tree
             ${CMAKE_BINARY_DIR}/generated/data/generated)
+  # A run that succeeds writes its summary on stdout and nothing on stderr.
+  add_test(NAME tools/treetool_quiet
+    COMMAND sh -c "err=$(\"$0\" --schema \"$1\" 2>&1 > /dev/null); rc=$?; echo \"$err\"; [ $rc -eq 0 ] && [ -z \"$err\" ]"
+            $<TARGET_FILE:farsail-treetool> ${CMAKE_SOURCE_DIR}/schema/tree)
 endif()
 
 if(FARSAIL_TESTS)
@@ -109,3 +113,13 @@ target_link_libraries(farsail_pointedit PUBLIC farsail::core PRIVATE farsail_war
 # markers by counts per floor, prints the entries and, when asked, writes both files back.
 add_executable(farsail-pointedit ${CMAKE_SOURCE_DIR}/src/tools/offline/PointEditMain.cpp)
 target_link_libraries(farsail-pointedit PRIVATE farsail_pointedit farsail_warnings CLI11::CLI11)
+
+if(FARSAIL_TESTS)
+  # Every program's command line: a usage error exits 2 with the parser's message, --help 0.
+  foreach(program farsail-client farsail-treetool farsail-tableexport farsail-skilltool farsail-pointedit
+                  farsail-bundle-pack)
+    add_test(NAME tools/usage_${program}
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/program_usage.sh $<TARGET_FILE:${program}>
+              ${CMAKE_BINARY_DIR}/program-usage/${program})
+  endforeach()
+endif()

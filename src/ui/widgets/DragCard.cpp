@@ -27,18 +27,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // ================================================================ [turning]
 
 RectTransform* DragRota::Target() {
-    if (Owner() == nullptr) {
-        return nullptr;
-    }
-    if (RectTransform* t = _target.Get()) {
-        return t;
-    }
-    farsail::engine::Transform& own = Owner()->GetTransform();
-    if (own.ChildCount() == 0) {
-        return nullptr;
-    }
-    _target = RectTransform::Of(own.Child(0));
-    return _target.Get();
+    return DraggedElement(Owner(), _target);
 }
 
 void DragRota::SetIsLockDrag(bool value) {

@@ -16,19 +16,23 @@ using farsail::engine::ui::RectTransform;
 
 // ================================================================ [element and range]
 
-RectTransform* DragSomeOne::Target() {
-    if (!Alive() || Owner() == nullptr) {
+RectTransform* DraggedElement(farsail::engine::SceneObject* owner, Ref<RectTransform>& cache) {
+    if (owner == nullptr) {
         return nullptr;
     }
-    if (RectTransform* t = _target.Get()) {
+    if (RectTransform* t = cache.Get()) {
         return t;
     }
-    farsail::engine::Transform& own = Owner()->GetTransform();
+    farsail::engine::Transform& own = owner->GetTransform();
     if (own.ChildCount() == 0) {
         return nullptr;
     }
-    _target = RectTransform::Of(own.Child(0));
-    return _target.Get();
+    cache = RectTransform::Of(own.Child(0));
+    return cache.Get();
+}
+
+RectTransform* DragSomeOne::Target() {
+    return Alive() ? DraggedElement(Owner(), _target) : nullptr;
 }
 
 DragSomeOne::Vec2 DragSomeOne::ElementPos() {

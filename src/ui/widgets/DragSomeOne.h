@@ -33,6 +33,11 @@ enum class Movement : int32_t { Horizontal = 10, Vertical = 20 };
 // later list entries.
 enum class MoveDir : int32_t { idle = 0, leftToRight = 11, rightToLeft = 12, downToUp = 21, upToDown = 22 };
 
+// The dragged element of a drag widget on `owner`: `cache` while it lives, else the rectangle
+// of the owner's first child, kept in `cache`; null without an owner or a child.
+farsail::engine::ui::RectTransform* DraggedElement(
+    farsail::engine::SceneObject* owner, farsail::engine::Ref<farsail::engine::ui::RectTransform>& cache);
+
 class DragSomeOne : public farsail::engine::Behaviour,
                     public farsail::engine::ui::IDragHandler,
                     public farsail::engine::ui::IEndDragHandler,

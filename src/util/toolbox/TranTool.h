@@ -18,20 +18,25 @@
 //   items are cloned from; items are named by their index in decimal. Only the
 //   yielding laid-out build lives beyond its call, as a routine on GameMono.
 // - TranTool keeps no state but the marquee state of [marquee]. Main thread only.
-//
-// Sections: [access] TranTool_access.cpp: visibility, texts, images, skeletons, event
-// keys, group alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle
-// tests, screen placement; [children] TranTool_children.cpp: grids, layout, clones,
-// reparenting, clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens
-// and the movers forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour,
-// blur and fill tweens; [awards] TranTool_awards.cpp: the reader of award strings
-// and their display text, TranTool_usage.cpp: usage and special texts and the
-// table selectors; [marquee] TranTool_marquee.cpp: marquees, waiting dots.
 // - Tweens run on GameMono or MonoTool with their first step inside the call and one
 //   step per frame; speeds are amounts per step. A tween stopped through its handle
 //   leaves its element as the last step left it and never calls back. A missing
 //   element starts nothing (or, where the tween says so, still calls back). Several
 //   tweens on one element run side by side.
+//
+// Sections, each under its banner below and in its own source file:
+// [access] TranTool_access.cpp: visibility, texts, images, skeletons, event keys, group
+// alpha, components; [rect] TranTool_rect.cpp: ranges, point and rectangle tests, screen
+// placement; [children] TranTool_children.cpp: grids, layout, clones, reparenting,
+// clearing, hierarchy walks; [tweens] TranTool_tweens.cpp: scale tweens and the movers
+// forwarded to GameMono; [fades] TranTool_fades.cpp: fades, colour, blur and fill tweens;
+// [marquee] TranTool_marquee.cpp: marquees, waiting dots (and TranTool_triggers.cpp: the
+// trigger graph tests); [hud] TranTool_hud.cpp: placement over world objects, depth and
+// layers; [plates] TranTool_plates.cpp: 3D name plates; [talk] TranTool_talk.cpp: talk
+// bubbles; [grey] TranTool_grey.cpp: greying and claim displays; [keyed] TranTool_keyed.cpp:
+// the keyed widget setters; [flags] TranTool_flags.cpp: union flags; [awards]
+// TranTool_awards.cpp: the reader of award strings and their display text,
+// TranTool_usage.cpp: usage and special texts and the table selectors.
 //
 // Award strings: items of '_'-separated decimal fields, joined by '|' or another
 // separator. Item fields: 0 id, 1 count (negative: a row of effective_time_type, see
@@ -652,7 +657,8 @@ public:
     // The flag colour of three numbers and a kind.
     static farsail::engine::Color FlagColor(float n1, float n2, float n3, int32_t kinds);
 
-    // ---- awards
+    // ================================================================ [awards]
+    // TranTool_awards.cpp and TranTool_usage.cpp. The award strings (see the top).
     using Awards = std::vector<std::shared_ptr<AwardData>>;
     // The record of the first item of `str` (the text before its first '|'); null for an
     // empty text. With CheckRank, a field 4 naming a rand_prop row whose Modify is not 0

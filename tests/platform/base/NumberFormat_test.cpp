@@ -195,6 +195,49 @@ struct FloatParseCase {
     ParseError error;
 };
 
+TEST(NumberFormatTest, HexParsing) {
+    struct Case {
+        std::string_view text;
+        bool ok;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"7f", true, 0x7f},
+        {"00E9", true, 0xe9},
+        {"aBcD", true, 0xabcd},
+        {"ffffffff", true, 0xffffffffu},
+        {"", false, 0},
+        {"123456789", false, 0},
+        {"12g4", false, 0},
+        {"+1", false, 0},
+        {"-1", false, 0},
+        {" 1", false, 0},
+        {"0x1", false, 0},
+        {"\xc3\xa9", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        const ParseResult<uint32_t> narrow = ParseHex(c.text);
+        const std::u16string wide(c.text.begin(), c.text.end());
+        const ParseResult<uint32_t> units = ParseHex(std::u16string_view(wide));
+        EXPECT_EQ(narrow.has_value(), c.ok);
+        EXPECT_EQ(units.has_value(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(*narrow, c.value);
+            EXPECT_EQ(*units, c.value);
+        }
+    }
+    // A code unit that only looks like a digit once cut to a byte is not one.
+    EXPECT_FALSE(ParseHex(std::u16string_view(u"\u0141")).has_value());
+    EXPECT_EQ(HexDigitValue(U'F'), 15);
+    EXPECT_EQ(HexDigitValue(U'g'), -1);
+    EXPECT_EQ(HexDigitValue(U'/'), -1);
+    EXPECT_EQ(HexDigitValue(U':'), -1);
+    EXPECT_EQ(HexDigitValue(U'@'), -1);
+    EXPECT_EQ(HexDigitValue(U'`'), -1);
+}
+
 TEST(NumberFormatTest, FloatParsing) {
     constexpr auto kOk = ParseError::None;
     constexpr auto kBad = ParseError::Format;

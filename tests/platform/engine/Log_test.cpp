@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 using farsail::engine::Log;
@@ -34,4 +35,19 @@ TEST(LogCapture, ListenersRunOnTheLoggingThread) {
     LogCapture capture;
     std::thread([] { Log::Info("from worker"); }).join();
     EXPECT_TRUE(capture.Contains(LogLevel::Info, "from worker"));
+}
+
+TEST(LogEcho, EchoesOnlyTheLevelsFromTheLowestAskedForAndListenersGetAll) {
+    LogCapture capture;
+    Log::SetEchoFrom(LogLevel::Warning);
+    ::testing::internal::CaptureStderr();
+    Log::Info("routine step");
+    Log::Warning("row 3 skipped");
+    Log::Error("file unreadable");
+    Log::SetEcho(false);
+    Log::Error("not echoed");
+    const std::string echoed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(echoed, "[Warning] row 3 skipped\n[Error] file unreadable\n");
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "routine step"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "not echoed"));
 }

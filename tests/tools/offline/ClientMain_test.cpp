@@ -226,4 +226,27 @@ TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
     }
 }
 
+TEST(ClientProgram, AUsageErrorExitsTwoWithTheParsersMessage) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--timeout 0", "--timeout: Value 0 not in range"},
+        {"--timeout soon", "--timeout: Value soon not in range"},
+        {"--bogus", "The following argument was not expected: --bogus"},
+        {"--ca-file", "--ca-file: 1 required"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        TempDir dir;
+        const ClientRun run = RunClient(dir, c.args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos) << run.err;
+        // Refused before anything starts: no data root was made.
+        EXPECT_FALSE(std::filesystem::exists(dir / "root")) << c.args;
+    }
+}
+
 }  // namespace

@@ -53,6 +53,26 @@ protected:
     DragSomeOne* drag = nullptr;
 };
 
+using DraggedElementTest = farsail::testing::UiFixture;
+
+// The element both drag bases move: the first child's rectangle, kept while it lives.
+TEST_F(DraggedElementTest, IsTheFirstChildsRectangleKeptWhileItLives) {
+    farsail::engine::Ref<RectTransform> cache;
+    EXPECT_EQ(DraggedElement(nullptr, cache), nullptr);
+    SceneObject* widget = Obj(Element("widget", nullptr));
+    EXPECT_EQ(DraggedElement(widget, cache), nullptr);
+    RectTransform& first = Element("first", widget);
+    RectTransform& second = Element("second", widget);
+    EXPECT_EQ(DraggedElement(widget, cache), &first);
+    EXPECT_EQ(cache.Get(), &first);
+    // A kept element stands even when it is no longer the first child.
+    cache = &second;
+    EXPECT_EQ(DraggedElement(widget, cache), &second);
+    // Once it is gone, the first child is looked up again.
+    engine.DestroyImmediate(Obj(second));
+    EXPECT_EQ(DraggedElement(widget, cache), &first);
+}
+
 TEST_F(DragSomeOneTest, RangeTestBoundsPerAxis) {
     drag->RectRange({10, 200, 30, 300});
     drag->TargetPos({7, 8});

@@ -1,11 +1,11 @@
 #pragma once
-#include <cstdint>
 // Cameras of the headless engine and the screen <-> world mappings the interface
 // kit needs. Screen points are pixels from the lower-left corner of the screen
 // (AppFacts screenWidth x screenHeight); a camera draws into its viewport rectangle
 // (normalised 0..1) of it. A camera looks along its transform's forward (+z);
 // orthographic cameras show 2 * orthographicSize world units of height.
 // A missing camera (null) means screen space: world x, y are screen pixels.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -45,19 +46,6 @@ constexpr NamedColor kNamed[] = {
     {"magenta", {1, 0, 1, 1}},
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -87,7 +75,7 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
     std::string_view hex = text.substr(1);
     std::vector<int> digits;
     for (char c : hex) {
-        int d = HexDigit(c);
+        int d = farsail::HexDigitValue(static_cast<unsigned char>(c));
         if (d < 0) {
             return std::nullopt;
         }
