@@ -83,9 +83,9 @@ void Build(Forest& forest) {
             forest.keys.push_back(row.key);
         }
     }
+    HotCenter::Instance().clear();  // frees the instance: take it only afterwards
     HotCenter& center = HotCenter::Instance();
-    center.clear();
-    HotCenter::Instance().CanCheck = true;
+    center.CanCheck = true;
     for (size_t k = 0; k < forest.keys.size(); ++k) {
         const std::string rootId = std::to_string(k);
         forest.top->AddTree(rootId);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AlternatingPair.h"
@@ -101,19 +102,21 @@ BENCHMARK(BM_FormatInt64);
 template <typename T, typename Ours>
 void ParsePair(benchmark::State& state, const std::vector<std::string>& texts, Ours ours) {
     Pair pair;
-    T sum{};
+    // An integer checksum wraps: a signed one would overflow after a few thousand values.
+    using Sum = std::conditional_t<std::is_integral_v<T>, uint64_t, T>;
+    Sum sum{};
     for (auto _ : state) {
         pair.Run(
             [&] {
                 for (const std::string& t : texts) {
-                    sum += ours(t);
+                    sum += static_cast<Sum>(ours(t));
                 }
             },
             [&] {
                 for (const std::string& t : texts) {
                     T v{};
                     std::from_chars(t.data(), t.data() + t.size(), v);
-                    sum += v;
+                    sum += static_cast<Sum>(v);
                 }
             });
     }

@@ -2,7 +2,8 @@
 // astar_search and dijkstra_shortest_paths on the same graph, timed in the same loop,
 // the side that runs first alternating per iteration. Layouts are the tests' seeded
 // layered ones (tests/scene/RouteLayouts.h): one bridge per floor, two floors with many
-// bridges, three floors with many bridges, each at 100, 1 000 and 10 000 route nodes;
+// bridges, three floors with many bridges, each at 100, 1 000 and 10 000 route nodes (at
+// most 1 000 in the sanitizer builds);
 // the search goes from floor 0 to the top floor. The Boost graph has the start, both
 // waypoints of every bridge and the end as vertices, and one edge per step a route can
 // take, weighted |dx|; A* uses |x - end x| as its heuristic and stops at the end. Every
@@ -182,8 +183,19 @@ void BM_Finding(benchmark::State& state, const RouteShape& shape, bool aStar) {
     state.counters["nodes"] = static_cast<double>(finder.allpath.size());
 }
 
+#ifdef FARSAIL_SMALL_ROUTE_LAYOUTS
+// The sanitizer builds: the 10 000-node layouts take gigabytes there (the Boost graph of
+// the three-floor one alone has 25 million edges), so their smoke run stops at 1 000.
+constexpr int kMostRouteNodes = 1000;
+#else
+constexpr int kMostRouteNodes = 10000;
+#endif
+
 bool RegisterSizes() {
     for (const RouteShape& shape : farsail::testing::BenchmarkRouteShapes()) {
+        if (shape.floors + shape.bridges * (shape.floors - 1) > kMostRouteNodes) {
+            continue;
+        }
         const std::string name = std::string(shape.name) + "/" + std::to_string(shape.floors) + "x" +
                                  std::to_string(shape.bridges);
         benchmark::RegisterBenchmark(("Finding_vs_Dijkstra/" + name).c_str(), [shape](benchmark::State& s) {

@@ -65,7 +65,8 @@ inline RouteLayout MakeRouteLayout(int floors, int bridges, unsigned seed, float
 // The search as a full enumeration: every branch followed to its end with its own copy
 // of the route, each finished route costed whole, the first of the cheapest kept. Same
 // node order, end test and waypoints as PathFinding::Finding; the end is taken as given
-// (already corrected) and the start node is the caller's.
+// (already corrected) and the start node is the caller's. The walk keeps its own stack,
+// depth first in node order, so a layout of any depth fits.
 class ExhaustiveRoutes {
 public:
     using Vec2 = engine::Vec2;
@@ -77,13 +78,42 @@ public:
         m_found = false;
         m_count = 0;
         m_best.clear();
-        Explore(start, {}, end, up, true);
+        std::vector<Branching> stack;
+        Enter(stack, start, {}, end, up, true);
+        while (!stack.empty()) {
+            Branching& top = stack.back();
+            const auto& nexts = up ? top.node->childs : top.node->parents;
+            if (top.next == nexts.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const PathTree& next = *nexts[top.next++];
+            if (top.next == nexts.size()) {
+                // The last branch takes the route itself, so a chain holds one route, not
+                // one per floor.
+                Route route = std::move(top.route);
+                stack.pop_back();
+                Enter(stack, next, std::move(route), end, up, false);
+            } else {
+                Enter(stack, next, top.route, end, up, false);
+            }
+        }
         return m_best;
     }
     std::size_t Count() const { return m_count; }
 
 private:
-    void Explore(const PathTree& node, Route route, Vec2 end, bool up, bool isBegin) {
+    // A node reached by a route, with its next branch to follow.
+    struct Branching {
+        const PathTree* node;
+        Route route;
+        std::size_t next;
+    };
+
+    // The route arrives at `node`: offered when the node holds the end, else the node's
+    // waypoints are added and it waits on the stack for its branches.
+    void Enter(std::vector<Branching>& stack, const PathTree& node, Route route, Vec2 end, bool up,
+               bool isBegin) {
         if (node.rect.z <= end.y && end.y <= node.rect.w) {
             const float x = end.x < node.rect.x ? node.rect.x : (end.x > node.rect.y ? node.rect.y : end.x);
             route.push_back(Vec2{x, end.y});
@@ -91,9 +121,7 @@ private:
             return;
         }
         node.SetPos(route, up, isBegin);
-        for (const PathTree* next : up ? node.childs : node.parents) {
-            Explore(*next, route, end, up, false);
-        }
+        stack.push_back({&node, std::move(route), 0});
     }
     void Offer(Route route) {
         ++m_count;

@@ -340,7 +340,7 @@ TEST_F(StoryRunner, OptionPathsJoinTheButtonsAbove) {
     EXPECT_EQ(*path, "ABC");
     EXPECT_EQ(*StoryAndAISystem::GetFatherOption(first), "A");
     EXPECT_EQ(*StoryAndAISystem::GetFatherOption(talk), "AB");
-    Link(step, first);  // a cycle of parents
+    first->parents.push_back(step);  // a cycle of parents (children own, parents do not)
     EXPECT_FALSE(StoryAndAISystem::GetFatherOption(step));
 }
 

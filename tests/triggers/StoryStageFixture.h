@@ -142,12 +142,14 @@ protected:
         trigger->SetTypeName(T::note);
         return trigger;
     }
-    // A completion action counting its reports (each with the reporting trigger).
-    static AbstractStoryAndAITrigger::Callback Counter(int& count, Ptr expected = nullptr) {
-        return [&count, expected](const Ptr& who) {
+    // A completion action counting its reports (each with the reporting trigger). It
+    // holds the trigger it expects without owning it: a trigger keeps its completion
+    // action, so an owning capture would keep both alive for ever.
+    static AbstractStoryAndAITrigger::Callback Counter(int& count, const Ptr& expected = nullptr) {
+        return [&count, expected = std::weak_ptr(expected), check = expected != nullptr](const Ptr& who) {
             EXPECT_NE(who, nullptr);
-            if (expected) {
-                EXPECT_EQ(who, expected);
+            if (check) {
+                EXPECT_EQ(who, expected.lock());
             }
             ++count;
         };

@@ -13,6 +13,7 @@
 
 #include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/TransfersInFlight.h"
 
 namespace farsail {
 namespace {
@@ -60,6 +61,13 @@ public:
             TakeEnded(ended);
         }
         JoinEach(ended);
+    }
+
+    size_t InFlight() {
+        std::lock_guard lock(m_mutex);
+        return static_cast<size_t>(std::count_if(
+            m_workers.begin(), m_workers.end(),
+            [](const Worker& worker) { return !worker.done->load(std::memory_order_acquire); }));
     }
 
     void JoinAll() {
@@ -283,6 +291,10 @@ void WebRequest::Send() {
     Workers::Get().Add(m_state.get(), std::thread([state = m_state] { Run(state); }),
                        std::shared_ptr<const std::atomic<bool>>(m_state, &m_state->done),
                        std::shared_ptr<std::atomic<bool>>(m_state, &m_state->abort));
+}
+
+size_t TransfersInFlight() {
+    return Workers::Get().InFlight();
 }
 
 void WebRequest::Dispose() {

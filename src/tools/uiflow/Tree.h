@@ -19,7 +19,9 @@
 //   repeated node, is refused with an error naming the path. Fields marked not saved
 //   (`isShowRed`, `_rect`) take their defaults on reading.
 // - Nodes hold one another through their links, so destroying a document breaks the
-//   links among the nodes it reaches.
+//   links among the nodes it reaches. The reader breaks the links of what it decoded
+//   and no document keeps: every node of a refused file, and the nodes of a read file
+//   that the document does not reach.
 // Main thread only.
 #include <cstdint>
 #include <functional>

@@ -142,15 +142,40 @@ NodeKind KindOfTag(const Node& n) {
     throw DecodeError(n.Context() + ": unknown node kind");
 }
 
-struct Unpacked {
+// The decoded tables. Nodes own one another through their links, so whatever the
+// document has not taken when this goes is unlinked: every node of a refused payload, and
+// the nodes of an accepted one that no field of the document reaches, which would
+// otherwise keep one another alive for ever.
+class Unpacked {
+public:
     std::vector<TreeNode::Ptr> nodes;
     std::vector<Params> maps;
+
+    Unpacked() = default;
+    Unpacked(const Unpacked&) = delete;
+    Unpacked& operator=(const Unpacked&) = delete;
+    ~Unpacked() {
+        std::unordered_set<const TreeNode*> kept;
+        for (const TreeNode::Ptr& n : m_kept) {
+            kept.insert(n.get());
+        }
+        for (const TreeNode::Ptr& n : nodes) {
+            if (!kept.contains(n.get())) {
+                n->fathers.clear();
+                n->childs.clear();
+            }
+        }
+    }
+    // The document holds `starts`; the nodes they reach keep their links.
+    void Keep(const std::vector<TreeNode::Ptr>& starts) { m_kept = ReachableNodes(starts); }
+
+private:
+    std::vector<TreeNode::Ptr> m_kept;
 };
 
-// The parameters, maps and nodes of a payload, relinked; cycles refused.
-Unpacked UnpackTables(const Node& paramsNode, const Node& mapsNode, const Node& nodesNode,
-                      const std::function<void(TreeNode&)>& setOwner) {
-    Unpacked out;
+// The parameters, maps and nodes of a payload into `out`, relinked; cycles refused.
+void UnpackTables(Unpacked& out, const Node& paramsNode, const Node& mapsNode, const Node& nodesNode,
+                  const std::function<void(TreeNode&)>& setOwner) {
     std::vector<std::shared_ptr<TriggerTen>> params(paramsNode.ArraySize());
     for (size_t i = 0; i < params.size(); ++i) {
         params[i] = std::make_shared<TriggerTen>();
@@ -258,7 +283,6 @@ Unpacked UnpackTables(const Node& paramsNode, const Node& mapsNode, const Node& 
         }
     }
     TreeNode::KeepKeysAbove(maxKey);
-    return out;
 }
 
 NodeMap UnpackMap(const Node& n, const std::vector<TreeNode::Ptr>& nodes) {
@@ -357,8 +381,9 @@ void TreeData::UnpackAsset(const Node& n) {
     name = n.Field(0, "name").Str();
     readPath = n.Field(1, "readPath").Str();
     std::weak_ptr<TreeData> self = weak_from_this();
-    Unpacked u = UnpackTables(n.Field(2, "params"), n.Field(3, "maps"), n.Field(4, "nodes"),
-                              [self](TreeNode& node) { node.treeData = self; });
+    Unpacked u;
+    UnpackTables(u, n.Field(2, "params"), n.Field(3, "maps"), n.Field(4, "nodes"),
+                 [self](TreeNode& node) { node.treeData = self; });
     auto at = [&](const Node& i) {
         const size_t index = IndexIn(i, u.nodes.size(), true);
         return index == SIZE_MAX ? nullptr : u.nodes[index];
@@ -370,6 +395,9 @@ void TreeData::UnpackAsset(const Node& n) {
     choices.ExpectFields(2);
     chooseTree = at(choices.Field(0, "chooseTree"));
     chooseRoot = at(choices.Field(1, "chooseRoot"));
+    std::vector<TreeNode::Ptr> starts = ValuesOf(allTree);
+    starts.insert(starts.end(), {rootTree, chooseTree, chooseRoot});
+    u.Keep(starts);
 }
 
 farsail::Result<std::string> TreeData::FilePath() const {
@@ -413,9 +441,10 @@ void TreeUI::UnpackAsset(const Node& n) {
     n.ExpectFields(6);
     readPath = n.Field(0, "readPath").Str();
     name = n.Field(1, "name").Str();
-    Unpacked u =
-        UnpackTables(n.Field(2, "params"), n.Field(3, "maps"), n.Field(4, "nodes"), [](TreeNode&) {});
+    Unpacked u;
+    UnpackTables(u, n.Field(2, "params"), n.Field(3, "maps"), n.Field(4, "nodes"), [](TreeNode&) {});
     trees = UnpackMap(n.Field(5, "trees"), u.nodes);
+    u.Keep(ValuesOf(trees));
 }
 
 farsail::Result<std::string> TreeUI::FilePath() const {

@@ -75,7 +75,9 @@ TEST_F(TreeShowTest, AMovedWindowMovesItsNode) {
 }
 
 TEST_F(TreeShowTest, TheDeleteButtonTakesTheKeyOutOfTheDrawnMapOnly) {
-    NodeMap map;
+    // The map of a document, which breaks the links among its nodes when it goes.
+    TreeData doc(false, Rect{}, Vec2{}, "Flow/", "doc", "login", IconType::ui);
+    NodeMap& map = doc.allTree;
     auto father = TreeNode::Make(NodeKind::Group);
     auto child = TreeNode::Make(NodeKind::Text);
     father->AddChild(child);

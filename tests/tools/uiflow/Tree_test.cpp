@@ -6,9 +6,11 @@
 #include <set>
 
 #include "common/EngineFixture.h"
+#include "common/HeapInUse.h"
 #include "common/TempDir.h"
 #include "platform/base/AssetCodec.h"
 #include "platform/base/FileUtil.h"
+#include "util/SerializeHelper1.h"
 
 namespace {
 
@@ -428,6 +430,119 @@ TEST_F(TreeTest, MissingAndHostileFiles) {
     // A path that leaves the data folder reads nothing and saves nothing.
     TreeData outside(true, Rect{}, Vec2{}, "../", "escape", "login", IconType::scene);
     EXPECT_FALSE(outside.SaveToFile().ok());
+}
+
+// One node row of a hand-written payload: plain, keyed, with its link indices.
+struct RowSpec {
+    int32_t key;
+    std::vector<int64_t> fathers, childs;
+};
+void WriteRows(farsail::asset::Writer& w, const std::vector<RowSpec>& rows) {
+    w.Array(0);  // parameters
+    w.Array(0);  // maps
+    w.Array(rows.size());
+    for (const RowSpec& r : rows) {
+        w.Array(21);
+        w.Str(InfoOf(NodeKind::Plain).tag);
+        w.Int(0);  // iconType
+        w.Float(0);
+        w.Float(0);
+        w.Str("n");
+        w.Int(r.key);
+        w.Bool(true);
+        w.Bool(false);
+        w.Bool(false);
+        for (const auto* list : {&r.fathers, &r.childs}) {
+            w.Array(list->size());
+            for (int64_t i : *list) {
+                w.Int(i);
+            }
+        }
+        w.Float(0);
+        w.Float(0);
+        w.Int(-1);  // datas
+        w.Int(0);
+        w.Str(TreeNode::kShowDefault);
+        w.Int(-1);
+        w.Int(-1);  // valuesDefault
+        w.Bool(true);
+        w.Nil();
+        w.Nil();
+    }
+}
+// A document payload: the rows, then its root, its map (key, row index pairs) and choices.
+std::string DocumentBytes(const std::vector<RowSpec>& rows, int64_t root,
+                          const std::vector<std::pair<int32_t, int64_t>>& map, int64_t chooseRoot) {
+    return farsail::asset::Encode(TreeData::kAssetTag, [&](farsail::asset::Writer& w) {
+        w.Array(10);
+        w.Str("doc");
+        w.Str("Flow/");
+        WriteRows(w, rows);
+        w.Int(root);
+        w.Array(map.size() * 2);
+        for (const auto& [key, index] : map) {
+            w.Int(key);
+            w.Int(index);
+        }
+        w.Float(0);
+        w.Float(0);
+        w.Array(2);
+        w.Int(-1);
+        w.Int(chooseRoot);
+    });
+}
+
+TEST_F(TreeTest, AReadLeavesNoNodeAliveThatNoDocumentKeeps) {
+    // Two linked nodes hold each other; the reader must unlink whatever it does not hand
+    // over, so a refused file, read again and again, leaves the heap where it was.
+    const std::vector<RowSpec> pair = {{1, {}, {1}}, {2, {0}, {}}};
+    const std::string flat = farsail::asset::Encode(TreeUI::kAssetTag, [&](farsail::asset::Writer& w) {
+        w.Array(6);
+        w.Str("Flow/");
+        w.Str("flat");
+        WriteRows(w, {{1, {1}, {1}}, {2, {0}, {0}}});
+        w.Array(4);
+        w.Int(1);
+        w.Int(0);
+        w.Int(2);
+        w.Int(1);
+    });
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+        bool flat;  // a node list rather than a document
+    };
+    const Case cases[] = {
+        {"cycle", DocumentBytes({{1, {1}, {1}}, {2, {0}, {0}}}, 0, {{1, 0}, {2, 1}}, -1), false, false},
+        {"a bad link in a later node",
+         DocumentBytes({{1, {}, {1}}, {2, {0}, {}}, {3, {}, {7}}}, 0, {{1, 0}}, -1), false, false},
+        {"repeated node in the map", DocumentBytes(pair, 0, {{1, 0}, {2, 0}}, -1), false, false},
+        {"choice out of range", DocumentBytes(pair, 0, {{1, 0}, {2, 1}}, 9), false, false},
+        {"cycle in a node list", flat, false, true},
+        {"read, with a linked pair nothing reaches",
+         DocumentBytes({{1, {}, {}}, {2, {}, {2}}, {3, {1}, {}}}, 0, {{1, 0}}, -1), true, false},
+        {"read whole", DocumentBytes(pair, 0, {{1, 0}, {2, 1}}, 1), true, false},
+    };
+    for (const Case& c : cases) {
+        auto read = [&] {
+            bool ok = false;
+            if (c.flat) {
+                ok = SerializeHelper1::MemoryToInstance<TreeUI>(c.bytes).ok();
+            } else {
+                ok = SerializeHelper1::MemoryToInstance<TreeData>(c.bytes).ok();
+            }
+            EXPECT_EQ(ok, c.accepted) << c.what;
+        };
+        read();  // anything made once per process is made now
+        const int64_t before = farsail::testing::HeapInUse();
+        constexpr int kReads = 200;
+        for (int i = 0; i < kReads; ++i) {
+            read();
+        }
+        // Two leaked nodes are about a kilobyte: 200 reads would leave some 200 KB.
+        EXPECT_LT(farsail::testing::HeapInUse() - before, 16 * 1024) << c.what;
+    }
 }
 
 TEST_F(TreeTest, DelOfAMissingFileLogsItsLine) {
