@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace farsail {
 namespace {
@@ -116,6 +117,40 @@ TEST(NumberFormatTest, IntegerTexts) {
     EXPECT_EQ(Format(std::numeric_limits<uint64_t>::max()), "18446744073709551615");
     EXPECT_EQ(Format(uint32_t{4294967295u}), "4294967295");
     EXPECT_EQ(Format(int64_t{0}, "N2"), "0.00");
+}
+
+// The default text of a 32-bit value is written by its own short writer; the "D" writer
+// (the general integer path) must give the same text for every value, in cultures with a
+// one-character sign, a longer one and none.
+TEST(NumberFormatTest, DefaultIntegerTextIsTheDigitText) {
+    std::vector<int64_t> values = {0, 1, -1, 9, -9, 10, -10, 99, 100, 2147483647, -2147483647 - 1};
+    for (int64_t p = 10; p <= 1000000000; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1, -(p - 1), -p, -(p + 1)});
+    }
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(static_cast<int32_t>(seed) >> (i % 31));
+    }
+    NumberFormat tilde;
+    tilde.negativeSign = "~";
+    NumberFormat minusSign;
+    minusSign.negativeSign = "\xE2\x88\x92";
+    NumberFormat noSign;
+    noSign.negativeSign = "";
+    const NumberFormat* cultures[] = {&NumberFormat::Invariant(), &tilde, &minusSign, &noSign};
+    for (const NumberFormat* nf : cultures) {
+        for (int64_t v : values) {
+            const auto i32 = static_cast<int32_t>(v);
+            ASSERT_EQ(Format(i32, "", *nf), Format(i32, "D", *nf)) << v;
+            const auto u32 = static_cast<uint32_t>(v);
+            ASSERT_EQ(Format(u32, "", *nf), Format(u32, "D", *nf)) << u32;
+        }
+    }
+    for (int64_t v : values) {
+        ASSERT_EQ(Format(static_cast<int32_t>(v)), std::to_string(static_cast<int32_t>(v)));
+        ASSERT_EQ(Format(static_cast<uint32_t>(v)), std::to_string(static_cast<uint32_t>(v)));
+    }
 }
 
 TEST(NumberFormatTest, CultureSeparators) {
