@@ -153,6 +153,60 @@ TEST(NumberFormatTest, DefaultIntegerTextIsTheDigitText) {
     }
 }
 
+// Short decimals are read by one exact division; the text must read as the correctly
+// rounded reader (std::from_chars) reads it, for every length and point position, and
+// narrow to the same float.
+TEST(NumberFormatTest, PlainDecimalsReadAsTheCorrectlyRoundedReader) {
+    uint64_t seed = 99;
+    auto next = [&](uint64_t bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % bound;
+    };
+    const char* fixed[] = {"0",
+                           "0.0",
+                           "-0.0",
+                           "1.",
+                           "12.5",
+                           "0.1",
+                           "999999999999999",
+                           "9007199254740993",
+                           "0.3e1",
+                           "-1234.56",
+                           "+7.25",
+                           ".5",
+                           "00012.0500",
+                           "123456789012345.6"};
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 50000; ++i) {
+        std::string text = next(4) == 0 ? "-" : "";
+        const uint64_t digits = 1 + next(17);
+        const uint64_t point = next(digits + 1);  // digits before the point; all: none
+        for (uint64_t d = 0; d < digits; ++d) {
+            if (d == point && d > 0) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + next(10));
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double plain = 0;
+        const bool read = number::ReadPlainDouble(text, plain);
+        const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+        double exact = 0;
+        auto r = std::from_chars(begin, text.data() + text.size(), exact);
+        ASSERT_EQ(read, r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+        if (!read) {
+            continue;
+        }
+        exact = exact == 0 ? 0.0 : exact;
+        ASSERT_EQ(std::memcmp(&plain, &exact, sizeof plain), 0) << text << " " << plain << " " << exact;
+        float narrowed = 0;
+        ASSERT_TRUE(number::NarrowToFloat(plain, narrowed)) << text;
+        EXPECT_EQ(narrowed, static_cast<float>(exact)) << text;
+    }
+}
+
 TEST(NumberFormatTest, CultureSeparators) {
     NumberFormat comma;
     comma.decimalSeparator = ",";
