@@ -20,6 +20,8 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/Redact.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "boot/StartupFixture.h"
+#include "platform/android/FakeCrossAdapter.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "sdk/OmSdk.h"

@@ -120,8 +120,6 @@ std::shared_ptr<ProtoEventTree> Event(UIFrame::NodeTree& parent, const std::stri
     return e;
 }
 
-}  // namespace
-
 // ---- text builders and templates
 
 TEST(SourceBody, DeclarationsOfTheThreeBuilders) {
@@ -750,3 +748,5 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
         << statics();
     EXPECT_NE(statics().find("NoRecord(\"Bag/Shut\");"), std::string::npos);
 }
+
+}  // namespace
