@@ -6,6 +6,7 @@
 
 #include "boot/StartupFixture.h"
 #include "platform/android/FakeCrossAdapter.h"
+#include "platform/android/FakeSecondBridge.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "sdk/OmSdk.h"
