@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -76,52 +77,51 @@ void BM_ReadTableText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTableText)->Unit(benchmark::kMillisecond);
 
-// The peer: the fastest plain form of the same work. One pass with memchr for the
-// separators' lead byte (both are three-byte UTF-8), std::from_chars into the same row
-// classes held by value in one vector reserved for the rows counted first, and a key
-// index (the first row of a key kept).
+// The peer: the direct reader a good engineer writes for this one table. One pass over
+// the text with memchr for the separators' lead byte (both are three-byte UTF-8), each
+// row's cells straight into the row class held by value (one std::from_chars per number
+// cell into its field, text cells assigned), the rows' room reserved once from the text's
+// size and the first row's length, and a key index (the first row of a key kept).
 struct PlainTable {
     std::vector<Table::explore_scene_npc_type> rows;
     std::unordered_map<int32_t, uint32_t> index;
 };
 
+// A number cell into its field; an empty cell leaves the field at 0, a bad one fails the row.
+template <typename T>
+bool PlainNumber(std::string_view cell, T& field) {
+    if (cell.empty()) {
+        return true;
+    }
+    auto [ptr, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), field);
+    return ec == std::errc() && ptr == cell.data() + cell.size();
+}
+
 PlainTable PlainRead(std::string_view text) {
     using Row = Table::explore_scene_npc_type;
-    using farsail::tables::CellKind;
-    const farsail::tables::RowFormat& format = Row::Format();
+    constexpr size_t kCells = 20;
     PlainTable table;
-    // Room for every row at once: a first pass counts the row separators.
-    size_t expected = 0;
-    for (const char* at = text.data();
-         (at = static_cast<const char*>(
-              std::memchr(at, 0xE2, static_cast<size_t>(text.data() + text.size() - at)))) != nullptr;
-         ++at) {
-        expected += text.data() + text.size() - at >= 3 && at[1] == '\x8B' && at[2] == '\x9A' ? 1 : 0;
-    }
-    table.rows.reserve(expected + 1);
-    table.index.reserve(expected + 1);
-    constexpr size_t kMaxCells = 64;
-    std::string_view cells[kMaxCells];
+    std::string_view cells[kCells];
     const char* p = text.data();
     const char* const end = p + text.size();
+    bool reserved = false;
     while (p < end) {
-        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') {
-            p += 2;
-        }
-        // One row: cells up to the row separator (or the end of the text).
-        size_t count = 0;
-        const char* cell = p;
+        // One row: its cells (at most kCells) up to the row separator or the end of the text.
         const char* rowStart = p;
+        const char* cell = p;
+        size_t count = 0;
         const char* rowEnd = end;
         while (true) {
-            const void* hit = std::memchr(p, 0xE2, static_cast<size_t>(end - p));
-            const char* q = static_cast<const char*>(hit);
-            if (q == nullptr || end - q < 3) {
+            const char* q =
+                end - p >= 3
+                    ? static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)))
+                    : nullptr;
+            if (q == nullptr) {
                 p = end;
                 break;
             }
             if (q[1] == '\x86' && q[2] == '\x95') {  // cell separator
-                if (count < kMaxCells) {
+                if (count < kCells) {
                     cells[count] = std::string_view(cell, static_cast<size_t>(q - cell));
                 }
                 ++count;
@@ -129,44 +129,50 @@ PlainTable PlainRead(std::string_view text) {
             } else if (q[1] == '\x8B' && q[2] == '\x9A') {  // row separator
                 rowEnd = q;
                 p = q + 3;
+                if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') {
+                    p += 2;
+                }
                 break;
             } else {
                 p = q + 1;
             }
         }
-        if (rowEnd == rowStart) {
-            continue;
-        }
-        if (count < kMaxCells) {
+        if (count < kCells) {
             cells[count] = std::string_view(cell, static_cast<size_t>(rowEnd - cell));
         }
         ++count;
-        if (count < static_cast<size_t>(format.cellCount) || count > kMaxCells) {
+        if (count < kCells || cells[0].empty()) {
             continue;
         }
-        int32_t key = 0;
-        std::from_chars(cells[0].data(), cells[0].data() + cells[0].size(), key);
-        if (!table.index.try_emplace(key, static_cast<uint32_t>(table.rows.size())).second) {
-            continue;
+        if (!reserved) {
+            const size_t rows = text.size() / std::max<size_t>(1, static_cast<size_t>(p - rowStart));
+            table.rows.reserve(rows + rows / 16 + 1);
+            table.index.reserve(rows + rows / 16 + 1);
+            reserved = true;
         }
-        ITable& base = table.rows.emplace_back();
-        for (const auto& column : format.columns) {
-            std::string_view text = cells[static_cast<size_t>(column.cell)];
-            const char* last = text.data() + text.size();
-            switch (column.kind) {
-                case CellKind::Int:
-                    std::from_chars(text.data(), last, base.*column.i32);
-                    break;
-                case CellKind::Long:
-                    std::from_chars(text.data(), last, base.*column.i64);
-                    break;
-                case CellKind::Float:
-                    std::from_chars(text.data(), last, base.*column.f32);
-                    break;
-                case CellKind::Text:
-                    (base.*column.str).assign(text);
-                    break;
-            }
+        Row& row = table.rows.emplace_back();
+        bool ok = PlainNumber(cells[0], row.id);
+        row._name.assign(cells[1]);
+        row.EnumKey.assign(cells[2]);
+        row.clickbox.assign(cells[3]);
+        row.Arg.assign(cells[4]);
+        ok = PlainNumber(cells[5], row.IsFirstBloodAward) && ok;
+        ok = PlainNumber(cells[6], row.IsMonster) && ok;
+        ok = PlainNumber(cells[7], row.usePorp) && ok;
+        ok = PlainNumber(cells[8], row.usePs) && ok;
+        row.prefabname.assign(cells[9]);
+        ok = PlainNumber(cells[10], row.explore_type) && ok;
+        ok = PlainNumber(cells[11], row.DayTimes) && ok;
+        ok = PlainNumber(cells[12], row.Per) && ok;
+        row.RefreshInterval.assign(cells[13]);
+        row.AssistAward.assign(cells[14]);
+        row._DayDesc.assign(cells[15]);
+        ok = PlainNumber(cells[16], row.Show) && ok;
+        ok = PlainNumber(cells[17], row.npc_fight_type) && ok;
+        row.reward.assign(cells[18]);
+        ok = PlainNumber(cells[19], row.sort) && ok;
+        if (!ok || !table.index.try_emplace(row.id, static_cast<uint32_t>(table.rows.size() - 1)).second) {
+            table.rows.pop_back();
         }
     }
     return table;

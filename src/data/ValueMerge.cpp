@@ -19,6 +19,7 @@
 // indexed by views into the records' own Key texts; every record met during the merge
 // stays alive until it ends.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -74,6 +75,11 @@ inline std::size_t MixKey(std::int64_t key) {
 // hash. Chain pointers stay valid until the next insertion.
 class IntIndex {
 public:
+    IntIndex() = default;
+    ~IntIndex() { KeepSpare(std::move(m_slots)); }
+    IntIndex(const IntIndex&) = delete;
+    IntIndex& operator=(const IntIndex&) = delete;
+
     // The stored keys' range and number, and how many keys may come in all, before the
     // first insertion.
     void Plan(std::int64_t min, std::int64_t max, std::size_t stored, std::size_t count) {
@@ -108,7 +114,7 @@ public:
         if (m_slots.empty()) {
             return nullptr;
         }
-        for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
+        for (std::size_t i = Home(key);; i = NextSlot(i)) {
             Slot& slot = m_slots[i];
             if (slot.chain.tail == kEmpty) {
                 return nullptr;
@@ -142,11 +148,11 @@ public:
             Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
         }
         std::size_t probes = 0;
-        for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
+        for (std::size_t i = Home(key);; i = NextSlot(i)) {
             if (m_mult != 0 && ++probes > kMaxOrderedProbes) {
                 // The keys crowd part of the range: the mixing hash from here on.
                 m_span = 0;
-                Rehash(m_slots.size());
+                Rehash(std::bit_ceil(m_slots.size()));
                 return try_emplace(key, chain);
             }
             Slot& slot = m_slots[i];
@@ -179,15 +185,17 @@ private:
         return static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(m_base);
     }
 
+    // Room for `count` keys at a load of at most 2/3. Slots in key order take just that
+    // (a table of the keys' own size, growing with them); the mixing hash a power of two.
     void Reserve(std::size_t count) {
-        std::size_t capacity = 16;
-        while (capacity < count + count / 2) {
-            capacity <<= 1;
-        }
+        std::size_t capacity = std::max<std::size_t>(16, count + count / 2 + 1);
+        capacity = m_span != 0 ? (capacity + 7) / 8 * 8 : std::bit_ceil(capacity);
         if (capacity > m_slots.size()) {
             Rehash(capacity);
         }
     }
+
+    std::size_t NextSlot(std::size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
 
     void ToHashed() {
         std::vector<Chain> table = std::move(m_table);
@@ -208,15 +216,16 @@ private:
     std::size_t Home(std::int64_t key) const {
         if (m_mult != 0) {
             const auto offset = static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(m_base);
-            return static_cast<std::size_t>((static_cast<U128>(offset) * m_mult) >> 32) & m_mask;
+            const auto at = static_cast<std::size_t>((static_cast<U128>(offset) * m_mult) >> 32);
+            return at < m_slots.size() ? at : at % m_slots.size();  // keys past the span wrap
         }
         return MixKey(key) & m_mask;
     }
 
     void Rehash(std::size_t capacity) {
-        std::vector<Slot> old =
-            std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
-        m_mask = capacity - 1;
+        std::vector<Slot> old = std::exchange(m_slots, TakeSpare());
+        m_slots.assign(capacity, Slot{0, Chain{kNone, kEmpty}});
+        m_mask = capacity - 1;  // the mixing hash's: its capacities are powers of two
         // Slots per key unit, in 32.32 fixed point (0: the mixing hash).
         m_mult = m_span != 0 ? static_cast<std::uint64_t>((static_cast<U128>(capacity) << 32) / m_span) : 0;
         m_count = 0;
@@ -224,6 +233,24 @@ private:
             if (slot.chain.tail != kEmpty) {
                 try_emplace(slot.key, slot.chain);
             }
+        }
+        KeepSpare(std::move(old));
+    }
+
+    // The slot room of the thread's last merges, kept for its next: a merge then fills room
+    // already mapped instead of new pages that the allocator may hand back to the system
+    // when it ends, whose faults cost more than the merge's own work. At most kSpareBytes
+    // are kept.
+    static constexpr std::size_t kSpareBytes = std::size_t{16} << 20;
+    static std::vector<Slot>& Spare() {
+        thread_local std::vector<Slot> spare;
+        return spare;
+    }
+    static std::vector<Slot> TakeSpare() { return std::exchange(Spare(), std::vector<Slot>()); }
+    static void KeepSpare(std::vector<Slot>&& slots) {
+        if (slots.capacity() * sizeof(Slot) <= kSpareBytes && slots.capacity() > Spare().capacity()) {
+            slots.clear();
+            Spare() = std::move(slots);
         }
     }
 

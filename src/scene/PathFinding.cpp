@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "scene/ItemPosData.h"
@@ -124,40 +125,52 @@ void PathFinding::Init(bool, const std::shared_ptr<FloorList>& floorDatas,
 
 void PathFinding::IndexByX() {
     m_finiteGraph = true;
-    m_extents.clear();
-    for (const std::unique_ptr<PathTree>& node : allpath) {
-        m_extents.push_back(Extent{node->rect, node->isBridge});
+    m_nodes.clear();
+    m_links.clear();
+    m_byX.clear();
+    std::unordered_map<const PathTree*, std::uint32_t> position;
+    position.reserve(allpath.size());
+    for (std::size_t i = 0; i < allpath.size(); ++i) {
+        position.emplace(allpath[i].get(), static_cast<std::uint32_t>(i));
     }
     auto finite = [](const Vec4& r) {
         return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
     };
-    // A bridge's two waypoints share its centre x, the x a route reaches it at.
-    auto index = [](const std::vector<PathTree*>& list, std::vector<PathTree::ByX>& out) {
-        out.clear();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            out.push_back(PathTree::ByX{list[i]->downLoadPos.x, static_cast<std::uint32_t>(i)});
-        }
-        std::sort(out.begin(), out.end(), [](const PathTree::ByX& a, const PathTree::ByX& b) {
-            return a.x < b.x || (a.x == b.x && a.index < b.index);
-        });
-    };
+    m_nodes.reserve(allpath.size());
     for (const std::unique_ptr<PathTree>& node : allpath) {
+        FlatNode& flat = m_nodes.emplace_back();
+        flat.rect = node->rect;
+        flat.downLoadPos = node->downLoadPos;
+        flat.upLoadPos = node->upLoadPos;
+        flat.isBridge = node->isBridge;
         m_finiteGraph = m_finiteGraph && finite(node->rect) && std::isfinite(node->upLoadPos.x) &&
                         std::isfinite(node->downLoadPos.x);
         bool bridgesOnly = true;
-        for (const PathTree* n : node->childs) {
-            bridgesOnly = bridgesOnly && n->isBridge && n->upLoadPos.x == n->downLoadPos.x;
-        }
-        for (const PathTree* n : node->parents) {
-            bridgesOnly = bridgesOnly && n->isBridge && n->upLoadPos.x == n->downLoadPos.x;
+        const std::vector<PathTree*>* lists[2] = {&node->childs, &node->parents};
+        for (int way = 0; way < 2; ++way) {
+            flat.first[way] = static_cast<std::uint32_t>(m_links.size());
+            flat.count[way] = static_cast<std::uint32_t>(lists[way]->size());
+            flat.byX[way] = kNoIndex;
+            for (const PathTree* n : *lists[way]) {
+                m_links.push_back(position.at(n));
+                bridgesOnly = bridgesOnly && n->isBridge && n->upLoadPos.x == n->downLoadPos.x;
+            }
+            flat.only[way] = flat.count[way] == 1 ? m_links.back() : kNoIndex;
         }
         if (node->isBridge || !bridgesOnly) {
-            node->childsByX.clear();
-            node->parentsByX.clear();
             continue;
         }
-        index(node->childs, node->childsByX);
-        index(node->parents, node->parentsByX);
+        // A bridge's two waypoints share its centre x, the x a route reaches it at.
+        for (int way = 0; way < 2; ++way) {
+            const std::vector<PathTree*>& list = *lists[way];
+            flat.byX[way] = static_cast<std::uint32_t>(m_byX.size());
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                m_byX.push_back(ByX{list[i]->downLoadPos.x, static_cast<std::uint32_t>(i)});
+            }
+            std::sort(m_byX.begin() + flat.byX[way], m_byX.end(), [](const ByX& l, const ByX& r) {
+                return l.x < r.x || (l.x == r.x && l.index < r.index);
+            });
+        }
     }
 }
 
@@ -204,24 +217,25 @@ Vec2 PathFinding::GetNewEnd(Vec2 end) const {
 // (by x from its last x, through the bridge, to the end range), from a list sorted by x,
 // and stops on each side at the first bridge past the kept cost; that lower bound grows
 // outward from the last x, so nothing beyond could be cheaper.
-void PathFinding::Explore(const PathTree& start, Vec2 end, bool up, float beginX) {
+void PathFinding::Explore(std::uint32_t start, Vec2 end, bool up, float beginX) {
     m_frames.clear();
     m_bestRank.clear();
     // The x range of the possible ends; none: no route can end.
     float endLow = 0, endHigh = 0;
     bool anyEnd = false, bridgeEnds = false;
-    const bool indexed = m_extents.size() == allpath.size();
-    for (std::size_t i = 0; i < allpath.size(); ++i) {
-        const Vec4& r = indexed ? m_extents[i].rect : allpath[i]->rect;
+    for (const FlatNode& n : m_nodes) {
+        const Vec4& r = n.rect;
         if (r.z <= end.y && end.y <= r.w) {
             const float x = end.x < r.x ? r.x : (end.x > r.y ? r.y : end.x);
             endLow = anyEnd ? std::min(endLow, x) : x;
             endHigh = anyEnd ? std::max(endHigh, x) : x;
             anyEnd = true;
-            bridgeEnds = bridgeEnds || (indexed ? m_extents[i].isBridge : allpath[i]->isBridge);
+            bridgeEnds = bridgeEnds || n.isBridge;
         }
     }
-    const bool startEnds = start.rect.z <= end.y && end.y <= start.rect.w;
+    const int way = up ? 0 : 1;
+    const Vec4& startRect = m_nodes[start].rect;
+    const bool startEnds = startRect.z <= end.y && end.y <= startRect.w;
     if (!anyEnd && !startEnds) {
         return;
     }
@@ -282,9 +296,10 @@ void PathFinding::Explore(const PathTree& start, Vec2 end, bool up, float beginX
     // a lost branch or a dead end (the waypoints taken off again), or a frame for the
     // first node with several next ones. Single next nodes take no place in the ranks:
     // routes through them cannot part there.
-    auto enter = [&](const PathTree* node, bool isBegin, float cost, float lastX) {
+    auto enter = [&](std::uint32_t at, bool isBegin, float cost, float lastX) {
         const std::size_t mark = size;
         while (true) {
+            const FlatNode* node = &m_nodes[at];
             if (node->rect.z <= end.y && end.y <= node->rect.w) {
                 const float x =
                     end.x < node->rect.x ? node->rect.x : (end.x > node->rect.y ? node->rect.y : end.x);
@@ -309,68 +324,69 @@ void PathFinding::Explore(const PathTree& start, Vec2 end, bool up, float beginX
                 }
             }
             isBegin = false;
-            const std::vector<PathTree*>& next = up ? node->childs : node->parents;
-            if (next.size() == 1) {
-                node = next.front();
+            const std::uint32_t count = node->count[way];
+            if (count == 1) {
+                at = node->only[way];
                 continue;
             }
-            if (next.empty()) {
+            if (count == 0) {
                 size = mark;
                 return;
             }
-            const std::vector<PathTree::ByX>& byX = up ? node->childsByX : node->parentsByX;
             // Filled in place: a frame built aside and copied in stalls on the partial stores.
             Frame& frame = m_frames.emplace_back();
-            frame.node = node;
+            frame.node = at;
             frame.routeSize = static_cast<std::uint32_t>(mark);
             frame.cost = cost;
             frame.lastX = lastX;
             frame.current = 0;
             frame.next = 0;
-            frame.sorted = nearestFirst && next.size() >= 4 && byX.size() == next.size();
+            frame.sorted = nearestFirst && count >= 4 && node->byX[way] != kNoIndex;
             if (frame.sorted) {
-                const auto at = std::lower_bound(byX.begin(), byX.end(), lastX,
-                                                 [](const PathTree::ByX& e, float x) { return e.x < x; });
-                frame.right = static_cast<std::uint32_t>(at - byX.begin());
+                const ByX* byX = m_byX.data() + node->byX[way];
+                const ByX* found =
+                    std::lower_bound(byX, byX + count, lastX, [](const ByX& e, float x) { return e.x < x; });
+                frame.right = static_cast<std::uint32_t>(found - byX);
                 frame.left = frame.right;  // the next to the left is left - 1
                 frame.leftBound = frame.left > 0 ? through(byX[frame.left - 1].x, lastX) : 0;
-                frame.rightBound = frame.right < byX.size() ? through(byX[frame.right].x, lastX) : 0;
+                frame.rightBound = frame.right < count ? through(byX[frame.right].x, lastX) : 0;
             }
             return;
         }
     };
-    enter(&start, true, 0, beginX);
+    enter(start, true, 0, beginX);
     while (!m_frames.empty()) {
         Frame& frame = m_frames.back();
-        const PathTree& node = *frame.node;
-        const std::vector<PathTree*>& next = up ? node.childs : node.parents;
-        std::size_t index = next.size();
+        const FlatNode& node = m_nodes[frame.node];
+        const std::uint32_t count = node.count[way];
+        std::uint32_t index = count;
         if (!frame.sorted) {
-            if (frame.next < next.size() && !lost(frame.cost, frame.lastX)) {
+            if (frame.next < count && !lost(frame.cost, frame.lastX)) {
                 index = frame.next++;
             }
         } else {
             // Either side's bound grows outward; a side past the room is done (the room only shrinks).
-            const std::vector<PathTree::ByX>& byX = up ? node.childsByX : node.parentsByX;
+            const ByX* byX = m_byX.data() + node.byX[way];
             const double room = limit - frame.cost;
             const bool takeLeft = frame.left > 0 && frame.leftBound <= room;
-            const bool takeRight = frame.right < byX.size() && frame.rightBound <= room;
+            const bool takeRight = frame.right < count && frame.rightBound <= room;
             if (takeLeft && (!takeRight || frame.leftBound <= frame.rightBound)) {
                 index = byX[--frame.left].index;
                 frame.leftBound = frame.left > 0 ? through(byX[frame.left - 1].x, frame.lastX) : 0;
             } else if (takeRight) {
                 index = byX[frame.right++].index;
-                frame.rightBound = frame.right < byX.size() ? through(byX[frame.right].x, frame.lastX) : 0;
+                frame.rightBound = frame.right < count ? through(byX[frame.right].x, frame.lastX) : 0;
             }
         }
-        if (index == next.size()) {
+        if (index == count) {
             size = frame.routeSize;
             m_frames.pop_back();
             continue;
         }
-        frame.current = static_cast<std::uint32_t>(index);
+        frame.current = index;
         const float cost = frame.cost, lastX = frame.lastX;
-        enter(next[index], false, cost, lastX);  // may grow m_frames: frame is not used after this
+        enter(m_links[node.first[way] + index], false, cost,
+              lastX);  // may grow m_frames: frame is not used after this
     }
 }
 
@@ -385,7 +401,14 @@ PathFinding::Route PathFinding::Finding(Vec2 begin, Vec2 end, bool isPlayer, boo
         return {};
     }
     allPoses.clear();
-    Explore(*start, target, up, begin.x);
+    if (m_nodes.size() != allpath.size()) {
+        IndexByX();  // the graph was changed after Init
+    }
+    std::uint32_t at = 0;
+    while (allpath[at].get() != start) {
+        ++at;
+    }
+    Explore(at, target, up, begin.x);
     if (allPoses.empty()) {
         return {};
     }

@@ -91,15 +91,6 @@ public:
     std::vector<PathTree*> parents;
     std::vector<PathTree*> childs;
 
-    // Search index of a floor whose next nodes are bridges: (centre x, list position),
-    // sorted by x; built by PathFinding::Init, empty otherwise.
-    struct ByX {
-        float x;
-        std::uint32_t index;
-    };
-    std::vector<ByX> parentsByX;
-    std::vector<ByX> childsByX;
-
     void AddChild(PathTree* tree);
     // A bridge's waypoints in walking order (the first left out for the start node).
     void SetPos(std::vector<Vec2>& poses, bool isDownToUp, bool isBegin) const;
@@ -234,11 +225,11 @@ private:
     void CollectStrips(const Route& route);
     farsail::engine::Routine MoveIE(std::shared_ptr<ItemPosData> data, BeginCall beginFindCall,
                                     Action runingcall, Action over);
-    // Fills allPoses from start towards end (see Finding).
-    void Explore(const PathTree& start, Vec2 end, bool up, float beginX);
+    // Fills allPoses from the node at position `start` of allpath towards end (see Finding).
+    void Explore(std::uint32_t start, Vec2 end, bool up, float beginX);
     // The search's route stack and its open nodes, kept between searches for their room.
     struct Frame {
-        const PathTree* node;
+        std::uint32_t node;       // position in m_nodes
         std::uint32_t routeSize;  // the route's length before its waypoints
         float cost;               // walking along x up to its last waypoint
         float lastX;
@@ -252,12 +243,28 @@ private:
     std::vector<Frame> m_frames;
     std::vector<std::uint32_t> m_bestRank;
     bool m_finiteGraph = false;
-    // allpath's rects side by side, for the search's scan for possible ends.
-    struct Extent {
+    // allpath as one array, position for position, for the search: a node's rect and
+    // waypoints and, each way (0: childs, up; 1: parents, down), its next nodes as a run
+    // of m_links in list order, and for a floor whose next nodes are bridges the same
+    // run sorted by the bridges' centre x in m_byX (kNoIndex: none).
+    static constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
+    struct FlatNode {
         farsail::engine::Vec4 rect;
+        Vec2 downLoadPos;
+        Vec2 upLoadPos;
+        std::uint32_t first[2];
+        std::uint32_t count[2];
+        std::uint32_t only[2];  // the one next node, when there is one
+        std::uint32_t byX[2];
         bool isBridge;
     };
-    std::vector<Extent> m_extents;
-    // Builds the nodes' sorted lists, m_extents and m_finiteGraph.
+    struct ByX {
+        float x;
+        std::uint32_t index;  // list position among the node's next ones
+    };
+    std::vector<FlatNode> m_nodes;
+    std::vector<std::uint32_t> m_links;
+    std::vector<ByX> m_byX;
+    // Builds m_nodes, m_links, m_byX and m_finiteGraph from allpath.
     void IndexByX();
 };

@@ -7,37 +7,9 @@
 
 namespace farsail::tables {
 
-namespace {
+namespace detail {
 
-// A cell of an optional '-' and at most `digits` decimal digits, read straight; false
-// for anything else (blanks, '+', groups, longer numbers), which takes the full parser.
-template <typename T, std::size_t digits>
-bool PlainDigits(std::string_view text, T& out) {
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > digits) {
-        return false;
-    }
-    std::uint64_t value = 0;
-    for (char c : text) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
-        if (digit > 9) {
-            return false;
-        }
-        value = value * 10 + digit;
-    }
-    out = negative ? static_cast<T>(-static_cast<std::int64_t>(value)) : static_cast<T>(value);
-    return true;
-}
-
-}  // namespace
-
-bool ParseCellInt32(std::string_view text, int32_t& out) {
-    if (PlainDigits<int32_t, 9>(text, out)) {
-        return true;
-    }
+bool FullCellInt32(std::string_view text, int32_t& out) {
     ParseResult<int32_t> result = ParseInt32(text);
     if (result) {
         out = *result;
@@ -45,10 +17,7 @@ bool ParseCellInt32(std::string_view text, int32_t& out) {
     return result.has_value();
 }
 
-bool ParseCellInt64(std::string_view text, int64_t& out) {
-    if (PlainDigits<int64_t, 18>(text, out)) {
-        return true;
-    }
+bool FullCellInt64(std::string_view text, int64_t& out) {
     ParseResult<int64_t> result = ParseInt64(text);
     if (result) {
         out = *result;
@@ -56,19 +25,15 @@ bool ParseCellInt64(std::string_view text, int64_t& out) {
     return result.has_value();
 }
 
-bool ParseCellFloat(std::string_view text, float& out) {
-    // Up to 9 digits the int is exact, so rounding it to float is what reading it as a double and
-    // narrowing does; a zero of either sign reads as +0 as the full parser gives it.
-    if (int32_t whole = 0; PlainDigits<int32_t, 9>(text, whole)) {
-        out = static_cast<float>(whole);
-        return true;
-    }
+bool FullCellFloat(std::string_view text, float& out) {
     ParseResult<float> result = ParseFloat(text);
     if (result) {
         out = *result;
     }
     return result.has_value();
 }
+
+}  // namespace detail
 
 std::string KeyText(int32_t key) {
     return Format(key);

@@ -1,6 +1,8 @@
 #include "tables/TableReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/Limits.h"
@@ -80,20 +82,42 @@ void LogToleratedCells(std::string_view table, size_t count, size_t firstRow, co
 
 namespace {
 
+// Where the next byte 0xE2 at or after `p` stands, `end` when none: eight bytes a step
+// (the first byte of a word that equals 0xE2 is found exactly: borrows only run upward from
+// it), so a cell of a few bytes costs a load or two instead of a library search's set-up.
+const char* FindLeadByte(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (std::endian::native == std::endian::little && end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        word ^= kOnes * 0xE2;  // bytes equal to 0xE2 are now zero
+        const std::uint64_t zeros = (word - kOnes) & ~word & kHighs;
+        if (zeros != 0) {
+            return p + std::countr_zero(zeros) / 8;
+        }
+        p += 8;
+    }
+    while (p != end && static_cast<unsigned char>(*p) != 0xE2) {
+        ++p;
+    }
+    return p;
+}
+
 // The cells (at most `maxCells`) of the row that starts at `start`, in one walk over the
 // lead bytes 0xE2 that '↕' and '⋚' share; `found` tells how many. Returns where the
 // row's '⋚' stands, npos when the row runs to the end of the text.
 size_t ScanRow(std::string_view text, size_t start, std::string_view* cells, size_t maxCells, size_t& found) {
     const char* const base = text.data();
     const char* const end = base + text.size();
+    // A separator is three bytes: a lead byte in the last two is none.
+    const char* const lastLead = text.size() >= 2 ? end - 2 : base;
     const char* cell = base + start;
     const char* p = cell;
     found = 0;
     while (true) {
-        const char* hit =
-            end - p >= 3 ? static_cast<const char*>(std::memchr(p, 0xE2, static_cast<size_t>(end - p - 2)))
-                         : nullptr;
-        if (hit == nullptr) {
+        const char* hit = p < lastLead ? FindLeadByte(p, lastLead) : lastLead;
+        if (hit == lastLead) {
             if (found < maxCells) {
                 cells[found++] = std::string_view(cell, static_cast<size_t>(end - cell));
             }
@@ -115,8 +139,9 @@ size_t ScanRow(std::string_view text, size_t start, std::string_view* cells, siz
     }
 }
 
-// Rows are made in blocks (one allocation each), sized from the bytes per row seen so far
-// for the text that is left; a table of even rows takes one block.
+// Rows are made in blocks (one allocation each) of at most kBlockRows, the first sized
+// from its row's bytes for the whole text when that is fewer; the table's room is
+// reserved once from the same guess.
 class RowBlocks {
 public:
     explicit RowBlocks(const RowOps& ops) : m_ops(ops) {}
@@ -126,10 +151,13 @@ public:
         if (m_used == m_count) {
             m_seenBytes += rowBytes;
             const size_t perRow = std::max<size_t>(1, m_seenBytes / (m_rows + 1));
-            m_count = std::max<size_t>(8, textLeft / perRow + textLeft / perRow / 16 + 1);
+            const size_t expected = std::max<size_t>(8, textLeft / perRow + textLeft / perRow / 16 + 1);
             if (m_rows == 0) {
-                m_ops.reserve(table, m_count);
+                m_ops.reserve(table, expected);
             }
+            // Blocks stay small enough to be made and then filled while they are in the
+            // cache (a block is made whole: one for the whole table would be written twice).
+            m_count = std::min(expected, kBlockRows);
             m_block = m_ops.makeBlock(m_count);
             m_used = 0;
         } else {
@@ -150,6 +178,7 @@ public:
     void Drop(ITable* row) { m_ops.renew(row); }
 
 private:
+    static constexpr size_t kBlockRows = 64;
     const RowOps& m_ops;
     std::shared_ptr<void> m_block;
     size_t m_count = 0;

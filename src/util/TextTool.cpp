@@ -1,6 +1,10 @@
 // [separators] Lists, nested lists, maps, vectors, points and story keys.
 #include "util/TextTool.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/base/NumberDigits.h"
@@ -75,19 +79,72 @@ Error NullText(std::string_view operation) {
 
 enum class EmptyItem { Malformed, Zero };
 
+// Where the next byte `b` at or after `p` stands, `end` when none: eight bytes a step (the
+// first byte of a word equal to `b` is found exactly: borrows only run upward from it), so
+// an item of a few bytes costs a load or two instead of a library search's set-up.
+const char* FindByte(const char* p, const char* end, char b) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(b);
+    while (std::endian::native == std::endian::little && end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        word ^= pattern;  // bytes equal to b are now zero
+        const std::uint64_t zeros = (word - kOnes) & ~word & kHighs;
+        if (zeros != 0) {
+            return p + std::countr_zero(zeros) / 8;
+        }
+        p += 8;
+    }
+    while (p != end && *p != b) {
+        ++p;
+    }
+    return p;
+}
+
+// Calls fn(piece) for every piece of `text` at `sep`, as text::ForEachPiece splits, while
+// fn returns true.
+template <typename Fn>
+void ForEachItem(std::string_view text, std::string_view sep, Fn&& fn) {
+    if (sep.size() != 1) {
+        bool going = true;
+        ForEachPiece(text, sep, [&](std::string_view piece) { going = going && fn(piece); });
+        return;
+    }
+    const char separator = sep[0];
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    while (true) {
+        const char* at = FindByte(start, end, separator);
+        if (at == end) {
+            fn(std::string_view(start, static_cast<size_t>(end - start)));
+            return;
+        }
+        if (!fn(std::string_view(start, static_cast<size_t>(at - start)))) {
+            return;
+        }
+        start = at + 1;
+    }
+}
+
+// The number of pieces ForEachItem gives, for lists sized once (a longer separator: none
+// counted).
+size_t PieceCount(std::string_view text, std::string_view sep) {
+    if (sep.size() != 1) {
+        return 0;
+    }
+    return static_cast<size_t>(std::count(text.begin(), text.end(), sep[0])) + 1;
+}
+
 template <typename T>
-TextTool::Parsed<std::vector<T>> ReadList(std::string_view operation, std::string_view text, char16_t c,
-                                          EmptyItem empty) {
+TextTool::Parsed<std::vector<T>> ReadList(std::string_view operation, std::string_view text,
+                                          std::string_view sep, EmptyItem empty) {
     std::vector<T> out;
-    std::string sep = SeparatorUtf8(c);
+    out.reserve(PieceCount(text, sep));
     std::string_view bad;
     size_t badIndex = 0;
     bool failed = false;
-    size_t index = 0;
-    ForEachPiece(text, sep, [&](std::string_view piece) {
-        if (failed) {
-            return;
-        }
+    ForEachItem(text, sep, [&](std::string_view piece) {
         T value{};
         bool ok;
         if (piece.empty() && empty == EmptyItem::Zero) {
@@ -100,11 +157,11 @@ TextTool::Parsed<std::vector<T>> ReadList(std::string_view operation, std::strin
         if (!ok) {
             failed = true;
             bad = piece;
-            badIndex = index;
-            return;
+            badIndex = out.size();
+            return false;
         }
         out.push_back(value);
-        ++index;
+        return true;
     });
     if (failed) {
         return Malformed(operation, bad, badIndex, text);
@@ -118,7 +175,7 @@ TextTool::Parsed<std::vector<T>> SplitList(std::string_view operation, NullableT
     if (!str || str->empty()) {
         return std::vector<T>{};
     }
-    return ReadList<T>(operation, *str, c, empty);
+    return ReadList<T>(operation, *str, SeparatorUtf8(c), empty);
 }
 
 template <typename T>
@@ -126,7 +183,7 @@ TextTool::Parsed<std::vector<T>> ToList(std::string_view operation, NullableText
     if (!str) {
         return NullText(operation);
     }
-    return ReadList<T>(operation, *str, c, EmptyItem::Malformed);
+    return ReadList<T>(operation, *str, SeparatorUtf8(c), EmptyItem::Malformed);
 }
 
 // Vector coordinates from the first `count` pieces of `text` at `c`.
@@ -232,13 +289,22 @@ TextTool::Parsed<std::vector<std::vector<int32_t>>> TextTool::ToListListInt(Null
     if (!str) {
         return NullText("ToListListInt");
     }
+    const std::string outer = SeparatorUtf8(cBig);
+    const std::string inner = SeparatorUtf8(c2);
     std::vector<std::vector<int32_t>> out;
-    for (std::string_view piece : Split(*str, cBig)) {
-        auto list = ReadList<int32_t>("ToListListInt", piece, c2, EmptyItem::Malformed);
+    out.reserve(PieceCount(*str, outer));
+    std::optional<Error> failure;
+    ForEachItem(*str, outer, [&](std::string_view piece) {
+        auto list = ReadList<int32_t>("ToListListInt", piece, inner, EmptyItem::Malformed);
         if (!list) {
-            return Error{list.error() + " of " + Shown(*str)};
+            failure = Error{list.error() + " of " + Shown(*str)};
+            return false;
         }
         out.push_back(std::move(*list));
+        return true;
+    });
+    if (failure) {
+        return std::move(*failure);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/NodeKeys.h"
@@ -166,6 +167,84 @@ TEST(ValueMerge, ListByIntegerKeyAgreesWithThePlainRulesOnRandomKeys) {
             expected += (expected.empty() ? "" : " ") + std::to_string(k) + ":" + tag;
         }
         ASSERT_EQ(Tags(list), expected) << "round " << round;
+    }
+}
+
+// Long lists of distinct keys, laid out as record ids come (a dense range, a stride, a
+// scramble over the int range, a crowd in one corner of a wide range) with keys below and
+// above the stored range coming in: the merge must end as the plain merge over a key ->
+// position map ends, at sizes either side of the index's growth steps.
+TEST(ValueMerge, LongListsAgreeWithAPlainKeyMapMerge) {
+    std::mt19937 rng(5);
+    for (int n : {700, 3000, 11000, 44000}) {
+        for (int layout = 0; layout < 4; ++layout) {
+            auto keyOf = [&](std::int32_t id) -> std::int32_t {
+                switch (layout) {
+                    case 0:
+                        return 5000 + id;
+                    case 1:
+                        return 1000 + id * 37;
+                    case 2:
+                        return static_cast<std::int32_t>((static_cast<std::uint32_t>(id) * 2654435761u) &
+                                                         0x7FFFFFFFu);
+                    default:  // most keys in one corner, a few spread far
+                        return id % 16 == 0 ? 1 + id * 100003 % 2000000000 : 900000 + id;
+                }
+            };
+            farsail::TreeList<TreeData::BossRankListone> list;
+            std::vector<std::shared_ptr<TreeData::BossRankListone>> plain;
+            std::unordered_map<std::int32_t, std::size_t> index;
+            for (std::int32_t id = 0; id < n; ++id) {
+                auto r = std::make_shared<TreeData::BossRankListone>();
+                r->Key(keyOf(id));
+                r->RoleSerId("o" + std::to_string(id));
+                if (!index.try_emplace(r->Key(), plain.size()).second) {
+                    continue;  // distinct stored keys: the plain merge's rules are the list's
+                }
+                list.push_back(r);
+                plain.push_back(r);
+            }
+            farsail::TreeListBase incoming;
+            std::vector<std::uint8_t> dead(plain.size(), 0);
+            for (int i = 0; i < n; ++i) {
+                auto r = std::make_shared<TreeData::BossRankListone>();
+                const auto pick = rng() % 8;
+                std::int32_t k = pick < 3   ? keyOf(static_cast<std::int32_t>(rng() % n))   // stored
+                                 : pick < 5 ? -keyOf(static_cast<std::int32_t>(rng() % n))  // removed
+                                 : pick < 6
+                                     ? keyOf(n + static_cast<std::int32_t>(rng() % n))  // past the range
+                                 : pick < 7 ? static_cast<std::int32_t>(rng() % 1000)   // below it
+                                            : static_cast<std::int32_t>(rng() % 2000000000);  // anywhere
+                r->Key(k);
+                r->RoleSerId("n" + std::to_string(i));
+                incoming.RawAppend(r);
+                if (k < 0) {
+                    if (auto found = index.find(-k); found != index.end()) {
+                        dead[found->second] = 1;
+                        index.erase(found);
+                    }
+                    continue;
+                }
+                auto [it, added] = index.try_emplace(k, plain.size());
+                if (added) {
+                    plain.push_back(r);
+                    dead.push_back(0);
+                } else {
+                    plain[it->second] = r;
+                }
+            }
+            ASSERT_TRUE(farsail::MergeListRecords(&list, incoming,
+                                                  farsail::TreeMeta::Info<TreeData::BossRankListone>())
+                            .ok());
+            std::string expected;
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                if (!dead[i]) {
+                    expected += (expected.empty() ? "" : " ") + std::to_string(plain[i]->Key()) + ":" +
+                                plain[i]->RoleSerId();
+                }
+            }
+            ASSERT_EQ(Tags(list), expected) << "n " << n << " layout " << layout;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/LogCapture.h"
@@ -235,6 +237,62 @@ TEST(ReadTableText, RowsOfVeryUnevenLengthsAllLoadAndOutliveTheirTable) {
     table.reset();
     EXPECT_EQ(kept->id, 299);
     EXPECT_EQ(kept->des, "d299");
+}
+
+// The reader finds cells word by word; SplitRows and FillRow (the row splitter and the
+// cell splitter of a lone Init) find them with the text search. Generated texts with other
+// characters of the separators' lead byte at every position, short and long cells and
+// texts that end mid-row must read the same rows, keys and cells both ways.
+TEST(ReadTableText, ReadsTheRowsSplitRowsAndFillRowGive) {
+    const std::vector<std::string> pieces = {
+        "a",        "",         "12",   "-3",     "\xE2\x80\xA6",        "\xE2",
+        "\xE2\x86", "\xE2\x8B", "普通", "x\r\ny", "long_piece_of_text_", "\r\n"};
+    uint32_t seed = 77;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    LogCapture quiet;  // rows with too few cells or bad keys are logged and left out both ways
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const uint32_t rows = 1 + next(12);
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t cells = next(5);
+            std::string row = std::to_string(next(40));  // keys repeat: the first row of a key is kept
+            for (uint32_t c = 0; c < cells; ++c) {
+                row += C;
+                for (uint32_t k = next(4); k > 0; --k) {
+                    row += pieces[next(static_cast<uint32_t>(pieces.size()))];
+                }
+            }
+            text += row;
+            if (r + 1 < rows || next(2) == 0) {
+                text += R + (next(2) ? "\r\n" : "");
+            }
+        }
+        auto table = ReadTableText<Table::clientPath>(text, {"t"});
+        std::vector<std::pair<int32_t, std::vector<std::string>>> expected;
+        std::vector<int32_t> seen;
+        for (std::string_view piece : SplitRows(text)) {
+            Table::clientPath row;
+            RowOutcome outcome = FillRow(row, piece, Table::clientPath::Format());
+            if (outcome.fault != RowFault::None ||
+                std::find(seen.begin(), seen.end(), outcome.key) != seen.end()) {
+                continue;
+            }
+            seen.push_back(outcome.key);
+            expected.push_back({outcome.key, {std::to_string(row.id), row.path, row.des}});
+        }
+        ASSERT_EQ(table->size(), expected.size()) << round;
+        size_t i = 0;
+        for (const auto& [key, row] : *table) {
+            EXPECT_EQ(key, expected[i].first) << round;
+            EXPECT_EQ((std::vector<std::string>{std::to_string(row->id), row->path, row->des}),
+                      expected[i].second)
+                << round;
+            ++i;
+        }
+    }
 }
 
 // A row class that counts the rows the reader makes.

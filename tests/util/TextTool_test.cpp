@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
@@ -77,6 +82,76 @@ TEST(TextToolSeparators, MalformedNumbersAreReported) {
     }
     EXPECT_EQ(Ok(TextTool::SplitToInt("-2147483648|2147483647", '|')),
               (std::vector<int32_t>{INT32_MIN, INT32_MAX}));
+}
+
+// One-byte separators are sought byte by byte, longer ones by the text search: the same
+// text split at '|' and '_' or at two three-byte separators must give the same numbers,
+// and the same error once the separators in it are written back.
+TEST(TextToolSeparators, OneByteSeparatorsReadAsLongOnes) {
+    const std::string wide = farsail::utf16::UnitToUtf8(farsail::sep::kCell);  // a three-byte separator
+    const std::string wide2 = farsail::utf16::UnitToUtf8(farsail::sep::kRow);
+    auto widen = [&](std::string text) {
+        std::string out;
+        for (char c : text) {
+            out += c == '|' ? wide : (c == '_' ? wide2 : std::string(1, c));
+        }
+        return out;
+    };
+    auto narrow = [&](std::string text) {
+        for (const auto& [from, to] :
+             {std::pair{wide, std::string("|")}, std::pair{wide2, std::string("_")}}) {
+            for (size_t at = 0; (at = text.find(from, at)) != std::string::npos;) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        return text;
+    };
+    const char* items[] = {"0",           "7",          "-12",   "+3",   " 4",     "5 ", "2147483647",
+                           "-2147483648", "2147483648", "1.5",   "-2e3", "x",      "",   "0x1",
+                           "1,000",       " ",          "99999", "-0",   "3.25e-2"};
+    uint32_t seed = 2024;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const uint32_t lists = 1 + next(6);
+        for (uint32_t l = 0; l < lists; ++l) {
+            const uint32_t fields = 1 + next(4);
+            for (uint32_t f = 0; f < fields; ++f) {
+                // Mostly well-formed items, so most texts read through to their end.
+                text += next(8) == 0 ? items[next(std::size(items))] : std::to_string(next(100000));
+                text += f + 1 < fields ? "_" : "";
+            }
+            text += l + 1 < lists ? "|" : "";
+        }
+        const std::string wideText = widen(text);
+        auto nested = TextTool::ToListListInt(text, '|', '_');
+        auto nestedWide = TextTool::ToListListInt(wideText, farsail::sep::kCell, farsail::sep::kRow);
+        ASSERT_EQ(nested.ok(), nestedWide.ok()) << text;
+        if (nested.ok()) {
+            EXPECT_EQ(*nested, *nestedWide) << text;
+        } else {
+            EXPECT_EQ(nested.error(), narrow(nestedWide.error())) << text;
+        }
+        std::string flat = text;
+        std::replace(flat.begin(), flat.end(), '_', '|');
+        auto floats = TextTool::SplitToFloat(flat, '|');
+        auto floatsWide = TextTool::SplitToFloat(widen(flat), farsail::sep::kCell);
+        ASSERT_EQ(floats.ok(), floatsWide.ok()) << flat;
+        if (floats.ok()) {
+            EXPECT_EQ(*floats, *floatsWide) << flat;
+        } else {
+            EXPECT_EQ(floats.error(), narrow(floatsWide.error())) << flat;
+        }
+        auto ints = TextTool::SplitToInt(flat, '|');
+        auto intsWide = TextTool::SplitToInt(widen(flat), farsail::sep::kCell);
+        ASSERT_EQ(ints.ok(), intsWide.ok()) << flat;
+        if (ints.ok()) {
+            EXPECT_EQ(*ints, *intsWide) << flat;
+        }
+    }
 }
 
 TEST(TextToolSeparators, StringsKeepEveryPiece) {

@@ -33,6 +33,37 @@ inline bool ReadPlainDigits(std::string_view text, T& out) {
     return true;
 }
 
+// "digits[.digits]" of at most 15 digits in all, as a double: the digits as an integer are
+// exact (below 2^53) and so is the power of ten, so one division rounds once, correctly, and
+// gives what a correctly rounded reader gives. False for every other text.
+inline bool ReadShortDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (end - p > 16 || p == end) {
+        return false;
+    }
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;  // digits after the point; -1: no point
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit <= 9) {
+            digits = digits * 10 + digit;
+            ++count;
+            fraction += fraction >= 0 ? 1 : 0;
+        } else if (*p == '.' && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count > 15 || fraction == 0) {
+        return false;  // "1." and longer digit runs: the full reader
+    }
+    out = static_cast<double>(digits) / kPow10[fraction < 0 ? 0 : fraction];
+    return true;
+}
+
 // "[sign]digits[.digits][e[sign]digits]" with the ASCII signs and point, read in place;
 // false for every other text (blanks, groups, symbols, a value beyond the range), which
 // the full reader decides. Zero reads as +0.
@@ -46,6 +77,10 @@ inline bool ReadPlainDouble(std::string_view text, double& out) {
     }
     if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) {
         return false;
+    }
+    if (double value = 0; ReadShortDecimal(p, end, value)) {
+        out = value == 0 ? 0.0 : (negative ? -value : value);
+        return true;
     }
     double value = 0;
     auto r = std::from_chars(p, end, value);

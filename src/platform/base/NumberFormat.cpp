@@ -2,6 +2,7 @@
 #include "platform/base/NumberDigits.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <charconv>
@@ -547,6 +548,64 @@ constexpr IntegerType kInt32{32, 10};
 constexpr IntegerType kInt64{64, 19};
 constexpr IntegerType kUInt64{64, 20};
 
+// "00".."99": two digits a step for the 32-bit writer.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+int DecimalLength(uint32_t v) {
+    int n = 1;
+    while (true) {
+        if (v < 10) {
+            return n;
+        }
+        if (v < 100) {
+            return n + 1;
+        }
+        if (v < 1000) {
+            return n + 2;
+        }
+        if (v < 10000) {
+            return n + 3;
+        }
+        v /= 10000;
+        n += 4;
+    }
+}
+
+// The common "G" of a 32-bit value: the sign (a one-character one) and the digits, written
+// in place into a string made at its widest (a constant size, so it is filled inline in
+// the small-string room) and then cut to length; no scratch buffer copied out.
+std::string FormatPlain32(uint32_t magnitude, bool negative, char sign) {
+    constexpr size_t kWidest = 11;  // "-2147483648"
+    const int digits = DecimalLength(magnitude);
+    std::string out(kWidest, '\0');
+    char* p = out.data();
+    if (negative) {
+        *p++ = sign;
+    }
+    char* end = p + digits;
+    char* const last = end;
+    while (magnitude >= 100) {
+        const uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs.data() + 2 * pair, 2);
+    }
+    if (magnitude >= 10) {
+        std::memcpy(end - 2, kDigitPairs.data() + 2 * magnitude, 2);
+    } else {
+        end[-1] = static_cast<char>('0' + magnitude);
+    }
+    out.resize(static_cast<size_t>(last - out.data()));
+    return out;
+}
+
 std::string FormatInteger(uint64_t magnitude, bool negative, IntegerType type, std::string_view format,
                           const NumberFormat& nf) {
     if (format.empty() && (!negative || nf.negativeSign.size() == 1)) {  // the common "G": sign and digits
@@ -700,9 +759,17 @@ std::string Format(double value, std::string_view format, const NumberFormat& nf
     return FormatBinary(value, format, nf, kDoublePrecision, 17);
 }
 std::string Format(int32_t value, std::string_view format, const NumberFormat& nf) {
+    if (format.empty() && (value >= 0 || nf.negativeSign.size() == 1)) {
+        const uint32_t magnitude =
+            value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+        return FormatPlain32(magnitude, value < 0, value < 0 ? nf.negativeSign[0] : '\0');
+    }
     return FormatInteger(Magnitude(value), value < 0, kInt32, format, nf);
 }
 std::string Format(uint32_t value, std::string_view format, const NumberFormat& nf) {
+    if (format.empty()) {
+        return FormatPlain32(value, false, '\0');
+    }
     return FormatInteger(value, false, kInt32, format, nf);
 }
 std::string Format(int64_t value, std::string_view format, const NumberFormat& nf) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace farsail {
 namespace {
@@ -116,6 +117,94 @@ TEST(NumberFormatTest, IntegerTexts) {
     EXPECT_EQ(Format(std::numeric_limits<uint64_t>::max()), "18446744073709551615");
     EXPECT_EQ(Format(uint32_t{4294967295u}), "4294967295");
     EXPECT_EQ(Format(int64_t{0}, "N2"), "0.00");
+}
+
+// The default text of a 32-bit value is written by its own short writer; the "D" writer
+// (the general integer path) must give the same text for every value, in cultures with a
+// one-character sign, a longer one and none.
+TEST(NumberFormatTest, DefaultIntegerTextIsTheDigitText) {
+    std::vector<int64_t> values = {0, 1, -1, 9, -9, 10, -10, 99, 100, 2147483647, -2147483647 - 1};
+    for (int64_t p = 10; p <= 1000000000; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1, -(p - 1), -p, -(p + 1)});
+    }
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(static_cast<int32_t>(seed) >> (i % 31));
+    }
+    NumberFormat tilde;
+    tilde.negativeSign = "~";
+    NumberFormat minusSign;
+    minusSign.negativeSign = "\xE2\x88\x92";
+    NumberFormat noSign;
+    noSign.negativeSign = "";
+    const NumberFormat* cultures[] = {&NumberFormat::Invariant(), &tilde, &minusSign, &noSign};
+    for (const NumberFormat* nf : cultures) {
+        for (int64_t v : values) {
+            const auto i32 = static_cast<int32_t>(v);
+            ASSERT_EQ(Format(i32, "", *nf), Format(i32, "D", *nf)) << v;
+            const auto u32 = static_cast<uint32_t>(v);
+            ASSERT_EQ(Format(u32, "", *nf), Format(u32, "D", *nf)) << u32;
+        }
+    }
+    for (int64_t v : values) {
+        ASSERT_EQ(Format(static_cast<int32_t>(v)), std::to_string(static_cast<int32_t>(v)));
+        ASSERT_EQ(Format(static_cast<uint32_t>(v)), std::to_string(static_cast<uint32_t>(v)));
+    }
+}
+
+// Short decimals are read by one exact division; the text must read as the correctly
+// rounded reader (std::from_chars) reads it, for every length and point position, and
+// narrow to the same float.
+TEST(NumberFormatTest, PlainDecimalsReadAsTheCorrectlyRoundedReader) {
+    uint64_t seed = 99;
+    auto next = [&](uint64_t bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % bound;
+    };
+    const char* fixed[] = {"0",
+                           "0.0",
+                           "-0.0",
+                           "1.",
+                           "12.5",
+                           "0.1",
+                           "999999999999999",
+                           "9007199254740993",
+                           "0.3e1",
+                           "-1234.56",
+                           "+7.25",
+                           ".5",
+                           "00012.0500",
+                           "123456789012345.6"};
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 50000; ++i) {
+        std::string text = next(4) == 0 ? "-" : "";
+        const uint64_t digits = 1 + next(17);
+        const uint64_t point = next(digits + 1);  // digits before the point; all: none
+        for (uint64_t d = 0; d < digits; ++d) {
+            if (d == point && d > 0) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + next(10));
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double plain = 0;
+        const bool read = number::ReadPlainDouble(text, plain);
+        const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+        double exact = 0;
+        auto r = std::from_chars(begin, text.data() + text.size(), exact);
+        ASSERT_EQ(read, r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+        if (!read) {
+            continue;
+        }
+        exact = exact == 0 ? 0.0 : exact;
+        ASSERT_EQ(std::memcmp(&plain, &exact, sizeof plain), 0) << text << " " << plain << " " << exact;
+        float narrowed = 0;
+        ASSERT_TRUE(number::NarrowToFloat(plain, narrowed)) << text;
+        EXPECT_EQ(narrowed, static_cast<float>(exact)) << text;
+    }
 }
 
 TEST(NumberFormatTest, CultureSeparators) {
