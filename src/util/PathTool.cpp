@@ -10,6 +10,9 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/rows/Rows.gen.h"
+#include "util/TextTool.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
@@ -142,7 +145,35 @@ PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
 
 farsail::Result<void> PathTool::WriteByDicStr(const std::string& path, const StrMap& datas) {
     std::vector<std::pair<std::string, std::string>> entries(datas.begin(), datas.end());
-    return farsail::WriteFileAtomic(path, Join(entries));
+    return farsail::TextToolFiles::WriteByUTF8(path, Join(entries));
+}
+
+farsail::Result<void> PathTool::WriteMonsterTypeByDic(const std::string& path) {
+    const TableMgr& tables = TableMgr::Instance();
+    farsail::tables::TablePtr<Table::explore_pirate> pirates =
+        tables.ReadTable<Table::explore_pirate>(TableName::explore_pirate);
+    farsail::tables::TablePtr<Table::battle_array> lineUps =
+        tables.ReadTable<Table::battle_array>(TableName::battle_array);
+    StrMap datas;
+    for (const auto& [key, row] : *pirates) {
+        if (row->npcIds.empty()) {
+            continue;
+        }
+        std::string failure;
+        farsail::Result<std::vector<int32_t>> ids = TextTool::SplitToInt(row->npcIds, u'|');
+        if (!ids) {
+            failure = ids.error();
+        } else if (std::shared_ptr<Table::battle_array> lineUp = lineUps->Get(ids->front())) {
+            datas.emplace(Decimal(lineUp->MonsterId), Decimal(row->explore_scene_npc_type));
+        } else {
+            failure = "battle_array has no row " + Decimal(ids->front());
+        }
+        if (!failure.empty()) {
+            Log::Error(failure);
+            Log::Error(Decimal(key) + ":" + row->npcIds);
+        }
+    }
+    return WriteByDicStr(path, datas);
 }
 
 farsail::Result<PathTool::IntMap> PathTool::ReadToDic(const std::string& path) {
@@ -178,7 +209,7 @@ farsail::Result<void> PathTool::WriteByDic(const std::string& path, const IntMap
     for (const auto& [key, value] : datas) {
         entries.emplace_back(Decimal(key), Decimal(value));
     }
-    return farsail::WriteFileAtomic(path, Join(entries));
+    return farsail::TextToolFiles::WriteByUTF8(path, Join(entries));
 }
 
 farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std::string& path) {
