@@ -69,6 +69,19 @@ std::string Join(const std::vector<std::pair<std::string, std::string>>& entries
     return text;
 }
 
+// Replaces the file by the entry text, creating its missing folders first.
+farsail::Result<void> WriteEntries(const std::string& path, const std::string& text) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            return farsail::Error{"cannot create the folder " + folder.string() + ": " + ec.message()};
+        }
+    }
+    return farsail::WriteFileAtomic(path, text);
+}
+
 std::string Decimal(int32_t value) {
     return farsail::Format(value);
 }
@@ -145,7 +158,7 @@ PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
 
 farsail::Result<void> PathTool::WriteByDicStr(const std::string& path, const StrMap& datas) {
     std::vector<std::pair<std::string, std::string>> entries(datas.begin(), datas.end());
-    return farsail::TextToolFiles::WriteByUTF8(path, Join(entries));
+    return WriteEntries(path, Join(entries));
 }
 
 farsail::Result<void> PathTool::WriteMonsterTypeByDic(const std::string& path) {
@@ -209,7 +222,7 @@ farsail::Result<void> PathTool::WriteByDic(const std::string& path, const IntMap
     for (const auto& [key, value] : datas) {
         entries.emplace_back(Decimal(key), Decimal(value));
     }
-    return farsail::TextToolFiles::WriteByUTF8(path, Join(entries));
+    return WriteEntries(path, Join(entries));
 }
 
 farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std::string& path) {
