@@ -291,8 +291,6 @@ TEST_F(GameToolsLayout, SetAnchorGivesTheChosenCanvasSize) {
     GameRuningData::Instance().clear();
 }
 
-}  // namespace
-
 // The script assembly's effect and background entry points make nothing and never call back.
 TEST_F(GameToolsLayout, KeptEffectEntryPointsMakeNothingAndNeverCallBack) {
     SceneObject* father = Grid({"a"});
@@ -307,3 +305,5 @@ TEST_F(GameToolsLayout, KeptEffectEntryPointsMakeNothingAndNeverCallBack) {
     EXPECT_EQ(called, 0);
     EXPECT_EQ(Names(father), (std::vector<std::string>{"a"}));
 }
+
+}  // namespace
