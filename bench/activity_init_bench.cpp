@@ -13,6 +13,7 @@
 
 #include "ActivityTexts.h"
 #include "AlternatingPair.h"
+#include "boot/Config.h"
 #include "common/LookupsScope.h"
 #include "features/activity/ActivityCenter.h"
 #include "features/activity/ActivityTimer.h"

@@ -24,6 +24,7 @@
 #include "scene/PathFinding.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace {
 

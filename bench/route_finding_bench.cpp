@@ -42,6 +42,7 @@
 #include "tables/TableTextSource.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "boot/Single2.h"
 #include "boot/SingleMono2.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

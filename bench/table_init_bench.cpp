@@ -12,6 +12,7 @@
 
 #include "boot/Config.h"
 #include "platform/base/NumberFormat.h"
+#include "tables/RowFormat.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/RowList.gen.h"

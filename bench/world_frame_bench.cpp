@@ -26,6 +26,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace {
 

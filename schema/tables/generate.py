@@ -16,7 +16,7 @@ Outputs (under <--out>/tables/rows, --out normally <build>/generated):
   RowChecks.gen.h                               one fixture row per class and its field checks (tests)
   RowList.gen.h                                 ForEachRowClass: a visitor over every row class
   RowTypes.gen.h/.gen.cpp                       the row classes by name with their columns and type words
-  TableCacheAccess.gen.h                        the cache's whole-table operations, one part per cache chunk
+  TableCacheAccess.gen.h                        the cache's table members and whole-table operations, one part per cache chunk
   Punctuation.gen.h/.gen.cpp                    the UTF-16 code units of the punctuation categories
 
 The schema is validated first (counts, cell order, names); any fault stops the
@@ -371,7 +371,10 @@ def gen_cache_header(tables):
            "// property hands out the cache's own table. Dropped at re-login (clear()).\n"
            "#include <memory>\n\n#include \"boot/Single2.h\"\n#include \"tables/TableDict.h\"\n"
            "#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\nstruct TableCacheAccess;\n}\n\n"
-           "class TableCache : public Single2<TableCache> {\npublic:\n    TableCache() = default;\n\n"
+           "class TableCache : public Single2<TableCache> {\npublic:\n"
+           "    // Out of line, like the tables themselves (TableCacheAccess.gen.h): every user\n"
+           "    // of a property reads this class, and none needs its members.\n"
+           "    TableCache();\n    ~TableCache();\n\n"
            "    // Reads every table now, in TableName order, replacing what the cache held.\n"
            "    void ReadAllTab();\n"
            "    // Writes every table of the process-wide cache in the byte form (one file per\n"
@@ -386,10 +389,8 @@ def gen_cache_header(tables):
     for asset, row in tables:
         if asset in PRIVATE_PROPERTIES:
             out.append(f"    farsail::tables::TablePtr<Table::{row}> {asset}Table();\n")
-    out.append("\n")
-    for asset, row in tables:
-        out.append(f"    farsail::tables::TablePtr<Table::{row}> _{asset}Table;\n")
-    out.append("};\n")
+    out.append("\n    // One table per member (TableCacheAccess.gen.h); never null.\n"
+               "    struct Tables;\n    std::unique_ptr<Tables> m_tables;\n};\n")
     return "".join(out)
 
 
@@ -398,11 +399,11 @@ def gen_cache_source(part, index, classes):
            "#include \"tables/rows/TableCache.gen.h\"\n#include \"tables/rows/TableCacheAccess.gen.h\"\n\n"
            "using farsail::tables::CachedTable;\nusing farsail::tables::TablePtr;\n\n"]
     for asset, row in part:
-        out.append(f"TablePtr<Table::{row}> TableCache::{asset}Table() {{ return CachedTable(_{asset}Table, "
+        out.append(f"TablePtr<Table::{row}> TableCache::{asset}Table() {{ return CachedTable(m_tables->_{asset}Table, "
                    f"TableName::{asset}); }}\n")
     out.append(f"\nnamespace farsail::tables {{\n\nvoid TableCacheAccess::ReadAll{index}(TableCache& cache) {{\n")
     for asset, row in part:
-        out.append(f"    cache._{asset}Table = ReadTable<Table::{row}>(TableName::{asset});\n")
+        out.append(f"    cache.m_tables->_{asset}Table = ReadTable<Table::{row}>(TableName::{asset});\n")
     out.append(f"}}\n\nint TableCacheAccess::WriteAll{index}(TableCache& cache) {{\n    int written = 0;\n")
     for asset, row in part:
         if classes[row].serializable:
@@ -411,7 +412,8 @@ def gen_cache_source(part, index, classes):
             out.append(f"    // {asset}: its row class has no byte form.\n")
     out.append("    return written;\n}\n")
     if index == 0:
-        out.append("\n}  // namespace farsail::tables\n\nvoid TableCache::ReadAllTab() {\n")
+        out.append("\n}  // namespace farsail::tables\n\nTableCache::TableCache() : m_tables(std::make_unique<Tables>()) {}\n"
+                   "TableCache::~TableCache() = default;\n\nvoid TableCache::ReadAllTab() {\n")
         for i in range(CACHE_CHUNKS):
             out.append(f"    farsail::tables::TableCacheAccess::ReadAll{i}(*this);\n")
         out.append("}\n\nint TableCache::WriteAllTabToBytes() {\n    TableCache& cache = TableCache::Instance();\n"
@@ -424,9 +426,15 @@ def gen_cache_source(part, index, classes):
     return "".join(out)
 
 
-def gen_cache_access():
-    out = [BANNER, "#pragma once\n// The whole-table operations of TableCache, one part per generated cache source.\n"
-           "class TableCache;\n\nnamespace farsail::tables {\n\nstruct TableCacheAccess {\n"]
+def gen_cache_access(tables):
+    out = [BANNER, "#pragma once\n// The members of TableCache, one table each, and its whole-table operations, one\n"
+           "// part per generated cache source. Read by those sources only.\n"
+           "#include <memory>\n\n#include \"tables/TableDict.h\"\n#include \"tables/rows/RowsFwd.gen.h\"\n"
+           "#include \"tables/rows/TableCache.gen.h\"\n\n"
+           "struct TableCache::Tables {\n"]
+    for asset, row in tables:
+        out.append(f"    farsail::tables::TablePtr<Table::{row}> _{asset}Table;\n")
+    out.append("};\n\nnamespace farsail::tables {\n\nstruct TableCacheAccess {\n")
     for i in range(CACHE_CHUNKS):
         out.append(f"    static void ReadAll{i}(TableCache& cache);\n    static int WriteAll{i}(TableCache& cache);\n")
     out.append("};\n\n}  // namespace farsail::tables\n")
@@ -660,7 +668,7 @@ def generate(schema, out_dir):
     files["TableCache.gen.h"] = gen_cache_header(tables)
     for i, part in enumerate(chunks(tables, CACHE_CHUNKS)):
         files[f"TableCache{i}.gen.cpp"] = gen_cache_source(part, i, classes)
-    files["TableCacheAccess.gen.h"] = gen_cache_access()
+    files["TableCacheAccess.gen.h"] = gen_cache_access(tables)
     files["RowList.gen.h"] = gen_row_list(classes)
     files["RowTypes.gen.h"] = gen_row_types_header()
     files["RowTypes.gen.cpp"] = gen_row_types_source(classes)

@@ -15,30 +15,30 @@
 // and end with SingleMono2<T>::Clear(). Main thread only; needs a current engine.
 #include <type_traits>
 
-#include "platform/engine/Engine.h"
-#include "util/GameTools.h"
+#include "platform/engine/Object.h"
+
+namespace single_mono {
+// GameTools::SingleGo, looked up or created first when missing (see the top of this file).
+farsail::engine::SceneObject& Carrier();
+// Destroys the component at once (Engine::DestroyImmediate).
+void DestroyNow(farsail::engine::Component* component);
+}  // namespace single_mono
 
 template <typename T>
 class SingleMono2 : public farsail::engine::Behaviour {
 public:
     static T& Instance() {
         static_assert(std::is_base_of_v<SingleMono2<T>, T>, "T must derive from SingleMono2<T>");
-        farsail::engine::Engine& engine = farsail::engine::Engine::Get();
-        if (GameTools::SingleGo == nullptr) {
-            GameTools::SingleGo = engine.FindActive("Single");
-        }
-        if (GameTools::SingleGo == nullptr) {
-            GameTools::SingleGo = engine.CreateObject("Single");
-        }
+        farsail::engine::SceneObject& carrier = single_mono::Carrier();
         farsail::engine::Ref<T>& ref = Stored();
         if (ref == nullptr) {
-            ref = GameTools::SingleGo->template GetOrAddComponent<T>();
+            ref = carrier.template GetOrAddComponent<T>();
         }
         return *ref;
     }
 
     // Destroys this component immediately (not at the end of the frame).
-    void Clear() { farsail::engine::Engine::Get().DestroyImmediate(this); }
+    void Clear() { single_mono::DestroyNow(this); }
 
 protected:
     // For components that become the instance however they were created (from their

@@ -19,6 +19,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/Msg.h"
 #include "util/TextTool.h"
 

@@ -35,6 +35,10 @@ namespace farsail {
 
 namespace {
 
+// The compiler's 128-bit integer, for the high half of a 64-bit product (an extension of
+// g++ and clang, hence __extension__).
+__extension__ typedef unsigned __int128 U128;
+
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 struct Chain {
@@ -204,7 +208,7 @@ private:
     std::size_t Home(std::int64_t key) const {
         if (m_mult != 0) {
             const auto offset = static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(m_base);
-            return static_cast<std::size_t>((static_cast<unsigned __int128>(offset) * m_mult) >> 32) & m_mask;
+            return static_cast<std::size_t>((static_cast<U128>(offset) * m_mult) >> 32) & m_mask;
         }
         return MixKey(key) & m_mask;
     }
@@ -214,9 +218,7 @@ private:
             std::exchange(m_slots, std::vector<Slot>(capacity, Slot{0, Chain{kNone, kEmpty}}));
         m_mask = capacity - 1;
         // Slots per key unit, in 32.32 fixed point (0: the mixing hash).
-        m_mult = m_span != 0
-                     ? static_cast<std::uint64_t>((static_cast<unsigned __int128>(capacity) << 32) / m_span)
-                     : 0;
+        m_mult = m_span != 0 ? static_cast<std::uint64_t>((static_cast<U128>(capacity) << 32) / m_span) : 0;
         m_count = 0;
         for (const Slot& slot : old) {
             if (slot.chain.tail != kEmpty) {

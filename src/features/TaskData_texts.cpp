@@ -23,6 +23,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIToolMain.h"
 #include "util/ColorTool.h"
 

@@ -13,6 +13,7 @@
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "platform/base/Concat.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
@@ -20,6 +21,8 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/Redact.h"
 #include "platform/base/WebRequest.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "resources/AssetPath.h"
 #include "resources/HotConfig.h"
@@ -175,9 +178,9 @@ std::string ABOne::GetDownLoadURL(std::string_view path) {
     const auto& hot = GameVersionSpace::HotMgr::Instance();
     if (!hot.HotResURL.empty())
         return hot.HotResURL + name;
-    return std::string(HotConfig::DownURL) + "/" +
-           farsail::Format(static_cast<int32_t>(Config::ServerChannel)) + "/" +
-           farsail::Format(hot.VersionId) + "/asset/" + name;
+    return farsail::Concat(HotConfig::DownURL, "/",
+                           farsail::Format(static_cast<int32_t>(Config::ServerChannel)), "/",
+                           farsail::Format(hot.VersionId), "/asset/", name);
 }
 
 std::string_view ABOne::LanguageSuffix() {

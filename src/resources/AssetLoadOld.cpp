@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boot/Config.h"
+#include "platform/base/Concat.h"
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Bundle.h"
@@ -35,8 +36,8 @@ void Hand(T* asset, const F& finish) {
 }
 
 std::string ChangeImagePath(std::string_view path) {
-    return GameVersionSpace::HotMgr::Instance().ModifyLanguage(Config::ImagePath() + "ChangeImage/" +
-                                                               std::string(path));
+    return GameVersionSpace::HotMgr::Instance().ModifyLanguage(
+        farsail::Concat(Config::ImagePath(), "ChangeImage/", path));
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ void AssetLoadOld::LoadAsset(std::string_view path, std::string_view, const Asse
 }
 
 void AssetLoadOld::LoadAudio(std::string_view path, const AudioFinish& callback) {
-    LoadClip(Config::MusicPath() + "sound/" + std::string(path), callback, false);
+    LoadClip(farsail::Concat(Config::MusicPath(), "sound/", path), callback, false);
 }
 void AssetLoadOld::LoadBaseAudio(std::string_view path, const AudioFinish& callback) {
     LoadClip(Config::MusicPath() + std::string(path), callback, false);
@@ -141,11 +142,11 @@ void AssetLoadOld::LoadMinMusic(std::string_view path, const AudioFinish& callba
     LoadClip(Config::MusicPath() + "hero/" + std::string(path), callback, true);
 }
 void AssetLoadOld::LoadMinOnMusic(std::string_view path, const AudioFinish& callback) {
-    LoadClip(Config::MusicPath() + "onhero/" + std::string(path), callback, true);
+    LoadClip(farsail::Concat(Config::MusicPath(), "onhero/", path), callback, true);
 }
 void AssetLoadOld::LoadMinLiHuiOnMusic(std::string_view path, const AudioFinish& callback) {
-    LoadClip(Config::MusicPath() + "lihuihero/" + std::string(path), callback, true);
+    LoadClip(farsail::Concat(Config::MusicPath(), "lihuihero/", path), callback, true);
 }
 void AssetLoadOld::LoadMinGetHeroOnMusic(std::string_view path, const AudioFinish& callback) {
-    LoadClip(Config::MusicPath() + "gethero/" + std::string(path), callback, true);
+    LoadClip(farsail::Concat(Config::MusicPath(), "gethero/", path), callback, true);
 }

@@ -24,6 +24,7 @@
 #include "scene/SceneRoleInitPos.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/Msg.h"
 #include "util/toolbox/TranTool.h"
 

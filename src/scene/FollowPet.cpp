@@ -12,6 +12,7 @@
 #include "scene/FollowChase.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/MonoTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"

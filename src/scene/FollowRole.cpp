@@ -1,6 +1,7 @@
 #include "scene/FollowRole.h"
 
 #include "platform/base/TextSplit.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/skeleton/Skeleton.h"
 #include "scene/FollowChase.h"

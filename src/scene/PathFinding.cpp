@@ -8,6 +8,7 @@
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/GameTools.h"
 
 namespace {

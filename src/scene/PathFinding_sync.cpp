@@ -16,6 +16,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Redact.h"
 #include "platform/base/TextSplit.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "scene/ItemPosData.h"

@@ -11,6 +11,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SerNpcData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIManager.h"
 #include "util/ListTool.h"
 #include "util/MonoTool.h"

@@ -1,5 +1,6 @@
 #include "scene/SceneCollectData.h"
 
+#include "platform/base/Concat.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -49,7 +50,7 @@ void SceneCollectData::Init(Click outClick) {
 void SceneCollectData::LoadPrefab(const std::string& name, SceneObject* item) {
     farsail::engine::Template* found = LoadTemplate(kFolder + (name.empty() ? std::string(kDefault) : name));
     if (found == nullptr && !name.empty()) {
-        found = LoadTemplate(std::string(kFolder) + kDefault);
+        found = LoadTemplate(farsail::Concat(kFolder, kDefault));
     }
     SceneObject* pic = TranTool::ChildObject(item, "scale/pic");
     if (found == nullptr || pic == nullptr) {

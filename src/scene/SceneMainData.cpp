@@ -18,6 +18,7 @@
 #include "resources/MusicMgr.h"
 #include "scene/SceneTypesAll.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 

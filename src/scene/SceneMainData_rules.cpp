@@ -24,6 +24,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/BattleHeroList.h"
 #include "ui/UIManager.h"
 #include "util/GameTime.h"

@@ -4,6 +4,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"

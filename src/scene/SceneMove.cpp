@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/ui/Camera.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "scene/ItemPosData.h"
 #include "scene/JoystickController.h"
@@ -19,6 +20,7 @@
 #include "scene/SceneHigh.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneRecords.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"
 #include "util/MonoTool.h"
@@ -32,10 +34,6 @@ using Vec3 = farsail::engine::Vec3;
 using SceneType = tableMenu::scene_type;
 
 namespace {
-
-SceneObject* NodeOf(const farsail::engine::Ref<SceneObject>& ref) {
-    return ref.Get();
-}
 
 SceneObject* FindUnder(Transform* from, std::string_view path) {
     Transform* t = from != nullptr ? from->Find(path) : nullptr;

@@ -10,6 +10,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/StringTool.h"
 
 using farsail::engine::Log;

@@ -7,9 +7,11 @@
 #include "boot/Launch.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/Camera.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/GameTools.h"
 
 using farsail::engine::Log;

@@ -22,6 +22,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/MonoTool.h"
 #include "util/PathTool.h"
 #include "util/StringTool.h"

@@ -10,6 +10,7 @@
 #include "scene/SceneMainData.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneSer.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"

@@ -13,10 +13,9 @@
 #include "features/tasks/TaskType.h"
 #include "platform/base/OrderedMap.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
-#include "tables/rows/TableMenu.gen.h"
-#include "util/toolbox/GameMono.h"
+#include "util/toolbox/RoutineAndCallBack.h"
 
 namespace farsail::engine {
 class Material;
@@ -27,6 +26,11 @@ class Text;
 }  // namespace ui
 using ui::Camera;
 }  // namespace farsail::engine
+
+namespace tableMenu {
+enum class scene_type : int32_t;
+enum class union_war_time : int32_t;
+}  // namespace tableMenu
 
 namespace farsail::skeleton {
 class SkeletonAnimation;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "util/MonoTool.h"

@@ -1,5 +1,6 @@
 #include "tools/CreateJsonClass.h"
 
+#include "platform/base/Concat.h"
 #include "tools/NodeTree.h"
 #include "tools/SourceBody.h"
 
@@ -59,7 +60,7 @@ void CreateJsonClass::CreateProtoBuf(const UIFrame::NodeTree& node, const std::s
 
 void CreateJsonClass::CreateProtoFile(const UIFrame::NodeTree& root, const std::string& className) {
     ProtoBufBody::Result.clear();
-    std::string text = std::string(kProtoHead) + "message Proto{}";
+    std::string text = farsail::Concat(kProtoHead, "message Proto{}");
     CreateProtoBuf(root, className);
     for (const auto& [message, unused] : ProtoBufBody::Result) {
         text += message;

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Text.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/MonoTool.h"
 #include "util/StringTool.h"
 #include "util/TimeTool.h"

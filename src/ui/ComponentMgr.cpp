@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/manager/TableMgr_readers.h"
 #include "tables/rows/Rows.gen.h"
 #include "ui/widgets/NewText.h"
 

@@ -15,6 +15,7 @@
 #include "data/generated/TreeData_Root.gen.h"
 #include "features/world/ExploreData.h"
 #include "net/CheckNetWorkLog.h"
+#include "platform/base/Concat.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
@@ -181,8 +182,8 @@ void UIManager::UseItem(int32_t propid, const std::string& param, std::function<
         farsail::ParseResult<int32_t> num = farsail::ParseInt32(result);
         TreeData::Temp* temp = Temp();
         if (!num || temp == nullptr) {
-            Log::Error(std::string(kUseItemTip) + ": no count to use of " + farsail::Format(propid) + ": " +
-                       result);
+            Log::Error(
+                farsail::Concat(kUseItemTip, ": no count to use of ", farsail::Format(propid), ": ", result));
             return;
         }
         temp->Num(*num);

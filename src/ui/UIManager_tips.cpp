@@ -10,6 +10,7 @@
 #include "features/guides/GuideManager.h"
 #include "features/guides/GuideMgr.h"
 #include "features/guides/UnLockMgr.h"
+#include "platform/base/Concat.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
@@ -325,7 +326,7 @@ void UIManager::CloseTip(Action callback) {
 void UIManager::CloseTip(const std::string& str, const std::string& tipname, Action callback,
                          bool isUseCloseBack, bool closeTipMask) {
     if (EventTriggerListener::IsUIChanging) {
-        Log::Info(std::string("EventTriggerListener.IsUIChanging:") + FlagText(true));
+        Log::Info(farsail::Concat("EventTriggerListener.IsUIChanging:", FlagText(true)));
         return;
     }
     GoingToName.clear();

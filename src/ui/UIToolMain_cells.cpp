@@ -17,6 +17,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/AwardData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIClickEffect.h"
 #include "ui/UIToolMain.h"
 #include "ui/UIToolMain_items.h"

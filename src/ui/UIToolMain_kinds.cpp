@@ -7,6 +7,7 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIToolMain.h"
 #include "ui/UIToolMain_items.h"
 #include "util/StringTool.h"

@@ -5,6 +5,7 @@
 #include "platform/base/TextSplit.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIToolMain.h"
 #include "ui/UIToolMain_items.h"
 #include "util/StringTool.h"

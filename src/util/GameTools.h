@@ -26,8 +26,8 @@
 
 #include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace farsail::engine {
 class Asset;

@@ -80,6 +80,10 @@ bool ScaledWait(float time, float& gameSeconds) {
 
 }  // namespace
 
+float MonoTool::FrameDeltaTime() {
+    return Engine::Get().Time().deltaTime;
+}
+
 MonoTool* MonoTool::Find() {
     farsail::engine::SceneObject* carrier = GameTools::SingleGo.Get();
     return carrier != nullptr ? carrier->GetComponent<MonoTool>() : nullptr;

@@ -30,7 +30,6 @@
 
 #include "boot/SingleMono2.h"
 #include "platform/base/WebRequest.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -128,7 +127,7 @@ public:
             if (camera == nullptr) {
                 co_return;
             }
-            const float dt = farsail::engine::Engine::Get().Time().deltaTime;
+            const float dt = FrameDeltaTime();
             camera->fieldOfView =
                 farsail::engine::math::SmoothDamp(camera->fieldOfView, target, velocity, time, dt);
             if (std::fabs(camera->fieldOfView - target) < 0.01f) {
@@ -150,6 +149,8 @@ public:
     void RemoveOnSDKContentChanged(int id);
 
 private:
+    // The engine's scaled seconds of the current frame.
+    static float FrameDeltaTime();
     void RaiseSDKContentChanged();
 
     std::string _sdkcontent;

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/RegexTool.h"
 #include "util/TextTool.h"
 

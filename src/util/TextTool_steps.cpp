@@ -1,6 +1,7 @@
 // [steps] Step lists, range lists and progress bars.
 #include <cassert>
 
+#include "platform/base/Concat.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Separators.h"
 #include "platform/base/TextSplit.h"
@@ -38,7 +39,7 @@ farsail::Result<std::vector<Step>> ReadSteps(std::string_view what, std::string_
 
 farsail::Result<std::string> AwardOf(std::string_view what, const Step& step, std::string_view process) {
     if (step.parts.size() < 2) {
-        return Error{std::string(what) + ": a step of " + Quoted(process) + " has no '&' award"};
+        return Error{farsail::Concat(what, ": a step of ", Quoted(process), " has no '&' award")};
     }
     return std::string(step.parts[1]);
 }

@@ -7,6 +7,10 @@
 
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/android/FakeCrossAdapter.h"
+#include "platform/android/FakeJava.h"
+#include "platform/android/FakeSecondBridge.h"
+#include "sdk/AndroidClassName.h"
 
 namespace {
 

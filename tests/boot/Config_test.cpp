@@ -8,6 +8,7 @@
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/engine/Engine.h"
+#include "util/GameTools.h"
 
 namespace {
 

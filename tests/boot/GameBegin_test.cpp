@@ -314,7 +314,7 @@ protected:
 TEST_F(BeginTest, NoStoreDialogOpensTheLoginWindowInTheSameFrame) {
     auto source = std::make_shared<farsail::MemoryAssetSource>();
     source->tables["spineposcache"] = "7:120:60:0";
-    for (const std::string version : {std::string(), config.host->appVersion}) {
+    for (const std::string& version : {std::string(), config.host->appVersion}) {
         GameTools::skelPos.reset();
         GameBegin* b = Component("Holder");
         // After the update's start, which installs the bundle source.

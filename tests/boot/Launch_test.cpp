@@ -16,6 +16,7 @@
 #include "tables/manager/TableMgr.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"
+#include "util/BuffPool.h"
 
 namespace farsail::testing {
 namespace {

@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "boot/StartupFixture.h"
+#include "platform/android/FakeCrossAdapter.h"
+#include "platform/android/FakeSecondBridge.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Image.h"
 #include "sdk/OmSdk.h"

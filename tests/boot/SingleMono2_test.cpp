@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
+#include "util/GameTools.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "features/guides/GuideMgr.h"
 #include "features/world/CrossAreaAccessor.h"
 #include "platform/base/PlatformService.h"
+#include "platform/engine/ui/Canvas.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneMainData.h"
 #include "tables/RowFormat.h"

@@ -9,6 +9,8 @@
 #include "common/ConfigScope.h"
 #include "common/EngineFixture.h"
 #include "platform/android/FakeCrossAdapter.h"
+#include "platform/android/FakeJava.h"
+#include "platform/android/FakeSecondBridge.h"
 
 namespace farsail::testing {
 

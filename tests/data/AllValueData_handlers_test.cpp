@@ -38,8 +38,6 @@ struct AllValueDataHandlers : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(AllValueDataHandlers, TheFirstValueFillsTheRegistryInTableOrderEvenWhenItFails) {
     EXPECT_TRUE(data.SetDataDic.empty());
     EXPECT_FALSE(data.SetOneData(kTempNum, "not a number").ok());
@@ -131,3 +129,5 @@ TEST_F(AllValueDataHandlers, NodeKeysAndUnknownKeysStartNoRequest) {
     EXPECT_EQ(Waiting(), 0u);
     EXPECT_FALSE(ran);
 }
+
+}  // namespace

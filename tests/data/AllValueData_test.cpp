@@ -86,8 +86,6 @@ constexpr std::int32_t kBgvolue = 1114112768;        // Local.GameSetting.Bgvolu
 constexpr std::int32_t kSerBackState = -1395883264;  // SerBack.State, int
 constexpr std::int32_t kPassword = -1148568960;      // Our.Account.Password, text
 
-}  // namespace
-
 using AllValueDataTest = Fixture;
 
 TEST_F(AllValueDataTest, EveryScalarKeyWritesItsNodeAndReadsBack) {
@@ -282,3 +280,5 @@ TEST_F(AllValueDataTest, CredentialKeysAreRedacted) {
     ASSERT_TRUE(data.SetValue(kPassword, "hunter2").ok());
     EXPECT_EQ(data.rootData->Our()->Account()->Password(), "hunter2");
 }
+
+}  // namespace

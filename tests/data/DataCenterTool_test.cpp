@@ -9,6 +9,7 @@
 #include "common/LogCapture.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::testing {
 namespace {

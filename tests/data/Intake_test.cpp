@@ -17,6 +17,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 

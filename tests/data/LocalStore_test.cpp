@@ -352,8 +352,6 @@ TEST_F(LocalStoreTest, SavingWithoutATreeWritesNothing) {
     EXPECT_EQ(StoreText(), "{\"x\":1}");
 }
 
-}  // namespace
-
 TEST_F(LocalStoreTest, CredentialStoreTakesAndGivesSeveralEntriesAtOnce) {
     farsail::CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
     ASSERT_TRUE(store.StoreAll({{"a", "1"}, {"b", "2"}}).ok());
@@ -364,4 +362,5 @@ TEST_F(LocalStoreTest, CredentialStoreTakesAndGivesSeveralEntriesAtOnce) {
     EXPECT_EQ(*store.LoadEach({"a", "b"}), (std::vector<std::optional<std::string>>{std::nullopt, "3"}));
 }
 
+}  // namespace
 }  // namespace farsail::testing

@@ -7,6 +7,7 @@
 #include "data/TreeJson.h"
 #include "features/tasks/TaskFixture.h"
 #include "platform/engine/Engine.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::testing {
 namespace {

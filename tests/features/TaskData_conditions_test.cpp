@@ -6,6 +6,7 @@
 
 #include "common/FakeClock.h"
 #include "features/tasks/TaskFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/TimeTool.h"
 
 namespace farsail::testing {

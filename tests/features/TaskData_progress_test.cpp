@@ -5,6 +5,7 @@
 
 #include "common/LogCapture.h"
 #include "features/tasks/TaskFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include "common/LogCapture.h"
 #include "features/guides/GuideMgr.h"
 #include "features/tasks/TaskFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/ColorTool.h"
 
 namespace farsail::testing {

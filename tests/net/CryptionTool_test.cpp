@@ -166,7 +166,7 @@ TEST(ServerManagerTest, RsaEncryptsUtf16LittleEndianUnderAnXmlKey) {
     // Random padding: the same text twice gives two cipher texts.
     EXPECT_NE(*cipher, ServerManager::RSAEncrypt("A远", xml).value_or(""));
 
-    for (const std::string bad :
+    for (const std::string& bad :
          {std::string("not xml"), std::string("<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>"),
           std::string("<RSAKeyValue><Modulus>!!</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>")}) {
         EXPECT_FALSE(ServerManager::RSAEncrypt("x", bad).ok()) << bad;

@@ -162,7 +162,9 @@ TEST_F(SocketManagerTest, LogsInAndHandsRepliesToTheirCallbacksOnTheMainThread) 
 TEST_F(SocketManagerTest, HeaderAndBodyInPiecesAreHandedOverWhole) {
     manager().RegCmd(9, collect);
     ConnectChannel();
-    const std::string body = "\xE4\xB8\xAD\xE6\x96\x87ab";  // "中文ab"
+    const std::string body =
+        "\xE4\xB8\xAD\xE6\x96\x87"
+        "ab";  // "中文ab"
     const std::string frame = Reply(9, body);
     // Cut inside the header, at its end, and inside the first character of the body.
     for (const auto& [from, to] : {std::pair<size_t, size_t>{0, 7}, {7, 21}, {21, 22}, {22, frame.size()}}) {

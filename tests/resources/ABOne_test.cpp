@@ -10,6 +10,7 @@
 #include "boot/Config.h"
 #include "common/ConfigScope.h"
 #include "common/LogCapture.h"
+#include "platform/base/Concat.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Limits.h"
 #include "resources/AssetPath.h"
@@ -63,7 +64,7 @@ TEST_F(ABOneTest, NamingAndLanguageVariants) {
         EXPECT_EQ(record.basePath(), c.stored) << c.name;
         EXPECT_EQ(record.inPath, scope.host->StreamingAssetsPath() + "/asset/" + c.fileName) << c.name;
         EXPECT_EQ(record.outPath, AssetPath::AssetBundlePath() + c.fileName) << c.name;
-        EXPECT_EQ(record.urlPath, std::string(HotConfig::DownURL) + "/3/5/asset/" + c.fileName) << c.name;
+        EXPECT_EQ(record.urlPath, farsail::Concat(HotConfig::DownURL, "/3/5/asset/", c.fileName)) << c.name;
     }
 }
 

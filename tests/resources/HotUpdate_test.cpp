@@ -562,8 +562,9 @@ TEST_F(HotUpdateTest, AfterAFailedBundleTheNextStartFetchesExactlyWhatIsMissingA
             // A folder left unsynced is synced again by the save of the version file.
             retried = calls->folderSyncs.count("table") >= 2;
         }
-        if (std::string(c.name) == "folder sync")
+        if (std::string(c.name) == "folder sync") {
             EXPECT_TRUE(retried) << c.name;
+        }
         corrupted.clear();
         truncated.clear();
         notFound.clear();

@@ -15,6 +15,7 @@
 #include "platform/engine/Particles.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "resources/HotMgr.h"

@@ -17,6 +17,7 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneRoleInitPos.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "util/GameTools.h"

@@ -11,6 +11,7 @@
 #include "scene/FigureFixture.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/MonoTool.h"
 
 namespace farsail::testing {

@@ -12,6 +12,7 @@
 #include "scene/SceneHigh.h"
 #include "scene/SceneMove.h"
 #include "scene/SceneRecords.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/widgets/ScreenTool.h"
 #include "util/GameTools.h"

@@ -9,6 +9,7 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneMove.h"
 #include "scene/SerNpcData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIManager.h"
 #include "util/MonoTool.h"
 

@@ -7,6 +7,7 @@
 #include "scene/RouteLayouts.h"
 #include "scene/SceneFixture.h"
 #include "scene/SceneHigh.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::testing {
 namespace {

@@ -224,8 +224,9 @@ TEST_F(SyncTest, RepliesAreReadWholeOrDropped) {
         SyncOnce([&] { called = true; });
         EXPECT_EQ(called, c.callback) << c.name;
         EXPECT_EQ(finder->poses.size(), 1u) << c.name << ": nothing merged";
-        if (!c.logged.empty())
+        if (!c.logged.empty()) {
             EXPECT_TRUE(lines.Contains(c.logged)) << c.name;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "scene/SceneMove.h"
 #include "scene/SceneRoleInitPos.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/SerializeHelper1.h"
 
 namespace farsail::testing {

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "scene/AllScenePathFind.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/BattleHeroList.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIManager.h"

@@ -16,6 +16,7 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneHigh.h"
 #include "scene/SceneMove.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/GameTools.h"
 
 namespace farsail::testing {

@@ -21,6 +21,7 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneMove.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/widgets/Motion.h"

@@ -18,6 +18,7 @@
 #include "scene/SceneSer.h"
 #include "tables/manager/LookupFixture.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::testing {
 namespace {

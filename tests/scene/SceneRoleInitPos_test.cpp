@@ -13,6 +13,7 @@
 #include "scene/SceneMove.h"
 #include "scene/SceneRoleInitPos.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::testing {
 namespace {

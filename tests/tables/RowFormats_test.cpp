@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "platform/base/Result.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/RowChecks.gen.h"
 

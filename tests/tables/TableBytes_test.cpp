@@ -12,6 +12,7 @@
 #include "common/LogCapture.h"
 #include "platform/base/Limits.h"
 #include "tables/manager/TableMgrFixture.h"
+#include "tables/manager/TableMgr_readers.h"
 #include "tables/rows/RowChecks.gen.h"
 #include "tables/rows/RowList.gen.h"
 #include "util/SerializeHelper1.h"

@@ -72,10 +72,7 @@ std::shared_ptr<T> Add(UIFrame::NodeTree& parent, const std::string& name, std::
     return node;
 }
 
-}  // namespace
-
 // The output folders of the generators, pointed into a fresh folder and reset afterwards.
-// (Outside the anonymous namespace: the test classes derived from it are not in it.)
 class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,8 +94,6 @@ protected:
     }
     TempDir dir;
 };
-
-namespace {
 
 UIFrame::ClassToolData Scalar(const std::string& type, const std::string& path) {
     UIFrame::ClassToolData d;
@@ -125,8 +120,6 @@ std::shared_ptr<ProtoEventTree> Event(UIFrame::NodeTree& parent, const std::stri
     e->GetComponent<UIFrame::HashCodeShowComponent>()->hashCodes = std::move(returns);
     return e;
 }
-
-}  // namespace
 
 // ---- text builders and templates
 
@@ -802,3 +795,5 @@ TEST_F(GeneratorTest, SharedSegmentNamesAndOneBuilderPerRoute) {
         << statics();
     EXPECT_NE(statics().find("NoRecord(\"Bag/Shut\");"), std::string::npos);
 }
+
+}  // namespace

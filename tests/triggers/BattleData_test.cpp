@@ -108,10 +108,12 @@ TEST_F(BattleDataTest, AurasOfMixedRaceSets) {
         std::vector<int32_t> order, hit;
         for (const Aura& a : auras) {
             order.push_back(a.CfgId);
-            if (a.Hit)
+            if (a.Hit) {
                 hit.push_back(a.CfgId);
-            if (a.CfgId == c.aura)
+            }
+            if (a.CfgId == c.aura) {
                 EXPECT_EQ(a.RaceClassCount, c.raceClassCount) << c.name;
+            }
         }
         EXPECT_EQ(order, (std::vector<int32_t>{3, 6, 7, 8, 9, 10, 11, 12, 13})) << "table order: " << c.name;
         EXPECT_EQ(hit, c.hit) << c.name;

@@ -7,6 +7,7 @@
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgrFixture.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/skill/ColorHp.h"
 #include "util/ColorTool.h"
 #include "util/StringTool.h"

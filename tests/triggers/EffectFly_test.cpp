@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/ui/Canvas.h"
 #include "resources/AssetLoadOld.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/kinds/MotionKinds.h"

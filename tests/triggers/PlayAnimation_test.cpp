@@ -31,9 +31,12 @@ protected:
         SkeletonDataAsset* data = engine::NewAsset<SkeletonDataAsset>(name + "_SkeletonData");
         data->skins = {"default"};
         data->bones = {{"root", -1, 0, 0, 0, 1, 1}};
-        data->animations = {
-            SkeletonAnimationData{"hit", hit, {{"atk", hit / 4}, {"other", hit / 3}, {"atk", hit / 2}}},
-            SkeletonAnimationData{"die", 0.3f, {}}, SkeletonAnimationData{"idle", 1.0f, {}}};
+        data->animations = {SkeletonAnimationData{"hit",
+                                                  hit,
+                                                  {{.name = "atk", .time = hit / 4, .stringValue = {}},
+                                                   {.name = "other", .time = hit / 3, .stringValue = {}},
+                                                   {.name = "atk", .time = hit / 2, .stringValue = {}}}},
+                            SkeletonAnimationData{"die", 0.3f, {}}, SkeletonAnimationData{"idle", 1.0f, {}}};
         engine::SceneObject* unit = Make(name);
         engine::SceneObject* spine = Make("spine", unit);
         SkeletonAnimation* skel = spine->AddComponent<SkeletonAnimation>();

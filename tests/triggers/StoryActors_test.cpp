@@ -4,6 +4,7 @@
 #include "platform/skeleton/Skeleton.h"
 #include "scene/ItemPosData.h"
 #include "scene/SceneData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/StoryAndAICore.h"
 #include "triggers/StoryFixture.h"
 #include "triggers/story/ReadySceneData.h"

@@ -68,7 +68,8 @@ protected:
 
 TEST_F(ListenerInput, TwoFingersDoNothing) {
     EventTriggerListener* l = Button("b", true);
-    input::QueueTouches({{0, {1, 1}}, {1, {5, 5}}});
+    input::QueueTouches({{.fingerId = 0, .position = {1, 1}, .deltaPosition = {}},
+                         {.fingerId = 1, .position = {5, 5}, .deltaPosition = {}}});
     RunFrames(1);
     ASSERT_EQ(input::TouchCount(), 2);
     Tap(l);
@@ -76,7 +77,7 @@ TEST_F(ListenerInput, TwoFingersDoNothing) {
     l->OnPointerEnter(e);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(InterfaceAudio::Plays(1), 0);
-    input::QueueTouches({{0, {1, 1}}});
+    input::QueueTouches({{.fingerId = 0, .position = {1, 1}, .deltaPosition = {}}});
     RunFrames(1);
     Tap(l);
     EXPECT_EQ(seen, (std::vector<std::string>{"down b", "up b", "click b"}));

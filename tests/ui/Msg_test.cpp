@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Text.h"
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/MsgOne.h"
 #include "ui/widgets/NewImage.h"
 #include "util/GameTools.h"

@@ -20,8 +20,6 @@ protected:
     std::shared_ptr<farsail::MemoryAssetSource> source = std::make_shared<farsail::MemoryAssetSource>();
 };
 
-}  // namespace
-
 TEST_F(LanguageLogicTest, MissingAssetGivesEmptyRepeatIds) {
     EXPECT_TRUE(LanguageLogic::Read()->RepeatIds.empty());
     ASSERT_FALSE(source->requests.empty());
@@ -53,3 +51,5 @@ TEST_F(LanguageLogicTest, DamagedAssetGivesEmptyRepeatIdsAndLogs) {
     EXPECT_TRUE(LanguageLogic::Read()->RepeatIds.empty());
     EXPECT_TRUE(log.Contains(farsail::engine::LogLevel::Error, "Res/table/language/LanguageLogic"));
 }
+
+}  // namespace

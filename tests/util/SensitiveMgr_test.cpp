@@ -27,8 +27,6 @@ protected:
     std::shared_ptr<farsail::MemoryAssetSource> assets = std::make_shared<farsail::MemoryAssetSource>();
 };
 
-}  // namespace
-
 TEST_F(SensitiveMgrTest, MasksWordsByTheScanRules) {
     SensitiveMgr& mgr = FilterWith("ab_1|abcd_2|c_3|bd_4");
     EXPECT_EQ(assets->requests, std::vector<std::string>{"SensitiveFilter"});
@@ -177,3 +175,5 @@ TEST_F(SensitiveMgrTest, AWordEndingInHalfAPairWritesTheOtherHalfAsReplacement) 
     mgr.SensitiveRoot->addSubNode(u'a', a);
     EXPECT_EQ(mgr.SensitiveFilter("xa😀y"), "x**\xEF\xBF\xBDy");
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     std::shared_ptr<farsail::MemoryAssetSource> assets = std::make_shared<farsail::MemoryAssetSource>();
 };
 
-}  // namespace
-
 TEST_F(SensitiveTxtTest, EndingAnEditFiltersTheFieldsText) {
     SceneObject* o = Make("input");
     auto* field = o->AddComponent<InputField>();
@@ -55,3 +53,5 @@ TEST_F(SensitiveTxtTest, WithoutAnInputFieldNothingIsTaken) {
     RunFrames(1);
     EXPECT_EQ(filter->inputField.Get(), nullptr);
 }
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/StringTool.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"

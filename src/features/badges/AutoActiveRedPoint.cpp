@@ -10,6 +10,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 
 void AutoActiveRedPoint::CheckActive(const std::string& key) {
     checkedActives.push_back(key);

@@ -16,6 +16,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/TextTool.h"
 #include "util/TimeTool.h"
 #include "util/toolbox/TranTool.h"

@@ -9,6 +9,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/MainStoyrMgr.h"
 
 using namespace farsail::bag;

@@ -17,6 +17,7 @@
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIManager.h"
 #include "util/StringTool.h"
 

@@ -7,6 +7,7 @@
 
 #include "features/heroes/TableHelp.h"
 #include "features/heroes/TableHelp_internal.h"
+#include "platform/base/Concat.h"
 #include "platform/base/Utf16.h"
 
 using namespace farsail::heroes;
@@ -332,7 +333,7 @@ Result<int32_t> TableHelp::GetSkillNextStar(int32_t skillId, int32_t skillLv) {
     const auto& stars = big ? mgr.bigSkillNextLvStars : mgr.norSkillNextLvStars;
     const char* name = big ? "bigSkillNextLvStars" : "norSkillNextLvStars";
     if (!stars || !stars->contains(skillLv + 1)) {
-        return farsail::Error{std::string(name) + ": no star for skill level " + Format(skillLv + 1)};
+        return farsail::Error{farsail::Concat(name, ": no star for skill level ", Format(skillLv + 1))};
     }
     return stars->at(skillLv + 1);
 }

@@ -24,6 +24,7 @@
 #include "tables/rows/AwardData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/Msg.h"
 #include "ui/UIToolMain.h"

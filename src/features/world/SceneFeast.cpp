@@ -28,6 +28,7 @@
 #include "scene/SceneSer.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/Msg.h"
 #include "ui/UIManager.h"
 #include "ui/UIToolMain.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/engine/Bundle.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Template.h"
@@ -287,6 +288,10 @@ uint16_t ReadLe16(const unsigned char* p) {
 }
 
 }  // namespace
+
+void AdoptAsset(std::unique_ptr<Asset> asset) {
+    Engine::Get().Adopt(std::move(asset));
+}
 
 std::string_view AssetKindName(AssetKind kind) {
     for (const auto& k : kKindNames) {

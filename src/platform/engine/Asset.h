@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "platform/base/Result.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
 namespace farsail::engine {
@@ -60,12 +59,17 @@ private:
     std::string m_name;
 };
 
+// Hands the asset to the current engine (Engine::Adopt). Precondition: an engine exists.
+void AdoptAsset(std::unique_ptr<Asset> asset);
+
 // Makes an asset owned by the current engine. Precondition: an engine exists.
 template <class T, class... Args>
 T* NewAsset(std::string name, Args&&... args) {
     auto asset = std::make_unique<T>(std::forward<Args>(args)...);
     asset->SetName(std::move(name));
-    return Engine::Get().Adopt(std::move(asset));
+    T* raw = asset.get();
+    AdoptAsset(std::move(asset));
+    return raw;
 }
 
 // Raw bytes with a name: table texts, script assemblies, serialised objects.

@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 #include <zip.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/Log.h"
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -36,6 +37,9 @@ enum class TextClipping { Overflow, Clip };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 struct GUIStyle {
+    GUIStyle() = default;
+    explicit GUIStyle(std::string styleName) : name(std::move(styleName)) {}
+
     std::string name;
     GUIStyleState normal, hover, active, focused, onNormal, onHover, onActive, onFocused;
     RectOffset border, margin, padding, overflow;

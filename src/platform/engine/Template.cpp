@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"

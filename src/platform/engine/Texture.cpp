@@ -1,4 +1,5 @@
 #include "platform/engine/Texture.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cassert>

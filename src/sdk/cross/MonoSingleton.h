@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/base/Concat.h"
 #include "platform/engine/Engine.h"
 
 namespace Kestrin::Platform {
@@ -28,7 +29,7 @@ public:
                 return *found;
             }
         }
-        const std::string name = std::string("MonoSingleton<") + T::kSingletonName + ">";
+        const std::string name = farsail::Concat("MonoSingleton<", T::kSingletonName, ">");
         farsail::engine::SceneObject* carrier = engine.FindActive(name);
         if (carrier == nullptr) {
             carrier = engine.CreateObject(name);

@@ -1,6 +1,7 @@
 #include "sdk/facade/NotificationSender.h"
 
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Result.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Log.h"
 #include "sdk/second/Handler.h"
 

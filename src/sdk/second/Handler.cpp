@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/base/Redact.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "sdk/cross/Errors.h"
 

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace Tarvo::Utils {
 

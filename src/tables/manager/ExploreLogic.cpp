@@ -16,9 +16,6 @@ const DelegateCenter::NewT<ExploreLogic>& Factory() {
 }
 
 // Each level of the nested maps is a map; the innermost values are ints or lists of ints.
-void Pack(Writer& w, int64_t value) {
-    w.Int(value);
-}
 void Pack(Writer& w, int32_t value) {
     w.Int(value);
 }

@@ -8,6 +8,7 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
+#include "tables/TableBytes.h"
 #include "tables/TableReader.h"
 #include "tables/rows/Punctuation.gen.h"
 #include "util/StringTool.h"
@@ -55,6 +56,9 @@ bool IsSafeTablePath(std::string_view path, std::string_view folder) {
 }  // namespace farsail::tables
 
 // ------------------------------------------------------------ [state]
+
+TableMgr::TableMgr() = default;
+TableMgr::~TableMgr() = default;
 
 std::string TableMgr::TableByteReadPath() {
     return farsail::tables::TableByteReadPath();

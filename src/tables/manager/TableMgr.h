@@ -34,9 +34,10 @@
 #include "platform/base/OrderedMap.h"
 #include "platform/base/Separators.h"
 #include "platform/engine/Math.h"
-#include "tables/TableCacheSupport.h"
+#include "tables/TableDict.h"
 #include "tables/rows/AwardData.h"
 #include "tables/rows/RowsFwd.gen.h"
+#include "tables/rows/TableName.gen.h"
 
 namespace farsail::engine {
 class Transform;
@@ -241,8 +242,10 @@ public:
     std::optional<IntMap<int32_t>> InsmodifyId;
     std::optional<TextKeyMap<int32_t>> NameAndSkel;
 
-    TableMgr() = default;
-    ~TableMgr() = default;
+    // Out of line: the members are many, and their construction and destruction is
+    // compiled once here rather than in every user of Instance().
+    TableMgr();
+    ~TableMgr();
 
     // ------------------------------------------------------------ [init]
     // Builds the derived data in its 57 steps, once per manager.
@@ -253,26 +256,18 @@ public:
     void ReadAllTab() {}
 
     // ------------------------------------------------------------ [reader]
+    // Read and save one table (tables/TableCacheSupport.h); the definitions are in
+    // tables/manager/TableMgr_readers.h, which their callers include.
     template <typename T>
-    farsail::tables::TablePtr<T> ReadTable(TableName name) const {
-        return farsail::tables::ReadTable<T>(name);
-    }
+    farsail::tables::TablePtr<T> ReadTable(TableName name) const;
     template <typename T>
-    farsail::tables::TablePtr<T> ReadTable(std::string_view name, bool isUseEditor) const {
-        return farsail::tables::ReadTable<T>(name, isUseEditor);
-    }
+    farsail::tables::TablePtr<T> ReadTable(std::string_view name, bool isUseEditor) const;
     template <typename T>
-    farsail::tables::TablePtr<T> ReadTableByte(TableName name) const {
-        return farsail::tables::ReadTableByte<T>(farsail::tables::AssetName(name));
-    }
+    farsail::tables::TablePtr<T> ReadTableByte(TableName name) const;
     template <typename T>
-    farsail::tables::TablePtr<T> ReadTableEditor(TableName name) const {
-        return farsail::tables::ReadTableEditor<T>(name);
-    }
+    farsail::tables::TablePtr<T> ReadTableEditor(TableName name) const;
     template <typename T>
-    bool SaveTableByte(const farsail::tables::TableDict<T>& t, TableName name) const {
-        return farsail::tables::SaveTableByte(t, name);
-    }
+    bool SaveTableByte(const farsail::tables::TableDict<T>& t, TableName name) const;
 
     // ------------------------------------------------------------ [menu]
     // Keys of a table (or of a literal "1_A|2_B" list when there is no such table)

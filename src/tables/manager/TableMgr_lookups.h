@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Result.h"
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"

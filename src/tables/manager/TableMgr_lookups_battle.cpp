@@ -4,6 +4,7 @@
 // the first request for any of its battles, and every battle of it is then
 // answered from memory. Callers get copies of the cached records, so a bonus
 // applied to them leaves the cache as it was; the first entry of an id wins.
+#include "platform/base/Concat.h"
 #include "platform/base/TextSplit.h"
 #include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
@@ -57,8 +58,7 @@ void TableMgr::InitBattleAward() {
         farsail::ParseResult<int32_t> hi =
             farsail::ParseInt32(range.size() > 1 ? range[1] : std::string_view());
         if (fields.size() < 2 || !lo.has_value() || !hi.has_value()) {
-            farsail::engine::Log::Error(std::string(kAwardIndex) + ": entry \"" + std::string(entry) +
-                                        "\" left out");
+            farsail::engine::Log::Error(farsail::Concat(kAwardIndex, ": entry \"", entry, "\" left out"));
             continue;
         }
         auto key = std::make_shared<rangeValue>();

@@ -2,6 +2,7 @@
 // the anchor heights of each skeleton ("spineposcache"), the effects hung on a
 // skeleton ("spineEffect"), and which skeleton a monster or line-up shows.
 #include "boot/Config.h"
+#include "platform/base/Concat.h"
 #include "platform/engine/Object.h"
 #include "scene/SceneMainData.h"
 #include "tables/TableReader.h"
@@ -53,8 +54,7 @@ void TableMgr::AddSkelPos() {
         std::vector<std::string_view> f = Split(entry, u':');
         farsail::ParseResult<int32_t> id = farsail::ParseInt32(f[0]);
         if (f.size() < 4 || !id.has_value()) {
-            farsail::engine::Log::Error(std::string(kSkelPosAsset) + ": entry \"" + std::string(entry) +
-                                        "\" left out");
+            farsail::engine::Log::Error(farsail::Concat(kSkelPosAsset, ": entry \"", entry, "\" left out"));
             continue;
         }
         AddFirst(*skelPos, id.value, Vec3{FloatOr(f[1]), FloatOr(f[2]), FloatOr(f[3])}, kSkelPosAsset);

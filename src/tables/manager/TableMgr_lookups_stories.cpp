@@ -3,6 +3,7 @@
 // main task, the task rows that award or collect an item, and the last task of
 // each story line. The story line of a task key is key / 10000.
 #include "features/tasks/EnmuTool.h"
+#include "platform/base/Result.h"
 #include "tables/manager/TableMgr_lookups.h"
 
 using namespace farsail::tables::lookups;

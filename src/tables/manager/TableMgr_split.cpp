@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Log.h"
+#include "tables/TableCacheSupport.h"
 #include "tables/TableReader.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"

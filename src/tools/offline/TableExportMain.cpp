@@ -12,6 +12,7 @@
 #include "platform/base/PlatformService.h"
 
 #include "boot/ConfigHost.h"
+#include "tables/TableBytes.h"
 #include "tables/TableTextSource.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/TableCache.gen.h"

@@ -19,6 +19,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/manager/TableMgr.h"
 #include "tables/rows/Rows.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/GameTools.h"
 #include "util/PathTool.h"
 #include "util/TextTool.h"

@@ -10,6 +10,7 @@
 #include "resources/SkelLoad.h"
 #include "scene/SceneData.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/SerializeHelper1.h"
 #include "util/StringTool.h"
 #include "util/toolbox/TranTool.h"

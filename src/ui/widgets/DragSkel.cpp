@@ -13,6 +13,7 @@
 #include "scene/SceneMainData.h"
 #include "tables/rows/Rows.gen.h"
 #include "tables/rows/TableCache.gen.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIDepth.h"
 #include "ui/widgets/LoopScroll.h"
 #include "util/StringTool.h"

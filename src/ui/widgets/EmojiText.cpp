@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/AssetSource.h"
+#include "platform/base/Concat.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/base/Utf16.h"
@@ -60,7 +61,7 @@ void EmojiText::BuildEmojiIndexDict() {
     std::optional<std::string> list =
         farsail::PlatformService<farsail::AssetSource>::Get().LoadBuiltinText(kEmojiList);
     if (!list || list->empty()) {
-        Log::Warning(std::string("EmojiText: the emoji list \"") + kEmojiList + "\" is missing or empty");
+        Log::Warning(farsail::Concat("EmojiText: the emoji list \"", kEmojiList, "\" is missing or empty"));
         return;
     }
     const farsail::Regex* namePattern = FileNamePattern();
@@ -73,8 +74,8 @@ void EmojiText::BuildEmojiIndexDict() {
         if (line.empty()) {
             continue;
         }
-        const std::string where = std::string("EmojiText: \"") + kEmojiList + "\" line " +
-                                  farsail::Format(static_cast<int32_t>(n + 1));
+        const std::string where = farsail::Concat("EmojiText: \"", kEmojiList, "\" line ",
+                                                  farsail::Format(static_cast<int32_t>(n + 1)));
         std::vector<std::string_view> fields = Split(line, '\t');
         if (fields.size() < 7) {
             Log::Warning(where + " has fewer than 7 fields; skipped");

@@ -28,6 +28,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "util/BuffPool.h"
+#include "util/toolbox/RoutineAndCallBack.h"
 
 namespace farsail::anim {
 struct Animation;
@@ -37,12 +38,6 @@ class Image;
 class RectTransform;
 class Text;
 }  // namespace farsail::engine::ui
-
-// A running routine and what to call when whoever tracks it clears it.
-struct RoutineAndCallBack {
-    std::function<void(bool)> callback;  // may be empty
-    farsail::engine::RoutineHandle co;   // may be empty
-};
 
 // The stop flags of the typewriters. Each typewriter has its own flag; the host's
 // StopTalk reads and writes the flag of the typewriter started last, so the end of one

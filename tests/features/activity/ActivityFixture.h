@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/Config.h"
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LookupsScope.h"
@@ -57,6 +58,14 @@ protected:
         entry->Key(key);
         entry->Data(data);
         return entry;
+    }
+    // Stores the record's model through AutoActive::SetData, which must succeed; its answer
+    // is whether the activity is shown now.
+    bool Store(const std::shared_ptr<TreeData::Activitysone>& record,
+               const std::shared_ptr<TreeData::ActivityDataListone>& entry) {
+        auto made = AutoActive::Instance().SetData(record, entry);
+        EXPECT_TRUE(made) << record->Key() << ": " << (made ? std::string() : made.error());
+        return made && made.value();
     }
     // Record and entry in the data tree.
     std::shared_ptr<TreeData::Activitysone> Put(const std::string& key, int32_t type,

@@ -28,7 +28,7 @@ TEST_F(AutoActiveShowTest, WindowEdges) {
     for (const WindowCase& c : cases) {
         const std::string key =
             std::to_string(c.type) + ":1:" + std::to_string(c.show - n) + "_" + std::to_string(c.hide - n);
-        AutoActive::Instance().SetData(Record(key, c.type, "{}", c.show, c.hide), Entry(key));
+        EXPECT_EQ(Store(Record(key, c.type, "{}", c.show, c.hide), Entry(key)), c.shown);
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << key;
     }
 }
@@ -36,7 +36,7 @@ TEST_F(AutoActiveShowTest, WindowEdges) {
 TEST_F(AutoActiveShowTest, OneDayReturnEndsAtItsEndTime) {
     auto record = Record("10:1:1", 10);
     record->EndTime(kNow - 1);
-    AutoActive::Instance().SetData(record, Entry("10:1:1"));
+    EXPECT_FALSE(Store(record, Entry("10:1:1")));
     EXPECT_FALSE(AutoActiveShow::Instance().IsShow("10:1:1"));
     record->EndTime(kNow);
     EXPECT_TRUE(AutoActiveShow::Instance().IsShow("10:1:1")) << "the end second itself counts";
@@ -45,7 +45,7 @@ TEST_F(AutoActiveShowTest, OneDayReturnEndsAtItsEndTime) {
 TEST_F(AutoActiveShowTest, KeysWithoutRuleOrModelAreHidden) {
     for (int32_t type : {9, 29, 31, 45}) {
         const std::string key = std::to_string(type) + ":1:1";
-        AutoActive::Instance().SetData(Record(key, type), Entry(key));
+        EXPECT_FALSE(Store(Record(key, type), Entry(key)));
         EXPECT_FALSE(AutoActiveShow::Instance().IsShow(key)) << key;
     }
     EXPECT_FALSE(AutoActiveShow::Instance().IsShow("6:1:404")) << "no model";
@@ -69,10 +69,10 @@ TEST_F(AutoActiveShowTest, FreeBuyRounds) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string key = "4:1:" + std::to_string(++n);
-        AutoActive::Instance().SetData(
-            Record(key, 4, R"({"Items":[{"Round":1},{"Round":3},{"Round":2}]})"),
-            Entry(key, R"({"Round":)" + std::to_string(c.round) + R"(,"LastBuyTime":)" +
-                           std::to_string(c.lastBuy) + "}"));
+        EXPECT_EQ(Store(Record(key, 4, R"({"Items":[{"Round":1},{"Round":3},{"Round":2}]})"),
+                        Entry(key, R"({"Round":)" + std::to_string(c.round) + R"(,"LastBuyTime":)" +
+                                       std::to_string(c.lastBuy) + "}")),
+                  c.shown);
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << key;
     }
 }
@@ -95,11 +95,11 @@ TEST_F(AutoActiveShowTest, OnlineAwardGrandAndOrdinaryPaths) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string key = "5:1:" + std::to_string(++n);
-        AutoActive::Instance().SetData(
-            Record(key, 5, config),
-            Entry(key, R"({"OnlineTime":)" + std::to_string(kNow - 900) + R"(,"BigAwardState":)" +
-                           std::to_string(c.big) + R"(,"AwardState":)" + std::to_string(c.award) +
-                           R"(,"LastGetTime":)" + std::to_string(c.lastGet) + "}"));
+        EXPECT_EQ(Store(Record(key, 5, config),
+                        Entry(key, R"({"OnlineTime":)" + std::to_string(kNow - 900) + R"(,"BigAwardState":)" +
+                                       std::to_string(c.big) + R"(,"AwardState":)" + std::to_string(c.award) +
+                                       R"(,"LastGetTime":)" + std::to_string(c.lastGet) + "}")),
+                  c.shown);
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << key;
     }
 }
@@ -119,7 +119,7 @@ TEST_F(AutoActiveShowTest, GiftClassesByOpenCondition) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string key = "19:1:" + std::to_string(++n);
-        AutoActive::Instance().SetData(Record(key, 19, c.config), Entry(key));
+        EXPECT_EQ(Store(Record(key, 19, c.config), Entry(key)), c.shown);
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << c.config;
     }
 }
@@ -145,7 +145,7 @@ TEST_F(AutoActiveShowTest, BackGiftSteps) {
     for (const Case& c : cases) {
         lookups.Own(329001, c.items);
         const std::string key = "20:1:" + std::to_string(++n);
-        AutoActive::Instance().SetData(Record(key, 20, config), Entry(key, c.data));
+        EXPECT_EQ(Store(Record(key, 20, config), Entry(key, c.data)), c.shown);
         EXPECT_EQ(AutoActiveShow::Instance().IsShow(key), c.shown) << c.data << " items " << c.items;
     }
 }

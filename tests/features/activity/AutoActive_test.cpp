@@ -45,13 +45,13 @@ TEST_F(AutoActiveTest, HiddenModelIsStoredWithoutCheckShownModelIsCheckedOnce) {
 
 TEST_F(AutoActiveTest, EmptyKeyIsTheFirstStoredAndReplacementKeepsOrder) {
     EXPECT_FALSE(AutoActive::Instance().ActiveTask(""));
-    AutoActive::Instance().SetData(Record("18:1:1", 18), Entry("18:1:1"));
-    AutoActive::Instance().SetData(Record("18:1:2", 18), Entry("18:1:2"));
+    EXPECT_TRUE(Store(Record("18:1:1", 18), Entry("18:1:1")));
+    EXPECT_TRUE(Store(Record("18:1:2", 18), Entry("18:1:2")));
     auto first = AutoActive::Instance().ActiveTask("");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Activity->Key(), "18:1:1");
     auto again = Record("18:1:1", 18);
-    AutoActive::Instance().SetData(again, Entry("18:1:1", R"({"BuyState":"1"})"));
+    EXPECT_TRUE(Store(again, Entry("18:1:1", R"({"BuyState":"1"})")));
     auto replaced = AutoActive::Instance().ActiveTask("");
     EXPECT_NE(replaced, first);
     EXPECT_EQ(replaced->Activity, again);
@@ -60,14 +60,14 @@ TEST_F(AutoActiveTest, EmptyKeyIsTheFirstStoredAndReplacementKeepsOrder) {
 }
 
 TEST_F(AutoActiveTest, ForeachGoesByAscendingTypeThenStoringOrder) {
-    AutoActive::Instance().SetData(Record("44:1:1", 44), Entry("44:1:1"));
-    AutoActive::Instance().SetData(Record("4:1:2", 4), Entry("4:1:2"));
-    AutoActive::Instance().SetData(Record("4:1:1", 4), Entry("4:1:1"));
+    EXPECT_TRUE(Store(Record("44:1:1", 44), Entry("44:1:1")));
+    EXPECT_FALSE(Store(Record("4:1:2", 4), Entry("4:1:2")));
+    EXPECT_FALSE(Store(Record("4:1:1", 4), Entry("4:1:1")));
     std::vector<std::string> seen;
     AutoActive::Instance().Foreach([&](const auto& record) {
         seen.push_back(record->Key());
         // Storing while visiting does not disturb the visit.
-        AutoActive::Instance().SetData(Record("44:1:1", 44), Entry("44:1:1"));
+        EXPECT_TRUE(Store(Record("44:1:1", 44), Entry("44:1:1")));
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"4:1:2", "4:1:1", "44:1:1"}));
 }
@@ -90,7 +90,7 @@ TEST_F(AutoActiveTest, EmptyConfigurationKindIgnoresConfigurationKeys) {
 }
 
 TEST_F(AutoActiveTest, UnmappableTextIsAnErrorAndKeepsTheOldModel) {
-    AutoActive::Instance().SetData(Record("4:1:1", 4), Entry("4:1:1", R"({"Round":1})"));
+    EXPECT_FALSE(Store(Record("4:1:1", 4), Entry("4:1:1", R"({"Round":1})")));
     auto old = AutoActive::Instance().ActiveFreebuy("4:1:1");
     auto made = AutoActive::Instance().SetData(Record("4:1:1", 4, R"({"Items":7})"), Entry("4:1:1"));
     EXPECT_FALSE(made);

@@ -265,8 +265,9 @@ TEST_F(UnionBadgeTest, UnionTaskBadges) {
         builds->RTime(c.refreshed);
         growth->RTime(c.refreshed);
         rote().CheckUnionTasks(c.child);
-        if (c.root >= 0)
+        if (c.root >= 0) {
             EXPECT_EQ(rote().PicUnionTaskTree->hotNum(), c.root) << c.name;
+        }
         for (const auto& [key, count] : c.nodes) {
             EXPECT_EQ(Count(rote().PicUnionTaskTree, {c.child, key}), count) << c.name << " " << key;
         }

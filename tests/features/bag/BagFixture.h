@@ -12,6 +12,7 @@
 #include "features/bag/ItemMgrMain.h"
 #include "features/heroes/HeroFixture.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/MainStoyrMgr.h"
 
 namespace farsail::bag::testing {

@@ -11,6 +11,7 @@
 #include "features/heroes/HeroFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/UIComponentTypes.h"
 #include "ui/UIManager.h"

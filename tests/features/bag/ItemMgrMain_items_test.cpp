@@ -2,6 +2,7 @@
 
 #include "common/LogCapture.h"
 #include "features/bag/BagFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::bag::testing {
 namespace {

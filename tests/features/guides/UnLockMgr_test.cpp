@@ -9,6 +9,7 @@
 #include "features/guides/UnLockMgr.h"
 #include "features/tasks/TaskFixture.h"
 #include "net/GameServerNetwork.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIManager.h"
 
 namespace farsail::testing {

@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::heroes::testing {
 

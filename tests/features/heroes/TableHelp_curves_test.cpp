@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/heroes/HeroFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::heroes::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "features/heroes/HeroFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::heroes::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "TaskFixture.h"
 #include "common/FakeTranslations.h"
 #include "features/tasks/EnmuTool.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/ColorTool.h"
 #include "util/StringTool.h"
 

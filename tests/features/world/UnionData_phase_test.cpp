@@ -2,6 +2,7 @@
 // countdown, the war prompt, the dock flagship and the battle-scene flags.
 #include <gtest/gtest.h>
 
+#include "boot/Config.h"
 #include "common/EngineFixture.h"
 #include "common/FakeClock.h"
 #include "common/LookupsScope.h"

@@ -8,6 +8,7 @@
 
 #include "common/RemotePlatformDouble.h"
 #include "common/SdkFixture.h"
+#include "platform/base/PlatformService.h"
 #include "sdk/Proxies.gen.h"
 #include "sdk/adapter/AheadSetting.h"
 #include "sdk/adapter/SDK.h"

@@ -14,6 +14,7 @@
 #include "platform/base/TextSplit.h"
 #include "scene/AllScenePathFind.h"
 #include "scene/SceneMainData.h"
+#include "tables/RowFormat.h"
 #include "tables/manager/ExploreLogic.h"
 #include "tables/manager/TableMgrFixture.h"
 #include "tables/manager/TableMgrRecords.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::tables {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "common/ConfigScope.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::tables {
 namespace {

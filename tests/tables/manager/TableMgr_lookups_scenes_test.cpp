@@ -4,6 +4,7 @@
 #include "common/ConfigScope.h"
 #include "platform/base/FileUtil.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "util/PathTool.h"
 
 namespace farsail::tables {

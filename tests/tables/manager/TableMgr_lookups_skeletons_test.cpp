@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "tables/manager/LookupFixture.h"
+#include "tables/rows/TableMenu.gen.h"
 
 namespace farsail::tables {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "platform/base/Result.h"
 #include "tables/manager/TableMgrFixture.h"
 
 namespace farsail::tables {

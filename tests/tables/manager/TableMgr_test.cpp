@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/LogCapture.h"
+#include "tables/TableBytes.h"
 #include "tables/manager/TableMgrFixture.h"
 #include "tables/rows/AwardData.h"
 #include "util/StringTool.h"

@@ -8,6 +8,7 @@
 
 #include "common/LoopbackHttpsServer.h"
 #include "common/TempDir.h"
+#include "platform/base/Concat.h"
 #include "platform/base/FileUtil.h"
 
 namespace {
@@ -25,8 +26,9 @@ struct ClientRun {
 // Runs the client on a fresh data root with `args`; stdout is dropped, stderr kept.
 ClientRun RunClient(const TempDir& dir, const std::string& args) {
     const std::string err = (dir / "stderr.txt").string();
-    const std::string command = std::string("\"") + FARSAIL_CLIENT + "\" --data-root \"" +
-                                (dir / "root").string() + "\" " + args + " > /dev/null 2> \"" + err + "\"";
+    const std::string command =
+        farsail::Concat("\"", FARSAIL_CLIENT, "\" --data-root \"", (dir / "root").string(), "\" ", args,
+                        " > /dev/null 2> \"", err, "\"");
     const int status = std::system(command.c_str());
     ClientRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

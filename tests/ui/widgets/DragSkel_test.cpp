@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "ui/UIDepth.h"
 #include "ui/widgets/LoopScroll.h"
 #include "ui/widgets/WidgetFixture.h"

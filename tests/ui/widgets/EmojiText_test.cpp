@@ -79,8 +79,6 @@ size_t PictureQuads(const farsail::engine::Mesh& mesh) {
     return n;
 }
 
-}  // namespace
-
 TEST_F(EmojiTextTest, LookupNamesTurnTwoDigitNumbersIntoLetters) {
     struct Case {
         const char* match;
@@ -219,3 +217,5 @@ TEST_F(EmojiTextTest, MissingPlaceholderGlyphsEndTheBuildWithALogLine) {
         EXPECT_EQ(t->GetMesh().vertices.size(), c.quadsKept * 4) << c.text;
     }
 }
+
+}  // namespace

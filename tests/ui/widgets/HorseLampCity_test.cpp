@@ -47,8 +47,6 @@ protected:
 const std::string kShort = "abcdefghij";         // 70 wide
 const std::string kLong = std::string(40, 'a');  // 280 wide
 
-}  // namespace
-
 TEST_F(HorseLampCityTest, AFittingNoticeStaysStillAndNeverCallsBack) {
     for (bool middle : {true, false}) {
         calls = 0;
@@ -168,3 +166,5 @@ TEST_F(HorseLampCityTest, InitWritesTheEmojiTextAndMovesTheContainerWhenSet) {
     EXPECT_FLOAT_EQ(h->moveLength, 300);
     farsail::testing::ExpectNear(box.AnchoredPosition(), Vec2{0, 2});
 }
+
+}  // namespace

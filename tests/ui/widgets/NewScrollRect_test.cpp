@@ -226,12 +226,13 @@ TEST_F(ScrollViewTest, TwoFingersDoNotDrag) {
     NewScrollRect& v = Build({1200, 900}, true, true);
     PointerEventData e = At({200, 300});
     v.OnBeginDrag(e);
-    input::QueueTouches({{0, {200, 300}}, {1, {300, 300}}});
+    input::QueueTouches({{.fingerId = 0, .position = {200, 300}, .deltaPosition = {}},
+                         {.fingerId = 1, .position = {300, 300}, .deltaPosition = {}}});
     RunFrames(1);
     e.position = {150, 300};
     v.OnDrag(e);
     EXPECT_EQ(Pos(), Vec2(0, 0));
-    input::QueueTouches({{0, {150, 300}}});
+    input::QueueTouches({{.fingerId = 0, .position = {150, 300}, .deltaPosition = {}}});
     RunFrames(1);
     v.OnDrag(e);
     ExpectNear(Pos(), {-50, 0});

@@ -57,8 +57,6 @@ protected:
     ScanInputChange* zoom = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PinchTest, TwoFingersScaleTheContentWithTheScrollViewOff) {
     struct Step {
         std::vector<Touch> touches;
@@ -117,8 +115,6 @@ TEST_F(PinchTest, FirstFrameMeasuresTheScreenAndTheRootCorners) {
     farsail::testing::ExpectNear(content->Pivot(), Vec2{zoom->px, zoom->py});
 }
 
-namespace {
-
 class ToastQueueTest : public farsail::testing::WidgetFixture {
 protected:
     void SetUp() override {
@@ -167,8 +163,6 @@ protected:
     SEffect* effect = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ToastQueueTest, QueuedOnceAndStartedThirtyFramesApart) {
     translations.Build(&TableMgr::gameMscs)["你好"] = "Hello";
     EXPECT_EQ(SEffect::Instance.Get(), effect);
@@ -208,3 +202,5 @@ TEST_F(ToastQueueTest, AMessageTakenDuringTheLoginLoadingIsDropped) {
     RunFrames(1);
     EXPECT_TRUE(Shown("kept"));
 }
+
+}  // namespace

@@ -65,8 +65,6 @@ protected:
     SceneObject* cut = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PickerTest, CountSetupLiveOrFrozen) {
     struct Case {
         int64_t maxNum, haveNum, firstNum;
@@ -412,3 +410,5 @@ TEST_F(PickerTest, MergePickerDragButtonsAndReset) {
     EXPECT_FLOAT_EQ(slider->Value(), 0.5f);
     EXPECT_EQ(again->UseNum, 1);
 }
+
+}  // namespace

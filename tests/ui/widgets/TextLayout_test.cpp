@@ -45,8 +45,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TextLayoutTest, SpacingShiftsEachDrawnCharacterByItsPlaceInTheLine) {
     struct Case {
         const char* text;
@@ -185,3 +183,5 @@ TEST_F(TextLayoutTest, RotationKeepsTheTemplateWhenEveryEnglishValueIsUnset) {
         EXPECT_FLOAT_EQ(text->LineSpacing(), 1.1f);
     }
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(UnderLineTest, UnderscoreCountRoundsHalfToEvenWithAtLeastOne) {
     struct Case {
         float widthInUnderscores;
@@ -94,3 +92,5 @@ TEST_F(UnderLineTest, DownLineCoversItsTextWithAnUnderscoreCopy) {
     RunFrames(1);
     EXPECT_EQ(bare->GetTransform().Child(0)->ChildCount(), 0);
 }
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/skeleton/Skeleton.h"
 #include "resources/AssetLoadOld.h"
 #include "scene/SceneMainData.h"
+#include "tables/rows/TableMenu.gen.h"
 #include "triggers/curve/CurveData.h"
 #include "triggers/skill/SkillCore.h"
 #include "triggers/skill/SkillSystem.h"
