@@ -11,6 +11,7 @@
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
 #include "tables/manager/TableMgr.h"
+#include "tables/manager/TableMgr_readers.h"
 #include "tables/rows/Rows.gen.h"
 #include "util/TextTool.h"
 
