@@ -15,6 +15,7 @@ Outputs (under <--out>/tables/rows, --out normally <build>/generated):
   TableMenu.gen.h/.gen.cpp                      the tableMenu enumerations and their names
   RowChecks.gen.h                               one fixture row per class and its field checks (tests)
   RowList.gen.h                                 ForEachRowClass: a visitor over every row class
+  RowTypes.gen.h/.gen.cpp                       the row classes by name with their columns and type words
   TableCacheAccess.gen.h                        the cache's table members and whole-table operations, one part per cache chunk
   Punctuation.gen.h/.gen.cpp                    the UTF-16 code units of the punctuation categories
 
@@ -454,6 +455,38 @@ def gen_row_list(classes):
     return "".join(out)
 
 
+# ---------------------------------------------------------------- row types
+
+# The type word of a column, as the developer tools' type menu names it.
+TYPE_WORD = {"int": "int", "long": "long", "float": "float", "text": "string"}
+
+
+def gen_row_types_header():
+    return (BANNER + "#pragma once\n// The row classes by name, with their columns in cell order: the run-time class\n"
+            "// look-up of the developer tools (tools/TypeMgr.h). A column is named as in its\n"
+            "// table (a translated column by its own name, not its storage member).\n"
+            "#include <span>\n#include <string_view>\n\nnamespace farsail::tables {\n\n"
+            "struct RowColumnInfo {\n    std::string_view name;\n"
+            "    std::string_view type;  // int, long, float or string\n};\n\n"
+            "struct RowTypeInfo {\n    std::string_view fullName;  // \"Table.\" + name\n"
+            "    std::string_view name;\n    std::span<const RowColumnInfo> columns;\n};\n\n"
+            "// Every row class in schema order.\nstd::span<const RowTypeInfo> AllRowTypes();\n\n"
+            "}  // namespace farsail::tables\n")
+
+
+def gen_row_types_source(classes):
+    out = [BANNER, "#include \"tables/rows/RowTypes.gen.h\"\n\nnamespace farsail::tables {\nnamespace {\n\n"]
+    for rc in classes.values():
+        cols = ", ".join(f"{{\"{field}\", \"{TYPE_WORD[kind]}\"}}" for _cell, field, kind, _tr in rc.columns)
+        out.append(f"constexpr RowColumnInfo kColumns_{rc.name}[] = {{{cols}}};\n")
+    out.append("\nconstexpr RowTypeInfo kRowTypes[] = {\n")
+    for rc in classes.values():
+        out.append(f"    {{\"Table.{rc.name}\", \"{rc.name}\", kColumns_{rc.name}}},\n")
+    out.append("};\n\n}  // namespace\n\nstd::span<const RowTypeInfo> AllRowTypes() { return kRowTypes; }\n\n"
+               "}  // namespace farsail::tables\n")
+    return "".join(out)
+
+
 # ---------------------------------------------------------------- punctuation
 
 PUNCTUATION = ("Pc", "Pd", "Ps", "Pe", "Pi", "Pf", "Po")
@@ -637,6 +670,8 @@ def generate(schema, out_dir):
         files[f"TableCache{i}.gen.cpp"] = gen_cache_source(part, i, classes)
     files["TableCacheAccess.gen.h"] = gen_cache_access(tables)
     files["RowList.gen.h"] = gen_row_list(classes)
+    files["RowTypes.gen.h"] = gen_row_types_header()
+    files["RowTypes.gen.cpp"] = gen_row_types_source(classes)
     files["Punctuation.gen.h"] = gen_punctuation_header()
     files["Punctuation.gen.cpp"] = gen_punctuation_source()
     files["TableMenu.gen.h"] = gen_menu_header(enums)
@@ -669,7 +704,8 @@ def output_names():
     names = ["RowsFwd.gen.h", "Rows.gen.h", "RowsRead.gen.h"] + [f"Rows{i}.gen.cpp" for i in range(ROW_CHUNKS)]
     names += ["TableName.gen.h", "TableName.gen.cpp", "TableCache.gen.h"]
     names += [f"TableCache{i}.gen.cpp" for i in range(CACHE_CHUNKS)]
-    names += ["TableCacheAccess.gen.h", "RowList.gen.h", "Punctuation.gen.h", "Punctuation.gen.cpp"]
+    names += ["TableCacheAccess.gen.h", "RowList.gen.h", "RowTypes.gen.h", "RowTypes.gen.cpp"]
+    names += ["Punctuation.gen.h", "Punctuation.gen.cpp"]
     names += ["TableMenu.gen.h", "TableMenu.gen.cpp", "RowChecks.gen.h"]
     return names
 

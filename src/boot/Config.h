@@ -15,6 +15,7 @@
 
 #include "boot/BuildSettings.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 
 class BuildCache;
 
@@ -152,6 +153,8 @@ public:
     static std::string MonsterPointWritePath(int sceneId);
     static std::string MonsterPointWritePathNor(int sceneId);
     static std::string MonsterTypeWritePath();
+    // Writes the monster type file of the editor tools at MonsterTypeWritePath().
+    [[nodiscard]] static farsail::Result<void> SaveMonsterTypeData();
     static std::string MonsterPointAllWritePath();
     static std::string SkelPrefabPath();
     static std::string SkelPosCachePath();

@@ -6,6 +6,7 @@
 #include "boot/ConfigText.h"
 #include "platform/base/PlatformService.h"
 #include "util/GameTools.h"
+#include "util/PathTool.h"
 #include "util/StringTool.h"
 
 namespace {
@@ -67,6 +68,9 @@ std::string Config::MonsterPointWritePathNor(int sceneId) {
 }
 std::string Config::MonsterTypeWritePath() {
     return TableFile("/Res/table/monsterType.txt");
+}
+farsail::Result<void> Config::SaveMonsterTypeData() {
+    return PathTool::WriteMonsterTypeByDic(MonsterTypeWritePath());
 }
 std::string Config::MonsterPointAllWritePath() {
     return TableFile("/Res/table/monsterPointAll.txt");

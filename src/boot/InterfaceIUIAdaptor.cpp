@@ -113,3 +113,22 @@ std::shared_ptr<RoutineAdapter::Adaptor> RoutineAdapter::Wrap(const std::shared_
                                                               ScriptObject object) {
     return std::make_shared<Adaptor>(domain, std::move(object));
 }
+
+// ---- InterfaceISerializationBinderAdaptor ----
+
+InterfaceISerializationBinderAdaptor::SerializationBinderAdaptor::SerializationBinderAdaptor(
+    std::shared_ptr<ScriptDomain> appdomain, ScriptObject instance)
+    : m_appdomain(std::move(appdomain)), m_instance(std::move(instance)) {}
+
+Value InterfaceISerializationBinderAdaptor::SerializationBinderAdaptor::BindToType(
+    const std::string& assemblyName, const std::string& typeName) {
+    const Value args[] = {Value(assemblyName), Value(typeName)};
+    return m_bindToType.Call(*m_appdomain, m_instance, args);
+}
+
+std::shared_ptr<void> InterfaceISerializationBinderAdaptor::CreateInstance(
+    const std::shared_ptr<ScriptDomain>& domain, ScriptObject object) const {
+    std::shared_ptr<SerializationBinder> binder =
+        std::make_shared<SerializationBinderAdaptor>(domain, std::move(object));
+    return binder;
+}

@@ -11,6 +11,9 @@
 // interfaces) be driven from native code: `MoveNext`, `Current`, `Reset`, `Dispose` and
 // `ToString` are forwarded.
 //
+// `InterfaceISerializationBinderAdaptor` lets a script class serve as the binary serialiser's
+// type binder: `BindToType(assemblyName, typeName)` is forwarded to the script's override.
+//
 // Script failures inside forwarded operations surface as farsail::script::ScriptError.
 #include <memory>
 #include <optional>
@@ -115,4 +118,37 @@ public:
     // Typed form of CreateInstance for native callers handed a script routine.
     static std::shared_ptr<Adaptor> Wrap(const std::shared_ptr<farsail::script::ScriptDomain>& domain,
                                          farsail::script::ScriptObject object);
+};
+
+// The binary serialiser's type binder: the type recorded under an assembly and a type name.
+class SerializationBinder {
+public:
+    virtual ~SerializationBinder() = default;
+    // The bound type as the binder gives it; nothing when it binds none.
+    virtual farsail::script::Value BindToType(const std::string& assemblyName,
+                                              const std::string& typeName) = 0;
+};
+
+class InterfaceISerializationBinderAdaptor : public farsail::script::CrossBindingAdaptor {
+public:
+    class SerializationBinderAdaptor : public SerializationBinder {
+    public:
+        SerializationBinderAdaptor(std::shared_ptr<farsail::script::ScriptDomain> appdomain,
+                                   farsail::script::ScriptObject instance);
+        // What the script's "BindToType" returns; nothing when the script class has none.
+        farsail::script::Value BindToType(const std::string& assemblyName,
+                                          const std::string& typeName) override;
+        const farsail::script::ScriptObject& ILInstance() const { return m_instance; }
+        int BindToTypeLookups() const { return m_bindToType.Lookups(); }
+
+    private:
+        std::shared_ptr<farsail::script::ScriptDomain> m_appdomain;
+        farsail::script::ScriptObject m_instance;
+        farsail::boot::ForwardedMethod m_bindToType{"BindToType", 2};
+    };
+
+    std::string BaseTypeName() const override { return "System.Runtime.Serialization.SerializationBinder"; }
+    // Returns the SerializationBinderAdaptor as a SerializationBinder pointer.
+    std::shared_ptr<void> CreateInstance(const std::shared_ptr<farsail::script::ScriptDomain>& domain,
+                                         farsail::script::ScriptObject object) const override;
 };

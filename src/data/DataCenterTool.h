@@ -100,6 +100,8 @@ public:
     }
     // The node `id` of tab `tab` is 1 while the player owns the item `id`.
     static void CheckPicExploreStatus(std::int32_t id, std::int32_t tab);
+    // The opposite test: the node `id` of tab `tab` is 1 while the player owns none of item `id`.
+    static void CheckPicExploreTreasue(std::int32_t id, std::int32_t tab);
 
     // ---- union task badges (HotRote::PicUnionTaskTree: "0" build tasks, "1" growth tasks)
     // Over a mission record (`time` reads its last refresh, `tasks` its task map, `state`

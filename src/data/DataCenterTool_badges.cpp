@@ -64,6 +64,15 @@ void DataCenterTool::CheckPicExploreStatus(std::int32_t id, std::int32_t tab) {
     }
 }
 
+void DataCenterTool::CheckPicExploreTreasue(std::int32_t id, std::int32_t tab) {
+    if (!ExploreBadgesOpen()) {
+        return;
+    }
+    if (HotRote::Tree node = HotRote::NodeAt(Tab(tab), {farsail::Format(id)})) {
+        node->hotNum(TextTool::GetItemNum(id) > 0 ? 0 : 1);
+    }
+}
+
 std::shared_ptr<Table::union_lv> DataCenterTool::GetMyUnionLv() {
     UnionData& unions = UnionData::Instance();
     const std::string id = unions.myUnionId();

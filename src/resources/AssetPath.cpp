@@ -314,6 +314,10 @@ std::string AssetPath::ReadByUTF8(std::string_view path) {
     return text;
 }
 
+farsail::Result<std::string> AssetPath::ReadText(std::string_view path) {
+    return farsail::ReadFileBytes(fs::path(std::string(path)));
+}
+
 std::optional<std::string> AssetPath::ReadByUTF8Byte(std::string_view path) {
     auto bytes = farsail::ReadFileBytes(fs::path(std::string(path)));
     if (!bytes) {

@@ -102,6 +102,9 @@ public:
     static void WriteText(std::string_view path, std::string_view str);
     // Creates the folder, replaces the file by a byte-order mark, myString and one line end.
     static void WriteByUTF8(std::string_view path, std::string_view myString);
+    // All bytes of the file (read without locking out other readers); a file that cannot be
+    // read is the error, naming the file.
+    [[nodiscard]] static farsail::Result<std::string> ReadText(std::string_view path);
     // The file's text; a missing file logs "找不到文件!" and gives "".
     static std::string ReadByUTF8(std::string_view path);
     // The file's bytes; a missing file logs "找不到文件!" and gives nothing.

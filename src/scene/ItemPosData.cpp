@@ -321,7 +321,8 @@ Vec2 ItemPosData::MoveToPos(Vec2 begin, Vec2 target) {
     const float dt = farsail::engine::Engine::Get().Time().deltaTime;
     float sx = speedX * (IsSea() ? 2.0f : 1.0f);
     float sy = speedY;
-    if (findTarget != nullptr && findTarget->isFinded.empty()) {
+    // A chaser that nobody chases itself is 1.2 times as fast.
+    if (findTarget != nullptr && isFinded.empty()) {
         sx *= 1.2f;
         sy *= 1.2f;
     }

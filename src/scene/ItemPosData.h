@@ -58,8 +58,9 @@ public:
     float findMinDis = 0;
     float shipSpeed = 0;
     float storymoveSpeed = 1;
-    // The floor index; follows the angle for records other than the player.
-    std::int32_t Floor = 0;
+    // The floor index, -1 until set; follows the angle for records other than the player
+    // (the player's is set by the floor change and the route walk).
+    std::int32_t Floor = -1;
     Node hit;
     bool isMe = false;
     bool isAceShip = false;

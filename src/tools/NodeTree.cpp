@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/AllValueData.h"
 #include "platform/base/NumberFormat.h"
+#include "tables/rows/TableName.gen.h"
 #include "tools/CreateJsonClass.h"
+#include "tools/TypeMgr.h"
 #include "util/GameTools.h"
 
 namespace {
@@ -73,6 +76,34 @@ namespace UIFrame {
 
 const std::vector<std::string> FieldTypeComponent::fieldTypeNames = {"int",  "string", "long", "byte",
                                                                      "bool", "float",  "item", "proto"};
+const std::vector<std::string> InComponent::fieldTypeNames = {"int",  "string", "long",
+                                                              "byte", "bool",   "float"};
+
+const std::vector<std::string>* FieldTypeComponent::MenuNames() {
+    switch (strType) {
+        case MenuNameType::FieldType:
+            return &fieldTypeNames;
+        case MenuNameType::TableName: {
+            lstTableNames.clear();
+            for (const farsail::tables::TableInfo& table : farsail::tables::AllTables()) {
+                lstTableNames.emplace_back(table.asset);
+            }
+            return &lstTableNames;
+        }
+        case MenuNameType::TableField: {
+            const std::string& table = tree->ComponentText(1);
+            if (table != oldTableName) {
+                oldTableName = table;
+                lstTableFieldNames = TypeMgr::GetTypeFieldNames("Table." + table);
+            }
+            if (lstTableFieldNames.empty()) {
+                lstTableFieldNames = TypeMgr::GetTypeFieldNames("Table." + table);
+            }
+            return &lstTableFieldNames;
+        }
+    }
+    return nullptr;
+}
 
 NodeTree::NodeTree(std::string name) : Name(std::move(name)), m_tran(std::make_unique<TreeTran>(this)) {}
 
@@ -181,6 +212,14 @@ void TreeTran::MoveToLast() {
 
 }  // namespace UIFrame
 
+farsail::Result<std::string> TreeComponnet::valueStr() const {
+    return AllValueData::Instance().GetStrValue(tree->hashCode);
+}
+
+farsail::Result<void> TreeComponnet::valueStr(std::string_view text) {
+    return AllValueData::Instance().SetValue(tree->hashCode, text);
+}
+
 using UIFrame::FieldTypeComponent;
 using UIFrame::ImageComponent;
 using UIFrame::MenuNameType;
@@ -207,7 +246,14 @@ FieldTree::FieldTree(std::string name) : NodeTree(std::move(name)) {
     Add<NameComponent>(*this)->Init(this, "字段名", 80, kRow);
     Add<FieldTypeComponent>(*this)->Init(this, "字段类型", MenuNameType::FieldType, 50, kRow);
     valuecomponent = Add<ValueComponent>(*this);
-    valuecomponent->Init(this, "值", 60, kRow);
+    (void)valuecomponent->Init(this, "值", 60, kRow);  // key 0: writes nothing, cannot fail
+    Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
+}
+
+TableFieldTree::TableFieldTree(std::string name) : NodeTree(std::move(name)) {
+    Add<NameComponent>(*this)->Init(this, "字段名", 80, kRow);
+    Add<FieldTypeComponent>(*this)->Init(this, lastTableName, MenuNameType::TableName, 50, kRow);
+    Add<FieldTypeComponent>(*this)->Init(this, "表字段", MenuNameType::TableField, 50, kRow);
     Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
 }
 
@@ -240,7 +286,7 @@ MathFieldTree::MathFieldTree(std::string name) : NodeTree(std::move(name)) {
     Add<NameComponent>(*this)->Init(this, "字段名", 80, kRow);
     Add<FieldTypeComponent>(*this)->Init(this, "字段类型", MenuNameType::FieldType, 50, kRow);
     valuecomponent = Add<ValueComponent>(*this);
-    valuecomponent->Init(this, "值", 60, kRow);
+    (void)valuecomponent->Init(this, "值", 60, kRow);  // key 0: writes nothing, cannot fail
     Add<TextFieldComponent>(*this)->Init(this, "注释", 60, kRow);
     Add<UIFrame::InComponent>(*this)->Init(this, "参数", 60, kRow);
     Add<UIFrame::MathComponent>(*this)->Init(this, "math", 80, kRow);

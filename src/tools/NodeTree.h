@@ -9,8 +9,10 @@
 // Nothing here assigns keys: they arrive with the schema (for this program, the
 // schema/tree/ files loaded by TreeAssetData::BuildFromSchema).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -37,6 +39,12 @@ public:
     // The editor's drawing entry; the editor is not part of this program.
     virtual void ShowOnGUI() {}
 
+    // The live value of the owning node's key in the running game's data tree
+    // (AllValueData::GetStrValue / SetValue): "" and no effect for key 0 or any key that
+    // names no scalar node; an error when the tree lacks a node on the key's path.
+    [[nodiscard]] farsail::Result<std::string> valueStr() const;
+    [[nodiscard]] farsail::Result<void> valueStr(std::string_view text);
+
 protected:
     void Bind(UIFrame::NodeTree* node, float width, float height) {
         tree = node;
@@ -58,6 +66,17 @@ public:
     void Init(NodeTree* node, const std::string& boxName, float width, float height) {
         Bind(node, width, height);
         currentName = boxName;
+    }
+};
+
+// A style box; nothing binds it.
+class DataStyleComponent : public TreeComponnet {};
+
+class HashCodeComponent : public TreeComponnet {
+public:
+    // The default name is not kept.
+    void Init(NodeTree* node, const std::string& defaultName, float width, float height) {
+        Bind(node, width, height);
     }
 };
 
@@ -95,6 +114,11 @@ class FieldTypeComponent : public TreeComponnet {
 public:
     // The type menu, in menu order.
     static const std::vector<std::string> fieldTypeNames;
+    // The table menu, refilled at every read of a TableName menu.
+    static inline std::vector<std::string> lstTableNames;
+    // The columns of the table last chosen in any TableField menu (shared by all of them).
+    static inline std::vector<std::string> lstTableFieldNames;
+    std::vector<std::string> lstMenuNames;  // never filled
     MenuNameType strType = MenuNameType::FieldType;
     std::string oldTableName;
 
@@ -103,6 +127,11 @@ public:
         currentName = defaultName;
         strType = menu;
     }
+
+    // What the menu offers by strType: the type menu; every TableName member in order; the
+    // columns of the table named by the node's second component (looked up again when that
+    // table changed or the list is empty). Null for any other menu kind.
+    const std::vector<std::string>* MenuNames();
 };
 
 // A part holding a list of texts whose second '_'-separated field is a node key.
@@ -116,7 +145,13 @@ public:
 };
 
 // The parameters part of a protocol event (and the unread parameters part of a math field).
-class InComponent : public HashCodeListComponent {};
+class InComponent : public HashCodeListComponent {
+public:
+    // The argument types of a request, in menu order.
+    static const std::vector<std::string> fieldTypeNames;
+    std::string typename_ = "类型";  // "typename" is a C++ keyword
+    std::string fieldName;
+};
 // The returns part of a protocol event.
 class HashCodeShowComponent : public HashCodeListComponent {};
 
@@ -124,10 +159,21 @@ class HashCodeShowComponent : public HashCodeListComponent {};
 class ValueComponent : public TreeComponnet {
 public:
     std::string defultName = "值";
-    void Init(NodeTree* node, const std::string& defaultText, float width, float height) {
+    std::function<void(NodeTree*, const std::string&)> callback;  // never set or run here
+
+    // Binds and writes the default text as the node's live value (valueStr): while the
+    // node's key is 0 no value node matches and nothing changes.
+    [[nodiscard]] farsail::Result<void> Init(NodeTree* node, const std::string& defaultText, float width,
+                                             float height) {
         Bind(node, width, height);
-        defultName = defaultText;
+        return valueStr(defaultText);
     }
+};
+
+// A key and text pair of the schema model; nothing fills or reads it.
+struct lstKeyValue {
+    std::int32_t key = 0;
+    std::string str;
 };
 
 class TreeTran;
@@ -238,6 +284,19 @@ public:
     std::string ClassStr() const override;
     std::string GoStr() const override;
     std::string ProtoStr() const override;
+};
+
+// A member bound to a column of a configuration table: name, table, column, comment. It
+// contributes nothing to generated code.
+class TableFieldTree : public UIFrame::NodeTree {
+public:
+    // The table a new table-bound member starts with.
+    static inline std::string lastTableName = "表名";
+
+    explicit TableFieldTree(std::string name);
+    std::string ClassStr() const override { return ""; }
+    std::string GoStr() const override { return ""; }
+    std::string ProtoStr() const override { return ""; }
 };
 
 // A scalar member with a formula: name, type, value, comment, parameters and "math" parts

@@ -4,11 +4,13 @@
 #include <functional>
 #include <set>
 
+#include "boot/Config.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
 #include "tools/ClassDemo.h"
 #include "tools/ProtoCenterCreate.h"
 #include "tools/TreeSchema.h"
+#include "util/TextTool_files.h"
 
 namespace UIFrame {
 
@@ -162,6 +164,20 @@ std::string TreeAssetData::KeyIndexText() const {
     text.replace(text.find("keyvalue"), 8, constants);
     text.replace(text.find("valuekey"), 8, entries);
     return text;
+}
+
+farsail::Result<void> TreeAssetData::CreateKeyValue() {
+    if (farsail::Result<void> walked = LoopTreeToGetFunStr(); !walked) {
+        return walked;
+    }
+    if (farsail::Result<void> routes = CreateProto(); !routes) {
+        return routes;
+    }
+    return farsail::TextToolFiles::WriteByUTF8(Config::AutoGoTreeDataPath() + "index", KeyIndexText());
+}
+
+std::string TreeAssetData::TreeSavePath() {
+    return Config::DataCenterPath();
 }
 
 farsail::Result<void> TreeAssetData::BuildFromSchema(const farsail::TreeSchema& schema) {

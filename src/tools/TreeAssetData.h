@@ -60,6 +60,14 @@ public:
     // map entry per registered node, in walk order. Run LoopTreeToGetFunStr first.
     std::string KeyIndexText() const;
 
+    // One generation run: the walk, the request routes' step, then the key index written as
+    // the file "index" in Config::AutoGoTreeDataPath(). A failed step ends the run; the steps
+    // before it stay done (a failed walk writes nothing).
+    [[nodiscard]] farsail::Result<void> CreateKeyValue();
+
+    // Where the editor keeps the schema: Config::DataCenterPath().
+    static std::string TreeSavePath();
+
     // Loads the schema files into schema nodes under a fresh root: child nodes as modules,
     // lists and maps with their entry members as children, scalars as fields. Entry
     // members carry no key in the files; they stay at key 0 and the walk skips them.
@@ -79,6 +87,9 @@ public:
         const std::string& path);
     // Writes the store from the live tree and keeps the text written in _rootStr.
     [[nodiscard]] farsail::Result<void> OnlySaveData();
+    // The tools' save: the store (OnlySaveData), then one generation run (CreateKeyValue).
+    // A store that cannot be written is the error and no run follows.
+    [[nodiscard]] farsail::Result<void> SaveToFile();
     AllValueData* AllData = nullptr;
 
     std::string _rootStr;

@@ -28,4 +28,11 @@ farsail::Result<void> TreeAssetData::OnlySaveData() {
     return farsail::Ok();
 }
 
+farsail::Result<void> TreeAssetData::SaveToFile() {
+    if (farsail::Result<void> saved = OnlySaveData(); !saved) {
+        return saved;
+    }
+    return CreateKeyValue();
+}
+
 }  // namespace UIFrame

@@ -216,7 +216,19 @@ public:
     static void ShowGotoWarn(bool isZhenbing, const std::function<void()>& callback) {}
     static void ShowMirEffect(int32_t index) {}
     static void MirEnd() {}
+    static void SetMinBgSpite(int32_t minId, const std::function<void()>& callback) {}
     static void LoadMinBg() {}
+    // Return no effect object.
+    static farsail::engine::SceneObject* PlayEffect(const std::string& name, Transform* father,
+                                                    float distanceTime, float scan, bool isLoop,
+                                                    const std::function<void()>& callback) {
+        return nullptr;
+    }
+    static farsail::engine::SceneObject* PlayEffectByOpenUI(const std::string& name, Transform* father,
+                                                            float distanceTime, float scan, bool isLoop,
+                                                            const std::function<void()>& callback) {
+        return nullptr;
+    }
     static std::string GetMirIcon(int32_t index) { return {}; }
     static std::string GetMirMsc(int32_t index) { return {}; }
     static void AddMir(int32_t index) {

@@ -10,6 +10,10 @@
 #include "platform/base/PlatformService.h"
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Log.h"
+#include "tables/manager/TableMgr.h"
+#include "tables/manager/TableMgr_readers.h"
+#include "tables/rows/Rows.gen.h"
+#include "util/TextTool.h"
 
 namespace fs = std::filesystem;
 using farsail::engine::Log;
@@ -64,6 +68,19 @@ std::string Join(const std::vector<std::pair<std::string, std::string>>& entries
         text.pop_back();
     }
     return text;
+}
+
+// Replaces the file by the entry text, creating its missing folders first.
+farsail::Result<void> WriteEntries(const std::string& path, const std::string& text) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            return farsail::Error{"cannot create the folder " + folder.string() + ": " + ec.message()};
+        }
+    }
+    return farsail::WriteFileAtomic(path, text);
 }
 
 std::string Decimal(int32_t value) {
@@ -142,7 +159,35 @@ PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
 
 farsail::Result<void> PathTool::WriteByDicStr(const std::string& path, const StrMap& datas) {
     std::vector<std::pair<std::string, std::string>> entries(datas.begin(), datas.end());
-    return farsail::WriteFileAtomic(path, Join(entries));
+    return WriteEntries(path, Join(entries));
+}
+
+farsail::Result<void> PathTool::WriteMonsterTypeByDic(const std::string& path) {
+    const TableMgr& tables = TableMgr::Instance();
+    farsail::tables::TablePtr<Table::explore_pirate> pirates =
+        tables.ReadTable<Table::explore_pirate>(TableName::explore_pirate);
+    farsail::tables::TablePtr<Table::battle_array> lineUps =
+        tables.ReadTable<Table::battle_array>(TableName::battle_array);
+    StrMap datas;
+    for (const auto& [key, row] : *pirates) {
+        if (row->npcIds.empty()) {
+            continue;
+        }
+        std::string failure;
+        farsail::Result<std::vector<int32_t>> ids = TextTool::SplitToInt(row->npcIds, u'|');
+        if (!ids) {
+            failure = ids.error();
+        } else if (std::shared_ptr<Table::battle_array> lineUp = lineUps->Get(ids->front())) {
+            datas.emplace(Decimal(lineUp->MonsterId), Decimal(row->explore_scene_npc_type));
+        } else {
+            failure = "battle_array has no row " + Decimal(ids->front());
+        }
+        if (!failure.empty()) {
+            Log::Error(failure);
+            Log::Error(Decimal(key) + ":" + row->npcIds);
+        }
+    }
+    return WriteByDicStr(path, datas);
 }
 
 farsail::Result<PathTool::IntMap> PathTool::ReadToDic(const std::string& path) {
@@ -178,7 +223,7 @@ farsail::Result<void> PathTool::WriteByDic(const std::string& path, const IntMap
     for (const auto& [key, value] : datas) {
         entries.emplace_back(Decimal(key), Decimal(value));
     }
-    return farsail::WriteFileAtomic(path, Join(entries));
+    return WriteEntries(path, Join(entries));
 }
 
 farsail::Result<PathTool::IntListMap> PathTool::ReadToDicChangeByValue(const std::string& path) {

@@ -26,7 +26,7 @@ public:
     // ---- key-value files -------------------------------------------------------------------------
     // The table-folder asset `path` (no extension); a bad or repeated entry is skipped with an error line.
     static StrMap ReadToDicStr(const std::string& path);
-    // Replaces the file `path` (a full file path) with the entries.
+    // Replaces the file `path` (a full file path) with the entries, creating missing folders.
     [[nodiscard]] static farsail::Result<void> WriteByDicStr(const std::string& path, const StrMap& datas);
     // The file at the full path `path`; any malformed entry, non-number or repeated key is an error.
     [[nodiscard]] static farsail::Result<IntMap> ReadToDic(const std::string& path);
@@ -34,6 +34,11 @@ public:
     // Inverted reading of an integer table-folder asset: each a_b appends a to the list of b,
     // lists in file order. Empty text gives an empty map; a malformed entry is an error.
     [[nodiscard]] static farsail::Result<IntListMap> ReadToDicChangeByValue(const std::string& path);
+    // Build-time writer of the "monsterType" file at `path`: for each explore_pirate row with
+    // npcIds, the MonsterId of the battle_array row of its first id and the row's
+    // explore_scene_npc_type (a monster id already taken keeps its first value). A row whose
+    // id does not parse or has no line-up row logs two error lines and is skipped.
+    [[nodiscard]] static farsail::Result<void> WriteMonsterTypeByDic(const std::string& path);
     // Whole text of "Res/table/guide/" + path, or the empty text.
     static std::string GuideRecord(const std::string& path);
     // The same, telling a missing text (nothing) from an empty one.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/Launch.h"
 #include "common/ScriptAssemblies.h"
 #include "platform/script/NativeRegistry.h"
 
@@ -176,6 +177,68 @@ TEST_P(AdaptorTest, RoutineAdapterDrivesAScriptRoutine) {
     EXPECT_FALSE(quiet->MoveNext());
     quiet->Dispose();  // declares none: nothing runs
     EXPECT_EQ(Take(), "");
+}
+
+// The type binder adaptor, as the host registers it, over the test assembly's binder class.
+TEST(SerializationBinderAdaptor, ForwardsBindToTypeToTheScriptOverride) {
+    std::shared_ptr<script::ScriptDomain> domain = LoadedMonoDomain();
+    ASSERT_TRUE(domain);
+    Launch::OnScriptRuntimeInit(*domain);
+    const char* base = "System.Runtime.Serialization.SerializationBinder";
+    ASSERT_NE(domain->FindAdaptor(base), nullptr);
+    auto made = domain->InstantiateAdapted("ProbeBinder", base);
+    ASSERT_TRUE(made.ok()) << made.error();
+    auto binder = std::static_pointer_cast<SerializationBinder>(made.value());
+    auto* adaptor =
+        dynamic_cast<InterfaceISerializationBinderAdaptor::SerializationBinderAdaptor*>(binder.get());
+    ASSERT_NE(adaptor, nullptr);
+    EXPECT_EQ(adaptor->ILInstance()->ClassName(), "ProbeBinder");
+
+    struct Case {
+        const char* assembly;
+        const char* type;
+        bool bound;
+        const char* recorded;
+    } cases[] = {
+        {"HotFix", "Probe", true, "BindToType:HotFix,Probe->Probe"},
+        {"Main", "System.String", true, "BindToType:Main,System.String->System.String"},
+        {"", "NoSuchType", false, "BindToType:,NoSuchType->none"},
+    };
+    for (const Case& c : cases) {
+        Value type = binder->BindToType(c.assembly, c.type);
+        EXPECT_EQ(std::holds_alternative<script::ScriptObject>(type), c.bound) << c.type;
+        EXPECT_EQ(std::holds_alternative<std::monostate>(type), !c.bound) << c.type;
+        auto taken = domain->InvokeStatic("Probe", "Take", 0, {});
+        ASSERT_TRUE(taken.ok());
+        EXPECT_EQ(ValueTraits<std::string>::From(taken.value()), c.recorded);
+    }
+    EXPECT_EQ(adaptor->BindToTypeLookups(), 1) << "the script method is searched once";
+    EXPECT_FALSE(domain->InstantiateAdapted("UILogin", base).ok()) << "a window class is no binder";
+}
+
+// A binder class without its own BindToType binds nothing, and is searched once.
+TEST(SerializationBinderAdaptor, AClassWithoutTheMethodBindsNothing) {
+    static script::NativeRegistry registry;
+    static bool once = [] {
+        script::NativeClassBuilder<NSilent>("SilentBinder")
+            .Base("System.Runtime.Serialization.SerializationBinder")
+            .Register("B", registry);
+        return true;
+    }();
+    (void)once;
+    auto domain = std::make_shared<script::NativeScriptDomain>(registry);
+    ASSERT_TRUE(domain->LoadLinked("B").ok());
+    domain->RegisterCrossBindingAdaptor(std::make_shared<InterfaceISerializationBinderAdaptor>());
+    auto made =
+        domain->InstantiateAdapted("SilentBinder", "System.Runtime.Serialization.SerializationBinder");
+    ASSERT_TRUE(made.ok()) << made.error();
+    auto binder = std::static_pointer_cast<SerializationBinder>(made.value());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(binder->BindToType("HotFix", "Probe")));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(binder->BindToType("HotFix", "Probe")));
+    auto* adaptor =
+        dynamic_cast<InterfaceISerializationBinderAdaptor::SerializationBinderAdaptor*>(binder.get());
+    ASSERT_NE(adaptor, nullptr);
+    EXPECT_EQ(adaptor->BindToTypeLookups(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

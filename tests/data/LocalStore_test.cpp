@@ -316,6 +316,35 @@ TEST_F(LocalStoreTest, RoundTripKeepsEveryStoredValueByteForByte) {
     EXPECT_EQ(TreeJson::Write(*loaded->Our()->Item()), TreeJson::Write(TreeData::Item()));
 }
 
+// The tools' save: the store first, then one generation run whose key index lands in the
+// server documents beside the checkout.
+TEST_F(LocalStoreTest, ToolSaveWritesTheStoreThenTheKeyIndex) {
+    auto& host = dynamic_cast<boot::HeadlessConfigHost&>(farsail::PlatformService<boot::ConfigHost>::Get());
+    host.dataPath = (dir / "client" / "Assets").string();
+    const std::filesystem::path index = std::filesystem::path(Config::AutoGoTreeDataPath()) / "index";
+    ASSERT_EQ(index.string().rfind(dir.path().string(), 0), 0u) << index;
+
+    FillLiveTree();
+    UIFrame::TreeAssetData holder;
+    auto name = std::make_shared<FieldTree>("Name");
+    name->hashCode = 256;
+    name->tran().SetParent(&holder.Root()->tran());
+    ASSERT_TRUE(holder.SaveToFile());
+    EXPECT_EQ(holder._rootStr, StoreText());
+    EXPECT_NE(StoreText().find("\"LastTreamIndex\":3"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(index).value_or("<none>"), holder.KeyIndexText());
+
+    // A key used twice: the store is saved, the run writes nothing.
+    std::filesystem::remove(index);
+    root_->Local()->LastTreamIndex(4);
+    auto twin = std::make_shared<FieldTree>("Twin");
+    twin->hashCode = 256;
+    twin->tran().SetParent(&holder.Root()->tran());
+    EXPECT_FALSE(holder.SaveToFile());
+    EXPECT_NE(StoreText().find("\"LastTreamIndex\":4"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(index));
+}
+
 TEST_F(LocalStoreTest, SavingWithoutATreeWritesNothing) {
     WriteStore("{\"x\":1}");
     UIFrame::TreeAssetData holder;

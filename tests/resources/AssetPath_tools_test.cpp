@@ -113,6 +113,32 @@ TEST(AssetPathToolsTest, FileHelpers) {
     EXPECT_EQ(AssetPath::OpenCSV((root / "none.csv").string()), "");
 }
 
+TEST(AssetPathToolsTest, ReadTextGivesEveryByteUnchanged) {
+    ConfigScope scope;
+    const fs::path root = scope.root();
+    const std::string binary(
+        "\xEF\xBB\xBF"
+        "a\0b\r\n\xFF",
+        9);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"empty", ""}, {"text", "星辰 | star\n"}, {"binary with a byte-order mark", binary}};
+    for (const Case& c : cases) {
+        const fs::path file = root / "read" / c.name;
+        Put(file, c.bytes);
+        std::ifstream other(file, std::ios::binary);  // another reader holds the file open
+        ASSERT_TRUE(other.is_open());
+        farsail::Result<std::string> read = AssetPath::ReadText(file.string());
+        ASSERT_TRUE(read) << c.name << ": " << read.error();
+        EXPECT_EQ(*read, c.bytes) << c.name;
+    }
+    const std::string missing = (root / "read" / "none.bin").string();
+    farsail::Result<std::string> read = AssetPath::ReadText(missing);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("none.bin"), std::string::npos) << read.error();
+}
+
 TEST(AssetPathToolsTest, CopyDirectoryAndMetaRemoval) {
     ConfigScope scope;
     const fs::path src = scope.root() / "src";

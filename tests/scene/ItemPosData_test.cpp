@@ -148,16 +148,26 @@ TEST_F(ViewTest, MoveToPosByRegimeSignAndFactor) {
     }
     SceneMainData::isPlayingStoryC = false;
     SceneMainData::sceneType = {};
-    // A story in the scene scales both speeds; a chased target moves at its own speed.
+    // A story in the scene scales both speeds.
     ItemPosData view, target, other;
     view.speedX = 10;
     view.storymoveSpeed = 0.5f;
     SceneMainData::isInSceneStory = true;
     EXPECT_NEAR(view.MoveToPos({0, 0}, {10, 0}).x, 0.5f * sx, 1e-5);
     SceneMainData::isInSceneStory = false;
-    target.isFinded = {"someone"};
-    view.findTarget = &target;
+    // A chase started the normal way is faster: the target's list holds the chaser, the
+    // chaser's own list is empty. A chaser that is itself chased keeps its speed.
+    view.serKey = "8";
+    view.BeginFind(target);
+    ASSERT_EQ(target.isFinded, (std::vector<std::string>{"8"}));
+    EXPECT_NEAR(view.MoveToPos({0, 0}, {10, 0}).x, 1.2f * sx, 1e-5);
+    other.serKey = "9";
+    other.BeginFind(view);
     EXPECT_NEAR(view.MoveToPos({0, 0}, {10, 0}).x, sx, 1e-5);
+    other.EndFind(view);
+    EXPECT_NEAR(view.MoveToPos({0, 0}, {10, 0}).x, 1.2f * sx, 1e-5);
+    view.EndFind(target);
+    EXPECT_NEAR(view.MoveToPos({0, 0}, {10, 0}).x, sx, 1e-5) << "no chase, no factor";
 }
 
 TEST_F(ViewTest, StepPosDropsPointsAndIsFarUsesThePlayersTolerance) {

@@ -49,7 +49,7 @@ TEST_F(GeneratorTest, SameSchemaGivesByteIdenticalOutput) {
     ASSERT_EQ(RunGenerator(SchemaFolder(), root / "a"), 0);
     ASSERT_EQ(RunGenerator(SchemaFolder(), root / "b"), 0);
     std::map<std::string, std::string> a = ReadFolder(root / "a" / "tables" / "rows");
-    EXPECT_EQ(a.size(), 23u);
+    EXPECT_EQ(a.size(), 25u);
     EXPECT_EQ(a, ReadFolder(root / "b" / "tables" / "rows"));
     for (const auto& [name, text] : a) {
         EXPECT_EQ(text.rfind("// generated, do not edit: written by schema/tables/generate.py", 0), 0u)

@@ -26,6 +26,7 @@
 #include "tools/SourceBody.h"
 #include "tools/TreeAssetData.h"
 #include "tools/TreeSchema.h"
+#include "tools/TypeMgr.h"
 
 namespace fs = std::filesystem;
 using farsail::OrderedMap;
@@ -303,6 +304,52 @@ TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
     EXPECT_NE(items->ClassStr().find("TreeList<TreeData::Itemsone>> _Items"), std::string::npos);
     EXPECT_NE(our->tran().childs[2]->ClassStr().find("OrderedMap<std::string, std::string>> _Notes"),
               std::string::npos);
+}
+
+// A member bound to a table column adds nothing to the structs, the messages or the request
+// routes: the outputs with and without it are the same bytes. Its menus still offer the
+// tables and the chosen table's columns.
+TEST_F(GeneratorTest, ATableBoundMemberLeavesTheGeneratedFilesAsTheyAre) {
+    std::vector<std::map<std::string, std::string>> runs;
+    for (bool withTableMember : {false, true}) {
+        TempDir out;
+        CreateJsonClass::AutoGoTreeDataPath = (out / "go").string();
+        CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
+        ProtoCenterGo::ProtoPath = (out / "api").string();
+        ProtoCreateTestApi::OutputFolder = (out / "test").string();
+        ProtoCenterCreate::OutputFolder = (out / "builders").string();
+        ProtoBufBody::Result.clear();
+        ProtoCenterGo::GoKeyValue.clear();
+        UIFrame::TreeAssetData holder;
+        RootTree& root = *holder.Root();
+        auto proto = Add<ModuleTree>(root, "Proto", 128);
+        auto bagEvents = Add<ModuleTree>(*proto, "Bag", 0);
+        Event(*bagEvents, "Open", 1152, {"Name_384"});
+        auto our = Add<ModuleTree>(root, "Our", 256, "", "mine");
+        Add<FieldTree>(*our, "name", 384, "string", "nick");
+        if (withTableMember) {
+            auto drop = Add<TableFieldTree>(*our, "drop", 0, "", "loot");
+            drop->components[1]->currentName = "explore_pirate";
+            drop->components[2]->currentName = "npcIds";
+            auto* tables = static_cast<UIFrame::FieldTypeComponent&>(*drop->components[1]).MenuNames();
+            auto* columns = static_cast<UIFrame::FieldTypeComponent&>(*drop->components[2]).MenuNames();
+            ASSERT_TRUE(tables && columns);
+            EXPECT_NE(std::find(tables->begin(), tables->end(), "explore_pirate"), tables->end());
+            EXPECT_NE(std::find(tables->begin(), tables->end(), "battle_array"), tables->end());
+            EXPECT_EQ(*columns, TypeMgr::GetTypeFieldNames("Table.explore_pirate"));
+            EXPECT_NE(std::find(columns->begin(), columns->end(), "npcIds"), columns->end());
+        }
+        auto items = Add<LstTree>(*our, "items", 512);
+        Add<FieldTree>(*items, "key", 0, "int");
+        ASSERT_TRUE(CreateJsonClass::Create(root));
+        ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+        ASSERT_TRUE(holder.CreateProto());
+        runs.push_back(ReadAll(out.path()));
+    }
+    EXPECT_TRUE(runs[0].count("go/Our.go"));
+    EXPECT_TRUE(runs[0].count("proto/protobuf.proto"));
+    EXPECT_TRUE(runs[0].count("builders/ProtoCenter_routes.gen.cpp"));
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 // ---- the protocol-event walk and the Go definitions

@@ -12,9 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "boot/Config.h"
+#include "common/ConfigScope.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "data/AllValueData.h"
+#include "data/generated/TreeData.gen.h"
+#include "platform/base/FileUtil.h"
+#include "tables/RowFormat.h"
+#include "tables/rows/RowList.gen.h"
+#include "tables/rows/RowTypes.gen.h"
+#include "tables/rows/TableName.gen.h"
 #include "tools/TreeAssetData.h"
+#include "tools/TypeMgr.h"
 
 namespace fs = std::filesystem;
 using farsail::TreeSchema;
@@ -342,6 +352,238 @@ TEST(FieldTree, MemberTextsFollowTheNameAndTypeBoxes) {
     EXPECT_EQ(field.GoStr(), "Level int64 `json:\",omitempty\"`//clientKey:\"1280\" //lv");
     EXPECT_EQ(field.TypeName, "类型");
     EXPECT_EQ(field.valuecomponent, field.components[2].get());
+}
+
+// ---- the class look-up and the component kinds
+
+TEST(TypeMgr, FindsRowClassesByFullThenShortNameAndNothingElse) {
+    struct Case {
+        const char* asked;
+        const char* found;  // full name, "" for none
+    } cases[] = {
+        {"Table.explore_pirate", "Table.explore_pirate"},
+        {"battle_array", "Table.battle_array"},
+        {"Table.no_such_table", ""},
+        {"explore", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const farsail::tables::RowTypeInfo* type = TypeMgr::GetTypeByStr(c.asked);
+        EXPECT_EQ(type ? std::string(type->fullName) : std::string(), c.found) << c.asked;
+    }
+
+    // Field names come by full name only, in cell order; a translated column by its own name.
+    std::vector<std::string> pirate = TypeMgr::GetTypeFieldNames("Table.explore_pirate");
+    ASSERT_GE(pirate.size(), 9u);
+    EXPECT_EQ(pirate[0], "id");
+    EXPECT_EQ(pirate[1], "name");
+    EXPECT_EQ(pirate[8], "npcIds");
+    EXPECT_TRUE(TypeMgr::GetTypeFieldNames("explore_pirate").empty());
+    EXPECT_TRUE(TypeMgr::GetTypeFieldNames("Table.no_such_table").empty());
+
+    auto types = TypeMgr::GetTypeFieldNamesAndTypes("Table.battle_array");
+    EXPECT_EQ(types.at("id"), "int");
+    EXPECT_EQ(types.at("name"), "string");
+    EXPECT_EQ(types.at("MonsterId"), "int");
+    EXPECT_EQ(TypeMgr::GetTypeFieldNamesAndTypes("Table.explore_pirate").at("AvgPower"), "long");
+    EXPECT_EQ(types.begin()->first, "id") << "declaration order";
+    EXPECT_TRUE(TypeMgr::GetTypeFieldNamesAndTypes("Table.no_such_table").empty());
+
+    farsail::testing::LogCapture log;
+    bool called = false;
+    TypeMgr::GetTypeDes("Table.battle_array", [&] { called = true; });
+    TypeMgr::GetTypeDes("Table.no_such_table", [&] { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// The look-up and the row classes come from the same schema: every row class is there with
+// the columns its reader uses, of the kinds its reader reads.
+TEST(TypeMgr, KnowsEveryRowClassWithItsReadersColumns) {
+    size_t classes = 0;
+    farsail::tables::ForEachRowClass([&]<typename R>() {
+        ++classes;
+        const farsail::tables::RowFormat& format = R::Format();
+        const std::string fullName = "Table." + std::string(format.className);
+        auto fields = TypeMgr::GetTypeFieldNamesAndTypes(fullName);
+        ASSERT_EQ(fields.size(), format.columns.size()) << fullName;
+        size_t i = 0;
+        for (const auto& [name, type] : fields) {
+            const farsail::tables::Column& column = format.columns[i++];
+            EXPECT_EQ(name, column.name) << fullName;
+            const char* word = column.kind == farsail::tables::CellKind::Int     ? "int"
+                               : column.kind == farsail::tables::CellKind::Long  ? "long"
+                               : column.kind == farsail::tables::CellKind::Float ? "float"
+                                                                                 : "string";
+            EXPECT_EQ(type, word) << fullName << "." << name;
+        }
+    });
+    EXPECT_EQ(classes, static_cast<size_t>(farsail::tables::kRowClassCount));
+    EXPECT_EQ(farsail::tables::AllRowTypes().size(), classes);
+}
+
+TEST(SchemaComponents, MenusAndTheDeclaredKinds) {
+    EXPECT_EQ(UIFrame::InComponent::fieldTypeNames,
+              (std::vector<std::string>{"int", "string", "long", "byte", "bool", "float"}));
+    UIFrame::InComponent in;
+    EXPECT_EQ(in.typename_, "类型");
+    EXPECT_EQ(in.fieldName, "");
+    EXPECT_TRUE(in.hashCodes.empty());
+
+    FieldTree field("f");
+    auto* box = field.GetComponent<UIFrame::FieldTypeComponent>();
+    ASSERT_NE(box->MenuNames(), nullptr);
+    EXPECT_EQ(*box->MenuNames(), UIFrame::FieldTypeComponent::fieldTypeNames);
+    EXPECT_TRUE(box->lstMenuNames.empty());
+    box->strType = static_cast<UIFrame::MenuNameType>(7);
+    EXPECT_EQ(box->MenuNames(), nullptr) << "no such menu";
+
+    UIFrame::HashCodeComponent hash;
+    hash.Init(&field, "键", 40, 20);
+    EXPECT_EQ(hash.tree, &field);
+    EXPECT_EQ(hash.currentName, "") << "the default name is not kept";
+    EXPECT_EQ(hash.Width(), 40.0f);
+    UIFrame::DataStyleComponent style;
+    EXPECT_EQ(style.tree, nullptr);
+    UIFrame::lstKeyValue pair;
+    EXPECT_EQ(pair.key, 0);
+    EXPECT_EQ(pair.str, "");
+}
+
+// A component shows and edits the running game's value of its node's key.
+TEST(SchemaComponents, ValueTextIsTheLiveValueOfTheNodesKey) {
+    constexpr std::int32_t kRoleName = 214198656;  // Our.Role.Name, text
+    constexpr std::int32_t kRoleLv = 237124224;    // Our.Role.Lv, int
+    auto& data = AllValueData::Instance();
+    auto kept = data.rootData;
+    data.rootData = std::make_shared<TreeData::Root>();
+    data.rootData->Our()->Role()->Name("Ann");
+
+    FieldTree name("Name");
+    EXPECT_EQ(name.valuecomponent->valueStr().value(), "") << "key 0 names no value node";
+    ASSERT_TRUE(name.valuecomponent->valueStr("Bob"));
+    EXPECT_EQ(data.rootData->Our()->Role()->Name(), "Ann") << "key 0 changes nothing";
+
+    name.hashCode = kRoleName;
+    EXPECT_EQ(name.valuecomponent->valueStr().value(), "Ann");
+    ASSERT_TRUE(name.components[0]->valueStr("Bob"));
+    EXPECT_EQ(data.rootData->Our()->Role()->Name(), "Bob");
+    // Init writes its default text as the live value.
+    ASSERT_TRUE(name.valuecomponent->Init(&name, "Cid", 60, 20));
+    EXPECT_EQ(data.rootData->Our()->Role()->Name(), "Cid");
+
+    FieldTree lv("Lv");
+    lv.hashCode = kRoleLv;
+    ASSERT_TRUE(lv.valuecomponent->valueStr("12"));
+    EXPECT_EQ(lv.valuecomponent->valueStr().value(), "12");
+    EXPECT_FALSE(lv.valuecomponent->valueStr("twelve")) << "the node's kind rejects the text";
+    EXPECT_EQ(data.rootData->Our()->Role()->Lv(), 12);
+
+    data.rootData.reset();
+    EXPECT_FALSE(lv.valuecomponent->valueStr()) << "no tree to read";
+    EXPECT_FALSE(lv.valuecomponent->valueStr("1"));
+    data.rootData = kept;
+}
+
+TEST(TableFieldTree, ComponentsMenusAndNoGeneratedText) {
+    const std::string before = TableFieldTree::lastTableName;
+    EXPECT_EQ(before, "表名");
+    TableFieldTree member("drop");
+    ASSERT_EQ(member.components.size(), 4u);
+    EXPECT_EQ(member.valuecomponent, nullptr);
+    struct Expect {
+        const std::type_info& kind;
+        const char* text;
+        float width;
+    } expect[] = {
+        {typeid(UIFrame::NameComponent), "", 80},
+        {typeid(UIFrame::FieldTypeComponent), "表名", 50},
+        {typeid(UIFrame::FieldTypeComponent), "表字段", 50},
+        {typeid(UIFrame::TextFieldComponent), "", 60},
+    };
+    for (size_t i = 0; i < std::size(expect); ++i) {
+        const auto& c = *member.components[i];
+        EXPECT_EQ(typeid(c), expect[i].kind) << i;
+        EXPECT_EQ(c.currentName, expect[i].text) << i;
+        EXPECT_EQ(c.Width(), expect[i].width) << i;
+        EXPECT_EQ(c.Height(), 20.0f) << i;
+        EXPECT_EQ(c.tree, &member) << i;
+    }
+    EXPECT_EQ(static_cast<UIFrame::NameComponent&>(*member.components[0]).defultName, "字段名");
+    EXPECT_EQ(static_cast<UIFrame::TextFieldComponent&>(*member.components[3]).defultName, "注释");
+    auto& table = static_cast<UIFrame::FieldTypeComponent&>(*member.components[1]);
+    auto& column = static_cast<UIFrame::FieldTypeComponent&>(*member.components[2]);
+    EXPECT_EQ(table.strType, UIFrame::MenuNameType::TableName);
+    EXPECT_EQ(column.strType, UIFrame::MenuNameType::TableField);
+    EXPECT_EQ(member.ClassStr(), "");
+    EXPECT_EQ(member.GoStr(), "");
+    EXPECT_EQ(member.ProtoStr(), "");
+
+    // The table menu: every table, in TableName order.
+    const std::vector<std::string>* tables = table.MenuNames();
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->size(), static_cast<size_t>(farsail::tables::kTableNameCount));
+    for (const auto& info : farsail::tables::AllTables()) {
+        EXPECT_EQ((*tables)[static_cast<size_t>(info.name)], info.asset);
+    }
+    EXPECT_EQ(UIFrame::FieldTypeComponent::lstTableNames, *tables);
+
+    // The column menu follows the chosen table; one without a class gives an empty menu.
+    struct Choice {
+        const char* table;
+        std::vector<std::string> columns;
+    } choices[] = {
+        {"explore_pirate", TypeMgr::GetTypeFieldNames("Table.explore_pirate")},
+        {"battle_array", TypeMgr::GetTypeFieldNames("Table.battle_array")},
+        {"no_such_table", {}},
+        {"explore_pirate", TypeMgr::GetTypeFieldNames("Table.explore_pirate")},
+    };
+    for (const Choice& c : choices) {
+        table.currentName = c.table;
+        const std::vector<std::string>* columns = column.MenuNames();
+        ASSERT_NE(columns, nullptr);
+        EXPECT_EQ(*columns, c.columns) << c.table;
+        EXPECT_EQ(column.oldTableName, c.table);
+    }
+    EXPECT_NE(std::find(choices[0].columns.begin(), choices[0].columns.end(), "npcIds"),
+              choices[0].columns.end());
+
+    // A new member starts with the last table.
+    TableFieldTree::lastTableName = "battle_array";
+    TableFieldTree next("next");
+    EXPECT_EQ(next.ComponentText(1), "battle_array");
+    TableFieldTree::lastTableName = before;
+}
+
+TEST(TreeAssetData, SavePathAndTheGenerationRunsKeyIndex) {
+    farsail::testing::ConfigScope scope;
+    scope.host->dataPath = (scope.root() / "client" / "Assets").string();
+    EXPECT_EQ(UIFrame::TreeAssetData::TreeSavePath(), Config::DataCenterPath());
+    EXPECT_EQ(UIFrame::TreeAssetData::TreeSavePath(), scope.host->dataPath + "/Res/DataCenter/center.bin");
+
+    UIFrame::TreeAssetData holder;
+    auto add = [](UIFrame::NodeTree& parent, std::shared_ptr<UIFrame::NodeTree> node, std::int32_t key) {
+        node->hashCode = key;
+        node->tran().SetParent(&parent.tran());
+        return node;
+    };
+    auto our = add(*holder.Root(), std::make_shared<ModuleTree>("Our"), 128);
+    add(*our, std::make_shared<FieldTree>("Name"), 256);
+    ASSERT_TRUE(holder.CreateKeyValue());
+    const fs::path index = fs::path(Config::AutoGoTreeDataPath()) / "index";
+    EXPECT_EQ(index.parent_path().parent_path().parent_path(), scope.root()) << index;
+    auto written = farsail::ReadFileBytes(index);
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(*written, holder.KeyIndexText());
+    EXPECT_NE(written->find("\tRoot_Our_Name = \"256\""), std::string::npos);
+
+    // A key used twice ends the run before the index is written.
+    fs::remove(index);
+    add(*our, std::make_shared<FieldTree>("Again"), 256);
+    auto run = holder.CreateKeyValue();
+    ASSERT_FALSE(run);
+    EXPECT_NE(run.error().find("256"), std::string::npos);
+    EXPECT_FALSE(fs::exists(index));
 }
 
 TEST(TreeGenerator, SameSchemaGivesByteIdenticalFiles) {

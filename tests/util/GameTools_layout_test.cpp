@@ -291,4 +291,19 @@ TEST_F(GameToolsLayout, SetAnchorGivesTheChosenCanvasSize) {
     GameRuningData::Instance().clear();
 }
 
+// The script assembly's effect and background entry points make nothing and never call back.
+TEST_F(GameToolsLayout, KeptEffectEntryPointsMakeNothingAndNeverCallBack) {
+    SceneObject* father = Grid({"a"});
+    int called = 0;
+    auto callback = [&] { ++called; };
+    EXPECT_EQ(GameTools::PlayEffect("fx/boom", &father->GetTransform(), 0.5f, 1, true, callback), nullptr);
+    EXPECT_EQ(GameTools::PlayEffectByOpenUI("fx/boom", &father->GetTransform(), 0, 2, false, callback),
+              nullptr);
+    EXPECT_EQ(GameTools::PlayEffect("", nullptr, 0, 0, false, nullptr), nullptr);
+    GameTools::SetMinBgSpite(3, callback);
+    RunFrames(3);
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(Names(father), (std::vector<std::string>{"a"}));
+}
+
 }  // namespace

@@ -237,4 +237,40 @@ TEST_F(HotRoteTest, ExplorationHandbookBadges) {
     EXPECT_EQ(HotRote::NodeAt(rote().PicExploreTree, {"2", "601"})->hotNum(), 1);
 }
 
+TEST_F(HotRoteTest, ExplorationItemChecksAreOppositeTests) {
+    rote().HotInit();
+    using Check = void (*)(std::int32_t, std::int32_t);
+    struct Case {
+        const char* what;
+        Check check;
+        std::int64_t owned;
+        std::int32_t badge;
+    } cases[] = {
+        {"status, none held", &DataCenterTool::CheckPicExploreStatus, 0, 0},
+        {"status, two held", &DataCenterTool::CheckPicExploreStatus, 2, 1},
+        {"treasure, none held", &DataCenterTool::CheckPicExploreTreasue, 0, 1},
+        {"treasure, one held", &DataCenterTool::CheckPicExploreTreasue, 1, 0},
+        {"treasure, two held", &DataCenterTool::CheckPicExploreTreasue, 2, 0},
+    };
+    for (const Case& c : cases) {
+        HotRote::NodeAt(rote().PicExploreTree, {"2", "601"})->hotNum(1 - c.badge);
+        lookups.Own(601, c.owned);
+        c.check(601, 2);
+        EXPECT_EQ(HotRote::NodeAt(rote().PicExploreTree, {"2", "601"})->hotNum(), c.badge) << c.what;
+    }
+
+    // A node the tab lacks is not created; a tab that does not exist is left alone.
+    DataCenterTool::CheckPicExploreTreasue(602, 2);
+    DataCenterTool::CheckPicExploreTreasue(601, 9);
+    EXPECT_EQ(Ids(HotRote::NodeAt(rote().PicExploreTree, {"2"})), (Ids_{"601", "701"}));
+    EXPECT_FALSE(HotRote::NodeAt(rote().PicExploreTree, {"9"}));
+
+    // While the handbook (system 31) is locked nothing changes.
+    lookups.AddRowOf<Table::unlock>(31, {{"OpenCondition1", "1_999_1"}});
+    HotRote::NodeAt(rote().PicExploreTree, {"2", "601"})->hotNum(0);
+    lookups.Own(601, 0);
+    DataCenterTool::CheckPicExploreTreasue(601, 2);
+    EXPECT_EQ(HotRote::NodeAt(rote().PicExploreTree, {"2", "601"})->hotNum(), 0);
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "boot/Config.h"
+#include "common/ConfigScope.h"
+#include "platform/base/FileUtil.h"
 #include "tables/manager/LookupFixture.h"
 #include "tables/rows/TableMenu.gen.h"
+#include "util/PathTool.h"
 
 namespace farsail::tables {
 namespace {
@@ -65,6 +68,48 @@ TEST_F(SceneLookupsTest, BoxesLevelsMonstersAndSeas) {
     EXPECT_EQ(mgr.ModifyPlaceData->at(7)->id, 1);
     EXPECT_EQ(mgr.MonsterType->at("102"), "3");
     EXPECT_TRUE(mgr.MonsterScene->empty());
+}
+
+// The build-time writer of the monster types and the run-time reader agree.
+TEST_F(SceneLookupsTest, MonsterTypesWrittenFromTheTablesReadBack) {
+    farsail::testing::ConfigScope scope;
+    texts->Set("battle_array", Rows({RowOf<Table::battle_array>({{"id", "11"}, {"MonsterId", "101"}}),
+                                     RowOf<Table::battle_array>({{"id", "12"}, {"MonsterId", "102"}}),
+                                     RowOf<Table::battle_array>({{"id", "13"}, {"MonsterId", "101"}})}));
+    texts->Set(
+        "explore_pirate",
+        Rows(
+            {RowOf<Table::explore_pirate>(
+                 {{"id", "1"}, {"explore_scene_npc_type", "4"}, {"npcIds", "12|11"}}),
+             RowOf<Table::explore_pirate>({{"id", "2"}, {"explore_scene_npc_type", "5"}, {"npcIds", ""}}),
+             RowOf<Table::explore_pirate>({{"id", "3"}, {"explore_scene_npc_type", "6"}, {"npcIds", "99"}}),
+             RowOf<Table::explore_pirate>({{"id", "4"}, {"explore_scene_npc_type", "7"}, {"npcIds", "x|11"}}),
+             RowOf<Table::explore_pirate>({{"id", "5"}, {"explore_scene_npc_type", "8"}, {"npcIds", "13"}}),
+             RowOf<Table::explore_pirate>(
+                 {{"id", "6"}, {"explore_scene_npc_type", "9"}, {"npcIds", "11"}})}));
+    farsail::testing::LogCapture log;
+    ASSERT_TRUE(Config::SaveMonsterTypeData());
+    // Rows 3 (no line-up 99) and 4 (no number) are skipped with the row named; the first
+    // value of monster 101 stays.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "3:99"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "4:x|11"));
+    auto written = farsail::ReadFileBytes(Config::MonsterTypeWritePath());
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(*written, "102_4|101_8");
+
+    assets->tables["monsterType"] = *written;
+    TableMgr& mgr = Mgr();
+    mgr.InitMonsterType();
+    ASSERT_TRUE(mgr.MonsterType);
+    std::vector<std::pair<std::string, std::string>> read(mgr.MonsterType->begin(), mgr.MonsterType->end());
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"102", "4"}, {"101", "8"}}));
+
+    // Without pirate rows the file is written empty.
+    texts->Set("explore_pirate", "");
+    ASSERT_TRUE(PathTool::WriteMonsterTypeByDic(Config::MonsterTypeWritePath()));
+    written = farsail::ReadFileBytes(Config::MonsterTypeWritePath());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, "");
 }
 
 TEST_F(SceneLookupsTest, PcRatiosExamPositionsAndCityWar) {
