@@ -13,6 +13,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include "platform/base/Concat.h"
 #include "platform/base/NumberFormat.h"
 
 namespace farsail {
@@ -203,9 +204,8 @@ Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, b
     for (const auto& [at, length] : survey.hugeNumbers) {
         if (NumberBeyondDoubleRange(text.substr(at, length))) {
             numberTooBig = true;
-            return Error{std::string("json: ") +
-                         rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig) + " at offset " +
-                         std::to_string(at)};
+            return Error{Concat("json: ", rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig),
+                                " at offset ", std::to_string(at))};
         }
     }
     return Ok();
