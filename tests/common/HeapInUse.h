@@ -14,7 +14,9 @@
 #endif
 
 #ifdef FARSAIL_SANITIZER_ALLOCATOR
-#include <sanitizer/allocator_interface.h>
+// Part of the sanitizer runtimes' interface; declared here because g++ does not install
+// the sanitizers' public headers.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
