@@ -84,11 +84,16 @@ Result<std::unique_ptr<DevServer>> DevServer::Start(const std::string& serverSet
     DevServer* self = server.get();
     server->m_http = std::make_unique<LoopbackHttpsServer>(
         [self](const ReceivedRequest& request) { return self->Answer(request); });
+    {
+        std::lock_guard<std::mutex> lock(server->m_urlLock);
+        server->m_baseUrl = server->m_http->Url("/");
+    }
     return server;
 }
 
 std::string DevServer::BaseUrl() const {
-    return m_http->Url("/");
+    std::lock_guard<std::mutex> lock(m_urlLock);
+    return m_baseUrl;
 }
 
 CannedReply DevServer::Answer(const ReceivedRequest& request) const {

@@ -5,6 +5,7 @@
 // below "/res/" and answers every other post with an empty success.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ private:
 
     std::string m_set;
     int64_t m_versionId = 0;
+    // The server's own address, set once it listens. Its threads answer with it, so it is
+    // read under the lock (a peer in another process may ask before this thread is seen to
+    // have set it), and it is declared before the server so that it outlives the server's
+    // threads.
+    mutable std::mutex m_urlLock;
+    std::string m_baseUrl;
     std::unique_ptr<LoopbackHttpsServer> m_http;
 };
 
