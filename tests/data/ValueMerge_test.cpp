@@ -188,7 +188,9 @@ TEST(ValueMerge, LongListsAgreeWithAPlainKeyMapMerge) {
                         return static_cast<std::int32_t>((static_cast<std::uint32_t>(id) * 2654435761u) &
                                                          0x7FFFFFFFu);
                     default:  // most keys in one corner, a few spread far
-                        return id % 16 == 0 ? 1 + id * 100003 % 2000000000 : 900000 + id;
+                        return id % 16 == 0
+                                   ? static_cast<std::int32_t>(1 + std::int64_t{id} * 100003 % 2000000000)
+                                   : 900000 + id;
                 }
             };
             farsail::TreeList<TreeData::BossRankListone> list;
