@@ -12,6 +12,7 @@ packages=(
   libmono-2.0-dev mono-mcs
   libpng-dev libjpeg62-turbo-dev
   libsimdjson-dev nlohmann-json3-dev
+  libicu-dev
 )
 
 missing=()

@@ -168,7 +168,9 @@ public:
                                  CloseCallback callback = {}, ObjectAction over = {},
                                  Action fadeoutcallback = {});
     // Closes the named pop-up, or the top one for "", handing `str` to its close callback
-    // when isUseCloseBack; `closeTipMask` hides the shade when none remains.
+    // when isUseCloseBack; `closeTipMask` hides the shade when none remains. When the new top
+    // is a pop-up still being made (its close callback opened it), the close ends there,
+    // without `callback`.
     static void CloseTip(const std::string& str = "0", const std::string& tipname = "", Action callback = {},
                          bool isUseCloseBack = true, bool closeTipMask = true);
     static void CloseTip(Action callback);

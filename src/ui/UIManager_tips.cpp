@@ -358,8 +358,10 @@ void UIManager::CloseTip(const std::string& str, const std::string& tipname, Act
         Launch::CloseUI(closing, name, str, isUseCloseBack);
     }
 
-    // A pop-up below whose object is gone is dropped, so the shade follows the real top.
-    while (TipCount() > 0 && FindTip(OpenTipNames.back()) == nullptr) {
+    // A pop-up below whose object is gone is dropped, so the shade follows the real top. But
+    // while a pop-up is being opened (a close callback may open one), the top is that one,
+    // whose object is made only at the end of the frame: it stays, and its reveal raises it.
+    while (TipCount() > 0 && !isLastOpenBigTip && FindTip(OpenTipNames.back()) == nullptr) {
         const std::string lost = OpenTipNames.back();
         Log::Error("弹窗对象已不存在:" + lost);
         OpenTipNames.pop_back();
@@ -371,6 +373,11 @@ void UIManager::CloseTip(const std::string& str, const std::string& tipname, Act
     if (TipCount() > 0) {
         GameObject* top = FindTip(OpenTipNames.back());
         ChooseTip = top;
+        if (top == nullptr) {
+            // The new top is still being made: its reveal sets the shade and the layers, and
+            // the close ends here, without `callback`.
+            return;
+        }
         UpdateDepth(false);
         top->GetTransform().SetAsLastSibling();
         for (auto* canvas : top->GetComponentsInChildren<farsail::engine::ui::Canvas>(false)) {

@@ -22,15 +22,18 @@
 //   the unlock texts built from the unlock table's condition groups.
 // - Rich text: colour and size wrappers, quality colours, tag removal and
 //   line wrapping that does not count colour tags.
+// - Traditional Chinese: ICU's simplified-to-traditional transform, every
+//   character keeping its length.
 // Every length, index and character test counts UTF-16 code units
 // (platform/base/Utf16.h). Tables, the data tree, the world scene and toasts are called
 // directly (TableMgr, AllValueData, SceneMainData, Msg). Main thread only; no state.
 //
 // Sections: [translation] StringTool.cpp, [text and paths] StringTool_text.cpp,
 // [numbers] StringTool_numbers.cpp, [ids] StringTool_ids.cpp, [rich text]
-// StringTool_color.cpp.
+// StringTool_color.cpp, [traditional Chinese] StringTool_traditional.cpp.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +84,14 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
 // is removed, again until none is left, so that a player's name or message
 // cannot colour, resize or hide the text around it.
 std::string StripRichTextTags(std::string_view text);
+
+// `text` through `transform` (UTF-16 units in and out), every character keeping its
+// length in UTF-16 units. The whole text goes through at once, so that a transform that
+// reads words keeps them; when the result does not line up with the text character by
+// character, each character goes through alone, and one whose result has another length
+// stays as it is.
+std::string TransformKeepingLength(std::string_view text,
+                                   const std::function<std::u16string(std::u16string_view)>& transform);
 
 }  // namespace farsail
 
@@ -270,6 +281,12 @@ public:
     static std::string RemoveRichText(std::string_view str);
     // Line breaks after every `online` visible characters. Precondition: online >= 2.
     static std::string InsertLine(std::string_view str, int32_t online);
+
+    // ---- [traditional Chinese] ----
+    // The traditional-Chinese form of `origin` (ICU's Simplified-Traditional transform, which
+    // reads words), as long as `origin` in UTF-16 units: a character whose traditional form
+    // has another length stays as it is. Invalid UTF-8 reads as U+FFFD.
+    static std::string ToTraditional(std::string_view origin);
 
     template <typename T, typename Fn>
     static std::string Join(std::string_view mark, const std::vector<T>& arr, Fn&& func) {

@@ -340,6 +340,28 @@ protected:
         }
         return out;
     }
+    // `tip` is the one open pop-up, revealed: shown above the shade, both on the layer of one
+    // pop-up, and nothing is changing any more.
+    void ExpectAloneOnTop(const std::string& tip) {
+        EXPECT_EQ(UIManager::OpenTipNames, (std::vector<std::string>{tip}));
+        engine::SceneObject* object = Child(tipShow, tip);
+        ASSERT_NE(object, nullptr) << tip;
+        EXPECT_TRUE(object->ActiveSelf()) << tip;
+        EXPECT_TRUE(mask->ActiveSelf()) << tip;
+        const int last = tipShow->GetTransform().ChildCount() - 1;
+        EXPECT_EQ(&tipShow->GetTransform().Child(last)->Owner(), object) << tip;
+        EXPECT_EQ(&tipShow->GetTransform().Child(last - 1)->Owner(), mask) << tip;
+        EXPECT_EQ(LayerOf(tip), "Tip2") << tip;
+        EXPECT_EQ(ShadeLayer(), "Tip2") << tip;
+        EXPECT_TRUE(EventTriggerListener::isFree()) << tip;
+    }
+    // The top pop-up closes, and with it the last one: its object goes and the shade hides.
+    void ExpectLastCloseReaches(const std::string& tip) {
+        CloseTop();
+        EXPECT_TRUE(UIManager::OpenTipNames.empty()) << tip;
+        EXPECT_EQ(Child(tipShow, tip), nullptr) << tip;
+        EXPECT_FALSE(mask->ActiveSelf()) << tip;
+    }
 };
 
 TEST_F(SkinChain, TwoNewSkinsArePresentedInTurnWithoutTheAwardList) {
@@ -351,7 +373,23 @@ TEST_F(SkinChain, TwoNewSkinsArePresentedInTurnWithoutTheAwardList) {
     CloseTop();
     RunFrames(1);
     EXPECT_EQ(Opened(), (std::vector<std::string>{"UIGetNewFashionTip.BaseInit:380002_22"}));
+    ExpectAloneOnTop("UIGetNewFashionTip");
+    ExpectLastCloseReaches("UIGetNewFashionTip");
+    RunFrames(1);
+    EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(SkinChain, TheAwardListReopenedAfterOneSkinIsShownOnTopAndCloses) {
+    Award(380001, 11);
+    Award(320001);
+    Tip("UIAwardNorTip");
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"UIGetNewFashionTip.BaseInit:380001_11"}));
+    ExpectAloneOnTop("UIGetNewFashionTip");
     CloseTop();
+    RunFrames(1);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"UIAwardNorTip.BaseInit:"}));
+    ExpectAloneOnTop("UIAwardNorTip");
+    ExpectLastCloseReaches("UIAwardNorTip");
     RunFrames(1);
     EXPECT_TRUE(Opened().empty());
 }
