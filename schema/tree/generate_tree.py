@@ -36,6 +36,10 @@ RULES = ("int", "long", "float", "string", "replace", "list-int", "list-long", "
 TAGS = ("free", "global", "display")
 CHUNKS = 8
 BANNER = banner("schema/tree/generate_tree.py", "schema/tree/*.txt")
+# The files the tool target writes too, byte for byte the same (farsail-treetool --builders: the
+# request builders; --tree-data: the walkers, the value handlers and the key accessors' bodies);
+# the tool's test compares the two.
+TOOL_BANNER = banner("schema/tree/generate_tree.py or farsail-treetool", "schema/tree/*.txt")
 
 
 class SchemaError(Exception):
@@ -581,7 +585,7 @@ def generate_keys(nodes):
     files = OrderedDict()
     parent_of = parent_lookup(nodes)
 
-    w = [BANNER, "#pragma once\n// Walks from the tree root to each node class, null when a node on the way is missing.\n",
+    w = [TOOL_BANNER, "#pragma once\n// Walks from the tree root to each node class, null when a node on the way is missing.\n",
          '#include "data/generated/TreeData.gen.h"\n\nnamespace farsail::treewalk {\n\n',
          "inline TreeData::Root* Root(TreeData::Root* r) { return r; }\n"]
     for r in nodes:
@@ -592,7 +596,7 @@ def generate_keys(nodes):
                  f"return p ? p->{name}().get() : nullptr; }}\n")
     w.append("\n}  // namespace farsail::treewalk\n")
     files["AllValueData_walk.gen.h"] = "".join(w)
-    head = [BANNER, '#include "data/AllValueData.h"\n#include "data/AllValueData_keys.h"\n'
+    head = [TOOL_BANNER, '#include "data/AllValueData.h"\n#include "data/AllValueData_keys.h"\n'
             '#include "data/generated/AllValueData_walk.gen.h"\n\n', "using namespace farsail;\n\n"]
     scalars = [r for r in nodes if r["kind"] in SCALAR_KINDS]
     composites = [r for r in nodes if r["kind"] not in SCALAR_KINDS]
@@ -645,7 +649,7 @@ def generate_handlers(nodes):
     files = {}
     per_chunk = (len(nodes) + HANDLER_CHUNKS - 1) // HANDLER_CHUNKS
     for chunk in range(HANDLER_CHUNKS):
-        c = [BANNER, f"// The value handlers of the data tree, part {chunk + 1} of {HANDLER_CHUNKS}, in tree order.\n",
+        c = [TOOL_BANNER, f"// The value handlers of the data tree, part {chunk + 1} of {HANDLER_CHUNKS}, in tree order.\n",
              '#include "data/ValueHandlers.h"\n#include "data/generated/AllValueData_walk.gen.h"\n\n',
              "namespace farsail::value_handlers {\n\n"]
         for i in range(chunk * per_chunk, min(len(nodes), (chunk + 1) * per_chunk)):
@@ -670,7 +674,7 @@ def generate_handlers(nodes):
                          f"        return n ? n->{name}().get() : nullptr;\n    }});\n}}\n")
         c.append("\n}  // namespace farsail::value_handlers\n")
         files[f"ValueHandlers{chunk}.gen.cpp"] = "".join(c)
-    c = [BANNER, "// The table of the data tree's value handlers, one per value node, in tree order.\n",
+    c = [TOOL_BANNER, "// The table of the data tree's value handlers, one per value node, in tree order.\n",
          '#include "data/ValueHandlers.h"\n\n', "namespace farsail {\n\nnamespace value_handlers {\n\n"]
     for i in range(len(nodes)):
         c.append(f"Result<void> H{i}(TreeData::Root* r, std::string_view json);\n")
@@ -710,11 +714,6 @@ def builder_name(route):
     return route.replace("/", "_")
 
 
-# The request-builder family is also written by the tool target (farsail-treetool --builders),
-# byte for byte the same; the tool's test compares the two.
-PROTO_BANNER = banner("schema/tree/generate_tree.py or farsail-treetool", "schema/tree/*.txt")
-
-
 def generate_proto_center(protocol, routes):
     """The request records of the routes (RequestRouteRows(), in routes.txt order, members named by
     member_names), one static request builder of ProtoCenter per route of protocol.txt, in protocol
@@ -722,13 +721,13 @@ def generate_proto_center(protocol, routes):
     builder whose route has its record calls the one table-driven builder (ProtoCenter::Build) on its
     row; a route without a record yet logs that and sends nothing (ProtoCenter::NoRecord)."""
     row_of = {r["route"]: i for i, r in enumerate(routes)}
-    h = [PROTO_BANNER, "// The request builders of ProtoCenter, one per route; included inside the class (public).\n",
+    h = [TOOL_BANNER, "// The request builders of ProtoCenter, one per route; included inside the class (public).\n",
          "// callback: run after a successful reply; keys: the key list of a record that takes keys[0].\n"]
     for p in protocol:
         h.append(f"static void {builder_name(p['route'])}(std::function<void()> callback = {{}}, "
                  "const std::vector<std::int32_t>& keys = {});\n")
     files = {"ProtoCenter_routes.gen.h": "".join(h)}
-    c = [PROTO_BANNER, '#include "data/ProtoCenter.h"\n\n#include <utility>\n\n'
+    c = [TOOL_BANNER, '#include "data/ProtoCenter.h"\n\n#include <utility>\n\n'
          '#include "data/generated/TreeDataFwd.gen.h"\n\nnamespace farsail {\n\nnamespace {\n\n']
     keys = {r["route"]: r["key"] for r in protocol}
     for i, r in enumerate(routes):
@@ -754,7 +753,7 @@ def generate_proto_center(protocol, routes):
             c.append(f"void ProtoCenter::{name}(std::function<void()>, const std::vector<std::int32_t>&) {{\n"
                      f'    NoRecord("{p["route"]}");\n}}\n')
     files["ProtoCenter_routes.gen.cpp"] = "".join(c)
-    c = [PROTO_BANNER, "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
+    c = [TOOL_BANNER, "// The call by protocol key: each protocol key starts the request builder of its route; any\n"
          "// other key (node keys included) starts nothing.\n",
          '#include "data/AllValueData.h"\n#include "data/ProtoCenter.h"\n\n#include <utility>\n\n',
          "void AllValueData::CallServerByKey(std::int32_t hashcode, std::function<void()> callback,\n"

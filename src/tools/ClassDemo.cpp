@@ -1,5 +1,7 @@
 #include "tools/ClassDemo.h"
 
+#include <algorithm>
+
 #include "platform/base/NumberFormat.h"
 #include "platform/base/TextSplit.h"
 #include "tools/ProtoCenterGo.h"
@@ -173,4 +175,171 @@ std::string ClassDemo::GetCallServerCase(const std::string& protocolKey, const s
     return "        case " + protocolKey +
            ":\n            ProtoCenter::" + farsail::text::ReplaceAll(funName, "/", "_") +
            "(std::move(callback), keys);\n            break;\n";
+}
+
+// ---- the client's key parts
+
+namespace {
+
+std::string Number(std::size_t n) {
+    return farsail::Format(static_cast<std::int64_t>(n));
+}
+
+bool IsScalar(const ClassDemo::ValueNode& node) {
+    return node.kind == "int" || node.kind == "long" || node.kind == "float" || node.kind == "text";
+}
+
+// One case of an accessor's switch: reach the node's parent, then `statement`.
+std::string AccessorCase(const ClassDemo::ValueNode& node, const std::string& statement) {
+    return "        case " + node.key + ": {  // " + node.path +
+           "\n            auto* n = treewalk::" + node.parent +
+           "(r);\n            if (!n) return MissingNode(" + node.key + ");\n            " + statement +
+           "\n        }\n";
+}
+
+std::string AccessorBody(const std::string& cases, const std::string& otherKey) {
+    return "    TreeData::Root* r = rootData.get();\n    switch (hashcode) {\n" + cases +
+           "        default:\n            " + otherKey + "\n    }";
+}
+
+const char* ScalarParse(const std::string& kind) {
+    if (kind == "int") {
+        return "ParseIntValue";
+    }
+    if (kind == "long") {
+        return "ParseLongValue";
+    }
+    return kind == "float" ? "ParseFloatValue" : "CutTextValue";
+}
+
+const char* ScalarCpp(const std::string& kind) {
+    if (kind == "int") {
+        return "std::int32_t";
+    }
+    return kind == "long" ? "std::int64_t" : "float";
+}
+
+std::string Handler(const ClassDemo::ValueNode& node, std::size_t index) {
+    const std::string store = "        [](auto& n, auto v) { n." + node.name + "(std::move(v)); });\n}\n";
+    const std::string at = node.key + ", \"" + node.path + "\", ";
+    const std::string parent = "treewalk::" + node.parent + "(r), json";
+    std::string text = "Result<void> H" + Number(index) +
+                       "(TreeData::Root* r, std::string_view json) {  // " + node.path + "\n    return ";
+    if (IsScalar(node)) {
+        return text + "ApplyScalar(" + at + parent + ", &" + ScalarParse(node.kind) + ",\n" + store;
+    }
+    if (node.kind == "node") {
+        return text + "ApplyReplace<TreeData::" + node.className + ">(" + at + parent + ",\n" + store;
+    }
+    if (node.kind == "maptext") {
+        return text + "ApplyTextMap(" + at + parent + ",\n" + store;
+    }
+    const bool list = node.kind == "list";
+    return text + (list ? "ApplyList" : "ApplyMap") + "<TreeData::" + node.className + ">(" + at +
+           "json, [r]() -> " + (list ? "TreeListBase" : "TreeMapBase") +
+           "* {\n        auto* n = treewalk::" + node.parent + "(r);\n        return n ? n->" + node.name +
+           "().get() : nullptr;\n    });\n}\n";
+}
+
+}  // namespace
+
+std::string ClassDemo::GetWalkStr(const std::vector<ValueNode>& nodes) {
+    std::string text =
+        ProtoBanner +
+        "#pragma once\n// Walks from the tree root to each node class, null when a node on the way "
+        "is missing.\n#include \"data/generated/TreeData.gen.h\"\n\nnamespace farsail::treewalk "
+        "{\n\ninline TreeData::Root* Root(TreeData::Root* r) { return r; }\n";
+    for (const ValueNode& node : nodes) {
+        if (node.kind == "node") {
+            text += "inline TreeData::" + node.className + "* " + node.className +
+                    "(TreeData::Root* r) { auto* p = " + node.parent + "(r); return p ? p->" + node.name +
+                    "().get() : nullptr; }\n";
+        }
+    }
+    return text + "\n}  // namespace farsail::treewalk\n";
+}
+
+std::string ClassDemo::GetStrValueBody(const std::vector<ValueNode>& nodes) {
+    std::string cases;
+    for (const ValueNode& node : nodes) {
+        if (IsScalar(node)) {
+            cases += AccessorCase(node, "return KeyValueText(n->" + node.name + "());");
+        }
+    }
+    return AccessorBody(cases, "return std::string();");
+}
+
+std::string ClassDemo::SetValueBody(const std::vector<ValueNode>& nodes) {
+    std::string cases;
+    for (const ValueNode& node : nodes) {
+        if (node.kind == "text") {
+            cases +=
+                AccessorCase(node, "n->" + node.name + "(std::string(value));\n            return Ok();");
+        } else if (IsScalar(node)) {
+            cases += AccessorCase(node, std::string(ScalarCpp(node.kind)) +
+                                            " v{};\n            if (auto e = ParseKeyValue(" + node.key +
+                                            ", value, v); !e) return e;\n            n->" + node.name +
+                                            "(v);\n            return Ok();");
+        }
+    }
+    return AccessorBody(cases, "return Ok();");
+}
+
+std::string ClassDemo::GetObjectValueBody(const std::vector<ValueNode>& nodes) {
+    std::string cases;
+    for (const ValueNode& node : nodes) {
+        if (!IsScalar(node)) {
+            cases += AccessorCase(node, "return std::shared_ptr<void>(n->" + node.name + "());");
+        }
+    }
+    return AccessorBody(cases, "return std::shared_ptr<void>();");
+}
+
+std::vector<std::pair<std::string, std::string>> ClassDemo::GetValueHandlerFiles(
+    const std::vector<ValueNode>& nodes) {
+    constexpr std::size_t kChunks = 3;  // sources that compile in parallel
+    const std::size_t perChunk = (nodes.size() + kChunks - 1) / kChunks;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t chunk = 0; chunk < kChunks; ++chunk) {
+        std::string text =
+            ProtoBanner + "// The value handlers of the data tree, part " + Number(chunk + 1) + " of " +
+            Number(kChunks) +
+            ", in tree order.\n#include \"data/ValueHandlers.h\"\n#include "
+            "\"data/generated/AllValueData_walk.gen.h\"\n\nnamespace farsail::value_handlers {\n\n";
+        for (std::size_t i = chunk * perChunk; i < std::min(nodes.size(), (chunk + 1) * perChunk); ++i) {
+            text += Handler(nodes[i], i);
+        }
+        files.emplace_back("ValueHandlers" + Number(chunk) + ".gen.cpp",
+                           text + "\n}  // namespace farsail::value_handlers\n");
+    }
+    std::string declarations;
+    std::string rows;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        declarations += "Result<void> H" + Number(i) + "(TreeData::Root* r, std::string_view json);\n";
+        rows +=
+            "    {" + nodes[i].key + ", \"" + nodes[i].path + "\", &value_handlers::H" + Number(i) + "},\n";
+    }
+    files.emplace_back(
+        "ValueHandlers.gen.cpp",
+        ProtoBanner +
+            "// The table of the data tree's value handlers, one per value node, in tree order.\n"
+            "#include \"data/ValueHandlers.h\"\n\nnamespace farsail {\n\nnamespace value_handlers "
+            "{\n\n" +
+            declarations +
+            "\n}  // namespace value_handlers\n\nnamespace {\n\nconst ValueHandlerRow kHandlers[] = "
+            "{\n" +
+            rows +
+            "};\n\n}  // namespace\n\nstd::span<const ValueHandlerRow> ValueHandlerRows() { return "
+            "kHandlers; }\n\n}  // namespace farsail\n");
+    return files;
+}
+
+std::string ClassDemo::SetOneDataBody(const std::vector<ValueNode>& nodes) {
+    std::string cases;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        cases += "        case " + nodes[i].key + ":  // " + nodes[i].path +
+                 "\n            return farsail::ValueHandlerRows()[" + Number(i) +
+                 "].apply(rootData.get(), jsonstr);\n";
+    }
+    return "    switch (hashcode) {\n" + cases + "        default:\n            return farsail::Ok();\n    }";
 }

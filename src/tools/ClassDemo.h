@@ -1,13 +1,14 @@
 #pragma once
 // The fixed templates of the developer tools' generators: the text of one data-class
 // property, of a multi-way branch over keys, the Go file that maps node keys to tree
-// paths, and the pieces of the request-builder files (ProtoCenterCreate). Text only;
-// nothing here writes a file.
+// paths, the pieces of the request-builder files (ProtoCenterCreate) and of the client's key
+// parts (TreeAssetData). Text only; nothing here writes a file.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
@@ -40,7 +41,8 @@ public:
     // ---- the request-builder files: the same C++ the build's generator writes
     // (ProtoCenter_routes.gen.h, ProtoCenter_routes.gen.cpp, AllValueData_CallServerByKey.gen.cpp).
 
-    // The first line of the three files.
+    // The first line of every file the tool writes as the build's generator does (the three
+    // request-builder files and the client's key parts below).
     static const std::string ProtoBanner;
     // The frame of ProtoCenter_routes.gen.cpp: "MEMBERROWS" takes the member rows of every
     // record, "ROUTEROWS" the route rows, "BUILDERS" the builder definitions.
@@ -68,6 +70,35 @@ public:
         const farsail::OrderedMap<std::string, UIFrame::ClassToolData>& parameters);
     // The case of the protocol-key branch for one route.
     static std::string GetCallServerCase(const std::string& protocolKey, const std::string& funName);
+
+    // ---- the client's key parts: the same C++ the build's generator writes (the walkers
+    // AllValueData_walk.gen.h, the bodies of AllValueData_<accessor>.gen.cpp, the value handlers
+    // ValueHandlers<n>.gen.cpp and their table ValueHandlers.gen.cpp).
+
+    // One value node of the run as the key parts name it.
+    struct ValueNode {
+        std::string key;        // the node key in decimal
+        std::string path;       // the member names from the root's child down, joined by '.'
+        std::string parent;     // the class of the node that holds it ("Root" at the top)
+        std::string name;       // its member name
+        std::string kind;       // int long float text node list map maptext
+        std::string className;  // node class, or entry class of a list or map; "" otherwise
+    };
+    // The walkers from the root to every node class (AllValueData_walk.gen.h).
+    static std::string GetWalkStr(const std::vector<ValueNode>& nodes);
+    // The bodies (between the head line and the closing brace) of AllValueData's accessors: a
+    // switch over the node key with one case per scalar node (GetStrValue, SetValue) or per
+    // composite node (GetObjectValue); any other key gives "", does nothing or gives null.
+    static std::string GetStrValueBody(const std::vector<ValueNode>& nodes);
+    static std::string SetValueBody(const std::vector<ValueNode>& nodes);
+    static std::string GetObjectValueBody(const std::vector<ValueNode>& nodes);
+    // The value handlers, one per node in order, and their table: file name -> text.
+    static std::vector<std::pair<std::string, std::string>> GetValueHandlerFiles(
+        const std::vector<ValueNode>& nodes);
+    // The body of AllValueData::SetOneData: one case per node that runs the node's handler of the
+    // table; any other key does nothing.
+    static std::string SetOneDataBody(const std::vector<ValueNode>& nodes);
+
     // `frame` with each marker's first occurrence after the previous insertion replaced, in order.
     static std::string FillFrame(const std::string& frame,
                                  std::initializer_list<std::pair<const char*, std::string>> parts);

@@ -18,7 +18,9 @@ void CreateJsonClass::Fail(const farsail::Result<void>& written) {
 
 farsail::Result<void> CreateJsonClass::Create(const RootTree& root) {
     s_error.clear();
-    (void)root.ClassStr();
+    if (!AutoTreeDataPath.empty()) {
+        (void)root.ClassStr();
+    }
     if (!AutoGoTreeDataPath.empty()) {
         (void)root.GoStr();
     }
@@ -29,6 +31,17 @@ farsail::Result<void> CreateJsonClass::Create(const RootTree& root) {
         return farsail::Error{s_error};
     }
     return farsail::Ok();
+}
+
+void CreateJsonClass::CreateClass(const UIFrame::NodeTree& node, const std::string& className) {
+    ClassBody body;
+    body.name = className;
+    for (const auto& child : node.tran().childs) {
+        body.attributes.push_back(child->ClassStr());
+    }
+    if (!AutoTreeDataPath.empty()) {
+        Fail(body.CreateClass(AutoTreeDataPath, kGeneratedEnd, "TreeData"));
+    }
 }
 
 void CreateJsonClass::CreateGo(const UIFrame::NodeTree& node, const std::string& className) {

@@ -6,6 +6,7 @@
 #include "data/AllValueData.h"
 #include "platform/base/NumberFormat.h"
 #include "tables/rows/TableName.gen.h"
+#include "tools/ClassDemo.h"
 #include "tools/CreateJsonClass.h"
 #include "tools/TypeMgr.h"
 #include "util/GameTools.h"
@@ -258,11 +259,22 @@ TableFieldTree::TableFieldTree(std::string name) : NodeTree(std::move(name)) {
 }
 
 namespace {
+// A member of the node's class: the property of the member name, of `type`, set to `init`.
+std::string ClassMember(const UIFrame::NodeTree& node, const std::string& type, const std::string& init) {
+    const UIFrame::TreeTran* parent = node.tran().parent;
+    const bool parentIsLst =
+        parent && (dynamic_cast<const LstTree*>(parent->tree) || dynamic_cast<const MapTree*>(parent->tree));
+    return ClassDemo::GetSetFun(node.MemberName(), type, 0, KeyText(node), init, "//" + Comment(node),
+                                parentIsLst);
+}
+// A member holding a fresh object of `type`.
+std::string ObjectMember(const UIFrame::NodeTree& node, const std::string& type) {
+    return ClassMember(node, "std::shared_ptr<" + type + ">", "std::make_shared<" + type + ">()");
+}
 // The class and proto3 member texts of a scalar field (plain or math).
 std::string ScalarClassText(const UIFrame::NodeTree& node) {
     std::string type = TypeText(node);
-    std::string init = type == "string" ? "" : " = 0";
-    return CppType(type) + " _" + node.MemberName() + init + ";  //" + Comment(node);
+    return ClassMember(node, CppType(type), type == "string" ? "\"\"" : "0");
 }
 std::string ScalarProtoText(const UIFrame::NodeTree& node) {
     return ProtoType(AfterColon(TypeText(node))) + " " + node.MemberName() + " ";
@@ -316,6 +328,13 @@ RootTree::RootTree(std::string name) : NodeTree(std::move(name)) {
     Add<ImageComponent>(*this)->Init(this, 16, 14);
 }
 
+std::string RootTree::ClassStr() const {
+    if (tran().childCount() > 0) {
+        CreateJsonClass::CreateClass(*this, UpperFirst(Name));
+    }
+    return "";
+}
+
 std::string RootTree::GoStr() const {
     if (tran().childCount() > 0) {
         CreateJsonClass::CreateGo(*this, UpperFirst(Name));
@@ -342,7 +361,10 @@ ModuleTree::ModuleTree(std::string name) : NodeTree(std::move(name)) {
 }
 
 std::string ModuleTree::ClassStr() const {
-    return "std::shared_ptr<TreeData::" + MemberName() + "> _" + MemberName() + ";  //" + Comment(*this);
+    if (Name != "Proto") {
+        CreateJsonClass::CreateClass(*this, MemberName());
+    }
+    return ObjectMember(*this, "TreeData::" + MemberName());
 }
 
 std::string ModuleTree::GoStr() const {
@@ -367,8 +389,8 @@ LstTree::LstTree(std::string name) : NodeTree(std::move(name)) {
 }
 
 std::string LstTree::ClassStr() const {
-    return "std::shared_ptr<farsail::TreeList<TreeData::" + MemberName() + "one>> _" + MemberName() +
-           ";  //" + Comment(*this);
+    CreateJsonClass::CreateClass(*this, MemberName() + "one");
+    return ObjectMember(*this, "farsail::TreeList<TreeData::" + MemberName() + "one>");
 }
 
 std::string LstTree::GoStr() const {
@@ -391,11 +413,10 @@ MapTree::MapTree(std::string name) : NodeTree(std::move(name)) {
 
 std::string MapTree::ClassStr() const {
     if (tran().childCount() == 0) {
-        return "std::shared_ptr<farsail::OrderedMap<std::string, " + CppType(TypeText(*this)) + ">> _" +
-               MemberName() + ";  //" + Comment(*this);
+        return ObjectMember(*this, "farsail::OrderedMap<std::string, " + CppType(TypeText(*this)) + ">");
     }
-    return "std::shared_ptr<farsail::TreeMap<TreeData::" + MemberName() + "one>> _" + MemberName() + ";  //" +
-           Comment(*this);
+    CreateJsonClass::CreateClass(*this, MemberName() + "one");
+    return ObjectMember(*this, "farsail::TreeMap<TreeData::" + MemberName() + "one>");
 }
 
 std::string MapTree::GoStr() const {

@@ -319,13 +319,13 @@ public:
     std::string ProtoStr() const override { return ""; }
 };
 
-// The schema root. With at least one child, reading GoStr writes the Go struct of the root
-// (and, depth first, of every module, list and map entry) and reading ProtoStr writes
-// "protobuf.proto" (CreateJsonClass); its own texts are empty.
+// The schema root. With at least one child, reading ClassStr writes the C++ class and GoStr
+// the Go struct of the root (and, depth first, of every module, list and map entry), and
+// reading ProtoStr writes "protobuf.proto" (CreateJsonClass); its own texts are empty.
 class RootTree : public UIFrame::NodeTree {
 public:
     explicit RootTree(std::string name);
-    std::string ClassStr() const override { return ""; }
+    std::string ClassStr() const override;
     std::string GoStr() const override;
     std::string ProtoStr() const override;
     // Writes `text` and a line break as "protobuf.proto" into the folder `path` (created
@@ -333,9 +333,9 @@ public:
     static farsail::Result<void> WriteToFile(const std::string& path, const std::string& text);
 };
 
-// A child node: a class of its own named like the member. Reading GoStr or ProtoStr also
-// builds its own struct or message, except for the module "Proto", which holds the
-// protocol events.
+// A child node: a class of its own named like the member. Reading ClassStr, GoStr or
+// ProtoStr also builds its own class, struct or message, except for the module "Proto",
+// which holds the protocol events.
 class ModuleTree : public UIFrame::NodeTree {
 public:
     explicit ModuleTree(std::string name);
@@ -344,7 +344,8 @@ public:
     std::string ProtoStr() const override;
 };
 
-// A list; its children are the members of one entry (GoStr and ProtoStr build the entry).
+// A list; its children are the members of one entry (ClassStr, GoStr and ProtoStr build the
+// entry).
 class LstTree : public UIFrame::NodeTree {
 public:
     explicit LstTree(std::string name);
@@ -354,7 +355,8 @@ public:
 };
 
 // A map; its children are the members of one entry, or none for a map of the declared value
-// type (GoStr and ProtoStr build the entry, then empty when it has no children).
+// type (GoStr and ProtoStr build the entry, then empty when it has no children; ClassStr
+// builds it only when there are children).
 class MapTree : public UIFrame::NodeTree {
 public:
     explicit MapTree(std::string name);

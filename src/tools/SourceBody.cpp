@@ -1,6 +1,8 @@
 #include "tools/SourceBody.h"
 
+#include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Utf16.h"
 #include "util/GameTools.h"
 #include "util/TextTool.h"
 
@@ -87,18 +89,21 @@ std::string ClassBody::Head() const {
 farsail::Result<void> ClassBody::Write(int type, const std::filesystem::path& path,
                                        const std::string& addtoend, const std::string& namespace1) const {
     const std::string file = (path / (name + ".h")).string();
-    if (auto written = GameTools::WriteByUTF8(file, CreateBase(type, addtoend)); !written) {
-        return written;
+    if (namespace1.empty() && !isSerializable) {
+        return GameTools::WriteByUTF8(file, CreateBase(type, addtoend));
     }
+    // The file as written (GameTools::WriteByUTF8) and then rewritten by TextTool::AddNameSpace
+    // and TextTool::AddSerializable, made in memory and written once.
+    const std::string className =
+        name.substr(0, name.find('.'));  // as the rewrites read it from the file name
+    std::string text = farsail::utf16::ToUtf8(farsail::utf16::FromUtf8(CreateBase(type, addtoend))) + "\n";
     if (!namespace1.empty()) {
-        if (auto wrapped = TextTool::AddNameSpace(file, namespace1); !wrapped) {
-            return wrapped;
-        }
+        text = TextTool::AddNameSpaceText(TextTool::TextLines(text), className, namespace1);
     }
     if (isSerializable) {
-        return TextTool::AddSerializable(file);
+        text = TextTool::AddSerializableText(TextTool::TextLines(text), className);
     }
-    return farsail::Ok();
+    return farsail::WriteFileAtomic(file, text);
 }
 
 farsail::Result<void> ClassBody::CreateClass(const std::filesystem::path& path, const std::string& addtoend,

@@ -54,8 +54,9 @@ protected:
 // A C++ data class: written as <name>.h, UTF-8 with a byte order mark.
 class ClassBody : public SourceBody {
 public:
-    // Writes the class into `path` (created when missing); with `namespace1`, the file is
-    // then rewritten with the class inside that namespace (TextTool::AddNameSpace rules).
+    // Writes the class into `path` (created when missing); with `namespace1`, the file holds
+    // the class inside that namespace (TextTool::AddNameSpace rules), and when isSerializable
+    // is set the class is marked serializable (TextTool::AddSerializable rules).
     [[nodiscard]] farsail::Result<void> CreateClass(const std::filesystem::path& path,
                                                     const std::string& addtoend,
                                                     const std::string& namespace1) const;

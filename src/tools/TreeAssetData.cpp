@@ -75,6 +75,7 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
     keyValueClass.clear();
     keyValue.clear();
     objTo.clear();
+    m_recordNodes.clear();
     cacheProtoTree.reset();
     std::string failure;
     std::function<void(const std::shared_ptr<NodeTree>&, const std::string&, const std::string&,
@@ -123,6 +124,7 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
                     keyValueClass.emplace(key, record);
                     keyValue.emplace(key, nodePath);
                     objTo.emplace(nodePath, record);
+                    m_recordNodes.emplace(key, node);
                 }
                 if (dynamic_cast<ModuleTree*>(node.get()) && node->Name == "Proto") {
                     cacheProtoTree = node;
@@ -138,6 +140,7 @@ farsail::Result<void> TreeAssetData::LoopTreeToGetFunStr() {
         keyValueClass.clear();
         keyValue.clear();
         objTo.clear();
+        m_recordNodes.clear();
         return farsail::Error{failure};
     }
     return farsail::Ok();
@@ -172,6 +175,9 @@ farsail::Result<void> TreeAssetData::CreateKeyValue() {
     }
     if (farsail::Result<void> routes = CreateProto(); !routes) {
         return routes;
+    }
+    if (farsail::Result<void> client = RewriteAllValueData(Config::AutoTreeDataPath()); !client) {
+        return client;
     }
     return farsail::TextToolFiles::WriteByUTF8(Config::AutoGoTreeDataPath() + "index", KeyIndexText());
 }

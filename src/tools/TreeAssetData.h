@@ -6,10 +6,11 @@
 // (keyValueClass), its path name "Root_Our_Temp_StrId" (keyValue) and, by path
 // name, the record again (objTo). The request module "Proto" is registered like
 // any node but not descended. A node key used twice ends the run before anything
-// is produced. From the records the run gives the server's key index text.
-//
-// The build's own generator (schema/tree/generate_tree.py) writes the C++ record
-// classes from the same schema files; this holder is the developer tools' view.
+// is produced. From the records the run gives the server's key index text and the
+// client's key parts: the walkers from the root, the value handlers and the bodies of
+// AllValueData's key accessors, in the C++ the build's own generator
+// (schema/tree/generate_tree.py) writes from the same schema files, which the build
+// compiles; this holder is the developer tools' view.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -60,10 +61,30 @@ public:
     // map entry per registered node, in walk order. Run LoopTreeToGetFunStr first.
     std::string KeyIndexText() const;
 
-    // One generation run: the walk, the request routes' step, then the key index written as
-    // the file "index" in Config::AutoGoTreeDataPath(). A failed step ends the run; the steps
-    // before it stay done (a failed walk writes nothing).
+    // The client's step of the run (after LoopTreeToGetFunStr), in `folder`, one part after
+    // the other: the walkers (kWalkFile) and SetInit's registrations, the value handlers
+    // with their table (ValueHandlers<n>.gen.cpp, ValueHandlers.gen.cpp), written whole; then
+    // the bodies of GetStrValue, GetObjectValue and SetValue rewritten in their sources
+    // AllValueData_<method>.gen.cpp (TextTool's method rewrite), which must be there. One
+    // case or handler per record in walk order, none for members of list and map entries,
+    // table-bound members and protocol events. A scalar type or map value type the data tree
+    // has no kind for is the error before any part is written; a missing source, or one
+    // without the method, ends the step there with the parts before it written.
+    [[nodiscard]] farsail::Result<void> RewriteAllValueData(const std::string& folder) const;
+
+    // One generation run: the walk, the request routes' step, the client's step in
+    // Config::AutoTreeDataPath(), then the key index written as the file "index" in
+    // Config::AutoGoTreeDataPath(). A failed step ends the run; the steps before it stay
+    // done (a failed walk writes nothing).
     [[nodiscard]] farsail::Result<void> CreateKeyValue();
+
+    // Not part of a run: a fresh walk, then the body of AllValueData::SetOneData in the source
+    // kSetOneDataFile of Config::AutoTreeDataPath() rewritten to one case per record (as
+    // RewriteAllValueData counts them) that runs that record's handler of the table.
+    [[nodiscard]] farsail::Result<void> changeSetOneFun();
+
+    static constexpr const char* kWalkFile = "AllValueData_walk.gen.h";
+    static constexpr const char* kSetOneDataFile = "AllValueData_handlers.cpp";
 
     // Where the editor keeps the schema: Config::DataCenterPath().
     static std::string TreeSavePath();
@@ -101,6 +122,9 @@ public:
 
 private:
     void AddRequests(const farsail::TreeSchema& schema);
+
+    // The schema node of each record of the last walk, by node key text.
+    std::map<std::string, std::shared_ptr<const NodeTree>> m_recordNodes;
 
     std::shared_ptr<RootTree> _root;
 };

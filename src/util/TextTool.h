@@ -230,6 +230,9 @@ public:
                                                                std::string_view newBody);
 
     // The text edits behind the file operations above, on the lines of one file.
+    // The lines of a file's text as the file operations read them: without terminators ("\n",
+    // "\r" or "\r\n"), no empty line for a final line break, a leading byte-order mark dropped.
+    static std::vector<std::string> TextLines(std::string_view text);
     static std::string AddNameSpaceText(const std::vector<std::string>& lines, std::string_view className,
                                         std::string_view name);
     static std::string AddSerializableText(const std::vector<std::string>& lines, std::string_view className);

@@ -16,29 +16,13 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// The file's lines without terminators ("\n", "\r" or "\r\n"); a final line
-// break adds no empty line; a leading byte-order mark is dropped.
+// The file's lines (TextTool::TextLines).
 Result<std::vector<std::string>> ReadLines(std::string_view path) {
     auto bytes = farsail::ReadFileBytes(std::filesystem::path(path));
     if (!bytes) {
         return Error{bytes.error()};
     }
-    std::string_view text = *bytes;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
+    return TextTool::TextLines(*bytes);
 }
 
 Result<void> WriteText(std::string_view path, std::string_view text) {
@@ -57,9 +41,15 @@ std::string ClassNameOf(std::string_view path) {
     return file.substr(0, file.find('.'));
 }
 
+// A C# head anywhere on the line, or a C++ head (as the class builders write it) at its start.
 bool DeclaresType(std::string_view line, std::string_view className) {
     for (std::string_view kind : {"public class ", "public enum ", "public struct "}) {
         if (Contains(line, std::string(kind) + std::string(className))) {
+            return true;
+        }
+    }
+    for (std::string_view kind : {"struct ", "class ", "enum class "}) {
+        if (line.starts_with(std::string(kind) + std::string(className))) {
             return true;
         }
     }
@@ -109,6 +99,24 @@ std::string TextTool::SetFirstToUpper(farsail::NullableText str) {
         units[0] = static_cast<char16_t>(units[0] - 0x20);
     }
     return farsail::utf16::ToUtf8(units);
+}
+
+std::vector<std::string> TextTool::TextLines(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
 }
 
 std::string TextTool::AddNameSpaceText(const std::vector<std::string>& lines, std::string_view className,

@@ -1,12 +1,14 @@
 #pragma once
 // Running a schema generator from the tests: the family's generate.py over a schema
-// folder into an output folder, and reading back what it wrote.
+// folder into an output folder, and reading back what it wrote; the sources whose method
+// bodies the tree tool rewrites.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace farsail::testing {
 
@@ -37,6 +39,25 @@ inline std::map<std::string, std::string> ReadFolderFiles(const std::filesystem:
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files[entry.path().filename().string()] = ReadBytes(entry.path());
     return files;
+}
+
+// The sources of AllValueData's key accessors in `folder` as the tree tool's client step finds
+// them before it rewrites their bodies: each accessor's head line and closing brace around `body`.
+inline void WriteAccessorSources(const std::filesystem::path& folder,
+                                 const std::string& body = "    stale();") {
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, const char*> heads[] = {
+        {"GetStrValue", "Result<std::string> AllValueData::GetStrValue(std::int32_t hashcode) const {"},
+        {"GetObjectValue",
+         "Result<std::shared_ptr<void>> AllValueData::GetObjectValue(std::int32_t hashcode) const {"},
+        {"SetValue", "Result<void> AllValueData::SetValue(std::int32_t hashcode, std::string_view value) {"},
+    };
+    for (const auto& [method, head] : heads) {
+        std::ofstream(folder / ("AllValueData_" + std::string(method) + ".gen.cpp"), std::ios::binary)
+            << "#include \"data/AllValueData.h\"\n\n"
+            << head << "\n"
+            << body << "\n}\n";
+    }
 }
 
 }  // namespace farsail::testing

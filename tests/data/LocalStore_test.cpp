@@ -13,6 +13,7 @@
 #include "DataFixture.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
+#include "common/GeneratorRun.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "data/CredentialStore.h"
@@ -328,7 +329,9 @@ TEST_F(LocalStoreTest, ToolSaveWritesTheStoreThenTheKeyIndex) {
     UIFrame::TreeAssetData holder;
     auto name = std::make_shared<FieldTree>("Name");
     name->hashCode = 256;
+    name->GetComponent<UIFrame::FieldTypeComponent>()->currentName = "string";
     name->tran().SetParent(&holder.Root()->tran());
+    farsail::testing::WriteAccessorSources(Config::AutoTreeDataPath());
     ASSERT_TRUE(holder.SaveToFile());
     EXPECT_EQ(holder._rootStr, StoreText());
     EXPECT_NE(StoreText().find("\"LastTreamIndex\":3"), std::string::npos);

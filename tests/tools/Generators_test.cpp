@@ -17,6 +17,7 @@
 #include "common/GeneratorRun.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/base/TextSplit.h"
 #include "tools/ClassDemo.h"
 #include "tools/CreateJsonClass.h"
 #include "tools/NodeTree.h"
@@ -76,6 +77,7 @@ std::shared_ptr<T> Add(UIFrame::NodeTree& parent, const std::string& name, std::
 class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        CreateJsonClass::AutoTreeDataPath = (dir / "tree").string();
         CreateJsonClass::AutoGoTreeDataPath = (dir / "go").string();
         CreateJsonClass::AutoProtoTreeDataPath = (dir / "proto").string();
         ProtoCenterGo::ProtoPath = (dir / "api").string();
@@ -84,6 +86,7 @@ protected:
         ProtoBufBody::Result.clear();
     }
     void TearDown() override {
+        CreateJsonClass::AutoTreeDataPath.clear();
         CreateJsonClass::AutoGoTreeDataPath.clear();
         CreateJsonClass::AutoProtoTreeDataPath.clear();
         ProtoCenterGo::ProtoPath.clear();
@@ -304,6 +307,157 @@ TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
     EXPECT_NE(items->ClassStr().find("TreeList<TreeData::Itemsone>> _Items"), std::string::npos);
     EXPECT_NE(our->tran().childs[2]->ClassStr().find("OrderedMap<std::string, std::string>> _Notes"),
               std::string::npos);
+}
+
+// ---- the tree's C++ classes
+
+namespace {
+
+// The member lines of a class file the run writes: the lines at the members' indentation (a
+// property's first line, its storage, or the blank line of a child without a member).
+std::vector<std::string> MemberLines(const std::string& text) {
+    std::vector<std::string> members;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("        ", 0) == 0 && (line.size() == 8 || line[8] != ' ')) {
+            members.push_back(line.substr(8));
+        }
+    }
+    return members;
+}
+
+}  // namespace
+
+TEST_F(GeneratorTest, ClassesOfASmallSchema) {
+    RootTree root("root");
+    root.isRoot = true;
+    auto proto = Add<ModuleTree>(root, "Proto", 128);
+    Event(*proto, "Ev", 1152, {});
+    auto our = Add<ModuleTree>(root, "Our", 256, "", "mine");
+    Add<MathFieldTree>(*our, "等级:level", 384, "int", "lv");
+    Event(*our, "Call", 768, {});
+    auto items = Add<LstTree>(*our, "items", 512);
+    Add<FieldTree>(*items, "key", 0, "int");
+    Add<FieldTree>(*items, "num", 0, "long", "count");
+    Add<MapTree>(*our, "notes", 640, "string");
+    auto bag = Add<ModuleTree>(root, "Bag", 896);
+    auto cells = Add<MapTree>(*bag, "cells", 1024, "int");
+    Add<FieldTree>(*cells, "id", 0, "string");
+    Add<TableFieldTree>(*bag, "drop", 0);
+
+    ASSERT_TRUE(CreateJsonClass::Create(root));
+    auto files = ReadAll(dir / "tree");
+    std::vector<std::string> names;
+    for (const auto& [name, text] : files) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Bag.h", "Cellsone.h", "Itemsone.h", "Our.h", "Root.h"}))
+        << "no class of the request module, no entry class of a map without members";
+    auto property = [](const std::string& type, const std::string& name, const std::string& init,
+                       const std::string& comment) {
+        return "        " + type + " _" + name + " = " + init + ";\n            public: " + type + " " +
+               name + "() const  ////" + comment + "\n                {\n                    return _" +
+               name + ";\n                }\n                void " + name + "(" + type +
+               " value)\n                {\n                    if (value == _" + name +
+               ") return;\n                    _" + name +
+               " = value;\n                }\n    \t    private:\n";
+    };
+    EXPECT_EQ(files["Itemsone.h"],
+              "namespace TreeData{\n    struct Itemsone{\n" + property("std::int32_t", "Key", "0", "") +
+                  property("std::int64_t", "Num", "0", "count") + "    " + kEnd + "\n    };\n}");
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(MemberLines(files["Root.h"]),
+              (Lines{"std::shared_ptr<TreeData::Proto> _Proto = std::make_shared<TreeData::Proto>();",
+                     "std::shared_ptr<TreeData::Our> _Our = std::make_shared<TreeData::Our>();",
+                     "std::shared_ptr<TreeData::Bag> _Bag = std::make_shared<TreeData::Bag>();"}));
+    EXPECT_EQ(MemberLines(files["Our.h"]),
+              (Lines{"std::int32_t _Level = 0;", "",
+                     "std::shared_ptr<farsail::TreeList<TreeData::Itemsone>> _Items = "
+                     "std::make_shared<farsail::TreeList<TreeData::Itemsone>>();",
+                     "std::shared_ptr<farsail::OrderedMap<std::string, std::string>> _Notes = "
+                     "std::make_shared<farsail::OrderedMap<std::string, std::string>>();"}));
+    EXPECT_NE(files["Our.h"].find("std::int32_t Level() const  ////lv\n"), std::string::npos);
+    EXPECT_EQ(MemberLines(files["Bag.h"]),
+              (Lines{"std::shared_ptr<farsail::TreeMap<TreeData::Cellsone>> _Cells = "
+                     "std::make_shared<farsail::TreeMap<TreeData::Cellsone>>();",
+                     ""}));
+    EXPECT_EQ(MemberLines(files["Cellsone.h"]), (Lines{"std::string _Id = \"\";"}));
+}
+
+// On the project's schema the run writes a class for every class of the build's tree but
+// Proto, each with the build's members in the build's order and of the build's types, set to
+// what the build's constructor gives them (a fresh node or collection, "" or 0).
+TEST_F(GeneratorTest, TheProjectClassesHoldTheBuildsMembers) {
+    auto schema = farsail::TreeSchema::Load(fs::path(FARSAIL_SOURCE_DIR) / "schema" / "tree");
+    ASSERT_TRUE(schema) << schema.error();
+    UIFrame::TreeAssetData holder;
+    ASSERT_TRUE(holder.BuildFromSchema(*schema));
+    CreateJsonClass::AutoGoTreeDataPath.clear();
+    CreateJsonClass::AutoProtoTreeDataPath.clear();
+    ASSERT_TRUE(CreateJsonClass::Create(*holder.Root()));
+    const auto written = ReadAll(dir / "tree");
+
+    // The build's record classes and their constructors; its one text map is an OrderedMap of text.
+    std::string headers;
+    std::string sources;
+    for (const auto& e : fs::directory_iterator(fs::path(FARSAIL_GENERATED_DIR) / "data" / "generated")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("TreeData_", 0) == 0) {
+            (name.ends_with(".gen.h") ? headers : sources) += farsail::testing::ReadBytes(e.path());
+        }
+    }
+    const char* textMap = "farsail::TreeTextMap";
+    const char* orderedTextMap = "farsail::OrderedMap<std::string, std::string>";
+    headers = farsail::text::ReplaceAll(headers, textMap, orderedTextMap);
+    sources = farsail::text::ReplaceAll(sources, textMap, orderedTextMap);
+
+    std::vector<std::string> expected;
+    for (const auto& k : schema->classes) {
+        if (k.tag.empty() && k.name != "Proto") {
+            expected.push_back(k.name + ".h");
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const auto& [name, text] : written) {
+        names.push_back(name);
+    }
+    ASSERT_EQ(names, expected);
+    for (const auto& [file, text] : written) {
+        const std::string cls = file.substr(0, file.size() - 2);
+        SCOPED_TRACE(cls);
+        const std::string friendLine = "    friend struct farsail::TreeMeta;\n";
+        const size_t at = headers.find("\nclass " + cls + " {\n");
+        ASSERT_NE(at, std::string::npos);
+        const size_t begin = headers.find(friendLine, at) + friendLine.size();
+        std::vector<std::string> fields;
+        std::istringstream lines(headers.substr(begin, headers.find("};\n", begin) - begin));
+        for (std::string line; std::getline(lines, line);) {
+            fields.push_back(line.substr(4, line.size() - 5));  // "    <type> _<name>[ = 0];"
+        }
+        const size_t ctor = sources.find("TreeData::" + cls + "::" + cls + "()");
+        ASSERT_NE(ctor, std::string::npos);
+        const std::string inits = sources.substr(ctor, sources.find(" {}\n", ctor) - ctor);
+        const std::vector<std::string> members = MemberLines(text);
+        ASSERT_EQ(members.size(), fields.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            const std::string& m = members[i];
+            const size_t eq = m.find(" = ");
+            ASSERT_NE(eq, std::string::npos) << m;
+            const std::string declaration = m.substr(0, eq);
+            const std::string init = m.substr(eq + 3, m.size() - eq - 4);
+            if (fields[i].ends_with(" = 0")) {
+                EXPECT_EQ(declaration + " = " + init, fields[i]);
+            } else if (declaration.rfind("std::string ", 0) == 0) {
+                EXPECT_EQ(declaration, fields[i]);
+                EXPECT_EQ(init, "\"\"");
+            } else {
+                EXPECT_EQ(declaration, fields[i]);
+                const std::string name = declaration.substr(declaration.rfind(" _") + 1);
+                EXPECT_NE(inits.find(name + "(" + init + ")"), std::string::npos) << m;
+            }
+        }
+    }
 }
 
 // A member bound to a table column adds nothing to the structs, the messages or the request
@@ -673,6 +827,7 @@ TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
     std::vector<std::map<std::string, std::string>> runs;
     for (int run = 0; run < 2; ++run) {
         TempDir out;
+        CreateJsonClass::AutoTreeDataPath = (out / "tree").string();
         CreateJsonClass::AutoGoTreeDataPath = (out / "go").string();
         CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
         ProtoCenterGo::ProtoPath = (out / "api").string();
@@ -686,6 +841,7 @@ TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
         runs.push_back(ReadAll(out.path()));
     }
     EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_TRUE(runs[0].count("tree/Root.h"));
     EXPECT_TRUE(runs[0].count("go/Root.go"));
     EXPECT_TRUE(runs[0].count("proto/protobuf.proto"));
     EXPECT_TRUE(runs[0].count("api/index.go"));

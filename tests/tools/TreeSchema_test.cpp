@@ -568,7 +568,12 @@ TEST(TreeAssetData, SavePathAndTheGenerationRunsKeyIndex) {
         return node;
     };
     auto our = add(*holder.Root(), std::make_shared<ModuleTree>("Our"), 128);
-    add(*our, std::make_shared<FieldTree>("Name"), 256);
+    add(*our, std::make_shared<FieldTree>("Name"), 256)
+        ->GetComponent<UIFrame::FieldTypeComponent>()
+        ->currentName = "string";
+    const fs::path sources = Config::AutoTreeDataPath();
+    EXPECT_EQ(sources, fs::path(scope.host->dataPath + "/Script/Http/Tree/Auto/"));
+    farsail::testing::WriteAccessorSources(sources);
     ASSERT_TRUE(holder.CreateKeyValue());
     const fs::path index = fs::path(Config::AutoGoTreeDataPath()) / "index";
     EXPECT_EQ(index.parent_path().parent_path().parent_path(), scope.root()) << index;
@@ -576,14 +581,173 @@ TEST(TreeAssetData, SavePathAndTheGenerationRunsKeyIndex) {
     ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(*written, holder.KeyIndexText());
     EXPECT_NE(written->find("\tRoot_Our_Name = \"256\""), std::string::npos);
+    const fs::path table = sources / "ValueHandlers.gen.cpp";
+    EXPECT_NE(farsail::testing::ReadBytes(table).find("{256, \"Our.Name\", &value_handlers::H1},"),
+              std::string::npos);
+    EXPECT_NE(farsail::testing::ReadBytes(sources / "AllValueData_SetValue.gen.cpp")
+                  .find("case 256: {  // Our.Name\n            auto* n = treewalk::Our(r);"),
+              std::string::npos);
 
-    // A key used twice ends the run before the index is written.
+    // A missing source ends the run at its rewrite: the handlers before it are written, the
+    // index after it is not.
     fs::remove(index);
+    fs::remove(table);
+    fs::remove(sources / "AllValueData_GetObjectValue.gen.cpp");
+    auto missing = holder.CreateKeyValue();
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("AllValueData_GetObjectValue.gen.cpp"), std::string::npos)
+        << missing.error();
+    EXPECT_TRUE(fs::exists(table));
+    EXPECT_FALSE(fs::exists(index));
+
+    // A key used twice ends the run before anything is written.
+    farsail::testing::WriteAccessorSources(sources);
+    fs::remove(table);
     add(*our, std::make_shared<FieldTree>("Again"), 256);
     auto run = holder.CreateKeyValue();
     ASSERT_FALSE(run);
     EXPECT_NE(run.error().find("256"), std::string::npos);
     EXPECT_FALSE(fs::exists(index));
+    EXPECT_FALSE(fs::exists(table));
+}
+
+// The client's step of the run on the fixture gives, byte for byte, the files the build's
+// generator writes from it: the walkers and the value handlers whole, and the accessors'
+// bodies rewritten in sources that held stale ones.
+TEST(TreeAssetData, TheClientStepWritesWhatTheBuildsGeneratorWrites) {
+    TempDir dir;
+    Fixture fixture;
+    fixture.files["classes.txt"] =
+        Replace(kClasses, "  Name text\n", "  Name text\n  Num int\n  Power long\n  Rate float\n");
+    fixture.files["nodes.txt"] =
+        Replace(Replace(kNodes, "int=0 long=0 float=0", "int=1 long=1 float=1"), "384 Our.Name text string\n",
+                "384 Our.Name text string\n1152 Our.Num int int\n1280 Our.Power long long\n1408 Our.Rate "
+                "float float\n");
+    fixture.WriteTo(dir.path());
+    const std::string command = "python3 \"" + (kSchemaDir / "generate_tree.py").string() + "\" --schema \"" +
+                                dir.path().string() + "\" --out \"" + (dir / "gen").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path generated = dir / "gen" / "data" / "generated";
+    auto schema = TreeSchema::Load(dir.path());
+    ASSERT_TRUE(schema) << schema.error();
+    UIFrame::TreeAssetData holder;
+    ASSERT_TRUE(holder.BuildFromSchema(*schema));
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+
+    const fs::path out = dir / "tool";
+    fs::create_directories(out);
+    for (std::string method : {"GetStrValue", "GetObjectValue", "SetValue"}) {
+        const std::string name = "AllValueData_" + method + ".gen.cpp";
+        const std::string text = farsail::testing::ReadBytes(generated / name);
+        const size_t head = text.find('\n', text.find("AllValueData::" + method + "(")) + 1;
+        const size_t close = text.rfind("}\n");
+        ASSERT_LT(head, close) << name;
+        Write(out / name, text.substr(0, head) + "    stale();\n" + text.substr(close));
+    }
+    ASSERT_TRUE(holder.RewriteAllValueData(out.string()));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string built = farsail::testing::ReadBytes(generated / name);
+        EXPECT_FALSE(built.empty());
+        EXPECT_TRUE(farsail::testing::ReadBytes(entry.path()) == built);
+        ++files;
+    }
+    EXPECT_EQ(files, 8u) << "the walkers, three accessors, three handler parts and their table";
+}
+
+// What the client step leaves out, and where it stops.
+TEST(TreeAssetData, TheClientStepSkipsNoValueNodesAndStopsAtWhatItCannotWrite) {
+    UIFrame::TreeAssetData holder;
+    auto add = [](UIFrame::NodeTree& parent, std::shared_ptr<UIFrame::NodeTree> node, std::int32_t key) {
+        node->hashCode = key;
+        node->tran().SetParent(&parent.tran());
+        return node;
+    };
+    auto our = add(*holder.Root(), std::make_shared<ModuleTree>("Our"), 128);
+    auto name = add(*our, std::make_shared<FieldTree>("Name"), 256);
+    name->GetComponent<UIFrame::FieldTypeComponent>()->currentName = "string";
+    add(*our, std::make_shared<TableFieldTree>("Drop"), 384)->components[1]->currentName = "explore_pirate";
+    add(*our, std::make_shared<ProtoEventTree>("Call"), 512);
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    ASSERT_EQ(holder.keyValueClass.size(), 4u);
+
+    // A table-bound member and a protocol event get no handler; the run stops at the missing
+    // GetObjectValue source, after the handlers and GetStrValue, before SetValue.
+    TempDir dir;
+    farsail::testing::WriteAccessorSources(dir.path());
+    fs::remove(dir / "AllValueData_GetObjectValue.gen.cpp");
+    auto missing = holder.RewriteAllValueData(dir.path().string());
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("AllValueData_GetObjectValue.gen.cpp"), std::string::npos)
+        << missing.error();
+    EXPECT_NE(farsail::testing::ReadBytes(dir / "ValueHandlers.gen.cpp")
+                  .find("    {128, \"Our\", &value_handlers::H0},\n    {256, \"Our.Name\", "
+                        "&value_handlers::H1},\n};"),
+              std::string::npos);
+    EXPECT_NE(farsail::testing::ReadBytes(dir / "AllValueData_GetStrValue.gen.cpp")
+                  .find("            return KeyValueText(n->Name());\n        }\n        default:"),
+              std::string::npos);
+    EXPECT_NE(farsail::testing::ReadBytes(dir / "AllValueData_SetValue.gen.cpp").find("stale();"),
+              std::string::npos);
+
+    // A source without the method is no rewrite.
+    Write(dir / "AllValueData_GetObjectValue.gen.cpp", "// GetObjectValue(\n");
+    auto absent = holder.RewriteAllValueData(dir.path().string());
+    ASSERT_FALSE(absent);
+    EXPECT_NE(absent.error().find("has no method AllValueData::GetObjectValue"), std::string::npos)
+        << absent.error();
+
+    // A type the data tree has no kind for: nothing is written.
+    name->GetComponent<UIFrame::FieldTypeComponent>()->currentName = "bool";
+    ASSERT_TRUE(holder.LoopTreeToGetFunStr());
+    TempDir none;
+    auto bad = holder.RewriteAllValueData(none.path().string());
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("Our.Name (256) is of type bool"), std::string::npos) << bad.error();
+    EXPECT_TRUE(fs::is_empty(none.path()));
+}
+
+// SetOneData, outside a run: one case per value node that runs its handler of the table; the
+// rest of the source stays.
+TEST(TreeAssetData, ChangeSetOneFunRewritesSetOneData) {
+    farsail::testing::ConfigScope scope;
+    scope.host->dataPath = (scope.root() / "client" / "Assets").string();
+    UIFrame::TreeAssetData holder;
+    auto add = [](UIFrame::NodeTree& parent, std::shared_ptr<UIFrame::NodeTree> node, std::int32_t key) {
+        node->hashCode = key;
+        node->tran().SetParent(&parent.tran());
+        return node;
+    };
+    auto our = add(*holder.Root(), std::make_shared<ModuleTree>("Our"), 128);
+    add(*our, std::make_shared<FieldTree>("Name"), 256)
+        ->GetComponent<UIFrame::FieldTypeComponent>()
+        ->currentName = "string";
+    auto items = add(*our, std::make_shared<LstTree>("Items"), 384);
+    add(*items, std::make_shared<FieldTree>("Num"), 0)
+        ->GetComponent<UIFrame::FieldTypeComponent>()
+        ->currentName = "long";
+    const fs::path source = fs::path(Config::AutoTreeDataPath()) / UIFrame::TreeAssetData::kSetOneDataFile;
+    EXPECT_FALSE(holder.changeSetOneFun()) << "no source";
+    fs::create_directories(source.parent_path());
+    const std::string head = "void AllValueData::SetInit() {\n    keep();\n}\n\n";
+    const std::string setOne =
+        "farsail::Result<void> AllValueData::SetOneData(std::int32_t hashcode, std::string_view jsonstr) {\n";
+    Write(source, head + setOne + "    old();\n}\n");
+    ASSERT_TRUE(holder.changeSetOneFun());
+    EXPECT_EQ(farsail::testing::ReadBytes(source),
+              head + setOne +
+                  "    switch (hashcode) {\n"
+                  "        case 128:  // Our\n"
+                  "            return farsail::ValueHandlerRows()[0].apply(rootData.get(), jsonstr);\n"
+                  "        case 256:  // Our.Name\n"
+                  "            return farsail::ValueHandlerRows()[1].apply(rootData.get(), jsonstr);\n"
+                  "        case 384:  // Our.Items\n"
+                  "            return farsail::ValueHandlerRows()[2].apply(rootData.get(), jsonstr);\n"
+                  "        default:\n"
+                  "            return farsail::Ok();\n"
+                  "    }\n}\n");
 }
 
 TEST(TreeGenerator, SameSchemaGivesByteIdenticalFiles) {

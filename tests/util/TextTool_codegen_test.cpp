@@ -54,6 +54,12 @@ TEST(TextToolCodegen, AddNameSpaceWrapsTheType) {
               "using System;\nusing System.Collections.Generic;\nnamespace N{\n    public class Role\n    {\n"
               "        public int id;\n    }\n}");
 
+    // A C++ class as the tools' class builder writes it.
+    auto cpp = dir / "Bag.h";
+    Write(cpp, "\xEF\xBB\xBFstruct Bag{\r\n    int _A = 0;\r\n};\n");
+    ASSERT_TRUE(TextTool::AddNameSpace(cpp.string(), "TreeData").ok());
+    EXPECT_EQ(Slurp(cpp), "namespace TreeData{\n    struct Bag{\n        int _A = 0;\n    };\n}");
+
     auto own = dir / "Own.cs";
     Write(own, "using A;\nnamespace Old\n{\npublic class Own {}\n}\n");
     ASSERT_TRUE(TextTool::AddNameSpace(own.string(), "N").ok());

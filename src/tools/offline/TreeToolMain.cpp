@@ -1,11 +1,12 @@
 // farsail-treetool: the developer tools' run over the data tree schema.
 //
-// Loads schema/tree/ into the schema model, validates it, runs the generation
-// walk and, when asked, writes its outputs: the key index, the Go structs of the
-// tree and "protobuf.proto", the request builders and the protocol-key branch (the
-// same C++ files schema/tree/generate_tree.py writes into the build), the Go
-// definitions of the request routes with "index.go", and the test API. The C++
-// record classes of the build are written by schema/tree/generate_tree.py alone.
+// Loads schema/tree/ into the schema model, validates it, runs the generation walk and,
+// when asked, writes its outputs: the key index, the C++ classes of the tree (the
+// template's form; the build compiles those of schema/tree/generate_tree.py), the Go
+// structs of the tree and "protobuf.proto", the request builders and the protocol-key
+// branch, the walkers, the value handlers and the key accessors' bodies (the same C++
+// files schema/tree/generate_tree.py writes into the build), the Go definitions of the
+// request routes with "index.go", and the test API.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
                    "folder holding classes.txt, nodes.txt, protocol.txt and routes.txt")
         ->required();
     app.add_option("--index", indexPath, "write the server's key index to this file");
+    app.add_option("--tree-data", CreateJsonClass::AutoTreeDataPath,
+                   "write the C++ class of every tree class, the walkers and the value handlers into this "
+                   "folder and rewrite the bodies of its AllValueData_GetStrValue.gen.cpp, "
+                   "AllValueData_GetObjectValue.gen.cpp and AllValueData_SetValue.gen.cpp");
     app.add_option("--go-tree", CreateJsonClass::AutoGoTreeDataPath,
                    "write the Go struct of every tree class into this folder");
     app.add_option("--proto-tree", CreateJsonClass::AutoProtoTreeDataPath,
@@ -63,12 +68,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (auto created = CreateJsonClass::Create(*holder.Root()); !created) {
-        std::fprintf(stderr, "tree structs: %s\n", created.error().c_str());
+        std::fprintf(stderr, "tree classes and structs: %s\n", created.error().c_str());
         return 1;
     }
     if (holder.cacheProtoTree) {
         if (auto made = holder.CreateProto(); !made) {
             std::fprintf(stderr, "request routes: %s\n", made.error().c_str());
+            return 1;
+        }
+    }
+    if (!CreateJsonClass::AutoTreeDataPath.empty()) {
+        if (auto rewritten = holder.RewriteAllValueData(CreateJsonClass::AutoTreeDataPath); !rewritten) {
+            std::fprintf(stderr, "client key parts: %s\n", rewritten.error().c_str());
             return 1;
         }
     }

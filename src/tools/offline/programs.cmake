@@ -69,16 +69,16 @@ add_executable(farsail-tableexport ${CMAKE_SOURCE_DIR}/src/tools/offline/TableEx
 target_link_libraries(farsail-tableexport PRIVATE farsail::core farsail_warnings CLI11::CLI11)
 
 # farsail-treetool: the developer tools' run over the tree schema (validation, generation
-# walk, key index, request builders, server definitions).
+# walk, key index, the client's tree classes and key parts, request builders, server
+# definitions).
 add_executable(farsail-treetool ${CMAKE_SOURCE_DIR}/src/tools/offline/TreeToolMain.cpp)
 target_link_libraries(farsail-treetool PRIVATE farsail::core farsail_warnings CLI11::CLI11)
 if(FARSAIL_TESTS)
-  # The tool's request builders and protocol-key branch are the files the build compiles.
+  # The tool's request builders and protocol-key branch, walkers, value handlers and key
+  # accessors' bodies are the files the build compiles.
   add_test(NAME tools/treetool_builders
-    COMMAND sh -c "rm -rf \"$1\" && \"$0\" --schema \"$2\" --builders \"$1\" > /dev/null && \
-for f in ProtoCenter_routes.gen.h ProtoCenter_routes.gen.cpp AllValueData_CallServerByKey.gen.cpp; do \
-cmp \"$1/$f\" \"$3/$f\" || exit 1; done"
-            $<TARGET_FILE:farsail-treetool> ${CMAKE_BINARY_DIR}/treetool-builders ${CMAKE_SOURCE_DIR}/schema/tree
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/treetool_generated.sh $<TARGET_FILE:farsail-treetool>
+            ${CMAKE_BINARY_DIR}/treetool-builders ${CMAKE_SOURCE_DIR}/schema/tree
             ${CMAKE_BINARY_DIR}/generated/data/generated)
   # A run that succeeds writes its summary on stdout and nothing on stderr.
   add_test(NAME tools/treetool_quiet
