@@ -133,7 +133,6 @@ std::shared_ptr<ABOne> Launch::CreateAbOne(const std::string& path) {
 void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
     domain.RegisterCrossBindingAdaptor(std::make_shared<InterfaceIUIAdaptor>());
     domain.RegisterCrossBindingAdaptor(std::make_shared<RoutineAdapter>());
-    domain.RegisterCrossBindingAdaptor(std::make_shared<InterfaceISerializationBinderAdaptor>());
     // Native entry points the scripts call by name.
     domain.SetNativeCalls([](std::string_view type, std::string_view method,
                              std::span<const script::Value> args) -> script::Result<script::Value> {

@@ -3,11 +3,12 @@
 //
 // Theory of operation. `Init` (once per component instance) empties the type table and the
 // window table and, in script mode, loads the assembly: the bytes of "Res/hotscript/HotFixDll"
-// and "Res/hotscript/HotfixPdb" go into a new managed domain (`scriptDomain`), the adaptors and
-// the UI event convertor are registered (`OnScriptRuntimeInit`), every script class but the
-// nine editor windows enters the type table and the delegate bridge is registered
-// (`OnScriptRuntimeInitialized`). Without script mode the same operations run on the classes
-// linked into the process under "HotFix" (`hotFixAssembly`, the native registry).
+// and "Res/hotscript/HotfixPdb" go into a new managed domain (`scriptDomain`), the window and
+// routine adaptors and the UI event convertor are registered (`OnScriptRuntimeInit`; the type
+// binder adaptor is not among them), every script class but the nine editor windows enters
+// the type table and the delegate bridge is registered (`OnScriptRuntimeInitialized`).
+// Without script mode the same operations run on the classes linked into the process under
+// "HotFix" (`hotFixAssembly`, the native registry).
 //
 // Windows: `InitUI` binds a window's transform to the script class named like the window,
 // runs its `BaseInit` and registers its `Update`; the per-frame pass (`Update`) runs every

@@ -368,6 +368,17 @@ TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "Exit");
 }
 
+TEST_F(ScriptModeTest, StartUpRegistersTheWindowAndRoutineAdaptorsButNoTypeBinder) {
+    launch->Init();
+    ASSERT_TRUE(Launch::scriptDomain);
+    const script::ScriptDomain& domain = *Launch::scriptDomain;
+    EXPECT_NE(domain.FindAdaptor("BaseBehaviour"), nullptr);
+    EXPECT_NE(domain.FindAdaptor("System.Collections.IEnumerator"), nullptr);
+    const char* binder = "System.Runtime.Serialization.SerializationBinder";
+    EXPECT_EQ(domain.FindAdaptor(binder), nullptr);
+    EXPECT_FALSE(Launch::scriptDomain->InstantiateAdapted("ProbeBinder", binder).ok());
+}
+
 TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
     ServeScriptBundles(std::nullopt, std::nullopt);  // bundles without their text assets
     LogCapture log;
