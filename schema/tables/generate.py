@@ -463,8 +463,8 @@ TYPE_WORD = {"int": "int", "long": "long", "float": "float", "text": "string"}
 
 def gen_row_types_header():
     return (BANNER + "#pragma once\n// The row classes by name, with their columns in cell order: the run-time class\n"
-            "// look-up of the developer tools (tools/TypeMgr.h). A column is named as in its\n"
-            "// table (a translated column by its own name, not its storage member).\n"
+            "// look-up of the developer tools (tools/TypeMgr.h). A column is named by its public\n"
+            "// field: a translated column by its storage member _<column>.\n"
             "#include <span>\n#include <string_view>\n\nnamespace farsail::tables {\n\n"
             "struct RowColumnInfo {\n    std::string_view name;\n"
             "    std::string_view type;  // int, long, float or string\n};\n\n"
@@ -477,7 +477,8 @@ def gen_row_types_header():
 def gen_row_types_source(classes):
     out = [BANNER, "#include \"tables/rows/RowTypes.gen.h\"\n\nnamespace farsail::tables {\nnamespace {\n\n"]
     for rc in classes.values():
-        cols = ", ".join(f"{{\"{field}\", \"{TYPE_WORD[kind]}\"}}" for _cell, field, kind, _tr in rc.columns)
+        cols = ", ".join(f"{{\"{'_' + field if tr else field}\", \"{TYPE_WORD[kind]}\"}}"
+                         for _cell, field, kind, tr in rc.columns)
         out.append(f"constexpr RowColumnInfo kColumns_{rc.name}[] = {{{cols}}};\n")
     out.append("\nconstexpr RowTypeInfo kRowTypes[] = {\n")
     for rc in classes.values():

@@ -13,6 +13,8 @@
 //
 // `InterfaceISerializationBinderAdaptor` lets a script class serve as the binary serialiser's
 // type binder: `BindToType(assemblyName, typeName)` is forwarded to the script's override.
+// The start-up registers only the first two (Launch::OnScriptRuntimeInit); code that wants
+// script binders registers this one with its domain itself.
 //
 // Script failures inside forwarded operations surface as farsail::script::ScriptError.
 #include <memory>

@@ -133,7 +133,6 @@ std::shared_ptr<ABOne> Launch::CreateAbOne(const std::string& path) {
 void Launch::OnScriptRuntimeInit(script::ScriptDomain& domain) {
     domain.RegisterCrossBindingAdaptor(std::make_shared<InterfaceIUIAdaptor>());
     domain.RegisterCrossBindingAdaptor(std::make_shared<RoutineAdapter>());
-    domain.RegisterCrossBindingAdaptor(std::make_shared<InterfaceISerializationBinderAdaptor>());
     // Native entry points the scripts call by name.
     domain.SetNativeCalls([](std::string_view type, std::string_view method,
                              std::span<const script::Value> args) -> script::Result<script::Value> {
@@ -365,22 +364,38 @@ std::shared_ptr<BaseBehaviour> Launch::GetComponent(const TransformRef& tran) {
 
 farsail::Result<void> Launch::CallHotFixFun(const std::string& fun, const std::string& className,
                                             std::vector<script::Value> parameters) {
-    script::Result<script::Value> r = script::Result<script::Value>::Fail("");
     if (Config::IsUseScriptRunTime) {
-        if (!scriptDomain || !scriptDomain->Loaded()) {
-            farsail::script::kScriptLog.Warning(className + "." + fun +
-                                                " called before the script assembly is loaded");
-            return farsail::Ok();
-        }
-        r = scriptDomain->InvokeStatic(className, fun, 0, parameters);
-    } else {
-        if (!LoadHotFixAssembly()) {
-            farsail::script::kScriptLog.Warning(className + "." + fun +
-                                                " called but no classes are linked under HotFix");
-            return farsail::Ok();
-        }
-        r = hotFixAssembly->InvokeStatic(className, fun, static_cast<int>(parameters.size()), parameters);
+        return CallScriptStatic(fun, className, 0, std::move(parameters));
     }
+    if (!LoadHotFixAssembly()) {
+        farsail::script::kScriptLog.Warning(className + "." + fun +
+                                            " called but no classes are linked under HotFix");
+        return farsail::Ok();
+    }
+    script::Result<script::Value> r =
+        hotFixAssembly->InvokeStatic(className, fun, static_cast<int>(parameters.size()), parameters);
+    if (!r)
+        return r.failure();
+    return farsail::Ok();
+}
+
+farsail::Result<void> Launch::GotoScene(script::Value callback) {
+    if (!Config::IsUseScriptRunTime) {
+        return farsail::Result<void>::Fail("SceneMgr.GotoSceneBack is a script function: script mode is off");
+    }
+    std::vector<script::Value> parameters;
+    parameters.push_back(std::move(callback));
+    return CallScriptStatic("GotoSceneBack", "SceneMgr", 1, std::move(parameters));
+}
+
+farsail::Result<void> Launch::CallScriptStatic(const std::string& fun, const std::string& className,
+                                               int paramCount, std::vector<script::Value> parameters) {
+    if (!scriptDomain || !scriptDomain->Loaded()) {
+        farsail::script::kScriptLog.Warning(className + "." + fun +
+                                            " called before the script assembly is loaded");
+        return farsail::Ok();
+    }
+    script::Result<script::Value> r = scriptDomain->InvokeStatic(className, fun, paramCount, parameters);
     if (!r)
         return r.failure();
     return farsail::Ok();

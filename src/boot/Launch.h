@@ -3,16 +3,18 @@
 //
 // Theory of operation. `Init` (once per component instance) empties the type table and the
 // window table and, in script mode, loads the assembly: the bytes of "Res/hotscript/HotFixDll"
-// and "Res/hotscript/HotfixPdb" go into a new managed domain (`scriptDomain`), the adaptors and
-// the UI event convertor are registered (`OnScriptRuntimeInit`), every script class but the
-// nine editor windows enters the type table and the delegate bridge is registered
-// (`OnScriptRuntimeInitialized`). Without script mode the same operations run on the classes
-// linked into the process under "HotFix" (`hotFixAssembly`, the native registry).
+// and "Res/hotscript/HotfixPdb" go into a new managed domain (`scriptDomain`), the window and
+// routine adaptors and the UI event convertor are registered (`OnScriptRuntimeInit`; the type
+// binder adaptor is not among them), every script class but the nine editor windows enters
+// the type table and the delegate bridge is registered (`OnScriptRuntimeInitialized`).
+// Without script mode the same operations run on the classes linked into the process under
+// "HotFix" (`hotFixAssembly`, the native registry).
 //
 // Windows: `InitUI` binds a window's transform to the script class named like the window,
 // runs its `BaseInit` and registers its `Update`; the per-frame pass (`Update`) runs every
 // registered update whose transform still exists; `CloseUI` / `CloseAllUI` tear down. Native
-// code calls scripts only through `CallHotFixFun(function, "MainCallFix", args)`.
+// code calls scripts only through `CallHotFixFun(function, "MainCallFix", args)`; `GotoScene`,
+// which calls "SceneMgr", is there for callers outside the native code.
 //
 // Invariants: the per-frame pass works on the list as it stood when the pass began, so updates
 // that bind or close windows never disturb it; a window bound during a pass first updates on the
@@ -79,6 +81,10 @@ public:
     [[nodiscard]] static farsail::Result<void> CallHotFixFun(const std::string& fun,
                                                              const std::string& className,
                                                              std::vector<farsail::script::Value> parameters);
+    // Script mode: calls the static "GotoSceneBack" of "SceneMgr" that takes one parameter,
+    // with `callback` (a script delegate). The script's failure is handed back; before any
+    // assembly is loaded: a logged no-op. Without script mode it fails (no script to call).
+    [[nodiscard]] static farsail::Result<void> GotoScene(farsail::script::Value callback);
 
     static void CloseUI(const farsail::boot::TransformRef& go, const std::string& name,
                         const std::string& str, bool isUseCloseBack);
@@ -99,5 +105,9 @@ protected:
 private:
     static void RegistDelegate(farsail::script::ScriptDomain& domain);
     static bool LoadHotFixAssembly();
+    // The static `fun` of `className` taking `paramCount` parameters, in the script domain.
+    static farsail::Result<void> CallScriptStatic(const std::string& fun, const std::string& className,
+                                                  int paramCount,
+                                                  std::vector<farsail::script::Value> parameters);
     static uint64_t s_listGeneration;
 };

@@ -3,8 +3,9 @@
 // knows are the configuration-table row classes (tables/rows/RowTypes.gen.h, generated from
 // the table schema with the row classes themselves): full name "Table.<table>", short name
 // "<table>", public fields the table's columns in cell order, each with its type word (int,
-// long, float or string). An unknown name gives nothing, an empty list or an empty map, never
-// an error.
+// long, float or string); a translated column is the public field that stores it, `_<column>`
+// (its translating accessor is no field). An unknown name gives nothing, an empty list or an
+// empty map, never an error.
 #include <functional>
 #include <string>
 #include <string_view>

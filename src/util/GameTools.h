@@ -326,6 +326,8 @@ public:
     // WriteByUTF8 on path under the persistent data folder; a path that leaves it fails.
     [[nodiscard]] static farsail::Result<void> WriteToCacheFile(std::string_view path,
                                                                 std::string_view myString);
+    // The UTF-8 bytes of the fixed text "字符串"; str is not read.
+    static std::vector<uint8_t> SerializeStr(std::string_view str);
 
     // ---- asset bundles (GameTools_bundles.cpp)
     // Asset arrays kept by LoadAllAssets; nothing removes from it.

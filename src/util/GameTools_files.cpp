@@ -130,3 +130,8 @@ farsail::Result<void> GameTools::WriteToCacheFile(std::string_view path, std::st
     }
     return WriteByUTF8(file->string(), myString);
 }
+
+std::vector<uint8_t> GameTools::SerializeStr(std::string_view /*str*/) {
+    static constexpr std::string_view kText = "字符串";
+    return std::vector<uint8_t>(kText.begin(), kText.end());
+}

@@ -15,7 +15,7 @@
 //   or decimal counters separated by '|'; the server stores the same texts,
 //   so the alphabet must match it symbol for symbol. Indexes that pad a text
 //   come from server values and are capped (platform/base/Limits.h).
-// - Chinese numerals, hour and minute texts, megabyte texts.
+// - Chinese numerals, hour and minute texts, megabyte texts, date-times of 1970 seconds.
 // - Code-generation text: line-based edits of generated source files and the
 //   schema's base type names (tooling only).
 // - Text files and digests: whole files in UTF-8, files line by line, gzip reply
@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/DateTime.h"
 #include "platform/base/OrderedMap.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
@@ -131,6 +132,9 @@ public:
     static std::string MinTurnToHour(int Min);
     // A byte count as megabytes with one decimal ("1.5M").
     static std::string ToMStr(int64_t size);
+    // The date-time `time` seconds after 1970 (GameTime::GetDateTimeFrom1970Ticks). A time
+    // outside the date-times of the years 1 to 9999 is refused.
+    [[nodiscard]] static Parsed<farsail::DateTime> ToDateTime(int64_t time);
 
     // ---- [chat] ----
     using ChatRecord = farsail::OrderedMap<std::string, std::string>;

@@ -1,4 +1,5 @@
-// [counters] Counter texts, counter lists, flag bits, Chinese numerals and durations.
+// [counters] Counter texts, counter lists, flag bits, Chinese numerals, durations and
+// date-times.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -8,6 +9,7 @@
 #include "platform/base/TextSplit.h"
 #include "platform/base/Utf16.h"
 #include "platform/engine/Log.h"
+#include "util/GameTime.h"
 #include "util/TextTool.h"
 
 using farsail::Error;
@@ -224,4 +226,23 @@ std::string TextTool::MinTurnToHour(int Min) {
 std::string TextTool::ToMStr(int64_t size) {
     float megabytes = static_cast<float>(size) * (1.0f / 1048576.0f);
     return farsail::Format(megabytes, "F1") + "M";
+}
+
+namespace {
+
+// The date-times the scripts count with end at 9999-12-31 23:59:59.9999999; the first is
+// 0001-01-01 00:00 (tick 0).
+constexpr int64_t kLastDateTimeTicks = 3'155'378'975'999'999'999;
+constexpr int64_t kFirstDateTimeSecond = -farsail::kUnixEpochTicks / farsail::kTicksPerSecond;
+constexpr int64_t kLastDateTimeSecond =
+    (kLastDateTimeTicks - farsail::kUnixEpochTicks) / farsail::kTicksPerSecond;
+
+}  // namespace
+
+TextTool::Parsed<farsail::DateTime> TextTool::ToDateTime(int64_t time) {
+    if (time < kFirstDateTimeSecond || time > kLastDateTimeSecond) {
+        return Error{"ToDateTime: " + farsail::Format(time) +
+                     " seconds after 1970 lie outside the date-times of the years 1 to 9999"};
+    }
+    return GameTime::GetDateTimeFrom1970Ticks(time);
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "boot/Launch.h"
 #include "common/ScriptAssemblies.h"
 #include "platform/script/NativeRegistry.h"
 
@@ -179,11 +178,12 @@ TEST_P(AdaptorTest, RoutineAdapterDrivesAScriptRoutine) {
     EXPECT_EQ(Take(), "");
 }
 
-// The type binder adaptor, as the host registers it, over the test assembly's binder class.
+// The type binder adaptor over the test assembly's binder class. The start-up does not
+// register it, so the test does.
 TEST(SerializationBinderAdaptor, ForwardsBindToTypeToTheScriptOverride) {
     std::shared_ptr<script::ScriptDomain> domain = LoadedMonoDomain();
     ASSERT_TRUE(domain);
-    Launch::OnScriptRuntimeInit(*domain);
+    domain->RegisterCrossBindingAdaptor(std::make_shared<InterfaceISerializationBinderAdaptor>());
     const char* base = "System.Runtime.Serialization.SerializationBinder";
     ASSERT_NE(domain->FindAdaptor(base), nullptr);
     auto made = domain->InstantiateAdapted("ProbeBinder", base);

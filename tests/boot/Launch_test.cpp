@@ -368,6 +368,34 @@ TEST_F(ScriptModeTest, ScriptsReachTheHostEntryPoints) {
     EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "Exit");
 }
 
+TEST_F(ScriptModeTest, StartUpRegistersTheWindowAndRoutineAdaptorsButNoTypeBinder) {
+    launch->Init();
+    ASSERT_TRUE(Launch::scriptDomain);
+    const script::ScriptDomain& domain = *Launch::scriptDomain;
+    EXPECT_NE(domain.FindAdaptor("BaseBehaviour"), nullptr);
+    EXPECT_NE(domain.FindAdaptor("System.Collections.IEnumerator"), nullptr);
+    const char* binder = "System.Runtime.Serialization.SerializationBinder";
+    EXPECT_EQ(domain.FindAdaptor(binder), nullptr);
+    EXPECT_FALSE(Launch::scriptDomain->InstantiateAdapted("ProbeBinder", binder).ok());
+}
+
+TEST_F(ScriptModeTest, GotoSceneHandsTheCallbackToTheOneParameterSceneBack) {
+    launch->Init();
+    script::ScriptDomain& domain = *Launch::scriptDomain;
+    auto callback = domain.InvokeStatic("Probe", "MakeSceneCallback", 0, {});
+    ASSERT_TRUE(callback.ok()) << callback.error();
+    EXPECT_TRUE(Launch::GotoScene(callback.value()).ok());
+    EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "GotoSceneBack(callback);scene callback");
+
+    // The script's failure comes back to the caller.
+    auto failing = domain.InvokeStatic("Probe", "MakeFailingSceneCallback", 0, {});
+    ASSERT_TRUE(failing.ok()) << failing.error();
+    farsail::Result<void> failed = Launch::GotoScene(failing.value());
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("scene callback failed"), std::string::npos) << failed.error();
+    EXPECT_EQ(TakeScriptEvents(HostBackend::Managed), "GotoSceneBack(callback)");
+}
+
 TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
     ServeScriptBundles(std::nullopt, std::nullopt);  // bundles without their text assets
     LogCapture log;
@@ -379,6 +407,9 @@ TEST_F(ScriptModeTest, CallsBeforeAnyAssemblyAreLoggedNoOps) {
     EXPECT_TRUE(Launch::CallHotFixFun("Exit", "MainCallFix", {}).ok());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "MainCallFix.Exit called before the script assembly is loaded"));
+    EXPECT_TRUE(Launch::GotoScene({}).ok());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "SceneMgr.GotoSceneBack called before the script assembly is loaded"));
     EXPECT_EQ(Launch::InitUI(Window("UILogin(Clone)"), "", "", nullptr), nullptr);
 }
 
@@ -414,6 +445,14 @@ TEST(NativeMode, MissingClassIsLoggedAndNoDelegatesAreRegistered) {
     ASSERT_TRUE(Launch::hotFixAssembly);
     EXPECT_TRUE(Launch::hotFixAssembly->Delegates().Log().empty());
     EXPECT_EQ(Launch::scriptDomain, nullptr);
+    ResetScriptHost();
+}
+
+TEST(NativeMode, GotoSceneFailsWithoutScriptMode) {
+    PrepareScriptHost(HostBackend::Native);
+    farsail::Result<void> r = Launch::GotoScene({});
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("script mode is off"), std::string::npos) << r.error();
     ResetScriptHost();
 }
 

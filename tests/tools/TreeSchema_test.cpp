@@ -372,18 +372,25 @@ TEST(TypeMgr, FindsRowClassesByFullThenShortNameAndNothingElse) {
         EXPECT_EQ(type ? std::string(type->fullName) : std::string(), c.found) << c.asked;
     }
 
-    // Field names come by full name only, in cell order; a translated column by its own name.
+    // Field names come by full name only, in cell order; a translated column by the public
+    // field that stores it.
     std::vector<std::string> pirate = TypeMgr::GetTypeFieldNames("Table.explore_pirate");
     ASSERT_GE(pirate.size(), 9u);
     EXPECT_EQ(pirate[0], "id");
-    EXPECT_EQ(pirate[1], "name");
+    EXPECT_EQ(pirate[1], "_name");
     EXPECT_EQ(pirate[8], "npcIds");
+    std::vector<std::string> mounts = TypeMgr::GetTypeFieldNames("Table.Mounts");
+    ASSERT_GE(mounts.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(mounts.begin(), mounts.begin() + 5),
+              (std::vector<std::string>{"id", "name", "_config_name", "addition", "_desc"}))
+        << "Mounts keeps name untranslated";
     EXPECT_TRUE(TypeMgr::GetTypeFieldNames("explore_pirate").empty());
     EXPECT_TRUE(TypeMgr::GetTypeFieldNames("Table.no_such_table").empty());
 
     auto types = TypeMgr::GetTypeFieldNamesAndTypes("Table.battle_array");
     EXPECT_EQ(types.at("id"), "int");
-    EXPECT_EQ(types.at("name"), "string");
+    EXPECT_EQ(types.at("_name"), "string");
+    EXPECT_FALSE(types.contains("name"));
     EXPECT_EQ(types.at("MonsterId"), "int");
     EXPECT_EQ(TypeMgr::GetTypeFieldNamesAndTypes("Table.explore_pirate").at("AvgPower"), "long");
     EXPECT_EQ(types.begin()->first, "id") << "declaration order";
@@ -398,9 +405,11 @@ TEST(TypeMgr, FindsRowClassesByFullThenShortNameAndNothingElse) {
 }
 
 // The look-up and the row classes come from the same schema: every row class is there with
-// the columns its reader uses, of the kinds its reader reads.
+// the columns its reader uses, of the kinds its reader reads; a translated (text) column
+// under its storage field `_<column>`, every translated column of the schema so.
 TEST(TypeMgr, KnowsEveryRowClassWithItsReadersColumns) {
     size_t classes = 0;
+    size_t stored = 0;
     farsail::tables::ForEachRowClass([&]<typename R>() {
         ++classes;
         const farsail::tables::RowFormat& format = R::Format();
@@ -410,7 +419,12 @@ TEST(TypeMgr, KnowsEveryRowClassWithItsReadersColumns) {
         size_t i = 0;
         for (const auto& [name, type] : fields) {
             const farsail::tables::Column& column = format.columns[i++];
-            EXPECT_EQ(name, column.name) << fullName;
+            if (name == "_" + std::string(column.name)) {
+                EXPECT_EQ(column.kind, farsail::tables::CellKind::Text) << fullName << "." << name;
+                ++stored;
+            } else {
+                EXPECT_EQ(name, column.name) << fullName;
+            }
             const char* word = column.kind == farsail::tables::CellKind::Int     ? "int"
                                : column.kind == farsail::tables::CellKind::Long  ? "long"
                                : column.kind == farsail::tables::CellKind::Float ? "float"
@@ -420,6 +434,7 @@ TEST(TypeMgr, KnowsEveryRowClassWithItsReadersColumns) {
     });
     EXPECT_EQ(classes, static_cast<size_t>(farsail::tables::kRowClassCount));
     EXPECT_EQ(farsail::tables::AllRowTypes().size(), classes);
+    EXPECT_EQ(stored, 239u) << "the schema's translated columns";
 }
 
 TEST(SchemaComponents, MenusAndTheDeclaredKinds) {
@@ -546,6 +561,11 @@ TEST(TableFieldTree, ComponentsMenusAndNoGeneratedText) {
         EXPECT_EQ(column.oldTableName, c.table);
     }
     EXPECT_NE(std::find(choices[0].columns.begin(), choices[0].columns.end(), "npcIds"),
+              choices[0].columns.end());
+    // The translated name is offered as the field that stores it.
+    EXPECT_NE(std::find(choices[0].columns.begin(), choices[0].columns.end(), "_name"),
+              choices[0].columns.end());
+    EXPECT_EQ(std::find(choices[0].columns.begin(), choices[0].columns.end(), "name"),
               choices[0].columns.end());
 
     // A new member starts with the last table.

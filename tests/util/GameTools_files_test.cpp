@@ -33,6 +33,15 @@ TEST(GameToolsText, SmallTextHelpers) {
     EXPECT_EQ(GameTools::ChangeNumToStr(12), "12");
 }
 
+// The bytes of the fixed text, whatever it is given: the argument is never read.
+TEST(GameToolsText, SerializeStrGivesTheFixedTextsBytes) {
+    const std::vector<uint8_t> fixed = {0xE5, 0xAD, 0x97, 0xE7, 0xAC, 0xA6, 0xE4, 0xB8, 0xB2};  // 字符串
+    for (std::string_view str : {std::string_view("字符串"), std::string_view(), std::string_view("abc"),
+                                 std::string_view("\xFF\xFE broken")}) {
+        EXPECT_EQ(GameTools::SerializeStr(str), fixed) << str;
+    }
+}
+
 TEST(GameToolsText, PrintDictionKey) {
     farsail::testing::LogCapture log;
     GameTools::PrintDictionKey(farsail::OrderedMap<int32_t, int>{{42, 0}, {-7, 0}});

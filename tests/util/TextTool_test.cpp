@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -360,4 +361,28 @@ TEST(TextToolCounters, HourAndMinuteTexts) {
     game["分钟"] = "min";
     EXPECT_EQ(TextTool::HourTurnToDays(30), "1d6h");
     EXPECT_EQ(TextTool::MinTurnToHour(61), "1h1min");
+}
+
+TEST(TextToolCounters, DateTimesOf1970Seconds) {
+    using farsail::DateTime;
+    struct {
+        int64_t time;
+        DateTime at;
+    } cases[] = {
+        {1700000000, DateTime::FromCivil(2023, 11, 14, 22, 13, 20)},
+        {0, DateTime::FromCivil(1970, 1, 1)},
+        {-86401, DateTime::FromCivil(1969, 12, 30, 23, 59, 59)},
+        {-62135596800, DateTime::FromCivil(1, 1, 1)},
+        {253402300799, DateTime::FromCivil(9999, 12, 31, 23, 59, 59)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ok(TextTool::ToDateTime(c.time)), c.at) << c.time;
+    }
+    // Past the first or the last date-time, up to what 64 bits hold: refused, never wrapped.
+    for (int64_t time : {int64_t{-62135596801}, int64_t{253402300800}, int64_t{1} << 40,
+                         std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+        EXPECT_NE(Err(TextTool::ToDateTime(time)).find("outside the date-times of the years 1 to 9999"),
+                  std::string::npos)
+            << time;
+    }
 }
