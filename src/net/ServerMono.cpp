@@ -142,9 +142,7 @@ void ReleaseLocks() {
 ServerMono::ServerMono() = default;
 
 void ServerMono::RegisterSecrets() {
-    for (std::string_view name : {"UserToken", "OrderSign", "purchase_token", "purchaseToken"}) {
-        farsail::AddSensitiveName(name);
-    }
+    // Member names such as UserToken, OrderSign and purchase_token fall under Redact's rule.
     farsail::AddSensitiveName(farsail::Format(kOrderSignKey));
     for (std::int32_t key : AllValueData::CredentialKeys()) {
         farsail::AddSensitiveName(farsail::Format(key));

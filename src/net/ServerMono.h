@@ -111,8 +111,8 @@ public:
     static int64_t ElapsedMs(TimePoint base, TimePoint start);
     static int32_t ClampMs(int64_t ms);
     static std::chrono::sys_time<std::chrono::milliseconds> Now();
-    // Registers the member names and node keys of the secrets that requests and replies
-    // carry; runs before main.
+    // Registers the node keys of the secrets that requests and replies carry (their member
+    // names fall under Redact's rule); runs before main.
     static void RegisterSecrets();
     // The engine does not report the device offline.
     static bool HasNetwork();

@@ -168,8 +168,17 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         RunFail(*post);
     };
     auto cause = [&](const std::string& why) { NoteFailure(post->route + ": " + why); };
+    const std::string status = "HTTP status " + farsail::Format(request.ResponseCode());
     if (post->timedOut) {
-        cause("a reply after the time-out");
+        // The post ended after the frame time-out: by a reply, or by the transport giving
+        // up (its own time-outs, a reset), which names its reason.
+        if (NoReply(request)) {
+            cause("no reply after the time-out: " + request.Error());
+        } else if (request.Result() == WebRequestResult::ConnectionError) {
+            cause("transfer error after the time-out, after " + status + ": " + request.Error());
+        } else {
+            cause("a reply after the time-out (" + status + ")");
+        }
         fail();
         return;
     }
@@ -182,7 +191,6 @@ void ServerMonoMain::OnReply(const PostRef& post) {
         ShowOutTime(post, StringTool::ChangeTextStr("网络连接中断,请重新登录!"));
         return;
     }
-    const std::string status = "HTTP status " + farsail::Format(request.ResponseCode());
     if (request.Result() == WebRequestResult::ConnectionError) {
         // A status came, then the transfer broke (cut short, stalled, too slow): the body
         // is only a part of the reply.

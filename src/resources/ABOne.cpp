@@ -34,6 +34,12 @@ using farsail::engine::Log;
 
 namespace {
 
+// Why a version file of `size` bytes is refused for the byte cap.
+std::string OverTheByteCap(int64_t size) {
+    return farsail::Format(size) + " bytes, more than the limit of " +
+           farsail::Format(static_cast<int64_t>(farsail::limits::kMaxVersionFileBytes));
+}
+
 // One worker saves the downloaded bundles. It takes whatever has queued up (a bounded
 // batch), writes it and makes it durable in one pass (AtomicWriteBatch: one sync pass and
 // one stale-temporary listing per folder for the lot, each file replaced only once its
@@ -205,8 +211,7 @@ std::optional<std::string> ABOne::VersionFileRefusal(std::string_view bytes) {
     using farsail::limits::kMaxVersionFileBytes;
     using farsail::limits::kMaxVersionFileLines;
     if (bytes.size() > kMaxVersionFileBytes) {
-        return farsail::Format(static_cast<int64_t>(bytes.size())) + " bytes, more than the limit of " +
-               farsail::Format(static_cast<int64_t>(kMaxVersionFileBytes));
+        return OverTheByteCap(static_cast<int64_t>(bytes.size()));
     }
     size_t lines = 0;
     for (const char *at = bytes.data(), *end = bytes.data() + bytes.size();
@@ -301,9 +306,7 @@ void ABOne::DownLoadLocal(const std::function<void(const std::optional<std::stri
         std::error_code ec;
         const auto fileSize = fs::file_size(fs::path(outPath), ec);
         if (!ec && fileSize > farsail::limits::kMaxVersionFileBytes) {
-            Log::Error("version file " + outPath + " refused: " +
-                       farsail::Format(static_cast<int64_t>(fileSize)) + " bytes, more than the limit of " +
-                       farsail::Format(static_cast<int64_t>(farsail::limits::kMaxVersionFileBytes)));
+            RefuseVersionFile(outPath, OverTheByteCap(static_cast<int64_t>(fileSize)));
             LoadEnd(std::nullopt, isVersion);
             if (callback)
                 callback(thisBytes);
@@ -442,6 +445,11 @@ std::string& ABOne::VersionRefusal() {
     return refusal;
 }
 
+void ABOne::RefuseVersionFile(const std::string& name, const std::string& why) {
+    VersionRefusal() = "version file " + name + " refused: " + why;
+    Log::Error(VersionRefusal());
+}
+
 std::string& ABOne::ScriptBundleFault() {
     static std::string fault;
     return fault;
@@ -527,10 +535,7 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
         versionId = 0;
         if (thisBytes) {
             if (auto refused = VersionFileRefusal(*thisBytes)) {
-                VersionRefusal() = "version file " +
-                                   (isNeedUrlDownLoad ? farsail::Redact(urlPath) : loadPath()) +
-                                   " refused: " + *refused;
-                Log::Error(VersionRefusal());
+                RefuseVersionFile(isNeedUrlDownLoad ? farsail::Redact(urlPath) : loadPath(), *refused);
                 thisBytes.reset();
             }
         }

@@ -161,6 +161,8 @@ public:
 
 private:
     static std::string& VersionRefusal();
+    // Keeps "version file <name> refused: <why>" as the last refusal and logs it.
+    static void RefuseVersionFile(const std::string& name, const std::string& why);
     static std::string& ScriptBundleFault();
     // Why the bytes cannot be a version file (over a cap), or nothing.
     static std::optional<std::string> VersionFileRefusal(std::string_view bytes);

@@ -4,6 +4,7 @@
 
 #include "NetFixture.h"
 #include "boot/GameBegin.h"
+#include "common/SilentListener.h"
 #include "platform/base/Compression.h"
 #include "util/TimeTool.h"
 
@@ -15,6 +16,7 @@ using farsail::testing::kNowMs;
 using farsail::testing::kServiceKey;
 using farsail::testing::NetTest;
 using farsail::testing::ReceivedRequest;
+using farsail::testing::SilentListener;
 
 class SideSenderTest : public NetTest {
 protected:
@@ -162,6 +164,58 @@ TEST_F(SideSenderTest, VersionCheckTimesOutAfter700FramesAndALateReplyFailsAgain
     EXPECT_EQ(Config::CheckIndex, 2) << "notice again";
     EXPECT_EQ(fails, 1);
     EXPECT_TRUE(replies.empty());
+}
+
+// A post that ends after the frame time-out ended by a reply or by the transport: the
+// cause line tells which, with the reply's status or the transport's own reason.
+TEST_F(SideSenderTest, APostEndingAfterTheTimeOutNamesAReplyOrTheTransportsReason) {
+    SilentListener silent;  // a port that never speaks TLS: not one byte comes back
+    CannedReply cut{200, {}, "version 1"};
+    cut.cutAfter = 3;
+    struct Case {
+        const char* name;
+        std::string address;
+        std::string route;
+        CannedReply answer;
+        std::function<void()> end;  // ends the post after the time-out
+        std::string cause;          // the last cause, the transport's error text after it
+        bool transportReason;
+    };
+    const Case cases[] = {
+        {"a late reply",
+         Config::HttoAddress,
+         "Hold/CheckVersion",
+         {200, {}, "v"},
+         [this] { Release(); },
+         "Hold/CheckVersion: a reply after the time-out (HTTP status 200)",
+         false},
+        {"a late reply cut short", Config::HttoAddress, "Hold/CheckVersion", cut, [this] { Release(); },
+         "Hold/CheckVersion: transfer error after the time-out, after HTTP status 200: ", true},
+        {"no TLS, then a reset",
+         silent.Url("/"),
+         "Game/CheckVersion",
+         {},
+         [&silent] { silent.Close(); },
+         "Game/CheckVersion: no reply after the time-out: ",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold();
+        Config::HttoAddress = c.address;
+        reply = [&c](const ReceivedRequest&) { return c.answer; };
+        ServerMonoMain::Instance().CallServerMessage(c.route, "{}", nullptr, [this] { ++fails; });
+        std::shared_ptr<farsail::WebRequest> request = ServerMonoMain::Instance().www;
+        RunFrames(700);
+        EXPECT_EQ(ServerMonoMain::LastFailure(), c.route + ": no reply after 700 frames");
+        c.end();
+        FrameAfter(request);
+        EXPECT_EQ(ServerMonoMain::LastFailure(), c.cause + (c.transportReason ? request->Error() : ""));
+        if (c.transportReason) {
+            EXPECT_FALSE(request->Error().empty());
+        }
+    }
+    EXPECT_EQ(fails, 3);
 }
 
 TEST_F(SideSenderTest, RetryNoticeRestartsStartUpOneSecondAfterTheClick) {

@@ -274,7 +274,13 @@ TEST_F(ABOneTest, ADownloadedVersionFileOverTheCapIsNotRead) {
     struct rusage after {};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_TRUE(called);
-    EXPECT_TRUE(logs.Contains(LogLevel::Error, "version file " + file + " refused: 1073741824 bytes"));
+    // One line, kept as the last refusal for the tools that tell how a start went.
+    const std::string refusal = "version file " + file +
+                                " refused: 1073741824 bytes, more than the limit of " +
+                                std::to_string(farsail::limits::kMaxVersionFileBytes);
+    EXPECT_EQ(logs.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, refusal));
+    EXPECT_EQ(ABOne::LastVersionRefusal(), refusal);
     EXPECT_TRUE(record.GetVersionDic().empty());
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by more than 64 MiB (in KiB)";
 }

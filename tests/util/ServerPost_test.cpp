@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +14,7 @@
 #include "common/FakeClock.h"
 #include "common/LogCapture.h"
 #include "common/LoopbackHttpsServer.h"
+#include "common/SilentListener.h"
 #include "net/CryptionTool.h"
 #include "platform/base/Compression.h"
 #include "platform/base/DateTime.h"
@@ -343,35 +340,7 @@ TEST_F(ServerPostTest, DisposeAbortsOnlyThatRequest) {
 
 namespace {
 
-// A port that takes connections (the kernel completes them) but never speaks TLS.
-class SilentListener {
-public:
-    SilentListener() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_fd, 8) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ADD_FAILURE() << "no listening socket";
-            return;
-        }
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentListener() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    std::string Url(const std::string& path) const {
-        return "https://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-
-private:
-    int m_fd = -1;
-    uint16_t m_port = 0;
-};
+using farsail::testing::SilentListener;
 
 // Short transport time-outs for one test; the defaults come back after it.
 struct ShortPostTimeOuts {

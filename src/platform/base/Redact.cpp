@@ -1,7 +1,10 @@
 #include "platform/base/Redact.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -10,43 +13,160 @@
 namespace farsail {
 namespace {
 
-struct Names {
-    std::mutex mutex;
-    std::vector<std::string> list{"password",    "passwd",       "pwd",          "token",
-                                  "accesstoken", "access_token", "refreshtoken", "refresh_token",
-                                  "secret",      "sessionkey",   "session_key",  "sdktoken",
-                                  "sdk_token",   "authorization"};
+// A name holding one of these words (in any case, after decoding) names a secret; the
+// words marked so name a header whose credentials run to the end of its line.
+struct SecretWord {
+    std::string_view word;
+    bool wholeLine;
+};
+constexpr SecretWord kSecretWords[] = {
+    {"token", false}, {"pwd", false}, {"passwd", false},       {"password", false}, {"secret", false},
+    {"sign", false},  {"key", false}, {"authorization", true}, {"cookie", true},
 };
 
-Names& SensitiveNames() {
+// Names added at start-up (member names, decimal node keys): sensitive as whole names.
+struct Names {
+    std::mutex mutex;
+    std::shared_ptr<const std::vector<std::string>> list = std::make_shared<const std::vector<std::string>>();
+};
+
+Names& AddedNames() {
     static Names names;
     return names;
+}
+
+std::shared_ptr<const std::vector<std::string>> AddedNamesNow() {
+    Names& names = AddedNames();
+    std::lock_guard lock(names.mutex);
+    return names.list;
 }
 
 char Lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
-bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = Lower(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-bool MatchAt(std::string_view text, size_t at, std::string_view name) {
-    if (at + name.size() > text.size()) {
-        return false;
+// The byte that two hex digits at `at` write, or -1.
+int HexByte(std::string_view text, size_t at) {
+    if (at + 1 >= text.size()) {
+        return -1;
     }
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (Lower(text[at + i]) != name[i]) {
-            return false;
+    const int high = HexDigit(text[at]);
+    const int low = HexDigit(text[at + 1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// One character as a reader of the text takes it: written as itself, as a URL escape
+// (%74; %2574 once the encoded text is encoded again, and so on) or as a JSON escape
+// (\u0074; its backslash doubled once per level of a JSON text carried in a string, so
+// any run of 2^k backslashes). A run of backslashes that starts no escape is one unit.
+struct Unit {
+    char c = 0;
+    bool other = false;  // a JSON escape of a character outside ASCII
+    bool url = false;    // a URL escape (else a JSON escape, when depth > 0)
+    uint8_t depth = 0;   // 0: written as itself; else 1 per encoding (URL) or per level (JSON)
+    size_t width = 1;    // in the text
+};
+
+constexpr uint8_t kMaxUrlDepth = 8;
+constexpr size_t kMaxJsonRun = size_t{1} << 15;
+
+Unit UnitAt(std::string_view text, size_t pos) {
+    Unit unit;
+    unit.c = text[pos];
+    if (unit.c == '%') {
+        if (const int value = HexByte(text, pos + 1); value >= 0) {
+            unit.c = static_cast<char>(value);
+            unit.url = true;
+            unit.depth = 1;
+            unit.width = 3;
+            while (unit.c == '%' && unit.depth < kMaxUrlDepth) {
+                const int inner = HexByte(text, pos + unit.width);
+                if (inner < 0) {
+                    break;
+                }
+                unit.c = static_cast<char>(inner);
+                ++unit.depth;
+                unit.width += 2;
+            }
+        }
+        return unit;
+    }
+    if (unit.c != '\\') {
+        return unit;
+    }
+    size_t run = 0;
+    while (pos + run < text.size() && text[pos + run] == '\\') {
+        ++run;
+    }
+    unit.width = run;
+    const size_t at = pos + run;
+    if (std::has_single_bit(run) && run <= kMaxJsonRun && at < text.size() && text[at] == 'u') {
+        const int high = HexByte(text, at + 1);
+        const int low = HexByte(text, at + 3);
+        if (high >= 0 && low >= 0) {
+            const int code = high * 256 + low;
+            unit.c = code < 0x80 ? static_cast<char>(code) : '\0';
+            unit.other = code >= 0x80;
+            unit.depth = static_cast<uint8_t>(1 + std::countr_zero(run));
+            unit.width = run + 5;
         }
     }
-    // A URL escape ("%22token") ends a word too.
-    const bool afterEscape = at >= 3 && text[at - 3] == '%' &&
-                             std::isxdigit(static_cast<unsigned char>(text[at - 2])) &&
-                             std::isxdigit(static_cast<unsigned char>(text[at - 1]));
-    bool startOk = at == 0 || !IsWordChar(text[at - 1]) || afterEscape;
-    size_t end = at + name.size();
-    bool endOk = end == text.size() || !IsWordChar(text[end]);
-    return startOk && endOk;
+    return unit;
+}
+
+bool SameKind(const Unit& a, const Unit& b) {
+    return a.depth == b.depth && a.url == b.url;
+}
+
+// Letters, digits and "_-[]" (a query name such as user[password] included); a dot ends a
+// name, so a host and its port ("keys.example:443") read as no pair.
+bool IsNameChar(const Unit& unit) {
+    if (unit.other) {
+        return false;
+    }
+    const unsigned char c = static_cast<unsigned char>(unit.c);
+    return std::isalnum(c) || c == '_' || c == '-' || c == '[' || c == ']';
+}
+
+// Just past the name that starts at `pos`; `lower` gets it decoded, in lower case.
+size_t ReadName(std::string_view text, size_t pos, std::string& lower) {
+    lower.clear();
+    while (pos < text.size()) {
+        const Unit unit = UnitAt(text, pos);
+        if (!IsNameChar(unit)) {
+            break;
+        }
+        lower.push_back(Lower(unit.c));
+        pos += unit.width;
+    }
+    return pos;
+}
+
+enum class Secret { None, Value, Line };
+
+// The one rule: a name holding a secret word, or a name added at start-up.
+Secret SecretOf(std::string_view lower, const std::vector<std::string>& added) {
+    Secret found = Secret::None;
+    for (const SecretWord& secret : kSecretWords) {
+        if (lower.find(secret.word) != std::string_view::npos) {
+            if (secret.wholeLine) {
+                return Secret::Line;
+            }
+            found = Secret::Value;
+        }
+    }
+    if (found == Secret::None && std::find(added.begin(), added.end(), lower) != added.end()) {
+        found = Secret::Value;
+    }
+    return found;
 }
 
 constexpr std::string_view kStreamSeparator =
@@ -94,18 +214,6 @@ int OpeningQuote(std::string_view text, size_t at) {
     return run == 0 ? level : -1;  // only the quote's own backslashes
 }
 
-bool StartsWithNoCase(std::string_view text, size_t at, std::string_view lower) {
-    if (at + lower.size() > text.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < lower.size(); ++i) {
-        if (Lower(text[at + i]) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Past blanks; past line breaks too where the name was a JSON member's (raw, or escaped as
 // the text at `level` writes them: 2^(level-1) backslashes and n, r or t).
 size_t SkipBlanks(std::string_view text, size_t pos, bool lines, int level) {
@@ -131,57 +239,70 @@ size_t SkipBlanks(std::string_view text, size_t pos, bool lines, int level) {
     }
 }
 
-// URL-encoded separators: a space, and the quote and colon of an encoded JSON text.
-size_t SkipEncodedBlanks(std::string_view text, size_t pos) {
-    for (;;) {
-        if (pos < text.size() && text[pos] == '+') {
-            ++pos;
-        } else if (StartsWithNoCase(text, pos, "%20")) {
-            pos += 3;
-        } else {
-            return pos;
+// Past the blanks of an escaped text: '+' and escaped spaces.
+size_t SkipEscapedBlanks(std::string_view text, size_t pos) {
+    while (pos < text.size()) {
+        const Unit unit = UnitAt(text, pos);
+        if (unit.c != '+' && !(unit.c == ' ' && unit.depth > 0)) {
+            break;
         }
+        pos += unit.width;
     }
+    return pos;
 }
 
 // How the value after a sensitive name is written.
 struct ValueForm {
     bool stream = false;   // runs to the next stream separator
-    bool encoded = false;  // a URL-encoded JSON text (%22name%22%3A...)
-    int level = 0;         // of the quote that closed the name (a JSON member)
+    bool escaped = false;  // the name closed by an escaped quote (%22name%22, \u0022name\u0022)
+    int level = 0;         // of the raw quote that closed the name (a JSON member)
+    Unit text;             // how the text around the pair is written: the escaped quote, else the separator
 };
 
 // From just after a name: its closing quote if any, blanks, then ':' or '=' (or the stream
-// separator, for node keys). Returns the position of the value's first character, or npos
-// when no value follows.
+// separator, for node keys), each as written or escaped. Returns the position of the
+// value's first character, or npos when no value follows.
 size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
     form = ValueForm{};
     if (text.substr(pos, kStreamSeparator.size()) == kStreamSeparator) {
         form.stream = true;
         return pos + kStreamSeparator.size();
     }
-    if (StartsWithNoCase(text, pos, "%22")) {
-        form.encoded = true;
-        pos = SkipEncodedBlanks(text, pos + 3);
-        if (!StartsWithNoCase(text, pos, "%3a") && !StartsWithNoCase(text, pos, "%3d")) {
+    if (pos >= text.size()) {
+        return std::string_view::npos;
+    }
+    if (const Unit quote = UnitAt(text, pos); quote.c == '"' && quote.depth > 0) {
+        form.escaped = true;
+        form.text = quote;
+        pos = SkipEscapedBlanks(text, pos + quote.width);
+        if (pos >= text.size()) {
             return std::string_view::npos;
         }
-        return SkipEncodedBlanks(text, pos + 3);
+        const Unit separator = UnitAt(text, pos);
+        if (separator.c != ':' && separator.c != '=') {
+            return std::string_view::npos;
+        }
+        return SkipEscapedBlanks(text, pos + separator.width);
     }
     bool member = false;
     if (const int level = OpeningQuote(text, pos); level >= 0) {
         member = true;
         form.level = level;
         pos += QuoteWidth(level);
-    } else if (pos < text.size() && text[pos] == '\'') {
+    } else if (text[pos] == '\'') {
         member = true;
         ++pos;
     }
     pos = SkipBlanks(text, pos, member, form.level);
-    if (pos >= text.size() || (text[pos] != ':' && text[pos] != '=')) {
+    if (pos >= text.size()) {
         return std::string_view::npos;
     }
-    return SkipBlanks(text, pos + 1, member, form.level);
+    const Unit separator = UnitAt(text, pos);
+    if (separator.c != ':' && separator.c != '=') {
+        return std::string_view::npos;
+    }
+    form.text = separator;
+    return SkipBlanks(text, pos + separator.width, member, form.level);
 }
 
 // Just past the string that opens at `at` with a quote of `level`, or where the text
@@ -229,32 +350,55 @@ size_t BracketEnd(std::string_view text, size_t at, int level) {
     return text.size();
 }
 
-// Query parameters (after '?' or '&') whose name holds one of these, in any case, carry a secret.
-constexpr std::string_view kSensitiveQueryParts[] = {"token", "pwd", "password", "sign", "key"};
-
-bool IsQueryNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '%' ||
-           c == '[' || c == ']';
+// The same two for a JSON text whose structure is escaped as `kind` (%22, \u0022): where
+// the closing quote of the string whose opening quote ends at `at` starts (npos when the
+// text ends first), and just past the array or object that opens at `at`.
+size_t EscapedClosingQuote(std::string_view text, size_t at, const Unit& kind) {
+    bool escape = false;
+    for (size_t i = at; i < text.size();) {
+        const Unit unit = UnitAt(text, i);
+        if (!SameKind(unit, kind)) {
+            escape = false;
+        } else if (escape) {
+            escape = false;
+        } else if (unit.c == '\\') {
+            escape = true;
+        } else if (unit.c == '"') {
+            return i;
+        }
+        i += unit.width;
+    }
+    return std::string_view::npos;
 }
 
-// At `pos` just after '?' or '&': the length of "name=" when name is a sensitive query
-// parameter, else 0.
-size_t SensitiveQueryName(std::string_view text, size_t pos) {
-    size_t end = pos;
-    while (end < text.size() && IsQueryNameChar(text[end])) {
-        ++end;
-    }
-    if (end == pos || end >= text.size() || text[end] != '=') {
-        return 0;
-    }
-    std::string lower(text.substr(pos, end - pos));
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    for (std::string_view part : kSensitiveQueryParts) {
-        if (lower.find(part) != std::string::npos) {
-            return end + 1 - pos;
+size_t EscapedBracketEnd(std::string_view text, size_t at, const Unit& kind) {
+    int depth = 0;
+    for (size_t i = at; i < text.size();) {
+        const Unit unit = UnitAt(text, i);
+        if (!SameKind(unit, kind)) {
+            i += unit.width;
+        } else if (unit.c == '"') {
+            const size_t close = EscapedClosingQuote(text, i + unit.width, kind);
+            i = close == std::string_view::npos ? text.size() : close + UnitAt(text, close).width;
+        } else {
+            i += unit.width;
+            if (unit.c == '[' || unit.c == '{') {
+                ++depth;
+            } else if ((unit.c == ']' || unit.c == '}') && --depth == 0) {
+                return i;
+            }
         }
     }
-    return 0;
+    return text.size();
+}
+
+// Whether `unit` ends a bare value in a text written as `kind`: one of `stops` written as
+// itself, or escaped as the text is (or less deeply).
+bool EndsValue(const Unit& unit, const Unit& kind, std::string_view stops) {
+    if (unit.other || stops.find(unit.c) == std::string_view::npos) {
+        return false;
+    }
+    return unit.depth == 0 || (unit.url == kind.url && unit.depth <= kind.depth);
 }
 
 }  // namespace
@@ -262,93 +406,81 @@ size_t SensitiveQueryName(std::string_view text, size_t pos) {
 void AddSensitiveName(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    Names& names = SensitiveNames();
+    Names& names = AddedNames();
     std::lock_guard lock(names.mutex);
-    if (std::find(names.list.begin(), names.list.end(), lower) == names.list.end()) {
-        names.list.push_back(std::move(lower));
+    if (std::find(names.list->begin(), names.list->end(), lower) == names.list->end()) {
+        auto more = std::make_shared<std::vector<std::string>>(*names.list);
+        more->push_back(std::move(lower));
+        names.list = std::move(more);
     }
 }
 
 bool IsSensitiveName(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    Names& names = SensitiveNames();
-    std::lock_guard lock(names.mutex);
-    return std::find(names.list.begin(), names.list.end(), lower) != names.list.end();
+    std::string lower;
+    for (size_t pos = 0; pos < name.size();) {
+        const Unit unit = UnitAt(name, pos);
+        lower.push_back(unit.other ? '\0' : Lower(unit.c));
+        pos += unit.width;
+    }
+    return SecretOf(lower, *AddedNamesNow()) != Secret::None;
 }
 
 std::string Redact(std::string_view text) {
-    std::vector<std::string> names;
-    {
-        Names& all = SensitiveNames();
-        std::lock_guard lock(all.mutex);
-        names = all.list;
-    }
+    std::shared_ptr<const std::vector<std::string>> added;
+    std::string name;
     std::string out;
     out.reserve(text.size());
+    char before = '\0';  // the character before the current one, as read
     size_t pos = 0;
     while (pos < text.size()) {
-        if (pos > 0 && (text[pos - 1] == '?' || text[pos - 1] == '&')) {
-            if (size_t query = SensitiveQueryName(text, pos); query != 0) {
-                out.append(text.substr(pos, query));
-                out.append(kRedacted);
-                pos += query;
-                while (pos < text.size() &&
-                       std::string_view("&#;,}] \t\r\n\"'").find(text[pos]) == std::string_view::npos) {
-                    ++pos;
-                }
-                continue;
-            }
-        }
-        size_t matched = 0;
-        for (const std::string& name : names) {
-            if (MatchAt(text, pos, name)) {
-                matched = std::max(matched, name.size());
-            }
-        }
-        if (matched == 0) {
-            out.push_back(text[pos++]);
+        const Unit unit = UnitAt(text, pos);
+        if (!IsNameChar(unit)) {
+            out.append(text.substr(pos, unit.width));
+            pos += unit.width;
+            before = unit.other ? '\0' : unit.c;
             continue;
         }
+        const bool query = before == '?' || before == '&';
+        const size_t nameEnd = ReadName(text, pos, name);
+        before = 'a';
         ValueForm form;
-        size_t value = ValueStart(text, pos + matched, form);
-        if (value == std::string_view::npos || value >= text.size()) {
-            out.append(text.substr(pos, matched));
-            pos += matched;
+        const size_t value = ValueStart(text, nameEnd, form);
+        Secret secret = Secret::None;
+        if (value != std::string_view::npos && value < text.size()) {
+            if (!added) {
+                added = AddedNamesNow();
+            }
+            secret = SecretOf(name, *added);
+        }
+        if (secret == Secret::None) {
+            out.append(text.substr(pos, nameEnd - pos));
+            pos = nameEnd;
             continue;
         }
         out.append(text.substr(pos, value - pos));
         size_t end = value;
-        bool closed = false;
+        const Unit first = UnitAt(text, value);
+        const bool escapedValue = form.text.depth > 0 && SameKind(first, form.text);
         if (form.stream) {
             end = std::min(text.find(kStreamSeparator, value), text.size());
             out.append(kRedacted);
-        } else if (form.encoded) {
-            // An encoded string runs to the next encoded quote not escaped by an encoded backslash.
-            const bool quoted = StartsWithNoCase(text, value, "%22");
-            end = quoted ? value + 3 : value;
-            while (end < text.size()) {
-                if (quoted && StartsWithNoCase(text, end, "%22") &&
-                    !(end >= 3 && StartsWithNoCase(text, end - 3, "%5c"))) {
-                    closed = true;
-                    end += 3;
-                    break;
-                }
-                if (!quoted && (text[end] == '%' || std::string_view("&,;}] \t\r\n\"").find(text[end]) !=
-                                                        std::string_view::npos)) {
-                    break;
-                }
-                ++end;
-            }
-            out.append(quoted ? text.substr(value, 3) : std::string_view());
+        } else if (escapedValue && first.c == '"') {
+            const size_t close = EscapedClosingQuote(text, value + first.width, form.text);
+            out.append(text.substr(value, first.width));
             out.append(kRedacted);
-            if (closed) {
-                out.append(text.substr(end - 3, 3));
+            end = text.size();
+            if (close != std::string_view::npos) {
+                end = close + UnitAt(text, close).width;
+                out.append(text.substr(close, end - close));
             }
-        } else if (text[value] == '[' || text[value] == '{') {
+        } else if (escapedValue && (first.c == '[' || first.c == '{')) {
+            end = EscapedBracketEnd(text, value, form.text);
+            out.append(kRedacted);
+        } else if (!form.escaped && (text[value] == '[' || text[value] == '{')) {
             end = BracketEnd(text, value, form.level);
             out.append(kRedacted);
-        } else if (const int level = OpeningQuote(text, value); level >= form.level) {
+        } else if (const int level = form.escaped ? -1 : OpeningQuote(text, value); level >= form.level) {
+            bool closed = false;
             end = StringEnd(text, value, level, closed);
             out.append(QuoteOf(level));
             out.append(kRedacted);
@@ -356,18 +488,24 @@ std::string Redact(std::string_view text) {
                 out.append(QuoteOf(level));
             }
         } else {
-            // A header's credentials may hold blanks ("Bearer abc"): they run to the line's end.
-            const bool header = matched == std::string_view("authorization").size() &&
-                                StartsWithNoCase(text, pos, "authorization");
+            // A header's credentials may hold blanks ("Bearer abc", "a=1; b=2"): they run to
+            // the line's end.
+            const bool header = secret == Secret::Line && form.text.c == ':';
             const std::string_view stops = header           ? std::string_view("\r\n\"\\")
+                                           : query          ? std::string_view("&#;,}] \t\r\n\"'")
                                            : form.level > 0 ? std::string_view(",&;}] \t\r\n\"\\")
                                                             : std::string_view(",&;}] \t\r\n\"");
-            while (end < text.size() && stops.find(text[end]) == std::string_view::npos) {
-                ++end;
+            while (end < text.size()) {
+                const Unit next = UnitAt(text, end);
+                if (EndsValue(next, form.text, stops)) {
+                    break;
+                }
+                end += next.width;
             }
             out.append(kRedacted);
         }
         pos = std::min(end, text.size());
+        before = '\0';
     }
     return out;
 }

@@ -215,6 +215,28 @@ TEST(ClientProgram, AServerVersionFileOverTheCapIsToldOnceAndTheOldSetReachesThe
                                                                   << run.out;
 }
 
+TEST(ClientProgram, ADownloadedVersionFileOverTheByteCapIsToldOnceAndTheStartGoesOn) {
+    TempDir dir;
+    const fs::path folder = dir / "root" / "persistent" / "asset";
+    fs::create_directories(folder);
+    {
+        std::ofstream version(folder / "version.txt", std::ios::binary);
+        version << "version,2\n";
+    }
+    const size_t size = farsail::limits::kMaxVersionFileBytes + 1;
+    fs::resize_file(folder / "version.txt", size);  // sparse
+    const ClientRun run = RunClient(dir, "--timeout 30");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string file = (dir / "root" / "persistent").string() + "/asset/version.txt";
+    EXPECT_EQ(Count(run.err, "farsail-client: version file " + file + " refused: " + std::to_string(size) +
+                                 " bytes, more than the limit of " +
+                                 std::to_string(farsail::limits::kMaxVersionFileBytes) +
+                                 "; going on with the resource set on the device\n"),
+              1u)
+        << run.err;
+    EXPECT_EQ(Count(run.err, " refused: "), 1u) << run.err;
+}
+
 TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
     TempDir dir;
     std::ofstream(dir / "empty.pem") << "no certificate here\n";
