@@ -369,8 +369,10 @@ def gen_cache_header(tables):
     out = [BANNER, "#pragma once\n// TableCache: one table per TableName member, read at the first use of its\n"
            "// property <member>Table() and read again while it holds no rows; the\n"
            "// property hands out the cache's own table. Dropped at re-login (clear()).\n"
-           "#include <memory>\n\n#include \"boot/Single2.h\"\n#include \"tables/TableDict.h\"\n"
-           "#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\nstruct TableCacheAccess;\n}\n\n"
+           "#include <cstdint>\n#include <functional>\n#include <memory>\n#include <vector>\n\n"
+           "#include \"boot/Single2.h\"\n#include \"tables/TableDict.h\"\n"
+           "#include \"tables/rows/RowsFwd.gen.h\"\n\nnamespace farsail::tables {\nstruct TableCacheAccess;\n}\n"
+           "enum class TableName : int32_t;\n\n"
            "class TableCache : public Single2<TableCache> {\npublic:\n"
            "    // Out of line, like the tables themselves (TableCacheAccess.gen.h): every user\n"
            "    // of a property reads this class, and none needs its members.\n"
@@ -380,7 +382,11 @@ def gen_cache_header(tables):
            "    // Writes every table of the process-wide cache in the byte form (one file per\n"
            "    // member under TableMgr::TableByteSavePath()), reading a table first when it is\n"
            "    // empty. Returns the number of files written.\n"
-           "    int WriteAllTabToBytes();\n\n"]
+           "    int WriteAllTabToBytes();\n"
+           "    // The same for the tables `take` accepts: each table is read as above, then `take`\n"
+           "    // is asked with its member and the table is written only when it accepts it.\n"
+           "    // Returns the members written, in TableName order.\n"
+           "    std::vector<TableName> WriteTabsToBytes(const std::function<bool(TableName)>& take);\n\n"]
     for asset, row in tables:
         if asset not in PRIVATE_PROPERTIES:
             out.append(f"    farsail::tables::TablePtr<Table::{row}> {asset}Table();\n")
@@ -404,22 +410,25 @@ def gen_cache_source(part, index, classes):
     out.append(f"\nnamespace farsail::tables {{\n\nvoid TableCacheAccess::ReadAll{index}(TableCache& cache) {{\n")
     for asset, row in part:
         out.append(f"    cache.m_tables->_{asset}Table = ReadTable<Table::{row}>(TableName::{asset});\n")
-    out.append(f"}}\n\nint TableCacheAccess::WriteAll{index}(TableCache& cache) {{\n    int written = 0;\n")
+    out.append(f"}}\n\nvoid TableCacheAccess::WriteAll{index}(TableCache& cache, const std::function<bool(TableName)>& take,\n"
+               "                                 std::vector<TableName>& written) {\n")
     for asset, row in part:
         if classes[row].serializable:
-            out.append(f"    written += SaveTableByte(*cache.{asset}Table(), TableName::{asset}) ? 1 : 0;\n")
+            out.append(f"    SaveTakenTableByte(cache.{asset}Table(), TableName::{asset}, take, written);\n")
         else:
             out.append(f"    // {asset}: its row class has no byte form.\n")
-    out.append("    return written;\n}\n")
+    out.append("}\n")
     if index == 0:
         out.append("\n}  // namespace farsail::tables\n\nTableCache::TableCache() : m_tables(std::make_unique<Tables>()) {}\n"
                    "TableCache::~TableCache() = default;\n\nvoid TableCache::ReadAllTab() {\n")
         for i in range(CACHE_CHUNKS):
             out.append(f"    farsail::tables::TableCacheAccess::ReadAll{i}(*this);\n")
-        out.append("}\n\nint TableCache::WriteAllTabToBytes() {\n    TableCache& cache = TableCache::Instance();\n"
-                   "    int written = 0;\n")
+        out.append("}\n\nint TableCache::WriteAllTabToBytes() {\n"
+                   "    return static_cast<int>(WriteTabsToBytes([](TableName) { return true; }).size());\n}\n\n"
+                   "std::vector<TableName> TableCache::WriteTabsToBytes(const std::function<bool(TableName)>& take) {\n"
+                   "    TableCache& cache = TableCache::Instance();\n    std::vector<TableName> written;\n")
         for i in range(CACHE_CHUNKS):
-            out.append(f"    written += farsail::tables::TableCacheAccess::WriteAll{i}(cache);\n")
+            out.append(f"    farsail::tables::TableCacheAccess::WriteAll{i}(cache, take, written);\n")
         out.append("    return written;\n}\n")
     else:
         out.append("\n}  // namespace farsail::tables\n")
@@ -436,7 +445,9 @@ def gen_cache_access(tables):
         out.append(f"    farsail::tables::TablePtr<Table::{row}> _{asset}Table;\n")
     out.append("};\n\nnamespace farsail::tables {\n\nstruct TableCacheAccess {\n")
     for i in range(CACHE_CHUNKS):
-        out.append(f"    static void ReadAll{i}(TableCache& cache);\n    static int WriteAll{i}(TableCache& cache);\n")
+        out.append(f"    static void ReadAll{i}(TableCache& cache);\n"
+                   f"    static void WriteAll{i}(TableCache& cache, const std::function<bool(TableName)>& take,\n"
+                   "                           std::vector<TableName>& written);\n")
     out.append("};\n\n}  // namespace farsail::tables\n")
     return "".join(out)
 

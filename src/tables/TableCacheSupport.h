@@ -1,6 +1,9 @@
 #pragma once
 // What the generated TableCache properties share: reading a TableName member's
-// table and the load-on-first-use rule.
+// table, the load-on-first-use rule and the steps of the byte export.
+#include <functional>
+#include <vector>
+
 #include "boot/Config.h"
 #include "tables/TableBytes.h"
 #include "tables/TableReader.h"
@@ -32,6 +35,16 @@ TablePtr<R> ReadTableEditor(TableName name) {
 template <typename R>
 bool SaveTableByte(const TableDict<R>& table, TableName name) {
     return SaveTableByte(table, GetTableInfo(name).asset);
+}
+
+// One step of the byte export: the member's table, already read, is written when `take`
+// accepts the member, and the member is then added to `written` if the save succeeded.
+template <typename R>
+void SaveTakenTableByte(const TablePtr<R>& table, TableName name, const std::function<bool(TableName)>& take,
+                        std::vector<TableName>& written) {
+    if (take(name) && SaveTableByte(*table, name)) {
+        written.push_back(name);
+    }
 }
 
 // The cached table when it holds rows; otherwise reads it and keeps what was read.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,31 @@ TEST_F(TableBytesFiles, ExportWritesOneFilePerTableInItsRowFormat) {
     auto empty = SerializeHelper1::FileToInstance<TableDict<Table::hero>>((folder / "hero.bytes").string());
     ASSERT_TRUE(empty);
     EXPECT_TRUE((*empty)->empty());
+}
+
+TEST_F(TableBytesFiles, ExportOfTheTakenTablesAsksAfterEachReadAndWritesOnlyThose) {
+    texts->Set("side", FixtureText("main"));
+    texts->Set("Mounts", FixtureText("Mounts"));
+    farsail::testing::LogCapture log;
+    std::vector<TableName> asked;
+    const std::vector<TableName> written = TableCache::Instance().WriteTabsToBytes([&](TableName name) {
+        asked.push_back(name);
+        EXPECT_FALSE(texts->Requests().empty());
+        EXPECT_EQ(texts->Requests().back(), AssetName(name)) << "asked once its table was read";
+        return name == TableName::Mounts || name == TableName::side;
+    });
+    ASSERT_EQ(asked.size(), 320u);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(static_cast<size_t>(asked[i]), i);
+    }
+    std::vector<TableName> taken{TableName::Mounts, TableName::side};
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(written, taken);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TableMgr::TableByteSavePath())) {
+        files.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"Mounts.bytes", "side.bytes"}));
 }
 
 TEST_F(TableBytesFiles, ReadAllTabReadsEveryTableAgain) {

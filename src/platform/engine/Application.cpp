@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace farsail::engine {
 namespace {
@@ -18,7 +19,14 @@ std::string DefaultRoot() {
             return (std::filesystem::path(home) / ".local/share/farsail").string();
         }
     }
-    return (std::filesystem::temp_directory_path() / ("farsail-" + std::to_string(getpid()))).string();
+    // A temporary folder that is not there (TMPDIR naming no folder) leaves the usual one: only
+    // paths are set here, and a failure shows up when something is written below them.
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        temp = "/tmp";
+    }
+    return (temp / ("farsail-" + std::to_string(getpid()))).string();
 }
 
 }  // namespace

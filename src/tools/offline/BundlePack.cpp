@@ -1,5 +1,6 @@
 // farsail-bundle-pack: builds the bundle files, the dependency manifest and the
 // version file of a folder of asset files (rules in platform/engine/BundlePacker.h).
+#include <cstdint>
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
@@ -13,8 +14,11 @@ int main(int argc, char** argv) {
     farsail::engine::PackOptions options;
     app.add_option("source", options.source, "folder of asset files")->required();
     app.add_option("output", options.output, "folder the bundles are written to")->required();
-    app.add_option("--version-id", options.versionId, "version id written to version.txt");
-    app.add_option("--version-time", options.versionTime, "version time written to version.txt");
+    app.add_option("--version-id", options.versionId, "version id written to version.txt (a decimal integer)")
+        ->transform(farsail::tools::StrictNumber<int64_t>());
+    app.add_option("--version-time", options.versionTime,
+                   "version time written to version.txt (a decimal integer, the client's timestamp)")
+        ->transform(farsail::tools::StrictNumber<int64_t>());
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }

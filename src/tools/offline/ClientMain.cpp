@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     app.add_option("--server", server, "the game server's base address (https, ending in '/')");
     app.add_option("--ca-file", caFile, "PEM file of the certificate authority to trust for --server");
     app.add_option("--timeout", timeout, "seconds before a run that does not reach the login window fails")
+        ->transform(farsail::tools::StrictNumber<double>())
         ->check(CLI::Range(1.0, 3600.0));
     app.add_option("--sdk-answers", sdkAnswers,
                    "JSON file of the publisher SDK's answers, per service alias and Java method, over the "

@@ -4,10 +4,21 @@
 // A usage error (an unknown option, a missing one, a value that does not convert or is out of
 // range) prints the option parser's message on stderr and ends the program with
 // kUsageError, the usual status for misuse of a command; --help prints the help on stdout
-// and ends it with 0.
+// and ends it with 0. Words the parser does not know (a misspelt option or subcommand) are
+// the error reported even when something required is missing as well, since the missing
+// one is most often the misspelt one.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::tools {
 
@@ -20,10 +31,57 @@ inline std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int parserStatus = app.exit(e);
+        const bool missing = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr ||
+                             dynamic_cast<const CLI::RequiresError*>(&e) != nullptr;
+        int parserStatus = 0;
+        if (missing && app.remaining_size(true) > 0) {
+            // The parser's message joins the words from the last one back.
+            std::vector<std::string> unknown = app.remaining(true);
+            std::reverse(unknown.begin(), unknown.end());
+            parserStatus = app.exit(CLI::ExtrasError(std::move(unknown)));
+        } else {
+            parserStatus = app.exit(e);
+        }
         return parserStatus == static_cast<int>(CLI::ExitCodes::Success) ? 0 : kUsageError;
     }
     return std::nullopt;
+}
+
+// An option value read with NumberFormat's strict parser for T: a decimal integer for
+// int32_t and int64_t, a finite number for double. The value goes on to the option as
+// NumberFormat writes it; one that does not read is a usage error naming it. Given to the
+// option with ->transform(), before any range check.
+template <typename T>
+CLI::Validator StrictNumber() {
+    static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, double>,
+                  "a type NumberFormat reads");
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            ParseResult<T> value;
+            if constexpr (std::is_same_v<T, int32_t>) {
+                value = ParseInt32(text);
+            } else if constexpr (std::is_same_v<T, int64_t>) {
+                value = ParseInt64(text);
+            } else {
+                value = ParseDouble(text);
+            }
+            if (value.error == ParseError::Overflow) {
+                return text + " is out of range";
+            }
+            if constexpr (std::is_same_v<T, double>) {
+                if (!value || !std::isfinite(*value)) {
+                    return text + " is not a number";
+                }
+                text = Format(*value, "R");
+            } else {
+                if (!value) {
+                    return text + " is not a decimal integer";
+                }
+                text = Format(*value);
+            }
+            return std::string();
+        },
+        std::string());
 }
 
 }  // namespace farsail::tools

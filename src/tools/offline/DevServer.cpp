@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
@@ -82,8 +83,12 @@ Result<std::unique_ptr<DevServer>> DevServer::Start(const std::string& serverSet
         return Error{"the server set's version.txt has no version line"};
     std::unique_ptr<DevServer> server(new DevServer(serverSet, versionId));
     DevServer* self = server.get();
-    server->m_http = std::make_unique<LoopbackHttpsServer>(
-        [self](const ReceivedRequest& request) { return self->Answer(request); });
+    try {
+        server->m_http = std::make_unique<LoopbackHttpsServer>(
+            [self](const ReceivedRequest& request) { return self->Answer(request); });
+    } catch (const std::exception& e) {
+        return Error{e.what()};
+    }
     {
         std::lock_guard<std::mutex> lock(server->m_urlLock);
         server->m_baseUrl = server->m_http->Url("/");

@@ -17,7 +17,7 @@ namespace farsail::tools {
 class DevServer {
 public:
     // Starts serving the set in `serverSet`; fails when its version file is missing or has
-    // no version line.
+    // no version line, or when the HTTPS server does not start (the error names why).
     static Result<std::unique_ptr<DevServer>> Start(const std::string& serverSet);
 
     // "https://127.0.0.1:<port>/": the game server's base address.

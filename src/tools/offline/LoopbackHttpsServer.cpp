@@ -15,6 +15,9 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -48,6 +51,26 @@ void AddExtension(X509* cert, int nid, const char* value) {
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+// A fresh folder below the temporary folder for the PEM files. Throws, naming the cause,
+// when the temporary folder is not there or the folder cannot be made in it.
+std::filesystem::path MakeCertificateFolder() {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        const char* named = std::getenv("TMPDIR");
+        throw std::runtime_error("no temporary folder for the certificate: " +
+                                 (named != nullptr ? "TMPDIR " + std::string(named) + ": " : std::string()) +
+                                 ec.message());
+    }
+    std::string dirTemplate = (temp / "farsail_https_XXXXXX").string();
+    if (mkdtemp(dirTemplate.data()) == nullptr) {
+        const std::string cause = std::strerror(errno);
+        throw std::runtime_error("no temporary folder for the certificate: cannot make one in " +
+                                 temp.string() + ": " + cause);
+    }
+    return dirTemplate;
 }
 
 }  // namespace
@@ -116,11 +139,7 @@ struct LoopbackHttpsServer::Impl {
 };
 
 LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(handler)), m_impl(new Impl) {
-    std::string dirTemplate = (std::filesystem::temp_directory_path() / "farsail_https_XXXXXX").string();
-    if (mkdtemp(dirTemplate.data()) == nullptr) {
-        throw std::runtime_error("temporary folder for the certificate");
-    }
-    m_dir = dirTemplate;
+    m_dir = MakeCertificateFolder();
     SelfSignedCert cert = SelfSignedCert::Generate();
     m_caFile = m_dir / "server-ca.pem";
     WriteFile(m_caFile, cert.certPem);

@@ -57,6 +57,8 @@ class LoopbackHttpsServer {
 public:
     using Handler = std::function<CannedReply(const ReceivedRequest&)>;
 
+    // Listens once constructed. Throws an exception naming the cause when it cannot: no
+    // temporary folder for the PEM files, or no socket to listen on.
     explicit LoopbackHttpsServer(Handler handler);
     ~LoopbackHttpsServer();
     LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;

@@ -6,12 +6,17 @@
 // asset source, every point becomes a marker, --layout lays out the markers of a point type
 // by counts per floor, --move moves a marker (the hand move of the engine's editor), the
 // entries are printed ("key_value", typed then plain) and --save writes both files back.
-// A scene id that is not decimal digits is refused and nothing is written.
+// A scene id that is not decimal digits, or a layout whose text does not read whole, is
+// refused (exit 2) and nothing is written; a data folder that is not there is a scene that
+// does not build (exit 1), and nothing is written either.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "boot/Config.h"
@@ -105,6 +110,34 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::int32_t id = *farsail::ParseInt32(sceneId);
+    // Every layout is read whole before anything is built or written.
+    struct Layout {
+        PointType type;
+        farsail::OrderedMap<std::int32_t, std::int32_t> counts;
+    };
+    std::vector<Layout> readLayouts;
+    for (const std::string& layout : layouts) {
+        const std::size_t eq = layout.find('=');
+        auto type =
+            eq == std::string::npos ? farsail::ParseInt32("") : farsail::ParseInt32(layout.substr(0, eq));
+        auto counts = ScenePointEditor::ReadFloorHaveLen(
+            eq == std::string::npos ? std::string_view() : std::string_view(layout).substr(eq + 1));
+        if (!type.has_value() || !counts) {
+            const std::string why = type.has_value() ? ": " + counts.error() : std::string();
+            std::fprintf(stderr,
+                         "refused: the layout \"%s\" is not TYPE=floor#count:...%s; nothing written\n",
+                         layout.c_str(), why.c_str());
+            return 2;
+        }
+        readLayouts.push_back({static_cast<PointType>(*type), std::move(*counts)});
+    }
+    // The scene is built from the data folder's files: without that folder there is no scene.
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(dataFolder, folderError)) {
+        std::fprintf(stderr, "scene %s does not build: the data folder %s is not a folder; nothing written\n",
+                     sceneId.c_str(), dataFolder.c_str());
+        return 1;
+    }
 
     auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(dataFolder);
     host->dataPath = std::filesystem::absolute(dataFolder).lexically_normal().string();
@@ -158,20 +191,11 @@ int main(int argc, char** argv) {
     ScenePointEditor editor;
     editor.ReadMonterPoint(world, defaultOne);
     PathTool::StrMap datas = PathTool::ReadToDicStr("monsterPoint" + sceneId);
-    for (const std::string& layout : layouts) {
-        const std::size_t eq = layout.find('=');
-        auto type =
-            eq == std::string::npos ? farsail::ParseInt32("") : farsail::ParseInt32(layout.substr(0, eq));
-        if (!type.has_value()) {
-            std::fprintf(stderr, "refused: the layout \"%s\" is not TYPE=floor#count:...; nothing written\n",
-                         layout.c_str());
-            return 2;
-        }
-        const auto pointType = static_cast<PointType>(*type);
+    for (const Layout& layout : readLayouts) {
         SceneObject* parent = engine.CreateObject("layout", &world->GetTransform());
         engine.Clone(*defaultOne, &parent->GetTransform());
-        editor.AddOneScenePoint(datas, parent, pointType, ScenePoint::GetPointTypeName(pointType),
-                                ScenePointEditor::GetFloorHaveLen(layout.substr(eq + 1)), id);
+        editor.AddOneScenePoint(datas, parent, layout.type, ScenePoint::GetPointTypeName(layout.type),
+                                layout.counts, id);
     }
     for (const std::string& move : moves) {
         if (!ApplyMove(editor, move)) {

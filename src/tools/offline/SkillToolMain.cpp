@@ -1,10 +1,13 @@
 // farsail-skilltool: the authoring side of skill graphs and curve sets.
 //   show <file> [--curve]   decodes a stored skill graph (or curve set) and prints its outline
-//   check --data <folder>   saves a sample graph and curve set under the folder through the
-//                           checked save, reads them back and verifies them (exit 0 when sound)
+//   check --data <folder>   saves a sample graph and curve set under the folder (made when
+//                           missing) through the checked save, reads them back and verifies
+//                           them (exit 0 when sound; 1, naming why, when the folder cannot
+//                           be made)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Log.h"
@@ -121,6 +124,12 @@ int main(int argc, char** argv) {
     if (*show) {
         return curve ? ShowCurve(file) : ShowSkill(file);
     }
-    std::filesystem::create_directories(folder);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        std::fprintf(stderr, "check: the data folder %s cannot be made: %s\n", folder.c_str(),
+                     made.message().c_str());
+        return 1;
+    }
     return Check(folder);
 }

@@ -115,11 +115,23 @@ add_executable(farsail-pointedit ${CMAKE_SOURCE_DIR}/src/tools/offline/PointEdit
 target_link_libraries(farsail-pointedit PRIVATE farsail_pointedit farsail_warnings CLI11::CLI11)
 
 if(FARSAIL_TESTS)
-  # Every program's command line: a usage error exits 2 with the parser's message, --help 0.
+  # Every program's command line: a usage error exits 2 with the parser's message naming its
+  # cause, --help 0. Beyond an unknown option alone, the cases of a program are pairs of
+  # arguments and a part of the message.
+  set(usage_farsail-tableexport "--data out --tablse in" "The following arguments were not expected: --tablse in")
+  set(usage_farsail-skilltool
+    "chek --data out" "The following arguments were not expected: chek --data out"
+    "check --bogus" "The following argument was not expected: --bogus")
+  set(usage_farsail-bundle-pack
+    "source output --version-time abc" "--version-time: abc is not a decimal integer"
+    "source output --version-time 1.5" "--version-time: 1.5 is not a decimal integer"
+    "source output --version-id 0x10" "--version-id: 0x10 is not a decimal integer"
+    "source output --version-id 99999999999999999999" "--version-id: 99999999999999999999 is out of range"
+    "source --bogus" "The following argument was not expected: --bogus")
   foreach(program farsail-client farsail-treetool farsail-tableexport farsail-skilltool farsail-pointedit
                   farsail-bundle-pack)
     add_test(NAME tools/usage_${program}
       COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/program_usage.sh $<TARGET_FILE:${program}>
-              ${CMAKE_BINARY_DIR}/program-usage/${program})
+              ${CMAKE_BINARY_DIR}/program-usage/${program} ${usage_${program}})
   endforeach()
 endif()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
@@ -77,6 +79,20 @@ std::pair<std::string, std::string> SplitMarker(const std::string& text) {
         return {text, std::string()};
     }
     return {text.substr(0, at), text.substr(at + std::string_view(kMarkerSplit).size())};
+}
+
+// One "floor#count" piece of a counts text; empty when it does not read so.
+std::optional<std::pair<std::int32_t, std::int32_t>> FloorCount(std::string_view piece) {
+    std::vector<std::string_view> parts = farsail::text::Split(piece, u'#');
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    auto floor = farsail::ParseInt32(parts[0]);
+    auto count = farsail::ParseInt32(parts[1]);
+    if (!floor.has_value() || !count.has_value()) {
+        return std::nullopt;
+    }
+    return std::pair{*floor, *count};
 }
 
 }  // namespace
@@ -352,14 +368,25 @@ farsail::OrderedMap<std::int32_t, std::int32_t> ScenePointEditor::GetFloorHaveLe
         return out;
     }
     for (std::string_view piece : farsail::text::Split(str, u':')) {
-        std::vector<std::string_view> parts = farsail::text::Split(piece, u'#');
-        auto floor = parts.size() == 2 ? farsail::ParseInt32(parts[0]) : farsail::ParseInt32("");
-        auto count = parts.size() == 2 ? farsail::ParseInt32(parts[1]) : farsail::ParseInt32("");
-        if (!floor.has_value() || !count.has_value()) {
+        auto read = FloorCount(piece);
+        if (!read) {
             Log::Error("GetFloorHaveLen: the piece \"" + std::string(piece) + "\" is not floor#count");
             continue;
         }
-        out.insert_or_assign(*floor, *count);
+        out.insert_or_assign(read->first, read->second);
+    }
+    return out;
+}
+
+farsail::Result<farsail::OrderedMap<std::int32_t, std::int32_t>> ScenePointEditor::ReadFloorHaveLen(
+    std::string_view str) {
+    farsail::OrderedMap<std::int32_t, std::int32_t> out;
+    for (std::string_view piece : farsail::text::Split(str, u':')) {
+        auto read = FloorCount(piece);
+        if (!read) {
+            return farsail::Error{"the piece \"" + std::string(piece) + "\" is not floor#count"};
+        }
+        out.insert_or_assign(read->first, read->second);
     }
     return out;
 }

@@ -50,6 +50,10 @@ public:
     // "floor#count:floor#count..." -> floor -> count; a piece that does not read so is
     // logged and skipped.
     static farsail::OrderedMap<std::int32_t, std::int32_t> GetFloorHaveLen(std::string_view str);
+    // The same text read whole, for a caller that refuses a faulty one: the counts, or an
+    // error naming the first piece that is not floor#count (an empty text is one such piece).
+    static farsail::Result<farsail::OrderedMap<std::int32_t, std::int32_t>> ReadFloorHaveLen(
+        std::string_view str);
     // The marker's picture (loaded into "scale/pic") or, for the monster types, its
     // skeleton object "scale/spine" (returned; null otherwise or without an explore row).
     SceneObject* LoadPic(const std::string& path, SceneObject* item, PointType pointType);

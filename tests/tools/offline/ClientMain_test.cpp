@@ -35,12 +35,13 @@ struct ClientRun {
     std::string err;
 };
 
-// Runs the client on a fresh data root with `args`; stdout and stderr kept apart.
-ClientRun RunClient(const TempDir& dir, const std::string& args) {
+// Runs the client on a fresh data root with `args` (and the environment settings `env`, as
+// "NAME=value " words of the shell); stdout and stderr kept apart.
+ClientRun RunClient(const TempDir& dir, const std::string& args, const std::string& env = {}) {
     const std::string out = (dir / "stdout.txt").string();
     const std::string err = (dir / "stderr.txt").string();
     const std::string command =
-        farsail::Concat("\"", FARSAIL_CLIENT, "\" --data-root \"", (dir / "root").string(), "\" ", args,
+        farsail::Concat(env, "\"", FARSAIL_CLIENT, "\" --data-root \"", (dir / "root").string(), "\" ", args,
                         " > \"", out, "\" 2> \"", err, "\"");
     const int status = std::system(command.c_str());
     ClientRun run;
@@ -248,6 +249,33 @@ TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
     }
 }
 
+TEST(ClientProgram, ADevelopmentServerThatDoesNotStartEndsTheRunWithItsCause) {
+    TempDir dir;
+    const std::string missing = (dir / "missing").string();
+    const std::string file = (dir / "a-file").string();
+    std::ofstream(file) << "not a folder\n";
+    struct Case {
+        std::string tmpdir;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {missing, "TMPDIR " + missing + ": No such file or directory"},
+        {file, "TMPDIR " + file + ": Not a directory"},
+        // A folder in which no folder can be made, whoever runs the test.
+        {"/proc", "cannot make one in /proc: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir);
+        const ClientRun run = RunClient(dir, "--timeout 5", "TMPDIR=\"" + c.tmpdir + "\" ");
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("farsail-client: the development server does not start: no temporary folder "
+                               "for the certificate: " +
+                               c.cause),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 TEST(ClientProgram, AUsageErrorExitsTwoWithTheParsersMessage) {
     struct Case {
         const char* args;
@@ -255,7 +283,10 @@ TEST(ClientProgram, AUsageErrorExitsTwoWithTheParsersMessage) {
     };
     const Case cases[] = {
         {"--timeout 0", "--timeout: Value 0 not in range"},
-        {"--timeout soon", "--timeout: Value soon not in range"},
+        {"--timeout soon", "--timeout: soon is not a number"},
+        {"--timeout NaN", "--timeout: NaN is not a number"},
+        {"--timeout 1e999", "--timeout: 1e999 is out of range"},
+        {"--timeout 4000", "--timeout: Value 4000 not in range"},
         {"--bogus", "The following argument was not expected: --bogus"},
         {"--ca-file", "--ca-file: 1 required"},
     };

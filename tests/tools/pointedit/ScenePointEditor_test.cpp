@@ -266,15 +266,28 @@ TEST_F(PointEditorTest, CountsTextAndNearestCandidates) {
         const char* text;
         std::vector<std::pair<int, int>> counts;
         size_t errors;
+        const char* refusedPiece;  // the piece the whole read names; null when it reads
     };
-    const Case cases[] = {
-        {"0#3:1#2", {{0, 3}, {1, 2}}, 0}, {"0#3:x:1#2", {{0, 3}, {1, 2}}, 1}, {"", {}, 0}, {"2#1#5", {}, 1}};
+    const Case cases[] = {{"0#3:1#2", {{0, 3}, {1, 2}}, 0, nullptr},
+                          {"0#3:x:1#2", {{0, 3}, {1, 2}}, 1, "\"x\""},
+                          {"", {}, 0, "\"\""},
+                          {"2#1#5", {}, 1, "\"2#1#5\""},
+                          {"0#1:", {{0, 1}}, 1, "\"\""}};
     for (const Case& c : cases) {
         const size_t before = log.Count(engine::LogLevel::Error);
         auto got = ScenePointEditor::GetFloorHaveLen(c.text);
         const std::vector<std::pair<int, int>> read(got.begin(), got.end());
         EXPECT_EQ(read, c.counts) << c.text;
         EXPECT_EQ(log.Count(engine::LogLevel::Error) - before, c.errors) << c.text;
+        auto whole = ScenePointEditor::ReadFloorHaveLen(c.text);
+        if (c.refusedPiece == nullptr) {
+            ASSERT_TRUE(whole.ok()) << c.text << ": " << whole.error();
+            const std::vector<std::pair<int, int>> wholeRead(whole->begin(), whole->end());
+            EXPECT_EQ(wholeRead, c.counts) << c.text;
+        } else {
+            ASSERT_FALSE(whole.ok()) << c.text;
+            EXPECT_EQ(whole.error(), std::string("the piece ") + c.refusedPiece + " is not floor#count");
+        }
     }
     std::vector<Vec3> candidates{{10, 1, 0}, {4, 2, 0}, {6, 3, 0}, {20000, 4, 0}};
     EXPECT_EQ(ScenePointEditor::GetNearPos({5, 0, 0}, 0, candidates), (Vec3{4, 2, 0}));
@@ -360,6 +373,45 @@ TEST(PointEditProgram, MovesAMarkerAndWritesBothFiles) {
         RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"9↕9=1,1\" --save", &out),
         2);
     EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), "0↕1_2.5#10#1|2↕1_35#120#2");
+}
+
+TEST(PointEditProgram, ALayoutThatDoesNotReadOrAMissingDataFolderWritesNothing) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    const std::string typed = "0↕1_1.5#10#1";
+    const std::string plain = "0_3#4#0";
+    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << typed;
+    std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary) << plain;
+    const std::string here = "--data \"" + data.path().string() + "\" --scene 2005 ";
+    const fs::path missing = data / "missing";
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {here + "--layout \"3=abc\" --save", 2,
+         "refused: the layout \"3=abc\" is not TYPE=floor#count:...: the piece \"abc\" is not floor#count; "
+         "nothing written"},
+        {here + "--layout \"0=0#1:1#x\" --save", 2, "the piece \"1#x\" is not floor#count"},
+        // The first layout reads; the second does not, so neither is applied.
+        {here + "--layout \"0=0#1\" --layout \"5=\" --save", 2, "the layout \"5=\" is not TYPE=floor#count"},
+        {"--data \"" + missing.string() + "\" --scene 2005 --save", 1,
+         "scene 2005 does not build: the data folder " + missing.string() +
+             " is not a folder; nothing written"},
+        {"--data \"" + (table / "monsterPoint2005.txt").string() + "\" --scene 2005 --save", 1,
+         "scene 2005 does not build: the data folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out;
+        EXPECT_EQ(RunProgram(c.args, &out), c.status) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), typed);
+        EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), plain);
+        EXPECT_FALSE(fs::exists(missing));
+    }
 }
 
 TEST(PointEditProgram, PlainMarkersOverTheLayoutAndALaidOutType) {
