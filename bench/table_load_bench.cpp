@@ -185,31 +185,40 @@ long MinorFaults() {
 }
 
 // Ours and the peer in turn, the side that goes first alternating ("ours ns", "peer ns"
-// per row, "peer/ours"); both tables are dropped outside the timing, with the page
-// faults of ours per run.
+// per row, "peer/ours"). Both read into fresh memory: before each side, outside the
+// timing, the tables of the last run are gone and the allocator hands its free pages back
+// to the system (malloc_trim), so each side faults in the pages it writes (the peer's one
+// large row vector is mapped afresh by the allocator anyway; ours would otherwise land in
+// the blocks the last run freed). "ours faults", "peer faults": minor page faults per read.
 void BM_ReadTableTextBesidePlainSplit(benchmark::State& state) {
     const std::string& text = SyntheticTable();
     farsail::bench::Pair pair;
     double rows = 0;
-    double faults = 0;
+    double oursFaults = 0;
+    double peerFaults = 0;
+    // Runs `read` on fresh memory, timed, adding its faults to `faults`.
+    auto fresh = [](double& seconds, double& faults, auto&& read) {
+        malloc_trim(0);
+        const long before = MinorFaults();
+        seconds += farsail::bench::Pair::Time(read);
+        faults += static_cast<double>(MinorFaults() - before);
+    };
     for (auto _ : state) {
         farsail::tables::TablePtr<Table::explore_scene_npc_type> ours;
         PlainTable peer;
-        long before = MinorFaults();
-        pair.Run(
+        farsail::bench::InTurn(
+            pair.oursFirst,
             [&] {
-                ours = farsail::tables::ReadTableText<Table::explore_scene_npc_type>(
-                    text, {"explore_scene_npc_type"});
+                fresh(pair.ours, oursFaults, [&] {
+                    ours = farsail::tables::ReadTableText<Table::explore_scene_npc_type>(
+                        text, {"explore_scene_npc_type"});
+                });
             },
             [&] {
-                peer = PlainRead(text);
-                benchmark::DoNotOptimize(peer.rows.data());
-            },
-            [&](bool afterOurs) {
-                if (afterOurs) {
-                    faults += static_cast<double>(MinorFaults() - before);
-                }
-                before = MinorFaults();
+                fresh(pair.peer, peerFaults, [&] {
+                    peer = PlainRead(text);
+                    benchmark::DoNotOptimize(peer.rows.data());
+                });
             });
         if (peer.rows.size() != ours->size()) {
             state.SkipWithError("the peer read another row count");
@@ -218,8 +227,10 @@ void BM_ReadTableTextBesidePlainSplit(benchmark::State& state) {
         rows = static_cast<double>(ours->size());
         // Both tables are dropped here, outside the timing.
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["rows"] = rows;
-    state.counters["faults"] = faults / static_cast<double>(state.iterations());
+    state.counters["ours faults"] = oursFaults / runs;
+    state.counters["peer faults"] = peerFaults / runs;
     pair.ReportBoth(state, rows);
 }
 BENCHMARK(BM_ReadTableTextBesidePlainSplit)->Unit(benchmark::kMillisecond);

@@ -97,33 +97,41 @@ private:
                     return;
                 }
             }
-            std::vector<std::string> failed;
-            // The bundles stand on their own: one that fails leaves the others saved.
-            farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
-            for (const Job& job : jobs) {
-                AssetPath::CreateDir(job.path);
-                if (auto written = batch.Add(fs::path(job.path), *job.bytes); !written) {
-                    Log::Error("write failed: " + job.path + ": " + written.error());
-                    failed.push_back(job.name);
-                }
-            }
-            for (const auto& failure : batch.Commit()) {
-                // A replaced file holds the new bytes (its folder is synced again by the
-                // next save): it keeps the new line.
-                if (failure.replaced) {
-                    Log::Warning(failure.error);
-                    continue;
-                }
-                Log::Error("write failed: " + failure.error);
-                for (const Job& job : jobs) {
-                    if (fs::path(job.path) == failure.path)
-                        failed.push_back(job.name);
-                }
-            }
+            // The batch has ended (and let go of the file-system service) before the count
+            // says the saves are done: a caller that acts on "done" may swap the service, or exit.
+            const std::vector<std::string> failed = Save(jobs);
             std::lock_guard lock(m_mutex);
             m_failed.insert(m_failed.end(), failed.begin(), failed.end());
             m_pending -= jobs.size();
         }
+    }
+
+    // Writes the jobs as one batch; the names of those not saved.
+    static std::vector<std::string> Save(const std::vector<Job>& jobs) {
+        std::vector<std::string> failed;
+        // The bundles stand on their own: one that fails leaves the others saved.
+        farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
+        for (const Job& job : jobs) {
+            AssetPath::CreateDir(job.path);
+            if (auto written = batch.Add(fs::path(job.path), *job.bytes); !written) {
+                Log::Error("write failed: " + job.path + ": " + written.error());
+                failed.push_back(job.name);
+            }
+        }
+        for (const auto& failure : batch.Commit()) {
+            // A replaced file holds the new bytes (its folder is synced again by the
+            // next save): it keeps the new line.
+            if (failure.replaced) {
+                Log::Warning(failure.error);
+                continue;
+            }
+            Log::Error("write failed: " + failure.error);
+            for (const Job& job : jobs) {
+                if (fs::path(job.path) == failure.path)
+                    failed.push_back(job.name);
+            }
+        }
+        return failed;
     }
 
     std::mutex m_mutex;

@@ -356,6 +356,11 @@ struct AtomicWriteBatch::Pending {
 AtomicWriteBatch::AtomicWriteBatch(Independence independence) : m_independence(independence) {}
 
 AtomicWriteBatch::~AtomicWriteBatch() {
+    // A committed or empty batch leaves the service alone: by now its owner may have
+    // swapped it (or, at exit, the service's slot may be gone).
+    if (m_pending.empty()) {
+        return;
+    }
     FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
     for (const auto& pending : m_pending) {
         if (pending->fd >= 0) {

@@ -98,7 +98,9 @@ public:
     enum class Independence { AllOrNothing, EachOnItsOwn };
 
     explicit AtomicWriteBatch(Independence independence = Independence::AllOrNothing);
-    ~AtomicWriteBatch();  // removes the temporaries of a batch not committed
+    // Removes the temporaries of a batch not committed; one committed (or never added to)
+    // ends without the file-system service.
+    ~AtomicWriteBatch();
     AtomicWriteBatch(const AtomicWriteBatch&) = delete;
     AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
 

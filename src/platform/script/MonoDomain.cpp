@@ -52,15 +52,8 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 #endif
 
-#if FARSAIL_THREAD_SANITIZER
-// The runtime's library is not built for the thread sanitizer: the sanitizer sees only
-// its calls into the C library (copies, fills, locks), never the synchronisation between
-// them, and reports races of the runtime with itself. Those calls are not watched; our
-// own code, also when the runtime calls into it, still is.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libmonosgen-2.0.so.1\n";
-}
-#endif
+// The thread sanitizer's suppression of the runtime is in MonoDomain_tsan.cpp, which each
+// program compiles in itself.
 
 namespace farsail::script {
 

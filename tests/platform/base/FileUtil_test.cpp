@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -530,6 +533,55 @@ TEST(FileUtilBatch, ABatchNotCommittedRemovesItsTemporariesAndChangesNoTarget) {
     }
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"kept.txt"});
     EXPECT_EQ(Text(dir / "kept.txt"), "old");
+}
+
+// The owner of a batch may swap or drop the file-system service once the batch is done
+// with it (a saver's caller told that the saves are done): a batch with no temporary left
+// ends without it; one with temporaries closes them through it.
+TEST(FileUtilBatch, ABatchEndsWithoutTheServiceUnlessItHasTemporariesToRemove) {
+    using Service = farsail::PlatformService<farsail::FileSystemCalls>;
+    struct Case {
+        const char* name;
+        std::function<void(farsail::AtomicWriteBatch&, const fs::path&, FailingCalls&)> fill;
+        bool takesService;
+    };
+    const Case cases[] = {
+        {"nothing added", [](farsail::AtomicWriteBatch&, const fs::path&, FailingCalls&) {}, false},
+        {"committed",
+         [](farsail::AtomicWriteBatch& batch, const fs::path& dir, FailingCalls&) {
+             ASSERT_TRUE(batch.Add(dir / "one.txt", "one").ok());
+             ASSERT_TRUE(batch.Commit().empty());
+         },
+         false},
+        {"every add failed",
+         [](farsail::AtomicWriteBatch& batch, const fs::path& dir, FailingCalls& calls) {
+             calls.fail = Fail::Write;
+             ASSERT_FALSE(batch.Add(dir / "one.txt", "one").ok());
+         },
+         false},
+        {"not committed",
+         [](farsail::AtomicWriteBatch& batch, const fs::path& dir, FailingCalls&) {
+             ASSERT_TRUE(batch.Add(dir / "one.txt", "one").ok());
+         },
+         true},
+    };
+    const std::shared_ptr<farsail::FileSystemCalls> previous = Service::Installed();
+    for (const Case& c : cases) {
+        farsail::testing::TempDir dir;
+        auto calls = std::make_shared<FailingCalls>();
+        Service::Install(calls);
+        std::optional<farsail::AtomicWriteBatch> batch(std::in_place);
+        c.fill(*batch, dir.path(), *calls);
+        // The service goes; a batch that still reaches for it builds the default afresh.
+        Service::Reset();
+        calls.reset();
+        batch.reset();
+        EXPECT_EQ(Service::Installed() != nullptr, c.takesService) << c.name;
+        for (const std::string& name : Names(dir.path())) {
+            EXPECT_NE(name.front(), '.') << c.name << ": a temporary is left: " << name;
+        }
+    }
+    Service::Install(previous);
 }
 
 TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
