@@ -1,16 +1,13 @@
 #include "platform/base/Json.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include "platform/base/Concat.h"
@@ -20,10 +17,11 @@ namespace farsail {
 
 namespace {
 
-// The length of the number token at text[at] ('-' or a digit) and whether its decimal
-// magnitude (the exponent of its leading digit) reaches 308, the least a number read as
-// ±infinity has.
-size_t NumberToken(std::string_view text, size_t at, bool& huge) {
+// The length of the number token at text[at] ('-' or a digit) and whether RapidJSON's
+// number grammar may refuse it as too big, which it does by magnitude alone: a magnitude
+// (the decimal exponent of the leading digit) of 308 or more, or a zero whose exponent
+// passes 308 ("0e400", which is 0).
+size_t NumberToken(std::string_view text, size_t at, bool& pastGrammar) {
     size_t i = at;
     if (i < text.size() && text[i] == '-') {
         ++i;
@@ -53,20 +51,27 @@ size_t NumberToken(std::string_view text, size_t at, bool& huge) {
             negative = text[i] == '-';
             ++i;
         }
+        // Capped far above any digit count a text within the size caps can hold.
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), 1000000);
+            exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), int64_t{1} << 50);
         }
         exponent = negative ? -exponent : exponent;
     }
-    huge = nonZero && leading + exponent >= 308;
+    pastGrammar = nonZero ? leading + exponent >= 308 : exponent > 308;
     return std::max<size_t>(i - at, 1);
 }
 
-// One pass over the text outside strings: the nesting depth, and the offsets and lengths
-// of the number tokens that may lie past the double range.
+// A number token of the text: where it starts and its length.
+struct NumberSpan {
+    size_t at = 0;
+    size_t length = 0;
+};
+
+// One pass over the text outside strings: the nesting depth, and the number tokens the
+// grammar may refuse, in text order.
 struct Survey {
     size_t depth = 0;
-    std::vector<std::pair<size_t, size_t>> hugeNumbers;
+    std::vector<NumberSpan> pastGrammar;
 };
 
 Survey SurveyText(std::string_view text, bool numbers) {
@@ -79,10 +84,10 @@ Survey SurveyText(std::string_view text, bool numbers) {
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         } else if (numbers && (c == '-' || (c >= '0' && c <= '9'))) {
-            bool huge = false;
-            const size_t length = NumberToken(text, i, huge);
-            if (huge) {
-                survey.hugeNumbers.emplace_back(i, length);
+            bool pastGrammar = false;
+            const size_t length = NumberToken(text, i, pastGrammar);
+            if (pastGrammar) {
+                survey.pastGrammar.push_back({i, length});
             }
             return i + length - 1;
         }
@@ -91,28 +96,96 @@ Survey SurveyText(std::string_view text, bool numbers) {
     return survey;
 }
 
-// Takes the one number of a token parsed alone.
-struct NumberCatch : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberCatch> {
-    double value = 0;
-    bool Double(double d) {
-        value = d;
-        return true;
+// Builds the document from the reader's events. Numbers arrive as their text and are
+// converted here, each to its correctly rounded value (the reader's own conversion is not
+// correctly rounded); texts are copied out of the parsed buffer.
+class DocumentBuilder {
+public:
+    // `buffer`: the text parsed, a copy of `text` in which the tokens of `blanked` stand as
+    // "0" and blanks; their own text is read from `text`.
+    DocumentBuilder(rapidjson::Document& doc, std::string_view text, const char* buffer,
+                    const std::vector<NumberSpan>& blanked, HugeNumbers huge)
+        : m_doc(doc), m_text(text), m_buffer(buffer), m_blanked(blanked), m_huge(huge) {}
+
+    // The offset of the first number past the double range, npos when none.
+    size_t tooBigAt = std::string_view::npos;
+
+    bool Null() { return m_doc.Null(); }
+    bool Bool(bool b) { return m_doc.Bool(b); }
+    // The reader gives every number as text (RawNumber); these complete the handler.
+    bool Int(int i) { return m_doc.Int(i); }
+    bool Uint(unsigned u) { return m_doc.Uint(u); }
+    bool Int64(int64_t i) { return m_doc.Int64(i); }
+    bool Uint64(uint64_t u) { return m_doc.Uint64(u); }
+    bool Double(double d) { return m_doc.Double(d); }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
+        const auto at = static_cast<size_t>(str - m_buffer);
+        std::string_view token(str, length);
+        while (m_next < m_blanked.size() && m_blanked[m_next].at < at) {
+            ++m_next;
+        }
+        if (m_next < m_blanked.size() && m_blanked[m_next].at == at) {
+            token = m_text.substr(at, m_blanked[m_next].length);
+        }
+        return Number(token, at);
     }
+    bool String(const char* str, rapidjson::SizeType length, bool) { return m_doc.String(str, length, true); }
+    bool StartObject() { return m_doc.StartObject(); }
+    bool Key(const char* str, rapidjson::SizeType length, bool) { return m_doc.Key(str, length, true); }
+    bool EndObject(rapidjson::SizeType members) { return m_doc.EndObject(members); }
+    bool StartArray() { return m_doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return m_doc.EndArray(elements); }
+
+private:
+    // An integer within 64 bits takes the type the reader itself gives it (32 bits before
+    // 64, unsigned without a '-'); every other number is a double.
+    bool Number(std::string_view token, size_t at) {
+        const bool negative = token.front() == '-';
+        uint64_t magnitude = 0;
+        bool wide = false;
+        size_t i = negative ? 1 : 0;
+        for (; i < token.size(); ++i) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(token[i]) - '0');
+            if (digit > 9) {
+                break;
+            }
+            wide |= __builtin_mul_overflow(magnitude, 10u, &magnitude);
+            wide |= __builtin_add_overflow(magnitude, digit, &magnitude);
+        }
+        if (i == token.size() && !wide) {
+            if (!negative) {
+                return magnitude <= UINT32_MAX ? m_doc.Uint(static_cast<unsigned>(magnitude))
+                                               : m_doc.Uint64(magnitude);
+            }
+            if (magnitude <= uint64_t{1} << 31) {
+                return m_doc.Int(static_cast<int>(-static_cast<int64_t>(magnitude)));
+            }
+            if (magnitude <= uint64_t{1} << 63) {
+                return m_doc.Int64(static_cast<int64_t>(~magnitude + 1));
+            }
+        }
+        double value = 0;
+        if (number::ReadJsonDouble(token, value)) {
+            return m_doc.Double(value);
+        }
+        if (tooBigAt == std::string_view::npos) {
+            tooBigAt = at;
+        }
+        return m_huge == HugeNumbers::AsNaN && m_doc.Double(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    rapidjson::Document& m_doc;
+    std::string_view m_text;
+    const char* m_buffer;
+    const std::vector<NumberSpan>& m_blanked;
+    size_t m_next = 0;  // the first entry of m_blanked not yet passed
+    HugeNumbers m_huge;
 };
 
 }  // namespace
 
 size_t JsonDepth(std::string_view text) {
     return SurveyText(text, false).depth;
-}
-
-bool NumberBeyondDoubleRange(std::string_view token) {
-    rapidjson::MemoryStream memory(token.data(), token.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-    NumberCatch number;
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult read = reader.Parse(stream, number);
-    return read.Code() == rapidjson::kParseErrorNumberTooBig || (read && !std::isfinite(number.value));
 }
 
 namespace {
@@ -175,9 +248,8 @@ size_t MendLoneSurrogateEscapes(char* text, size_t size) {
     return LoneSurrogateEscapes<true>(text, size);
 }
 
-Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, bool& numberTooBig,
+Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, HugeNumbers huge,
                               size_t maxDepth, size_t maxBytes) {
-    numberTooBig = false;
     if (text.size() > maxBytes) {
         return Error{"json: text of " + std::to_string(text.size()) + " bytes exceeds the limit"};
     }
@@ -185,36 +257,42 @@ Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, b
     if (survey.depth > maxDepth) {
         return Error{"json: nesting deeper than " + std::to_string(maxDepth)};
     }
-    // The parser itself stops at a lone high surrogate escape but turns a lone low one into
-    // ill-formed UTF-8: both are mended on a copy before the parse.
-    if (LoneSurrogateEscapes<false>(text.data(), text.size()) > 0) {
-        std::string mended(text);
-        MendLoneSurrogateEscapes(mended.data(), mended.size());
-        doc.Parse(mended.data(), mended.size());
-    } else {
-        doc.Parse(text.data(), text.size());
+    // The text is parsed in a copy of its own, in which a lone surrogate escape is mended
+    // (the reader stops at a lone high one and turns a lone low one into ill-formed UTF-8)
+    // and each number the grammar may refuse stands as "0" and blanks (its value is read
+    // from its own text). Numbers reach the builder as the text where they stand.
+    std::string buffer(text);
+    LoneSurrogateEscapes<true>(buffer.data(), buffer.size());
+    for (const NumberSpan& number : survey.pastGrammar) {
+        buffer[number.at] = '0';
+        std::memset(buffer.data() + number.at + 1, ' ', number.length - 1);
     }
-    if (doc.HasParseError()) {
-        numberTooBig = doc.GetParseError() == rapidjson::kParseErrorNumberTooBig;
-        return Error{std::string("json: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                     " at offset " + std::to_string(doc.GetErrorOffset())};
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::ParseResult result;
+    size_t tooBigAt = std::string_view::npos;
+    auto build = [&](rapidjson::Document& target) {
+        DocumentBuilder builder(target, text, buffer.data(), survey.pastGrammar, huge);
+        rapidjson::InsituStringStream stream(buffer.data());
+        rapidjson::Reader reader;
+        result = reader.Parse<kFlags>(stream, builder);
+        tooBigAt = builder.tooBigAt;
+        return !result.IsError();
+    };
+    doc.Populate(build);
+    if (tooBigAt != std::string_view::npos && (huge == HugeNumbers::Refuse || result.IsError())) {
+        return Error{Concat("json: ", rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig),
+                            " at offset ", std::to_string(tooBigAt))};
     }
-    // The parser reads a number just past the range ("2e308") as ±infinity, which no JSON
-    // number stands for: refused as the grammar refuses "1e309".
-    for (const auto& [at, length] : survey.hugeNumbers) {
-        if (NumberBeyondDoubleRange(text.substr(at, length))) {
-            numberTooBig = true;
-            return Error{Concat("json: ", rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig),
-                                " at offset ", std::to_string(at))};
-        }
+    if (result.IsError()) {
+        return Error{std::string("json: ") + rapidjson::GetParseError_En(result.Code()) + " at offset " +
+                     std::to_string(result.Offset())};
     }
     return Ok();
 }
 
 Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, size_t maxDepth,
                               size_t maxBytes) {
-    bool numberTooBig = false;
-    return ParseJsonBounded(text, doc, numberTooBig, maxDepth, maxBytes);
+    return ParseJsonBounded(text, doc, HugeNumbers::Refuse, maxDepth, maxBytes);
 }
 
 Result<void> ParseJsonObject(std::string_view text, rapidjson::Document& doc, size_t maxDepth,
