@@ -18,24 +18,28 @@ namespace farsail {
 namespace {
 
 // The length of the number token at text[at] ('-' or a digit) and whether RapidJSON's
-// number grammar may refuse it as too big, which it does by magnitude alone: a magnitude
-// (the decimal exponent of the leading digit) of 308 or more, or a zero whose exponent
-// passes 308 ("0e400", which is 0).
+// number grammar may refuse it as too big, which it does by magnitude alone: a token of
+// the JSON number form whose magnitude (the decimal exponent of its leading digit) is 308
+// or more, or a zero whose exponent passes 308 ("0e400", which is 0).
 size_t NumberToken(std::string_view text, size_t at, bool& pastGrammar) {
+    auto digitAt = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     size_t i = at;
     if (i < text.size() && text[i] == '-') {
         ++i;
     }
+    // The JSON form: an integer part without a leading zero, fraction and exponent digits.
+    bool form = digitAt(i) && !(text[i] == '0' && digitAt(i + 1));
     int64_t leading = -1;  // decimal exponent of the leading digit, before the exponent part
     bool nonZero = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; digitAt(i); ++i) {
         if (nonZero || text[i] != '0') {
             nonZero = true;
             ++leading;
         }
     }
     if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        form = form && digitAt(i + 1);
+        for (++i; digitAt(i); ++i) {
             if (!nonZero && text[i] == '0') {
                 --leading;
             } else {
@@ -51,13 +55,14 @@ size_t NumberToken(std::string_view text, size_t at, bool& pastGrammar) {
             negative = text[i] == '-';
             ++i;
         }
+        form = form && digitAt(i);
         // Capped far above any digit count a text within the size caps can hold.
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        for (; digitAt(i); ++i) {
             exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), int64_t{1} << 50);
         }
         exponent = negative ? -exponent : exponent;
     }
-    pastGrammar = nonZero ? leading + exponent >= 308 : exponent > 308;
+    pastGrammar = form && (nonZero ? leading + exponent >= 308 : exponent > 308);
     return std::max<size_t>(i - at, 1);
 }
 
@@ -101,14 +106,21 @@ Survey SurveyText(std::string_view text, bool numbers) {
 // correctly rounded); texts are copied out of the parsed buffer.
 class DocumentBuilder {
 public:
-    // `buffer`: the text parsed, a copy of `text` in which the tokens of `blanked` stand as
-    // "0" and blanks; their own text is read from `text`.
+    // `buffer`: the text parsed, a copy of `text` in which each token of `blanked` stands
+    // as a blank, "0" and blanks; its own text is read from `text`.
     DocumentBuilder(rapidjson::Document& doc, std::string_view text, const char* buffer,
-                    const std::vector<NumberSpan>& blanked, HugeNumbers huge)
-        : m_doc(doc), m_text(text), m_buffer(buffer), m_blanked(blanked), m_huge(huge) {}
+                    const std::vector<NumberSpan>& blanked, HugeNumbers huge, size_t maxDepth)
+        : m_doc(doc),
+          m_text(text),
+          m_buffer(buffer),
+          m_blanked(blanked),
+          m_huge(huge),
+          m_maxDepth(maxDepth) {}
 
     // The offset of the first number past the double range, npos when none.
     size_t tooBigAt = std::string_view::npos;
+    // Whether the text nests deeper than maxDepth (the parse stops where it would).
+    bool tooDeep = false;
 
     bool Null() { return m_doc.Null(); }
     bool Bool(bool b) { return m_doc.Bool(b); }
@@ -121,22 +133,36 @@ public:
     bool RawNumber(const char* str, rapidjson::SizeType length, bool) {
         const auto at = static_cast<size_t>(str - m_buffer);
         std::string_view token(str, length);
-        while (m_next < m_blanked.size() && m_blanked[m_next].at < at) {
+        while (m_next < m_blanked.size() && m_blanked[m_next].at + 1 < at) {
             ++m_next;
         }
-        if (m_next < m_blanked.size() && m_blanked[m_next].at == at) {
-            token = m_text.substr(at, m_blanked[m_next].length);
+        if (m_next < m_blanked.size() && m_blanked[m_next].at + 1 == at) {
+            const NumberSpan& own = m_blanked[m_next];
+            return Number(m_text.substr(own.at, own.length), own.at);
         }
         return Number(token, at);
     }
     bool String(const char* str, rapidjson::SizeType length, bool) { return m_doc.String(str, length, true); }
-    bool StartObject() { return m_doc.StartObject(); }
+    bool StartObject() { return Deeper() && m_doc.StartObject(); }
     bool Key(const char* str, rapidjson::SizeType length, bool) { return m_doc.Key(str, length, true); }
-    bool EndObject(rapidjson::SizeType members) { return m_doc.EndObject(members); }
-    bool StartArray() { return m_doc.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { return m_doc.EndArray(elements); }
+    bool EndObject(rapidjson::SizeType members) {
+        --m_depth;
+        return m_doc.EndObject(members);
+    }
+    bool StartArray() { return Deeper() && m_doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --m_depth;
+        return m_doc.EndArray(elements);
+    }
 
 private:
+    // One level deeper; false past the cap, so the reader (which recurses per level) never
+    // goes deeper than the cap either.
+    bool Deeper() {
+        tooDeep = ++m_depth > m_maxDepth;
+        return !tooDeep;
+    }
+
     // An integer within 64 bits takes the type the reader itself gives it (32 bits before
     // 64, unsigned without a '-'); every other number is a double.
     bool Number(std::string_view token, size_t at) {
@@ -180,6 +206,15 @@ private:
     const std::vector<NumberSpan>& m_blanked;
     size_t m_next = 0;  // the first entry of m_blanked not yet passed
     HugeNumbers m_huge;
+    size_t m_maxDepth;
+    size_t m_depth = 0;
+};
+
+// How one parse ended.
+struct ParseEnd {
+    rapidjson::ParseResult result;
+    size_t tooBigAt = std::string_view::npos;
+    bool tooDeep = false;
 };
 
 }  // namespace
@@ -248,44 +283,60 @@ size_t MendLoneSurrogateEscapes(char* text, size_t size) {
     return LoneSurrogateEscapes<true>(text, size);
 }
 
+namespace {
+
+// One parse of `text` into `doc`, in a copy of its own in which a lone surrogate escape is
+// mended (the reader stops at a lone high one and turns a lone low one into ill-formed
+// UTF-8) and each number of `blanked` stands as a blank, "0" and blanks (never joined to
+// what stands before it; such a number has at least five characters).
+ParseEnd ParseCopy(std::string_view text, rapidjson::Document& doc, HugeNumbers huge, size_t maxDepth,
+                   const std::vector<NumberSpan>& blanked) {
+    std::string buffer(text);
+    LoneSurrogateEscapes<true>(buffer.data(), buffer.size());
+    for (const NumberSpan& number : blanked) {
+        std::memset(buffer.data() + number.at, ' ', number.length);
+        buffer[number.at + 1] = '0';
+    }
+    // Numbers reach the builder as the text where they stand, texts to be copied out.
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    ParseEnd end;
+    auto build = [&](rapidjson::Document& target) {
+        DocumentBuilder builder(target, text, buffer.data(), blanked, huge, maxDepth);
+        rapidjson::InsituStringStream stream(buffer.data());
+        rapidjson::Reader reader;
+        end.result = reader.Parse<kFlags>(stream, builder);
+        end.tooBigAt = builder.tooBigAt;
+        end.tooDeep = builder.tooDeep;
+        return !end.result.IsError();
+    };
+    doc.Populate(build);
+    return end;
+}
+
+}  // namespace
+
 Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, HugeNumbers huge,
                               size_t maxDepth, size_t maxBytes) {
     if (text.size() > maxBytes) {
         return Error{"json: text of " + std::to_string(text.size()) + " bytes exceeds the limit"};
     }
-    const Survey survey = SurveyText(text, true);
-    if (survey.depth > maxDepth) {
+    ParseEnd end = ParseCopy(text, doc, huge, maxDepth, {});
+    if (end.result.Code() == rapidjson::kParseErrorNumberTooBig) {
+        // The grammar refuses a number by its magnitude alone, before its value is known
+        // ("0e400" is 0): once more with every such number blanked, its value read from its
+        // own text.
+        end = ParseCopy(text, doc, huge, maxDepth, SurveyText(text, true).pastGrammar);
+    }
+    if (end.tooDeep) {
         return Error{"json: nesting deeper than " + std::to_string(maxDepth)};
     }
-    // The text is parsed in a copy of its own, in which a lone surrogate escape is mended
-    // (the reader stops at a lone high one and turns a lone low one into ill-formed UTF-8)
-    // and each number the grammar may refuse stands as "0" and blanks (its value is read
-    // from its own text). Numbers reach the builder as the text where they stand.
-    std::string buffer(text);
-    LoneSurrogateEscapes<true>(buffer.data(), buffer.size());
-    for (const NumberSpan& number : survey.pastGrammar) {
-        buffer[number.at] = '0';
-        std::memset(buffer.data() + number.at + 1, ' ', number.length - 1);
-    }
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-    rapidjson::ParseResult result;
-    size_t tooBigAt = std::string_view::npos;
-    auto build = [&](rapidjson::Document& target) {
-        DocumentBuilder builder(target, text, buffer.data(), survey.pastGrammar, huge);
-        rapidjson::InsituStringStream stream(buffer.data());
-        rapidjson::Reader reader;
-        result = reader.Parse<kFlags>(stream, builder);
-        tooBigAt = builder.tooBigAt;
-        return !result.IsError();
-    };
-    doc.Populate(build);
-    if (tooBigAt != std::string_view::npos && (huge == HugeNumbers::Refuse || result.IsError())) {
+    if (end.tooBigAt != std::string_view::npos && (huge == HugeNumbers::Refuse || end.result.IsError())) {
         return Error{Concat("json: ", rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig),
-                            " at offset ", std::to_string(tooBigAt))};
+                            " at offset ", std::to_string(end.tooBigAt))};
     }
-    if (result.IsError()) {
-        return Error{std::string("json: ") + rapidjson::GetParseError_En(result.Code()) + " at offset " +
-                     std::to_string(result.Offset())};
+    if (end.result.IsError()) {
+        return Error{std::string("json: ") + rapidjson::GetParseError_En(end.result.Code()) + " at offset " +
+                     std::to_string(end.result.Offset())};
     }
     return Ok();
 }

@@ -28,6 +28,13 @@ TEST(BoundedJson, RefusesTooDeepOrInvalidText) {
     auto tooDeep = ParseJsonBounded(deep, doc);
     ASSERT_FALSE(tooDeep.ok());
     EXPECT_NE(tooDeep.error().find("nesting"), std::string::npos);
+    // The cap itself is the deepest nesting taken, a number past the grammar's range inside
+    // it among them.
+    const size_t cap = farsail::limits::kMaxJsonDepth;
+    EXPECT_TRUE(ParseJsonBounded(std::string(cap, '[') + "0e400" + std::string(cap, ']'), doc).ok());
+    EXPECT_FALSE(ParseJsonBounded(std::string(cap + 1, '[') + std::string(cap + 1, ']'), doc).ok());
+    EXPECT_FALSE(ParseJsonBounded(R"([[1]])", doc, 1).ok());
+    EXPECT_TRUE(ParseJsonBounded(R"([1,[2]])", doc, 2).ok());
 
     EXPECT_FALSE(ParseJsonBounded("{\"a\":", doc).ok());
     ASSERT_TRUE(ParseJsonBounded(R"({"Key":"7","List":[1,2]})", doc).ok());
@@ -222,4 +229,26 @@ TEST(JsonNumbers, IntegersKeepTheirTypesAndLongerOnesReadAsDoubles) {
         const double value = v.GetDouble();
         EXPECT_TRUE(SameBits(value, c.value)) << c.text << ": " << value;
     }
+}
+
+// Numbers the grammar refuses by magnitude alone ("0e400", "1e400") are read again from
+// their own text; the text around them is judged as it stands, so a malformed neighbour is
+// still refused, in both ways of taking a number past the range.
+TEST(JsonNumbers, NumbersPastTheGrammarLeaveTheirNeighboursAsTheyStand) {
+    for (const char* malformed : {"[1e400, 12-1e400]", "[1e400, -e400]", "[0e400, 01e400]", "[1e400, 1.e400]",
+                                  "[0e400, 1e+]", "[0e400 0e400]", "[1e400.5]", "[0e400,]", "{0e400:1}"}) {
+        rapidjson::Document doc;
+        EXPECT_FALSE(ParseJsonBounded(malformed, doc).ok()) << malformed;
+        EXPECT_FALSE(ParseJsonBounded(malformed, doc, farsail::HugeNumbers::AsNaN).ok()) << malformed;
+    }
+    rapidjson::Document doc;
+    ASSERT_TRUE(
+        ParseJsonBounded("[1e400,-0e400,12,-1e999,17976931348623157e292]", doc, farsail::HugeNumbers::AsNaN)
+            .ok());
+    ASSERT_EQ(doc.Size(), 5u);
+    EXPECT_TRUE(std::isnan(doc[0].GetDouble()));
+    EXPECT_TRUE(doc[1].IsDouble() && doc[1].GetDouble() == 0 && std::signbit(doc[1].GetDouble()));
+    EXPECT_EQ(doc[2].GetInt(), 12);
+    EXPECT_TRUE(std::isnan(doc[3].GetDouble()));
+    EXPECT_EQ(doc[4].GetDouble(), std::numeric_limits<double>::max());
 }
