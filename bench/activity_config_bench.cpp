@@ -1,6 +1,7 @@
 // Activity configurations mapped into their classes: 40 configurations of 2-40 KB
 // (task kinds with up to 200 tasks, sale-gift and reward-list kinds), beside
-// RapidJSON's plain DOM parse of the same texts in the same process, alternating.
+// RapidJSON's plain DOM parse of the same texts in the same process, alternating (with
+// its full-precision flag: ours reads every number correctly rounded).
 //   BM_MapBesideDomParse: "MBps" is our mapping throughput, "us_per_activity" our time
 //     per configuration, "ratio" the DOM parse time over ours.
 #include <benchmark/benchmark.h>
@@ -66,12 +67,12 @@ void BM_MapBesideDomParse(benchmark::State& state) {
             auto start = Clock::now();
             for (const auto& t : corpus.tasks) {
                 rapidjson::Document doc;
-                doc.Parse(t.data(), t.size());
+                doc.Parse<rapidjson::kParseFullPrecisionFlag>(t.data(), t.size());
                 benchmark::DoNotOptimize(doc);
             }
             for (const auto& g : corpus.gifts) {
                 rapidjson::Document doc;
-                doc.Parse(g.data(), g.size());
+                doc.Parse<rapidjson::kParseFullPrecisionFlag>(g.data(), g.size());
                 benchmark::DoNotOptimize(doc);
             }
             peer += std::chrono::duration<double>(Clock::now() - start).count();

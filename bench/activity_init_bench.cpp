@@ -1,7 +1,8 @@
 // The activity registry's Init over 40 activities (configurations of 2-40 KB, task kinds
 // with up to 200 tasks, gift kinds), with their models, group badge trees, banners and
 // badge check registrations, beside RapidJSON's plain DOM parse of the same
-// configuration and data texts (the least any Init must do), alternating in one loop.
+// configuration and data texts (the least any Init must do; with its full-precision flag,
+// as ours reads every number correctly rounded), alternating in one loop.
 //   BM_InitBesideDomParse: "peer/ours" the DOM parse time over ours, "us_per_init" and
 //   "us_per_activity" our time.
 #include <benchmark/benchmark.h>
@@ -95,7 +96,7 @@ void BM_InitBesideDomParse(benchmark::State& state) {
                  [&] {
                      for (const std::string& text : world.texts) {
                          rapidjson::Document doc;
-                         doc.Parse(text.data(), text.size());
+                         doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
                          benchmark::DoNotOptimize(doc);
                      }
                  });

@@ -6,7 +6,8 @@
 //     condition; "ratio" is the uncached time over the cached time.
 //   BM_RefreshBesideDomParse/0 and /1: RefreshTaskDataMain of the 3 000-piece
 //     equipment map (0) and the 300-hero map (1), beside RapidJSON's plain DOM parse
-//     of the same text; "ratio" is the DOM parse time over ours (per pair).
+//     of the same text (full precision, as ours rounds numbers correctly); "ratio" is
+//     the DOM parse time over ours (per pair).
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
@@ -223,7 +224,7 @@ void BM_RefreshBesideDomParse(benchmark::State& state) {
         auto t1 = Clock::now();
         {
             rapidjson::Document doc;
-            doc.Parse(text.data(), text.size());
+            doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
             benchmark::DoNotOptimize(doc.HasParseError());
         }
         auto t2 = Clock::now();

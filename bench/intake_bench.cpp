@@ -239,8 +239,8 @@ BENCHMARK(BM_LocalStoreSerialize)->Arg(kFixtureStore)->Arg(kTenMegabyteStore)->U
 
 // The peers of the store: RapidJSON's Writer over a Document of the same tree, into the
 // same atomic replace of a file beside the store (file and folder synced, as ours)
-// (save); the file read and parsed into a Document (load). Ours and the peer alternate
-// which runs first.
+// (save); the file read and parsed into a Document, full precision as ours reads numbers
+// correctly rounded (load). Ours and the peer alternate which runs first.
 void BM_LocalStoreSave(benchmark::State& state) {
     StoreFixture fixture;
     GrowStore(state);
@@ -305,7 +305,7 @@ void BM_LocalStoreLoad(benchmark::State& state) {
             [&] {
                 auto bytes = farsail::ReadFileBytes(file);
                 rapidjson::Document doc;
-                doc.Parse(bytes->data(), bytes->size());
+                doc.Parse<rapidjson::kParseFullPrecisionFlag>(bytes->data(), bytes->size());
                 benchmark::DoNotOptimize(doc.IsObject());
                 held.Swap(doc);
             },

@@ -1,10 +1,17 @@
 // Mapping a 10 MB server reply of list records into the data tree (the object replace
 // of All.RoleList with its RoleInfoList), beside RapidJSON's plain DOM parse of the
-// same bytes, nlohmann::json's parse, and a plain walk of simdjson's On-Demand parser
-// over the same bytes into the same records. The reply sits in padded room as a reply
-// read with it does (TreeJson::MakeReadRoom), read inside a TreeJson::ReadRoom; the
-// On-Demand walk parses the same padded bytes. The paired runs print ours, the peer and
-// the ratio without freeing on either side, and with each side's freeing added.
+// same bytes (with its full-precision flag: ours reads every number correctly rounded),
+// nlohmann::json's parse, and a plain walk of simdjson's On-Demand parser over the same
+// bytes into the same records. Two forms of the read:
+//   - the reply's (the headline lines): the bytes as a reply hands them over, with no
+//     room after them, so our reader parses a padded copy of its own, and the On-Demand
+//     walk (which wants the same padding) copies them into a padded buffer it keeps
+//     across replies;
+//   - in place ("InPlace", as the local store reads its file): the text sits in padded
+//     room (TreeJson::MakeReadRoom) and is read inside a TreeJson::ReadRoom where it
+//     stands; the On-Demand walk parses the same padded bytes.
+// The paired runs print ours, the peer and the ratio without freeing on either side, and
+// with each side's freeing added.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
@@ -26,8 +33,8 @@ constexpr std::size_t kReplyBytes = 10u * 1024 * 1024;
 
 // {"RoleInfoList":[{record},...]} with other players' profiles as the server sends them:
 // members in declaration order, names in Chinese, a small map of expiry times, and an
-// occasional member the client does not know.
-const std::string& Reply() {
+// occasional member the client does not know. In padded room, for the in-place read.
+const std::string& Padded() {
     static const std::string text = [] {
         std::string out = R"({"RoleInfoList":[)";
         for (int i = 0; out.size() < kReplyBytes; ++i) {
@@ -54,10 +61,31 @@ const std::string& Reply() {
     return text;
 }
 
-void BM_MapReplyIntoTree(benchmark::State& state) {
-    const std::string& text = Reply();
+// The same bytes as a reply hands them over: no room after them.
+const std::string& Reply() {
+    static const std::string text = [] {
+        std::string out(Padded().data(), Padded().size());
+        out.shrink_to_fit();
+        return out;
+    }();
+    return text;
+}
+
+enum class Form { Reply, InPlace };
+
+// The text of the form, and a ReadRoom over it for the in-place one.
+const std::string& TextOf(Form form, std::optional<farsail::TreeJson::ReadRoom>& room) {
+    if (form == Form::InPlace) {
+        room.emplace(Padded());
+        return Padded();
+    }
+    return Reply();
+}
+
+void MapReplyIntoTree(benchmark::State& state, Form form) {
+    std::optional<farsail::TreeJson::ReadRoom> room;
+    const std::string& text = TextOf(form, room);
     TreeData::Root root;
-    farsail::TreeJson::ReadRoom room(text);
     for (auto _ : state) {
         auto roles = farsail::TreeJson::Read<TreeData::RoleList>(text);
         if (!roles) {
@@ -76,13 +104,20 @@ void BM_MapReplyIntoTree(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+void BM_MapReplyIntoTree(benchmark::State& state) {
+    MapReplyIntoTree(state, Form::Reply);
+}
 BENCHMARK(BM_MapReplyIntoTree)->Unit(benchmark::kMillisecond);
+void BM_MapReplyIntoTreeInPlace(benchmark::State& state) {
+    MapReplyIntoTree(state, Form::InPlace);
+}
+BENCHMARK(BM_MapReplyIntoTreeInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_PlainDomParse(benchmark::State& state) {
     const std::string& text = Reply();
     for (auto _ : state) {
         rapidjson::Document doc;
-        doc.Parse(text.data(), text.size());
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
         if (doc.HasParseError()) {
             state.SkipWithError("parse error");
             return;
@@ -100,15 +135,15 @@ BENCHMARK(BM_PlainDomParse)->Unit(benchmark::kMillisecond);
 // side. "free/map" is our freeing on the frame thread over our mapping, "worker
 // free/map" the release worker's, "peer free/parse" the peer's.
 template <class Doc, class Parse>
-void MapperBeside(benchmark::State& state, Parse parse) {
-    const std::string& text = Reply();
+void MapperBeside(benchmark::State& state, Form form, Parse parse) {
+    std::optional<farsail::TreeJson::ReadRoom> room;
+    const std::string& text = TextOf(form, room);
     TreeData::Root root;
     farsail::bench::Pair pair;
     farsail::bench::Pair frees;
     double records = 0;
     double workerFree = 0;
     std::optional<Doc> doc;
-    farsail::TreeJson::ReadRoom room(text);
     for (auto _ : state) {
         pair.Run(
             [&] {
@@ -140,21 +175,35 @@ void MapperBeside(benchmark::State& state, Parse parse) {
     pair.ReportBoth(state, 1);
 }
 
-void BM_MapperBesideRapidJsonDom(benchmark::State& state) {
-    MapperBeside<rapidjson::Document>(state, [](const std::string& text, rapidjson::Document& doc) {
-        doc.Parse(text.data(), text.size());
+void MapperBesideRapidJsonDom(benchmark::State& state, Form form) {
+    MapperBeside<rapidjson::Document>(state, form, [](const std::string& text, rapidjson::Document& doc) {
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
         benchmark::DoNotOptimize(doc.HasParseError());
     });
 }
+void BM_MapperBesideRapidJsonDom(benchmark::State& state) {
+    MapperBesideRapidJsonDom(state, Form::Reply);
+}
 BENCHMARK(BM_MapperBesideRapidJsonDom)->Unit(benchmark::kMillisecond);
+void BM_MapperBesideRapidJsonDomInPlace(benchmark::State& state) {
+    MapperBesideRapidJsonDom(state, Form::InPlace);
+}
+BENCHMARK(BM_MapperBesideRapidJsonDomInPlace)->Unit(benchmark::kMillisecond);
 
-void BM_MapperBesideNlohmann(benchmark::State& state) {
-    MapperBeside<nlohmann::json>(state, [](const std::string& text, nlohmann::json& doc) {
+void MapperBesideNlohmann(benchmark::State& state, Form form) {
+    MapperBeside<nlohmann::json>(state, form, [](const std::string& text, nlohmann::json& doc) {
         doc = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(doc.size());
     });
 }
+void BM_MapperBesideNlohmann(benchmark::State& state) {
+    MapperBesideNlohmann(state, Form::Reply);
+}
 BENCHMARK(BM_MapperBesideNlohmann)->Unit(benchmark::kMillisecond);
+void BM_MapperBesideNlohmannInPlace(benchmark::State& state) {
+    MapperBesideNlohmann(state, Form::InPlace);
+}
+BENCHMARK(BM_MapperBesideNlohmannInPlace)->Unit(benchmark::kMillisecond);
 
 namespace od = simdjson::ondemand;
 
@@ -165,7 +214,8 @@ std::int32_t Int32(od::value value) {
 // The On-Demand walk a good engineer writes for this reply: each record's members looked
 // up by name in the order the server sends them (so each lookup finds the next member at
 // once, and the one member the client does not know is stepped over), each stored through
-// its setter. The parser lives across replies, as ours does.
+// its setter. The parser lives across replies, as ours does. `text` has the parser's
+// padding within its capacity.
 std::shared_ptr<TreeData::RoleList> WalkRoleList(od::parser& parser, const std::string& text) {
     auto list = std::make_shared<TreeData::RoleList>();
     od::document doc =
@@ -202,25 +252,40 @@ std::shared_ptr<TreeData::RoleList> WalkRoleList(od::parser& parser, const std::
     return list;
 }
 
-void BM_MapperBesideOnDemandWalk(benchmark::State& state) {
-    const std::string& text = Reply();
+void MapperBesideOnDemandWalk(benchmark::State& state, Form form) {
     od::parser parser;
+    // A reply's bytes are copied into this padded buffer, kept across replies as ours keeps its own.
+    std::string padded;
+    auto walk = [&parser, &padded, form](const std::string& text) {
+        if (form == Form::InPlace) {
+            return WalkRoleList(parser, text);
+        }
+        padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        padded.assign(text);
+        return WalkRoleList(parser, padded);
+    };
     // Both sides must build the same records: the walk's list writes the bytes ours does.
     {
-        farsail::TreeJson::ReadRoom room(text);
-        auto ours = farsail::TreeJson::Read<TreeData::RoleList>(text);
-        if (!ours ||
-            farsail::TreeJson::Write(**ours) != farsail::TreeJson::Write(*WalkRoleList(parser, text))) {
+        farsail::TreeJson::ReadRoom room(Padded());
+        auto ours = farsail::TreeJson::Read<TreeData::RoleList>(Padded());
+        if (!ours || farsail::TreeJson::Write(**ours) != farsail::TreeJson::Write(*walk(Padded()))) {
             state.SkipWithError("the walk builds other records");
             return;
         }
     }
     MapperBeside<std::shared_ptr<TreeData::RoleList>>(
-        state, [&parser](const std::string& reply, std::shared_ptr<TreeData::RoleList>& list) {
-            list = WalkRoleList(parser, reply);
+        state, form, [&walk](const std::string& reply, std::shared_ptr<TreeData::RoleList>& list) {
+            list = walk(reply);
             benchmark::DoNotOptimize(list.get());
         });
 }
+void BM_MapperBesideOnDemandWalk(benchmark::State& state) {
+    MapperBesideOnDemandWalk(state, Form::Reply);
+}
 BENCHMARK(BM_MapperBesideOnDemandWalk)->Unit(benchmark::kMillisecond);
+void BM_MapperBesideOnDemandWalkInPlace(benchmark::State& state) {
+    MapperBesideOnDemandWalk(state, Form::InPlace);
+}
+BENCHMARK(BM_MapperBesideOnDemandWalkInPlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace

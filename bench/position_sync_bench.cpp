@@ -1,6 +1,7 @@
 // Position sync: reading and merging a reply of 50 positions and 50 role infos
 // (PathFinding::SetDataByServerJson + SetOtherPlayerDatasNew) against RapidJSON parsing
-// the same values into plain records and a map merge; and building one sync record
+// the same values (full precision, as ours rounds numbers correctly) into plain records
+// and a map merge; and building one sync record
 // (UpDateServer without a network, so nothing is sent) against RapidJSON's writer
 // producing the same members. Timed alternately in the same loop.
 //   counters: "peer/ours" (above 1: ours is faster), "ours ns", "peer ns".
@@ -87,7 +88,7 @@ struct PeerRecord {
 void PeerApply(const std::string& positions, const std::string& roles, std::map<long long, PeerRecord>& poses,
                std::map<std::string, std::string>& names) {
     rapidjson::Document p;
-    p.Parse(positions.data(), positions.size());
+    p.Parse<rapidjson::kParseFullPrecisionFlag>(positions.data(), positions.size());
     for (const auto& e : p.GetArray()) {
         PeerRecord r;
         r.key = e["Key"].GetInt64();
@@ -97,7 +98,7 @@ void PeerApply(const std::string& positions, const std::string& roles, std::map<
         poses[r.key] = std::move(r);
     }
     rapidjson::Document q;
-    q.Parse(roles.data(), roles.size());
+    q.Parse<rapidjson::kParseFullPrecisionFlag>(roles.data(), roles.size());
     for (const auto& e : q["RoleInfoList"].GetArray()) {
         names[e["Key"].GetString()] = e["Name"].GetString();
     }

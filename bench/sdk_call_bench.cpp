@@ -4,7 +4,8 @@
 // per call of both and the ratio peer / ours.
 //   - Proxy calls (int, text and record arguments, a record result): the peer
 //     writes the same argument texts and reads the same result text directly with
-//     RapidJSON, the conversion's lower bound.
+//     RapidJSON (full precision, as ours rounds numbers correctly), the conversion's
+//     lower bound.
 //   - Ref/Get/UnRef: the peer is an std::unordered_map under an std::mutex.
 #include <benchmark/benchmark.h>
 
@@ -94,7 +95,7 @@ std::shared_ptr<Order> PeerCall(FixedRemote& remote, int32_t n, const std::strin
     }
     auto reply = remote.Invoke(1, "pay", args);
     rapidjson::Document doc;
-    doc.Parse(reply.result->data(), reply.result->size());
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(reply.result->data(), reply.result->size());
     auto out = std::make_shared<Order>();
     out->Id = doc["Id"].GetInt();
     out->Product = doc["Product"].GetString();

@@ -12,6 +12,7 @@
 #include "data/TreeJson.h"
 
 #include "platform/base/Limits.h"
+#include "platform/base/NumberDigits.h"
 
 namespace farsail::treejson {
 
@@ -97,12 +98,7 @@ bool ReadFloat(od::value& v, float& out) {
     if (!std::isnormal(d)) {
         return false;
     }
-    const float f = static_cast<float>(d);
-    if (std::isinf(f)) {
-        return false;
-    }
-    out = f == 0 ? 0.0f : f;
-    return true;
+    return number::NarrowToFloat(d, out);  // a value past the float range fails
 }
 
 // The store-form text of a fresh record of `cls` (TreeJson::FreshText), looked up once

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/TreeJson_walk.h"
 #include "data/generated/TreeData.gen.h"
@@ -809,4 +813,60 @@ TEST(TreeJson, ReadRoomCountsOnlyTheBytesOfItsBuffer) {
     EXPECT_EQ(TreeJson::ReadRoom::After(whole.substr(90, 10)), buffer.capacity() - 100);
     EXPECT_EQ(TreeJson::ReadRoom::After(other), 0u);
     EXPECT_EQ(TreeJson::ReadRoom::After(std::string_view(other).substr(50, 10)), 0u);
+}
+
+// Floats of every exponent (random bit patterns, subnormals among them) and the float
+// limits, written in the store form, read back as themselves, bit for bit, by both readers:
+// the quick walk and the exact reader.
+TEST(TreeJson, WrittenFloatsReadBackAsThemselvesInBothReaders) {
+    using Float = std::numeric_limits<float>;
+    std::vector<float> values = {Float::max(),
+                                 -Float::max(),
+                                 Float::min(),
+                                 Float::denorm_min(),
+                                 -Float::denorm_min(),
+                                 std::nextafter(Float::min(), 0.0f),
+                                 0.1f,
+                                 16777216.0f,
+                                 3e9f,
+                                 0.0f};
+    std::mt19937 random(20261228);
+    while (values.size() < 200000) {
+        const std::uint32_t bits = random();
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value) && !(value == 0 && std::signbit(value))) {  // -0 is written as 0
+            values.push_back(value);
+        }
+    }
+    TreeData::Sea sea;
+    for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+        auto stone = std::make_shared<TreeData::MLstone>();
+        stone->X(values[i]);
+        stone->Y(values[i + 1]);
+        sea.MLst()->push_back(std::move(stone));
+    }
+    const auto& cls = TreeMeta::Info<TreeData::Sea>();
+    std::string text;
+    TreeJson::WriteRecord(&sea, cls, text);
+    auto firstDifference = [&](const TreeData::Sea& read) -> std::string {
+        if (read.MLst()->size() * 2 != values.size()) {
+            return "read " + std::to_string(read.MLst()->size()) + " records";
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto& stone = *(*read.MLst())[i / 2];
+            const float got = i % 2 == 0 ? stone.X() : stone.Y();
+            if (std::memcmp(&got, &values[i], sizeof got) != 0) {
+                return farsail::Format(values[i], "R") + " read as " + farsail::Format(got, "R");
+            }
+        }
+        return "";
+    };
+    std::shared_ptr<void> quick = cls.create();
+    ASSERT_TRUE(farsail::treejson::QuickRecord(text, cls, quick.get()));
+    EXPECT_EQ(firstDifference(*std::static_pointer_cast<TreeData::Sea>(quick)), "") << "the quick walk";
+    auto exact = farsail::treejson::ExactRecord(text, cls);
+    ASSERT_TRUE(exact.ok()) << exact.error();
+    EXPECT_EQ(firstDifference(*std::static_pointer_cast<TreeData::Sea>(exact.value())), "")
+        << "the exact reader";
 }

@@ -219,6 +219,10 @@ TEST(HttpEnvelopeTest, EnvelopesReadAndWriteTheirMembers) {
     EXPECT_EQ(any->codeMsg, "m");
     EXPECT_EQ(any->data.json, "{\"x\":[1,2]}");
     EXPECT_EQ(farsail::json::ToJson(*any), "{\"code\":7,\"codeMsg\":\"m\",\"data\":{\"x\":[1,2]}}");
+    // A reply whose data holds a number past the double range is refused, not cut short.
+    auto huge = farsail::json::FromJson<Response<>>(R"({"code":0,"codeMsg":"ok","data":[1,2e308,3]})");
+    ASSERT_FALSE(huge.ok()) << huge->data.json;
+    EXPECT_NE(huge.error().find("$.data: Number too big"), std::string::npos) << huge.error();
 
     auto typed =
         farsail::json::FromJson<ResData<Pair>>("{\"code\":-1,\"message\":\"no\",\"data\":{\"a\":2}}");

@@ -1,9 +1,9 @@
 #include "features/activity/ActivityJson.h"
 
 #include <cmath>
-#include <limits>
 
 #include "platform/base/Json.h"
+#include "platform/base/NumberDigits.h"
 
 namespace farsail::activity {
 
@@ -69,11 +69,11 @@ Result<void> ReadField(const rapidjson::Value& v, float& out, std::string_view k
     if (!v.IsNumber()) {
         return TypeError(v, key, "float");
     }
-    const double d = v.GetDouble();
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    // A number rounding to the largest float ("3.40282347E+38", as the writer gives it) is
+    // that float; one rounding past it is refused.
+    if (!number::NarrowToFloat(v.GetDouble(), out)) {
         return TypeError(v, key, "float (within its range)");
     }
-    out = static_cast<float>(d);
     return Ok();
 }
 

@@ -2,6 +2,7 @@
 // The one JSON parse of the program. Every text from outside (server replies, pushes,
 // local files, the engine's bundle indexes and templates) goes through it with a depth
 // and a size cap, so a hostile text can neither exhaust the stack nor the memory.
+#include <cstdint>
 #include <string_view>
 
 #include <rapidjson/document.h>
@@ -43,22 +44,29 @@ void ForEachOutsideStrings(std::string_view text, Visit visit) {
 // backslash before "u" is no escape. The count rewritten.
 size_t MendLoneSurrogateEscapes(char* text, size_t size);
 
-// Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes,
-// and every number past the double range: the ones the grammar refuses ("1e309") and the
-// ones the parser would read as ±infinity ("2e308"), with "Number too big to be stored in
-// double.". A lone surrogate escape, high or low, reads as U+FFFD (the text is mended on a
-// copy only when it holds one).
+// How the parse takes a number past the double range (one that rounds to ±infinity:
+// "1e309", "2e308", a 400-digit integer).
+enum class HugeNumbers : uint8_t {
+    Refuse,  // the parse fails: "Number too big to be stored in double."
+    // The number reads as a NaN placeholder (plain JSON has no NaN), for a reader that
+    // refuses it only where it reads it. A text that fails further on fails with the
+    // refusal of its first such number, the first fault of the text.
+    AsNaN,
+};
+
+// Parses into `doc`; refuses texts nested deeper than maxDepth or larger than maxBytes.
+// Every number reads as its correctly rounded value (number::ReadJsonDouble; an integer of
+// at most 64 bits as that integer), whatever its length or exponent ("0e999999" is 0,
+// "1.7976931348623158e308" the largest double); one past the double range is refused
+// ("Number too big to be stored in double."). A lone surrogate escape, high or low, reads
+// as U+FFFD.
 Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc,
                               size_t maxDepth = limits::kMaxJsonDepth,
                               size_t maxBytes = limits::kMaxDownloadBytes);
-// The same; `numberTooBig` tells whether the refusal was a number past the double range.
-Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, bool& numberTooBig,
+// The same, a number past the double range taken as `huge` says.
+Result<void> ParseJsonBounded(std::string_view text, rapidjson::Document& doc, HugeNumbers huge,
                               size_t maxDepth = limits::kMaxJsonDepth,
                               size_t maxBytes = limits::kMaxDownloadBytes);
-
-// Whether one number token, read alone, lies past the double range (refused by the grammar
-// or read as ±infinity).
-bool NumberBeyondDoubleRange(std::string_view token);
 
 // The same for a text that must be one JSON object.
 Result<void> ParseJsonObject(std::string_view text, rapidjson::Document& doc,

@@ -51,49 +51,7 @@ std::string TooBig(const JsonPath& path, std::string_view type) {
 }
 
 Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc) {
-    bool numberTooBig = false;
-    Result<void> parsed = ParseJsonBounded(text, doc, numberTooBig);
-    if (parsed || !numberTooBig) {
-        return parsed;
-    }
-    // Once more over a copy in which each such number is "NaN". A 'N' or 'I' of the text
-    // itself outside strings is no JSON (and would read as a placeholder): the first error stands.
-    std::string copy;
-    copy.reserve(text.size());
-    size_t kept = 0;
-    bool stray = false;
-    ForEachOutsideStrings(text, [&](size_t i) {
-        const char c = text[i];
-        if (c == 'N' || c == 'I') {
-            stray = true;
-        }
-        if (c != '-' && (c < '0' || c > '9')) {
-            return i;
-        }
-        size_t end = i + 1;
-        while (end < text.size() &&
-               std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
-            ++end;
-        }
-        if (NumberBeyondDoubleRange(text.substr(i, end - i))) {
-            copy.append(text, kept, i - kept);
-            copy += "NaN";
-            kept = end;
-        }
-        return end - 1;
-    });
-    if (stray || kept == 0) {
-        return parsed;
-    }
-    copy.append(text, kept);
-    MendLoneSurrogateEscapes(copy.data(), copy.size());
-    rapidjson::Document again;
-    again.Parse<rapidjson::kParseNanAndInfFlag>(copy.data(), copy.size());
-    if (again.HasParseError()) {
-        return parsed;
-    }
-    doc.Swap(again);
-    return Ok();
+    return ParseJsonBounded(text, doc, HugeNumbers::AsNaN);
 }
 
 }  // namespace farsail::json

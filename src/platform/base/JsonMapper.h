@@ -5,8 +5,11 @@
 // (the member keeps its default) and parses with the program's depth and size caps.
 // A lone surrogate escape in a text ("\uDC00") reads as U+FFFD. A number beyond the
 // double range ("1e309", "2e308", a 400-digit integer) may stand in a member that is
-// skipped; a member that reads it fails with "Number too big to be stored in double.", and
-// a float member given a number past the float range ("3.5e38") with "... in float.".
+// skipped; a member that reads it (an AnyValue holding it anywhere among them) fails with
+// "Number too big to be stored in double.", and a float member given a number past the
+// float range ("3.5e38") with "... in float.". Numbers read correctly rounded (a float
+// member through the double, number::NarrowToFloat), so a written double reads back as
+// itself.
 //
 //   struct Reply {
 //       int32_t Code = 0;
@@ -177,7 +180,7 @@ struct JsonPath {
 std::string Expected(const JsonPath& path, std::string_view what);
 
 // The bounded parse of platform/base/Json.h, except that each number beyond the double
-// range, which that parse refuses, is read as a NaN placeholder (plain JSON has no NaN).
+// range, which that parse refuses, is read as a NaN placeholder (HugeNumbers::AsNaN).
 Result<void> ParseForReading(std::string_view text, rapidjson::Document& doc);
 
 inline bool BeyondDoubleRange(const rapidjson::Value& j) {
@@ -191,7 +194,11 @@ Result<void> ReadValue(const rapidjson::Value& j, T& out, const JsonPath& path) 
     if constexpr (std::is_same_v<T, AnyValue>) {
         rapidjson::StringBuffer buffer;
         JsonWriter w(buffer);
-        j.Accept(w);
+        // The writer stops at a number beyond the double range (its placeholder has no
+        // JSON form), which the value may not hold any more than a member may.
+        if (!j.Accept(w)) {
+            return Error{TooBig(path)};
+        }
         out.json.assign(buffer.GetString(), buffer.GetSize());
         return Ok();
     }

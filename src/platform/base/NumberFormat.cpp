@@ -997,6 +997,21 @@ ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
     return {value == 0 ? 0.0 : value, ParseError::None};
 }
 
+bool number::ReadJsonDouble(std::string_view token, double& out) {
+    double value = 0;
+    // The plain reader takes nearly every token; a value it leaves (one that underflows or
+    // leaves the range) is judged by the full reader, which rounds any digit count correctly.
+    if (!ReadPlainDouble(token, value)) {
+        const ParseResult<double> full = ParseDouble(token);
+        if (!full) {
+            return false;
+        }
+        value = full.value;
+    }
+    out = value == 0 && !token.empty() && token.front() == '-' ? -0.0 : value;
+    return true;
+}
+
 ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf) {
     ParseResult<double> d = ParseDouble(text, nf);
     if (!d) {

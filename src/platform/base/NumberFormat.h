@@ -78,6 +78,15 @@ ParseResult<int64_t> ParseInt64(std::string_view text, const NumberFormat& nf = 
 ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf = NumberFormat::Invariant());
 ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf = NumberFormat::Invariant());
 
+namespace number {
+// A JSON number's text, its grammar already checked ("-"? digits, then an optional fraction
+// and exponent), as the correctly rounded double of its exact decimal value, whatever its
+// length or exponent: "0e999999" is 0, "1e-400" is 0, and a zero keeps its sign ("-0.0",
+// "-1e-400" read as -0). False when the value rounds to ±infinity, which no JSON number
+// stands for. The one conversion of every JSON reader's numbers.
+bool ReadJsonDouble(std::string_view token, double& out);
+}  // namespace number
+
 // The value 0-15 of one hexadecimal digit ('0'-'9', 'a'-'f', 'A'-'F'); -1 for any other
 // character or code unit.
 constexpr int HexDigitValue(char32_t c) {

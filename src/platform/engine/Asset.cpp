@@ -216,9 +216,10 @@ Result<Asset*> DecodeMaterial(const std::string& name, const std::string& payloa
     };
     // In order, each group only once the one before it read.
     Result<void> read = eachMember("floats", [&](const std::string& k, const json::Value& v) {
-        if (!json::IsFinite(v))
+        float value = 0;
+        if (!json::ReadFloat(v, value))
             return false;
-        mat->SetFloat(k, static_cast<float>(v.GetDouble()));
+        mat->SetFloat(k, value);
         return true;
     });
     if (read) {

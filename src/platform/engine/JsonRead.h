@@ -9,6 +9,7 @@
 
 #include <rapidjson/document.h>
 #include "platform/base/Json.h"
+#include "platform/base/NumberDigits.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 
@@ -54,16 +55,21 @@ inline bool IsFinite(const Value& v) {
     return v.IsNumber() && std::isfinite(v.GetDouble());
 }
 
+// A number as float, narrowed as every float reader narrows (number::NarrowToFloat); false
+// for anything else, a number rounding past the largest float among them.
+inline bool ReadFloat(const Value& v, float& out) {
+    return IsFinite(v) && number::NarrowToFloat(v.GetDouble(), out);
+}
+
 // Members that are absent leave `out` as it is; present ones of the wrong type fail.
 inline Result<void> Float(const Value& obj, const char* name, float& out) {
     const Value* v = Member(obj, name);
     if (v == nullptr) {
         return Ok();
     }
-    if (!IsFinite(*v)) {
-        return Bad(name, "is not a finite number");
+    if (!ReadFloat(*v, out)) {
+        return Bad(name, "is not a number within the float range");
     }
-    out = static_cast<float>(v->GetDouble());
     return Ok();
 }
 
@@ -103,16 +109,15 @@ inline Result<void> String(const Value& obj, const char* name, std::string& out,
     return Ok();
 }
 
-// An array of exactly n finite numbers.
+// An array of exactly n numbers within the float range.
 inline bool Floats(const Value& v, float* out, size_t n) {
     if (!v.IsArray() || v.Size() != n) {
         return false;
     }
     for (rapidjson::SizeType i = 0; i < n; ++i) {
-        if (!IsFinite(v[i])) {
+        if (!ReadFloat(v[i], out[i])) {
             return false;
         }
-        out[i] = static_cast<float>(v[i].GetDouble());
     }
     return true;
 }

@@ -245,10 +245,11 @@ bool TemplateFields::Floats(const char* name, std::vector<float>& out) const {
     if (v->IsArray()) {
         std::vector<float> list;
         for (const auto& e : v->GetArray()) {
-            if (!json::IsFinite(e)) {
+            float value = 0;
+            if (!json::ReadFloat(e, value)) {
                 break;
             }
-            list.push_back(static_cast<float>(e.GetDouble()));
+            list.push_back(value);
         }
         if (list.size() == v->Size()) {
             out = std::move(list);

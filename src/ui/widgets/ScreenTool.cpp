@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include <rapidjson/document.h>
@@ -12,6 +11,7 @@
 #include "platform/base/FileUtil.h"
 #include "platform/base/Json.h"
 #include "platform/base/Limits.h"
+#include "platform/base/NumberDigits.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -65,12 +65,13 @@ farsail::Result<farsail::OrderedMap<std::string, float>> ParseAdapter(const std:
         if (!member.value.IsNumber()) {
             return farsail::Error{"value of \"" + key + "\" is not a number"};
         }
-        // A number beyond the float range would be stored as an infinity.
-        const double value = member.value.GetDouble();
-        if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        // Narrowed as every float reader narrows: a number rounding past the largest float
+        // is refused, one rounding to it ("3.40282347E+38") is that float.
+        float value = 0;
+        if (!farsail::number::NarrowToFloat(member.value.GetDouble(), value)) {
             return farsail::Error{"value of \"" + key + "\" is beyond the float range"};
         }
-        out[key] = static_cast<float>(value);
+        out[key] = value;
     }
     return out;
 }

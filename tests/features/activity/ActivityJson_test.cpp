@@ -252,6 +252,10 @@ struct MappedText {
     std::string Text;
     static constexpr auto JsonMembers() { return std::make_tuple(json::Field("text", &MappedText::Text)); }
 };
+struct MappedAny {
+    json::AnyValue Any;
+    static constexpr auto JsonMembers() { return std::make_tuple(json::Field("any", &MappedAny::Any)); }
+};
 
 // What a reader made of one value: "refused", or the value read ("R" form for numbers).
 template <typename T>
@@ -260,9 +264,10 @@ std::string Outcome(const Result<T>& read, const std::function<std::string(const
 }
 
 // The same numbers and texts through every JSON reader of the program: the bounded parse,
-// the mapper's double, float and text members, the activity configurations' double, float
-// and text fields. No reader hands on ±infinity, a float past its range or an encoded
-// surrogate: a lone surrogate escape, low or high, reads as U+FFFD.
+// the mapper's double, float, text and AnyValue members, the activity configurations'
+// double, float and text fields. Each number reads correctly rounded; no reader hands on
+// ±infinity, a float past its range or an encoded surrogate: a lone surrogate escape, low
+// or high, reads as U+FFFD.
 TEST(JsonReaders, NumbersPastTheRangeAndLoneSurrogatesInEveryReader) {
     auto bounded = [](const std::string& value) {
         rapidjson::Document doc;
@@ -282,6 +287,18 @@ TEST(JsonReaders, NumbersPastTheRangeAndLoneSurrogatesInEveryReader) {
         return Outcome<MappedNumbers>(json::FromJson<MappedNumbers>(text), [&](const MappedNumbers& r) {
             return member == "wide" ? Format(r.Wide, "R") : Format(r.Narrow, "R");
         });
+    };
+    // The AnyValue's text, read again by the bounded parse.
+    auto mappedAny = [](const std::string& value) {
+        auto read = json::FromJson<MappedAny>("{\"any\":" + value + "}");
+        if (!read) {
+            return std::string("refused");
+        }
+        rapidjson::Document doc;
+        if (!ParseJsonBounded(read->Any.json, doc).ok() || !doc.IsNumber()) {
+            return "kept '" + read->Any.json + "'";
+        }
+        return Format(doc.GetDouble(), "R");
     };
     using DoubleItem = std::shared_ptr<Activity::ActiveFlashRechargeItem>;
     using FloatItem = std::shared_ptr<Activity::ActiveOneDayBuyReturnItem>;
@@ -307,10 +324,28 @@ TEST(JsonReaders, NumbersPastTheRangeAndLoneSurrogatesInEveryReader) {
         std::string asFloat;   // float members and fields
     };
     const std::string refused = "refused";
+    // 2^1024 - 2^971, the largest double, and 2^1024 - 2^970, half a unit above it (which
+    // rounds to infinity), as their 309-digit integers.
+    const std::string largest =
+        "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781"
+        "71540458"
+        "9535143824642343213268894641827684675467035375169860499105765512820762454900903893289440758685084551"
+        "33942304"
+        "583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
+    const std::string halfAbove =
+        "1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070"
+        "96330286"
+        "4166928879109465555478519404026306574886715058206819089020007083836762738548458177115317644757302700"
+        "69855571"
+        "366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792";
     const NumberCase numbers[] = {
         {"2e308", refused, refused},
         {"-2e308", refused, refused},
-        {"1.7976931348623158e308", refused, refused},  // rounds up to infinity in the parser's fast path
+        {"1.7976931348623158e308", "1.7976931348623157E+308", refused},  // rounds to the largest double
+        {"1.7976931348623159e308", refused, refused},
+        {largest, "1.7976931348623157E+308", refused},
+        {"-" + largest, "-1.7976931348623157E+308", refused},
+        {halfAbove, refused, refused},
         {"1e309", refused, refused},
         {"1000e306", refused, refused},
         {"0.02e310", refused, refused},
@@ -325,11 +360,24 @@ TEST(JsonReaders, NumbersPastTheRangeAndLoneSurrogatesInEveryReader) {
         {"2.5", "2.5", "2.5"},
         {"0.0", "0", "0"},
         {"1e-400", "0", "0"},
+        {"0e999999", "0", "0"},
+        {"0e400", "0", "0"},
+        {"-0.0e400", "0", "0"},
+        {"2.4703282292062328e-324", "4.94065645841247E-324", "0"},  // rounds up to the least double
+        {"2.4703282292062327e-324", "0", "0"},
+        {"2.2250738585072011e-308", "2.2250738585072009E-308", "0"},  // the largest subnormal
+        {"197537.20919826542", "197537.20919826542", "197537.2"},
+        {"123456789012345678901234567890", "1.2345678901234568E+29", "1.23456789E+29"},
+        {"3.40282347E+38", "3.40282347E+38", "3.40282347E+38"},  // the largest float as the writer writes it
+        {"3.4028235e38", "3.4028235E+38", "3.40282347E+38"},
+        {"3.4028236e38", "3.4028236E+38", refused},
+        {"1e-46", "1E-46", "0"},
     };
     for (const NumberCase& c : numbers) {
         EXPECT_EQ(bounded(c.value), c.asDouble) << c.value;
         EXPECT_EQ(mapped("wide", c.value), c.asDouble) << c.value;
         EXPECT_EQ(activityDouble(c.value), c.asDouble) << c.value;
+        EXPECT_EQ(mappedAny(c.value), c.asDouble) << c.value;
         // A number the bounded parse refuses is refused by the float readers too.
         EXPECT_EQ(mapped("narrow", c.value), c.asFloat) << c.value;
         EXPECT_EQ(activityFloat(c.value), c.asFloat) << c.value;

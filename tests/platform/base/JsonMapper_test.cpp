@@ -118,4 +118,37 @@ TEST(JsonMapper, ReadingRules) {
     }
 }
 
+struct Envelope {
+    int32_t Code = 0;
+    farsail::json::AnyValue Data;
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(Field("code", &Envelope::Code), Field("data", &Envelope::Data));
+    }
+};
+
+// An AnyValue keeps the whole value's text, or refuses it as the other members refuse a
+// number past the double range, wherever in the value the number stands.
+TEST(JsonMapper, AnyValueKeepsTheWholeValueOrRefusesANumberPastTheRange) {
+    struct Case {
+        std::string text;
+        std::string read;  // the value's text, or a part of the error
+    };
+    const Case cases[] = {
+        {R"({"code":1,"data":[1,2.5,{"a":"x"}]})", R"([1,2.5,{"a":"x"}])"},
+        {R"({"code":1,"data":[1,0e400,1.7976931348623158e308]})", "[1,0.0,1.7976931348623157e308]"},
+        {R"({"code":1,"skip":2e308,"data":[1]})", "[1]"},
+        {R"({"code":0,"data":[1,2e308,3]})", "$.data: Number too big to be stored in double."},
+        {R"({"code":0,"data":{"a":{"b":[-1e400]}}})", "$.data: Number too big"},
+        {R"({"code":0,"data":2e308})", "$.data: Number too big"},
+    };
+    for (const Case& c : cases) {
+        auto read = FromJson<Envelope>(c.text);
+        if (read) {
+            EXPECT_EQ(read->Data.json, c.read) << c.text;
+        } else {
+            EXPECT_NE(read.error().find(c.read), std::string::npos) << c.text << ": " << read.error();
+        }
+    }
+}
+
 }  // namespace

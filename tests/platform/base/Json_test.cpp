@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "platform/base/JsonMapper.h"
 #include "platform/base/Utf16.h"
 
 using farsail::JsonDepth;
@@ -21,6 +28,13 @@ TEST(BoundedJson, RefusesTooDeepOrInvalidText) {
     auto tooDeep = ParseJsonBounded(deep, doc);
     ASSERT_FALSE(tooDeep.ok());
     EXPECT_NE(tooDeep.error().find("nesting"), std::string::npos);
+    // The cap itself is the deepest nesting taken, a number past the grammar's range inside
+    // it among them.
+    const size_t cap = farsail::limits::kMaxJsonDepth;
+    EXPECT_TRUE(ParseJsonBounded(std::string(cap, '[') + "0e400" + std::string(cap, ']'), doc).ok());
+    EXPECT_FALSE(ParseJsonBounded(std::string(cap + 1, '[') + std::string(cap + 1, ']'), doc).ok());
+    EXPECT_FALSE(ParseJsonBounded(R"([[1]])", doc, 1).ok());
+    EXPECT_TRUE(ParseJsonBounded(R"([1,[2]])", doc, 2).ok());
 
     EXPECT_FALSE(ParseJsonBounded("{\"a\":", doc).ok());
     ASSERT_TRUE(ParseJsonBounded(R"({"Key":"7","List":[1,2]})", doc).ok());
@@ -56,4 +70,185 @@ TEST(BoundedJson, ALoneSurrogateEscapeReadsAsTheReplacementCharacter) {
         EXPECT_EQ(farsail::MendLoneSurrogateEscapes(copy.data(), copy.size()), c.mended) << c.text;
         EXPECT_EQ(copy.size(), json.size()) << c.text;
     }
+}
+
+namespace {
+
+template <class F>
+bool SameBits(F a, F b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Finite values of every exponent, both signs, subnormals among them (never -0, which the
+// writer writes as 0): random bit patterns.
+template <class F, class Bits>
+std::vector<F> RandomPatterns(std::mt19937_64& random, size_t count) {
+    std::vector<F> out;
+    while (out.size() < count) {
+        const auto bits = static_cast<Bits>(random());
+        F value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value) && !(value == 0 && std::signbit(value))) {
+            out.push_back(value);
+        }
+    }
+    return out;
+}
+
+// Where `read` first differs from `written`, for the failure text; empty when they agree.
+template <class F>
+std::string FirstDifference(const std::vector<F>& written, const std::vector<F>& read) {
+    if (read.size() != written.size()) {
+        return "read " + std::to_string(read.size()) + " of " + std::to_string(written.size());
+    }
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (!SameBits(read[i], written[i])) {
+            char text[96];
+            std::snprintf(text, sizeof text, "[%zu] %.17g read as %.17g", i, static_cast<double>(written[i]),
+                          static_cast<double>(read[i]));
+            return text;
+        }
+    }
+    return "";
+}
+
+std::vector<double> DoublesOf(std::string_view json) {
+    rapidjson::Document doc;
+    std::vector<double> out;
+    if (farsail::ParseJsonBounded(json, doc).ok() && doc.IsArray()) {
+        for (const auto& v : doc.GetArray()) {
+            out.push_back(v.GetDouble());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Doubles (uniform ones as the game's amounts and coordinates, random bit patterns of every
+// exponent, the limits) and floats written by the writer read back as themselves, bit for
+// bit, through every reader of the base layer: the bounded parse, the mapper's double and
+// float members, and the mapper's AnyValue (whose text reads back as the same numbers).
+TEST(JsonNumbers, WrittenNumbersReadBackAsThemselvesInEveryReader) {
+    std::mt19937_64 random(20261228);
+    using Double = std::numeric_limits<double>;
+    std::vector<double> doubles = {Double::max(),
+                                   -Double::max(),
+                                   Double::min(),
+                                   -Double::min(),
+                                   Double::denorm_min(),
+                                   -Double::denorm_min(),
+                                   std::nextafter(Double::min(), 0.0),
+                                   std::nextafter(Double::max(), 0.0),
+                                   0.0,
+                                   1.0,
+                                   0.1,
+                                   1e23,
+                                   197537.20919826542,
+                                   9007199254740993.0};
+    std::uniform_real_distribution<double> amounts(0, 1e6);
+    for (int i = 0; i < 150000; ++i) {
+        doubles.push_back(amounts(random));
+    }
+    for (double d : RandomPatterns<double, uint64_t>(random, 150000)) {
+        doubles.push_back(d);
+    }
+    const std::string text = farsail::json::ToJson(doubles);
+
+    EXPECT_EQ(FirstDifference(doubles, DoublesOf(text)), "") << "the bounded parse";
+    auto mapped = farsail::json::FromJson<std::vector<double>>(text);
+    ASSERT_TRUE(mapped) << mapped.error();
+    EXPECT_EQ(FirstDifference(doubles, *mapped), "") << "the mapper's double members";
+    auto any = farsail::json::FromJson<farsail::json::AnyValue>(text);
+    ASSERT_TRUE(any) << any.error();
+    EXPECT_EQ(FirstDifference(doubles, DoublesOf(any->json)), "") << "the mapper's AnyValue";
+
+    using Float = std::numeric_limits<float>;
+    std::vector<float> floats = {
+        Float::max(), -Float::max(), Float::min(), Float::denorm_min(), std::nextafter(Float::min(), 0.0f),
+        0.0f,         0.1f,          16777216.0f};
+    for (float f : RandomPatterns<float, uint32_t>(random, 100000)) {
+        floats.push_back(f);
+    }
+    const std::string floatText = farsail::json::ToJson(floats);
+    auto narrowed = farsail::json::FromJson<std::vector<float>>(floatText);
+    ASSERT_TRUE(narrowed) << narrowed.error();
+    EXPECT_EQ(FirstDifference(floats, *narrowed), "") << "the mapper's float members";
+}
+
+// An integer within 64 bits reads as the integer type the parse always gave it; any other
+// number (a fraction, an exponent, more digits) as the correctly rounded double.
+TEST(JsonNumbers, IntegersKeepTheirTypesAndLongerOnesReadAsDoubles) {
+    enum Type { Int, Uint, Int64, Uint64, Double };
+    struct Case {
+        const char* text;
+        Type type;
+        double value;
+    };
+    const Case cases[] = {
+        {"0", Int, 0},
+        {"-0", Int, 0},
+        {"2147483647", Int, 2147483647.0},
+        {"2147483648", Uint, 2147483648.0},
+        {"4294967295", Uint, 4294967295.0},
+        {"4294967296", Int64, 4294967296.0},
+        {"-2147483648", Int, -2147483648.0},
+        {"-2147483649", Int64, -2147483649.0},
+        {"9223372036854775807", Int64, 9223372036854775807.0},
+        {"9223372036854775808", Uint64, 9223372036854775808.0},
+        {"18446744073709551615", Uint64, 18446744073709551615.0},
+        {"-9223372036854775808", Int64, -9223372036854775808.0},
+        {"18446744073709551616", Double, 18446744073709551616.0},
+        {"-9223372036854775809", Double, -9223372036854775809.0},
+        {"123456789012345678901234567890", Double, 0x1.8ee90ff6c373ep+96},
+        {"1.0", Double, 1.0},
+        {"-0.0", Double, -0.0},
+        {"1e2", Double, 100.0},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Document doc;
+        ASSERT_TRUE(ParseJsonBounded(std::string("[") + c.text + "]", doc).ok()) << c.text;
+        const rapidjson::Value& v = doc[0];
+        switch (c.type) {
+            case Int:
+                EXPECT_TRUE(v.IsInt()) << c.text;
+                break;
+            case Uint:
+                EXPECT_TRUE(v.IsUint() && !v.IsInt()) << c.text;
+                break;
+            case Int64:
+                EXPECT_TRUE(v.IsInt64() && !v.IsInt() && !v.IsUint()) << c.text;
+                break;
+            case Uint64:
+                EXPECT_TRUE(v.IsUint64() && !v.IsInt64()) << c.text;
+                break;
+            case Double:
+                EXPECT_TRUE(v.IsDouble()) << c.text;
+                break;
+        }
+        const double value = v.GetDouble();
+        EXPECT_TRUE(SameBits(value, c.value)) << c.text << ": " << value;
+    }
+}
+
+// Numbers the grammar refuses by magnitude alone ("0e400", "1e400") are read again from
+// their own text; the text around them is judged as it stands, so a malformed neighbour is
+// still refused, in both ways of taking a number past the range.
+TEST(JsonNumbers, NumbersPastTheGrammarLeaveTheirNeighboursAsTheyStand) {
+    for (const char* malformed : {"[1e400, 12-1e400]", "[1e400, -e400]", "[0e400, 01e400]", "[1e400, 1.e400]",
+                                  "[0e400, 1e+]", "[0e400 0e400]", "[1e400.5]", "[0e400,]", "{0e400:1}"}) {
+        rapidjson::Document doc;
+        EXPECT_FALSE(ParseJsonBounded(malformed, doc).ok()) << malformed;
+        EXPECT_FALSE(ParseJsonBounded(malformed, doc, farsail::HugeNumbers::AsNaN).ok()) << malformed;
+    }
+    rapidjson::Document doc;
+    ASSERT_TRUE(
+        ParseJsonBounded("[1e400,-0e400,12,-1e999,17976931348623157e292]", doc, farsail::HugeNumbers::AsNaN)
+            .ok());
+    ASSERT_EQ(doc.Size(), 5u);
+    EXPECT_TRUE(std::isnan(doc[0].GetDouble()));
+    EXPECT_TRUE(doc[1].IsDouble() && doc[1].GetDouble() == 0 && std::signbit(doc[1].GetDouble()));
+    EXPECT_EQ(doc[2].GetInt(), 12);
+    EXPECT_TRUE(std::isnan(doc[3].GetDouble()));
+    EXPECT_EQ(doc[4].GetDouble(), std::numeric_limits<double>::max());
 }

@@ -385,6 +385,97 @@ TEST(NumberFormatTest, DoubleParsing) {
     EXPECT_EQ(*ParseDouble("0.000e3000000000000"), 0.0);
 }
 
+// JSON number texts read as the correctly rounded double of their exact decimal value, at
+// every edge of the range and past any digit count; only a value rounding to infinity is
+// refused.
+TEST(NumberFormatTest, JsonNumbersReadCorrectlyRounded) {
+    constexpr double kRefused = -1234.5;  // marks a refused text
+    const double kMax = std::numeric_limits<double>::max();
+    const double kTrueMin = std::numeric_limits<double>::denorm_min();
+    // 2^1024 - 2^971 (the largest double) and 2^1024 - 2^970 (half a unit above it, where
+    // the tie goes to the even 2^1024, infinity), as their 309-digit integers.
+    const std::string largest =
+        "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781"
+        "71540458"
+        "9535143824642343213268894641827684675467035375169860499105765512820762454900903893289440758685084551"
+        "33942304"
+        "583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
+    const std::string halfAbove =
+        "1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070"
+        "96330286"
+        "4166928879109465555478519404026306574886715058206819089020007083836762738548458177115317644757302700"
+        "69855571"
+        "366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792";
+    std::string belowHalf = halfAbove;
+    belowHalf.back() = '1';
+    // 1 + 2^-53, halfway between 1 and the next double: the tie goes to the even 1; a last
+    // digit past the 900th decides it upward, trailing zeros do not.
+    const std::string tie = "1.00000000000000011102230246251565404236316680908203125";
+    // 2^-1075, half the least subnormal: the tie goes to the even 0.
+    const std::string halfTrueMin =
+        "2."
+        "4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618"
+        "989828"
+        "2347722858865463328355177969898199387398005390939063150356595155702263922908583924491051844359318028"
+        "49936536"
+        "1525003193704576782492193656236698636584807570015857692699037063119282795585513329278343384093519780"
+        "15531246"
+        "5972635795746227664652728272200563740064854999770965994704540208281662262378573934507363390079677619"
+        "30577506"
+        "7401763246736009689513405355374585166611342237666786041621596804619144672918403005300575308490487653"
+        "91711386"
+        "5916462395249126236538818796362393732804238910186723484976682350898633885879256283027559956575244555"
+        "07255189"
+        "3136908362547791869486679949683240497058210285131854513962138377228261454376934125320985913276672363"
+        "28125e-3"
+        "24";
+    struct Case {
+        std::string text;
+        double value;  // kRefused: refused
+    };
+    const Case cases[] = {
+        {"0", 0.0},
+        {"-0.0", -0.0},
+        {"0e999999", 0.0},
+        {"-0e400", -0.0},
+        {"0.000e309", 0.0},
+        {"197537.20919826542", 0x1.81d09ac7023e3p+17},
+        {"8400.8113111374940864e-17", 0x1.7a56c29a5728ap-44},
+        {"123456789012345678901234567890", 0x1.8ee90ff6c373ep+96},
+        {"9007199254740993", 9007199254740992.0},
+        {"1.7976931348623157e308", kMax},
+        {"1.7976931348623158e308", kMax},
+        {largest, kMax},
+        {belowHalf, kMax},
+        {halfAbove, kRefused},
+        {"1.7976931348623159e308", kRefused},
+        {"1e309", kRefused},
+        {"-1e400", kRefused},
+        {"4.9406564584124654e-324", kTrueMin},
+        {"2.4703282292062328e-324", kTrueMin},
+        {"2.4703282292062327e-324", 0.0},
+        {halfTrueMin, 0.0},
+        {halfTrueMin.substr(0, halfTrueMin.size() - 5) + "1e-324", kTrueMin},
+        {"2.2250738585072011e-308", 0x0.fffffffffffffp-1022},
+        {"2.2250738585072012e-308", 0x1p-1022},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {tie, 1.0},
+        {tie + std::string(900, '0'), 1.0},
+        {tie + std::string(900, '0') + "1", 0x1.0000000000001p+0},
+        {"-" + tie + std::string(900, '0') + "1", -0x1.0000000000001p+0},
+    };
+    for (const Case& c : cases) {
+        double value = kRefused;
+        const bool read = number::ReadJsonDouble(c.text, value);
+        ASSERT_EQ(read, c.value != kRefused) << c.text.substr(0, 60);
+        if (read) {
+            EXPECT_EQ(std::memcmp(&value, &c.value, sizeof value), 0)
+                << c.text.substr(0, 60) << ": " << std::hexfloat << value << " for " << c.value;
+        }
+    }
+}
+
 // Reference digits: the exact binary expansion cut to `digits` significant
 // digits, half away from zero, written as "d.ddd" + "E+XXX".
 std::string ExactScientific(double v, int digits) {

@@ -1,12 +1,15 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
 #include "common/TempDir.h"
+#include "platform/base/Json.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/BundlePacker.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
@@ -219,6 +222,55 @@ TEST_F(TemplateTest, StoredFormOfALiveHierarchyInstantiatesTheSame) {
     EXPECT_NEAR(m->LocalEulerAngles().z, 30, 1e-3);
     EXPECT_FALSE(m->Owner().ActiveSelf());
     EXPECT_EQ(copy->GetTransform().Find("mast/flag")->Owner().Layer(), 3);
+}
+
+// The stored-form float readers (a field, a list of floats, a vector, a material's floats)
+// narrow as every float reader does: a number rounding to the largest float is that float,
+// one rounding past it is refused, never cast to an infinity.
+TEST_F(TemplateTest, FloatFieldsNarrowAsEveryFloatReaderAndRefuseNumbersPastTheRange) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kRefused = -1.25f;
+    const struct {
+        const char* number;
+        float value;  // kRefused: every reader refuses it
+    } cases[] = {
+        {"1.5", 1.5f},       {"3.40282347E+38", kMax},   {"-3.4028235e38", -kMax},
+        {"1e-50", 0.0f},     {"3.4028236e38", kRefused}, {"-1e39", kRefused},
+        {"1e300", kRefused},
+    };
+    SceneObject* root = Make("root");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string n = c.number;
+        rapidjson::Document doc;
+        ASSERT_TRUE(ParseJsonBounded("{\"f\":" + n + ",\"l\":[0," + n + "],\"v\":[" + n +
+                                         ",0,0],\"m\":[{\"floats\":{\"k\":" + n + "}}]}",
+                                     doc)
+                        .ok());
+        TemplateFields fields(doc, *root);
+        float f = 0;
+        std::vector<float> list;
+        Vec3 v;
+        std::vector<Material*> materials;
+        const bool readF = fields.Float("f", f);
+        const bool readL = fields.Floats("l", list);
+        const bool readV = fields.Vector3("v", v);
+        const bool readM = fields.Materials("m", materials);
+        if (c.value == kRefused) {
+            EXPECT_FALSE(readF);
+            EXPECT_FALSE(readL);
+            EXPECT_FALSE(readV);
+            EXPECT_FALSE(readM);
+            continue;
+        }
+        ASSERT_TRUE(readF && readL && readV && readM) << fields.Error();
+        EXPECT_EQ(f, c.value);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1], c.value);
+        EXPECT_EQ(v.x, c.value);
+        ASSERT_EQ(materials.size(), 1u);
+        EXPECT_EQ(materials[0]->GetFloat("k"), c.value);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -315,7 +316,7 @@ TEST_F(DeviceAdapterTest, DamagedWorkingCopyKeepsTheMapAndIsReplacedNextTime) {
 TEST_F(DeviceAdapterTest, NumberBeyondTheFloatRangeRefusesTheFile) {
     Write(Config::DeviceModelAdapterPath(), R"({"good": 7})");
     ScreenTool::LoadConifgJson();
-    for (const char* text : {R"({"a": 1, "b": 1e39})", R"({"a": -3.5e38})"}) {
+    for (const char* text : {R"({"a": 1, "b": 1e39})", R"({"a": -3.5e38})", R"({"a": 3.4028236e38})"}) {
         SCOPED_TRACE(text);
         log.Clear();
         Write(Config::DeviceModelAdapterLoadPath(), text);
@@ -324,11 +325,15 @@ TEST_F(DeviceAdapterTest, NumberBeyondTheFloatRangeRefusesTheFile) {
         ASSERT_EQ(ScreenTool::deviceAdapter.size(), 1u);
         EXPECT_FLOAT_EQ(ScreenTool::deviceAdapter.at("good"), 7);
     }
-    // A number near the top of the range is taken.
-    Write(Config::DeviceModelAdapterLoadPath(), R"({"edge": -3.4e38})");
+    // A number near the top of the range is taken; one that rounds to the largest float (as
+    // the writer writes it, or a little past it) is that float.
+    Write(Config::DeviceModelAdapterLoadPath(),
+          R"({"edge": -3.4e38, "max": 3.40282347E+38, "near": -3.4028235e38})");
     ScreenTool::LoadConifgJson();
-    ASSERT_EQ(ScreenTool::deviceAdapter.size(), 1u);
+    ASSERT_EQ(ScreenTool::deviceAdapter.size(), 3u);
     EXPECT_FLOAT_EQ(ScreenTool::deviceAdapter.at("edge"), -3.4e38f);
+    EXPECT_EQ(ScreenTool::deviceAdapter.at("max"), std::numeric_limits<float>::max());
+    EXPECT_EQ(ScreenTool::deviceAdapter.at("near"), -std::numeric_limits<float>::max());
 }
 
 TEST_F(DeviceAdapterTest, MissingPackagedFileKeepsTheMap) {
