@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -431,6 +432,15 @@ std::vector<std::string_view> TargetNames() {
 void Broken(const char* target, const char* what) {
     std::fprintf(stderr, "fuzz target %s: %s\n", target, what);
     std::abort();
+}
+
+std::string_view Grown(std::string_view bytes, size_t limit, char fill, std::string& storage) {
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF) {
+        return bytes;
+    }
+    storage.assign(bytes.substr(2));
+    storage.resize(std::max(storage.size(), limit - 128 + static_cast<unsigned char>(bytes[1])), fill);
+    return storage;
 }
 
 }  // namespace farsail::fuzz

@@ -743,7 +743,10 @@ void ContentExploreData(std::string_view bytes) {
 
 // The device adaptation file, as a working copy already there or (one input in eight, by
 // length) as the packaged copy the reader copies first: a refused one keeps the values before.
-void ContentDeviceAdapter(std::string_view bytes) {
+// A grown input (Grown) pads the file with spaces to around the cap.
+void ContentDeviceAdapter(std::string_view input) {
+    std::string grown;
+    const std::string_view bytes = Grown(input, limits::kMaxDeviceAdapterBytes, ' ', grown);
     ContentWorld& world = World();
     WriteWhole(std::filesystem::path(bytes.size() % 8 == 0 ? world.host->StreamingAssetsPath()
                                                            : world.host->PersistentDataPath()) /
@@ -784,10 +787,14 @@ void ReadActivity(std::string_view json) {
 
 }  // namespace
 
-// An activity record's configuration: the first byte picks the configuration class.
+// An activity record's configuration: the first byte picks the configuration class. A grown
+// input (Grown) pads the configuration with spaces to around the cap; a blank one is no
+// configuration at any length.
 void ContentActivityConfig(std::string_view bytes) {
-    const auto [pick, json] = Pick(bytes);
-    if (auto doc = activity::ParseConfig(json); doc && json.size() > limits::kMaxActivityConfigBytes) {
+    std::string grown;
+    const auto [pick, json] = Pick(Grown(bytes, 1 + limits::kMaxActivityConfigBytes, ' ', grown));
+    if (auto doc = activity::ParseConfig(json);
+        doc && doc->has_value() && json.size() > limits::kMaxActivityConfigBytes) {
         Broken("activity_config", "a configuration over the cap was parsed");
     }
     switch (pick % 10) {

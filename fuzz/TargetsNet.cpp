@@ -39,6 +39,7 @@
 #include "platform/base/Compression.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/JsonMapper.h"
+#include "platform/base/Limits.h"
 #include "platform/base/PlatformService.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
@@ -251,14 +252,20 @@ std::vector<uint32_t> Words(std::string_view bytes) {
 }  // namespace
 
 // The stream is framed whole and again cut at every split point (at most 256 of
-// them for long inputs): the replies and the end of reception must not depend on how
-// the bytes arrive. A reply body then goes through the body cipher under a key taken
-// from its first bytes and must decrypt back.
-void TcpStream(std::string_view bytes) {
+// them for long inputs, 16 for a grown one): the replies and the end of reception must not
+// depend on how the bytes arrive. A reply body then goes through the body cipher under a
+// key taken from its first bytes and must decrypt back. A grown input (Grown) pads the
+// stream with zero bytes to around a whole reply of the largest body.
+void TcpStream(std::string_view input) {
     Box();
+    std::string grown;
+    const std::string_view bytes =
+        Grown(input, NetMgr::RecviceHeadLength + limits::kMaxPushMessageBytes, '\0', grown);
     bool ended = false;
     const Replies whole = Frame({bytes}, ended);
-    const size_t step = bytes.size() <= 256 ? 1 : bytes.size() / 256;
+    // Each cut frames the whole stream again: a grown one (its storage filled) is cut less often.
+    const size_t cuts = grown.empty() ? 256 : 16;
+    const size_t step = bytes.size() <= cuts ? 1 : bytes.size() / cuts;
     for (size_t cut = 0; cut <= bytes.size(); cut += step) {
         bool endedCut = false;
         if (Frame({bytes.substr(0, cut), bytes.substr(cut)}, endedCut) != whole || endedCut != ended) {

@@ -10,6 +10,8 @@
 # Memory: -malloc_limit_mb is the largest single buffer a reader may make from outside
 # bytes (the inflate and bundle payload caps of src/platform/base/Limits.h), -rss_limit_mb
 # the most every loaded bundle may hold together; both read from that header.
+# Time: an input running longer than 30 seconds is a finding
+# (libFuzzer's -timeout; a -timeout among the options given wins).
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
@@ -74,5 +76,5 @@ mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/fuzz/ubsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 exec "$build/fuzz/farsail_fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb="$rss_mb" \
-  -malloc_limit_mb="$malloc_mb" \
+  -malloc_limit_mb="$malloc_mb" -timeout=30 \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$@" "$build/corpus/$target" "$root/fuzz/corpus/$target"
