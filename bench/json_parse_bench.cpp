@@ -29,8 +29,9 @@ struct Amounts {
     double X = 0;
     double Y = 0;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(farsail::json::Field("Id", &Amounts::Id), farsail::json::Field("Price", &Amounts::Price),
-                               farsail::json::Field("X", &Amounts::X), farsail::json::Field("Y", &Amounts::Y));
+        return std::make_tuple(
+            farsail::json::Field("Id", &Amounts::Id), farsail::json::Field("Price", &Amounts::Price),
+            farsail::json::Field("X", &Amounts::X), farsail::json::Field("Y", &Amounts::Y));
     }
 };
 
@@ -40,8 +41,9 @@ struct Plain {
     int32_t Level = 0;
     std::string Name;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(farsail::json::Field("Id", &Plain::Id), farsail::json::Field("Power", &Plain::Power),
-                               farsail::json::Field("Level", &Plain::Level), farsail::json::Field("Name", &Plain::Name));
+        return std::make_tuple(
+            farsail::json::Field("Id", &Plain::Id), farsail::json::Field("Power", &Plain::Power),
+            farsail::json::Field("Level", &Plain::Level), farsail::json::Field("Name", &Plain::Name));
     }
 };
 
