@@ -4,7 +4,9 @@
 // each side builds and frees its document inside its timing.
 //   BM_BoundedParseBesideDom/0: a reply of 100 000 records of amounts and coordinates, three
 //     doubles each as the writer writes them (the round-trip form: 15 or 17 digits);
-//   BM_BoundedParseBesideDom/1: the same records with integers and texts in their place.
+//   BM_BoundedParseBesideDom/1: the same records with integers and texts in their place;
+//   BM_BoundedParseBesideDom/2: a bare array of 400 000 such doubles, nothing but numbers
+//     (the worst case of the number conversion; "ours ns" and "peer ns" per 4 numbers).
 // "peer/ours" is the peer's time over ours (above 1: ours is faster), "ours ns" and
 // "peer ns" the time per record.
 #include <benchmark/benchmark.h>
@@ -29,8 +31,9 @@ struct Amounts {
     double X = 0;
     double Y = 0;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(farsail::json::Field("Id", &Amounts::Id), farsail::json::Field("Price", &Amounts::Price),
-                               farsail::json::Field("X", &Amounts::X), farsail::json::Field("Y", &Amounts::Y));
+        return std::make_tuple(
+            farsail::json::Field("Id", &Amounts::Id), farsail::json::Field("Price", &Amounts::Price),
+            farsail::json::Field("X", &Amounts::X), farsail::json::Field("Y", &Amounts::Y));
     }
 };
 
@@ -40,13 +43,14 @@ struct Plain {
     int32_t Level = 0;
     std::string Name;
     static constexpr auto JsonMembers() {
-        return std::make_tuple(farsail::json::Field("Id", &Plain::Id), farsail::json::Field("Power", &Plain::Power),
-                               farsail::json::Field("Level", &Plain::Level), farsail::json::Field("Name", &Plain::Name));
+        return std::make_tuple(
+            farsail::json::Field("Id", &Plain::Id), farsail::json::Field("Power", &Plain::Power),
+            farsail::json::Field("Level", &Plain::Level), farsail::json::Field("Name", &Plain::Name));
     }
 };
 
-const std::string& Reply(bool amounts) {
-    static const std::string texts[2] = {
+const std::string& Reply(int64_t form) {
+    static const std::string texts[3] = {
         [] {
             std::mt19937_64 random(7);
             std::uniform_real_distribution<double> price(0, 1e6);
@@ -64,12 +68,21 @@ const std::string& Reply(bool amounts) {
             }
             return farsail::json::ToJson(records);
         }(),
+        [] {
+            std::mt19937_64 random(7);
+            std::uniform_real_distribution<double> place(-5000, 5000);
+            std::vector<double> numbers(4 * kRecords);
+            for (double& n : numbers) {
+                n = place(random);
+            }
+            return farsail::json::ToJson(numbers);
+        }(),
     };
-    return texts[amounts ? 0 : 1];
+    return texts[form];
 }
 
 void BM_BoundedParseBesideDom(benchmark::State& state) {
-    const std::string& text = Reply(state.range(0) == 0);
+    const std::string& text = Reply(state.range(0));
     farsail::bench::Pair pair;
     for (auto _ : state) {
         pair.Run(
@@ -89,6 +102,6 @@ void BM_BoundedParseBesideDom(benchmark::State& state) {
     pair.ReportBoth(state, kRecords);
     state.counters["KB"] = static_cast<double>(text.size()) / 1024;
 }
-BENCHMARK(BM_BoundedParseBesideDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundedParseBesideDom)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
