@@ -5,8 +5,9 @@
 //   BM_BoundedParseBesideDom/0: a reply of 100 000 records of amounts and coordinates, three
 //     doubles each as the writer writes them (the round-trip form: 15 or 17 digits);
 //   BM_BoundedParseBesideDom/1: the same records with integers and texts in their place;
-//   BM_BoundedParseBesideDom/2: a bare array of 400 000 such doubles, nothing but numbers
-//     (the worst case of the number conversion; "ours ns" and "peer ns" per 4 numbers).
+//   BM_BoundedParseBesideDom/2: a bare array of 400 000 doubles whose round-trip form takes
+//     17 digits, nothing but numbers: the worst case of the number conversion (a 15-digit
+//     form is read by one exact division); "ours ns" and "peer ns" per 4 numbers.
 // "peer/ours" is the peer's time over ours (above 1: ours is faster), "ours ns" and
 // "peer ns" the time per record.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "AlternatingPair.h"
 #include "platform/base/Json.h"
 #include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -71,9 +73,12 @@ const std::string& Reply(int64_t form) {
         [] {
             std::mt19937_64 random(7);
             std::uniform_real_distribution<double> place(-5000, 5000);
-            std::vector<double> numbers(4 * kRecords);
-            for (double& n : numbers) {
-                n = place(random);
+            std::vector<double> numbers;
+            while (numbers.size() < 4 * kRecords) {
+                const double n = place(random);
+                if (farsail::ParseDouble(farsail::Format(n, "G15")).value != n) {
+                    numbers.push_back(n);  // 15 digits do not read back: the form takes 17
+                }
             }
             return farsail::json::ToJson(numbers);
         }(),
