@@ -4,7 +4,10 @@
 // each side builds and frees its document inside its timing.
 //   BM_BoundedParseBesideDom/0: a reply of 100 000 records of amounts and coordinates, three
 //     doubles each as the writer writes them (the round-trip form: 15 or 17 digits);
-//   BM_BoundedParseBesideDom/1: the same records with integers and texts in their place.
+//   BM_BoundedParseBesideDom/1: the same records with integers and texts in their place;
+//   BM_BoundedParseBesideDom/2: a bare array of 400 000 doubles whose round-trip form takes
+//     17 digits, nothing but numbers: the worst case of the number conversion (a 15-digit
+//     form is read by one exact division); "ours ns" and "peer ns" per 4 numbers.
 // "peer/ours" is the peer's time over ours (above 1: ours is faster), "ours ns" and
 // "peer ns" the time per record.
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include "AlternatingPair.h"
 #include "platform/base/Json.h"
 #include "platform/base/JsonMapper.h"
+#include "platform/base/NumberFormat.h"
 
 namespace {
 
@@ -47,8 +51,8 @@ struct Plain {
     }
 };
 
-const std::string& Reply(bool amounts) {
-    static const std::string texts[2] = {
+const std::string& Reply(int64_t form) {
+    static const std::string texts[3] = {
         [] {
             std::mt19937_64 random(7);
             std::uniform_real_distribution<double> price(0, 1e6);
@@ -66,12 +70,24 @@ const std::string& Reply(bool amounts) {
             }
             return farsail::json::ToJson(records);
         }(),
+        [] {
+            std::mt19937_64 random(7);
+            std::uniform_real_distribution<double> place(-5000, 5000);
+            std::vector<double> numbers;
+            while (numbers.size() < 4 * kRecords) {
+                const double n = place(random);
+                if (farsail::ParseDouble(farsail::Format(n, "G15")).value != n) {
+                    numbers.push_back(n);  // 15 digits do not read back: the form takes 17
+                }
+            }
+            return farsail::json::ToJson(numbers);
+        }(),
     };
-    return texts[amounts ? 0 : 1];
+    return texts[form];
 }
 
 void BM_BoundedParseBesideDom(benchmark::State& state) {
-    const std::string& text = Reply(state.range(0) == 0);
+    const std::string& text = Reply(state.range(0));
     farsail::bench::Pair pair;
     for (auto _ : state) {
         pair.Run(
@@ -91,6 +107,6 @@ void BM_BoundedParseBesideDom(benchmark::State& state) {
     pair.ReportBoth(state, kRecords);
     state.counters["KB"] = static_cast<double>(text.size()) / 1024;
 }
-BENCHMARK(BM_BoundedParseBesideDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundedParseBesideDom)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
