@@ -5,7 +5,6 @@
 // tools/fuzz.sh runs one under clang's libFuzzer with the address and
 // undefined-behaviour sanitizers.
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,11 +45,13 @@ void UserProfile(std::string_view bytes);
 // Aborts with the target's name and what broke.
 [[noreturn]] void Broken(const char* target, const char* what);
 
-// Inputs longer than libFuzzer's -max_len, for the checks at a reader's size cap: an input
-// of 0xFF, a byte d and a rest stands for the rest padded with `fill` to limit - 128 + d
-// bytes (the rest alone when it is that long already), kept in `storage`; any other input
-// stands for itself. `limit` is the input size at the reader's cap: d = 129 passes it by one.
-std::string_view Grown(std::string_view bytes, size_t limit, char fill, std::string& storage);
+// Inputs longer than libFuzzer's -max_len, for the checks past a reader's size cap: a grown
+// input, 0xFF, a byte d and a rest, stands for the rest padded with `fill` to limit + 1 + d
+// bytes (the rest alone when it is that long already); any other input stands for itself.
+// `limit` is the largest input the reader's cap lets through. The text of a grown input
+// lasts until the next call.
+bool IsGrown(std::string_view bytes);
+std::string_view Grown(std::string_view bytes, size_t limit, char fill);
 
 // ---- content readers (TargetsContent.cpp): award and condition texts, the separator
 // parsers, key-value and point files, stored graph, curve, layout and build assets, the

@@ -434,13 +434,30 @@ void Broken(const char* target, const char* what) {
     std::abort();
 }
 
-std::string_view Grown(std::string_view bytes, size_t limit, char fill, std::string& storage) {
-    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF) {
+bool IsGrown(std::string_view bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF;
+}
+
+std::string_view Grown(std::string_view bytes, size_t limit, char fill) {
+    if (!IsGrown(bytes)) {
         return bytes;
     }
-    storage.assign(bytes.substr(2));
-    storage.resize(std::max(storage.size(), limit - 128 + static_cast<unsigned char>(bytes[1])), fill);
-    return storage;
+    // One buffer, kept filled, for every grown input: only the rest of the one before is filled
+    // again (megabytes mapped and filled afresh for each run would cost far more than the run).
+    static std::string storage;
+    static size_t restBefore = 0;
+    if (!storage.empty() && storage.back() != fill) {
+        storage.clear();
+    }
+    std::fill_n(storage.begin(), std::min(restBefore, storage.size()), fill);
+    const std::string_view rest = bytes.substr(2);
+    const size_t size = std::max(rest.size(), limit + 1 + static_cast<unsigned char>(bytes[1]));
+    if (storage.size() < size + 1) {
+        storage.resize(size + 1, fill);  // one more than the size: the last byte always the fill
+    }
+    std::copy(rest.begin(), rest.end(), storage.begin());
+    restBefore = rest.size();
+    return std::string_view(storage.data(), size);
 }
 
 }  // namespace farsail::fuzz

@@ -743,10 +743,9 @@ void ContentExploreData(std::string_view bytes) {
 
 // The device adaptation file, as a working copy already there or (one input in eight, by
 // length) as the packaged copy the reader copies first: a refused one keeps the values before.
-// A grown input (Grown) pads the file with spaces to around the cap.
+// A grown input (Grown) pads the file with spaces past the cap.
 void ContentDeviceAdapter(std::string_view input) {
-    std::string grown;
-    const std::string_view bytes = Grown(input, limits::kMaxDeviceAdapterBytes, ' ', grown);
+    const std::string_view bytes = Grown(input, limits::kMaxDeviceAdapterBytes, ' ');
     ContentWorld& world = World();
     WriteWhole(std::filesystem::path(bytes.size() % 8 == 0 ? world.host->StreamingAssetsPath()
                                                            : world.host->PersistentDataPath()) /
@@ -788,14 +787,20 @@ void ReadActivity(std::string_view json) {
 }  // namespace
 
 // An activity record's configuration: the first byte picks the configuration class. A grown
-// input (Grown) pads the configuration with spaces to around the cap; a blank one is no
-// configuration at any length.
+// input (Grown) pads the configuration with spaces past the cap and is only parsed, for the
+// cap; one whose configuration is blank is left out, as a blank one is no configuration at any
+// length (scanning or reading megabytes would slow the run down for nothing).
 void ContentActivityConfig(std::string_view bytes) {
-    std::string grown;
-    const auto [pick, json] = Pick(Grown(bytes, 1 + limits::kMaxActivityConfigBytes, ' ', grown));
-    if (auto doc = activity::ParseConfig(json);
-        doc && doc->has_value() && json.size() > limits::kMaxActivityConfigBytes) {
+    if (IsGrown(bytes) && bytes.substr(std::min<size_t>(3, bytes.size())).find_first_not_of(" \t\r\n") ==
+                              std::string_view::npos) {
+        return;
+    }
+    const auto [pick, json] = Pick(Grown(bytes, 1 + limits::kMaxActivityConfigBytes, ' '));
+    if (auto doc = activity::ParseConfig(json); doc && json.size() > limits::kMaxActivityConfigBytes) {
         Broken("activity_config", "a configuration over the cap was parsed");
+    }
+    if (IsGrown(bytes)) {
+        return;
     }
     switch (pick % 10) {
         case 0:

@@ -252,29 +252,30 @@ std::vector<uint32_t> Words(std::string_view bytes) {
 }  // namespace
 
 // The stream is framed whole and again cut at every split point (at most 256 of
-// them for long inputs, 16 for a grown one): the replies and the end of reception must not
-// depend on how the bytes arrive. A reply body then goes through the body cipher under a
-// key taken from its first bytes and must decrypt back. A grown input (Grown) pads the
-// stream with zero bytes to around a whole reply of the largest body.
+// them for long inputs): the replies and the end of reception must not depend on how
+// the bytes arrive. A reply body then goes through the body cipher under a key taken
+// from its first bytes and must decrypt back. A grown input (Grown) pads the stream with
+// zero bytes past a whole reply of the largest body; it is framed whole only, for the
+// bounds of the bodies (cutting and sealing megabytes would slow the run down for nothing).
 void TcpStream(std::string_view input) {
     Box();
-    std::string grown;
     const std::string_view bytes =
-        Grown(input, NetMgr::RecviceHeadLength + limits::kMaxPushMessageBytes, '\0', grown);
+        Grown(input, NetMgr::RecviceHeadLength + limits::kMaxPushMessageBytes, '\0');
     bool ended = false;
     const Replies whole = Frame({bytes}, ended);
-    // Each cut frames the whole stream again: a grown one (its storage filled) is cut less often.
-    const size_t cuts = grown.empty() ? 256 : 16;
-    const size_t step = bytes.size() <= cuts ? 1 : bytes.size() / cuts;
+    for (const auto& reply : whole) {
+        if (reply.body.empty() || reply.body.size() > limits::kMaxPushMessageBytes) {
+            Broken("tcp_stream", "a reply body outside its bounds");
+        }
+    }
+    if (IsGrown(input)) {
+        return;
+    }
+    const size_t step = bytes.size() <= 256 ? 1 : bytes.size() / 256;
     for (size_t cut = 0; cut <= bytes.size(); cut += step) {
         bool endedCut = false;
         if (Frame({bytes.substr(0, cut), bytes.substr(cut)}, endedCut) != whole || endedCut != ended) {
             Broken("tcp_stream", "the replies depend on where the stream was cut");
-        }
-    }
-    for (const auto& reply : whole) {
-        if (reply.body.empty() || reply.body.size() > limits::kMaxPushMessageBytes) {
-            Broken("tcp_stream", "a reply body outside its bounds");
         }
     }
     const std::string_view body = whole.empty() ? bytes : std::string_view(whole.front().body);

@@ -3,7 +3,8 @@
 # undefined-behaviour sanitizers: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
 # Builds in build-fuzz/ (or $FARSAIL_FUZZ_BUILD; jobs bounded by free memory), starts from the
 # committed corpus and keeps new inputs in build-fuzz/corpus/TARGET (merge the ones worth
-# keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most).
+# keeping into fuzz/corpus/TARGET with -merge=1, a few hundred small inputs at most; for
+# table_texts a few per row class, from the seeds of fuzz/table_texts_seeds.py).
 # Needs clang with its libFuzzer runtime (Debian: clang, and libclang-rt-dev where the
 # runtime is packaged apart; installed below when missing) and the libraries of the normal
 # build (tools/setup.sh). The normal build itself never needs clang.
