@@ -196,6 +196,27 @@ std::string ArchiveError(zip_t* archive) {
     return zip_strerror(archive);
 }
 
+// The bytes a closed archive left in its memory source.
+Result<std::string> BufferBytes(zip_source_t* buffer) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_open(buffer) < 0) {
+        return Error{std::string("cannot read the made archive: ") +
+                     zip_error_strerror(zip_source_error(buffer))};
+    }
+    std::string bytes;
+    zip_int64_t got = 0;
+    if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
+        bytes.resize(static_cast<size_t>(st.size));
+        got = bytes.empty() ? 0 : zip_source_read(buffer, bytes.data(), st.size);
+    }
+    zip_source_close(buffer);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != bytes.size() || bytes.empty()) {
+        return Error{"cannot read the made archive"};
+    }
+    return bytes;
+}
+
 std::string OpenError(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -276,11 +297,26 @@ Result<void> MyZip::PackFiles(const fs::path& folder, const std::string& outZip)
         return Ok();
     }
 
-    int openError = 0;
-    zip_t* archive = zip_open(outZip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    // The archive is made in memory and saved through the atomic replace: a failed or stopped
+    // pack leaves the old archive (or none), never a cut one under its name.
+    zip_error_t bufferError;
+    zip_error_init(&bufferError);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &bufferError);
+    zip_t* archive = buffer == nullptr ? nullptr : zip_open_from_source(buffer, ZIP_TRUNCATE, &bufferError);
     if (archive == nullptr) {
-        return Error{context + ": cannot create the archive: " + OpenError(openError)};
+        std::string why = zip_error_strerror(&bufferError);
+        zip_error_fini(&bufferError);
+        if (buffer != nullptr) {
+            zip_source_free(buffer);
+        }
+        return Error{context + ": cannot create the archive: " + why};
     }
+    zip_error_fini(&bufferError);
+    zip_source_keep(buffer);
+    struct BufferOwner {
+        zip_source_t* source;
+        ~BufferOwner() { zip_source_free(source); }
+    } bufferOwner{buffer};
     PackState state;
     state.owner = this;
     state.count = files.size();
@@ -317,6 +353,13 @@ Result<void> MyZip::PackFiles(const fs::path& folder, const std::string& outZip)
         std::string why = ArchiveError(archive);
         zip_discard(archive);
         return Error{context + ": " + (state.failedFile.empty() ? "" : state.failedFile + ": ") + why};
+    }
+    Result<std::string> bytes = BufferBytes(buffer);
+    if (!bytes) {
+        return Error{context + ": " + bytes.error()};
+    }
+    if (Result<void> written = farsail::WriteFileAtomic(outZip, *bytes); !written) {
+        return Error{context + ": " + written.error()};
     }
     progressOverall = 1.0f;
     return Ok();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <unordered_set>
 #include "platform/base/PlatformService.h"
@@ -16,6 +15,7 @@
 #include "util/StringTool.h"
 
 #include "platform/base/Digest.h"
+#include "platform/base/FileUtil.h"
 #include "platform/base/TextSplit.h"
 #include "platform/base/Utf16.h"
 
@@ -340,8 +340,12 @@ void StringTool::DelDirectory(std::string_view path) {
 }
 
 void StringTool::CopyFile(std::string_view a, std::string_view b) {
+    // Never over an existing file; the copy itself goes through the atomic replace, so a
+    // failed or stopped copy leaves no cut file under the name `b`.
     std::error_code error;
-    if (!fs::copy_file(fs::path(a), fs::path(b), fs::copy_options::none, error) || error) {
+    const fs::path target{std::string(b)};
+    farsail::Result<std::string> bytes = farsail::ReadFileBytes(fs::path(std::string(a)));
+    if (!bytes || fs::exists(target, error) || error || !farsail::WriteFileAtomic(target, *bytes)) {
         farsail::engine::Log::Info(std::string(a) + ":" + std::string(b));
     }
 }
@@ -354,10 +358,8 @@ void StringTool::SaveFile(std::string_view fileName, std::string_view bytes) {
         fs::create_directories(file.parent_path(), error);
         farsail::engine::Log::Info("createFile:" + std::string(fileName));
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        farsail::engine::Log::Error("SaveFile: cannot write " + std::string(fileName));
+    if (farsail::Result<void> written = farsail::WriteFileAtomic(file, bytes); !written) {
+        farsail::engine::Log::Error("SaveFile: " + written.error());
     }
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "common/DiskFull.h"
 #include "common/EngineFixture.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
@@ -142,6 +143,25 @@ TEST(MyZip, PackingEmptyFolderGivesEmptyArchive) {
     unpacker.UnZipFile((dir / "e.zip").string(), (dir / "out").string());
     unpacker.Wait();
     EXPECT_TRUE(unpacker.completed) << unpacker.LastError();
+    EXPECT_TRUE(FilesBelow(dir / "out").empty());
+}
+
+TEST(MyZip, PackingOnAFullDiskFailsAndLeavesNoCutArchive) {
+    TempDir dir;
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "src/a.txt", "alpha").ok());
+    const fs::path archive = dir / "out/a.zip";
+    ASSERT_TRUE(farsail::WriteFileAtomic(archive, "old archive").ok());
+    LogCapture log;
+    MyZip packer;
+    {
+        farsail::testing::DiskFull full;
+        ASSERT_TRUE(packer.ZipFolder((dir / "src").string(), archive.string()).ok());
+        packer.Wait();
+    }
+    EXPECT_TRUE(packer.failed);
+    EXPECT_NE(packer.LastError().find("No space left on device"), std::string::npos) << packer.LastError();
+    EXPECT_LT(packer.progressOverall, 1.0f);
+    // The old archive goes before the pack starts; nothing, not even a temporary, takes its place.
     EXPECT_TRUE(FilesBelow(dir / "out").empty());
 }
 

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "common/ConfigScope.h"
+#include "common/DiskFull.h"
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "platform/base/FileUtil.h"
 
 using farsail::engine::LogLevel;
 using farsail::testing::FakeTranslations;
@@ -275,6 +277,18 @@ TEST(StringToolFiles, SaveCopyListAndCompare) {
     log.Clear();
     StringTool::CopyFile(root + "/B/z.txt", root + "/B/y.txt");
     EXPECT_TRUE(log.Contains(LogLevel::Info, root + "/B/z.txt:" + root + "/B/y.txt")) << "no overwrite";
+
+    // A full disk: the save keeps the old file and says so; the copy leaves no file.
+    {
+        farsail::testing::DiskFull full;
+        log.Clear();
+        StringTool::SaveFile(root + "/B/z.txt", "new");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "No space left on device"));
+        StringTool::CopyFile(root + "/B/z.txt", root + "/B/x.txt");
+        EXPECT_TRUE(log.Contains(LogLevel::Info, root + "/B/z.txt:" + root + "/B/x.txt"));
+    }
+    EXPECT_EQ(*farsail::ReadFileBytes(root + "/B/z.txt"), "t");
+    EXPECT_FALSE(std::filesystem::exists(root + "/B/x.txt"));
 
     StringTool::DelDirectory(root + "/B");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/B"));
