@@ -92,9 +92,9 @@ void ChangedSource(const fs::path& to) {
 }
 
 // Fails or stops at one file-system call of one target's write: the open, write, sync or
-// close of its temporary, or its rename. `error` 0 stops the process (SIGKILL), before the
-// call or, with `after`, once it is done.
-enum class WriteCall { Open, Write, Fsync, Close, Rename };
+// close of its temporary, or its rename; or at the syncs of the folder of that name.
+// `error` 0 stops the process (SIGKILL), before the call or, with `after`, once it is done.
+enum class WriteCall { Open, Write, Fsync, Close, Rename, SyncFolder };
 
 class PackFaults : public FileSystemCalls {
 public:
@@ -130,6 +130,10 @@ public:
             FileSystemCalls::Rename(from, to);
         }
         return Hit();
+    }
+    int SyncFolder(const char* folder) override {
+        const bool faulted = m_call == WriteCall::SyncFolder && fs::path(folder).filename() == m_name;
+        return faulted ? Hit() : FileSystemCalls::SyncFolder(folder);
     }
 
 private:
@@ -216,6 +220,9 @@ TEST_F(BundlePackerWrites, AFailedWriteEndsTheRunNamingTheFileAndTheReason) {
         {"full disk at the version file", WriteCall::Write, "version.txt", ENOSPC, "No space left on device",
          false},
         {"version file close", WriteCall::Close, "version.txt", ENOSPC, "No space left on device", false},
+        // The output folder's first sync is the one after the old version file is removed.
+        {"removal of the old version file", WriteCall::SyncFolder, "version.txt", EIO, "Input/output error",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +231,8 @@ TEST_F(BundlePackerWrites, AFailedWriteEndsTheRunNamingTheFileAndTheReason) {
         const fs::path target = out / c.target;
         Result<std::vector<std::string>> packed = Error{"not run"};
         {
-            FaultsScope faults = FaultsScope::Make(c.call, target.filename().string(), c.error);
+            const fs::path faulted = c.call == WriteCall::SyncFolder ? out.path() : target;
+            FaultsScope faults = FaultsScope::Make(c.call, faulted.filename().string(), c.error);
             packed = PackNew();
         }
         ASSERT_FALSE(packed.ok()) << "a failed write reported as success";
