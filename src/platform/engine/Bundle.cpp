@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 #include <zip.h>
 
+#include "platform/base/FileUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/Log.h"
@@ -679,23 +680,8 @@ Result<void> WriteBundle(const std::string& path, const std::string& bundleName,
     if (Result<void> r = WriteBundleToMemory(bytes, bundleName, assets); !r) {
         return r;
     }
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) {
-        std::filesystem::create_directories(target.parent_path(), ec);
-    }
-    std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            return Error{"bundle file " + temp + " cannot be written"};
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::string why = ec.message();
-        std::filesystem::remove(temp, ec);
-        return Error{"bundle file " + path + " cannot be written: " + why};
+    if (Result<void> w = WriteFileAtomic(path, bytes); !w) {
+        return Error{"bundle file " + path + " cannot be written: " + w.error()};
     }
     return Ok();
 }

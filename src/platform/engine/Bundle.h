@@ -153,8 +153,9 @@ struct BundleAssetSource {
     std::string meta;  // JSON object text or ""
 };
 
-// Writes a bundle file (through a temporary file renamed into place). The same input
-// gives the same bytes: entry times are fixed, entries are in index order.
+// Writes a bundle file through the atomic replace (platform/base/FileUtil.h): the old file
+// stays on any failure, and the error names the file and the system's reason. The same
+// input gives the same bytes: entry times are fixed, entries are in index order.
 Result<void> WriteBundle(const std::string& path, const std::string& bundleName,
                          const std::vector<BundleAssetSource>& assets);
 // The same into memory.

@@ -1,6 +1,7 @@
 #include "platform/engine/BundlePacker.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
 
+#include "platform/base/FileUtil.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/JsonRead.h"
 
@@ -275,37 +278,54 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
     manifestBundle.bundle = kManifestBundleName;
     manifestBundle.assets.push_back({kManifestAssetName, AssetKind::Manifest, manifest.ToJson(), {}});
 
-    fs::path out(options.output);
-    fs::create_directories(out, ec);
+    // Every bundle file into a batch of temporaries first: a write that fails here (a full
+    // disk) leaves the old set whole, its version file included. Only then is the old version
+    // file removed (and the removal synced), the bundles and the manifest renamed in, and the
+    // new version file written last; a stop at any point leaves the old set, a folder with no
+    // version file (no set), or the new set.
+    const fs::path out(options.output);
     std::string version =
         "version," + std::to_string(options.versionId) + "\nversionTime," + options.versionTime + "\n";
-    auto write = [&](const Pending& p) -> Result<void> {
+    AtomicWriteBatch batch;
+    auto add = [&](const Pending& p) -> Result<void> {
         std::string bytes;
         if (Result<void> w = WriteBundleToMemory(bytes, p.bundle, p.assets); !w) {
             return w;
         }
-        fs::path target = out / fs::path(p.bundle);
-        std::error_code wec;
-        fs::create_directories(target.parent_path(), wec);
-        std::ofstream file(target, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-            return Error{"cannot write bundle file " + target.string()};
+        const fs::path target = out / fs::path(p.bundle);
+        if (Result<void> added = batch.Add(target, bytes); !added) {
+            return Error{"cannot write bundle file " + target.string() + ": " + added.error()};
         }
         version += p.bundle + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size()) + "\n";
         written.push_back(p.bundle);
         return Ok();
     };
     for (const auto& [name, p] : bundles) {
-        if (Result<void> w = write(p); !w) {
+        if (Result<void> w = add(p); !w) {
             return Error{w.error()};
         }
     }
-    if (Result<void> w = write(manifestBundle); !w) {
+    if (Result<void> w = add(manifestBundle); !w) {
         return Error{w.error()};
     }
-    std::ofstream v(out / "version.txt", std::ios::binary | std::ios::trunc);
-    if (!v || !v.write(version.data(), static_cast<std::streamsize>(version.size()))) {
-        return Error{"cannot write " + (out / "version.txt").string()};
+
+    const fs::path versionPath = out / "version.txt";
+    if (fs::remove(versionPath, ec)) {
+        if (PlatformService<FileSystemCalls>::Get().SyncFolder(out.c_str()) != 0) {
+            return Error{"cannot sync folder " + out.string() + " after removing " + versionPath.string() +
+                         ": " + std::strerror(errno)};
+        }
+    } else if (ec) {
+        return Error{"cannot remove " + versionPath.string() + ": " + ec.message()};
+    }
+    if (std::vector<AtomicWriteBatch::Failure> failed = batch.Commit(); !failed.empty()) {
+        const AtomicWriteBatch::Failure& first = failed.front();
+        std::string more =
+            failed.size() > 1 ? " (and " + std::to_string(failed.size() - 1) + " more failures)" : "";
+        return Error{"cannot write bundle file " + first.path.string() + ": " + first.error + more};
+    }
+    if (Result<void> v = WriteFileAtomic(versionPath, version); !v) {
+        return Error{"cannot write " + versionPath.string() + ": " + v.error()};
     }
     return written;
 }

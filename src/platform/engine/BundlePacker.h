@@ -21,6 +21,14 @@
 // "velmora" listing every bundle built (by name) with its direct and all dependencies,
 // and "version.txt": "version,<id>", "versionTime,<time>", then "<bundle>,<md5>,<size>" per
 // bundle file in name order. Equal input gives byte-identical output.
+//
+// Every file is written through the atomic replace (platform/base/FileUtil.h), the
+// bundles and the manifest as one batch. Over an existing set the old "version.txt" is
+// removed (and the removal synced) only once every new bundle file is in a temporary, just
+// before the first one is renamed in, and the new one is written last: a failed write or a
+// stop leaves the whole old set, a folder without "version.txt" (which reads as no set), or
+// the whole new set, never a version file beside bundles it does not describe. Bundle files
+// of the old set that the new one lacks are left in place.
 #include <string>
 #include <vector>
 
@@ -37,7 +45,7 @@ struct PackOptions {
 };
 
 // The bundle names written, in name order (the manifest last), or an error naming the
-// file or bundle that failed.
+// file or bundle that failed (for a failed write, with the system's reason).
 Result<std::vector<std::string>> PackFolder(const PackOptions& options);
 
 // Lower-case hexadecimal MD5 of bytes.

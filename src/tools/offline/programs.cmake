@@ -92,6 +92,14 @@ if(FARSAIL_TESTS)
     COMMAND farsail-bundle-pack ${CMAKE_SOURCE_DIR}/tests/fixtures/bundles/source
             ${CMAKE_BINARY_DIR}/bundle-pack-check --version-id 1)
   set_tests_properties(tools/bundle_pack PROPERTIES PASS_REGULAR_EXPRESSION "^8 bundles written to ")
+  # A write that fails (a file-size limit here: the system's "File too large") ends the run
+  # with status 1 naming the file and the reason, and leaves no version file.
+  add_test(NAME tools/bundle_pack_write_fails
+    COMMAND sh -c "rm -rf \"$2\"; trap '' XFSZ; ulimit -f 4; out=$(\"$0\" \"$1\" \"$2\" 2>&1); rc=$?; \
+echo \"$out\"; [ $rc -eq 1 ] && [ ! -e \"$2/version.txt\" ] && \
+echo \"$out\" | grep -q '^farsail-bundle-pack: cannot write bundle file .*: .*File too large$'"
+            $<TARGET_FILE:farsail-bundle-pack> ${CMAKE_SOURCE_DIR}/tests/fixtures/bundles/source
+            ${CMAKE_BINARY_DIR}/bundle-pack-write-fails)
 endif()
 
 # farsail-skilltool: authoring of skill graphs and curve sets (checked saves, editor
