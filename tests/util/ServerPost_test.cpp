@@ -291,7 +291,7 @@ TEST_F(ServerPostTest, UntrustedCertificateIsRefused) {
 
 TEST_F(ServerPostTest, RefusedAddressesLogNoSecretQueryValue) {
     const std::string names[] = {"sdk_token", "Token",     "pwd",    "userPassword",
-                                 "sign",      "SIGNATURE", "appKey", "key"};
+                                 "sign",      "SIGNATURE", "appKey", "api_key"};
     for (const std::string& name : names) {
         const std::string secret = "s3cr3t-" + name;
         const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/x/Login?uid=7&" +

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/base/Separators.h"
@@ -13,15 +13,39 @@
 namespace farsail {
 namespace {
 
-// A name holding one of these words (in any case, after decoding) names a secret; the
-// words marked so name a header whose credentials run to the end of its line.
+enum class Secret { None, Value, Line };
+
+// A word that names a secret wherever it stands in a name. `inWord`: also as the end of a
+// longer word (accesstoken, clientsecret, JSESSIONID); `joined`: also written as two words
+// (PassWord, SessionId, session_id). Any of them also in the plural. A Line word names a
+// header whose credentials run to the end of its line.
 struct SecretWord {
     std::string_view word;
-    bool wholeLine;
+    Secret secret;
+    bool inWord;
+    bool joined;
 };
 constexpr SecretWord kSecretWords[] = {
-    {"token", false}, {"pwd", false}, {"passwd", false},       {"password", false}, {"secret", false},
-    {"sign", false},  {"key", false}, {"authorization", true}, {"cookie", true},
+    {"password", Secret::Value, true, true}, {"passwd", Secret::Value, true, true},
+    {"passcode", Secret::Value, true, true}, {"passphrase", Secret::Value, true, true},
+    {"pwd", Secret::Value, true, false},     {"token", Secret::Value, true, false},
+    {"secret", Secret::Value, true, false},  {"sessionid", Secret::Value, true, true},
+    {"sessid", Secret::Value, true, true},   {"sid", Secret::Value, false, false},
+    {"cookie", Secret::Line, true, false},   {"authorization", Secret::Line, true, false},
+};
+
+// WordsSecret passes over the words that end unlike every one of these, the plural's 's' aside.
+static_assert(std::none_of(std::begin(kSecretWords), std::end(kSecretWords),
+                           [](const SecretWord& secret) { return secret.word.ends_with('s'); }));
+
+// Words that name a signature as the last word of a name (OrderSign, sign_v2; not SignDay).
+constexpr std::string_view kSignatureWords[] = {"sign", "signature", "sig"};
+
+// Words that make a following "key" a credential (api_key, appKey, APIKEY; secretKey holds
+// a secret word anyway); a bare Key or StoryKey names no secret.
+constexpr std::string_view kKeyQualifiers[] = {
+    "access",     "aes",  "api",    "app",     "auth",    "client", "encrypt",
+    "encryption", "hmac", "master", "private", "session", "sign",   "signing",
 };
 
 // Names added at start-up (member names, decimal node keys): sensitive as whole names.
@@ -42,7 +66,7 @@ std::shared_ptr<const std::vector<std::string>> AddedNamesNow() {
 }
 
 char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 int HexDigit(char c) {
@@ -72,7 +96,7 @@ struct Unit {
     bool other = false;  // a JSON escape of a character outside ASCII
     bool url = false;    // a URL escape (else a JSON escape, when depth > 0)
     uint8_t depth = 0;   // 0: written as itself; else 1 per encoding (URL) or per level (JSON)
-    size_t width = 1;    // in the text
+    uint32_t width = 1;  // in the text (small, so a unit travels in a register)
 };
 
 constexpr uint8_t kMaxUrlDepth = 8;
@@ -81,6 +105,9 @@ constexpr size_t kMaxJsonRun = size_t{1} << 15;
 Unit UnitAt(std::string_view text, size_t pos) {
     Unit unit;
     unit.c = text[pos];
+    if (unit.c != '%' && unit.c != '\\') {
+        return unit;
+    }
     if (unit.c == '%') {
         if (const int value = HexByte(text, pos + 1); value >= 0) {
             unit.c = static_cast<char>(value);
@@ -106,7 +133,7 @@ Unit UnitAt(std::string_view text, size_t pos) {
     while (pos + run < text.size() && text[pos + run] == '\\') {
         ++run;
     }
-    unit.width = run;
+    unit.width = static_cast<uint32_t>(std::min<size_t>(run, UINT32_MAX));
     const size_t at = pos + run;
     if (std::has_single_bit(run) && run <= kMaxJsonRun && at < text.size() && text[at] == 'u') {
         const int high = HexByte(text, at + 1);
@@ -116,7 +143,7 @@ Unit UnitAt(std::string_view text, size_t pos) {
             unit.c = code < 0x80 ? static_cast<char>(code) : '\0';
             unit.other = code >= 0x80;
             unit.depth = static_cast<uint8_t>(1 + std::countr_zero(run));
-            unit.width = run + 5;
+            unit.width = static_cast<uint32_t>(run + 5);
         }
     }
     return unit;
@@ -126,45 +153,213 @@ bool SameKind(const Unit& a, const Unit& b) {
     return a.depth == b.depth && a.url == b.url;
 }
 
-// Letters, digits and "_-[]" (a query name such as user[password] included); a dot ends a
-// name, so a host and its port ("keys.example:443") read as no pair.
+// Letters, digits and "_-[]" (a query name such as user[password] included); a dot only
+// inside a name (see ReadName).
 bool IsNameChar(const Unit& unit) {
     if (unit.other) {
         return false;
     }
-    const unsigned char c = static_cast<unsigned char>(unit.c);
-    return std::isalnum(c) || c == '_' || c == '-' || c == '[' || c == ']';
+    const char c = unit.c;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '[' || c == ']';
 }
 
-// Just past the name that starts at `pos`; `lower` gets it decoded, in lower case.
-size_t ReadName(std::string_view text, size_t pos, std::string& lower) {
-    lower.clear();
-    while (pos < text.size()) {
-        const Unit unit = UnitAt(text, pos);
-        if (!IsNameChar(unit)) {
+// The value of `count` hex digits from `at`, each written as itself or escaped; `at` moves
+// past them. -1 when they are not there.
+int HexUnits(std::string_view text, size_t& at, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (at >= text.size()) {
+            return -1;
+        }
+        const Unit digit = UnitAt(text, at);
+        const int d = digit.other ? -1 : HexDigit(digit.c);
+        if (d < 0) {
+            return -1;
+        }
+        value = value * 16 + d;
+        at += digit.width;
+    }
+    return value;
+}
+
+constexpr int kMaxMixedLayers = 4;
+
+// A unit as UnitAt reads it, and where an escape writes the start of an escape of the other
+// kind (%5Cu0074: the backslash of \u0074 URL-encoded; \u002574: the '%' of %74 written
+// as a JSON escape), the character that the inner escape writes.
+Unit MixedUnitAt(std::string_view text, size_t pos) {
+    Unit unit = UnitAt(text, pos);
+    for (int layer = 0; layer < kMaxMixedLayers && unit.depth > 0 && !unit.other; ++layer) {
+        size_t at = pos + unit.width;
+        int code = -1;
+        bool json = false;
+        if (unit.c == '\\' && at < text.size()) {
+            if (const Unit u = UnitAt(text, at); u.c == 'u' && !u.other) {
+                at += u.width;
+                code = HexUnits(text, at, 4);
+                json = true;
+            }
+        } else if (unit.c == '%') {
+            code = HexUnits(text, at, 2);
+        }
+        if (code < 0) {
             break;
         }
-        lower.push_back(Lower(unit.c));
+        unit.other = json && code >= 0x80;
+        unit.c = unit.other ? '\0' : static_cast<char>(code);
+        unit.width = static_cast<uint32_t>(at - pos);
+    }
+    return unit;
+}
+
+// Most characters stand for themselves: those take no call.
+inline Unit NameUnitAt(std::string_view text, size_t pos) {
+    const char c = text[pos];
+    return c != '%' && c != '\\' ? Unit{.c = c} : MixedUnitAt(text, pos);
+}
+
+// Just past the name that starts at `pos`; `name` gets it decoded. A dot between two name
+// characters joins the parts of one name (password.new, token.v2); a host and its port
+// ("keys.example:443") are left to the address reader (AppendAuthority).
+size_t ReadName(std::string_view text, size_t pos, std::string& name) {
+    name.clear();
+    while (pos < text.size()) {
+        const Unit unit = NameUnitAt(text, pos);
+        if (unit.c == '.' && !unit.other) {
+            const size_t next = pos + unit.width;
+            if (name.empty() || next >= text.size() || !IsNameChar(NameUnitAt(text, next))) {
+                break;
+            }
+        } else if (!IsNameChar(unit)) {
+            break;
+        }
+        name.push_back(unit.c);
         pos += unit.width;
     }
     return pos;
 }
 
-enum class Secret { None, Value, Line };
+// A word and its plural.
+bool IsWordOrPlural(std::string_view word, std::string_view target) {
+    return word == target ||
+           (word.size() == target.size() + 1 && word.back() == 's' && word.starts_with(target));
+}
 
-// The one rule: a name holding a secret word, or a name added at start-up.
-Secret SecretOf(std::string_view lower, const std::vector<std::string>& added) {
+bool Matches(std::string_view word, const SecretWord& secret) {
+    if (IsWordOrPlural(word, secret.word)) {
+        return true;
+    }
+    if (!secret.inWord) {
+        return false;
+    }
+    return word.ends_with(secret.word) ||
+           (word.ends_with('s') && word.substr(0, word.size() - 1).ends_with(secret.word));
+}
+
+// Whether `first` then `second` write `target` (or its plural) as two words.
+bool JoinedIs(std::string_view first, std::string_view second, std::string_view target) {
+    return !first.empty() && first.size() < target.size() && target.starts_with(first) &&
+           IsWordOrPlural(second, target.substr(first.size()));
+}
+
+bool IsIn(std::string_view word, std::span<const std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// A key word made a credential: "key" after a qualifier, or one word of both (apikey).
+bool IsCredentialKey(std::string_view previous, std::string_view word) {
+    if (IsWordOrPlural(word, "key")) {
+        return IsIn(previous, kKeyQualifiers);
+    }
+    if (word.ends_with('s')) {
+        word.remove_suffix(1);
+    }
+    return word.size() > 3 && word.ends_with("key") && IsIn(word.substr(0, word.size() - 3), kKeyQualifiers);
+}
+
+enum class CharKind { Upper, Lower, Digit, Other };
+
+CharKind KindOf(char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return CharKind::Upper;
+    }
+    if (c >= 'a' && c <= 'z') {
+        return CharKind::Lower;
+    }
+    return c >= '0' && c <= '9' ? CharKind::Digit : CharKind::Other;
+}
+
+// The one rule, on the words of the decoded `name`: runs of letters split where the case
+// turns (userAccessToken: user access token; APIKey: api key; SessionId: session id; SId:
+// s id), runs of digits, and anything else (. _ - [ ]) only splitting. `lower` is scratch.
+Secret WordsSecret(std::string_view name, std::string& lower) {
+    lower.assign(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
     Secret found = Secret::None;
-    for (const SecretWord& secret : kSecretWords) {
-        if (lower.find(secret.word) != std::string_view::npos) {
-            if (secret.wholeLine) {
-                return Secret::Line;
+    std::string_view previous;
+    std::string_view last;  // the last word that is no version (2, v2)
+    size_t i = 0;
+    while (i < name.size()) {
+        const CharKind kind = KindOf(name[i]);
+        if (kind == CharKind::Other) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        if (kind == CharKind::Digit) {
+            while (end < name.size() && KindOf(name[end]) == CharKind::Digit) {
+                ++end;
             }
+        } else {
+            while (kind == CharKind::Upper && end < name.size() && KindOf(name[end]) == CharKind::Upper) {
+                ++end;
+            }
+            if (end < name.size() && KindOf(name[end]) == CharKind::Lower) {
+                if (end - i > 1) {
+                    --end;  // APIKey: the last capital starts the next word
+                } else {
+                    while (end < name.size() && KindOf(name[end]) == CharKind::Lower) {
+                        ++end;
+                    }
+                }
+            }
+        }
+        const std::string_view word = std::string_view(lower).substr(i, end - i);
+        const bool version = kind == CharKind::Digit ||
+                             (word == "v" && end < name.size() && KindOf(name[end]) == CharKind::Digit);
+        if (!version) {
+            last = word;
+        }
+        const char ending = word.size() > 1 && word.back() == 's' ? word[word.size() - 2] : word.back();
+        for (const SecretWord& secret : kSecretWords) {
+            if (secret.word.back() != ending) {
+                continue;  // neither the word nor its plural ends as this one does
+            }
+            if (Matches(word, secret) || (secret.joined && JoinedIs(previous, word, secret.word))) {
+                if (secret.secret == Secret::Line) {
+                    return Secret::Line;
+                }
+                found = Secret::Value;
+            }
+        }
+        if (IsCredentialKey(previous, word)) {
             found = Secret::Value;
         }
+        previous = word;
+        i = end;
     }
-    if (found == Secret::None && std::find(added.begin(), added.end(), lower) != added.end()) {
+    if (IsIn(last, kSignatureWords)) {
         found = Secret::Value;
+    }
+    return found;
+}
+
+// The words' rule, or a name added at start-up.
+Secret SecretOf(std::string_view name, std::string& lower, const std::vector<std::string>& added) {
+    const Secret found = WordsSecret(name, lower);
+    if (found == Secret::None && std::find(added.begin(), added.end(), lower) != added.end()) {
+        return Secret::Value;
     }
     return found;
 }
@@ -239,6 +434,80 @@ size_t SkipBlanks(std::string_view text, size_t pos, bool lines, int level) {
     }
 }
 
+// Whether a pair starts at `pos`: a name, blanks, then ':' or '='.
+bool StartsPair(std::string_view text, size_t pos) {
+    std::string name;
+    size_t end = ReadName(text, pos, name);
+    if (end == pos) {
+        return false;
+    }
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) {
+        ++end;
+    }
+    if (end >= text.size()) {
+        return false;
+    }
+    const Unit separator = UnitAt(text, end);
+    return !separator.other && (separator.c == ':' || separator.c == '=');
+}
+
+// Just past the line break at `at`, raw or escaped (a power-of-two run of backslashes, then r
+// or n, once or as a pair); npos when none is there.
+size_t LineBreakEnd(std::string_view text, size_t at) {
+    if (at < text.size() && (text[at] == '\r' || text[at] == '\n')) {
+        return text.substr(at, 2) == "\r\n" ? at + 2 : at + 1;
+    }
+    size_t pos = at;
+    for (int part = 0; part < 2; ++part) {
+        size_t run = 0;
+        while (pos + run < text.size() && text[pos + run] == '\\') {
+            ++run;
+        }
+        if (!std::has_single_bit(run) || pos + run >= text.size() ||
+            (text[pos + run] != 'r' && text[pos + run] != 'n')) {
+            break;
+        }
+        pos += run + 1;
+    }
+    return pos == at ? std::string_view::npos : pos;
+}
+
+// Just past a line break at `at` and the blank that folds the next line onto this one (a
+// header's continuation), raw or escaped; npos when the next line is no continuation.
+size_t FoldedLineEnd(std::string_view text, size_t at) {
+    const size_t pos = LineBreakEnd(text, at);
+    if (pos == std::string_view::npos || pos >= text.size()) {
+        return std::string_view::npos;
+    }
+    if (text[pos] == ' ' || text[pos] == '\t') {
+        return pos + 1;
+    }
+    size_t run = 0;
+    while (pos + run < text.size() && text[pos + run] == '\\') {
+        ++run;
+    }
+    return std::has_single_bit(run) && pos + run < text.size() && text[pos + run] == 't'
+               ? pos + run + 1
+               : std::string_view::npos;
+}
+
+// Where the value of a pair or a header starts when its own line holds none: on the next
+// line (password=\r\nS1, the break raw or escaped), unless that line is a pair of its own
+// (a header without a value, then the next header) or empty.
+size_t ValueOnNextLine(std::string_view text, size_t pos) {
+    size_t next = LineBreakEnd(text, pos);
+    if (next == std::string_view::npos) {
+        return pos;
+    }
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) {
+        ++next;
+    }
+    if (next >= text.size() || LineBreakEnd(text, next) != std::string_view::npos || StartsPair(text, next)) {
+        return pos;
+    }
+    return next;
+}
+
 // Past the blanks of an escaped text: '+' and escaped spaces.
 size_t SkipEscapedBlanks(std::string_view text, size_t pos) {
     while (pos < text.size()) {
@@ -255,6 +524,7 @@ size_t SkipEscapedBlanks(std::string_view text, size_t pos) {
 struct ValueForm {
     bool stream = false;   // runs to the next stream separator
     bool escaped = false;  // the name closed by an escaped quote (%22name%22, \u0022name\u0022)
+    bool member = false;   // the name was quoted (a JSON member)
     int level = 0;         // of the raw quote that closed the name (a JSON member)
     Unit text;             // how the text around the pair is written: the escaped quote, else the separator
 };
@@ -302,7 +572,9 @@ size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
         return std::string_view::npos;
     }
     form.text = separator;
-    return SkipBlanks(text, pos + separator.width, member, form.level);
+    form.member = member;
+    const size_t start = SkipBlanks(text, pos + separator.width, member, form.level);
+    return member ? start : ValueOnNextLine(text, start);
 }
 
 // Just past the string that opens at `at` with a quote of `level`, or where the text
@@ -401,6 +673,84 @@ bool EndsValue(const Unit& unit, const Unit& kind, std::string_view stops) {
     return unit.depth == 0 || (unit.url == kind.url && unit.depth <= kind.depth);
 }
 
+// From just past the colon of "://": just past the two slashes (written as the colon is, or
+// as JSON's escaped slash \/), or npos.
+size_t AuthorityStart(std::string_view text, size_t at) {
+    for (int slashes = 0; slashes < 2; ++slashes) {
+        if (at >= text.size()) {
+            return std::string_view::npos;
+        }
+        const Unit slash = UnitAt(text, at);
+        if (!slash.other && slash.c == '/') {
+            at += slash.width;
+            continue;
+        }
+        size_t run = 0;
+        while (at + run < text.size() && text[at + run] == '\\') {
+            ++run;
+        }
+        if (run == 0 || at + run >= text.size() || text[at + run] != '/') {
+            return std::string_view::npos;
+        }
+        at += run + 1;
+    }
+    return at;
+}
+
+// Appends the authority of an address that starts at `at` (past "//"), the address written
+// as `kind` (its colon), with the password of user:password@ hidden, and returns just past
+// it. Its host and port are no pair (token.example:8443).
+size_t AppendAuthority(std::string_view text, size_t at, const Unit& kind, std::string& out) {
+    size_t colon = std::string_view::npos;
+    size_t userEnd = std::string_view::npos;  // the last '@'
+    size_t end = at;
+    while (end < text.size()) {
+        const Unit unit = UnitAt(text, end);
+        if (EndsValue(unit, kind, "/?#&\"'<> \t\r\n\\")) {
+            break;
+        }
+        if (EndsValue(unit, kind, "@")) {
+            userEnd = end;
+        } else if (colon == std::string_view::npos && EndsValue(unit, kind, ":")) {
+            colon = end;
+        }
+        end += unit.width;
+    }
+    if (userEnd != std::string_view::npos && colon < userEnd) {
+        const size_t password = colon + UnitAt(text, colon).width;
+        out.append(text.substr(at, password - at));
+        out.append(kRedacted);
+        out.append(text.substr(userEnd, end - userEnd));
+    } else {
+        out.append(text.substr(at, end - at));
+    }
+    return end;
+}
+
+// Just past the '>' of an opening tag whose name ends at `at`, its '<' written as `kind`;
+// npos when no tag opens there, it closes itself, or another '<' comes first.
+size_t OpeningTagEnd(std::string_view text, size_t at, const Unit& kind) {
+    if (at >= text.size()) {
+        return std::string_view::npos;
+    }
+    if (const Unit first = UnitAt(text, at); !EndsValue(first, kind, "> \t\r\n/")) {
+        return std::string_view::npos;
+    }
+    char last = '\0';
+    while (at < text.size()) {
+        const Unit unit = UnitAt(text, at);
+        if (EndsValue(unit, kind, "<")) {
+            return std::string_view::npos;
+        }
+        at += unit.width;
+        if (EndsValue(unit, kind, ">")) {
+            return last == '/' ? std::string_view::npos : at;
+        }
+        last = unit.other ? '\0' : unit.c;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 void AddSensitiveName(std::string_view name) {
@@ -416,43 +766,78 @@ void AddSensitiveName(std::string_view name) {
 }
 
 bool IsSensitiveName(std::string_view name) {
-    std::string lower;
+    std::string decoded;
     for (size_t pos = 0; pos < name.size();) {
-        const Unit unit = UnitAt(name, pos);
-        lower.push_back(unit.other ? '\0' : Lower(unit.c));
+        const Unit unit = NameUnitAt(name, pos);
+        decoded.push_back(unit.other ? '\0' : unit.c);
         pos += unit.width;
     }
-    return SecretOf(lower, *AddedNamesNow()) != Secret::None;
+    std::string lower;
+    return SecretOf(decoded, lower, *AddedNamesNow()) != Secret::None;
 }
 
 std::string Redact(std::string_view text) {
     std::shared_ptr<const std::vector<std::string>> added;
     std::string name;
+    std::string lower;
     std::string out;
     out.reserve(text.size());
-    char before = '\0';  // the character before the current one, as read
+    Unit before;  // the unit before the current one, as read
     size_t pos = 0;
     while (pos < text.size()) {
-        const Unit unit = UnitAt(text, pos);
+        const Unit unit = NameUnitAt(text, pos);
         if (!IsNameChar(unit)) {
+            if (!unit.other && unit.c == ':') {
+                if (const size_t authority = AuthorityStart(text, pos + unit.width);
+                    authority != std::string_view::npos) {
+                    out.append(text.substr(pos, authority - pos));
+                    pos = AppendAuthority(text, authority, unit, out);
+                    before = Unit{};
+                    continue;
+                }
+            }
             out.append(text.substr(pos, unit.width));
             pos += unit.width;
-            before = unit.other ? '\0' : unit.c;
+            before = unit;
             continue;
         }
-        const bool query = before == '?' || before == '&';
+        const bool query = !before.other && (before.c == '?' || before.c == '&');
+        const bool markup = !before.other && before.c == '<';
+        const Unit tag = before;
         const size_t nameEnd = ReadName(text, pos, name);
-        before = 'a';
+        before = Unit{.c = 'a'};
         ValueForm form;
         const size_t value = ValueStart(text, nameEnd, form);
         Secret secret = Secret::None;
-        if (value != std::string_view::npos && value < text.size()) {
+        if ((value != std::string_view::npos && value < text.size()) || markup) {
             if (!added) {
                 added = AddedNamesNow();
             }
-            secret = SecretOf(name, *added);
+            secret = SecretOf(name, lower, *added);
         }
         if (secret == Secret::None) {
+            out.append(text.substr(pos, nameEnd - pos));
+            pos = nameEnd;
+            continue;
+        }
+        if (const size_t content = markup ? OpeningTagEnd(text, nameEnd, tag) : std::string_view::npos;
+            content != std::string_view::npos) {
+            // An element's text, to the next tag.
+            size_t end = content;
+            while (end < text.size()) {
+                const Unit next = UnitAt(text, end);
+                if (EndsValue(next, tag, "<")) {
+                    break;
+                }
+                end += next.width;
+            }
+            out.append(text.substr(pos, content - pos));
+            out.append(kRedacted);
+            pos = end;
+            before = Unit{};
+            continue;
+        }
+        if (value == std::string_view::npos || value >= text.size()) {
             out.append(text.substr(pos, nameEnd - pos));
             pos = nameEnd;
             continue;
@@ -498,14 +883,21 @@ std::string Redact(std::string_view text) {
             while (end < text.size()) {
                 const Unit next = UnitAt(text, end);
                 if (EndsValue(next, form.text, stops)) {
-                    break;
+                    // A header's value goes on over a folded line (a break, then a blank).
+                    const size_t folded =
+                        header && !form.member ? FoldedLineEnd(text, end) : std::string_view::npos;
+                    if (folded == std::string_view::npos) {
+                        break;
+                    }
+                    end = folded;
+                    continue;
                 }
                 end += next.width;
             }
             out.append(kRedacted);
         }
         pos = std::min(end, text.size());
-        before = '\0';
+        before = Unit{};
     }
     return out;
 }

@@ -4,27 +4,29 @@
 
 struct RedactCase {
     const char* input;
-    const char* expected;
+    const char* expected;  // nullptr: the text comes through unchanged
 };
 
-TEST(Redact, RemovesSecretsInEveryForm) {
+// Both directions in one table: the forms that hide a secret, and texts (the project's own
+// error lines and members among them) that must come through whole.
+TEST(Redact, HidesSecretsInEveryFormAndNothingElse) {
     const RedactCase cases[] = {
         {R"({"Account":"sea","Token":"abc.def","Level":3})", R"({"Account":"sea","Token":"***","Level":3})"},
         {R"({"Password" : "p\"w", "x":1})", R"({"Password" : "***", "x":1})"},
         {"POST /Account/Check?uid=7&pwd=hunter2&v=1", "POST /Account/Check?uid=7&pwd=***&v=1"},
         {"token: 9f8e7d\r\napitime: 1", "token: ***\r\napitime: 1"},
         {"tokens are fine, TokenCount=3", "tokens are fine, TokenCount=***"},  // a name holding a secret word
-        {"no secrets here", "no secrets here"},
-        {"token", "token"},
+        {"no secrets here", nullptr},
+        {"token", nullptr},
         // Query parameters whose name holds token, pwd, password, sign or key, in any case.
         {"http://h/x/Y?sdk_token=abc&uid=1", "http://h/x/Y?sdk_token=***&uid=1"},
         {"https://h/p?a=1&appKey=k1&SIGN=ff00#top", "https://h/p?a=1&appKey=***&SIGN=***#top"},
         {"refused: https://h/p?userPassword=x y", "refused: https://h/p?userPassword=*** y"},
         {"https://h/p?my_pwd_2=&next=1", "https://h/p?my_pwd_2=***&next=1"},
-        {"https://h/p?monkey=x&signal=y", "https://h/p?monkey=***&signal=***"},
-        {"https://h/p?uid=7&lang=en", "https://h/p?uid=7&lang=en"},
-        {"https://h/key=1", "https://h/key=***"},  // a pair in a path reads as any other
-        {"https://keys.example:8443/p?uid=1", "https://keys.example:8443/p?uid=1"},  // a host and its port
+        {"https://h/p?uid=7&lang=en", nullptr},
+        {"https://h/api_key=1", "https://h/api_key=***"},  // a pair in a path reads as any other
+        {"https://keys.example:8443/p?uid=1", nullptr},    // a host and its port
+        {"https://token.example:8443/p?uid=1", nullptr},
         // The whole value of an array or object member, nested brackets and strings included.
         {R"({"Token":["S1"]})", R"({"Token":***})"},
         {R"({"Token":[["a","]"],{"b":"S1"}],"x":1})", R"({"Token":***,"x":1})"},
@@ -95,33 +97,85 @@ TEST(Redact, RemovesSecretsInEveryForm) {
          R"(["{\"C\":\"{\\\"D\\\":\\\"{\\\\\\\"Token\\\\\\\":\\\\\\\"***\\\\\\\"}\\\"}\"}"])"},
         // A value opened by a deeper quote than its name's.
         {R"(token=\"S1 S2\" x)", R"(token=\"***\" x)"},
+        // Names of several words: a dot or a version suffix inside the name.
+        {R"({"password.new":"S1","x":1})", R"({"password.new":"***","x":1})"},
+        {"https://h/p?password.new=S1&token.v2=S2&uid=7", "https://h/p?password.new=***&token.v2=***&uid=7"},
+        {R"({"userAccessToken":"S1","SessionId":"S2","session_id":"S3","JSESSIONID":"S4"})",
+         R"({"userAccessToken":"***","SessionId":"***","session_id":"***","JSESSIONID":"***"})"},
+        {R"({"api_key":"S1","APIKey":"S2","apiKEY":"S3","secretKey":"S4","privateKey":"S5","accessKey":"S6"})",
+         R"({"api_key":"***","APIKey":"***","apiKEY":"***","secretKey":"***","privateKey":"***","accessKey":"***"})"},
+        {"sign=S1&OrderSign=S2&sign_v2=S3&x=1", "sign=***&OrderSign=***&sign_v2=***&x=1"},
+        // A session identifier.
+        {"https://h/p?sid=S1&uid=7", "https://h/p?sid=***&uid=7"},
+        // An encoding inside an encoding: a URL escape of a JSON escape's backslash, a JSON
+        // escape of a URL escape's '%'.
+        {"https://h/p?%5Cu0074oken=S1&uid=7", "https://h/p?%5Cu0074oken=***&uid=7"},
+        {"q=%7B%22%5Cu0074oken%22%3A%22S1%22%7D", "q=%7B%22%5Cu0074oken%22%3A%22***%22%7D"},
+        {R"({"form":"\u002574oken=S1"})", R"({"form":"\u002574oken=***"})"},
+        // The password of an address's user part, as written, URL-encoded in a query value,
+        // or with JSON's escaped slashes; the user and the host stay.
+        {"GET https://user:S1@host/p failed", "GET https://user:***@host/p failed"},
+        {"https://h/a?next=https%3A%2F%2Fuser%3AS1%40host%2Fp&x=1",
+         "https://h/a?next=https%3A%2F%2Fuser%3A***%40host%2Fp&x=1"},
+        {R"({"url":"https:\/\/u:S1@token.example:8443\/p"})",
+         R"({"url":"https:\/\/u:***@token.example:8443\/p"})"},
+        {"https://user@host:8443/p", nullptr},
+        // A value on the line after its name; the next line stays when it is a pair of its own.
+        {"password=\r\nS1", "password=\r\n***"},
+        {"token:\r\n S1\r\nuid: 7", "token:\r\n ***\r\nuid: 7"},
+        {R"({"h":"Cookie:\r\nS1"})", R"({"h":"Cookie:\r\n***"})"},
+        // A header folded onto the next line.
+        {"Authorization: Bearer\r\n S1\r\nAccept: */*", "Authorization: ***\r\nAccept: */*"},
+        {R"({"h":"Authorization: Bearer\r\n\tS1\r\nX: 1"})", R"({"h":"Authorization: ***\r\nX: 1"})"},
+        // Markup.
+        {"<password>S1</password>", "<password>***</password>"},
+        {R"(<Token kind="a">S1</Token><Level>3</Level>)", R"(<Token kind="a">***</Token><Level>3</Level>)"},
+        {"%3Cpassword%3ES1%3C%2Fpassword%3E", "%3Cpassword%3E***%3C%2Fpassword%3E"},
+        // Unchanged: the project's own error lines and members, and words that only hold a
+        // secret word's letters.
+        {"key:1631601920", nullptr},
+        {"探险图鉴标签3缺少key:105", nullptr},
+        {"协议事件Login: 有参数被删除!key:Level", nullptr},
+        {R"({"Key":1631601920,"SignDay":3,"StoryKey":"s_01","SId":1000,"BossId":7})", nullptr},
+        {"https://h/p?monkey=x&signal=y&design=z&Secretary=w", nullptr},
+        {"https://h/key=1&keys=2", nullptr},
+        {"<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>", nullptr},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(farsail::Redact(c.input), c.expected) << c.input;
+        EXPECT_EQ(farsail::Redact(c.input), c.expected ? c.expected : c.input) << c.input;
     }
 }
 
-// One rule for every name, in a member, a form pair and a query: the name holds token,
-// pwd, passwd, password, secret, sign, key, authorization or cookie, in any case.
-TEST(Redact, MembersPairsAndQueriesAgree) {
+// One rule for every name, in a member, a form pair, a query, a header line and markup:
+// the words of the name say whether it names a secret.
+TEST(Redact, MembersPairsQueriesHeadersAndMarkupAgree) {
     struct Name {
         const char* name;
         bool secret;
     };
     const Name names[] = {
-        {"user_token", true}, {"gameToken", true},    {"TokenCount", true}, {"userPassword", true},
-        {"passwd", true},     {"my_pwd_2", true},     {"appKey", true},     {"client_secret", true},
-        {"SIGNATURE", true},  {"x-auth-token", true}, {"uid", false},       {"lang", false},
-        {"Level", false},     {"tok_en", false},
+        {"user_token", true}, {"gameToken", true},    {"TokenCount", true},    {"userPassword", true},
+        {"passwd", true},     {"my_pwd_2", true},     {"appKey", true},        {"client_secret", true},
+        {"SIGNATURE", true},  {"x-auth-token", true}, {"password.new", true},  {"token.v2", true},
+        {"PassWord", true},   {"accesstoken", true},  {"APIKEY", true},        {"auth_key", true},
+        {"OrderSign", true},  {"sign", true},         {"SignV2", true},        {"sid", true},
+        {"SessionId", true},  {"PHPSESSID", true},    {"uid", false},          {"lang", false},
+        {"Level", false},     {"tok_en", false},      {"Key", false},          {"StoryKey", false},
+        {"SignDay", false},   {"monkey", false},      {"signal", false},       {"SId", false},
+        {"BossId", false},    {"Secretary", false},   {"keys.example", false}, {"ActiveSignDay", false},
     };
     for (const Name& n : names) {
         const std::string name = n.name;
-        for (const std::string& text : {R"({")" + name + R"(":"S1","x":1})", name + "=S1&x=1",
-                                        "https://h/p?uid=7&" + name + "=S1&x=1", name + ": S1"}) {
+        for (const std::string& text :
+             {R"({")" + name + R"(":"S1","x":1})", name + "=S1&x=1", "https://h/p?uid=7&" + name + "=S1&x=1",
+              name + ": S1", "<" + name + ">S1</" + name + ">"}) {
             EXPECT_EQ(farsail::Redact(text).find("S1") == std::string::npos, n.secret) << text;
         }
         EXPECT_EQ(farsail::IsSensitiveName(name), n.secret) << name;
     }
+    // Read as its reader reads it.
+    EXPECT_TRUE(farsail::IsSensitiveName("%5Cu0074oken"));
+    EXPECT_TRUE(farsail::IsSensitiveName("\\u0050assword"));
 }
 
 TEST(Redact, AddedNodeKeyHidesItsStreamValue) {

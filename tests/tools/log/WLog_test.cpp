@@ -306,6 +306,21 @@ TEST_F(WLogTest, DataShowsNoSecretValueWhereverItStands) {
     }
 }
 
+// The project's own error lines name a table key, not a credential: they reach the server
+// whole.
+TEST_F(WLogTest, TheProjectsOwnKeyLinesArePostedWhole) {
+    Start();
+    wlog()._Error = true;
+    for (const char* line :
+         {"key:1631601920", "探险图鉴标签3缺少key:105", "协议事件Login: 有参数被删除!key:Level"}) {
+        Log::Error(line);
+    }
+    Flush();
+    EXPECT_EQ(SentData(), (std::vector<std::string>{"Error >>  key:1631601920  ",
+                                                    "Error >>  协议事件Login: 有参数被删除!key:Level  ",
+                                                    "Error >>  探险图鉴标签3缺少key:105  "}));
+}
+
 TEST_F(WLogTest, ASentTextWaitsSixHundredServerSecondsAfterItsReply) {
     TimeTool::DiffToSer = 3600;  // the server runs an hour ahead of the device
     Start();
