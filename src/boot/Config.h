@@ -140,6 +140,9 @@ public:
     static std::string SensitiveFilterPath() { return "SensitiveFilter"; }
 
     // ---- development checkout (editor tooling; see Config_tools.cpp) ------------------------
+    // The folder AutoTreeDataPath() names when not empty (the tree tool's --tree-data); empty:
+    // the source folder under the data folder.
+    static inline std::string treeDataFolder;
     static std::string guidePath();
     static std::string EngineTabPath1();
     static std::string DataCenterPath();

@@ -40,7 +40,7 @@ std::string Config::DataCenterPath() {
     return DataFolder() + "/Res/DataCenter/center.bin";
 }
 std::string Config::AutoTreeDataPath() {
-    return DataFolder() + "/Script/Http/Tree/Auto/";
+    return treeDataFolder.empty() ? DataFolder() + "/Script/Http/Tree/Auto/" : treeDataFolder;
 }
 std::string Config::TabJsonPath() {
     return DataFolder() + "/Res/tabjson/";

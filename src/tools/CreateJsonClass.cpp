@@ -1,5 +1,6 @@
 #include "tools/CreateJsonClass.h"
 
+#include "boot/Config.h"
 #include "platform/base/Concat.h"
 #include "tools/NodeTree.h"
 #include "tools/SourceBody.h"
@@ -16,9 +17,9 @@ void CreateJsonClass::Fail(const farsail::Result<void>& written) {
     }
 }
 
-farsail::Result<void> CreateJsonClass::Create(const RootTree& root) {
+farsail::Result<void> CreateJsonClass::Create(const RootTree& root, bool classes) {
     s_error.clear();
-    if (!AutoTreeDataPath.empty()) {
+    if (classes) {
         (void)root.ClassStr();
     }
     if (!AutoGoTreeDataPath.empty()) {
@@ -39,9 +40,7 @@ void CreateJsonClass::CreateClass(const UIFrame::NodeTree& node, const std::stri
     for (const auto& child : node.tran().childs) {
         body.attributes.push_back(child->ClassStr());
     }
-    if (!AutoTreeDataPath.empty()) {
-        Fail(body.CreateClass(AutoTreeDataPath, kGeneratedEnd, "TreeData"));
-    }
+    Fail(body.CreateClass(Config::AutoTreeDataPath(), kGeneratedEnd, "TreeData"));
 }
 
 void CreateJsonClass::CreateGo(const UIFrame::NodeTree& node, const std::string& className) {

@@ -176,7 +176,8 @@ public:
     static void CloseTip(Action callback);
     // The top pop-up when the last opening was one, otherwise one window back.
     static void CloseUIOrTip(Action callback);
-    // Closes every open pop-up without close results.
+    // Closes every open pop-up without close results; one whose object is not made yet (its
+    // template arrived this frame) is then never made.
     static void CloseAllTip();
     // Empties GoingToName and hides the shade.
     static void CloseAllOldTip();

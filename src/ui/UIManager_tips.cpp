@@ -207,7 +207,11 @@ void UIManager::TipCreated(const std::string& name, farsail::engine::Template* p
                            const std::string& param, CloseCallback callback, ObjectAction over,
                            bool isFullTip) {
     GameObject* layer = TipShow.Get();
-    if (EventTriggerListener::IsSceneChanging || prefab == nullptr || layer == nullptr) {
+    // A pop-up closed before its object exists (CloseAllTip in the frame its template
+    // arrived) is not made either: made late it would carry no listed name, so no close
+    // could reach it, and a full-screen one would hide the window for good.
+    if (EventTriggerListener::IsSceneChanging || prefab == nullptr || layer == nullptr ||
+        !Contains(OpenTipNames, name)) {
         // The pop-up is not made: its name and the change it started go with it.
         EraseName(OpenTipNames, name);
         EventTriggerListener::IsUIChanging = false;

@@ -41,15 +41,19 @@ const int32_t* Granted(int32_t id) {
     return it != SceneMainData::OverDueRealKey.end() ? &it->second : nullptr;
 }
 
-// One half of a fashion's show_name: the second for role icons 1 to 3, else the first.
+// One piece of a fashion's show_name split at '_': the second for role icons 1 to 3, else the
+// first; pieces after the second are never shown.
 std::string FashionName(const Table::fashion& row) {
     const std::string showName = row.show_name();
     const size_t cut = showName.find('_');
     if (cut == std::string::npos) {
         return showName;
     }
-    return TextTool::getSex(SceneMainData::OurRoleIcon) != 0 ? showName.substr(cut + 1)
-                                                             : showName.substr(0, cut);
+    if (TextTool::getSex(SceneMainData::OurRoleIcon) == 0) {
+        return showName.substr(0, cut);
+    }
+    const size_t end = showName.find('_', cut + 1);
+    return showName.substr(cut + 1, end == std::string::npos ? std::string::npos : end - cut - 1);
 }
 
 // The explore_type row whose score item is `id`, or none.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "boot/Config.h"
+#include "common/ConfigScope.h"
 #include "common/GeneratorRun.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
@@ -77,7 +79,7 @@ std::shared_ptr<T> Add(UIFrame::NodeTree& parent, const std::string& name, std::
 class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateJsonClass::AutoTreeDataPath = (dir / "tree").string();
+        Config::treeDataFolder = (dir / "tree").string();
         CreateJsonClass::AutoGoTreeDataPath = (dir / "go").string();
         CreateJsonClass::AutoProtoTreeDataPath = (dir / "proto").string();
         ProtoCenterGo::ProtoPath = (dir / "api").string();
@@ -86,7 +88,7 @@ protected:
         ProtoBufBody::Result.clear();
     }
     void TearDown() override {
-        CreateJsonClass::AutoTreeDataPath.clear();
+        Config::treeDataFolder.clear();
         CreateJsonClass::AutoGoTreeDataPath.clear();
         CreateJsonClass::AutoProtoTreeDataPath.clear();
         ProtoCenterGo::ProtoPath.clear();
@@ -246,6 +248,21 @@ TEST_F(GeneratorTest, ARootWithoutChildrenWritesNothing) {
     RootTree root("root");
     ASSERT_TRUE(CreateJsonClass::Create(root));
     EXPECT_TRUE(ReadAll(dir.path()).empty());
+}
+
+// Outside the tool the classes go into the configured folder under the data folder.
+TEST(CreateJsonClass, ALibraryRunWritesTheClassesIntoTheConfiguredFolder) {
+    farsail::testing::ConfigScope scope;
+    RootTree root("root");
+    root.isRoot = true;
+    auto our = Add<ModuleTree>(root, "Our", 256);
+    Add<FieldTree>(*our, "name", 384, "string");
+    ASSERT_TRUE(CreateJsonClass::Create(root));
+    const fs::path folder = Config::AutoTreeDataPath();
+    EXPECT_EQ(folder, fs::path(scope.host->DataPath() + "/Script/Http/Tree/Auto/"));
+    EXPECT_EQ(farsail::testing::ReadFolderFiles(folder).size(), 2u) << "Root.h and Our.h";
+    EXPECT_NE(farsail::testing::ReadBytes(folder / "Our.h").find(" Name"), std::string::npos);
+    EXPECT_NE(farsail::testing::ReadBytes(folder / "Root.h").find("TreeData::Our"), std::string::npos);
 }
 
 TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
@@ -827,7 +844,7 @@ TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
     std::vector<std::map<std::string, std::string>> runs;
     for (int run = 0; run < 2; ++run) {
         TempDir out;
-        CreateJsonClass::AutoTreeDataPath = (out / "tree").string();
+        Config::treeDataFolder = (out / "tree").string();
         CreateJsonClass::AutoGoTreeDataPath = (out / "go").string();
         CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
         ProtoCenterGo::ProtoPath = (out / "api").string();

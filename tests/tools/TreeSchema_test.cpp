@@ -293,6 +293,18 @@ TEST(TreeAssetData, TheWalkSkipsTheRequestModuleAndFlagsEntryMembers) {
     EXPECT_TRUE(holder.keyValueClass.at("512").isListOrMap);
     EXPECT_EQ(holder.keyValueClass.at("512").newTypeName, "long");
     EXPECT_NE(holder.KeyIndexText().find("\tRoot_Items_Num = \"512\""), std::string::npos);
+    // Listed in the key index, the keyed entry member is still no value node: no accessor
+    // case and no handler, while its list has them.
+    {
+        TempDir dir;
+        farsail::testing::WriteAccessorSources(dir.path());
+        ASSERT_TRUE(holder.RewriteAllValueData(dir.path().string()));
+        const auto files = farsail::testing::ReadFolderFiles(dir.path());
+        EXPECT_NE(files.at("AllValueData_GetObjectValue.gen.cpp").find("case 384:"), std::string::npos);
+        for (const auto& [file, text] : files) {
+            EXPECT_EQ(text.find("512"), std::string::npos) << file;
+        }
+    }
 
     add(*holder.Root(), std::make_shared<FieldTree>("Again"), 384);
     auto walked = holder.LoopTreeToGetFunStr();

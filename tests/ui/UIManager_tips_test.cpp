@@ -47,6 +47,14 @@ protected:
         entry->EndTime(endTime);
         tables.root->Our()->Temp()->Awards()->push_back(entry);
     }
+    // How many objects under the pop-up layer carry the name.
+    int CopiesOf(const std::string& tip) const {
+        int n = 0;
+        for (int i = 0; i < tipShow->GetTransform().ChildCount(); ++i) {
+            n += tipShow->GetTransform().Child(i)->Owner().Name() == tip ? 1 : 0;
+        }
+        return n;
+    }
     // Closes the top pop-up as its logic would, with `result`, and lets the frame end.
     void CloseTop(const std::string& result = "0") {
         UIManager::CloseTip(result, "");
@@ -270,6 +278,38 @@ TEST_F(UIManagerTips, CloseAllTipClosesEveryPopUpWithoutResults) {
     EXPECT_EQ(UIManager::GoingToName, "");
 }
 
+// CloseAllTip between a pop-up's template arriving and the end of that frame.
+TEST_F(UIManagerTips, AFullScreenPopUpClosedBeforeItsObjectIsMadeLeavesTheWindowShown) {
+    UIManager::OpenTip("UIFullA", "", {}, {}, {}, true);
+    UIManager::CloseAllTip();
+    RunFrames(2);
+    EXPECT_EQ(Child(tipShow, "UIFullA"), nullptr);
+    EXPECT_TRUE(UIManager::FullNames.empty());
+    EXPECT_TRUE(main->ActiveSelf());
+    EXPECT_TRUE(EventTriggerListener::isFree());
+    // It opens and closes as ever afterwards.
+    UIManager::OpenTip("UIFullA", "", {}, {}, {}, true);
+    RunFrames(2);
+    EXPECT_FALSE(main->ActiveSelf());
+    CloseTop();
+    EXPECT_TRUE(main->ActiveSelf());
+}
+
+TEST_F(UIManagerTips, APopUpClosedBeforeItsObjectIsMadeIsOneObjectWhenOpenedAgain) {
+    UIManager::OpenTip("UITipA");
+    UIManager::CloseAllTip();
+    RunFrames(2);
+    EXPECT_EQ(CopiesOf("UITipA"), 0);
+    EXPECT_TRUE(TakeEvents().empty()) << "no logic was bound";
+    EXPECT_TRUE(EventTriggerListener::isFree());
+    Tip("UITipA");
+    EXPECT_EQ(CopiesOf("UITipA"), 1);
+    CloseTop();
+    EXPECT_EQ(CopiesOf("UITipA"), 0);
+    EXPECT_TRUE(UIManager::OpenTipNames.empty());
+    EXPECT_FALSE(mask->ActiveSelf());
+}
+
 TEST_F(UIManagerTips, CloseUIOrTipClosesThePopUpOrGoesBack) {
     Tip("UITipA");
     UIManager::CloseUIOrTip(nullptr);
@@ -414,6 +454,28 @@ TEST_F(SkinChain, OneSkinThenTheAwardListAgain) {
     RunFrames(1);
     EXPECT_TRUE(Opened().empty());
     EXPECT_EQ(UIManager::TipCount(), 0);
+}
+
+TEST_F(SkinChain, TheAwardListReopenedAsCloseAllTipRunsIsNotMade) {
+    Award(380001, 11);
+    Award(320001);
+    Tip("UIAwardNorTip");
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"UIGetNewFashionTip.BaseInit:380001_11"}));
+    // The skin's close reopens the award list; all pop-ups close in the same frame.
+    UIManager::CloseTip("0", "");
+    ASSERT_EQ(UIManager::OpenTipNames, (std::vector<std::string>{"UIAwardNorTip"}));
+    UIManager::CloseAllTip();
+    RunFrames(2);
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_EQ(CopiesOf("UIAwardNorTip"), 0);
+    EXPECT_TRUE(UIManager::OpenTipNames.empty());
+    EXPECT_FALSE(mask->ActiveSelf());
+    EXPECT_TRUE(EventTriggerListener::isFree());
+    // The next award list is a pop-up that its close reaches.
+    Tip("UIAwardNorTip");
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"UIAwardNorTip.BaseInit:"}));
+    ExpectAloneOnTop("UIAwardNorTip");
+    ExpectLastCloseReaches("UIAwardNorTip");
 }
 
 TEST_F(SkinChain, ExpiringSkinsAndBuffEntriesGetNoSkinPopUp) {

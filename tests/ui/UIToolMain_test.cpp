@@ -252,17 +252,22 @@ TEST_F(ItemRangesTest, ARedirectCycleStopsWithOneErrorLine) {
 TEST_F(ItemRangesTest, FashionNamesAndIconsFollowTheRoleIcon) {
     scope.AddRowOf<Table::fashion>(380001,
                                    {{"show_name", "海军服_海军裙"}, {"spineId", "12"}, {"Quality", "4"}});
+    // A third piece is never part of the name.
+    scope.AddRowOf<Table::fashion>(380002,
+                                   {{"show_name", "礼服_长裙_旧款"}, {"spineId", "12"}, {"Quality", "4"}});
     struct Case {
+        int32_t id;
         int32_t roleIcon;
         const char* name;
         int32_t icon;
-    } cases[] = {
-        {1, "海军裙", 1300121}, {3, "海军裙", 1300121}, {4, "海军服", 1300122}, {0, "海军服", 1300122}};
+    } cases[] = {{380001, 1, "海军裙", 1300121}, {380001, 3, "海军裙", 1300121},
+                 {380001, 4, "海军服", 1300122}, {380001, 0, "海军服", 1300122},
+                 {380002, 2, "长裙", 1300121},   {380002, 5, "礼服", 1300122}};
     for (const Case& c : cases) {
         SceneMainData::OurRoleIcon = c.roleIcon;
-        EXPECT_EQ(UIToolMain::GetIconName(380001, -3), c.name) << c.roleIcon;
-        EXPECT_EQ(UIToolMain::ModifyFashionId(380001), c.icon) << c.roleIcon;
-        EXPECT_EQ(UIToolMain::GetIconPath(380001), "fashion/" + std::to_string(c.icon)) << c.roleIcon;
+        EXPECT_EQ(UIToolMain::GetIconName(c.id, -3), c.name) << c.id << " " << c.roleIcon;
+        EXPECT_EQ(UIToolMain::ModifyFashionId(c.id), c.icon) << c.id << " " << c.roleIcon;
+        EXPECT_EQ(UIToolMain::GetIconPath(c.id), "fashion/" + std::to_string(c.icon)) << c.roleIcon;
     }
     EXPECT_EQ(UIToolMain::GetCheckIconTypeName(380001), "主角皮肤");
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "boot/Config.h"
 #include "platform/base/FileUtil.h"
 #include "platform/engine/Log.h"
 #include "tools/CreateJsonClass.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
                    "folder holding classes.txt, nodes.txt, protocol.txt and routes.txt")
         ->required();
     app.add_option("--index", indexPath, "write the server's key index to this file");
-    app.add_option("--tree-data", CreateJsonClass::AutoTreeDataPath,
+    app.add_option("--tree-data", Config::treeDataFolder,
                    "write the C++ class of every tree class, the walkers and the value handlers into this "
                    "folder and rewrite the bodies of its AllValueData_GetStrValue.gen.cpp, "
                    "AllValueData_GetObjectValue.gen.cpp and AllValueData_SetValue.gen.cpp");
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "generation run: %s\n", walked.error().c_str());
         return 1;
     }
-    if (auto created = CreateJsonClass::Create(*holder.Root()); !created) {
+    const bool treeData = !Config::treeDataFolder.empty();
+    if (auto created = CreateJsonClass::Create(*holder.Root(), treeData); !created) {
         std::fprintf(stderr, "tree classes and structs: %s\n", created.error().c_str());
         return 1;
     }
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!CreateJsonClass::AutoTreeDataPath.empty()) {
-        if (auto rewritten = holder.RewriteAllValueData(CreateJsonClass::AutoTreeDataPath); !rewritten) {
+    if (treeData) {
+        if (auto rewritten = holder.RewriteAllValueData(Config::AutoTreeDataPath()); !rewritten) {
             std::fprintf(stderr, "client key parts: %s\n", rewritten.error().c_str());
             return 1;
         }
