@@ -74,7 +74,7 @@ public:
         std::lock_guard lock(m_mutex);
         return m_pending > 0;
     }
-    std::vector<std::string> TakeFailed() {
+    std::vector<FailedSave> TakeFailed() {
         std::lock_guard lock(m_mutex);
         return std::exchange(m_failed, {});
     }
@@ -99,23 +99,23 @@ private:
             }
             // The batch has ended (and let go of the file-system service) before the count
             // says the saves are done: a caller that acts on "done" may swap the service, or exit.
-            const std::vector<std::string> failed = Save(jobs);
+            const std::vector<FailedSave> failed = Save(jobs);
             std::lock_guard lock(m_mutex);
             m_failed.insert(m_failed.end(), failed.begin(), failed.end());
             m_pending -= jobs.size();
         }
     }
 
-    // Writes the jobs as one batch; the names of those not saved.
-    static std::vector<std::string> Save(const std::vector<Job>& jobs) {
-        std::vector<std::string> failed;
+    // Writes the jobs as one batch; those not saved, with why.
+    static std::vector<FailedSave> Save(const std::vector<Job>& jobs) {
+        std::vector<FailedSave> failed;
         // The bundles stand on their own: one that fails leaves the others saved.
         farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
         for (const Job& job : jobs) {
             AssetPath::CreateDir(job.path);
             if (auto written = batch.Add(fs::path(job.path), *job.bytes); !written) {
                 Log::Error("write failed: " + job.path + ": " + written.error());
-                failed.push_back(job.name);
+                failed.push_back({job.name, written.error()});
             }
         }
         for (const auto& failure : batch.Commit()) {
@@ -128,7 +128,7 @@ private:
             Log::Error("write failed: " + failure.error);
             for (const Job& job : jobs) {
                 if (fs::path(job.path) == failure.path)
-                    failed.push_back(job.name);
+                    failed.push_back({job.name, failure.error});
             }
         }
         return failed;
@@ -138,7 +138,7 @@ private:
     std::deque<Job> m_queue;
     size_t m_pending = 0;  // queued or in the batch being written
     bool m_running = false;
-    std::vector<std::string> m_failed;
+    std::vector<FailedSave> m_failed;
 };
 
 farsail::boot::ConfigHost& Host() {
@@ -440,7 +440,7 @@ bool ABOne::SavesPending() {
     return BundleSaver::Get().Pending();
 }
 
-std::vector<std::string> ABOne::TakeFailedSaves() {
+std::vector<FailedSave> ABOne::TakeFailedSaves() {
     return BundleSaver::Get().TakeFailed();
 }
 
@@ -557,7 +557,9 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
         if (m_savedByDownload) {
             // The download routine checked and saved these bytes already.
         } else if (IsExpectedBytes(*thisBytes)) {
-            SaveFile(outPath, *thisBytes);
+            // Bytes not saved count as a failed download.
+            if (!SaveFile(outPath, *thisBytes))
+                thisBytes.reset();
         } else {
             Log::Error("下载失败:" + urlPath);
             thisBytes.reset();
@@ -566,17 +568,18 @@ void ABOne::LoadEnd(std::optional<std::string> bytes, bool isVersion) {
     isNeedUrlDownLoad = false;
 }
 
-bool ABOne::SaveFile(const std::string& fileName, std::string_view bytes) {
+farsail::Result<void> ABOne::SaveFile(const std::string& fileName, std::string_view bytes) {
     AssetPath::CreateDir(fileName);
     auto written = farsail::WriteFileAtomic(fs::path(fileName), bytes);
     if (!written)
-        Log::Error("write failed: " + fileName);
-    return static_cast<bool>(written);
+        Log::Error("write failed: " + fileName + ": " + written.error());
+    return written;
 }
 
 void ABOne::SaveTo() {
+    // A failure is logged by SaveFile.
     if (thisBytes)
-        SaveFile(outPath, *thisBytes);
+        (void)SaveFile(outPath, *thisBytes);
 }
 
 void ABOne::Del() {

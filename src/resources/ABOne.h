@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/base/OrderedMap.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -55,6 +56,13 @@ using VersionTable = farsail::OrderedMap<std::string, ResVersion>;
 class ABTool {
 public:
     static std::string GetStr(std::string_view bytes) { return std::string(bytes); }
+};
+
+// A downloaded file that could not be written: its name (a bundle name, or the version
+// file's) and why.
+struct FailedSave {
+    std::string name;
+    std::string why;
 };
 
 class ABOne : public std::enable_shared_from_this<ABOne> {
@@ -131,8 +139,8 @@ public:
     void LoadEnd(std::optional<std::string> bytes, bool isVersion);
     // True when bytes have the size and MD5 the server listed (an unlisted MD5 passes).
     bool IsExpectedBytes(std::string_view bytes) const;
-    // Creates the folder and replaces the file atomically.
-    static bool SaveFile(const std::string& fileName, std::string_view bytes);
+    // Creates the folder and replaces the file atomically; the error says why it was not.
+    static farsail::Result<void> SaveFile(const std::string& fileName, std::string_view bytes);
     void SaveTo();
     void Del();
 
@@ -149,8 +157,9 @@ public:
     const std::vector<std::string>* DepPaths() const { return nullptr; }
     // Downloaded bundles whose save is still being written (on its worker).
     static bool SavesPending();
-    // Bundle names whose save failed since the last call (their downloads count as failed).
-    static std::vector<std::string> TakeFailedSaves();
+    // The bundles whose save failed since the last call, with why (their downloads count as
+    // failed).
+    static std::vector<FailedSave> TakeFailedSaves();
     // Whether `name` is one of the script assembly's bundles.
     static bool IsScriptBundle(std::string_view name);
     // For tools that tell how a start went, kept for the process: why a version file was

@@ -369,6 +369,7 @@ void HotMgr::DownLoadRes(Action callback) {
     SumResSize = 0;
     m_pending.clear();
     m_failed.clear();
+    m_unsaved.clear();
     if (AbDatas) {
         for (const auto& [name, record] : *AbDatas) {
             if (!record->isNeedUrlDownLoad)
@@ -472,12 +473,14 @@ void HotMgr::LoadOver() {
                                           });
         return;
     }
-    for (const std::string& name : ABOne::TakeFailedSaves()) {
-        if (AbDatas && AbDatas->count(name) > 0)
-            MarkFailed(*AbDatas->at(name));
+    for (FailedSave& failed : ABOne::TakeFailedSaves()) {
+        if (AbDatas && AbDatas->count(failed.name) > 0)
+            MarkFailed(*AbDatas->at(failed.name));
+        m_unsaved.push_back(std::move(failed));
     }
     if (SerVersion && SerVersion->thisBytes) {
-        ABOne::SaveFile(VersionConst::outPath(), SavedVersionText());
+        if (auto saved = ABOne::SaveFile(VersionConst::outPath(), SavedVersionText()); !saved)
+            m_unsaved.push_back({std::string(AssetPath::VersionName), saved.error()});
         if (m_failed.empty()) {
             VersionId = SerVersion->versionId;
         } else {

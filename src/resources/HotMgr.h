@@ -13,7 +13,9 @@
 // keeps that bundle's old line, keeps the version id the update started from and
 // carries the "incomplete" mark (ABOne.h): the next start compares against the
 // server's table even when the check answers that nothing is new (and a package of
-// the same id keeps these downloads), so it fetches exactly what is missing. Afterwards the records of
+// the same id keeps these downloads), so it fetches exactly what is missing. A version file
+// that cannot be saved leaves the old one (the next start downloads again); either way the
+// start goes on, and UnsavedFiles names what was not saved and why. Afterwards the records of
 // AbDatas open every bundle the asset loader asks for (LoadAB). Main thread only; a process-wide singleton.
 #include <cstdint>
 #include <deque>
@@ -143,6 +145,9 @@ public:
 
     // Bundle names whose download failed in this update (their old line is kept).
     const std::vector<std::string>& FailedDownloads() const { return m_failed; }
+    // The files of this update that could not be saved, with why: the bundles by name, then
+    // the version file (its record name, "version.txt"). The next start downloads them again.
+    const std::vector<FailedSave>& UnsavedFiles() const { return m_unsaved; }
 
 private:
     // The version record of a kind, read (local kinds within the call) and handed on.
@@ -164,6 +169,7 @@ private:
     int32_t m_chainsLeft = 0;
     Action m_downloadsDone;
     std::vector<std::string> m_failed;
+    std::vector<FailedSave> m_unsaved;
 };
 
 }  // namespace GameVersionSpace

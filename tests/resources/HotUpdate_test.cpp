@@ -484,6 +484,44 @@ TEST_F(HotUpdateTest, ABundleWhoseSaveFailsCountsAsFailedAndIsFetchedAgainNextSt
     EXPECT_EQ(ReadAll(downloaded / "version.txt"), ReadAll(serverFiles / "version.txt"));
 }
 
+TEST_F(HotUpdateTest, TheFilesNotSavedAreNamedWithWhyAndTheStartGoesOn) {
+    Pack(Tables("pack", -1), packaged, 1);
+    Pack(Tables("server", 3), serverFiles, 2);
+    servedVersionId = 2;
+    struct Case {
+        const char* refused;  // the file name whose replace is refused
+        std::string unsaved;  // the name told
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"t02", "res/table/t02"},
+        {"version.txt", "version.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        fs::remove_all(downloaded);
+        HotMgr::Instance().clear();
+        AssetLoadOld::Instance().clear();
+        {
+            farsail::PlatformServiceScope<farsail::FileSystemCalls, RefusingRename> calls(
+                std::make_shared<RefusingRename>());
+            calls->refused = c.refused;
+            RunUpdate();
+        }
+        ASSERT_TRUE(finished);
+        const std::vector<FailedSave>& unsaved = HotMgr::Instance().UnsavedFiles();
+        if (c.unsaved.empty()) {
+            EXPECT_TRUE(unsaved.empty());
+            continue;
+        }
+        ASSERT_EQ(unsaved.size(), 1u);
+        EXPECT_EQ(unsaved[0].name, c.unsaved);
+        EXPECT_NE(unsaved[0].why.find("cannot replace "), std::string::npos) << unsaved[0].why;
+        EXPECT_NE(unsaved[0].why.find(": Permission denied"), std::string::npos) << unsaved[0].why;
+        EXPECT_EQ(fs::exists(downloaded / "version.txt"), c.unsaved != "version.txt");
+    }
+}
+
 // Fails one call of the bundle saves: ENOSPC on the writes of every temporary but the
 // version file's (the disk is full for the bundles), or the sync of one folder.
 class DiskFaults : public farsail::FileSystemCalls {

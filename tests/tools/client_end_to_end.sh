@@ -1,12 +1,15 @@
 #!/bin/sh
 # farsail-client against its in-process development server on a fresh data root: the first
 # run downloads the server set's changed bundles and binds "UILogin"; a second run on the
-# same root downloads nothing; neither makes a folder the client does not write.
+# same root downloads nothing; neither makes a folder the client does not write, says the
+# update is incomplete or leaves its certificate folder in the temporary folder.
 client="$1"
 root="$2"
-rm -rf "$root"
+tmp="$root.tmp"
+rm -rf "$root" "$tmp"
+mkdir -p "$tmp"
 check_run() {
-  out=$("$client" --data-root "$root" --timeout 60 2>&1)
+  out=$(TMPDIR="$tmp" "$client" --data-root "$root" --timeout 60 2>&1)
   rc=$?
   echo "$out"
   [ $rc -eq 0 ] || { echo "exit $rc"; exit 1; }
@@ -14,6 +17,8 @@ check_run() {
   echo "$out" | awk '/development server at/{a=NR} /logo scene over/{b=NR} /bundles downloaded/{c=NR}
     /"UILogin" bound/{d=NR} END{exit !(a && b && c && d && a<b && b<c && c<d)}' || { echo "phases out of order"; exit 1; }
   echo "$out" | grep -q 'HotFix (server): UILogin.BaseInit' || { echo "UILogin not bound to the server set's class"; exit 1; }
+  if echo "$out" | grep -q 'update is incomplete'; then echo "files of the update not saved"; exit 1; fi
+  [ -z "$(ls -A "$tmp")" ] || { echo "the run left $(ls -A "$tmp") in the temporary folder"; exit 1; }
   count=$(echo "$out" | sed -n 's/^  bundles downloaded: //p')
 }
 check_run

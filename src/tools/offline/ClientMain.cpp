@@ -16,13 +16,19 @@
 // when that was not 200), and the exit line repeats the last one. A login window without
 // a script class stops the run at once with one exit line naming the script bundle and
 // why it did not open. A version file refused by a cap is told once; the run goes on.
-// A --ca-file that does not exist or holds no certificate is refused at start (exit 2),
-// as a --server that is not https is.
+// A --ca-file that does not exist, is a folder or holds no certificate is refused at start
+// (exit 2), as a --server that is not https is. Files of the update that could not be saved
+// are named on stderr in one line with why (the start goes on with what is on the device,
+// and the next start downloads them again). SIGINT and SIGTERM end the run at the next
+// frame the way a time-out does (the store saved, the development server stopped with its
+// certificate folder), with one line naming the signal and the exit status 130 or 143.
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -126,8 +132,18 @@ const char* PhaseName(Phase p) {
 // is wrong with it.
 farsail::Result<void> HoldsCertificate(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        return farsail::Result<void>::Fail("is a folder, not a file");
+    }
+    if (status.type() == std::filesystem::file_type::not_found) {
         return farsail::Result<void>::Fail("no such file");
+    }
+    if (ec) {
+        return farsail::Result<void>::Fail(ec.message());
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return farsail::Result<void>::Fail("is not a regular file");
     }
     BIO* bio = BIO_new_file(path.c_str(), "r");
     if (bio == nullptr) {
@@ -141,6 +157,58 @@ farsail::Result<void> HoldsCertificate(const std::string& path) {
         return farsail::Result<void>::Fail("holds no certificate");
     }
     return farsail::Ok();
+}
+
+// The signal that asked the run to stop (SIGINT or SIGTERM); 0 while none did. Set by the
+// handler on whatever thread takes the signal, read by the frame loop.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read and written from a signal handler");
+
+extern "C" void OnStopSignal(int signal) {
+    g_stopSignal.store(signal);
+}
+
+// SIGINT and SIGTERM set g_stopSignal (once: the handler is reset, so a second one ends
+// the program at once); a signal the caller left ignored (a background job's) stays so.
+void CatchStopSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// Tells once on stderr which files of the update were not saved and why, those of one
+// cause together.
+void TellUnsavedFiles(bool& told) {
+    if (told || !GameVersionSpace::HotMgr::Exists()) {
+        return;
+    }
+    const std::vector<FailedSave>& unsaved = GameVersionSpace::HotMgr::Instance().UnsavedFiles();
+    if (unsaved.empty()) {
+        return;
+    }
+    std::string line;
+    for (size_t i = 0; i < unsaved.size(); ++i) {
+        if (i > 0) {
+            line += unsaved[i - 1].why == unsaved[i].why ? ", " : "; ";
+        }
+        line += unsaved[i].name;
+        if (i + 1 == unsaved.size() || unsaved[i + 1].why != unsaved[i].why) {
+            line += " (" + unsaved[i].why + ")";
+        }
+    }
+    std::fprintf(stderr,
+                 "farsail-client: the update is incomplete; not saved (the next start downloads them again): "
+                 "%s\n",
+                 line.c_str());
+    told = true;
 }
 
 // Tells each new cause of a failed version check once on stderr (the senders keep them
@@ -199,6 +267,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    CatchStopSignals();
     if (!sdkAnswers.empty()) {
         auto* adapter = farsail::android::BuiltInCrossAdapter(
             farsail::PlatformService<farsail::android::JavaInterop>::Get());
@@ -214,6 +283,7 @@ int main(int argc, char** argv) {
 
     size_t causesTold = 0;
     std::string refusalTold;
+    bool unsavedTold = false;
     std::string stopCause;  // why the run stopped before its time limit
     Engine engine;
     // The packaged set is the build's streaming folder and the data folder is only read, so
@@ -266,7 +336,7 @@ int main(int argc, char** argv) {
     Phase phase = Phase::Logo;
     int loginFrames = 0;
     auto next = start;
-    while (phase != Phase::Done && Clock::now() < limit) {
+    while (phase != Phase::Done && Clock::now() < limit && g_stopSignal.load() == 0) {
         const int fps = Config::Frame() > 0 ? Config::Frame() : 60;
         const auto frame = std::chrono::duration<double>(1.0 / fps);
         engine.Step(static_cast<float>(frame.count()));
@@ -293,6 +363,7 @@ int main(int argc, char** argv) {
         }
         TellNewCauses(causesTold);
         TellVersionRefusal(refusalTold);
+        TellUnsavedFiles(unsavedTold);
         if (phase == Phase::Login && ++loginFrames >= 2) {
             phase = Phase::Done;
         }
@@ -300,11 +371,23 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const int stopSignal = stopCause.empty() && phase != Phase::Done ? g_stopSignal.load() : 0;
 
+    TellUnsavedFiles(unsavedTold);
     auto saved = farsail::LocalStore::Save();
     if (!saved.ok()) {
         std::fprintf(stderr, "farsail-client: local store not saved: %s\n", saved.error().c_str());
-        return 1;
+        if (stopSignal == 0) {
+            return 1;
+        }
+    }
+    if (stopSignal != 0) {
+        TellNewCauses(causesTold);
+        TellVersionRefusal(refusalTold);
+        std::fprintf(stderr, "farsail-client: stopped by %s in the %s after %d frames (%.1f s)\n",
+                     stopSignal == SIGINT ? "SIGINT" : "SIGTERM", PhaseName(phase), engine.Time().frameCount,
+                     wall);
+        return 128 + stopSignal;
     }
     if (phase != Phase::Done) {
         const std::string& last = ServerMonoMain::LastFailure();
@@ -335,7 +418,15 @@ int main(int argc, char** argv) {
             if (request.target != "/res/version.txt")
                 ++bundles;
         }
-        std::printf("  bundles downloaded: %d\n", bundles);
+        const size_t unsaved = GameVersionSpace::HotMgr::Exists()
+                                   ? GameVersionSpace::HotMgr::Instance().UnsavedFiles().size()
+                                   : 0;
+        if (unsaved == 0) {
+            std::printf("  bundles downloaded: %d\n", bundles);
+        } else {
+            std::printf("  bundles downloaded: %d; update incomplete, %zu files not saved\n", bundles,
+                        unsaved);
+        }
     }
     std::printf("farsail-client: \"UILogin\" bound after %d frames (%.2f s); local store saved to %s\n",
                 engine.Time().frameCount, wall, Config::DataCenterJsonPath().c_str());

@@ -9,6 +9,8 @@
 
 #include <stdlib.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
@@ -18,8 +20,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <set>
 #include <stdexcept>
+#include <system_error>
+
+#include "platform/base/FileUtil.h"
 
 namespace farsail::tools {
 
@@ -48,14 +53,19 @@ void AddExtension(X509* cert, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+// Writes a PEM file owner-only through the atomic replace; throws, naming the file and the
+// cause, when any step up to its close fails (the old file, if any, stays).
+void WritePemFile(const std::filesystem::path& path, const std::string& text) {
+    if (auto written = farsail::WriteFileAtomic(path, text, S_IRUSR | S_IWUSR); !written) {
+        throw std::runtime_error("the certificate is not written: " + written.error());
+    }
 }
+
+}  // namespace
 
 // A fresh folder below the temporary folder for the PEM files. Throws, naming the cause,
 // when the temporary folder is not there or the folder cannot be made in it.
-std::filesystem::path MakeCertificateFolder() {
+LoopbackHttpsServer::CertificateFolder::CertificateFolder() {
     std::error_code ec;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     if (ec) {
@@ -70,10 +80,13 @@ std::filesystem::path MakeCertificateFolder() {
         throw std::runtime_error("no temporary folder for the certificate: cannot make one in " +
                                  temp.string() + ": " + cause);
     }
-    return dirTemplate;
+    path = dirTemplate;
 }
 
-}  // namespace
+LoopbackHttpsServer::CertificateFolder::~CertificateFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
 
 std::string ReceivedRequest::Header(const std::string& name) const {
     for (const auto& [n, v] : headers) {
@@ -136,15 +149,20 @@ struct LoopbackHttpsServer::Impl {
     asio::ssl::context ssl{asio::ssl::context::tls_server};
     tcp::acceptor acceptor{io};
     std::atomic<bool> stopping{false};
+    // The sockets of the connections being served, under m_mutex: each is in it from its
+    // accept until just before its close, so the stop can shut it down while it is open.
+    std::set<int> live;
+
+    // Serves one connection of `server` on socket `fd` to its end.
+    static void Serve(LoopbackHttpsServer& server, int fd, tcp::socket s);
 };
 
 LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(handler)), m_impl(new Impl) {
-    m_dir = MakeCertificateFolder();
     SelfSignedCert cert = SelfSignedCert::Generate();
-    m_caFile = m_dir / "server-ca.pem";
-    WriteFile(m_caFile, cert.certPem);
-    m_otherCaFile = m_dir / "other-ca.pem";
-    WriteFile(m_otherCaFile, SelfSignedCert::Generate("other test authority").certPem);
+    m_caFile = m_dir.path / "server-ca.pem";
+    WritePemFile(m_caFile, cert.certPem);
+    m_otherCaFile = m_dir.path / "other-ca.pem";
+    WritePemFile(m_otherCaFile, SelfSignedCert::Generate("other test authority").certPem);
 
     m_impl->ssl.use_certificate_chain(asio::buffer(cert.certPem));
     m_impl->ssl.use_private_key(asio::buffer(cert.keyPem), asio::ssl::context::pem);
@@ -168,76 +186,103 @@ LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(
                 continue;
             }
             std::lock_guard lock(m_mutex);
-            m_connections.emplace_back([this, s = std::move(socket)]() mutable {
-                beast::error_code err;
-                asio::ssl::stream<tcp::socket> stream(std::move(s), m_impl->ssl);
-                stream.handshake(asio::ssl::stream_base::server, err);
-                if (err) {
-                    return;
-                }
-                beast::flat_buffer buffer;
-                http::request<http::string_body> req;
-                http::read(stream, buffer, req, err);
-                if (err) {
-                    return;
-                }
-                ReceivedRequest received;
-                received.method = std::string(req.method_string());
-                received.target = std::string(req.target());
-                for (const auto& field : req) {
-                    received.headers.emplace_back(std::string(field.name_string()),
-                                                  std::string(field.value()));
-                }
-                received.body = req.body();
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_requests.push_back(received);
-                }
-                CannedReply reply = m_handler(received);
-                http::response<http::string_body> res{static_cast<http::status>(reply.status), 11};
-                for (const auto& [n, v] : reply.headers) {
-                    res.set(n, v);
-                }
-                res.body() = reply.body;
-                res.keep_alive(false);
-                if (reply.chunked) {
-                    res.chunked(true);
-                } else {
-                    res.prepare_payload();
-                }
-                if (reply.trickleBytes == 0 && reply.cutAfter == std::string::npos) {
-                    http::write(stream, res, err);
-                } else {
-                    // The header, then the body by hand: in small steps, or only its start.
-                    http::response_serializer<http::string_body> header{res};
-                    http::write_header(stream, header, err);
-                    const std::string& body = reply.body;
-                    const size_t end = std::min(body.size(), reply.cutAfter);
-                    const size_t step = reply.trickleBytes > 0 ? reply.trickleBytes : end;
-                    for (size_t at = 0; !err && at < end && !m_impl->stopping.load(); at += step) {
-                        if (reply.trickleBytes > 0) {
-                            std::this_thread::sleep_for(reply.tricklePause);
-                        }
-                        asio::write(stream, asio::buffer(body.data() + at, std::min(step, end - at)), err);
-                    }
-                }
-                SSL_shutdown(stream.native_handle());  // close_notify, without waiting for the peer's
-                stream.next_layer().close(err);
-            });
+            // Checked under the lock the stop takes: a connection accepted after the stop's
+            // sweep is not served.
+            if (m_impl->stopping.load()) {
+                return;
+            }
+            const int fd = socket.native_handle();
+            m_impl->live.insert(fd);
+            try {
+                m_connections.emplace_back(
+                    [this, fd, s = std::move(socket)]() mutable { Impl::Serve(*this, fd, std::move(s)); });
+            } catch (const std::system_error&) {
+                // No thread for it: the connection is dropped (its socket closes with the lambda).
+                m_impl->live.erase(fd);
+            }
         }
     });
 }
 
-LoopbackHttpsServer::~LoopbackHttpsServer() {
-    m_impl->stopping.store(true);
-    {
-        // Wake the blocking accept.
-        asio::io_context io;
-        tcp::socket wake(io);
-        beast::error_code ec;
-        wake.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_port), ec);
+void LoopbackHttpsServer::Impl::Serve(LoopbackHttpsServer& server, int fd, tcp::socket s) {
+    beast::error_code err;
+    asio::ssl::stream<tcp::socket> stream(std::move(s), server.m_impl->ssl);
+    auto close = [&] {
+        {
+            std::lock_guard lock(server.m_mutex);
+            server.m_impl->live.erase(fd);
+        }
+        stream.next_layer().close(err);
+    };
+    stream.handshake(asio::ssl::stream_base::server, err);
+    if (err) {
+        close();
+        return;
     }
-    m_acceptThread.join();
+    beast::flat_buffer buffer;
+    http::request<http::string_body> req;
+    http::read(stream, buffer, req, err);
+    if (err) {
+        close();
+        return;
+    }
+    ReceivedRequest received;
+    received.method = std::string(req.method_string());
+    received.target = std::string(req.target());
+    for (const auto& field : req) {
+        received.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    }
+    received.body = req.body();
+    {
+        std::lock_guard lock(server.m_mutex);
+        server.m_requests.push_back(received);
+    }
+    CannedReply reply = server.m_handler(received);
+    http::response<http::string_body> res{static_cast<http::status>(reply.status), 11};
+    for (const auto& [n, v] : reply.headers) {
+        res.set(n, v);
+    }
+    res.body() = reply.body;
+    res.keep_alive(false);
+    if (reply.chunked) {
+        res.chunked(true);
+    } else {
+        res.prepare_payload();
+    }
+    if (reply.trickleBytes == 0 && reply.cutAfter == std::string::npos) {
+        http::write(stream, res, err);
+    } else {
+        // The header, then the body by hand: in small steps, or only its start.
+        http::response_serializer<http::string_body> header{res};
+        http::write_header(stream, header, err);
+        const std::string& body = reply.body;
+        const size_t end = std::min(body.size(), reply.cutAfter);
+        const size_t step = reply.trickleBytes > 0 ? reply.trickleBytes : end;
+        for (size_t at = 0; !err && at < end && !server.m_impl->stopping.load(); at += step) {
+            if (reply.trickleBytes > 0) {
+                std::this_thread::sleep_for(reply.tricklePause);
+            }
+            asio::write(stream, asio::buffer(body.data() + at, std::min(step, end - at)), err);
+        }
+    }
+    SSL_shutdown(stream.native_handle());  // close_notify, without waiting for the peer's
+    close();
+}
+
+LoopbackHttpsServer::~LoopbackHttpsServer() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_impl->stopping.store(true);
+        // Shut down in place (no new descriptor, no peer needed): the blocked accept returns,
+        // and so does every read or write of a connection.
+        ::shutdown(m_impl->acceptor.native_handle(), SHUT_RDWR);
+        for (int fd : m_impl->live) {
+            ::shutdown(fd, SHUT_RDWR);
+        }
+    }
+    if (m_acceptThread.joinable()) {
+        m_acceptThread.join();
+    }
     std::vector<std::thread> connections;
     {
         std::lock_guard lock(m_mutex);
@@ -246,8 +291,6 @@ LoopbackHttpsServer::~LoopbackHttpsServer() {
     for (auto& t : connections) {
         t.join();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
 }
 
 std::string LoopbackHttpsServer::Url(const std::string& path) const {

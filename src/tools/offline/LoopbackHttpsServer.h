@@ -6,6 +6,16 @@
 // a thread of its own, so a handler may hold its reply back (bounded by its caller)
 // while other requests complete. Requests are recorded with their headers in the
 // order received.
+//
+// The PEM files are written owner-only, each replaced atomically and checked to its close,
+// in a fresh folder "farsail_https_XXXXXX" below the temporary folder. The folder goes with
+// the server, and with a start that fails at any step.
+//
+// Stopping (the destructor) needs nothing the system may refuse: it shuts the listening
+// socket and every connection's socket down in place, which wakes the blocked accept and
+// every blocked read or write at once, then joins the threads. So it ends in bounded time
+// (a handler holding its reply back excepted) whether or not a peer can still connect to
+// the server, with no descriptor to spare, and never throws.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -58,7 +68,8 @@ public:
     using Handler = std::function<CannedReply(const ReceivedRequest&)>;
 
     // Listens once constructed. Throws an exception naming the cause when it cannot: no
-    // temporary folder for the PEM files, or no socket to listen on.
+    // temporary folder for the PEM files, a PEM file not written, or no socket to listen on;
+    // nothing of it is left then.
     explicit LoopbackHttpsServer(Handler handler);
     ~LoopbackHttpsServer();
     LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
@@ -75,9 +86,17 @@ public:
 
 private:
     struct Impl;
+    // The folder of the PEM files, removed with its holder.
+    struct CertificateFolder {
+        std::filesystem::path path;
+        CertificateFolder();
+        ~CertificateFolder();
+        CertificateFolder(const CertificateFolder&) = delete;
+        CertificateFolder& operator=(const CertificateFolder&) = delete;
+    };
 
     Handler m_handler;
-    std::filesystem::path m_dir;  // holds the PEM files; removed with the server
+    CertificateFolder m_dir;
     std::filesystem::path m_caFile;
     std::filesystem::path m_otherCaFile;
     uint16_t m_port = 0;

@@ -1,8 +1,12 @@
 // farsail-client as a program: why a failed start stopped, told on stderr.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,8 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/LoopbackHttpsServer.h"
@@ -35,8 +41,9 @@ struct ClientRun {
     std::string err;
 };
 
-// Runs the client on a fresh data root with `args` (and the environment settings `env`, as
-// "NAME=value " words of the shell); stdout and stderr kept apart.
+// Runs the client on a fresh data root with `args`, after the shell words `env` (environment
+// settings as "NAME=value ", or a command that runs the client, its words each ending in a
+// blank); stdout and stderr kept apart.
 ClientRun RunClient(const TempDir& dir, const std::string& args, const std::string& env = {}) {
     const std::string out = (dir / "stdout.txt").string();
     const std::string err = (dir / "stderr.txt").string();
@@ -241,11 +248,18 @@ TEST(ClientProgram, ADownloadedVersionFileOverTheByteCapIsToldOnceAndTheStartGoe
 TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
     TempDir dir;
     std::ofstream(dir / "empty.pem") << "no certificate here\n";
-    for (const std::string& file : {(dir / "missing.pem").string(), (dir / "empty.pem").string()}) {
+    fs::create_directories(dir / "folder.pem");
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "missing.pem").string(), "no such file"},
+        {(dir / "empty.pem").string(), "holds no certificate"},
+        {(dir / "folder.pem").string(), "is a folder, not a file"},
+    };
+    for (const auto& [file, why] : cases) {
         const ClientRun run =
             RunClient(dir, "--server https://127.0.0.1:9/ --ca-file \"" + file + "\" --timeout 5");
         EXPECT_EQ(run.status, 2) << run.err;
-        EXPECT_NE(run.err.find("--ca-file " + file + ": "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("farsail-client: --ca-file " + file + ": " + why + "\n"), std::string::npos)
+            << run.err;
     }
 }
 
@@ -299,6 +313,194 @@ TEST(ClientProgram, AUsageErrorExitsTwoWithTheParsersMessage) {
         EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos) << run.err;
         // Refused before anything starts: no data root was made.
         EXPECT_FALSE(std::filesystem::exists(dir / "root")) << c.args;
+    }
+}
+
+// The names after "  downloaded " on stdout (the files the development server sent).
+std::vector<std::string> DownloadedNames(const std::string& out) {
+    std::vector<std::string> names;
+    static const std::string kMark = "\n  downloaded ";
+    for (size_t at = out.find(kMark); at != std::string::npos; at = out.find(kMark, at + 1)) {
+        const size_t begin = at + kMark.size();
+        names.push_back(out.substr(begin, out.find(' ', begin) - begin));
+    }
+    return names;
+}
+
+TEST(ClientProgram, AnUpdateThatCannotBeSavedNamesWhatWasNotSavedAndTheNextStartDownloadsAgain) {
+    TempDir dir;
+    // The downloaded bundle folder cannot be made: a file holds its name.
+    fs::create_directories(dir / "root" / "persistent");
+    std::ofstream(dir / "root" / "persistent" / "asset") << "not a folder\n";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const ClientRun run = RunClient(dir, "--timeout 30");
+        // The start goes on with the packaged set.
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("HotFix (packaged): UILogin.BaseInit"), std::string::npos) << run.out;
+        const std::vector<std::string> names = DownloadedNames(run.out);
+        ASSERT_EQ(names.size(), 4u) << run.out;  // the version file and three bundles
+        EXPECT_NE(run.out.find("\n  bundles downloaded: 3; update incomplete, 4 files not saved\n"),
+                  std::string::npos)
+            << run.out;
+        const std::string told =
+            "farsail-client: the update is incomplete; not saved (the next start downloads them again): ";
+        EXPECT_EQ(Count(run.err, told), 1u) << run.err;
+        const size_t at = run.err.find(told);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        const std::string line = run.err.substr(at, run.err.find('\n', at) - at);
+        for (const std::string& name : names) {
+            EXPECT_NE(line.find(name == "version.txt" ? "; version.txt (" : name), std::string::npos)
+                << name << ": " << line;
+        }
+        EXPECT_NE(line.find(": Not a directory)"), std::string::npos) << line;
+    }
+}
+
+// Whether this process may run `unshare` with `flag` (a namespace of its own needs privileges).
+bool CanUnshare(const std::string& flag) {
+    return std::system(("unshare " + flag + " true > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The entries of a folder.
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(ClientProgram, ACertificateThatCannotBeWrittenStopsTheStartAtOnceWithItsCause) {
+    if (!CanUnshare("-m")) {
+        GTEST_SKIP() << "no mount namespace of its own here";
+    }
+    TempDir dir;
+    fs::create_directories(dir / "full");
+    // A temporary folder on a file system filled to its last byte, in a mount namespace of the run's own.
+    ASSERT_TRUE(farsail::WriteFileAtomic(dir / "full.sh", R"(dir=$1; shift
+mount -t tmpfs -o size=16k farsail-full "$dir" || exit 99
+dd if=/dev/zero of="$dir/fill" bs=1k 2> /dev/null
+TMPDIR="$dir" "$@"; status=$?
+ls -A "$dir" > "$dir.after"
+exit $status
+)"));
+    const ClientRun run = RunClient(
+        dir, "--timeout 30",
+        "unshare -m sh \"" + (dir / "full.sh").string() + "\" \"" + (dir / "full").string() + "\" ");
+    ASSERT_NE(run.status, 99) << "no file system to fill";
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("farsail-client: the development server does not start: the certificate is not "
+                           "written: write of "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("server-ca.pem aborted: No space left on device\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("development server at"), std::string::npos) << run.out;
+    // Nothing of the failed start is left in the temporary folder.
+    auto after = farsail::ReadFileBytes(dir / "full.after");
+    ASSERT_TRUE(after) << after.error();
+    EXPECT_EQ(*after, "fill\n");
+}
+
+TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsEndsWithItsCause) {
+    struct Case {
+        const char* name;
+        std::string prefix;
+        std::string cause;
+    };
+    std::vector<Case> cases = {
+        {"open-file limit 8", "sh -c 'ulimit -n 8; exec \"$0\" \"$@\"' ", "Too many open files"},
+    };
+    if (CanUnshare("-n")) {
+        // A network namespace of its own, whose loopback interface is down.
+        cases.push_back({"no loopback", "unshare -n ",
+                         "farsail-client: the start failed: Game/CheckVersion: no reply: "});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        // The time-out only ends a run that never would.
+        const ClientRun run = RunClient(
+            dir, "--timeout 2", "TMPDIR=\"" + (dir / "tmp").string() + "\" timeout -s KILL 60 " + c.prefix);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
+        EXPECT_TRUE(Entries(dir / "tmp").empty());
+    }
+}
+
+// The client started with SIGINT and SIGTERM at their default action, its outputs in `dir`.
+pid_t SpawnClient(const TempDir& dir, const fs::path& tmp) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0)
+            env.emplace_back(*e);
+    }
+    env.push_back("TMPDIR=" + tmp.string());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = FARSAIL_CLIENT;
+    std::string root = (dir / "root").string();
+    std::vector<std::string> args = {program, "--data-root", root, "--timeout", "60"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &files, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0 ? pid : -1;
+}
+
+TEST(ClientProgram, SigintAndSigtermEndTheRunWithTheirStatusAndRemoveTheCertificateFolder) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        const pid_t pid = SpawnClient(dir, dir / "tmp");
+        ASSERT_GT(pid, 0);
+        // Signalled once the development server is up (its folder made).
+        bool up = false;
+        for (int i = 0; i < 3000 && !up; ++i) {
+            auto out = farsail::ReadFileBytes(dir / "stdout.txt");
+            up = out && out->find("  development server at ") != std::string::npos;
+            if (!up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(up);
+        EXPECT_EQ(Entries(dir / "tmp").size(), 1u);
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find(std::string("farsail-client: stopped by ") +
+                            (signal == SIGINT ? "SIGINT" : "SIGTERM") + " in the "),
+                  std::string::npos)
+            << *err;
+        EXPECT_TRUE(Entries(dir / "tmp").empty());
+        EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
     }
 }
 
