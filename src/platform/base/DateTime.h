@@ -35,8 +35,8 @@ struct TimeSpan {
 // ticks, hours, days, months, civil fields) saturates: a moment before MinValue gives
 // MinValue, one after MaxValue gives MaxValue, for any count, and no arithmetic
 // overflows on the way. A value built by hand outside that range counts as the nearest
-// end in this arithmetic. A caller that must tell an out-of-range count apart checks the
-// count itself (TextTool::ToDateTime refuses one).
+// end in this arithmetic. A caller that must report an out-of-range count checks the
+// count itself before.
 struct DateTime {
     int64_t ticks = 0;
 
