@@ -3,6 +3,10 @@
 //
 // Theory of operation
 // - Unix seconds <-> date-times (ticks from the year 1, see platform/base/DateTime.h).
+//   A second count from outside (server values, scripts) may lie beyond the years 1 to
+//   9999, a millisecond stamp sent as seconds for one: it stands for the first or the
+//   last moment a date-time holds, so a far-future expiry never reads as passed and a
+//   date text shows 9999.12.31 rather than a wrapped year.
 // - The game day is cut by the server's daily reset R (`All.Global.RefreshTime`):
 //   the day holding t begins at R + D * floor((t - R) / D), a floor also before R;
 //   the current game day began at R - D. Weekly and monthly resets fall on the next

@@ -33,7 +33,7 @@ bool StartsWithHttps(const std::string& url) {
 int64_t DeviceLocalTicks() {
     using engine::DeviceClock;
     int64_t ms = DeviceClock::NowUnixMs();
-    return DateTime::FromUnixMs(ms + int64_t{DeviceClock::LocalOffsetSeconds(ms / 1000)} * 1000).ticks;
+    return DateTime::FromUnixMs(ms).AddSeconds(DeviceClock::LocalOffsetSeconds(ms / 1000)).ticks;
 }
 
 // The request with its body, the "Content-Type" header and the transport time-outs, the

@@ -230,12 +230,11 @@ std::string TextTool::ToMStr(int64_t size) {
 
 namespace {
 
-// The date-times the scripts count with end at 9999-12-31 23:59:59.9999999; the first is
-// 0001-01-01 00:00 (tick 0).
-constexpr int64_t kLastDateTimeTicks = 3'155'378'975'999'999'999;
-constexpr int64_t kFirstDateTimeSecond = -farsail::kUnixEpochTicks / farsail::kTicksPerSecond;
+// The Unix seconds of the first and the last whole second the date-times can hold.
+constexpr int64_t kFirstDateTimeSecond =
+    (farsail::kMinTicks - farsail::kUnixEpochTicks) / farsail::kTicksPerSecond;
 constexpr int64_t kLastDateTimeSecond =
-    (kLastDateTimeTicks - farsail::kUnixEpochTicks) / farsail::kTicksPerSecond;
+    (farsail::kMaxTicks - farsail::kUnixEpochTicks) / farsail::kTicksPerSecond;
 
 }  // namespace
 

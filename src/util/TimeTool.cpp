@@ -22,8 +22,7 @@ DateTime DeviceUtc() {
 
 DateTime DeviceLocal() {
     int64_t ms = DeviceClock::NowUnixMs();
-    int64_t offset = DeviceClock::LocalOffsetSeconds(ms / 1000);
-    return DateTime::FromUnixMs(ms + offset * 1000);
+    return DateTime::FromUnixMs(ms).AddSeconds(DeviceClock::LocalOffsetSeconds(ms / 1000));
 }
 
 std::string Lead0(int32_t part) {

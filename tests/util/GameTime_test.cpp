@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "common/FakeClock.h"
 #include "data/AllValueData.h"
 #include "data/generated/TreeData_All.gen.h"
+#include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "util/TimeTool.h"
 
@@ -149,6 +153,90 @@ TEST_F(GameTimeTest, ConversionsAndExpiry) {
     EXPECT_FALSE(GameTime::IsExpire(1700000000));
     clock.AdvanceMs(1);
     EXPECT_TRUE(GameTime::IsExpire(1700000000));
+}
+
+// Second counts from the server or the scripts, far past the years 1 to 9999 included,
+// as the three places a player sees them: a welfare card's expiry merged from a server
+// value, the time left of an activity and a date text.
+TEST_F(GameTimeTest, OutsideSecondCountsStandForTheEndsOfTheCalendar) {
+    constexpr int32_t kWelfareCard = -8810880;  // Our.Recharge.WelfareCard, map-int
+    constexpr int64_t now = 1700000000;
+    FakeClock clock(now * 1000, 8 * 3600);
+    AllValueData::Instance().rootData = root;
+    const char* const kLast = "2913221天01时46分";  // from now to 9999-12-31 23:59:59.9999999
+    struct Case {
+        int64_t seconds;
+        bool expired;
+        const char* left;
+        const char* date;
+    } cases[] = {
+        {1767225600000, false, kLast, "9999.12.31. 23:59"},  // a millisecond stamp
+        {std::numeric_limits<int64_t>::max(), false, kLast, "9999.12.31. 23:59"},
+        {860201606886, false, kLast, "9999.12.31. 23:59"},  // first past 64-bit ticks
+        {253402300800, false, kLast, "9999.12.31. 23:59"},  // first past the year 9999
+        {253402300799, false, kLast, "9999.12.31. 23:59"},  // the last second; +8 h saturates
+        {now + 86400 + 2 * 3600 + 3 * 60, false, "1天02时03分", "2023.11.16. 08:16"},
+        {now, false, "0时0分0秒", "2023.11.15. 06:13"},
+        {-62135596800, true, "0时0分0秒", "1.1.1. 08:00"},  // 0001-01-01 00:00
+        {-62135596801, true, "0时0分0秒", "1.1.1. 08:00"},
+        {std::numeric_limits<int64_t>::min(), true, "0时0分0秒", "1.1.1. 08:00"},
+    };
+    for (const auto& c : cases) {
+        const std::string json = R"({"10":{"Key":10,"ExpireTime":)" + std::to_string(c.seconds) + "}}";
+        ASSERT_TRUE(AllValueData::Instance().SetOneData(kWelfareCard, json).ok()) << json;
+        auto card = root->Our()->Recharge()->WelfareCard()->Find("10");
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->ExpireTime(), c.seconds);
+        EXPECT_EQ(GameTime::IsExpire(card->ExpireTime()), c.expired) << c.seconds;
+        EXPECT_EQ(TimeTool::ToActivityOverTime(c.seconds), c.left) << c.seconds;
+        EXPECT_EQ(GameTime::GetStampString(c.seconds, true, true), c.date) << c.seconds;
+    }
+}
+
+TEST(DateTime, ArithmeticSaturatesAtTheEndsOfTheRange) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const DateTime first = DateTime::MinValue();
+    const DateTime last = DateTime::MaxValue();
+    struct Case {
+        DateTime got;
+        DateTime want;
+        const char* what;
+    } cases[] = {
+        {DateTime::FromUnixMs(1767225600000), DateTime::FromCivil(2026, 1, 1),
+         "an in-range stamp stays exact"},
+        {DateTime::FromUnixMs(kMax), last, "FromUnixMs(max)"},
+        {DateTime::FromUnixMs(kMin), first, "FromUnixMs(min)"},
+        {DateTime::FromUnixSeconds(kMax), last, "FromUnixSeconds(max)"},
+        {DateTime::FromUnixSeconds(kMin), first, "FromUnixSeconds(min)"},
+        {last.AddTicks(1), last, "past the last tick"},
+        {last.AddTicks(-1), DateTime{farsail::kMaxTicks - 1}, "one tick back"},
+        {first.AddTicks(-1), first, "before the first tick"},
+        {first.AddTicks(kMax), last, "AddTicks(max)"},
+        {last.AddTicks(kMin), first, "AddTicks(min)"},
+        {first.AddDays(kMax), last, "AddDays(max)"},
+        {last.AddDays(kMin), first, "AddDays(min)"},
+        {last.AddHours(1), last, "AddHours"},
+        {first.AddSeconds(-1), first, "AddSeconds"},
+        {first.AddMilliseconds(kMax), last, "AddMilliseconds"},
+        {DateTime::FromCivil(9999, 11, 30).AddMonths(1), DateTime::FromCivil(9999, 12, 30), "last month"},
+        {DateTime::FromCivil(9999, 12, 15).AddMonths(1), last, "past the last month"},
+        {DateTime::FromCivil(1, 1, 15).AddMonths(-1), first, "before the first month"},
+        {first.AddMonths(std::numeric_limits<int>::max()), last, "AddMonths(max)"},
+        {last.AddMonths(std::numeric_limits<int>::min()), first, "AddMonths(min)"},
+        {DateTime::FromCivil(10000, 1, 1), last, "the year 10000"},
+        {DateTime::FromCivil(0, 12, 31, 23, 59, 59), first, "the year 0"},
+        {DateTime::FromCivil(0, 12, 31, 25), DateTime{farsail::kTicksPerHour}, "carried into the year 1"},
+        {DateTime::FromCivil(std::numeric_limits<int>::max(), 12, 31, std::numeric_limits<int>::max()), last,
+         "the largest civil fields"},
+        {DateTime{kMin}.AddTicks(1), DateTime{1}, "a hand-built tick count counts as the nearest end"},
+        {DateTime{kMax}.AddMonths(0), last, "AddMonths of a hand-built tick count"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got.ticks, c.want.ticks) << c.what;
+    }
+    EXPECT_EQ((last - first).ticks, farsail::kMaxTicks);
+    EXPECT_EQ((DateTime{kMin} - DateTime{kMax}).ticks, -farsail::kMaxTicks);
 }
 
 TEST(DateTime, CivilFieldsAndMonthArithmetic) {

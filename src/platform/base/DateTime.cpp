@@ -53,8 +53,21 @@ int DaysInMonth(int64_t year, int month) {
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
     assert(month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month));
-    return {DaysFromCivil(year, month, day) * kTicksPerDay + hour * kTicksPerHour + minute * kTicksPerMinute +
-            second * kTicksPerSecond};
+    // Whole seconds from tick 0 fit 64 bits for every int year and time fields
+    // (|days| < 2^40, |hour| * 3600 < 2^43); the one saturating step makes the moment.
+    const int64_t seconds =
+        DaysFromCivil(year, month, day) * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
+    return DateTime{kMinTicks}.AddSeconds(seconds);
+}
+
+DateTime DateTime::Add(int64_t count, int64_t unit) const {
+    int64_t delta = 0;
+    int64_t sum = 0;
+    // The base lies in the range, so the sum leaves 64 bits only past MaxValue.
+    if (__builtin_mul_overflow(count, unit, &delta) || __builtin_add_overflow(Clamped().ticks, delta, &sum)) {
+        return count < 0 ? MinValue() : MaxValue();
+    }
+    return DateTime{sum}.Clamped();
 }
 
 int DateTime::Year() const {
@@ -73,11 +86,18 @@ int DateTime::DayOfWeek() const {
 }
 
 DateTime DateTime::AddMonths(int months) const {
-    const int64_t dayTicks = FloorDiv(ticks, kTicksPerDay) * kTicksPerDay;
-    const int64_t timeOfDay = ticks - dayTicks;
-    Civil c = CivilOf(ticks);
+    const int64_t t = Clamped().ticks;
+    const int64_t dayTicks = FloorDiv(t, kTicksPerDay) * kTicksPerDay;
+    const int64_t timeOfDay = t - dayTicks;
+    Civil c = CivilOf(t);
     int64_t index = c.year * 12 + (c.month - 1) + months;
     int64_t year = FloorDiv(index, 12);
+    if (year < 1) {
+        return MinValue();
+    }
+    if (year > 9999) {
+        return MaxValue();
+    }
     int month = static_cast<int>(index - year * 12) + 1;
     int day = c.day < DaysInMonth(year, month) ? c.day : DaysInMonth(year, month);
     return {DaysFromCivil(year, month, day) * kTicksPerDay + timeOfDay};
