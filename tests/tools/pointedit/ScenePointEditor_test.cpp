@@ -161,11 +161,12 @@ TEST_F(PointEditorTest, PlainEntriesKeepTheirOwnNumbers) {
     EXPECT_EQ(FileText("normonsterPoint2005.txt"), "1_1#10#0|2_2#70#1|3_3#130#2|4_5.5#190#3|0_9#11#0");
 }
 
-// Refuses the rename onto one file name, or every sync, as a failing disk would.
+// Refuses the rename onto one file name, every sync or every write, as a failing disk would.
 class RefusingCalls : public FileSystemCalls {
 public:
     std::string refuseRenameOnto;
     bool refuseSync = false;
+    bool refuseWrite = false;
     int Rename(const char* from, const char* to) override {
         if (fs::path(to).filename() == refuseRenameOnto) {
             errno = EACCES;
@@ -180,6 +181,13 @@ public:
         }
         return FileSystemCalls::Fsync(fd);
     }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        if (refuseWrite) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileSystemCalls::Write(fd, data, size);
+    }
 };
 
 TEST_F(PointEditorTest, BothFilesAreSavedTogetherOrEachKeepsItsOldText) {
@@ -190,33 +198,39 @@ TEST_F(PointEditorTest, BothFilesAreSavedTogetherOrEachKeepsItsOldText) {
     ASSERT_TRUE(editor.MoveMarker("0", 2, 10));
     const fs::path table = dir / "data/Res/table";
     fs::create_directories(table);
+    const std::string typed = (table / "monsterPoint2005.txt").string();
+    const std::string plain = (table / "normonsterPoint2005.txt").string();
+    const std::string kept = " is not written (it keeps its old text): ";
     struct Case {
         std::string refuseRenameOnto;
         bool refuseSync;
-        std::vector<std::string> named;  // the files the error names
+        bool refuseWrite;
+        std::vector<std::string> told;  // parts of the error
     };
     const Case cases[] = {
-        {"normonsterPoint2005.txt", false, {"monsterPoint2005.txt", "normonsterPoint2005.txt"}},
-        {"monsterPoint2005.txt", false, {"monsterPoint2005.txt", "normonsterPoint2005.txt"}},
-        {"", true, {"monsterPoint2005.txt", "normonsterPoint2005.txt"}},
+        // The plain file's rename fails after the typed one's: the typed file gets its old text back.
+        {"normonsterPoint2005.txt", false, false, {"the point file " + typed + kept, plain + kept}},
+        {"monsterPoint2005.txt", false, false, {"the point file " + typed + kept, plain + kept}},
+        {"", true, false, {"the point file " + typed + kept, plain + kept}},
+        {"", false, true, {"the point file " + typed + " is not written: ", "; no point file written"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.refuseRenameOnto + (c.refuseSync ? "sync" : ""));
-        std::ofstream(table / "monsterPoint2005.txt", std::ios::binary | std::ios::trunc) << "old typed";
-        std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary | std::ios::trunc) << "old plain";
+        SCOPED_TRACE(c.told.back());
+        std::ofstream(typed, std::ios::binary | std::ios::trunc) << "old typed";
+        std::ofstream(plain, std::ios::binary | std::ios::trunc) << "old plain";
         auto calls = PlatformServiceScope<FileSystemCalls, RefusingCalls>::Make();
         calls->refuseRenameOnto = c.refuseRenameOnto;
         calls->refuseSync = c.refuseSync;
+        calls->refuseWrite = c.refuseWrite;
         const Result<void> saved = editor.SaveBoth();
         ASSERT_FALSE(saved.ok());
-        for (const std::string& name : c.named) {
-            EXPECT_NE(saved.error().find("the point file " + (table / name).string() +
-                                         " is not written (it keeps its old text): "),
-                      std::string::npos)
-                << saved.error();
+        for (const std::string& part : c.told) {
+            EXPECT_NE(saved.error().find(part), std::string::npos) << saved.error();
         }
         EXPECT_EQ(FileText("monsterPoint2005.txt"), "old typed");
         EXPECT_EQ(FileText("normonsterPoint2005.txt"), "old plain");
+        EXPECT_EQ(std::distance(fs::directory_iterator(table), fs::directory_iterator()),
+                  2);  // no temporary left
     }
     ASSERT_TRUE(editor.SaveBoth().ok());
     EXPECT_EQ(FileText("monsterPoint2005.txt"), "0↕1_2#10#0");
@@ -566,11 +580,7 @@ TEST(PointEditProgram, AFileOfTheSceneThatIsThereButDoesNotReadWritesNothing) {
             fs::create_symlink(c.make == "self" ? c.path.filename() : fs::path("nowhere"), c.path);
         }
         std::string out;
-        EXPECT_EQ(
-            RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"0↕1=2.5,10\" --save",
-                       &out),
-            1)
-            << out;
+        EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --save", &out), 1) << out;
         EXPECT_NE(out.find("scene 2005 does not build: cannot read " + c.path.string() + ": " + c.why +
                            "; nothing written"),
                   std::string::npos)
