@@ -133,7 +133,7 @@ std::string RemoveAll(std::string text, std::string_view part) {
 
 // ---- key-value files ------------------------------------------------------------------------
 
-PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
+PathTool::StrMap PathTool::ReadToDicStr(const std::string& path, std::vector<std::string>* skipped) {
     StrMap out;
     std::optional<std::string> text = farsail::PlatformService<farsail::AssetSource>::Get().LoadText(path);
     if (!text) {
@@ -148,18 +148,37 @@ PathTool::StrMap PathTool::ReadToDicStr(const std::string& path) {
         std::string_view value;
         if (!SplitEntry(piece, key, value)) {
             Log::Error("键值文件 " + path + " 的条目没有 '_': \"" + std::string(piece) + "\"");
+            if (skipped != nullptr) {
+                skipped->emplace_back(piece);
+            }
             continue;
         }
         if (!out.emplace(std::string(key), std::string(value)).second) {
             Log::Error("键值文件 " + path + " 的键重复: \"" + std::string(key) + "\"");
+            if (skipped != nullptr) {
+                skipped->emplace_back(piece);
+            }
         }
     }
     return out;
 }
 
 farsail::Result<void> PathTool::WriteByDicStr(const std::string& path, const StrMap& datas) {
+    return WriteEntries(path, DicStrText(datas));
+}
+
+std::string PathTool::DicStrText(const StrMap& datas, const std::vector<std::string>& asRead) {
     std::vector<std::pair<std::string, std::string>> entries(datas.begin(), datas.end());
-    return WriteEntries(path, Join(entries));
+    std::string text = Join(entries);
+    bool first = entries.empty();
+    for (const std::string& piece : asRead) {
+        if (!first) {
+            text.push_back('|');
+        }
+        text.append(piece);
+        first = false;
+    }
+    return text;
 }
 
 farsail::Result<void> PathTool::WriteMonsterTypeByDic(const std::string& path) {

@@ -24,10 +24,13 @@ public:
     using PathCallback = std::function<void(const std::string&)>;
 
     // ---- key-value files -------------------------------------------------------------------------
-    // The table-folder asset `path` (no extension); a bad or repeated entry is skipped with an error line.
-    static StrMap ReadToDicStr(const std::string& path);
+    // The table-folder asset `path` (no extension); a bad or repeated entry is skipped with an error line
+    // (and, when `skipped` is given, appended to it as it stands, for a writer that keeps it).
+    static StrMap ReadToDicStr(const std::string& path, std::vector<std::string>* skipped = nullptr);
     // Replaces the file `path` (a full file path) with the entries, creating missing folders.
     [[nodiscard]] static farsail::Result<void> WriteByDicStr(const std::string& path, const StrMap& datas);
+    // The text WriteByDicStr writes for the entries, followed by each piece of `asRead` as it stands.
+    static std::string DicStrText(const StrMap& datas, const std::vector<std::string>& asRead = {});
     // The file at the full path `path`; any malformed entry, non-number or repeated key is an error.
     [[nodiscard]] static farsail::Result<IntMap> ReadToDic(const std::string& path);
     [[nodiscard]] static farsail::Result<void> WriteByDic(const std::string& path, const IntMap& datas);

@@ -32,14 +32,16 @@ TEST_F(KeyValue, ReadTextEntries) {
         const char* text;
         std::vector<std::pair<std::string, std::string>> entries;
         size_t errors;
+        std::vector<std::string> skipped;  // the pieces skipped, as they stand
+        const char* rewritten;             // the entries, then the skipped pieces
     };
     const Case cases[] = {
-        {"1_2|3_4", {{"1", "2"}, {"3", "4"}}, 0},
-        {"1_2|1_5", {{"1", "2"}}, 1},
-        {"1_2|", {{"1", "2"}}, 1},
-        {"k_v_w", {{"k", "v"}}, 0},
-        {"a|b_|_c", {{"b", ""}, {"", "c"}}, 1},
-        {"5↕1_10.5#3.25#2", {{"5↕1", "10.5#3.25#2"}}, 0},
+        {"1_2|3_4", {{"1", "2"}, {"3", "4"}}, 0, {}, "1_2|3_4"},
+        {"1_2|1_5", {{"1", "2"}}, 1, {"1_5"}, "1_2|1_5"},
+        {"1_2|", {{"1", "2"}}, 1, {""}, "1_2|"},
+        {"k_v_w", {{"k", "v"}}, 0, {}, "k_v"},
+        {"a|b_|_c", {{"b", ""}, {"", "c"}}, 1, {"a"}, "b_|_c|a"},
+        {"5↕1_10.5#3.25#2", {{"5↕1", "10.5#3.25#2"}}, 0, {}, "5↕1_10.5#3.25#2"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -48,6 +50,10 @@ TEST_F(KeyValue, ReadTextEntries) {
         std::vector<std::pair<std::string, std::string>> got(read.begin(), read.end());
         EXPECT_EQ(got, c.entries) << c.text;
         EXPECT_EQ(log.Count(LogLevel::Error), c.errors) << c.text;
+        std::vector<std::string> skipped;
+        read = PathTool::ReadToDicStr("monsterPoint1001", &skipped);
+        EXPECT_EQ(skipped, c.skipped) << c.text;
+        EXPECT_EQ(PathTool::DicStrText(read, skipped), c.rewritten) << c.text;
     }
 }
 
@@ -69,6 +75,9 @@ TEST_F(KeyValue, WriteInInsertionOrder) {
     EXPECT_EQ(*farsail::ReadFileBytes(path), "c_d|a_b");
     ASSERT_TRUE(PathTool::WriteByDicStr(path, {}).ok());
     EXPECT_EQ(*farsail::ReadFileBytes(path), "");
+    // Pieces kept as read follow the entries, joined the same way.
+    EXPECT_EQ(PathTool::DicStrText(datas, {"x", ""}), "c_d|a_b|x|");
+    EXPECT_EQ(PathTool::DicStrText({}, {"", "y"}), "|y");
 }
 
 TEST_F(KeyValue, IntegerFileRoundTripAndErrors) {

@@ -691,7 +691,8 @@ Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {
     // and copies between them); a file that grows while it is read is read to its end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return Error{"cannot read " + path.string()};
+        const int error = errno;
+        return Error{"cannot read " + path.string() + ": " + SystemError(error)};
     }
     struct stat st {};
     std::string bytes;
@@ -712,8 +713,9 @@ Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {
             continue;
         }
         if (got < 0) {
+            const int error = errno;
             ::close(fd);
-            return Error{"read error in " + path.string()};
+            return Error{"read error in " + path.string() + ": " + SystemError(error)};
         }
         if (got == 0) {
             break;

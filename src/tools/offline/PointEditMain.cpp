@@ -6,16 +6,21 @@
 // asset source, every point becomes a marker, --layout lays out the markers of a point type
 // by counts per floor, --move moves a marker (the hand move of the engine's editor), the
 // entries are printed ("key_value", typed then plain) and --save writes both files back.
-// A scene id that is not decimal digits, or a layout whose text does not read whole, is
-// refused (exit 2) and nothing is written; a data folder that is not there is a scene that
-// does not build (exit 1), and nothing is written either.
+// A scene id that is not decimal digits, or a layout whose text does not read whole (or
+// whose counts are out of range), is refused (exit 2) and nothing is written; a data
+// folder that is not there, or one of the scene's files that is there but does not read,
+// is a scene that does not build (exit 1), and nothing is written either. What the files
+// hold that is not shown as a marker is written back as it was read; both files are
+// written together, so a failed save leaves both as they were.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,13 +46,30 @@ namespace {
 
 using farsail::engine::SceneObject;
 
-std::optional<std::string> ReadIfThere(const std::string& path) {
+namespace fs = std::filesystem;
+
+// The bytes of a file the scene is built from; nothing when no such path is there. A path
+// that is there but does not read (a file this user may not read, a folder, a link that
+// leads nowhere) is an error naming it and why: taken as absent, a save would replace it.
+farsail::Result<std::optional<std::string>> ReadIfThere(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return std::nullopt;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+        return std::optional<std::string>();
+    }
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) {
+        const std::string why =
+            status.type() == fs::file_type::not_found ? "it is a link to no file" : ec.message();
+        return farsail::Error{"cannot read " + path + ": " + why};
+    }
+    if (!fs::is_regular_file(status)) {
+        return farsail::Error{"cannot read " + path + ": it is not a file"};
     }
     farsail::Result<std::string> bytes = farsail::ReadFileBytes(path);
-    return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+    if (!bytes) {
+        return farsail::Error{bytes.error()};
+    }
+    return std::optional<std::string>(std::move(*bytes));
 }
 
 // The marker template: the caption text, the offset root, the picture holder and the skeleton.
@@ -147,16 +169,21 @@ int main(int argc, char** argv) {
     farsail::PlatformService<farsail::boot::ConfigHost>::Install(host);
 
     auto files = std::make_shared<farsail::MemoryAssetSource>();
-    for (const auto& [name, path] :
-         {std::pair{"monsterPoint" + sceneId, Config::MonsterPointWritePath(id)},
-          std::pair{"normonsterPoint" + sceneId, Config::MonsterPointWritePathNor(id)},
-          std::pair{std::string("monsterPointAll"), Config::MonsterPointAllWritePath()}}) {
-        if (auto text = ReadIfThere(path)) {
-            files->tables[name] = *text;
+    for (const auto& [map, name, path] :
+         {std::tuple{&files->tables, "monsterPoint" + sceneId, Config::MonsterPointWritePath(id)},
+          std::tuple{&files->tables, "normonsterPoint" + sceneId, Config::MonsterPointWritePathNor(id)},
+          std::tuple{&files->tables, std::string("monsterPointAll"), Config::MonsterPointAllWritePath()},
+          std::tuple{&files->assets, "Res/AutoMesh/Auto1/" + sceneId,
+                     host->dataPath + "/Res/AutoMesh/Auto1/" + sceneId + ".bytes"}}) {
+        farsail::Result<std::optional<std::string>> text = ReadIfThere(path);
+        if (!text) {
+            std::fprintf(stderr, "scene %s does not build: %s; nothing written\n", sceneId.c_str(),
+                         text.error().c_str());
+            return 1;
         }
-    }
-    if (auto layout = ReadIfThere(host->dataPath + "/Res/AutoMesh/Auto1/" + sceneId + ".bytes")) {
-        files->assets["Res/AutoMesh/Auto1/" + sceneId] = *layout;
+        if (text->has_value()) {
+            (*map)[name] = std::move(**text);
+        }
     }
     farsail::PlatformService<farsail::AssetSource>::Install(files);
 
@@ -211,13 +238,9 @@ int main(int argc, char** argv) {
         std::printf("%s_%s\n", key.c_str(), value.c_str());
     }
     if (save) {
-        farsail::Result<void> typed = editor.SaveData();
-        farsail::Result<void> plain = typed ? editor.SaveDataNor() : farsail::Result<void>{};
-        for (const farsail::Result<void>* written : {&typed, &plain}) {
-            if (!*written) {
-                std::fprintf(stderr, "save: %s\n", written->error().c_str());
-                return 1;
-            }
+        if (farsail::Result<void> saved = editor.SaveBoth(); !saved) {
+            std::fprintf(stderr, "save: %s\n", saved.error().c_str());
+            return 1;
         }
     }
     return 0;

@@ -1,15 +1,18 @@
 // farsail-skilltool: the authoring side of skill graphs and curve sets.
 //   show <file> [--curve]   decodes a stored skill graph (or curve set) and prints its outline
 //   check --data <folder>   saves a sample graph and curve set under the folder (made when
-//                           missing) through the checked save, reads them back and verifies
-//                           them (exit 0 when sound; 1, naming why, when the folder cannot
-//                           be made)
+//                           missing) through the checked save, whose scratch file is
+//                           <folder>/Test/cache.bin, reads them back and verifies them (exit
+//                           0 when sound; 1, naming why, when the folder cannot be made)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "boot/ConfigHost.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/PlatformService.h"
 #include "platform/engine/Log.h"
 #include "tools/offline/CommandLine.h"
 #include "tools/offline/SkillAuthoring.h"
@@ -131,5 +134,10 @@ int main(int argc, char** argv) {
                      made.message().c_str());
         return 1;
     }
+    // The data folder is the folder of the check: the checked save's scratch file goes below
+    // it, so checks of different folders never share one.
+    auto host = std::make_shared<farsail::boot::HeadlessConfigHost>(std::filesystem::path(folder));
+    host->dataPath = folder;
+    farsail::PlatformService<farsail::boot::ConfigHost>::Install(host);
     return Check(folder);
 }

@@ -159,10 +159,12 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
         return;
     }
     const std::string path = "normonsterPoint" + farsail::Format(SceneMainData::CurrentSceneNameInt());
-    PathTool::StrMap entries = PathTool::ReadToDicStr(path);
+    skippedNor.clear();
+    PathTool::StrMap entries = PathTool::ReadToDicStr(path, &skippedNor);
     if (entries.empty()) {
         return;
     }
+    WarnKept(path, skippedNor);
     SceneObject* root = KindRoot(world, "nor");
     SceneObject* templ = farsail::engine::Engine::Get().Clone(*defaultOne, &root->GetTransform());
     templ->GetTransform().SetLocalPosition({0, 0, 0});
@@ -196,8 +198,8 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
             scale->GetTransform().SetLocalPosition({0, 0, -60});
         }
         marker->SetActive(true);
-        points().editorPointDataNor->emplace_back(
-            Node(marker), farsail::Format(static_cast<std::int32_t>(k)) + kMarkerSplit + value);
+        // The entry's own number: a file numbered otherwise than 0, 1, 2, ... keeps its numbers.
+        points().editorPointDataNor->emplace_back(Node(marker), key + kMarkerSplit + value);
         ++k;
     }
     if (!unplacedNor.empty()) {
@@ -209,8 +211,15 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
 
 void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* defaultOne) {
     const std::string path = "monsterPoint" + farsail::Format(SceneMainData::CurrentSceneNameInt());
-    PathTool::StrMap entries = PathTool::ReadToDicStr(path);
-    if (entries.empty() || world == nullptr || defaultOne == nullptr) {
+    skippedTyped.clear();
+    unplacedTyped.clear();
+    PathTool::StrMap entries = PathTool::ReadToDicStr(path, &skippedTyped);
+    WarnKept(path, skippedTyped);
+    if (entries.empty()) {
+        return;
+    }
+    if (world == nullptr || defaultOne == nullptr) {
+        unplacedTyped.assign(entries.begin(), entries.end());
         return;
     }
     points().IsSea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
@@ -225,16 +234,22 @@ void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* d
     farsail::engine::Engine::Get().Clone(*defaultOne, &holder->GetTransform());
 
     struct Level {
-        std::int32_t lv;
-        float x, angle;
-        std::int32_t floor;
+        const std::string* key = nullptr;
+        const std::string* value = nullptr;
+        std::int32_t lv = 0;
+        float x = 0, angle = 0;
+        std::int32_t floor = 0;
     };
     farsail::OrderedMap<std::int32_t, std::vector<Level>> byType;
     for (const auto& [key, value] : entries) {
-        Level one{};
+        Level one;
+        one.key = &key;
+        one.value = &value;
         std::int32_t type = 0;
         if (!ScenePoint::ReadPointKey(key, type, one.lv) || !ReadValue(value, one.x, one.angle, one.floor)) {
-            Log::Error(path + ": the entry " + key + "_" + value + " is not type↕level_x#angle#floor");
+            Log::Error(path + ": the entry " + key + "_" + value +
+                       " is not type↕level_x#angle#floor; it is kept as read");
+            unplacedTyped.emplace_back(key, value);
             continue;
         }
         byType[type].push_back(one);
@@ -243,16 +258,25 @@ void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* d
         TranTool::AddChilds(&root->GetTransform(), static_cast<std::int32_t>(byType.size()));
     std::size_t g = 0;
     for (const auto& [type, levels] : byType) {
-        if (g >= groups.size()) {
-            break;
-        }
-        SceneObject* group = &groups[g++]->Owner();
+        SceneObject* group = g < groups.size() ? &groups[g++]->Owner() : nullptr;
         const auto pointType = static_cast<PointType>(type);
-        group->SetName(ScenePoint::GetPointTypeName(pointType));
-        group->SetActive(true);
-        for (const Level& one : levels) {
-            AddPointTypeNor(group, pointType, one.lv, one.floor, {one.x, one.angle, 0});
+        if (group != nullptr) {
+            group->SetName(ScenePoint::GetPointTypeName(pointType));
+            group->SetActive(true);
         }
+        for (const Level& one : levels) {
+            // An entry whose marker could not be made is written back as read.
+            if (AddPointTypeNor(group, pointType, one.lv, one.floor, {one.x, one.angle, 0}) == nullptr) {
+                unplacedTyped.emplace_back(*one.key, *one.value);
+            }
+        }
+    }
+}
+
+void ScenePointEditor::WarnKept(const std::string& path, const std::vector<std::string>& skipped) {
+    if (!skipped.empty()) {
+        Log::Warning(path + ": " + farsail::Format(static_cast<std::int32_t>(skipped.size())) +
+                     " pieces are not key_value entries of their own; they are kept as read");
     }
 }
 
@@ -387,6 +411,19 @@ farsail::Result<farsail::OrderedMap<std::int32_t, std::int32_t>> ScenePointEdito
             return farsail::Error{"the piece \"" + std::string(piece) + "\" is not floor#count"};
         }
         out.insert_or_assign(read->first, read->second);
+    }
+    // The markers of a layout are made as one grid: every count and their sum within its cells.
+    const std::string cells = farsail::Format(GameTools::kMaxGridCells);
+    std::int64_t sum = 0;
+    for (const auto& [floor, count] : out) {
+        if (count < 0 || count > GameTools::kMaxGridCells) {
+            return farsail::Error{"the count " + farsail::Format(count) + " of floor " +
+                                  farsail::Format(floor) + " is outside 0.." + cells};
+        }
+        sum += count;
+    }
+    if (sum > GameTools::kMaxGridCells) {
+        return farsail::Error{"the counts add up to " + farsail::Format(sum) + ", over " + cells};
     }
     return out;
 }
@@ -541,7 +578,14 @@ ScenePointEditor::StrMap ScenePointEditor::Entries(const std::shared_ptr<ScenePo
 }
 
 ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const {
-    return Entries(points().editorPointData, true);
+    StrMap out = Entries(points().editorPointData, true);
+    if (points().editorPointData) {
+        // A marker of the same key (one laid out since) stands for the entry.
+        for (const auto& [key, value] : unplacedTyped) {
+            out.emplace(key, value);
+        }
+    }
+    return out;
 }
 
 ScenePointEditor::StrMap ScenePointEditor::PlainEntries() const {
@@ -554,26 +598,63 @@ ScenePointEditor::StrMap ScenePointEditor::PlainEntries() const {
     return out;
 }
 
-farsail::Result<void> ScenePointEditor::SaveData() {
-    if (!points().editorPointData) {
-        return {};
+farsail::Result<std::optional<ScenePointEditor::PointFile>> ScenePointEditor::FileToSave(bool plain) const {
+    if (!(plain ? points().editorPointDataNor : points().editorPointData)) {
+        return std::optional<PointFile>();
     }
-    farsail::Result<std::string> path = PointFilePath(SceneText(), false);
+    farsail::Result<std::string> path = PointFilePath(SceneText(), plain);
     if (!path) {
-        Log::Error("SaveData: " + path.error());
+        Log::Error(std::string(plain ? "SaveDataNor: " : "SaveData: ") + path.error());
         return farsail::Error{path.error()};
     }
-    return PathTool::WriteByDicStr(*path, TypedEntries());
+    return std::optional<PointFile>(
+        PointFile{std::move(*path), plain ? PathTool::DicStrText(PlainEntries(), skippedNor)
+                                          : PathTool::DicStrText(TypedEntries(), skippedTyped)});
+}
+
+farsail::Result<void> ScenePointEditor::SaveOne(bool plain) const {
+    farsail::Result<std::optional<PointFile>> file = FileToSave(plain);
+    if (!file) {
+        return farsail::Error{file.error()};
+    }
+    if (!file->has_value()) {
+        return {};
+    }
+    return farsail::WriteFileAtomic((*file)->path, (*file)->text);
+}
+
+farsail::Result<void> ScenePointEditor::SaveData() {
+    return SaveOne(false);
 }
 
 farsail::Result<void> ScenePointEditor::SaveDataNor() {
-    if (!points().editorPointDataNor) {
-        return {};
+    return SaveOne(true);
+}
+
+farsail::Result<void> ScenePointEditor::SaveBoth() {
+    farsail::AtomicWriteBatch batch;
+    for (const bool plain : {false, true}) {
+        farsail::Result<std::optional<PointFile>> file = FileToSave(plain);
+        if (!file) {
+            return farsail::Error{file.error() + "; no point file written"};
+        }
+        if (!file->has_value()) {
+            continue;
+        }
+        if (farsail::Result<void> added = batch.Add((*file)->path, (*file)->text); !added) {
+            return farsail::Error{"the point file " + (*file)->path + " is not written: " + added.error() +
+                                  "; no point file written"};
+        }
     }
-    farsail::Result<std::string> path = PointFilePath(SceneText(), true);
-    if (!path) {
-        Log::Error("SaveDataNor: " + path.error());
-        return farsail::Error{path.error()};
+    std::string failed;
+    for (const farsail::AtomicWriteBatch::Failure& failure : batch.Commit()) {
+        failed += (failed.empty() ? "" : "; ") + std::string("the point file ") + failure.path.string() +
+                  (failure.replaced ? " is written but not safely on disk: "
+                                    : " is not written (it keeps its old text): ") +
+                  failure.error;
     }
-    return PathTool::WriteByDicStr(*path, PlainEntries());
+    if (!failed.empty()) {
+        return farsail::Error{failed};
+    }
+    return {};
 }

@@ -11,6 +11,7 @@
 // scene id + ".txt" under the data folder's table folder, for a scene id of decimal digits,
 // the whole file replaced at once. Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,17 +80,25 @@ public:
                                     farsail::engine::Vec2 currentPos, bool isSea);
 
     // Write the markers back into the point file / the plain point file of the current
-    // scene. Nothing without a marker map. Refused (nothing written) for a scene id that
-    // is not decimal digits or a path outside the data folder.
+    // scene, each file replaced whole (the atomic replace). Nothing without a marker map.
+    // Refused (nothing written) for a scene id that is not decimal digits or a path outside
+    // the data folder. What the reading did not take as a marker is written back as it was
+    // read: entries that do not read or whose marker could not be made (after the markers;
+    // for a typed one, a marker of the same key laid out since stands for it instead) and
+    // pieces that are not key_value entries of their own (after those).
     farsail::Result<void> SaveData();
     farsail::Result<void> SaveDataNor();
+    // Both files together (one AtomicWriteBatch): either every file with a marker map is
+    // replaced or each keeps its old text; the error names each file and what befell it.
+    farsail::Result<void> SaveBoth();
     void SaveAll() {}
 
     // A scene id as the editor takes it: decimal digits naming a 32-bit id.
     static bool IsSceneId(std::string_view text);
     // The file SaveData / SaveDataNor writes for a scene id text, checked.
     static farsail::Result<std::string> PointFilePath(std::string_view sceneId, bool plain);
-    // The entries SaveData / SaveDataNor would write now, in marker order.
+    // The entries SaveData / SaveDataNor would write now, in marker order, then those
+    // kept as read.
     StrMap TypedEntries() const;
     StrMap PlainEntries() const;
 
@@ -98,6 +107,14 @@ private:
     // takes the floor of its angle when caveFloorByAngle, every other entry its stored floor.
     StrMap Entries(const std::shared_ptr<ScenePoint::Markers>& markers, bool caveFloorByAngle) const;
     SceneObject* KindRoot(SceneObject* world, const char* kind);
+    // A file to write: its checked path and its text; nothing without a marker map.
+    struct PointFile {
+        std::string path;
+        std::string text;
+    };
+    farsail::Result<std::optional<PointFile>> FileToSave(bool plain) const;
+    farsail::Result<void> SaveOne(bool plain) const;
+    static void WarnKept(const std::string& path, const std::vector<std::string>& skipped);
     static void SetCaption(SceneObject* marker, const std::string& text);
     void Place(SceneObject* marker, float x, float angle);
 
@@ -106,6 +123,13 @@ private:
     // Plain entries left without a marker (their count is not a multiple of the floor
     // count); written back as read.
     std::vector<std::pair<std::string, std::string>> unplacedNor;
+    // Typed entries left without a marker (they do not read as type↕level_x#angle#floor, or
+    // the marker could not be made); written back as read.
+    std::vector<std::pair<std::string, std::string>> unplacedTyped;
+    // The pieces of each file that are no key_value entry of their own (no '_', a key
+    // repeated): written back as read, after the entries.
+    std::vector<std::string> skippedNor;
+    std::vector<std::string> skippedTyped;
     // The angle each marker was turned to and the rotation that gave (the inspector's value;
     // a rotation read back as Euler angles would fold 130 into 50 and lose digits).
     struct Turned {

@@ -146,6 +146,97 @@ TEST_F(PointEditorTest, PlainEntriesWithoutAMarkerAreWrittenBackAsRead) {
     EXPECT_EQ(FileText("normonsterPoint2005.txt"), "0_1.5#10#0|1_2#70#1|2_3#130#2|3_4#190#3|4_9.25#11#0");
 }
 
+TEST_F(PointEditorTest, PlainEntriesKeepTheirOwnNumbers) {
+    // Numbered otherwise than 0, 1, 2, ...: each marker keeps its entry's number, so the
+    // entry left without a marker (number 0) stands beside them instead of over one.
+    const std::string plain = "1_1#10#0|2_2#70#1|3_3#130#2|4_4#190#3|0_9#11#0";
+    files->tables["normonsterPoint2005"] = plain;
+    editor.ReadMonsterPointNor(world, defaultOne);
+    ASSERT_EQ(Texts(sp().editorPointDataNor).size(), 4u);
+    EXPECT_EQ((*sp().editorPointDataNor)[0].first.Get()->Name(), "0");
+    ASSERT_TRUE(editor.SaveDataNor().ok());
+    EXPECT_EQ(FileText("normonsterPoint2005.txt"), plain);
+    ASSERT_TRUE(editor.MoveMarker("4", 5.5f, 190));
+    ASSERT_TRUE(editor.SaveDataNor().ok());
+    EXPECT_EQ(FileText("normonsterPoint2005.txt"), "1_1#10#0|2_2#70#1|3_3#130#2|4_5.5#190#3|0_9#11#0");
+}
+
+// Refuses the rename onto one file name, every sync or every write, as a failing disk would.
+class RefusingCalls : public FileSystemCalls {
+public:
+    std::string refuseRenameOnto;
+    bool refuseSync = false;
+    bool refuseWrite = false;
+    int Rename(const char* from, const char* to) override {
+        if (fs::path(to).filename() == refuseRenameOnto) {
+            errno = EACCES;
+            return -1;
+        }
+        return FileSystemCalls::Rename(from, to);
+    }
+    int Fsync(int fd) override {
+        if (refuseSync) {
+            errno = EIO;
+            return -1;
+        }
+        return FileSystemCalls::Fsync(fd);
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        if (refuseWrite) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileSystemCalls::Write(fd, data, size);
+    }
+};
+
+TEST_F(PointEditorTest, BothFilesAreSavedTogetherOrEachKeepsItsOldText) {
+    files->tables["monsterPoint2005"] = "0↕1_1#10#0";
+    files->tables["normonsterPoint2005"] = "0_1#10#0|1_2#70#1|2_3#130#2|3_4#190#3";
+    editor.ReadMonterPoint(world, defaultOne);
+    ASSERT_TRUE(editor.MoveMarker("0↕1", 2, 10));
+    ASSERT_TRUE(editor.MoveMarker("0", 2, 10));
+    const fs::path table = dir / "data/Res/table";
+    fs::create_directories(table);
+    const std::string typed = (table / "monsterPoint2005.txt").string();
+    const std::string plain = (table / "normonsterPoint2005.txt").string();
+    const std::string kept = " is not written (it keeps its old text): ";
+    struct Case {
+        std::string refuseRenameOnto;
+        bool refuseSync;
+        bool refuseWrite;
+        std::vector<std::string> told;  // parts of the error
+    };
+    const Case cases[] = {
+        // The plain file's rename fails after the typed one's: the typed file gets its old text back.
+        {"normonsterPoint2005.txt", false, false, {"the point file " + typed + kept, plain + kept}},
+        {"monsterPoint2005.txt", false, false, {"the point file " + typed + kept, plain + kept}},
+        {"", true, false, {"the point file " + typed + kept, plain + kept}},
+        {"", false, true, {"the point file " + typed + " is not written: ", "; no point file written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told.back());
+        std::ofstream(typed, std::ios::binary | std::ios::trunc) << "old typed";
+        std::ofstream(plain, std::ios::binary | std::ios::trunc) << "old plain";
+        auto calls = PlatformServiceScope<FileSystemCalls, RefusingCalls>::Make();
+        calls->refuseRenameOnto = c.refuseRenameOnto;
+        calls->refuseSync = c.refuseSync;
+        calls->refuseWrite = c.refuseWrite;
+        const Result<void> saved = editor.SaveBoth();
+        ASSERT_FALSE(saved.ok());
+        for (const std::string& part : c.told) {
+            EXPECT_NE(saved.error().find(part), std::string::npos) << saved.error();
+        }
+        EXPECT_EQ(FileText("monsterPoint2005.txt"), "old typed");
+        EXPECT_EQ(FileText("normonsterPoint2005.txt"), "old plain");
+        EXPECT_EQ(std::distance(fs::directory_iterator(table), fs::directory_iterator()),
+                  2);  // no temporary left
+    }
+    ASSERT_TRUE(editor.SaveBoth().ok());
+    EXPECT_EQ(FileText("monsterPoint2005.txt"), "0↕1_2#10#0");
+    EXPECT_EQ(FileText("normonsterPoint2005.txt"), "0_2#10#0|1_2#70#1|2_3#130#2|3_4#190#3");
+}
+
 TEST_F(PointEditorTest, TypedMarkersWithTheirCaptionsAndKeys) {
     files->tables["monsterPoint2005"] = "0↕3_1.5#10#1|2↕1_35.5#120#2|0↕4_2#20#0";
     SceneMainData::isEditorTool = false;
@@ -397,6 +488,12 @@ TEST(PointEditProgram, ALayoutThatDoesNotReadOrAMissingDataFolderWritesNothing) 
         {here + "--layout \"0=0#1:1#x\" --save", 2, "the piece \"1#x\" is not floor#count"},
         // The first layout reads; the second does not, so neither is applied.
         {here + "--layout \"0=0#1\" --layout \"5=\" --save", 2, "the layout \"5=\" is not TYPE=floor#count"},
+        // Counts the markers' grid cannot hold.
+        {here + "--layout \"3=1#5000\" --save", 2,
+         "refused: the layout \"3=1#5000\" is not TYPE=floor#count:...: the count 5000 of floor 1 is outside "
+         "0..4096; nothing written"},
+        {here + "--layout \"3=0#3000:1#3000\" --save", 2, "the counts add up to 6000, over 4096"},
+        {here + "--layout \"3=0#-1\" --save", 2, "the count -1 of floor 0 is outside 0..4096"},
         {"--data \"" + missing.string() + "\" --scene 2005 --save", 1,
          "scene 2005 does not build: the data folder " + missing.string() +
              " is not a folder; nothing written"},
@@ -411,6 +508,93 @@ TEST(PointEditProgram, ALayoutThatDoesNotReadOrAMissingDataFolderWritesNothing) 
         EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), typed);
         EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), plain);
         EXPECT_FALSE(fs::exists(missing));
+    }
+}
+
+TEST(PointEditProgram, EntriesThatDoNotReadAreWrittenBackAsRead) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    struct Case {
+        std::string typed;
+        std::string typedSaved;
+        std::string plain;  // written back as read: no marker without a layout
+    };
+    const Case cases[] = {
+        // A letter typed for a zero: the entry after the markers, as read.
+        {"0↕1_1.5#10#1|2↕1_35#12O#2|0↕2_3#4#0", "0↕1_2.5#10#1|0↕2_3#4#0|2↕1_35#12O#2", "0_3#4#0|1_5.5#6#1"},
+        // A file cut short in the middle of a value, and of a key (no '_' left).
+        {"0↕1_1.5#10#1|0↕2_3#4", "0↕1_2.5#10#1|0↕2_3#4", "0_3#4#0|1_5."},
+        {"0↕1_1.5#10#1|0↕", "0↕1_2.5#10#1|0↕", "0_3#4#0|1"},
+        // A key there twice (the second is read by no one) and a '|' at the end.
+        {"0↕1_1.5#10#1|0↕1_7#7#0|", "0↕1_2.5#10#1|0↕1_7#7#0|", "0_3#4#0|0_9#9#0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::ofstream(table / "monsterPoint2005.txt", std::ios::binary | std::ios::trunc) << c.typed;
+        std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary | std::ios::trunc) << c.plain;
+        std::string out;
+        ASSERT_EQ(
+            RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"0↕1=2.5,10\" --save",
+                       &out),
+            0)
+            << out;
+        EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), c.typedSaved);
+        EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), c.plain);
+    }
+}
+
+TEST(PointEditProgram, AFileOfTheSceneThatIsThereButDoesNotReadWritesNothing) {
+    // Run as root, a file of mode 000 still reads: the paths that do not read are a link to
+    // itself, a link to no file and a folder, each where a file of the scene would be.
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    const fs::path layout = data / "Res/AutoMesh/Auto1/2005.bytes";
+    fs::create_directories(table);
+    fs::create_directories(layout.parent_path());
+    const std::string typed = "0↕1_1.5#10#1";
+    const std::string plain = "0_3#4#0";
+    struct Case {
+        fs::path path;
+        std::string make;  // "self", "nowhere" or "folder"
+        std::string why;
+    };
+    const Case cases[] = {
+        {table / "monsterPoint2005.txt", "self", "Too many levels of symbolic links"},
+        {table / "monsterPoint2005.txt", "nowhere", "it is a link to no file"},
+        {table / "normonsterPoint2005.txt", "folder", "it is not a file"},
+        {table / "monsterPointAll.txt", "nowhere", "it is a link to no file"},
+        {layout, "folder", "it is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string() + " " + c.make);
+        for (const auto& [name, text] :
+             {std::pair{"monsterPoint2005.txt", typed}, std::pair{"normonsterPoint2005.txt", plain}}) {
+            fs::remove_all(table / name);
+            std::ofstream(table / name, std::ios::binary) << text;
+        }
+        fs::remove_all(c.path);
+        if (c.make == "folder") {
+            fs::create_directory(c.path);
+        } else {
+            fs::create_symlink(c.make == "self" ? c.path.filename() : fs::path("nowhere"), c.path);
+        }
+        std::string out;
+        EXPECT_EQ(RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --save", &out), 1) << out;
+        EXPECT_NE(out.find("scene 2005 does not build: cannot read " + c.path.string() + ": " + c.why +
+                           "; nothing written"),
+                  std::string::npos)
+            << out;
+        std::error_code ec;
+        EXPECT_EQ(fs::symlink_status(c.path, ec).type(),
+                  c.make == "folder" ? fs::file_type::directory : fs::file_type::symlink);
+        for (const auto& [name, text] :
+             {std::pair{"monsterPoint2005.txt", typed}, std::pair{"normonsterPoint2005.txt", plain}}) {
+            if (table / name != c.path) {
+                EXPECT_EQ(*ReadFileBytes((table / name).string()), text) << name;
+            }
+        }
+        fs::remove_all(c.path);
     }
 }
 
