@@ -870,9 +870,8 @@ TEST(TreeJson, FloatMembersTakeTheFloatNearestTheirDecimalInEveryReader) {
         auto bgvolue = [](const std::shared_ptr<void>& r) {
             return std::static_pointer_cast<Local>(r)->GameSetting()->Bgvolue();
         };
-        if (took) {
-            EXPECT_TRUE(same(bgvolue(quick))) << shown << ": the quick walk read " << bgvolue(quick);
-        }
+        ASSERT_TRUE(took) << shown << ": the quick walk left it";
+        EXPECT_TRUE(same(bgvolue(quick))) << shown << ": the quick walk read " << bgvolue(quick);
         ASSERT_TRUE(exact.ok()) << shown << ": " << exact.error();
         EXPECT_TRUE(same(bgvolue(exact.value())))
             << shown << ": the exact reader read " << bgvolue(exact.value());
