@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,8 +164,21 @@ void Numbers(std::string_view bytes) {
     if (auto l = ParseInt64(bytes, nf); l && ParseInt64(Format(l.value), nf).value != l.value) {
         Broken("numbers", "an int64 does not round-trip");
     }
-    (void)ParseDouble(bytes, nf);
-    (void)ParseFloat(bytes, nf);
+    // A text the library's conversions read whole reads as the same value: the double and
+    // the float nearest the decimal, the float rounded once.
+    const char* end = bytes.data() + bytes.size();
+    double libraryDouble = 0;
+    float libraryFloat = 0;
+    const auto d = std::from_chars(bytes.data(), end, libraryDouble);
+    const auto f = std::from_chars(bytes.data(), end, libraryFloat);
+    if (auto parsed = ParseDouble(bytes, nf); parsed && d.ec == std::errc() && d.ptr == end &&
+                                              std::isfinite(libraryDouble) && parsed.value != libraryDouble) {
+        Broken("numbers", "a double differs from the library's");
+    }
+    if (auto parsed = ParseFloat(bytes, nf); parsed && f.ec == std::errc() && f.ptr == end &&
+                                             std::isfinite(libraryFloat) && parsed.value != libraryFloat) {
+        Broken("numbers", "a float differs from the library's");
+    }
 }
 
 void TextMaps(std::string_view bytes) {

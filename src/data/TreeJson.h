@@ -10,9 +10,10 @@
 //     is read and skipped, whatever its shape; members the text lacks keep the
 //     constructor's values; a member named twice keeps the later value;
 //   - int: an integer within 32 bits; long: within 64 bits; float: an integer
-//     within 32 bits, or a number with a fraction or an exponent, rounded to the
-//     nearest float (beyond the float range it fails); text: a JSON string, its
-//     escapes decoded; node: an object; list: an array of entry objects in order;
+//     within 32 bits, or a number with a fraction or an exponent, rounded once to
+//     the float nearest its decimal value whatever its digit count (beyond the float
+//     range it fails); text: a JSON string, its escapes decoded; node: an object;
+//     list: an array of entry objects in order;
 //     map: an object of entry objects under their member names (a name twice
 //     fails the whole value); text map: an object of strings;
 //   - numbers arrive as their text and are classified here, so an integer of any

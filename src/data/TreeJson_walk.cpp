@@ -13,6 +13,7 @@
 
 #include "platform/base/Limits.h"
 #include "platform/base/NumberDigits.h"
+#include "platform/base/NumberFormat.h"
 
 namespace farsail::treejson {
 
@@ -70,8 +71,17 @@ bool ReadInt32(od::value& v, std::int32_t& out) {
     return true;
 }
 
-// As the exact reader: an integer within 32 bits, or a fraction / exponent read as a
-// double and rounded to float; an exact zero (of either sign) is +0; a value that
+// The number token at the start of `raw` (a raw token: the number and the blanks after it).
+std::string_view NumberText(std::string_view raw) {
+    std::size_t n = 0;
+    while (n < raw.size() && raw[n] != ' ' && raw[n] != '\t' && raw[n] != '\n' && raw[n] != '\r') {
+        ++n;
+    }
+    return raw.substr(0, n);
+}
+
+// As the exact reader: an integer within 32 bits, or a fraction / exponent read as the
+// float nearest its decimal value; an exact zero (of either sign) is +0; a value that
 // leaves the float range fails. Anything near the double's own edges (subnormal,
 // underflow to zero) goes the exact way.
 bool ReadFloat(od::value& v, float& out) {
@@ -86,7 +96,16 @@ bool ReadFloat(od::value& v, float& out) {
     }
     double d = 0;
     if (v.get_double().get(d)) {
-        return false;
+        return false;  // no JSON number
+    }
+    token = NumberText(token);
+    // The parser's own value of a number of more than 19 digits after "0." is wrong (it
+    // judges the overflow of its 64-bit digit sum by the place of the first nonzero digit,
+    // not by the digit count); a token that long is read again by the conversion of every
+    // JSON reader.
+    constexpr std::size_t kParserDigits = 19;
+    if (token.size() > kParserDigits && !number::ReadJsonDouble(token, d)) {
+        return false;  // past the double range
     }
     if (d == 0) {
         if (!IsZeroToken(token)) {
@@ -98,7 +117,7 @@ bool ReadFloat(od::value& v, float& out) {
     if (!std::isnormal(d)) {
         return false;
     }
-    return number::NarrowToFloat(d, out);  // a value past the float range fails
+    return number::NarrowToNearestFloat(d, token, out);  // a value past the float range fails
 }
 
 // The store-form text of a fresh record of `cls` (TreeJson::FreshText), looked up once

@@ -43,8 +43,8 @@ bool ParseInteger(std::string_view item, int64_t& out) {
 }
 
 bool ParseFloatItem(std::string_view item, float& out) {
-    if (double plain = 0;
-        farsail::number::ReadPlainDouble(item, plain) && farsail::number::NarrowToFloat(plain, out)) {
+    if (double plain = 0; farsail::number::ReadPlainDouble(item, plain) &&
+                          farsail::number::NarrowToNearestFloat(plain, item, out)) {
         return true;  // the usual item: an ASCII decimal
     }
     auto parsed = farsail::ParseFloat(item);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NumberSpellings.h"
 #include "data/TreeJson_walk.h"
 #include "data/generated/TreeData.gen.h"
 #include "platform/base/NumberFormat.h"
@@ -570,7 +571,9 @@ private:
                             "123456789012345678901234567890", "1766800000"});
             case TreeKind::Float:
                 return One({"1.5", "-0.0", "7", "-7", "1e-400", "3.4e39", "2.5E-3", "-1e-50", "0e5",
-                            "16777217", "1e-310", "0.1", "3.4028235e38", "2147483648", "-0"});
+                            "16777217", "1e-310", "0.1", "3.4028235e38", "2147483648", "-0",
+                            "0.100000000000000000000", "0.1000000000000000000000e40", "1.0000000596046448",
+                            "3.4028235677973366e38"});
             case TreeKind::Text:
                 return One({R"("a")", R"("\u00e9\n\t\"")", R"("\ud83d\ude00")", R"("\udc00x")", R"("远帆")",
                             R"("\u0000")", R"("")", R"("\/")"});
@@ -815,9 +818,77 @@ TEST(TreeJson, ReadRoomCountsOnlyTheBytesOfItsBuffer) {
     EXPECT_EQ(TreeJson::ReadRoom::After(std::string_view(other).substr(50, 10)), 0u);
 }
 
+// A float member takes the float nearest the number's decimal value, whatever its digit
+// count, in every reader: the quick walk, the exact reader, a record and a list (as the
+// position sync reads its list); a number past the float range is refused with the
+// member's error and never taken as some other float.
+TEST(TreeJson, FloatMembersTakeTheFloatNearestTheirDecimalInEveryReader) {
+    using farsail::testing::LongIntegerSpelling;
+    constexpr float kRefused = -1234.5f;  // marks a refused number
+    struct Case {
+        std::string text;
+        float value;  // kRefused: refused
+    };
+    const Case cases[] = {
+        {"0.100000000000000000000", 0.1f},
+        {"-0.1000000000000000000000e-2", -0.001f},
+        {"0.000000000000000000000000000000125", 1.25e-31f},
+        {"0.5000000000000000000000000001e1", 5.0f},
+        {"0.3402823570000000000000e39", kRefused},
+        {"-0.1000000000000000000000e40", kRefused},
+        {LongIntegerSpelling("0.25"), 0.25f},
+        {LongIntegerSpelling("-3.4028235e38"), -3.4028235e38f},
+        {LongIntegerSpelling("2e307"), kRefused},
+        // The decimal's own digits decide where its double lies halfway between two floats.
+        {"1.0000000596046448", 0x1.000002p+0f},
+        {"1.0000001788139343", 0x1.000002p+0f},
+        {"3.4028235677973366e38", std::numeric_limits<float>::max()},
+        {"3.4028235677973367e38", kRefused},
+        {"7.0064923216240854e-46", std::numeric_limits<float>::denorm_min()},
+    };
+    const auto& local = TreeMeta::Info<Local>();
+    const auto& entry = TreeMeta::Info<TreeData::StepPosListone>();
+    for (const Case& c : cases) {
+        const std::string shown = c.text.substr(0, 40);
+        const std::string record = R"({"GameSetting":{"Bgvolue":)" + c.text + "}}";
+        std::shared_ptr<void> quick = local.create();
+        const bool took = farsail::treejson::QuickRecord(record, local, quick.get());
+        auto exact = farsail::treejson::ExactRecord(record, local);
+        auto read = TreeJson::Read<Local>(record);
+        auto list = TreeJson::ReadList(R"([{"Key":7,"X":)" + c.text + R"(,"Y":1}])", entry);
+        if (c.value == kRefused) {
+            EXPECT_FALSE(took) << shown;
+            ASSERT_FALSE(exact.ok()) << shown;
+            EXPECT_NE(exact.error().find(") to type float"), std::string::npos) << exact.error();
+            ASSERT_FALSE(read.ok()) << shown;
+            EXPECT_EQ(read.error(), exact.error());
+            ASSERT_FALSE(list.ok()) << shown;
+            EXPECT_NE(list.error().find(") to type float"), std::string::npos) << list.error();
+            continue;
+        }
+        auto same = [&](float got) { return std::memcmp(&got, &c.value, sizeof got) == 0; };
+        auto bgvolue = [](const std::shared_ptr<void>& r) {
+            return std::static_pointer_cast<Local>(r)->GameSetting()->Bgvolue();
+        };
+        ASSERT_TRUE(took) << shown << ": the quick walk left it";
+        EXPECT_TRUE(same(bgvolue(quick))) << shown << ": the quick walk read " << bgvolue(quick);
+        ASSERT_TRUE(exact.ok()) << shown << ": " << exact.error();
+        EXPECT_TRUE(same(bgvolue(exact.value())))
+            << shown << ": the exact reader read " << bgvolue(exact.value());
+        ASSERT_TRUE(read.ok()) << shown << ": " << read.error();
+        EXPECT_TRUE(same(read.value()->GameSetting()->Bgvolue())) << shown;
+        ASSERT_TRUE(list.ok()) << shown << ": " << list.error();
+        ASSERT_EQ(list.value().size(), 1u);
+        EXPECT_TRUE(same(std::static_pointer_cast<TreeData::StepPosListone>(list.value().RawAt(0))->X()))
+            << shown;
+    }
+}
+
 // Floats of every exponent (random bit patterns, subnormals among them) and the float
 // limits, written in the store form, read back as themselves, bit for bit, by both readers:
-// the quick walk and the exact reader.
+// the quick walk and the exact reader; so do their texts spelled longer for the same decimal
+// value ("0." and more than 19 digits, an integer part of 309 or more digits with a negative
+// exponent).
 TEST(TreeJson, WrittenFloatsReadBackAsThemselvesInBothReaders) {
     using Float = std::numeric_limits<float>;
     std::vector<float> values = {Float::max(),
@@ -849,12 +920,15 @@ TEST(TreeJson, WrittenFloatsReadBackAsThemselvesInBothReaders) {
     const auto& cls = TreeMeta::Info<TreeData::Sea>();
     std::string text;
     TreeJson::WriteRecord(&sea, cls, text);
-    auto firstDifference = [&](const TreeData::Sea& read) -> std::string {
-        if (read.MLst()->size() * 2 != values.size()) {
+    auto firstDifference = [&](const TreeData::Sea& read, std::size_t step) -> std::string {
+        if (read.MLst()->size() != (values.size() / 2 + step - 1) / step) {
             return "read " + std::to_string(read.MLst()->size()) + " records";
         }
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const auto& stone = *(*read.MLst())[i / 2];
+            if ((i / 2) % step != 0) {
+                continue;
+            }
+            const auto& stone = *(*read.MLst())[i / 2 / step];
             const float got = i % 2 == 0 ? stone.X() : stone.Y();
             if (std::memcmp(&got, &values[i], sizeof got) != 0) {
                 return farsail::Format(values[i], "R") + " read as " + farsail::Format(got, "R");
@@ -862,11 +936,28 @@ TEST(TreeJson, WrittenFloatsReadBackAsThemselvesInBothReaders) {
         }
         return "";
     };
-    std::shared_ptr<void> quick = cls.create();
-    ASSERT_TRUE(farsail::treejson::QuickRecord(text, cls, quick.get()));
-    EXPECT_EQ(firstDifference(*std::static_pointer_cast<TreeData::Sea>(quick)), "") << "the quick walk";
-    auto exact = farsail::treejson::ExactRecord(text, cls);
-    ASSERT_TRUE(exact.ok()) << exact.error();
-    EXPECT_EQ(firstDifference(*std::static_pointer_cast<TreeData::Sea>(exact.value())), "")
-        << "the exact reader";
+    auto readBoth = [&](const std::string& json, std::size_t step, const char* name) {
+        std::shared_ptr<void> quick = cls.create();
+        ASSERT_TRUE(farsail::treejson::QuickRecord(json, cls, quick.get())) << name;
+        EXPECT_EQ(firstDifference(*std::static_pointer_cast<TreeData::Sea>(quick), step), "")
+            << name << ": the quick walk";
+        auto exact = farsail::treejson::ExactRecord(json, cls);
+        ASSERT_TRUE(exact.ok()) << name << ": " << exact.error();
+        EXPECT_EQ(firstDifference(*std::static_pointer_cast<TreeData::Sea>(exact.value()), step), "")
+            << name << ": the exact reader";
+    };
+    readBoth(text, 1, "as written");
+    // Every `step`-th record, its two floats respelled.
+    auto respelled = [&](std::string (*spell)(std::string_view), std::size_t step) {
+        std::string json = R"({"MLst":[)";
+        for (std::size_t i = 0; i + 1 < values.size(); i += 2 * step) {
+            json += (i == 0 ? "" : ",") + std::string(R"({"X":)") + spell(farsail::Format(values[i], "R")) +
+                    R"(,"Y":)" + spell(farsail::Format(values[i + 1], "R")) + "}";
+        }
+        return json + "]}";
+    };
+    readBoth(respelled([](std::string_view t) { return farsail::testing::FractionSpelling(t); }, 1), 1,
+             "0. and 19+ digits");
+    readBoth(respelled([](std::string_view t) { return farsail::testing::LongIntegerSpelling(t); }, 10), 10,
+             "a 309-digit integer");
 }

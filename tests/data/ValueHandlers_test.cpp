@@ -29,6 +29,7 @@ constexpr std::int32_t kOur = 1733124736;          // Our, replace
 constexpr std::int32_t kProto = 1091657472;        // Proto, replace
 constexpr std::int32_t kIdLst = -307492096;        // Our.Temp.IdLst, list-int
 constexpr std::int32_t kSceneNames = -2003939328;  // Local.OneBackToSceneNames, text map
+constexpr std::int32_t kShowOneHero = 985334528;   // Our.Temp1.ShowOneHero, replace
 
 const farsail::ValueHandlerMap& Registry() {
     static const farsail::ValueHandlerMap registry = [] {
@@ -113,6 +114,47 @@ TEST(ValueHandlers, FloatIsTheNearestFloat) {
     TreeData::Root root;
     ASSERT_TRUE(Apply(root, kRecharge, "0.1").ok());
     EXPECT_EQ(root.Our()->Role()->RechargeValue(), 0.1f);
+}
+
+// A float value, and a float member of a node value, take the float nearest the number's
+// decimal value whatever its digit count; a number past the float range fails the value,
+// naming the node, and stores nothing.
+TEST(ValueHandlers, ManyDigitFloatsAreTheNearestFloatOrRefused) {
+    struct Case {
+        std::string digits;
+        float value;  // 0: refused
+    };
+    const Case cases[] = {
+        {"0.100000000000000000000", 0.1f},
+        {"1.0000000596046448", 0x1.000002p+0f},
+        {"2" + std::string(308, '0') + "e-308", 2.0f},
+        {"0.1000000000000000000000e40", 0},
+        {"3.4028235677973367e38", 0},
+    };
+    for (const Case& c : cases) {
+        TreeData::Root root;
+        ASSERT_TRUE(Apply(root, kShowOneHero, R"({"Eva":0.5})").ok());
+        ASSERT_TRUE(Apply(root, kRecharge, "0.5").ok());
+        const auto before = root.Our()->Temp1()->ShowOneHero();
+        auto node = Apply(root, kShowOneHero, R"({"Eva":)" + c.digits + "}");
+        auto value = Apply(root, kRecharge, c.digits);
+        const std::string shown = c.digits.substr(0, 30);
+        if (c.value == 0) {
+            ASSERT_FALSE(node.ok()) << shown;
+            EXPECT_NE(node.error().find("Our.Temp1.ShowOneHero (985334528): Can't assign value"),
+                      std::string::npos)
+                << node.error();
+            EXPECT_EQ(root.Our()->Temp1()->ShowOneHero(), before) << shown;
+            ASSERT_FALSE(value.ok()) << shown;
+            EXPECT_NE(value.error().find("is out of range for float"), std::string::npos) << value.error();
+            EXPECT_EQ(root.Our()->Role()->RechargeValue(), 0.5f) << shown;
+            continue;
+        }
+        ASSERT_TRUE(node.ok()) << shown << ": " << node.error();
+        EXPECT_EQ(root.Our()->Temp1()->ShowOneHero()->Eva(), c.value) << shown;
+        ASSERT_TRUE(value.ok()) << shown << ": " << value.error();
+        EXPECT_EQ(root.Our()->Role()->RechargeValue(), c.value) << shown;
+    }
 }
 
 TEST(ValueHandlers, AFailureNamesTheNode) {

@@ -209,6 +209,9 @@ TEST_F(SyncTest, RepliesAreReadWholeOrDropped) {
         {"HTML", 200, "<!DOCTYPE html><p>", false, ""},
         {"not found", 404, "missing", false, ""},
         {"broken positions", 200, Stream({{kStepPosList, "[{\"Key\":\"x\"}"}}), false, "node 1255051776"},
+        {"a position past the float range", 200,
+         Stream({{kStepPosList, "[{\"Key\":7,\"X\":0.1000000000000000000000e40,\"Y\":1}]"}}), false,
+         "to type float"},
         {"a key that is not a number", 200,
          "abc\xE2\x9C\x9F"
          "1",

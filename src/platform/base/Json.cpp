@@ -20,7 +20,9 @@ namespace {
 // The length of the number token at text[at] ('-' or a digit) and whether RapidJSON's
 // number grammar may refuse it as too big, which it does by magnitude alone: a token of
 // the JSON number form whose magnitude (the decimal exponent of its leading digit) is 308
-// or more, or a zero whose exponent passes 308 ("0e400", which is 0).
+// or more, one whose integer part alone has 309 or more digits (the grammar gives up on
+// them before it sees the exponent: "2" and 308 zeros "e-1", which is 2e307), or a zero
+// whose exponent passes 308 ("0e400", which is 0).
 size_t NumberToken(std::string_view text, size_t at, bool& pastGrammar) {
     auto digitAt = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     size_t i = at;
@@ -37,6 +39,7 @@ size_t NumberToken(std::string_view text, size_t at, bool& pastGrammar) {
             ++leading;
         }
     }
+    const bool longInteger = leading >= 308;
     if (i < text.size() && text[i] == '.') {
         form = form && digitAt(i + 1);
         for (++i; digitAt(i); ++i) {
@@ -62,7 +65,7 @@ size_t NumberToken(std::string_view text, size_t at, bool& pastGrammar) {
         }
         exponent = negative ? -exponent : exponent;
     }
-    pastGrammar = form && (nonZero ? leading + exponent >= 308 : exponent > 308);
+    pastGrammar = form && (nonZero ? longInteger || leading + exponent >= 308 : exponent > 308);
     return std::max<size_t>(i - at, 1);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The plain forms of the number reader (digit runs, ASCII decimals), inline for the list
-// and map readers that read thousands of short items a call, and the short form of the
-// float writer's "R". Part of the one number reader (NumberFormat.h):
+// The plain forms of the number reader (digit runs, ASCII decimals) and the narrowing of a
+// read decimal to float, inline for the list and map readers that read thousands of short
+// items a call, and the short form of the float writer's "R". Part of the one number reader
+// (NumberFormat.h):
 // a text of 1..digits10 decimal digits reads the same in every culture.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -103,6 +105,42 @@ inline bool NarrowToFloat(double value, float& out) {
     const auto narrowed = static_cast<float>(value);
     out = narrowed == 0 ? 0.0f : narrowed;
     return true;
+}
+
+// Whether `value` lies exactly halfway between two adjacent floats (0 and the least one, the
+// largest one and the first magnitude past the range among them). Only there can a decimal
+// and its correctly rounded double narrow to different floats: a decimal near such a point
+// but not on it reads as the point itself, whose tie goes to the even float, which may not
+// be the one nearer the decimal.
+inline bool IsFloatMidpoint(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const int exponent = static_cast<int>(bits >> 52) - 1023;  // |value| = 1.f * 2^exponent
+    if (exponent < -150 || exponent > 127) {
+        return false;  // below half the least float, past the range, infinite or NaN
+    }
+    // Binary digits after the point a float keeps at this exponent: 23, fewer below 2^-126,
+    // where its unit stays 2^-149.
+    const int kept = exponent >= -126 ? 23 : exponent + 149;
+    const int dropped = 52 - kept;  // 29 .. 53
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    return (significand & ((std::uint64_t{1} << dropped) - 1)) == std::uint64_t{1} << (dropped - 1);
+}
+
+// The float nearest the decimal `text` whose correctly rounded double `value` is a float
+// midpoint (IsFloatMidpoint); as NarrowToNearestFloat. Defined with the full reader
+// (NumberFormat.cpp).
+bool NarrowMidpoint(double value, std::string_view text, float& out);
+
+// `value`, the correctly rounded double of the decimal `text` ("[sign]digits[.digits]
+// [e[sign]digits]", as ReadPlainDouble and the JSON readers take it), as the float nearest
+// that decimal, rounding once: the double narrowed, except on a float midpoint, where the
+// text's own digits decide. False when the decimal rounds past the float range (an overflow).
+// Zero reads as +0.
+inline bool NarrowToNearestFloat(double value, std::string_view text, float& out) {
+    if (IsFloatMidpoint(value)) [[unlikely]] {
+        return NarrowMidpoint(value, text, out);
+    }
+    return NarrowToFloat(value, out);
 }
 
 }  // namespace farsail::number

@@ -895,15 +895,10 @@ bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out
     return number::ReadPlainDouble(text, out);
 }
 
-}  // namespace
-
-ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
-    if (!text.empty() && !IsBlank(text.front()) && !IsBlank(text.back())) {
-        double value = 0;
-        if (ParsePlainDouble(text, nf, value)) {
-            return {value, ParseError::None};
-        }
-    }
+// The full reader: every form the culture allows. `buf` gets the decimal's significant
+// digits as "[-]0.<digits>e<exponent>" (a dropped tail kept visible to the rounding) when
+// the value is read from them.
+ParseResult<double> ParseDecimal(std::string_view text, const NumberFormat& nf, std::string& buf) {
     std::string_view rest = Trim(text);
     if (rest == nf.positiveInfinity) {
         return {std::numeric_limits<double>::infinity(), ParseError::None};
@@ -917,7 +912,7 @@ ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
     bool negative = EatSign(rest, nf);
     // Significant digits go into "0.<digits>e<exponent>" for from_chars.
     constexpr size_t kKeep = 800;
-    std::string buf = negative ? "-0." : "0.";
+    buf = negative ? "-0." : "0.";
     int64_t pointPos = 0;  // decimal exponent of the digits kept so far
     bool anyDigit = false;
     bool nonZero = false;
@@ -997,6 +992,39 @@ ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
     return {value == 0 ? 0.0 : value, ParseError::None};
 }
 
+}  // namespace
+
+ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
+    if (!text.empty() && !IsBlank(text.front()) && !IsBlank(text.back())) {
+        double value = 0;
+        if (ParsePlainDouble(text, nf, value)) {
+            return {value, ParseError::None};
+        }
+    }
+    std::string buf;
+    return ParseDecimal(text, nf, buf);
+}
+
+bool number::NarrowMidpoint(double value, std::string_view text, float& out) {
+    // The library's float conversion rounds the decimal itself, once.
+    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    float narrowed = 0;
+    const auto r = std::from_chars(begin, end, narrowed);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (std::fabs(value) < 1) {
+            out = 0.0f;  // at most half the least float: 0, as every value too small for a float
+            return true;
+        }
+        return false;  // at least half a unit past the largest float
+    }
+    if (r.ec != std::errc() || r.ptr != end) {
+        return NarrowToFloat(value, out);  // no text of the plain form: the double decides
+    }
+    out = narrowed == 0 ? 0.0f : narrowed;
+    return true;
+}
+
 bool number::ReadJsonDouble(std::string_view token, double& out) {
     double value = 0;
     // The plain reader takes nearly every token; a value it leaves (one that underflows or
@@ -1013,12 +1041,22 @@ bool number::ReadJsonDouble(std::string_view token, double& out) {
 }
 
 ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf) {
-    ParseResult<double> d = ParseDouble(text, nf);
-    if (!d) {
-        return {0.0f, d.error};
-    }
+    // Rounded once, to the float nearest the decimal: the double narrowed, its text deciding
+    // on a float midpoint (the plain text itself, or the digits the full reader gathered).
     float value = 0;
-    if (!number::NarrowToFloat(d.value, value)) {
+    bool inRange = true;
+    if (double plain = 0; !text.empty() && !IsBlank(text.front()) && !IsBlank(text.back()) &&
+                          ParsePlainDouble(text, nf, plain)) {
+        inRange = number::NarrowToNearestFloat(plain, text, value);
+    } else {
+        std::string buf;
+        const ParseResult<double> d = ParseDecimal(text, nf, buf);
+        if (!d) {
+            return {0.0f, d.error};
+        }
+        inRange = number::NarrowToNearestFloat(d.value, buf, value);
+    }
+    if (!inRange) {
         return {0.0f, ParseError::Overflow};
     }
     return {value, ParseError::None};

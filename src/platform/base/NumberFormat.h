@@ -73,8 +73,10 @@ ParseResult<int64_t> ParseInt64(std::string_view text, const NumberFormat& nf = 
 // Floats: optional blanks around, optional sign, digits with group separators
 // after the first digit ("1,000" is 1000), optional fraction after the decimal
 // separator, optional exponent ('e'/'E', optional sign, digits); or exactly the
-// culture's NaN/infinity symbols. A value beyond the type's range is Overflow;
-// one too small for it reads as 0. Zero always reads as +0.
+// culture's NaN/infinity symbols. The value is the one nearest the decimal, whatever
+// its digit count (a float rounded once, not through the double:
+// number::NarrowToNearestFloat). A value beyond the type's range is Overflow; one too
+// small for it reads as 0. Zero always reads as +0.
 ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf = NumberFormat::Invariant());
 ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf = NumberFormat::Invariant());
 

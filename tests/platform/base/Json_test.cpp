@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NumberSpellings.h"
 #include "platform/base/JsonMapper.h"
 #include "platform/base/Utf16.h"
 
@@ -123,6 +124,31 @@ std::vector<double> DoublesOf(std::string_view json) {
     return out;
 }
 
+// Every `step`-th number of a written array ("[a,b,...]"), each spelled by `spell`, as an
+// array text.
+template <class Spell>
+std::string Respelled(std::string_view array, size_t step, Spell spell) {
+    std::string out = "[";
+    size_t index = 0;
+    for (size_t at = 1; at < array.size(); ++index) {
+        const size_t end = array.find_first_of(",]", at);
+        if (index % step == 0) {
+            out += (out.size() > 1 ? "," : "") + spell(array.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return out + "]";
+}
+
+template <class F>
+std::vector<F> EveryNth(const std::vector<F>& values, size_t step) {
+    std::vector<F> out;
+    for (size_t i = 0; i < values.size(); i += step) {
+        out.push_back(values[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 // Doubles (uniform ones as the game's amounts and coordinates, random bit patterns of every
@@ -174,6 +200,78 @@ TEST(JsonNumbers, WrittenNumbersReadBackAsThemselvesInEveryReader) {
     auto narrowed = farsail::json::FromJson<std::vector<float>>(floatText);
     ASSERT_TRUE(narrowed) << narrowed.error();
     EXPECT_EQ(FirstDifference(floats, *narrowed), "") << "the mapper's float members";
+
+    // The same numbers spelled longer, for the same decimal values: "0." and more than 19
+    // digits, and an integer part of 309 or more digits with a negative exponent.
+    using farsail::testing::FractionSpelling;
+    using farsail::testing::LongIntegerSpelling;
+    const std::pair<const char*, std::string (*)(std::string_view)> spellings[] = {
+        {"0. and 19+ digits", [](std::string_view t) { return FractionSpelling(t); }},
+        {"a 309-digit integer", [](std::string_view t) { return LongIntegerSpelling(t); }},
+    };
+    constexpr size_t kStep = 20;
+    for (const auto& [name, spell] : spellings) {
+        const std::string longer = Respelled(text, kStep, spell);
+        EXPECT_EQ(FirstDifference(EveryNth(doubles, kStep), DoublesOf(longer)), "")
+            << name << ": the bounded parse";
+        auto longMapped = farsail::json::FromJson<std::vector<double>>(longer);
+        ASSERT_TRUE(longMapped) << name << ": " << longMapped.error().substr(0, 200);
+        EXPECT_EQ(FirstDifference(EveryNth(doubles, kStep), *longMapped), "")
+            << name << ": the mapper's doubles";
+        auto longNarrowed = farsail::json::FromJson<std::vector<float>>(Respelled(floatText, kStep, spell));
+        ASSERT_TRUE(longNarrowed) << name << ": " << longNarrowed.error().substr(0, 200);
+        EXPECT_EQ(FirstDifference(EveryNth(floats, kStep), *longNarrowed), "")
+            << name << ": the mapper's floats";
+    }
+}
+
+// A number whose integer part has 309 or more digits reads as its value where its exponent
+// brings it back into the double range, in every reader built on the bounded parse; only one
+// whose value rounds past the range is refused.
+TEST(JsonNumbers, LongIntegerPartsWithANegativeExponentReadAsTheirValue) {
+    const std::string zeros(308, '0');
+    const double kRefused = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::string text;
+        double value;  // NaN: refused
+    };
+    const Case cases[] = {
+        {"2" + zeros + "e-1", 2e307},
+        {"-2" + zeros + "e-1", -2e307},
+        {"1" + zeros + "0e-2", 1e307},
+        {"2" + zeros + ".75e-308", 2.0},
+        {"17976931348623157" + zeros.substr(0, 292) + "0e-1", std::numeric_limits<double>::max()},
+        {"1" + zeros + "0" + std::string(400, '0') + "e-700", 1e9},
+        {"2" + zeros + "0e-1", kRefused},
+        {"-1" + zeros + "00e-1", kRefused},
+    };
+    for (const Case& c : cases) {
+        const std::string json = "[" + c.text + ",7]";
+        const std::string shown = c.text.substr(0, 20) + "...";
+        rapidjson::Document doc;
+        auto parsed = ParseJsonBounded(json, doc);
+        auto mapped = farsail::json::FromJson<std::vector<double>>(json);
+        rapidjson::Document lenient;
+        ASSERT_TRUE(ParseJsonBounded(json, lenient, farsail::HugeNumbers::AsNaN).ok()) << shown;
+        ASSERT_EQ(lenient.Size(), 2u) << shown;
+        EXPECT_EQ(lenient[1].GetInt(), 7) << shown;
+        if (std::isnan(c.value)) {
+            ASSERT_FALSE(parsed.ok()) << shown;
+            EXPECT_NE(parsed.error().find("Number too big to be stored in double."), std::string::npos)
+                << parsed.error();
+            ASSERT_FALSE(mapped) << shown;
+            EXPECT_NE(mapped.error().find("Number too big to be stored in double."), std::string::npos)
+                << mapped.error();
+            EXPECT_TRUE(std::isnan(lenient[0].GetDouble())) << shown;
+            continue;
+        }
+        ASSERT_TRUE(parsed.ok()) << shown << ": " << parsed.error();
+        EXPECT_TRUE(SameBits(doc[0].GetDouble(), c.value)) << shown << ": " << doc[0].GetDouble();
+        EXPECT_EQ(doc[1].GetInt(), 7) << shown;
+        ASSERT_TRUE(mapped) << shown << ": " << mapped.error();
+        EXPECT_TRUE(SameBits((*mapped)[0], c.value)) << shown;
+        EXPECT_TRUE(SameBits(lenient[0].GetDouble(), c.value)) << shown;
+    }
 }
 
 // An integer within 64 bits reads as the integer type the parse always gave it; any other

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -279,7 +280,7 @@ TEST(NumberFormatTest, IntegerParsing) {
 }
 
 struct FloatParseCase {
-    const char* text;
+    std::string text;
     double value;  // expected after rounding to float
     ParseError error;
 };
@@ -357,6 +358,12 @@ TEST(NumberFormatTest, FloatParsing) {
         {"0x10", 0, kBad},
         {"nan", 0, kBad},
         {"1.5f", 0, kBad},
+        // "0." and more than 19 digits, a 309-digit integer with a negative exponent.
+        {"0.100000000000000000000", 0x1.99999ap-4, kOk},
+        {"-0.2500000000000000000000000e1", -2.5, kOk},
+        {"0.3402823570000000000000e39", 0, kBig},
+        {"2" + std::string(308, '0') + "e-308", 2.0, kOk},
+        {"2" + std::string(308, '0') + "e-1", 0, kBig},
     };
     for (const auto& c : cases) {
         auto parsed = ParseFloat(c.text);
@@ -371,6 +378,121 @@ TEST(NumberFormatTest, FloatParsing) {
     auto negZero = ParseFloat("-0");
     ASSERT_TRUE(negZero);
     EXPECT_FALSE(std::signbit(*negZero));
+}
+
+// A float read from a decimal is the float nearest that decimal. Where the decimal's
+// correctly rounded double lies exactly halfway between two floats, narrowing that double
+// would round a second time, to the even neighbour; the decimal's own digits decide
+// instead, in the range, below the least float and at the largest one.
+TEST(NumberFormatTest, FloatsReadAsTheFloatNearestTheirDecimal) {
+    constexpr float kRefused = -1234.5f;  // marks a refused text
+    // 1 + 2^-24 and 1 + 3 * 2^-24 (halfway between 1 + 2^-23 and 1 + 2^-22), 2^-150 (half the
+    // least float) and 2^128 - 2^103 (half a unit above the largest float), exactly.
+    const std::string half = "1.000000059604644775390625";
+    const std::string halfOdd = "1.000000178813934326171875";
+    const std::string halfMin =
+        "7."
+        "0064923216240853546186479164495806564013097093825788587853414194489554134293030074331909418106079101"
+        "5625e-"
+        "46";
+    const std::string halfMax = "340282356779733661637539395458142568448";
+    const std::string tail(30, '0');
+    struct Case {
+        std::string text;
+        float value;  // kRefused: refused
+    };
+    const Case cases[] = {
+        {half, 1.0f},
+        {half + tail + "1", 0x1.000002p+0f},
+        {"1.0000000596046448", 0x1.000002p+0f},
+        {"-1.0000000596046448", -0x1.000002p+0f},
+        {halfOdd, 0x1.000004p+0f},
+        {"1.0000001788139343", 0x1.000002p+0f},
+        {"0.100000005215406417846679687499999999999999999", 0x1.99999ap-4f},
+        {halfMin, 0.0f},
+        {"7.0064923216240854e-46", std::numeric_limits<float>::denorm_min()},
+        {"7.0064923216240853e-46", 0.0f},
+        {"-7.0064923216240854e-46", -std::numeric_limits<float>::denorm_min()},
+        {halfMax, kRefused},
+        {halfMax.substr(0, halfMax.size() - 1) + "7", kFloatMax},
+        {"3.4028235677973366e38", kFloatMax},
+        {"-3.4028235677973366e38", -kFloatMax},
+        {"3.4028235677973367e38", kRefused},
+        {"0.34028235677973366" + tail + "e39", kFloatMax},
+    };
+    NumberFormat grouped;
+    grouped.decimalSeparator = ",";
+    grouped.groupSeparator = " ";
+    for (const Case& c : cases) {
+        const ParseResult<float> parsed = ParseFloat(c.text);
+        ASSERT_EQ(parsed.has_value(), c.value != kRefused) << c.text.substr(0, 60);
+        if (c.value == kRefused) {
+            EXPECT_EQ(parsed.error, ParseError::Overflow) << c.text.substr(0, 60);
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(&parsed.value, &c.value, sizeof c.value), 0)
+            << c.text.substr(0, 60) << ": " << std::hexfloat << parsed.value << " for " << c.value;
+        // The culture's own form (groups, its decimal separator, blanks) reads the same float.
+        std::string local = " " + c.text + " ";
+        std::replace(local.begin(), local.end(), '.', ',');
+        if (const size_t at = local.find_first_of("0123456789"); local.find(',') > at + 1) {
+            local.insert(at + 1, " ");  // a group separator after the first digit
+        }
+        const ParseResult<float> cultured = ParseFloat(local, grouped);
+        ASSERT_TRUE(cultured.has_value()) << local.substr(0, 60);
+        EXPECT_EQ(std::memcmp(&cultured.value, &c.value, sizeof c.value), 0) << local.substr(0, 60);
+        // The JSON readers' way: the correctly rounded double and the text, narrowed together.
+        double read = 0;
+        float narrowed = kRefused;
+        ASSERT_TRUE(number::ReadJsonDouble(c.text, read)) << c.text.substr(0, 60);
+        ASSERT_TRUE(number::NarrowToNearestFloat(read, c.text, narrowed)) << c.text.substr(0, 60);
+        EXPECT_EQ(std::memcmp(&narrowed, &c.value, sizeof c.value), 0) << c.text.substr(0, 60);
+    }
+}
+
+// Texts just above, just below and exactly at the midpoints between random floats of every
+// exponent read as the float the library's own float conversion takes from them.
+TEST(NumberFormatTest, MidpointTextsReadAsTheLibrarysFloat) {
+    uint64_t seed = 20261229;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(seed >> 32);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = next() % 0x7f7fffffu;  // a finite float below the largest
+        float low = 0;
+        std::memcpy(&low, &bits, sizeof low);
+        const float high = std::nextafter(low, std::numeric_limits<float>::infinity());
+        const double midpoint = (static_cast<double>(low) + high) / 2;  // exact in a double
+        char exact[256];
+        auto r = std::to_chars(exact, exact + sizeof exact, midpoint, std::chars_format::scientific, 200);
+        std::string digits(exact, r.ptr);
+        const std::string exponent = digits.substr(digits.find('e'));
+        digits.resize(digits.find('e'));
+        while (digits.back() == '0') {
+            digits.pop_back();
+        }
+        std::string below = digits;
+        size_t last = below.size() - 1;
+        while (below[last] == '0' || below[last] == '.') {
+            --last;
+        }
+        --below[last];
+        below.resize(last + 1);
+        below += "99999999999999999999";
+        for (const std::string& text :
+             {digits + exponent, digits + "00000000000000000001" + exponent, below + exponent}) {
+            float expected = 0;
+            const auto want = std::from_chars(text.data(), text.data() + text.size(), expected);
+            ASSERT_TRUE(want.ec == std::errc() || (want.ec == std::errc::result_out_of_range && low == 0))
+                << text;
+            expected = want.ec == std::errc() ? expected : 0.0f;  // below half the least float
+            const ParseResult<float> parsed = ParseFloat(text);
+            ASSERT_TRUE(parsed.has_value()) << text;
+            ASSERT_EQ(std::memcmp(&parsed.value, &expected, sizeof expected), 0)
+                << text << ": " << std::hexfloat << parsed.value << " for " << expected;
+        }
+    }
 }
 
 TEST(NumberFormatTest, DoubleParsing) {
@@ -464,6 +586,13 @@ TEST(NumberFormatTest, JsonNumbersReadCorrectlyRounded) {
         {tie + std::string(900, '0'), 1.0},
         {tie + std::string(900, '0') + "1", 0x1.0000000000001p+0},
         {"-" + tie + std::string(900, '0') + "1", -0x1.0000000000001p+0},
+        // "0." and more than 19 digits; a 309-digit integer brought back by a negative exponent.
+        {"0.100000000000000000000", 0.1},
+        {"-0.1000000000000000000000e-2", -0.001},
+        {"2" + std::string(308, '0') + "e-1", 2e307},
+        {largest + "0e-1", kMax},
+        {halfAbove + "0000e-4", kRefused},
+        {"2" + std::string(309, '0') + "e-1", kRefused},
     };
     for (const Case& c : cases) {
         double value = kRefused;
