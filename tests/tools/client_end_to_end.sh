@@ -14,6 +14,9 @@ check_run() {
   echo "$out" | awk '/development server at/{a=NR} /logo scene over/{b=NR} /bundles downloaded/{c=NR}
     /"UILogin" bound/{d=NR} END{exit !(a && b && c && d && a<b && b<c && c<d)}' || { echo "phases out of order"; exit 1; }
   echo "$out" | grep -q 'HotFix (server): UILogin.BaseInit' || { echo "UILogin not bound to the server set's class"; exit 1; }
+  # One line names the credential store: the Secret Service where the session bus has it.
+  echo "$out" | grep -Eq "^  credentials in (the owner-only file $root/persistent/Credentials/credentials.json|the Secret Service of the session bus)" ||
+    { echo "no line names the credential store"; exit 1; }
   count=$(echo "$out" | sed -n 's/^  bundles downloaded: //p')
 }
 check_run
