@@ -328,12 +328,15 @@ TEST_F(SecretServiceStoreTest, AFileThatDoesNotReadStaysAndIsNamed) {
 }
 
 // A locked keyring cannot be opened again without a prompt, so this case locks the keyring
-// of a process of its own (a death-test child, run afresh).
+// of a process of its own (a death-test child, run afresh). The item of `root` is there and
+// locked; `other` has none, and a locked collection takes no new one.
 TEST_F(SecretServiceStoreTest, ALockedKeyringIsAnErrorAndTheFileStays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            bool sound = FileCredentialStore(file).Store("account.password", "pw-stays-in-file").ok();
+            const fs::path other = dir.path() / "other";
+            bool sound = Store(root)->Store("account.token", "tok-in-item").ok() &&
+                         FileCredentialStore(file).Store("account.password", "pw-stays-in-file").ok();
             ProgramRun lock = RunProgramIn(
                 dir.path(), "dbus-send",
                 "--session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
@@ -341,19 +344,23 @@ TEST_F(SecretServiceStoreTest, ALockedKeyringIsAnErrorAndTheFileStays) {
                 "array:objpath:/org/freedesktop/secrets/collection/login");
             sound = sound && lock.status == 0;
             auto store = Store(root);
-            auto loaded = store->Load("account.password");
+            auto loaded = store->Load("account.token");
             auto stored = store->Store("account.token", "tok-refused");
+            auto fresh = Store(other)->Store("account.token", "tok-refused");
             auto again = FileCredentialStore(file).Load("account.password");
-            sound = sound && !loaded.ok() && !stored.ok() && again.ok() &&
+            sound = sound && !loaded.ok() && !stored.ok() && !fresh.ok() && again.ok() &&
                     again->value_or("") == "pw-stays-in-file";
-            std::fprintf(stderr, "%s\n", loaded.ok() ? "loaded" : loaded.error().c_str());
+            std::fprintf(stderr, "%s\n%s\n", loaded.ok() ? "loaded" : loaded.error().c_str(),
+                         fresh.ok() ? "stored" : fresh.error().c_str());
             std::error_code ec;
             fs::remove_all(dir.path(), ec);  // exit leaves the fixture's folder behind
             std::exit(sound ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
-        "credential store \\(Secret Service\\): the keyring holding the credentials of .* "
-        "stays locked");
+        "credential store \\(Secret Service\\): the keyring holding the credentials of [^\n]*/root stays "
+        "locked \\(its unlock was refused or could not be asked for\\)\n"
+        "credential store \\(Secret Service\\): the credentials of [^\n]*/other cannot be stored: Cannot "
+        "create an item in a locked collection");
 }
 
 TEST_F(SecretServiceStoreTest, TheDefaultIsTheServiceWhereTheBusHasItElseTheFile) {
