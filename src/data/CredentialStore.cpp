@@ -243,7 +243,7 @@ bool NamesABus(std::string_view address) {
     return !address.empty() && address.find("autolaunch:") == std::string_view::npos;
 }
 
-// Owns one GLib reference (g_object_unref) or allocation.
+// Owns one GObject reference.
 struct GObjectFree {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
@@ -291,8 +291,8 @@ Result<GRef<SecretService>> Service() {
     return service;
 }
 
-// The entries of the item of `dataRoot`: none without an item. An item the service keeps
-// locked, once it was asked to unlock it, is an error.
+// The entries of the item with `attributes`: none without an item. An item the service
+// keeps locked once it was asked to unlock it is an error.
 Result<Kept> ReadItem(SecretService* service, const Attributes& attributes) {
     GError* error = nullptr;
     GList* found = secret_service_search_sync(
