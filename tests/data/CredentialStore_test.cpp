@@ -410,19 +410,20 @@ TEST_F(SecretServiceStoreTest, TheServiceIsReachableOnlyOnABusThatOwnsOrStartsIt
     }
 }
 
-TEST_F(SecretServiceStoreTest, TheLocalStoreKeepsTheAccountsSecretsInTheService) {
+TEST_F(SecretServiceStoreTest, TheLocalStoreKeepsTheAccountsSecretsInTheDefaultStore) {
     PlatformServiceScope<boot::ConfigHost, boot::HeadlessConfigHost> host(
         std::make_shared<boot::HeadlessConfigHost>(root));
-    PlatformServiceScope<CredentialStore> credentials(Store(root));
+    PlatformServiceScope<CredentialStore> credentials(nullptr);  // the default, built on first use
     auto live = std::make_shared<TreeData::Root>();
     live->Our()->Account()->Username("ann");
     live->Our()->Account()->Password("pw-local-store-1");
     live->Our()->Account()->Token("tok-local-store-2");
     AllValueData::Instance().rootData = live;
     ASSERT_TRUE(LocalStore::Save().ok());
+    EXPECT_NE(dynamic_cast<SecretServiceCredentialStore*>(&PlatformService<CredentialStore>::Get()), nullptr);
 
     AllValueData::Instance().rootData.reset();
-    PlatformService<CredentialStore>::Install(Store(root));  // a new run's store
+    PlatformService<CredentialStore>::Reset();  // a new run's store
     ASSERT_TRUE(LocalStore::Load().ok());
     const auto& account = AllValueData::Instance().rootData->Our()->Account();
     EXPECT_EQ(account->Username(), "ann");
