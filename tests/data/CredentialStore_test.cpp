@@ -265,6 +265,12 @@ protected:
         EXPECT_EQ(FilesHolding(dir.path(), secret), std::vector<std::string>());
     }
     using Values = std::vector<std::optional<std::string>>;
+    // The values under `names` read by a new store object of `dataRoot` (an error: its text
+    // as the one value).
+    Values Loaded(const fs::path& dataRoot, const std::vector<std::string_view>& names) {
+        auto values = Store(dataRoot)->LoadEach(names);
+        return values ? *values : Values{"error: " + values.error()};
+    }
     TempDir dir;
     fs::path root;
     fs::path file;
@@ -273,18 +279,16 @@ protected:
 TEST_F(SecretServiceStoreTest, KeepsTheEntriesForANewStoreObjectAndRemovesThem) {
     ASSERT_TRUE(
         Store(root)->StoreAll({{"account.password", "pw-svc-1"}, {"account.token", "tok-svc-2"}}).ok());
-    EXPECT_EQ(*Store(root)->LoadEach({"account.token", "account.password", "other"}),
+    EXPECT_EQ(Loaded(root, {"account.token", "account.password", "other"}),
               (Values{"tok-svc-2", "pw-svc-1", std::nullopt}));
     ExpectInNoFile("pw-svc-1");
     ExpectInNoFile("tok-svc-2");
     EXPECT_FALSE(fs::exists(file));
 
     ASSERT_TRUE(Store(root)->Store("account.password", "").ok());
-    EXPECT_EQ(*Store(root)->LoadEach({"account.password", "account.token"}),
-              (Values{std::nullopt, "tok-svc-2"}));
+    EXPECT_EQ(Loaded(root, {"account.password", "account.token"}), (Values{std::nullopt, "tok-svc-2"}));
     ASSERT_TRUE(Store(root)->StoreAll({{"account.token", ""}}).ok());  // the last entry: the item goes
-    EXPECT_EQ(*Store(root)->LoadEach({"account.password", "account.token"}),
-              (Values{std::nullopt, std::nullopt}));
+    EXPECT_EQ(Loaded(root, {"account.password", "account.token"}), (Values{std::nullopt, std::nullopt}));
     ASSERT_TRUE(Store(root)->Store("account.token", "").ok());  // nothing left to remove
 }
 
@@ -292,11 +296,11 @@ TEST_F(SecretServiceStoreTest, TwoDataRootsKeepApart) {
     const fs::path other = dir.path() / "other";
     ASSERT_TRUE(Store(root)->Store("account.password", "pw-root-a").ok());
     ASSERT_TRUE(Store(other)->Store("account.password", "pw-root-b").ok());
-    EXPECT_EQ(Store(root)->Load("account.password")->value_or(""), "pw-root-a");
-    EXPECT_EQ(Store(other)->Load("account.password")->value_or(""), "pw-root-b");
+    EXPECT_EQ(Loaded(root, {"account.password"}), Values{"pw-root-a"});
+    EXPECT_EQ(Loaded(other, {"account.password"}), Values{"pw-root-b"});
     ASSERT_TRUE(Store(other)->Store("account.password", "").ok());
-    EXPECT_EQ(Store(root)->Load("account.password")->value_or(""), "pw-root-a");
-    EXPECT_FALSE(Store(other)->Load("account.password")->has_value());
+    EXPECT_EQ(Loaded(root, {"account.password"}), Values{"pw-root-a"});
+    EXPECT_EQ(Loaded(other, {"account.password"}), Values{std::nullopt});
 }
 
 TEST_F(SecretServiceStoreTest, TheFilesEntriesMoveInAndTheFileGoes) {
@@ -307,10 +311,10 @@ TEST_F(SecretServiceStoreTest, TheFilesEntriesMoveInAndTheFileGoes) {
                     .ok());
 
     auto store = Store(root);
-    EXPECT_EQ(store->Load("account.password")->value_or(""), "pw-from-file");
+    EXPECT_EQ(store->Load("account.password").value_or(std::nullopt), "pw-from-file");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(file.parent_path()));
-    EXPECT_EQ(*Store(root)->LoadEach({"account.password", "account.token", "kept.elsewhere"}),
+    EXPECT_EQ(Loaded(root, {"account.password", "account.token", "kept.elsewhere"}),
               (Values{"pw-from-file", "tok-from-file", "k-1"}));
     ExpectInNoFile("pw-from-file");
     ExpectInNoFile("tok-from-file");
