@@ -18,6 +18,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(MONO REQUIRED IMPORTED_TARGET mono-2)
 # Only the core's text helpers use ICU (the traditional-Chinese transform); it links there alone.
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# Only the credential store's Secret Service backend uses libsecret (and GLib's D-Bus under it).
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 if(NOT TARGET CLI11::CLI11)
   add_library(CLI11::CLI11 INTERFACE IMPORTED)

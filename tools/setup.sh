@@ -13,6 +13,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev
   libsimdjson-dev nlohmann-json3-dev
   libicu-dev
+  libsecret-1-dev gnome-keyring dbus
 )
 
 missing=()

@@ -3,13 +3,15 @@
 // local store's JSON file. The store keeps named secrets; the local store uses the
 // names "account.password" and "account.token".
 //
-// The backend on desktops and in tests is an owner-only file: the folder
-// "Credentials" beside (not inside) the store folder, mode 0700, holding
-// "credentials.json", created with mode 0600 and replaced atomically on every
-// change; temporaries a killed save left behind are removed before the store is
-// read or written. Platforms
-// with a protected credential service install their own backend with
-// the platform service holder. Values never reach a log. Main thread only.
+// The default (MakeDefault) is the platform's protected store where there is one: on
+// Linux the Secret Service of the session bus (SecretServiceCredentialStore), when
+// DBUS_SESSION_BUS_ADDRESS names a bus on which "org.freedesktop.secrets" is owned or
+// can be started. Without one (a headless machine with no session bus) it is the
+// owner-only file (FileCredentialStore): the folder "Credentials" beside (not inside)
+// the store folder, mode 0700, holding "credentials.json", created with mode 0600 and
+// replaced atomically on every change; temporaries a killed save left behind are
+// removed before the store is read or written. Other platforms install their own
+// backend with the platform service holder. Values never reach a log. Main thread only.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,8 +27,9 @@ namespace farsail {
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
-    // The default service (platform/base/PlatformService.h): a FileCredentialStore at
-    // FileCredentialStore::DefaultPath(), the path taken when it is built.
+    // The default service (platform/base/PlatformService.h), chosen when it is built: a
+    // SecretServiceCredentialStore when the session bus has the Secret Service, else a
+    // FileCredentialStore at FileCredentialStore::DefaultPath(). No bus is started for it.
     static std::shared_ptr<CredentialStore> MakeDefault();
     // The secret under `name`; nothing when none is kept. A store that cannot be read
     // is an error.
@@ -40,6 +43,8 @@ public:
     // The secrets under each name, in order (Load for each, stopping at the first error).
     [[nodiscard]] virtual Result<std::vector<std::optional<std::string>>> LoadEach(
         const std::vector<std::string_view>& names);
+    // Where the secrets are kept, for a person ("the owner-only file PATH").
+    virtual std::string Where() const = 0;
 };
 
 class FileCredentialStore final : public CredentialStore {
@@ -54,10 +59,52 @@ public:
     // One read of the file for all names.
     Result<std::vector<std::optional<std::string>>> LoadEach(
         const std::vector<std::string_view>& names) override;
+    std::string Where() const override;
     const std::filesystem::path& path() const { return m_file; }
 
 private:
     std::filesystem::path m_file;
+};
+
+// The Secret Service (org.freedesktop.secrets: a desktop's keyring). Every entry of one
+// data root is one secret item, so StoreAll replaces them all in one change: the secret
+// is the entries as the file's JSON object, the item's attributes are "application"
+// ("farsail") and "data-root" (the folder holding the persistent folder), so two data
+// roots keep apart. It goes into the service's default collection; removing the last
+// entry deletes the item.
+//
+// Before its first read or write the store moves in the entries of `file` (the owner-only
+// file a run without the service kept): the file is removed only once the service gives
+// back what was stored (its entries win over the item's). A service that refuses (a locked
+// keyring whose unlock prompt is dismissed or cannot be shown, a write it declines) is an
+// error naming the cause; nothing falls back to a file. No bus is ever started: without
+// DBUS_SESSION_BUS_ADDRESS every call fails.
+class SecretServiceCredentialStore final : public CredentialStore {
+public:
+    SecretServiceCredentialStore(std::filesystem::path dataRoot, std::filesystem::path file);
+    // The data root of the default store: the folder holding the persistent folder.
+    static std::filesystem::path DefaultDataRoot();
+    // Whether the bus at D-Bus address `busAddress` has the Secret Service: its name is
+    // owned, or the bus can start it. "" or a bus that does not answer within a few
+    // seconds gives false; no bus is launched.
+    static bool Reachable(const std::string& busAddress);
+
+    Result<std::optional<std::string>> Load(std::string_view name) override;
+    Result<void> Store(std::string_view name, std::string_view value) override;
+    Result<void> StoreAll(const Entries& entries) override;
+    // One read of the item for all names.
+    Result<std::vector<std::optional<std::string>>> LoadEach(
+        const std::vector<std::string_view>& names) override;
+    std::string Where() const override;
+    const std::filesystem::path& dataRoot() const { return m_dataRoot; }
+
+private:
+    // Moves the file's entries into the service, once.
+    Result<void> Settle();
+
+    std::filesystem::path m_dataRoot;
+    std::filesystem::path m_file;
+    bool m_settled = false;
 };
 
 }  // namespace farsail

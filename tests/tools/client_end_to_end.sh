@@ -19,6 +19,9 @@ check_run() {
   echo "$out" | grep -q 'HotFix (server): UILogin.BaseInit' || { echo "UILogin not bound to the server set's class"; exit 1; }
   if echo "$out" | grep -q 'update is incomplete'; then echo "files of the update not saved"; exit 1; fi
   [ -z "$(ls -A "$tmp")" ] || { echo "the run left $(ls -A "$tmp") in the temporary folder"; exit 1; }
+  # One line names the credential store: the Secret Service where the session bus has it.
+  echo "$out" | grep -Eq "^  credentials in (the owner-only file $root/persistent/Credentials/credentials.json|the Secret Service of the session bus)" ||
+    { echo "no line names the credential store"; exit 1; }
   count=$(echo "$out" | sed -n 's/^  bundles downloaded: //p')
 }
 check_run

@@ -1,13 +1,16 @@
-// The thread sanitizer's suppression of the script runtime. g++'s thread-sanitizer runtime
-// asks only the program itself for its suppressions and never calls a definition in a
-// shared library (such as the one the tests and benchmarks link), so in a thread-sanitizer
-// build every program that links the script runtime compiles this file in itself
+// The thread sanitizer's suppressions of the outside runtimes whose own synchronisation it
+// cannot see: the script runtime, and GLib under the credential store's Secret Service
+// backend (data/CredentialStore.cpp). g++'s thread-sanitizer runtime asks only the program
+// itself for its suppressions and never calls a definition in a shared library (such as the
+// one the tests and benchmarks link), so in a thread-sanitizer build every program that links
+// the script runtime (every program of the core) compiles this file in itself
 // (CMakeLists.txt); the copy in the library is never called.
 //
-// The runtime's library is not built for the thread sanitizer: the sanitizer sees only
-// its calls into the C library (copies, fills, locks), never the synchronisation between
-// them, and reports races of the runtime with itself. Those calls are not watched; our
-// own code, also when the runtime calls into it, still is.
+// Neither library is built for the thread sanitizer: the sanitizer sees only their calls
+// into the C library (copies, fills, allocations, frees), never the synchronisation between
+// them (GLib's locks are futexes of its own), and reports races of the library with itself:
+// the Mono runtime's threads, GLib's D-Bus worker against the thread that made a call. Those
+// calls are not watched; our own code, also when the libraries call into it, still is.
 #if defined(__SANITIZE_THREAD__)
 #define FARSAIL_THREAD_SANITIZER 1
 #endif
@@ -19,6 +22,10 @@
 
 #if FARSAIL_THREAD_SANITIZER
 extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libmonosgen-2.0.so.1\n";
+    return "called_from_lib:libmonosgen-2.0.so.1\n"
+           "called_from_lib:libglib-2.0.so.0\n"
+           "called_from_lib:libgobject-2.0.so.0\n"
+           "called_from_lib:libgio-2.0.so.0\n"
+           "called_from_lib:libsecret-1.so.0\n";
 }
 #endif

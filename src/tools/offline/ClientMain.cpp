@@ -7,9 +7,11 @@
 // class. The scenes are built here (their content is the package's). The run ends with
 // exit 0 once the login window has run a frame, or with exit 1 naming the phase it
 // stopped in when the time limit passes or the login window finds no script class.
-// The local store is loaded before and saved after the run. Without --server the client
-// starts the development server in-process over the sample server set of the build and
-// trusts its certificate; the packaged sample set is the streaming folder either way.
+// The local store is loaded before and saved after the run; a line names the credential
+// store chosen (the Secret Service of the session bus, or the owner-only file). Without
+// --server the client starts the development server in-process over the sample server
+// set of the build and trusts its certificate; the packaged sample set is the streaming
+// folder either way.
 // Why a start failed is told on stderr as it happens, one line per distinct cause (the
 // route with the HTTP status, the transport or TLS error, a transfer cut short, the frame
 // time-out of the version check, or why the version reply does not read, with its status
@@ -41,6 +43,7 @@
 #include "boot/Launch.h"
 #include "boot/LogoSceneOver.h"
 #include "data/AllValueData.h"
+#include "data/CredentialStore.h"
 #include "data/LocalStore.h"
 #include "net/ServerMonoSide.h"
 #include "platform/android/FakeCrossAdapter.h"
@@ -313,6 +316,8 @@ int main(int argc, char** argv) {
     }
     Config::HttoAddress = server;
     std::printf("  data root %s\n", engine.App().dataRoot.c_str());
+    std::printf("  credentials in %s\n",
+                farsail::PlatformService<farsail::CredentialStore>::Get().Where().c_str());
     farsail::resources::RegisterResourceComponentTypes();
 
     auto loaded = farsail::LocalStore::Load();
