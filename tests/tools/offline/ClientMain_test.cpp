@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/LoopbackHttpsServer.h"
+#include "common/Sanitizers.h"
 #include "common/TempDir.h"
 #include "platform/base/Concat.h"
 #include "platform/base/Digest.h"
@@ -408,9 +409,11 @@ TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsE
         std::string prefix;
         std::string cause;
     };
-    std::vector<Case> cases = {
-        {"open-file limit 8", "sh -c 'ulimit -n 8; exec \"$0\" \"$@\"' ", "Too many open files"},
-    };
+    std::vector<Case> cases;
+    if (!farsail::testing::kChecksNeedDescriptors) {
+        cases.push_back(
+            {"open-file limit 8", "sh -c 'ulimit -n 8; exec \"$0\" \"$@\"' ", "Too many open files"});
+    }
     if (CanUnshare("-n")) {
         // A network namespace of its own, whose loopback interface is down.
         cases.push_back({"no loopback", "unshare -n ",

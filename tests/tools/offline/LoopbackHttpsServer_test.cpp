@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/LoopbackHttpsServer.h"
+#include "common/Sanitizers.h"
 #include "common/TempDir.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
@@ -190,7 +191,7 @@ private:
 };
 
 TEST(LoopbackHttpsServer, StopsWithNoDescriptorToSpareAndWithAPeerThatSendsNothing) {
-    {
+    if (!farsail::testing::kChecksNeedDescriptors) {
         SCOPED_TRACE("no descriptor to spare");
         auto server = std::make_unique<LoopbackHttpsServer>(Empty);
         rlimit old{};
