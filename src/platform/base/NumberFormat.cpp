@@ -895,6 +895,13 @@ bool ParsePlainDouble(std::string_view text, const NumberFormat& nf, double& out
     return number::ReadPlainDouble(text, out);
 }
 
+// The quick path of the double and float readers: a text without blanks at its ends, in the
+// plain form.
+bool ReadPlainForm(std::string_view text, const NumberFormat& nf, double& out) {
+    return !text.empty() && !IsBlank(text.front()) && !IsBlank(text.back()) &&
+           ParsePlainDouble(text, nf, out);
+}
+
 // The full reader: every form the culture allows. `buf` gets the decimal's significant
 // digits as "[-]0.<digits>e<exponent>" (a dropped tail kept visible to the rounding) when
 // the value is read from them.
@@ -995,11 +1002,8 @@ ParseResult<double> ParseDecimal(std::string_view text, const NumberFormat& nf, 
 }  // namespace
 
 ParseResult<double> ParseDouble(std::string_view text, const NumberFormat& nf) {
-    if (!text.empty() && !IsBlank(text.front()) && !IsBlank(text.back())) {
-        double value = 0;
-        if (ParsePlainDouble(text, nf, value)) {
-            return {value, ParseError::None};
-        }
+    if (double value = 0; ReadPlainForm(text, nf, value)) {
+        return {value, ParseError::None};
     }
     std::string buf;
     return ParseDecimal(text, nf, buf);
@@ -1045,8 +1049,7 @@ ParseResult<float> ParseFloat(std::string_view text, const NumberFormat& nf) {
     // on a float midpoint (the plain text itself, or the digits the full reader gathered).
     float value = 0;
     bool inRange = true;
-    if (double plain = 0; !text.empty() && !IsBlank(text.front()) && !IsBlank(text.back()) &&
-                          ParsePlainDouble(text, nf, plain)) {
+    if (double plain = 0; ReadPlainForm(text, nf, plain)) {
         inRange = number::NarrowToNearestFloat(plain, text, value);
     } else {
         std::string buf;
