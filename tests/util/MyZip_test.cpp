@@ -14,8 +14,8 @@
 #include <set>
 #include <thread>
 
-#include "common/DiskFull.h"
 #include "common/EngineFixture.h"
+#include "common/FailingFileCalls.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/base/FileUtil.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/ConfigScope.h"
-#include "common/DiskFull.h"
+#include "common/FailingFileCalls.h"
 #include "common/FakeTranslations.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/FailingFileCalls.h"
 #include "common/TempDir.h"
 #include "platform/base/PlatformService.h"
 
@@ -35,14 +36,12 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// Fails the chosen call with the chosen errno; records the mode of the temporary when
-// its first bytes are written.
-enum class Fail { None, Write, Fsync, Close, Rename, SyncFolder };
+using Fail = farsail::testing::FailingFileCalls::Call;
 
-class FailingCalls : public farsail::FileSystemCalls {
+// Fails the chosen call with the chosen errno; records the mode of the temporary when
+// its first bytes are written, and counts the closes.
+class FailingCalls : public farsail::testing::FailingFileCalls {
 public:
-    Fail fail = Fail::None;
-    int error = EIO;
     mode_t modeAtFirstWrite = 0;
     int closes = 0;
 
@@ -53,32 +52,11 @@ public:
                 modeAtFirstWrite = st.st_mode & 07777;
             }
         }
-        if (fail == Fail::Write) {
-            errno = error;
-            return -1;
-        }
-        return FileSystemCalls::Write(fd, data, size);
+        return FailingFileCalls::Write(fd, data, size);
     }
-    int Fsync(int fd) override { return Refuse(Fail::Fsync) ? -1 : FileSystemCalls::Fsync(fd); }
     int Close(int fd) override {
         ++closes;
-        int closed = FileSystemCalls::Close(fd);
-        return Refuse(Fail::Close) ? -1 : closed;
-    }
-    int Rename(const char* from, const char* to) override {
-        return Refuse(Fail::Rename) ? -1 : FileSystemCalls::Rename(from, to);
-    }
-    int SyncFolder(const char* folder) override {
-        return Refuse(Fail::SyncFolder) ? -1 : FileSystemCalls::SyncFolder(folder);
-    }
-
-private:
-    bool Refuse(Fail which) {
-        if (fail != which) {
-            return false;
-        }
-        errno = error;
-        return true;
+        return FailingFileCalls::Close(fd);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/FailingFileCalls.h"
 #include "common/LoopbackHttpsServer.h"
 #include "common/Sanitizers.h"
 #include "common/TempDir.h"
@@ -83,49 +84,24 @@ TEST(LoopbackHttpsServer, WritesItsCertificatesOwnerOnlyInAFolderThatGoesWithIt)
     EXPECT_TRUE(tmp.Entries().empty());
 }
 
-// Fails one step of every file write with an errno.
-class FailingWrites : public farsail::FileSystemCalls {
-public:
-    enum class Step { Write, Fsync, Close } step = Step::Write;
-    int error = ENOSPC;
-
-    ssize_t Write(int fd, const void* data, size_t size) override {
-        return Refuse(Step::Write) ? -1 : FileSystemCalls::Write(fd, data, size);
-    }
-    int Fsync(int fd) override { return Refuse(Step::Fsync) ? -1 : FileSystemCalls::Fsync(fd); }
-    int Close(int fd) override {
-        const int closed = FileSystemCalls::Close(fd);
-        return Refuse(Step::Close) ? -1 : closed;
-    }
-
-private:
-    bool Refuse(Step which) {
-        if (which != step) {
-            return false;
-        }
-        errno = error;
-        return true;
-    }
-};
+using farsail::testing::FailingFileCalls;
 
 TEST(LoopbackHttpsServer, ACertificateNotWrittenFailsTheStartAtOnceAndLeavesNothing) {
     struct Case {
-        FailingWrites::Step step;
+        FailingFileCalls::Call step;
         int error;
         std::string message;
     };
     const Case cases[] = {
-        {FailingWrites::Step::Write, ENOSPC, "aborted: No space left on device"},
-        {FailingWrites::Step::Fsync, EIO, "cannot sync "},
-        {FailingWrites::Step::Close, EDQUOT, "cannot close "},
+        {FailingFileCalls::Call::Write, ENOSPC, "aborted: No space left on device"},
+        {FailingFileCalls::Call::Fsync, EIO, "cannot sync "},
+        {FailingFileCalls::Call::Close, EDQUOT, "cannot close "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         TemporaryFolderScope tmp;
-        farsail::PlatformServiceScope<farsail::FileSystemCalls, FailingWrites> calls(
-            std::make_shared<FailingWrites>());
-        calls->step = c.step;
-        calls->error = c.error;
+        farsail::PlatformServiceScope<farsail::FileSystemCalls, FailingFileCalls> calls(
+            std::make_shared<FailingFileCalls>(c.step, c.error));
         try {
             LoopbackHttpsServer server{Empty};
             ADD_FAILURE() << "started";
