@@ -143,6 +143,10 @@ public:
     // The folder AutoTreeDataPath() names when not empty (the tree tool's --tree-data); empty:
     // the source folder under the data folder.
     static inline std::string treeDataFolder;
+    // The folders AutoGoTreeDataPath() and AutoProtoTreeDataPath() name when not empty (the
+    // tree tool's --go-tree and --proto-tree); empty: the server documents beside the checkout.
+    static inline std::string goTreeDataFolder;
+    static inline std::string protoTreeDataFolder;
     static std::string guidePath();
     static std::string EngineTabPath1();
     static std::string DataCenterPath();

@@ -151,10 +151,10 @@ std::string Config::ProtoTestPath() {
     return UnderFather("serverdoc/interface_doc/");
 }
 std::string Config::AutoGoTreeDataPath() {
-    return UnderFather("serverdoc/iproto/");
+    return goTreeDataFolder.empty() ? UnderFather("serverdoc/iproto/") : goTreeDataFolder;
 }
 std::string Config::AutoProtoTreeDataPath() {
-    return UnderFather("serverdoc/protobuf/");
+    return protoTreeDataFolder.empty() ? UnderFather("serverdoc/protobuf/") : protoTreeDataFolder;
 }
 std::string Config::SceneDataSerPath() {
     return UnderFather("serverdoc/config/sceneRoad_场景路面.xlsx");

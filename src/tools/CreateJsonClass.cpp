@@ -17,15 +17,15 @@ void CreateJsonClass::Fail(const farsail::Result<void>& written) {
     }
 }
 
-farsail::Result<void> CreateJsonClass::Create(const RootTree& root, bool classes) {
+farsail::Result<void> CreateJsonClass::Create(const RootTree& root, bool classes, bool structs, bool proto) {
     s_error.clear();
     if (classes) {
         (void)root.ClassStr();
     }
-    if (!AutoGoTreeDataPath.empty()) {
+    if (structs) {
         (void)root.GoStr();
     }
-    if (!AutoProtoTreeDataPath.empty()) {
+    if (proto) {
         (void)root.ProtoStr();
     }
     if (!s_error.empty()) {
@@ -53,9 +53,7 @@ void CreateJsonClass::CreateGo(const UIFrame::NodeTree& node, const std::string&
             body.attributes.push_back(std::move(member));
         }
     }
-    if (!AutoGoTreeDataPath.empty()) {
-        Fail(body.CreateClass(AutoGoTreeDataPath, kGeneratedEnd, ""));
-    }
+    Fail(body.CreateClass(Config::AutoGoTreeDataPath(), kGeneratedEnd, ""));
 }
 
 void CreateJsonClass::CreateProtoBuf(const UIFrame::NodeTree& node, const std::string& className) {
@@ -77,7 +75,5 @@ void CreateJsonClass::CreateProtoFile(const UIFrame::NodeTree& root, const std::
     for (const auto& [message, unused] : ProtoBufBody::Result) {
         text += message;
     }
-    if (!AutoProtoTreeDataPath.empty()) {
-        Fail(RootTree::WriteToFile(AutoProtoTreeDataPath, text));
-    }
+    Fail(RootTree::WriteToFile(Config::AutoProtoTreeDataPath(), text));
 }

@@ -1,6 +1,7 @@
 #include "tools/TreeAssetData.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -179,7 +180,8 @@ farsail::Result<void> TreeAssetData::CreateKeyValue() {
     if (farsail::Result<void> client = RewriteAllValueData(Config::AutoTreeDataPath()); !client) {
         return client;
     }
-    return farsail::TextToolFiles::WriteByUTF8(Config::AutoGoTreeDataPath() + "index", KeyIndexText());
+    return farsail::TextToolFiles::WriteByUTF8(
+        (std::filesystem::path(Config::AutoGoTreeDataPath()) / "index").string(), KeyIndexText());
 }
 
 std::string TreeAssetData::TreeSavePath() {

@@ -495,6 +495,7 @@ void UIManager::Clear() {
     FadeOutCallBack = nullptr;
     isLastOpenTip = false;
     isLastOpenBigTip = false;
+    tipRequests.clear();
     isHaveReturnName = true;
     WaitForceOpenUI = false;
     TipShow = {};

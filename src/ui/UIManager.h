@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/OrderedMap.h"
@@ -285,7 +286,7 @@ private:
     static void TipRevealed(Action callback);
     static void UpdateDepth(bool reveal);
     static GameObject* FindTip(const std::string& name);
-    static void TipCreated(const std::string& name, farsail::engine::Template* prefab,
+    static void TipCreated(const std::string& name, std::uint64_t request, farsail::engine::Template* prefab,
                            const std::string& param, CloseCallback callback, ObjectAction over,
                            bool isFullTip);
     static void ShowCurrentWhenNoFullTip();
@@ -293,6 +294,10 @@ private:
     static inline farsail::engine::Vec2 _canvasSize{0, 0};
     static inline Node oldGo;
     static inline bool isLastOpenBigTip = false;
+    // Each pop-up opening that lists its name takes the next serial; per name the serial of the
+    // latest such opening, whose object alone is made.
+    static inline std::uint64_t tipRequestSerial = 0;
+    static inline std::unordered_map<std::string, std::uint64_t> tipRequests;
     static inline Node ChooseTip;
     static inline std::vector<int32_t> ShowFashion;
     static inline std::string lastName;

@@ -197,15 +197,22 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
         return;
     }
     OpenTipNames.push_back(name);
-    MonoTool::Instance().WaitEndFrame(
-        [name, prefab, param, callback = std::move(callback), over = std::move(over), isFullTip]() mutable {
-            TipCreated(name, prefab.Get(), param, std::move(callback), std::move(over), isFullTip);
-        });
+    const std::uint64_t request = ++tipRequestSerial;
+    tipRequests[name] = request;
+    MonoTool::Instance().WaitEndFrame([name, request, prefab, param, callback = std::move(callback),
+                                       over = std::move(over), isFullTip]() mutable {
+        TipCreated(name, request, prefab.Get(), param, std::move(callback), std::move(over), isFullTip);
+    });
 }
 
-void UIManager::TipCreated(const std::string& name, farsail::engine::Template* prefab,
+void UIManager::TipCreated(const std::string& name, std::uint64_t request, farsail::engine::Template* prefab,
                            const std::string& param, CloseCallback callback, ObjectAction over,
                            bool isFullTip) {
+    // Opened again after a CloseAllTip in the same frame: the later opening owns the listed
+    // name and the change it started, and only its object is made. This one leaves both.
+    if (auto latest = tipRequests.find(name); latest != tipRequests.end() && latest->second != request) {
+        return;
+    }
     GameObject* layer = TipShow.Get();
     // A pop-up closed before its object exists (CloseAllTip in the frame its template
     // arrived) is not made either: made late it would carry no listed name, so no close

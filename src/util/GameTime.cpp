@@ -153,14 +153,14 @@ int32_t GameTime::GetWeekCutTime() {
     DateTime x = CurrentGameDayInServerZone(cal);
     int sinceMonday = (x.DayOfWeek() + 6) % 7;
     x = x.AddDays(7 - sinceMonday);
-    return ToUnix32(x.AddHours(-cal.serTimeZone));
+    return ToUnix32(x.AddHours(-static_cast<int64_t>(cal.serTimeZone)));
 }
 
 int32_t GameTime::GetMonthCutTime() {
     auto cal = ReadServerCalendar();
     DateTime x = CurrentGameDayInServerZone(cal);
     x = x.AddDays(1 - x.Day()).AddMonths(1);
-    return ToUnix32(x.AddHours(-cal.serTimeZone));
+    return ToUnix32(x.AddHours(-static_cast<int64_t>(cal.serTimeZone)));
 }
 
 int64_t GameTime::GetDayBeginTime(int64_t dt) {

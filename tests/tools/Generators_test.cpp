@@ -80,8 +80,8 @@ class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Config::treeDataFolder = (dir / "tree").string();
-        CreateJsonClass::AutoGoTreeDataPath = (dir / "go").string();
-        CreateJsonClass::AutoProtoTreeDataPath = (dir / "proto").string();
+        Config::goTreeDataFolder = (dir / "go").string();
+        Config::protoTreeDataFolder = (dir / "proto").string();
         ProtoCenterGo::ProtoPath = (dir / "api").string();
         ProtoCreateTestApi::OutputFolder = (dir / "test").string();
         ProtoCenterCreate::OutputFolder = (dir / "builders").string();
@@ -89,8 +89,8 @@ protected:
     }
     void TearDown() override {
         Config::treeDataFolder.clear();
-        CreateJsonClass::AutoGoTreeDataPath.clear();
-        CreateJsonClass::AutoProtoTreeDataPath.clear();
+        Config::goTreeDataFolder.clear();
+        Config::protoTreeDataFolder.clear();
         ProtoCenterGo::ProtoPath.clear();
         ProtoCreateTestApi::OutputFolder.clear();
         ProtoCenterCreate::OutputFolder.clear();
@@ -250,9 +250,12 @@ TEST_F(GeneratorTest, ARootWithoutChildrenWritesNothing) {
     EXPECT_TRUE(ReadAll(dir.path()).empty());
 }
 
-// Outside the tool the classes go into the configured folder under the data folder.
-TEST(CreateJsonClass, ALibraryRunWritesTheClassesIntoTheConfiguredFolder) {
+// Outside the tool the classes go into the configured folder under the data folder, the Go
+// structs and the proto3 file into the configured folders of the server documents beside the
+// checkout (made when missing).
+TEST(CreateJsonClass, ALibraryRunWritesEveryOutputIntoTheConfiguredFolders) {
     farsail::testing::ConfigScope scope;
+    scope.host->dataPath = (scope.root() / "client" / "Assets").string();
     RootTree root("root");
     root.isRoot = true;
     auto our = Add<ModuleTree>(root, "Our", 256);
@@ -263,6 +266,19 @@ TEST(CreateJsonClass, ALibraryRunWritesTheClassesIntoTheConfiguredFolder) {
     EXPECT_EQ(farsail::testing::ReadFolderFiles(folder).size(), 2u) << "Root.h and Our.h";
     EXPECT_NE(farsail::testing::ReadBytes(folder / "Our.h").find(" Name"), std::string::npos);
     EXPECT_NE(farsail::testing::ReadBytes(folder / "Root.h").find("TreeData::Our"), std::string::npos);
+
+    const fs::path go = Config::AutoGoTreeDataPath();
+    EXPECT_EQ(go, scope.root() / "serverdoc/iproto/");
+    EXPECT_EQ(farsail::testing::ReadFolderFiles(go).size(), 2u) << "Root.go and Our.go";
+    EXPECT_NE(farsail::testing::ReadBytes(go / "Our.go").find("type Our struct"), std::string::npos);
+    EXPECT_NE(farsail::testing::ReadBytes(go / "Root.go").find("Our Our"), std::string::npos);
+
+    const fs::path proto = Config::AutoProtoTreeDataPath();
+    EXPECT_EQ(proto, scope.root() / "serverdoc/protobuf/");
+    const std::string file = farsail::testing::ReadBytes(proto / "protobuf.proto");
+    EXPECT_EQ(file.rfind(kBom + "syntax = \"proto3\";", 0), 0u) << file;
+    EXPECT_NE(file.find("message Our"), std::string::npos) << file;
+    EXPECT_NE(file.find("message Root"), std::string::npos) << file;
 }
 
 TEST_F(GeneratorTest, StructsAndMessagesOfASmallSchema) {
@@ -409,9 +425,7 @@ TEST_F(GeneratorTest, TheProjectClassesHoldTheBuildsMembers) {
     ASSERT_TRUE(schema) << schema.error();
     UIFrame::TreeAssetData holder;
     ASSERT_TRUE(holder.BuildFromSchema(*schema));
-    CreateJsonClass::AutoGoTreeDataPath.clear();
-    CreateJsonClass::AutoProtoTreeDataPath.clear();
-    ASSERT_TRUE(CreateJsonClass::Create(*holder.Root()));
+    ASSERT_TRUE(CreateJsonClass::Create(*holder.Root(), true, false, false));
     const auto written = ReadAll(dir / "tree");
 
     // The build's record classes and their constructors; its one text map is an OrderedMap of text.
@@ -484,8 +498,8 @@ TEST_F(GeneratorTest, ATableBoundMemberLeavesTheGeneratedFilesAsTheyAre) {
     std::vector<std::map<std::string, std::string>> runs;
     for (bool withTableMember : {false, true}) {
         TempDir out;
-        CreateJsonClass::AutoGoTreeDataPath = (out / "go").string();
-        CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
+        Config::goTreeDataFolder = (out / "go").string();
+        Config::protoTreeDataFolder = (out / "proto").string();
         ProtoCenterGo::ProtoPath = (out / "api").string();
         ProtoCreateTestApi::OutputFolder = (out / "test").string();
         ProtoCenterCreate::OutputFolder = (out / "builders").string();
@@ -845,8 +859,8 @@ TEST_F(GeneratorTest, TheProjectSchemaGivesTheSameBytesTwice) {
     for (int run = 0; run < 2; ++run) {
         TempDir out;
         Config::treeDataFolder = (out / "tree").string();
-        CreateJsonClass::AutoGoTreeDataPath = (out / "go").string();
-        CreateJsonClass::AutoProtoTreeDataPath = (out / "proto").string();
+        Config::goTreeDataFolder = (out / "go").string();
+        Config::protoTreeDataFolder = (out / "proto").string();
         ProtoCenterGo::ProtoPath = (out / "api").string();
         ProtoCreateTestApi::OutputFolder = (out / "test").string();
         ProtoCenterCreate::OutputFolder = (out / "builders").string();

@@ -310,6 +310,28 @@ TEST_F(UIManagerTips, APopUpClosedBeforeItsObjectIsMadeIsOneObjectWhenOpenedAgai
     EXPECT_FALSE(mask->ActiveSelf());
 }
 
+// Opened, all closed, the change lock released (as an error reply, the re-login path or a
+// guide step does) and opened again, all in one frame: one object, which its close reaches.
+TEST_F(UIManagerTips, APopUpOpenedAgainInTheFrameOfCloseAllTipIsOneObject) {
+    UIManager::OpenTip("UITipA");
+    UIManager::CloseAllTip();
+    EventTriggerListener::IsUIChanging = false;
+    UIManager::OpenTip("UITipA");
+    RunFrames(2);
+    EXPECT_EQ(CopiesOf("UITipA"), 1);
+    EXPECT_EQ(UIManager::OpenTipNames, (std::vector<std::string>{"UITipA"}));
+    ASSERT_NE(Child(tipShow, "UITipA"), nullptr);
+    EXPECT_TRUE(Child(tipShow, "UITipA")->ActiveSelf());
+    EXPECT_TRUE(mask->ActiveSelf());
+    EXPECT_EQ(ShadeLayer(), "Tip2");
+    EXPECT_TRUE(EventTriggerListener::isFree());
+    CloseTop();
+    EXPECT_EQ(CopiesOf("UITipA"), 0);
+    EXPECT_TRUE(UIManager::OpenTipNames.empty());
+    EXPECT_FALSE(mask->ActiveSelf());
+    EXPECT_TRUE(EventTriggerListener::isFree());
+}
+
 TEST_F(UIManagerTips, CloseUIOrTipClosesThePopUpOrGoesBack) {
     Tip("UITipA");
     UIManager::CloseUIOrTip(nullptr);

@@ -91,6 +91,10 @@ TEST_F(GameTimeTest, WeekAndMonthCutsFollowTheServerZone) {
         {1709287200, -5, 1709546400, 1709287200},
         // Before the server sent anything: the same formulas from 0 (Thursday 1970-01-01).
         {0, 0, 345600, 0},
+        // The lowest zone: the reset saturates at the first date-time (a Monday) and going back
+        // by the zone at the last one, 9999-12-31 23:59:59, whose seconds 253402300799 kept as
+        // 32 bits are -769665.
+        {1715097600, std::numeric_limits<int32_t>::min(), -769665, -769665},
     };
     EXPECT_EQ(GameTime::GetWeekCutTime(), 345600);  // no tree yet
     EXPECT_EQ(GameTime::GetTodayBeginTime(), -86400);

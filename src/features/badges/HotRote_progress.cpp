@@ -2,11 +2,10 @@
 // fights, arena, ladder, ship exploration, hero exams, sea-event aid, draws and the bag).
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "data/DataCenterTool.h"
+#include "data/RechargeItem.h"
 #include "data/generated/TreeData_OurTemp1.gen.h"
 #include "features/badges/BadgeData.h"
 #include "features/badges/HotRote.h"
@@ -39,24 +38,6 @@ constexpr int32_t kHeroPieces = 1;
 constexpr int32_t kPetPieces = 4;
 constexpr int32_t kGiftProp = 2;
 
-// One cumulative recharge tier: the amount that reaches it and its awards.
-struct RechargeItem {
-    float Target = 0;
-    std::string Awards;
-};
-
-// The tier of a recharge_total_award row for the current currency; none when its condition
-// has fewer than four numbers, a number that does not read, or a zero divisor.
-std::optional<RechargeItem> RechargeTier(const Table::recharge_total_award& row) {
-    auto numbers = TextTool::SplitToLong(DataCenterTool::GetRecharge_total_award(row.id), u'_');
-    if (!numbers || numbers->size() < 4 || (*numbers)[3] == 0) {
-        return std::nullopt;
-    }
-    return RechargeItem{
-        static_cast<float>(static_cast<double>((*numbers)[2]) / static_cast<double>((*numbers)[3])),
-        row.awards};
-}
-
 }  // namespace
 
 void HotRote::CheckLevelTree() {
@@ -85,10 +66,9 @@ void HotRote::CheckPay() {
     const std::string& state = our->Recharge()->AwardLevel();
     const float recharged = our->Role()->RechargeValue();
     int position = 0;
-    for (const auto& [id, row] : *TableCache::Instance().recharge_total_awardTable()) {
+    for (const RechargeItem& level : RechargeItem::FromTable()) {
         ++position;
-        auto tier = row ? RechargeTier(*row) : std::nullopt;
-        if (tier && tier->Target <= recharged && TextTool::StringGetOne(state, position) != 1) {
+        if (level.Target <= recharged && TextTool::StringGetOne(state, position) != 1) {
             SetCount(PayTree, {"0"}, 1);
             return;
         }

@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
                    "write the C++ class of every tree class, the walkers and the value handlers into this "
                    "folder and rewrite the bodies of its AllValueData_GetStrValue.gen.cpp, "
                    "AllValueData_GetObjectValue.gen.cpp and AllValueData_SetValue.gen.cpp");
-    app.add_option("--go-tree", CreateJsonClass::AutoGoTreeDataPath,
+    app.add_option("--go-tree", Config::goTreeDataFolder,
                    "write the Go struct of every tree class into this folder");
-    app.add_option("--proto-tree", CreateJsonClass::AutoProtoTreeDataPath,
+    app.add_option("--proto-tree", Config::protoTreeDataFolder,
                    "write protobuf.proto of the tree into this folder");
     app.add_option("--builders", ProtoCenterCreate::OutputFolder,
                    "write the request records and builders and the protocol-key branch into this folder");
@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool treeData = !Config::treeDataFolder.empty();
-    if (auto created = CreateJsonClass::Create(*holder.Root(), treeData); !created) {
+    if (auto created = CreateJsonClass::Create(*holder.Root(), treeData, !Config::goTreeDataFolder.empty(),
+                                               !Config::protoTreeDataFolder.empty());
+        !created) {
         std::fprintf(stderr, "tree classes and structs: %s\n", created.error().c_str());
         return 1;
     }

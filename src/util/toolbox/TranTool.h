@@ -677,8 +677,10 @@ public:
     // Reads the list (CheckRank set) merging equal ids, then applies the bonus. Time
     // kinds (negative counts) are appended as read; equipment 330000-349999 and
     // inscriptions 470000-479999 stay one record per piece; a record whose id first
-    // appeared time-limited is appended as it is. Every record not merged is a fresh
-    // copy, so no record of the caller is ever increased.
+    // appeared time-limited is appended as it is. Every record not merged is a new
+    // record of its id, count, odds and auction flag only (a time through field 4 is
+    // dropped), and every record of the result is new, so no record of the caller is
+    // ever increased.
     [[nodiscard]] static farsail::Result<Awards> ToRemovalAward(std::string_view str,
                                                                 std::string_view perStr = {},
                                                                 char split = '|');

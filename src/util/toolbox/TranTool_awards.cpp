@@ -241,8 +241,12 @@ bool KeptPerPiece(int32_t id) {
 }
 
 // The merge shared by both forms, record by record. Records read from a negative count
-// (`timeKind`) are appended as read. The first record of each id is found through an
-// index instead of a search of the result.
+// (`timeKind`) are appended as read. A record that is not merged is appended as a new
+// record of its id, count, odds and auction flag only, so a time given through field 4
+// and the double and special flags are dropped. A record whose id first appeared as a
+// time kind is appended with all its fields, as a copy. Nothing of the caller's ever
+// lands in the result. The first record of each id is found through an index instead
+// of a search of the result.
 class Merger {
 public:
     explicit Merger(size_t expected) {
@@ -259,14 +263,14 @@ public:
         if (!award->showTime && it != m_first.end() && !KeptPerPiece(award->id)) {
             AwardData& into = *m_out[it->second];
             if (into.showTime) {
-                m_out.push_back(award);
+                m_out.push_back(std::make_shared<AwardData>(*award));
             } else {
                 into.num += award->num;
             }
             return;
         }
         m_first.try_emplace(award->id, m_out.size());
-        m_out.push_back(std::make_shared<AwardData>(*award));
+        m_out.push_back(std::make_shared<AwardData>(award->id, award->num, award->odds, award->goAution));
     }
     TranTool::Awards Take() { return std::move(m_out); }
 

@@ -66,7 +66,7 @@ TEST_F(TranToolAwardForms, RemovalMergesEqualIdsButKeepsPiecesAndTimes) {
         {"12_5|12_3|330000_1|330000_1", "", {{12, 8}, {330000, 1}, {330000, 1}}},
         {"470000_2|470000_2|12_1||12_1|", "", {{470000, 2}, {470000, 2}, {12, 2}}},
         {"12_-3|12_4|12_5", "", {{12, 1}, {12, 4}, {12, 5}}},  // the first is a time kind
-        {"12_1_0_0_1_5_6|12_4", "", {{12, 1}, {12, 4}}},       // time through field 4
+        {"12_1_0_0_1_5_6|12_4", "", {{12, 5}}},                // a time through field 4 is dropped
         {"12_5|7_1|12_5", "12_10", {{12, 11}, {7, 1}}},
         {"", "", {}},
     };
@@ -75,13 +75,23 @@ TEST_F(TranToolAwardForms, RemovalMergesEqualIdsButKeepsPiecesAndTimes) {
         ASSERT_TRUE(merged.ok()) << c.text << ": " << merged.error();
         EXPECT_EQ(IdsAndCounts(*merged), c.want) << c.text;
     }
-    auto timed = TranTool::ToRemovalAward("12_1_0_0_1_5_6_1_1");
+    // A record not merged keeps its id, count, odds and auction flag only; one appended
+    // after a time kind of its id keeps every field.
+    auto timed = TranTool::ToRemovalAward("12_1_0.5_1_1_5_6_1_1|7_-3|7_2_0.5_1_0_0_0_1_1");
     ASSERT_TRUE(timed.ok());
-    EXPECT_TRUE((*timed)[0]->showTime);
-    EXPECT_EQ((*timed)[0]->realTime, 5);
-    EXPECT_EQ((*timed)[0]->endTime, 6);
-    EXPECT_TRUE((*timed)[0]->isDouble);
-    EXPECT_TRUE((*timed)[0]->isSpc);
+    ASSERT_EQ(timed->size(), 3u);
+    const AwardData& fresh = *(*timed)[0];
+    EXPECT_EQ(fresh.odds, 0.5f);
+    EXPECT_TRUE(fresh.goAution);
+    EXPECT_FALSE(fresh.showTime);
+    EXPECT_EQ(fresh.realTime, 0);
+    EXPECT_EQ(fresh.endTime, 0);
+    EXPECT_FALSE(fresh.isDouble);
+    EXPECT_FALSE(fresh.isSpc);
+    EXPECT_TRUE((*timed)[1]->showTime);
+    EXPECT_EQ((*timed)[1]->realTime, 72);
+    EXPECT_TRUE((*timed)[2]->isDouble);
+    EXPECT_TRUE((*timed)[2]->isSpc);
     EXPECT_FALSE(TranTool::ToRemovalAward("12_1|x_1").ok());
 }
 
@@ -92,6 +102,22 @@ TEST_F(TranToolAwardForms, RecordMergeNeverIncreasesTheCallersRecords) {
     EXPECT_EQ(IdsAndCounts(merged), (Pairs{{12, 8}, {7, 1}}));
     EXPECT_EQ(IdsAndCounts(*own), (Pairs{{12, 5}, {12, 3}, {7, 1}}));
     EXPECT_NE(merged[0], (*own)[0]);
+
+    // The first record time-limited through field 4: it loses its time, the second merges
+    // into it, and a bonus applied in place on the result leaves the caller's records alone.
+    auto timed = TranTool::ToAward("12_1_0_0_1_5_6|12_3");
+    ASSERT_TRUE(timed.ok());
+    ASSERT_TRUE((*timed)[0]->showTime);
+    TranTool::Awards fromTimed = TranTool::ToRemovalAward(*timed);
+    EXPECT_EQ(IdsAndCounts(fromTimed), (Pairs{{12, 4}}));
+    EXPECT_FALSE(fromTimed[0]->showTime);
+    for (const auto& record : fromTimed) {
+        EXPECT_NE(record, (*timed)[0]);
+        EXPECT_NE(record, (*timed)[1]);
+    }
+    ASSERT_TRUE(TranTool::ToAward(fromTimed, "12_100").ok());
+    EXPECT_EQ(IdsAndCounts(fromTimed), (Pairs{{12, 8}}));
+    EXPECT_EQ(IdsAndCounts(*timed), (Pairs{{12, 1}, {12, 3}}));
 }
 
 TEST_F(TranToolAwardForms, WrittenFormsReadBack) {
