@@ -75,4 +75,7 @@ void ContentChatRecords(std::string_view bytes);
 void ContentWordFilter(std::string_view bytes);
 // ---- end of the content readers
 
+// ---- the point editor (TargetsPointEdit.cpp): its save over the files of one scene.
+void PointEdit(std::string_view bytes);
+
 }  // namespace farsail::fuzz

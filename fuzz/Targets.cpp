@@ -402,6 +402,7 @@ const std::map<std::string_view, Target>& Targets() {
         {"chat_records", &ContentChatRecords},
         {"word_filter", &ContentWordFilter},
         // ---- end of the content readers
+        {"point_edit", &PointEdit},  // TargetsPointEdit.cpp
         // ---- network and data readers (TargetsNet.cpp)
         {"version_file", &VersionFile},
         {"version_reply", &VersionReply},

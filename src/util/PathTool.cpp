@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "platform/base/AssetSource.h"
@@ -135,6 +136,18 @@ std::string RemoveAll(std::string text, std::string_view part) {
 
 PathTool::StrMap PathTool::ReadToDicStr(const std::string& path, std::vector<std::string>* skipped) {
     StrMap out;
+    for (DicPiece& piece : ReadDicPieces(path)) {
+        if (piece.taken) {
+            out.emplace(std::move(piece.key), std::move(piece.value));
+        } else if (skipped != nullptr) {
+            skipped->push_back(std::move(piece.text));
+        }
+    }
+    return out;
+}
+
+std::vector<PathTool::DicPiece> PathTool::ReadDicPieces(const std::string& path) {
+    std::vector<DicPiece> out;
     std::optional<std::string> text = farsail::PlatformService<farsail::AssetSource>::Get().LoadText(path);
     if (!text) {
         return out;
@@ -143,24 +156,44 @@ PathTool::StrMap PathTool::ReadToDicStr(const std::string& path, std::vector<std
         Log::Info("找不到:" + path);
         return out;
     }
+    std::set<std::string_view> keys;
     for (std::string_view piece : farsail::text::Split(*text, u'|')) {
+        DicPiece& one = out.emplace_back();
+        one.text = std::string(piece);
         std::string_view key;
         std::string_view value;
         if (!SplitEntry(piece, key, value)) {
             Log::Error("键值文件 " + path + " 的条目没有 '_': \"" + std::string(piece) + "\"");
-            if (skipped != nullptr) {
-                skipped->emplace_back(piece);
-            }
             continue;
         }
-        if (!out.emplace(std::string(key), std::string(value)).second) {
-            Log::Error("键值文件 " + path + " 的键重复: \"" + std::string(key) + "\"");
-            if (skipped != nullptr) {
-                skipped->emplace_back(piece);
-            }
+        one.entry = true;
+        one.key = std::string(key);
+        one.value = std::string(value);
+        one.taken = keys.insert(key).second;
+        if (!one.taken) {
+            Log::Error("键值文件 " + path + " 的键重复: \"" + one.key + "\"");
         }
     }
     return out;
+}
+
+std::string PathTool::DicPiecesText(const std::vector<std::string>& pieces) {
+    std::string text;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            text.push_back('|');
+        }
+        text.append(pieces[i]);
+    }
+    return text;
+}
+
+std::string PathTool::WithValue(const DicPiece& piece, std::string_view value) {
+    if (!piece.entry) {
+        return piece.text;
+    }
+    const std::size_t at = piece.key.size() + 1;
+    return piece.text.substr(0, at) + std::string(value) + piece.text.substr(at + piece.value.size());
 }
 
 farsail::Result<void> PathTool::WriteByDicStr(const std::string& path, const StrMap& datas) {

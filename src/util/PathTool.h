@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/OrderedMap.h"
@@ -22,11 +23,29 @@ public:
     using IntMap = farsail::OrderedMap<int32_t, int32_t>;
     using IntListMap = farsail::OrderedMap<int32_t, std::vector<int32_t>>;
     using PathCallback = std::function<void(const std::string&)>;
+    // One piece of a key-value text (what stands between two '|'), as it stands. A piece with a
+    // '_' is an entry: `key` and `value` as ReadToDicStr reads them (the value up to the next '_',
+    // at the offset key.size() + 1 of `text`); `taken` when ReadToDicStr takes it (no entry before
+    // it has the same key).
+    struct DicPiece {
+        std::string text;
+        bool entry = false;
+        std::string key;
+        std::string value;
+        bool taken = false;
+    };
 
     // ---- key-value files -------------------------------------------------------------------------
     // The table-folder asset `path` (no extension); a bad or repeated entry is skipped with an error line
     // (and, when `skipped` is given, appended to it as it stands, for a writer that keeps it).
     static StrMap ReadToDicStr(const std::string& path, std::vector<std::string>* skipped = nullptr);
+    // The same asset as every piece it holds, in order, logged as ReadToDicStr logs them; joined by
+    // '|' (DicPiecesText) they give its text back byte for byte. A missing or empty asset has none.
+    static std::vector<DicPiece> ReadDicPieces(const std::string& path);
+    static std::string DicPiecesText(const std::vector<std::string>& pieces);
+    // The piece's text with its value replaced and everything else (its key as spelled, what
+    // follows the value) as it stood; a piece that is no entry as it stands.
+    static std::string WithValue(const DicPiece& piece, std::string_view value);
     // Replaces the file `path` (a full file path) with the entries, creating missing folders.
     [[nodiscard]] static farsail::Result<void> WriteByDicStr(const std::string& path, const StrMap& datas);
     // The text WriteByDicStr writes for the entries, followed by each piece of `asRead` as it stands.

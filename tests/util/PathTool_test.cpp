@@ -57,6 +57,57 @@ TEST_F(KeyValue, ReadTextEntries) {
     }
 }
 
+TEST_F(KeyValue, PiecesAsTheyStand) {
+    struct Piece {
+        std::string text;
+        bool entry;
+        std::string key;
+        std::string value;
+        bool taken;
+        bool operator==(const Piece&) const = default;
+    };
+    struct Case {
+        const char* text;
+        std::vector<Piece> pieces;
+        const char* valued;  // every entry's value replaced by "V"
+    };
+    const Case cases[] = {
+        {"k_v_w|a", {{"k_v_w", true, "k", "v", true}, {"a", false, "", "", false}}, "k_V_w|a"},
+        {"0↕1_1.5#10#1_note|0↕2_3_4#0",
+         {{"0↕1_1.5#10#1_note", true, "0↕1", "1.5#10#1", true}, {"0↕2_3_4#0", true, "0↕2", "3", true}},
+         "0↕1_V_note|0↕2_V_4#0"},
+        {"1↕1_4#5#0.0↕2_7.25#3#2",
+         {{"1↕1_4#5#0.0↕2_7.25#3#2", true, "1↕1", "4#5#0.0↕2", true}},
+         "1↕1_V_7.25#3#2"},
+        {"1_2|1_5|",
+         {{"1_2", true, "1", "2", true}, {"1_5", true, "1", "5", false}, {"", false, "", "", false}},
+         "1_V|1_V|"},
+        {"_|__", {{"_", true, "", "", true}, {"__", true, "", "", false}}, "_V|_V_"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        source->tables["monsterPoint1001"] = c.text;
+        std::vector<Piece> got;
+        std::vector<std::string> texts;
+        std::vector<std::string> valued;
+        for (const PathTool::DicPiece& piece : PathTool::ReadDicPieces("monsterPoint1001")) {
+            got.push_back({piece.text, piece.entry, piece.key, piece.value, piece.taken});
+            texts.push_back(piece.text);
+            valued.push_back(PathTool::WithValue(piece, "V"));
+        }
+        EXPECT_EQ(got, c.pieces) << c.text;
+        EXPECT_EQ(PathTool::DicPiecesText(texts), c.text);
+        EXPECT_EQ(PathTool::DicPiecesText(valued), c.valued);
+        // Logged as the entry reader logs them.
+        const size_t errors = log.Count(LogLevel::Error);
+        (void)PathTool::ReadToDicStr("monsterPoint1001");
+        EXPECT_EQ(log.Count(LogLevel::Error), 2 * errors) << c.text;
+    }
+    source->tables["empty"] = "";
+    EXPECT_TRUE(PathTool::ReadDicPieces("empty").empty());
+    EXPECT_TRUE(PathTool::ReadDicPieces("nothing").empty());
+}
+
 TEST_F(KeyValue, MissingTextAssets) {
     LogCapture log;
     EXPECT_TRUE(PathTool::ReadToDicStr("nothing").empty());

@@ -5,14 +5,16 @@
 // "normonsterPoint<id>.txt" are read from the data folder's table folder through the
 // asset source, every point becomes a marker, --layout lays out the markers of a point type
 // by counts per floor, --move moves a marker (the hand move of the engine's editor), the
-// entries are printed ("key_value", typed then plain) and --save writes both files back.
-// A scene id that is not decimal digits, or a layout whose text does not read whole (or
-// whose counts are out of range), is refused (exit 2) and nothing is written; a data
-// folder that is not there, or one of the scene's files that is there but does not read,
-// is a scene that does not build (exit 1), and nothing is written either. What the files
-// hold that is not shown as a marker is written back as it was read; both files are
-// written together, so a failed save leaves both as they were.
+// entries are printed as the save writes them (typed then plain) and --save writes both
+// files back. A scene id that is not decimal digits, a layout whose text does not read whole
+// (or whose counts are out of range), or a move that names no marker or has a value that is
+// not a finite number, is refused (exit 2) and nothing is written; a data folder that is not
+// there, or one of the scene's files that is there but does not read, is a scene that does
+// not build (exit 1), and nothing is written either. Every piece of a file that no command
+// changed is written back byte for byte, in its place (see ScenePointEditor::SaveData); both
+// files are written together, so a failed save leaves both as they were.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -33,11 +35,9 @@
 #include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Renderers.h"
-#include "scene/SceneData.h"
-#include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
 #include "tools/offline/CommandLine.h"
+#include "tools/pointedit/PointEditScene.h"
 #include "tools/pointedit/ScenePointEditor.h"
 #include "util/GameTools.h"
 #include "util/PathTool.h"
@@ -72,32 +72,27 @@ farsail::Result<std::optional<std::string>> ReadIfThere(const std::string& path)
     return std::optional<std::string>(std::move(*bytes));
 }
 
-// The marker template: the caption text, the offset root, the picture holder and the skeleton.
-SceneObject* MarkerTemplate(farsail::engine::Engine& engine, SceneObject* parent) {
-    SceneObject* one = engine.CreateObject("defaultOne", &parent->GetTransform());
-    SceneObject* font = engine.CreateObject("fontscale", &one->GetTransform());
-    SceneObject* bg = engine.CreateObject("namebg", &font->GetTransform());
-    engine.CreateObject("name", &bg->GetTransform())->AddComponent<farsail::engine::TextMesh>();
-    SceneObject* scale = engine.CreateObject("scale", &one->GetTransform());
-    engine.CreateObject("pic", &scale->GetTransform());
-    engine.CreateObject("spine", &scale->GetTransform());
-    one->SetActive(false);
-    return one;
-}
-
-// "key=x,angle" applied to the marker of that point-file key.
-bool ApplyMove(ScenePointEditor& editor, const std::string& move) {
+// "key=x,angle" applied to the marker of that point-file key; the reason it is refused otherwise.
+std::optional<std::string> ApplyMove(ScenePointEditor& editor, const std::string& move) {
     const std::size_t eq = move.rfind('=');
+    const std::string refused = "refused: the move \"" + move + "\" ";
     if (eq == std::string::npos) {
-        return false;
+        return refused + "names no marker as KEY=x,angle; nothing written";
     }
     std::vector<std::string_view> parts = farsail::text::Split(std::string_view(move).substr(eq + 1), u',');
-    if (parts.size() != 2) {
-        return false;
+    auto x = parts.size() == 2 ? farsail::ParseFloat(parts[0]) : farsail::ParseResult<float>{};
+    auto angle = parts.size() == 2 ? farsail::ParseFloat(parts[1]) : farsail::ParseResult<float>{};
+    if (!x.has_value() || !angle.has_value()) {
+        return refused + "names no marker as KEY=x,angle; nothing written";
     }
-    auto x = farsail::ParseFloat(parts[0]);
-    auto angle = farsail::ParseFloat(parts[1]);
-    return x.has_value() && angle.has_value() && editor.MoveMarker(move.substr(0, eq), *x, *angle);
+    // The point files hold places on the drum: NaN and the infinities name none.
+    if (!std::isfinite(*x) || !std::isfinite(*angle)) {
+        return refused + "has a value that is not a finite number; nothing written";
+    }
+    if (!editor.MoveMarker(move.substr(0, eq), *x, *angle)) {
+        return refused + "names no marker as KEY=x,angle; nothing written";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -188,54 +183,32 @@ int main(int argc, char** argv) {
     farsail::PlatformService<farsail::AssetSource>::Install(files);
 
     farsail::engine::Engine engine;
-    SceneObject* world = nullptr;
-    SceneObject* defaultOne = nullptr;
-    engine.RegisterScene(sceneId, [&](farsail::engine::Engine& e) {
-        world = e.CreateObject("world", nullptr);
-        e.CreateObject("monsterPoint", &e.CreateObject("other", &world->GetTransform())->GetTransform());
-        defaultOne = MarkerTemplate(e, world);
-    });
-    if (auto loaded = engine.LoadSceneAsync(sceneId); !loaded) {
-        std::fprintf(stderr, "scene %s: %s\n", sceneId.c_str(), loaded.error().c_str());
-        return 1;
-    }
-    engine.Step(1.0f / 60.0f);
-    engine.Step(1.0f / 60.0f);
-    if (world == nullptr) {
-        std::fprintf(stderr, "scene %s was not built\n", sceneId.c_str());
-        return 1;
-    }
-
-    SceneMainData::isEditorTool = true;
-    SceneMainData::isEditorStory = false;
-    SceneMainData::IsUseEditorTool = true;
-    SceneMainData::SceneId = id;
-    GameTools::GotoSceneName = sceneId;
-    if (auto layout = SceneData::ReadToFile(sceneId, false)) {
-        SceneMainData::floorDatas = (*layout)->floorDatas;
-    }
-
     ScenePointEditor editor;
-    editor.ReadMonterPoint(world, defaultOne);
-    PathTool::StrMap datas = PathTool::ReadToDicStr("monsterPoint" + sceneId);
+    farsail::Result<PointEditScene> scene = PointEditScene::Open(engine, sceneId, editor);
+    if (!scene) {
+        std::fprintf(stderr, "%s\n", scene.error().c_str());
+        return 1;
+    }
+    // A layout finds the points the file has by type and level, however their keys are spelled.
+    PathTool::StrMap datas = editor.TypedValues();
     for (const Layout& layout : readLayouts) {
-        SceneObject* parent = engine.CreateObject("layout", &world->GetTransform());
-        engine.Clone(*defaultOne, &parent->GetTransform());
+        SceneObject* parent = engine.CreateObject("layout", &scene->world->GetTransform());
+        engine.Clone(*scene->defaultOne, &parent->GetTransform());
         editor.AddOneScenePoint(datas, parent, layout.type, ScenePoint::GetPointTypeName(layout.type),
                                 layout.counts, id);
     }
     for (const std::string& move : moves) {
-        if (!ApplyMove(editor, move)) {
-            std::fprintf(stderr, "refused: the move \"%s\" names no marker as KEY=x,angle; nothing written\n",
-                         move.c_str());
+        if (std::optional<std::string> refused = ApplyMove(editor, move)) {
+            std::fprintf(stderr, "%s\n", refused->c_str());
             return 2;
         }
     }
-    for (const auto& [key, value] : editor.TypedEntries()) {
-        std::printf("%s_%s\n", key.c_str(), value.c_str());
-    }
-    for (const auto& [key, value] : editor.PlainEntries()) {
-        std::printf("%s_%s\n", key.c_str(), value.c_str());
+    for (const std::vector<std::string>& pieces : {editor.TypedPieces(), editor.PlainPieces()}) {
+        for (const std::string& piece : pieces) {
+            if (piece.find('_') != std::string::npos) {
+                std::printf("%s\n", piece.c_str());
+            }
+        }
     }
     if (save) {
         if (farsail::Result<void> saved = editor.SaveBoth(); !saved) {

@@ -1,8 +1,12 @@
 #include "tools/pointedit/ScenePointEditor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "boot/Config.h"
@@ -62,6 +66,15 @@ bool ReadValue(std::string_view value, float& x, float& angle, std::int32_t& flo
     x = pos.x;
     angle = pos.y;
     return true;
+}
+
+// The same float, bit for bit (a NaN read from a file is the same NaN while it stays).
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameRotation(farsail::engine::Quat a, farsail::engine::Quat b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 
 std::string ValueText(float x, float angle, std::int32_t floor) {
@@ -159,12 +172,17 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
         return;
     }
     const std::string path = "normonsterPoint" + farsail::Format(SceneMainData::CurrentSceneNameInt());
-    skippedNor.clear();
-    PathTool::StrMap entries = PathTool::ReadToDicStr(path, &skippedNor);
+    piecesNor = PathTool::ReadDicPieces(path);
+    std::vector<const PathTool::DicPiece*> entries;
+    for (const PathTool::DicPiece& piece : piecesNor) {
+        if (piece.taken) {
+            entries.push_back(&piece);
+        }
+    }
     if (entries.empty()) {
         return;
     }
-    WarnKept(path, skippedNor);
+    WarnKept(path, piecesNor);
     SceneObject* root = KindRoot(world, "nor");
     SceneObject* templ = farsail::engine::Engine::Get().Clone(*defaultOne, &root->GetTransform());
     templ->GetTransform().SetLocalPosition({0, 0, 0});
@@ -173,16 +191,16 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
     const std::int32_t count = static_cast<std::int32_t>(entries.size());
     std::vector<farsail::engine::Transform*> items = TranTool::AddChilds(&root->GetTransform(), count);
     points().editorPointDataNor = std::make_shared<ScenePoint::Markers>();
-    unplacedNor.clear();
+    std::int32_t unplaced = 0;
     const std::size_t floors = SceneMainData::floorDatas ? SceneMainData::floorDatas->size() : 0;
     const std::size_t placed = floors == 0 ? 0 : entries.size() / floors * floors;
     std::size_t k = 0;
-    for (const auto& [key, value] : entries) {
+    for (const PathTool::DicPiece* entry : entries) {
         float x = 0;
         float angle = 0;
         std::int32_t floor = 0;
-        if (k >= placed || k >= items.size() || !ReadValue(value, x, angle, floor)) {
-            unplacedNor.emplace_back(key, value);
+        if (k >= placed || k >= items.size() || !ReadValue(entry->value, x, angle, floor)) {
+            ++unplaced;
             if (k < items.size()) {
                 items[k]->Owner().SetActive(false);
             }
@@ -192,6 +210,7 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
         SceneObject* marker = &items[k]->Owner();
         marker->SetName(farsail::Format(static_cast<std::int32_t>(k)));
         Place(marker, x, angle);
+        Remember(marker, entry->value);
         SetCaption(marker,
                    "lv" + farsail::Format(static_cast<std::int32_t>(k)) + "层" + farsail::Format(floor + 1));
         if (SceneObject* scale = TranTool::ChildObject(marker, "scale")) {
@@ -199,27 +218,23 @@ void ScenePointEditor::ReadMonsterPointNor(SceneObject* world, SceneObject* defa
         }
         marker->SetActive(true);
         // The entry's own number: a file numbered otherwise than 0, 1, 2, ... keeps its numbers.
-        points().editorPointDataNor->emplace_back(Node(marker), key + kMarkerSplit + value);
+        points().editorPointDataNor->emplace_back(Node(marker), entry->key + kMarkerSplit + entry->value);
         ++k;
     }
-    if (!unplacedNor.empty()) {
+    if (unplaced > 0) {
         Log::Warning(
-            path + ": " + farsail::Format(static_cast<std::int32_t>(unplacedNor.size())) +
+            path + ": " + farsail::Format(unplaced) +
             " entries have no marker (the entries are not the same number per floor); they are kept as read");
     }
 }
 
 void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* defaultOne) {
     const std::string path = "monsterPoint" + farsail::Format(SceneMainData::CurrentSceneNameInt());
-    skippedTyped.clear();
-    unplacedTyped.clear();
-    PathTool::StrMap entries = PathTool::ReadToDicStr(path, &skippedTyped);
-    WarnKept(path, skippedTyped);
-    if (entries.empty()) {
-        return;
-    }
-    if (world == nullptr || defaultOne == nullptr) {
-        unplacedTyped.assign(entries.begin(), entries.end());
+    piecesTyped = PathTool::ReadDicPieces(path);
+    WarnKept(path, piecesTyped);
+    if (world == nullptr || defaultOne == nullptr ||
+        std::none_of(piecesTyped.begin(), piecesTyped.end(),
+                     [](const PathTool::DicPiece& piece) { return piece.taken; })) {
         return;
     }
     points().IsSea = SceneMainData::sceneType == tableMenu::scene_type::Sea;
@@ -234,22 +249,32 @@ void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* d
     farsail::engine::Engine::Get().Clone(*defaultOne, &holder->GetTransform());
 
     struct Level {
-        const std::string* key = nullptr;
-        const std::string* value = nullptr;
+        const PathTool::DicPiece* piece = nullptr;
         std::int32_t lv = 0;
         float x = 0, angle = 0;
         std::int32_t floor = 0;
     };
     farsail::OrderedMap<std::int32_t, std::vector<Level>> byType;
-    for (const auto& [key, value] : entries) {
+    // The points shown: a later entry naming one of them again (another spelling of its key,
+    // such as 00↕1 for 0↕1) is not read by the game, which keeps the first.
+    std::set<std::pair<std::int32_t, std::int32_t>> shown;
+    for (const PathTool::DicPiece& piece : piecesTyped) {
+        if (!piece.taken) {
+            continue;
+        }
         Level one;
-        one.key = &key;
-        one.value = &value;
+        one.piece = &piece;
         std::int32_t type = 0;
-        if (!ScenePoint::ReadPointKey(key, type, one.lv) || !ReadValue(value, one.x, one.angle, one.floor)) {
-            Log::Error(path + ": the entry " + key + "_" + value +
+        if (!ScenePoint::ReadPointKey(piece.key, type, one.lv) ||
+            !ReadValue(piece.value, one.x, one.angle, one.floor)) {
+            Log::Error(path + ": the entry " + piece.text +
                        " is not type↕level_x#angle#floor; it is kept as read");
-            unplacedTyped.emplace_back(key, value);
+            continue;
+        }
+        if (!shown.emplace(type, one.lv).second) {
+            Log::Warning(path + ": the entry " + piece.text + " names the point " + farsail::Format(type) +
+                         kKeySplit + farsail::Format(one.lv) +
+                         " of an entry before it, which the game reads; it is kept as read");
             continue;
         }
         byType[type].push_back(one);
@@ -266,18 +291,26 @@ void ScenePointEditor::ShowMonsterPointEditor(SceneObject* world, SceneObject* d
         }
         for (const Level& one : levels) {
             // An entry whose marker could not be made is written back as read.
-            if (AddPointTypeNor(group, pointType, one.lv, one.floor, {one.x, one.angle, 0}) == nullptr) {
-                unplacedTyped.emplace_back(*one.key, *one.value);
+            if (SceneObject* marker =
+                    AddPointTypeNor(group, pointType, one.lv, one.floor, {one.x, one.angle, 0})) {
+                Remember(marker, one.piece->value);
             }
         }
     }
 }
 
-void ScenePointEditor::WarnKept(const std::string& path, const std::vector<std::string>& skipped) {
-    if (!skipped.empty()) {
-        Log::Warning(path + ": " + farsail::Format(static_cast<std::int32_t>(skipped.size())) +
+void ScenePointEditor::WarnKept(const std::string& path, const std::vector<PathTool::DicPiece>& pieces) {
+    const auto kept = std::count_if(pieces.begin(), pieces.end(),
+                                    [](const PathTool::DicPiece& piece) { return !piece.taken; });
+    if (kept > 0) {
+        Log::Warning(path + ": " + farsail::Format(static_cast<std::int32_t>(kept)) +
                      " pieces are not key_value entries of their own; they are kept as read");
     }
+}
+
+void ScenePointEditor::Remember(const SceneObject* marker, std::string value) {
+    const farsail::engine::Transform& at = marker->GetTransform();
+    made.insert_or_assign(marker, Making{std::move(value), at.LocalPosition().x, at.LocalRotation()});
 }
 
 SceneObject* ScenePointEditor::AddPointTypeNor(SceneObject* parent, PointType pointType, std::int32_t lv,
@@ -306,9 +339,11 @@ SceneObject* ScenePointEditor::AddPointTypeNor(SceneObject* parent, PointType po
     if (!points().editorPointData) {
         points().editorPointData = std::make_shared<ScenePoint::Markers>();
     }
-    points().editorPointData->emplace_back(
-        Node(marker), farsail::Format(static_cast<std::int32_t>(pointType)) + kKeySplit +
-                          farsail::Format(lv) + kMarkerSplit + ValueText(pos.x, pos.y, floor));
+    const std::string value = ValueText(pos.x, pos.y, floor);
+    Remember(marker, value);
+    points().editorPointData->emplace_back(Node(marker),
+                                           farsail::Format(static_cast<std::int32_t>(pointType)) + kKeySplit +
+                                               farsail::Format(lv) + kMarkerSplit + value);
     return marker;
 }
 
@@ -370,6 +405,7 @@ void ScenePointEditor::AddOneScenePoint(StrMap& datas, SceneObject* parent, Poin
                 known = datas.find(key);
             }
             Place(marker, x, angle);
+            Remember(marker, known->second);
             SetCaption(marker,
                        pointName + "lv" + farsail::Format(level) + "层" + farsail::Format(valueFloor + 1));
             if (SceneObject* scale = TranTool::ChildObject(marker, "scale")) {
@@ -551,48 +587,120 @@ farsail::Result<std::string> ScenePointEditor::PointFilePath(std::string_view sc
     return joined->string();
 }
 
-ScenePointEditor::StrMap ScenePointEditor::Entries(const std::shared_ptr<ScenePoint::Markers>& markers,
-                                                   bool caveFloorByAngle) const {
-    StrMap out;
-    if (!markers) {
-        return out;
+std::optional<std::string> ScenePointEditor::ValueNow(SceneObject* node, const std::string& key,
+                                                      const std::string& value,
+                                                      bool groundFloorByAngle) const {
+    if (node == nullptr) {
+        return std::nullopt;
     }
-    for (const auto& [marker, text] : *markers) {
-        auto [key, value] = SplitMarker(text);
-        float x = 0;
-        float angle = 0;
-        std::int32_t floor = 0;
-        SceneObject* node = marker.Get();
-        if (node == nullptr || !ReadValue(value, x, angle, floor)) {
-            out.insert_or_assign(key, value);  // a marker gone: its entry as it was
+    const farsail::engine::Transform& at = node->GetTransform();
+    std::string from = value;
+    if (auto it = made.find(node); it != made.end()) {
+        if (SameBits(at.LocalPosition().x, it->second.x) &&
+            SameRotation(at.LocalRotation(), it->second.rotation)) {
+            return it->second.value;
+        }
+        from = it->second.value;
+    }
+    float x = 0;
+    float angle = 0;
+    std::int32_t floor = 0;
+    if (!ReadValue(from, x, angle, floor)) {
+        return value;
+    }
+    x = at.LocalPosition().x;
+    angle = InspectorAngle(node);
+    if (groundFloorByAngle && key.rfind(std::string("7") + kKeySplit, 0) == 0) {
+        // Without the scene's floors the angle names no floor: the point keeps its own.
+        if (const std::int32_t byAngle = SceneMainData::GetRealOnFloorIndex(angle, 0); byAngle >= 0) {
+            floor = byAngle;
+        }
+    }
+    return ValueText(x, angle, floor);
+}
+
+std::vector<std::string> ScenePointEditor::Pieces(bool plain) const {
+    const std::shared_ptr<ScenePoint::Markers>& markers =
+        plain ? points().editorPointDataNor : points().editorPointData;
+    if (!markers) {
+        return {};
+    }
+    const std::vector<PathTool::DicPiece>& read = plain ? piecesNor : piecesTyped;
+    std::vector<std::string> out;
+    out.reserve(read.size());
+    // The piece a marker's key stands for. A plain key is the entry's own text; a typed key
+    // names a point: the entry the game reads for it (the first whose key and value read), or,
+    // when none reads, the first whose key names it (a marker laid out since gives it a value).
+    std::unordered_map<std::string, std::size_t> byText;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> byPoint;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> byPointKey;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const PathTool::DicPiece& piece = read[i];
+        out.push_back(piece.text);
+        if (!piece.taken) {
             continue;
         }
-        x = node->GetTransform().LocalPosition().x;
-        angle = InspectorAngle(node);
-        if (caveFloorByAngle && key.rfind(std::string("7") + kKeySplit, 0) == 0) {
-            floor = SceneMainData::GetRealOnFloorIndex(angle, 0);
+        byText.emplace(piece.key, i);
+        std::int32_t type = 0;
+        std::int32_t lv = 0;
+        if (!plain && ScenePoint::ReadPointKey(piece.key, type, lv)) {
+            byPointKey.emplace(std::pair{type, lv}, i);
+            Vec3 pos;
+            std::int32_t floor = 0;
+            if (ScenePoint::ReadPointValue(piece.value, pos, floor)) {
+                byPoint.emplace(std::pair{type, lv}, i);
+            }
         }
-        out.insert_or_assign(key, ValueText(x, angle, floor));
+    }
+    auto pieceOf = [&](const std::string& key) -> std::optional<std::size_t> {
+        std::int32_t type = 0;
+        std::int32_t lv = 0;
+        if (!plain && ScenePoint::ReadPointKey(key, type, lv)) {
+            for (const auto* index : {&byPoint, &byPointKey}) {
+                if (auto it = index->find({type, lv}); it != index->end()) {
+                    return it->second;
+                }
+            }
+            return std::nullopt;
+        }
+        if (auto it = byText.find(key); it != byText.end()) {
+            return it->second;
+        }
+        return std::nullopt;
+    };
+    farsail::OrderedMap<std::string, std::string> added;
+    for (const auto& [marker, text] : *markers) {
+        auto [key, value] = SplitMarker(text);
+        const std::optional<std::string> now = ValueNow(marker.Get(), key, value, !plain);
+        if (const std::optional<std::size_t> at = pieceOf(key)) {
+            if (now && *now != read[*at].value) {
+                out[*at] = PathTool::WithValue(read[*at], *now);
+            }
+        } else {
+            added.insert_or_assign(key, now.value_or(value));
+        }
+    }
+    for (const auto& [key, value] : added) {
+        out.push_back(key + "_" + value);
     }
     return out;
 }
 
-ScenePointEditor::StrMap ScenePointEditor::TypedEntries() const {
-    StrMap out = Entries(points().editorPointData, true);
+std::vector<std::string> ScenePointEditor::TypedPieces() const {
+    return Pieces(false);
+}
+
+std::vector<std::string> ScenePointEditor::PlainPieces() const {
+    return Pieces(true);
+}
+
+ScenePointEditor::StrMap ScenePointEditor::TypedValues() const {
+    StrMap out;
     if (points().editorPointData) {
-        // A marker of the same key (one laid out since) stands for the entry.
-        for (const auto& [key, value] : unplacedTyped) {
-            out.emplace(key, value);
-        }
-    }
-    return out;
-}
-
-ScenePointEditor::StrMap ScenePointEditor::PlainEntries() const {
-    StrMap out = Entries(points().editorPointDataNor, false);
-    if (points().editorPointDataNor) {
-        for (const auto& [key, value] : unplacedNor) {
-            out.insert_or_assign(key, value);
+        for (const auto& [marker, text] : *points().editorPointData) {
+            if (auto it = made.find(marker.Get()); it != made.end()) {
+                out.emplace(SplitMarker(text).first, it->second.value);
+            }
         }
     }
     return out;
@@ -607,9 +715,7 @@ farsail::Result<std::optional<ScenePointEditor::PointFile>> ScenePointEditor::Fi
         Log::Error(std::string(plain ? "SaveDataNor: " : "SaveData: ") + path.error());
         return farsail::Error{path.error()};
     }
-    return std::optional<PointFile>(
-        PointFile{std::move(*path), plain ? PathTool::DicStrText(PlainEntries(), skippedNor)
-                                          : PathTool::DicStrText(TypedEntries(), skippedTyped)});
+    return std::optional<PointFile>(PointFile{std::move(*path), PathTool::DicPiecesText(Pieces(plain))});
 }
 
 farsail::Result<void> ScenePointEditor::SaveOne(bool plain) const {

@@ -22,6 +22,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "scene/ScenePoint.h"
+#include "util/PathTool.h"
 
 class SecneFloorData;
 
@@ -82,10 +83,12 @@ public:
     // Write the markers back into the point file / the plain point file of the current
     // scene, each file replaced whole (the atomic replace). Nothing without a marker map.
     // Refused (nothing written) for a scene id that is not decimal digits or a path outside
-    // the data folder. What the reading did not take as a marker is written back as it was
-    // read: entries that do not read or whose marker could not be made (after the markers;
-    // for a typed one, a marker of the same key laid out since stands for it instead) and
-    // pieces that are not key_value entries of their own (after those).
+    // the data folder. The file is written piece by piece as it was read: a piece no marker
+    // changed (a marker not moved since it was made, an entry that does not read or has no
+    // marker, a piece that is no key_value entry of its own, a second entry naming a point)
+    // comes back byte for byte, in its place; a changed entry gets the marker's value in
+    // place of its value, its key as spelled and whatever follows the value kept; the entries
+    // of markers laid out for points the file does not have follow the pieces.
     farsail::Result<void> SaveData();
     farsail::Result<void> SaveDataNor();
     // Both files together (one AtomicWriteBatch): either every file with a marker map is
@@ -97,15 +100,25 @@ public:
     static bool IsSceneId(std::string_view text);
     // The file SaveData / SaveDataNor writes for a scene id text, checked.
     static farsail::Result<std::string> PointFilePath(std::string_view sceneId, bool plain);
-    // The entries SaveData / SaveDataNor would write now, in marker order, then those
-    // kept as read.
-    StrMap TypedEntries() const;
-    StrMap PlainEntries() const;
+    // The pieces SaveData / SaveDataNor would write now, in order (joined by '|' they are the
+    // file's text); none without a marker map.
+    std::vector<std::string> TypedPieces() const;
+    std::vector<std::string> PlainPieces() const;
+    // The typed markers' keys (type↕level) with the values they were made with, in marker
+    // order: the entries AddOneScenePoint takes for the points the file has.
+    StrMap TypedValues() const;
 
 private:
-    // The entries of a marker map with the markers' positions and angles; a cave (type 7)
-    // takes the floor of its angle when caveFloorByAngle, every other entry its stored floor.
-    StrMap Entries(const std::shared_ptr<ScenePoint::Markers>& markers, bool caveFloorByAngle) const;
+    // The pieces of one file as its markers have them now.
+    std::vector<std::string> Pieces(bool plain) const;
+    // The value a marker stands for now: the value it was made with while it stands where it
+    // was put then, otherwise its position and angle with the floor of that value (a ground
+    // point, type 7, of a typed file takes the floor of its angle where the scene has floors);
+    // nothing for a marker that is gone.
+    std::optional<std::string> ValueNow(SceneObject* node, const std::string& key, const std::string& value,
+                                        bool groundFloorByAngle) const;
+    // Remembers the value a marker is made with and where it stands then.
+    void Remember(const SceneObject* marker, std::string value);
     SceneObject* KindRoot(SceneObject* world, const char* kind);
     // A file to write: its checked path and its text; nothing without a marker map.
     struct PointFile {
@@ -114,22 +127,22 @@ private:
     };
     farsail::Result<std::optional<PointFile>> FileToSave(bool plain) const;
     farsail::Result<void> SaveOne(bool plain) const;
-    static void WarnKept(const std::string& path, const std::vector<std::string>& skipped);
+    static void WarnKept(const std::string& path, const std::vector<PathTool::DicPiece>& pieces);
     static void SetCaption(SceneObject* marker, const std::string& text);
     void Place(SceneObject* marker, float x, float angle);
 
     // The live point manager (looked up on each use: the singleton may be replaced).
     static ScenePoint& points() { return ScenePoint::Instance(); }
-    // Plain entries left without a marker (their count is not a multiple of the floor
-    // count); written back as read.
-    std::vector<std::pair<std::string, std::string>> unplacedNor;
-    // Typed entries left without a marker (they do not read as type↕level_x#angle#floor, or
-    // the marker could not be made); written back as read.
-    std::vector<std::pair<std::string, std::string>> unplacedTyped;
-    // The pieces of each file that are no key_value entry of their own (no '_', a key
-    // repeated): written back as read, after the entries.
-    std::vector<std::string> skippedNor;
-    std::vector<std::string> skippedTyped;
+    // Each point file as it was read, piece by piece.
+    std::vector<PathTool::DicPiece> piecesNor;
+    std::vector<PathTool::DicPiece> piecesTyped;
+    // The value each marker was made with, its x and its rotation then.
+    struct Making {
+        std::string value;
+        float x;
+        farsail::engine::Quat rotation;
+    };
+    farsail::OrderedMap<const SceneObject*, Making> made;
     // The angle each marker was turned to and the rotation that gave (the inspector's value;
     // a rotation read back as Euler angles would fold 130 into 50 and lose digits).
     struct Turned {

@@ -277,6 +277,29 @@ TEST_F(PointEditorTest, SavingKeepsTheStoredFloorButACaveTakesTheFloorOfItsAngle
     EXPECT_EQ(FileText("normonsterPoint2005.txt"), "<missing>");
 }
 
+TEST_F(PointEditorTest, AnEntryNamingAShownPointAgainIsKeptAsItStood) {
+    // The game reads the first entry of a point; the later spellings of its key stay as they
+    // are. A ground point not moved keeps its floor even where its angle names another.
+    const std::string text = "0↕1_1#2#0|00↕1_3#4#0|+0↕1_5#6#0|7↕1_5#130#0";
+    files->tables["monsterPoint2005"] = text;
+    editor.ReadMonterPoint(world, defaultOne);
+    EXPECT_EQ(Texts(sp().editorPointData), (std::vector<std::string>{"0↕1⋚1#2#0", "7↕1⋚5#130#0"}));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "monsterPoint2005: the entry 00↕1_3#4#0 names the point 0↕1 of an entry before it"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the entry +0↕1_5#6#0 names the point 0↕1"));
+    ASSERT_EQ(SceneMainData::GetRealOnFloorIndex(130, 0), 2);
+    ASSERT_TRUE(editor.SaveData().ok());
+    EXPECT_EQ(FileText("monsterPoint2005.txt"), text);
+    ASSERT_TRUE(editor.MoveMarker("7↕1", 5, 130));  // where it stood: nothing changes
+    ASSERT_TRUE(editor.SaveData().ok());
+    EXPECT_EQ(FileText("monsterPoint2005.txt"), text);
+    ASSERT_TRUE(editor.MoveMarker("0↕1", 9, 2));
+    ASSERT_TRUE(editor.MoveMarker("7↕1", 6, 130));
+    ASSERT_TRUE(editor.SaveData().ok());
+    EXPECT_EQ(FileText("monsterPoint2005.txt"), "0↕1_9#2#0|00↕1_3#4#0|+0↕1_5#6#0|7↕1_6#130#2");
+}
+
 TEST_F(PointEditorTest, LayingOutMarkersByCountsPerFloor) {
     auto floors = SceneMainData::floorDatas;
     const Vec3 base0 = SceneMainData::GetBasePos(2, 0, 0, floors);
@@ -521,8 +544,8 @@ TEST(PointEditProgram, EntriesThatDoNotReadAreWrittenBackAsRead) {
         std::string plain;  // written back as read: no marker without a layout
     };
     const Case cases[] = {
-        // A letter typed for a zero: the entry after the markers, as read.
-        {"0↕1_1.5#10#1|2↕1_35#12O#2|0↕2_3#4#0", "0↕1_2.5#10#1|0↕2_3#4#0|2↕1_35#12O#2", "0_3#4#0|1_5.5#6#1"},
+        // A letter typed for a zero: the entry in its place, as read.
+        {"0↕1_1.5#10#1|2↕1_35#12O#2|0↕2_3#4#0", "0↕1_2.5#10#1|2↕1_35#12O#2|0↕2_3#4#0", "0_3#4#0|1_5.5#6#1"},
         // A file cut short in the middle of a value, and of a key (no '_' left).
         {"0↕1_1.5#10#1|0↕2_3#4", "0↕1_2.5#10#1|0↕2_3#4", "0_3#4#0|1_5."},
         {"0↕1_1.5#10#1|0↕", "0↕1_2.5#10#1|0↕", "0_3#4#0|1"},
@@ -541,6 +564,77 @@ TEST(PointEditProgram, EntriesThatDoNotReadAreWrittenBackAsRead) {
             << out;
         EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), c.typedSaved);
         EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()), c.plain);
+    }
+}
+
+TEST(PointEditProgram, ASaveWritesEveryPieceNoCommandChangedAsItStood) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    const std::string here = "--data \"" + data.path().string() + "\" --scene 2005 --save";
+    struct Case {
+        std::string typed;
+        std::string plain;
+        std::string command;
+        std::string typedSaved;  // empty: as it stood
+        std::string plainSaved;  // empty: as it stood
+    };
+    const Case cases[] = {
+        // What follows a second '_': the rest of an entry, or entries a '.' was typed for '|' between.
+        {"0↕1_1.5#10#1_note|0↕2_3_4#0", "0_3_4#0|1_5.5#6#1", "", "", ""},
+        {"0↕1_1.5#10#1_note|0↕2_3_4#0", "0_3_4#0|1_5.5#6#1", "--move \"0↕1=2.5,10\"",
+         "0↕1_2.5#10#1_note|0↕2_3_4#0", ""},
+        {"1↕1_4#5#0.0↕2_7.25#3#2|0↕1_1#1#0", "", "", "", ""},
+        {"1↕1_4#5#0.0↕2_7.25#3#2|0↕1_1#1#0", "", "--move \"0↕1=3,1\"", "1↕1_4#5#0.0↕2_7.25#3#2|0↕1_3#1#0",
+         ""},
+        // Numbers spelled otherwise than the editor writes them, and entries out of type order.
+        {"0↕3_1.50#010#1|2↕1_35.5#120#2|0↕4_+2#20.0#0", "0_3.0#4#0", "", "", ""},
+        // Two spellings of one point: the game reads the first, the others stand as they were.
+        {"0↕1_1#2#0|00↕1_3#4#0|+0↕1_5#6#0", "", "", "", ""},
+        {"0↕1_1#2#0|00↕1_3#4#0|+0↕1_5#6#0", "", "--move \"0↕1=9,2\"", "0↕1_9#2#0|00↕1_3#4#0|+0↕1_5#6#0", ""},
+        {"0↕01_1#2#0| 0↕1_3#4#0|\n0↕1_5#6#0", "", "--move \"0↕1=9,2\"", "0↕01_9#2#0| 0↕1_3#4#0|\n0↕1_5#6#0",
+         ""},
+        // A layout finds the point whatever the spelling of its key.
+        {" 0↕1_1.5#10#0", "", "--layout \"0=0#1\"", "", ""},
+        // A ground point without the scene's floors keeps its floor, moved or not.
+        {"7↕1_5#10#0|0↕1_1#1#0", "", "", "", ""},
+        {"7↕1_5#10#0|0↕1_1#1#0", "", "--move \"0↕1=2,1\"", "7↕1_5#10#0|0↕1_2#1#0", ""},
+        {"7↕1_5#10#0", "", "--move \"7↕1=6,20\"", "7↕1_6#20#0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " " + c.command);
+        std::ofstream(table / "monsterPoint2005.txt", std::ios::binary | std::ios::trunc) << c.typed;
+        std::ofstream(table / "normonsterPoint2005.txt", std::ios::binary | std::ios::trunc) << c.plain;
+        std::string out;
+        ASSERT_EQ(RunProgram(here + " " + c.command, &out), 0) << out;
+        EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()),
+                  c.typedSaved.empty() ? c.typed : c.typedSaved);
+        EXPECT_EQ(*ReadFileBytes((table / "normonsterPoint2005.txt").string()),
+                  c.plainSaved.empty() ? c.plain : c.plainSaved);
+    }
+}
+
+TEST(PointEditProgram, AMoveToAValueThatIsNotFiniteWritesNothing) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    const std::string typed = "0↕1_1.5#10#1";
+    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << typed;
+    for (const char* value : {"NaN,1", "Infinity,1", "-Infinity,1", "1,NaN", "2,-Infinity"}) {
+        SCOPED_TRACE(value);
+        std::string out;
+        const std::string move = std::string("0↕1=") + value;
+        EXPECT_EQ(
+            RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"" + move + "\" --save",
+                       &out),
+            2)
+            << out;
+        EXPECT_NE(out.find("refused: the move \"" + move +
+                           "\" has a value that is not a finite number; nothing written"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), typed);
+        EXPECT_FALSE(fs::exists(table / "normonsterPoint2005.txt"));
     }
 }
 
