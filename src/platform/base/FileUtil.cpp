@@ -132,6 +132,34 @@ std::string SystemError(int error) {
     return std::strerror(error);
 }
 
+// Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
+// may only narrow the mode given to open); else, when `target` is a regular file, the old
+// file's permission bits and group. Where the user may not give the temporary that group
+// (EPERM), its group bits are at most those it was made with, so no other group gains access.
+// A new target keeps the mode the temporary was made with. 0, or the errno of the failure.
+int SetReplaceMode(int fd, const fs::path& target, std::optional<mode_t> mode) {
+    if (mode) {
+        return ::fchmod(fd, *mode) == 0 ? 0 : errno;
+    }
+    struct stat old {};
+    struct stat made {};
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        return 0;
+    }
+    if (::fstat(fd, &made) != 0) {
+        return errno;
+    }
+    mode_t bits = old.st_mode & 07777;
+    // The group first: a change of group clears the set-id bits, which the fchmod then sets.
+    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        if (errno != EPERM) {
+            return errno;
+        }
+        bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);
+    }
+    return ::fchmod(fd, bits) == 0 ? 0 : errno;
+}
+
 // Writes every byte; 0, or the errno of the failure.
 int WriteAll(FileSystemCalls& calls, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -381,6 +409,12 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     if (pending->fd < 0) {
         return Error{"cannot write " + pending->temp.string() + ": " + SystemError(errno)};
     }
+    if (int error = SetReplaceMode(pending->fd, path, std::nullopt); error != 0) {
+        calls.Close(pending->fd);
+        std::error_code ignored;
+        fs::remove(pending->temp, ignored);
+        return Error{"cannot set the mode of " + pending->temp.string() + ": " + SystemError(error)};
+    }
     if (int error = WriteAll(calls, pending->fd, bytes); error != 0) {
         calls.Close(pending->fd);
         std::error_code ignored;
@@ -627,9 +661,8 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
     if (fd < 0) {
         return Error{"cannot write " + temp.string() + ": " + SystemError(errno)};
     }
-    // The umask may only narrow the mode given to open; fchmod sets it exactly, before any byte is written.
-    if (mode && ::fchmod(fd, *mode) != 0) {
-        int error = errno;
+    // Before any byte is written.
+    if (int error = SetReplaceMode(fd, path, mode); error != 0) {
         calls.Close(fd);
         return discard("cannot set the mode of " + temp.string() + ": " + SystemError(error));
     }

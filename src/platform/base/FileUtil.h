@@ -10,6 +10,10 @@
 // WriteFileAtomic or a Commit, before its own renames), until a sync succeeds or the
 // folder is gone.
 //
+// A replaced file keeps its permission bits and, where the user may set it, its group
+// (where not, the group bits stay within those of a new file); a new file gets the system
+// default (0666 less the umask). A replace given an exact mode sets that one instead.
+//
 // The temporary of target "<name>" is ".<name>.tmp-<pid>-<n>". A process killed
 // mid-save leaves one behind: every replace of the target (and
 // RemoveStaleTemporaries, for a start-up) removes those of that target whose
@@ -73,7 +77,8 @@ public:
 
 // Replaces `path` with `bytes`; creates missing parent folders. On failure the old file stays.
 // `mode`: the new file's exact permission bits, set on the temporary when it is created
-// (whatever the umask); without it the system default (0666 less the umask).
+// (whatever the umask); without it the old file's mode and group (see above), or for a new
+// file the system default (0666 less the umask).
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                              std::optional<mode_t> mode = std::nullopt);
 
