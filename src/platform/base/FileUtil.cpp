@@ -85,16 +85,70 @@ std::set<std::string>& InFlight() {
     return names;
 }
 
+// The same temporaries as a list RemoveTemporariesNow walks from a signal handler, without a
+// lock or an allocation. Nodes are never freed, only reused. A node's path is written only
+// while the node is Busy; the walk reads it only once it has turned a Live node Claimed, and
+// a Claimed node is never reused. Registrations take g_stopMutex, the walk never does.
+struct StopNode {
+    enum State : int { Busy, Live, Free, Claimed };
+    std::atomic<int> state{Busy};
+    std::unique_ptr<char[]> path;
+    size_t capacity = 0;
+    StopNode* next = nullptr;      // fixed once the node is in the list
+    StopNode* nextFree = nullptr;  // under g_stopMutex
+};
+static_assert(std::atomic<int>::is_always_lock_free, "changed from a signal handler");
+static_assert(std::atomic<StopNode*>::is_always_lock_free, "read from a signal handler");
+
+std::atomic<StopNode*> g_stopList{nullptr};
+std::mutex g_stopMutex;
+StopNode* g_freeStopNodes = nullptr;
+
+StopNode* RegisterTemporary(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_stopMutex);
+    StopNode* node = g_freeStopNodes;
+    if (node != nullptr) {
+        g_freeStopNodes = node->nextFree;
+        node->state.store(StopNode::Busy);
+    } else {
+        node = new StopNode;  // kept for the life of the process (see above)
+        node->next = g_stopList.load();
+        g_stopList.store(node);
+    }
+    if (node->capacity < path.size() + 1) {
+        node->path = std::make_unique<char[]>(path.size() + 1);
+        node->capacity = path.size() + 1;
+    }
+    std::memcpy(node->path.get(), path.c_str(), path.size() + 1);
+    node->state.store(StopNode::Live);
+    return node;
+}
+
+void UnregisterTemporary(StopNode* node) {
+    int live = StopNode::Live;
+    if (!node->state.compare_exchange_strong(live, StopNode::Free)) {
+        return;  // claimed by RemoveTemporariesNow: the process is ending
+    }
+    std::lock_guard<std::mutex> lock(g_stopMutex);
+    node->nextFree = g_freeStopNodes;
+    g_freeStopNodes = node;
+}
+
+// Registered before the temporary is created and until it is renamed or removed.
 struct InFlightEntry {
-    explicit InFlightEntry(std::string entry) : name(std::move(entry)) {
+    explicit InFlightEntry(std::string entry) : name(std::move(entry)), stop(RegisterTemporary(name)) {
         std::lock_guard<std::mutex> lock(g_inFlightMutex);
         InFlight().insert(name);
     }
     ~InFlightEntry() {
+        UnregisterTemporary(stop);
         std::lock_guard<std::mutex> lock(g_inFlightMutex);
         InFlight().erase(name);
     }
+    InFlightEntry(const InFlightEntry&) = delete;
+    InFlightEntry& operator=(const InFlightEntry&) = delete;
     std::string name;
+    StopNode* stop;
 };
 
 std::string TempPrefix(const fs::path& path) {
@@ -351,6 +405,17 @@ Result<void> CreateParent(const fs::path& path) {
 }
 
 }  // namespace
+
+void RemoveTemporariesNow() noexcept {
+    const int saved = errno;
+    for (StopNode* node = g_stopList.load(); node != nullptr; node = node->next) {
+        int live = StopNode::Live;
+        if (node->state.compare_exchange_strong(live, StopNode::Claimed)) {
+            ::unlink(node->path.get());
+        }
+    }
+    errno = saved;
+}
 
 size_t SyncPendingFolders() {
     return RetryUnsynced(PlatformService<FileSystemCalls>::Get());

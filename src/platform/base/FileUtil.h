@@ -18,7 +18,8 @@
 // mid-save leaves one behind: every replace of the target (and
 // RemoveStaleTemporaries, for a start-up) removes those of that target whose
 // process is gone or, for this process, that no replace is writing. No file of
-// another name is touched.
+// another name is touched. A program stopped by a signal it catches removes the
+// temporaries it is writing with RemoveTemporariesNow before it ends.
 //
 // AtomicWriteBatch replaces many files with one sync pass for the lot: each Add writes
 // a temporary (and starts its write-out), Commit syncs every temporary, then renames each
@@ -140,6 +141,12 @@ size_t SyncPendingFolders();
 
 // Removes the stale temporaries of target `path` (see above); the number removed.
 size_t RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Removes every temporary the replaces and batches of this process have made and not yet
+// renamed or removed (a batch's hard links of old files included); no target changes.
+// Async-signal-safe (it takes no lock and allocates nothing): for the handler of a stop signal,
+// which ends the process right after. A replace or batch that goes on afterwards fails.
+void RemoveTemporariesNow() noexcept;
 
 // Whole file as bytes; an error names the file. `spare`: capacity kept after the bytes
 // (blanks, when the file does not grow while it is read), so a parser that wants padding

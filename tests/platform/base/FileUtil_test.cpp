@@ -827,3 +827,59 @@ TEST(FileUtil, ReadWithSpareRoomGivesTheSameBytes) {
     EXPECT_NE(proc->find("Name:"), std::string::npos);
     EXPECT_EQ(proc->find(std::string(64, ' ')), std::string::npos);
 }
+
+namespace {
+
+// Every path below `folder`, relative to it, sorted.
+std::vector<std::string> AllNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// What the handler of a stop signal calls: every temporary being written goes (the batch's
+// and the replace's), no target changes, and a replace that is over is no longer named.
+TEST(FileUtil, RemoveTemporariesNowRemovesTheTemporariesBeingWrittenAndNoTarget) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "a.txt", "old a").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "sub/b.txt", "old b").ok());
+    std::string finished;
+    ASSERT_TRUE(WriteFileAtomic(dir / "done.txt", [&](std::ostream& out) {
+                    finished = Names(dir.path()).front();
+                    return static_cast<bool>(out << "done");
+                }).ok());
+    ASSERT_EQ(finished.rfind(".done.txt.tmp-", 0), 0u) << finished;
+
+    farsail::AtomicWriteBatch batch;
+    ASSERT_TRUE(batch.Add(dir / "a.txt", "new a").ok());
+    ASSERT_TRUE(batch.Add(dir / "sub/b.txt", "new b").ok());
+    ASSERT_TRUE(batch.Add(dir / "sub/c.txt", "new c").ok());
+    // A file that only bears the name of the finished replace's temporary.
+    ASSERT_TRUE(WriteFileAtomic(dir / "seed", "not a temporary of a replace under way").ok());
+    fs::rename(dir / "seed", dir / finished);
+    std::vector<std::string> during;
+    std::vector<std::string> after;
+    auto replaced = WriteFileAtomic(dir / "d.txt", [&](std::ostream& out) {
+        out << "new d" << std::flush;
+        during = AllNames(dir.path());
+        farsail::RemoveTemporariesNow();
+        after = AllNames(dir.path());
+        return true;
+    });
+    EXPECT_EQ(std::count_if(during.begin(), during.end(),
+                            [](const std::string& name) { return name.find(".tmp-") != std::string::npos; }),
+              5)
+        << "the batch's three, the replace's and the name of the finished one";
+    EXPECT_EQ(after, (std::vector<std::string>{finished, "a.txt", "done.txt", "sub", "sub/b.txt"}));
+    EXPECT_FALSE(replaced.ok()) << "its temporary is gone";
+    EXPECT_EQ(batch.Commit().size(), 3u);
+    EXPECT_EQ(ReadFileBytes(dir / "a.txt").value_or(""), "old a");
+    EXPECT_EQ(ReadFileBytes(dir / "sub/b.txt").value_or(""), "old b");
+    EXPECT_EQ(AllNames(dir.path()),
+              (std::vector<std::string>{finished, "a.txt", "done.txt", "sub", "sub/b.txt"}));
+}
