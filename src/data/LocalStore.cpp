@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -28,6 +30,19 @@ namespace {
 std::weak_ptr<TreeData::Account>& HoldingAccount() {
     static std::weak_ptr<TreeData::Account> account;
     return account;
+}
+
+// The credentials the store file holds in clear (an older client's file whose move into
+// the credential store was refused), with the file's path; none when it holds none. A save
+// the credential store refuses writes them back, so nothing is lost; no other save does.
+struct ClearCredentials {
+    std::string path;
+    std::string password;
+    std::string token;
+};
+std::optional<ClearCredentials>& ClearInFile() {
+    static std::optional<ClearCredentials> clear;
+    return clear;
 }
 
 LocalStore::Writer& InstalledWriter() {
@@ -64,6 +79,8 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
             engine::Log::Warning(
                 "CenterJson.txt holds credentials in clear and the credential store refused them: " +
                 kept.error());
+            ClearInFile() =
+                ClearCredentials{Config::DataCenterJsonPath(), account.Password(), account.Token()};
             return false;
         }
         HoldingAccount() = held;
@@ -105,7 +122,14 @@ void LocalStore::SetWriter(Writer writer) {
 Result<std::string> LocalStore::Load() {
     const std::string path = Config::DataCenterJsonPath();
     std::error_code ec;
+    // What the file holds in clear is read again (a file that does not read leaves it as it was).
+    auto forgetClear = [&path] {
+        if (ClearInFile() && ClearInFile()->path == path) {
+            ClearInFile().reset();
+        }
+    };
     if (!std::filesystem::exists(path, ec)) {
+        forgetClear();
         engine::Log::Info("路径不存在:" + path);
         LoadDefaults();
         return std::string();
@@ -118,6 +142,7 @@ Result<std::string> LocalStore::Load() {
     if (!read) {
         return Error{read.error()};
     }
+    forgetClear();
     std::string_view body = *read;
     if (body.substr(0, 3) == "\xEF\xBB\xBF") {
         body.remove_prefix(3);
@@ -150,7 +175,10 @@ Result<std::string> LocalStore::Load() {
     return text;
 }
 
-std::string LocalStore::Serialize() {
+namespace {
+
+// The text of a save, the account's password and token written as given.
+std::string SerializeWith(std::string_view password, std::string_view token) {
     const std::shared_ptr<TreeData::Root> live = AllValueData::Instance().rootData;
     if (!live) {
         return std::string();
@@ -158,10 +186,10 @@ std::string LocalStore::Serialize() {
     const std::shared_ptr<TreeData::Account>& account = live->Our()->Account();
     // A fresh root holding the live parts, written without building it: every other node
     // is a fresh one's text (TreeJson::WriteWith).
-    TreeData::Account blanked(*account);
-    blanked.Password("");
-    blanked.Token("");
-    std::vector<TreeJson::Replacement> ourParts{{"Account", &blanked}};
+    TreeData::Account written(*account);
+    written.Password(std::string(password));
+    written.Token(std::string(token));
+    std::vector<TreeJson::Replacement> ourParts{{"Account", &written}};
     if (const auto& role = live->Our()->Role()) {
         ourParts.push_back({"Role", role.get()});
     }
@@ -177,6 +205,12 @@ std::string LocalStore::Serialize() {
     return text;
 }
 
+}  // namespace
+
+std::string LocalStore::Serialize() {
+    return SerializeWith("", "");
+}
+
 Result<std::string> LocalStore::Save() {
     const std::shared_ptr<TreeData::Root> live = AllValueData::Instance().rootData;
     if (!live) {
@@ -186,19 +220,26 @@ Result<std::string> LocalStore::Save() {
     // Password and token are one record, written in one change. An account that holds
     // neither removes the kept ones only when it held them before (a logout).
     const bool holds = !account->Password().empty() || !account->Token().empty();
+    std::optional<std::string> refusal;
     if (holds || HoldingAccount().lock() == account) {
         Result<void> kept = farsail::PlatformService<farsail::CredentialStore>::Get().StoreAll(
             {{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
-        if (!kept) {
-            return Error{kept.error()};
+        if (kept) {
+            HoldingAccount() = holds ? account : std::shared_ptr<TreeData::Account>();
+        } else {
+            refusal = kept.error();
         }
-        HoldingAccount() = holds ? account : std::shared_ptr<TreeData::Account>();
     }
 
-    std::string text = Serialize();
+    // Refused, the credentials stay where they were: in the credential store's old record, and
+    // in clear in the file when an older file held them so (never newly written in clear).
+    const std::string path = Config::DataCenterJsonPath();
+    const std::optional<ClearCredentials>& clear = ClearInFile();
+    const bool keepClear = refusal && clear && clear->path == path;
+    std::string text = keepClear ? SerializeWith(clear->password, clear->token) : Serialize();
 
     const Writer& custom = InstalledWriter();
-    Result<void> written = WriteFileAtomic(Config::DataCenterJsonPath(), [&](std::ostream& out) {
+    Result<void> written = WriteFileAtomic(path, [&](std::ostream& out) {
         if (custom) {
             return custom(out, text);
         }
@@ -207,6 +248,14 @@ Result<std::string> LocalStore::Save() {
     });
     if (!written) {
         return Error{written.error()};
+    }
+    if (!keepClear && clear && clear->path == path) {
+        ClearInFile().reset();
+    }
+    if (refusal) {
+        engine::Log::Warning("local store saved to " + path + ", the credentials not kept" +
+                             (keepClear ? " (it keeps those it held in clear)" : "") +
+                             ": the credential store refused them: " + *refusal);
     }
     return text;
 }

@@ -18,11 +18,15 @@
 //   - a file that exists but cannot be read: the error, and rootData stays as it was.
 // Save writes the live Local, Our.Account (a copy with the credentials blanked; the
 // live account keeps them) and Our.Role into a fresh root, stores the credentials
-// first as one record (a failure there writes nothing): when the account holds a
-// password or a token, or when it is the account that held them and has been blanked
-// (a logout); a fresh account that never held them leaves them kept, and replaces the file atomically: a
-// failed write leaves the old file whole. No tree: nothing is written. Main thread only; both block until the
-// file is read or written.
+// first as one record: when the account holds a password or a token, or when it is the
+// account that held them and has been blanked (a logout); a fresh account that never held
+// them leaves them kept, and replaces the file atomically: a failed write leaves the old
+// file whole. A credential store that refuses costs only the credentials: the file is
+// written all the same, one warning line names the cause, and the credentials stay where
+// they were (the credential store's old record; a file that still held them in clear,
+// its move refused at load, keeps them in clear until the credential store takes them;
+// nothing is newly written in clear). No tree: nothing is written. Main thread only; both
+// block until the file is read or written.
 #include <functional>
 #include <ostream>
 #include <string>

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DataFixture.h"
@@ -238,9 +240,12 @@ TEST_F(LocalStoreTest, PasswordAndTokenChangeInOneReplace) {
     {
         auto calls = PlatformServiceScope<FileSystemCalls, CountingCalls>::Make();
         calls->failRename = 1;  // the credential record's replace fails
-        EXPECT_FALSE(LocalStore::Save());
-        EXPECT_EQ(calls->renames, 1) << "nothing more is written after the credentials fail";
+        LogCapture log;
+        EXPECT_TRUE(LocalStore::Save());
+        EXPECT_EQ(calls->renames, 2) << "the store is written all the same";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the credentials not kept"));
     }
+    EXPECT_EQ(StoreText().find("pw-new"), std::string::npos);
     // Neither changed: no new password beside the old token.
     EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""),
               "pw-secret-1");
@@ -254,6 +259,87 @@ TEST_F(LocalStoreTest, PasswordAndTokenChangeInOneReplace) {
     EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kPasswordName)->value_or(""),
               "pw-new");
     EXPECT_EQ(PlatformService<CredentialStore>::Get().Load(LocalStore::kTokenName)->value_or(""), "tok-new");
+}
+
+// A credential store that refuses every call while `refusing` is set, as a locked keyring
+// whose unlock is dismissed does; otherwise the owner-only file's.
+constexpr std::string_view kRefusal = "Cannot create an item in a locked collection";
+class RefusingCredentialStore final : public CredentialStore {
+public:
+    RefusingCredentialStore() : m_file(FileCredentialStore::DefaultPath()) {}
+    bool refusing = true;
+    Result<std::optional<std::string>> Load(std::string_view name) override {
+        return refusing ? Error{std::string(kRefusal)} : m_file.Load(name);
+    }
+    Result<void> Store(std::string_view name, std::string_view value) override {
+        return refusing ? Error{std::string(kRefusal)} : m_file.Store(name, value);
+    }
+    Result<void> StoreAll(const Entries& entries) override {
+        return refusing ? Error{std::string(kRefusal)} : m_file.StoreAll(entries);
+    }
+    std::string Where() const override { return "a store that refuses"; }
+
+private:
+    FileCredentialStore m_file;
+};
+
+TEST_F(LocalStoreTest, ARefusingCredentialStoreCostsOnlyTheCredentials) {
+    auto store = std::make_shared<RefusingCredentialStore>();
+    PlatformService<CredentialStore>::Install(store);
+    store->refusing = false;
+    FillLiveTree();
+    ASSERT_TRUE(LocalStore::Save());
+    store->refusing = true;
+    root_->Our()->Role()->Name("Changed");
+    root_->Our()->Account()->Password("pw-typed-new");
+    LogCapture log;
+    auto saved = LocalStore::Save();
+    ASSERT_TRUE(saved) << saved.error();
+    const std::string text = StoreText();
+    EXPECT_EQ(*saved, text);
+    EXPECT_NE(text.find("Changed"), std::string::npos) << "the game state is saved";
+    for (const char* secret : {"pw-typed-new", "pw-secret-1", "tok-secret-2"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    }
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string(kRefusal)));
+    // The old record stays as it was.
+    store->refusing = false;
+    EXPECT_EQ(store->Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
+    EXPECT_EQ(store->Load(LocalStore::kTokenName)->value_or(""), "tok-secret-2");
+}
+
+TEST_F(LocalStoreTest, ClearCredentialsARefusingCredentialStoreLeavesStayInTheFileUntilItTakesThem) {
+    auto store = std::make_shared<RefusingCredentialStore>();
+    PlatformService<CredentialStore>::Install(store);
+    WriteStore(R"({"Our":{"Account":{"Username":"ann","Password":"old-pw","Token":"old-tok"}}})");
+    LogCapture log;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(LocalStore::Load());
+        const auto& tree = AllValueData::Instance().rootData;
+        EXPECT_EQ(tree->Our()->Account()->Password(), "old-pw");
+        tree->Local()->LastTreamIndex(run);
+        ASSERT_TRUE(LocalStore::Save());
+        const std::string text = StoreText();
+        EXPECT_NE(text.find("\"LastTreamIndex\":" + std::to_string(run)), std::string::npos) << text;
+        EXPECT_NE(text.find("old-pw"), std::string::npos) << text;
+        EXPECT_NE(text.find("old-tok"), std::string::npos) << text;
+    }
+    // A password typed while the store refuses is not written in clear.
+    AllValueData::Instance().rootData->Our()->Account()->Password("pw-typed-new");
+    ASSERT_TRUE(LocalStore::Save());
+    EXPECT_EQ(StoreText().find("pw-typed-new"), std::string::npos);
+    EXPECT_NE(StoreText().find("old-pw"), std::string::npos);
+    // Once the store takes the credentials, they leave the file.
+    store->refusing = false;
+    ASSERT_TRUE(LocalStore::Save());
+    EXPECT_EQ(StoreText().find("old-pw"), std::string::npos);
+    EXPECT_EQ(StoreText().find("old-tok"), std::string::npos);
+    EXPECT_EQ(store->Load(LocalStore::kPasswordName)->value_or(""), "pw-typed-new");
+    EXPECT_EQ(store->Load(LocalStore::kTokenName)->value_or(""), "old-tok");
+    ASSERT_TRUE(LocalStore::Save());
+    EXPECT_EQ(StoreText().find("old-pw"), std::string::npos);
 }
 
 TEST_F(LocalStoreTest, CredentialTemporariesLeftByAKillAreRemovedBeforeUse) {

@@ -85,16 +85,70 @@ std::set<std::string>& InFlight() {
     return names;
 }
 
+// The same temporaries as a list RemoveTemporariesNow walks from a signal handler, without a
+// lock or an allocation. Nodes are never freed, only reused. A node's path is written only
+// while the node is Busy; the walk reads it only once it has turned a Live node Claimed, and
+// a Claimed node is never reused. Registrations take g_stopMutex, the walk never does.
+struct StopNode {
+    enum State : int { Busy, Live, Free, Claimed };
+    std::atomic<int> state{Busy};
+    std::unique_ptr<char[]> path;
+    size_t capacity = 0;
+    StopNode* next = nullptr;      // fixed once the node is in the list
+    StopNode* nextFree = nullptr;  // under g_stopMutex
+};
+static_assert(std::atomic<int>::is_always_lock_free, "changed from a signal handler");
+static_assert(std::atomic<StopNode*>::is_always_lock_free, "read from a signal handler");
+
+std::atomic<StopNode*> g_stopList{nullptr};
+std::mutex g_stopMutex;
+StopNode* g_freeStopNodes = nullptr;
+
+StopNode* RegisterTemporary(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_stopMutex);
+    StopNode* node = g_freeStopNodes;
+    if (node != nullptr) {
+        g_freeStopNodes = node->nextFree;
+        node->state.store(StopNode::Busy);
+    } else {
+        node = new StopNode;  // kept for the life of the process (see above)
+        node->next = g_stopList.load();
+        g_stopList.store(node);
+    }
+    if (node->capacity < path.size() + 1) {
+        node->path = std::make_unique<char[]>(path.size() + 1);
+        node->capacity = path.size() + 1;
+    }
+    std::memcpy(node->path.get(), path.c_str(), path.size() + 1);
+    node->state.store(StopNode::Live);
+    return node;
+}
+
+void UnregisterTemporary(StopNode* node) {
+    int live = StopNode::Live;
+    if (!node->state.compare_exchange_strong(live, StopNode::Free)) {
+        return;  // claimed by RemoveTemporariesNow: the process is ending
+    }
+    std::lock_guard<std::mutex> lock(g_stopMutex);
+    node->nextFree = g_freeStopNodes;
+    g_freeStopNodes = node;
+}
+
+// Registered before the temporary is created and until it is renamed or removed.
 struct InFlightEntry {
-    explicit InFlightEntry(std::string entry) : name(std::move(entry)) {
+    explicit InFlightEntry(std::string entry) : name(std::move(entry)), stop(RegisterTemporary(name)) {
         std::lock_guard<std::mutex> lock(g_inFlightMutex);
         InFlight().insert(name);
     }
     ~InFlightEntry() {
+        UnregisterTemporary(stop);
         std::lock_guard<std::mutex> lock(g_inFlightMutex);
         InFlight().erase(name);
     }
+    InFlightEntry(const InFlightEntry&) = delete;
+    InFlightEntry& operator=(const InFlightEntry&) = delete;
     std::string name;
+    StopNode* stop;
 };
 
 std::string TempPrefix(const fs::path& path) {
@@ -130,6 +184,34 @@ bool ProcessAlive(pid_t pid) {
 
 std::string SystemError(int error) {
     return std::strerror(error);
+}
+
+// Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
+// may only narrow the mode given to open); else, when `target` is a regular file, the old
+// file's permission bits and group. Where the user may not give the temporary that group
+// (EPERM), its group bits are at most those it was made with, so no other group gains access.
+// A new target keeps the mode the temporary was made with. 0, or the errno of the failure.
+int SetReplaceMode(int fd, const fs::path& target, std::optional<mode_t> mode) {
+    if (mode) {
+        return ::fchmod(fd, *mode) == 0 ? 0 : errno;
+    }
+    struct stat old {};
+    struct stat made {};
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        return 0;
+    }
+    if (::fstat(fd, &made) != 0) {
+        return errno;
+    }
+    mode_t bits = old.st_mode & 07777;
+    // The group first: a change of group clears the set-id bits, which the fchmod then sets.
+    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        if (errno != EPERM) {
+            return errno;
+        }
+        bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);
+    }
+    return ::fchmod(fd, bits) == 0 ? 0 : errno;
 }
 
 // Writes every byte; 0, or the errno of the failure.
@@ -324,6 +406,17 @@ Result<void> CreateParent(const fs::path& path) {
 
 }  // namespace
 
+void RemoveTemporariesNow() noexcept {
+    const int saved = errno;
+    for (StopNode* node = g_stopList.load(); node != nullptr; node = node->next) {
+        int live = StopNode::Live;
+        if (node->state.compare_exchange_strong(live, StopNode::Claimed)) {
+            ::unlink(node->path.get());
+        }
+    }
+    errno = saved;
+}
+
 size_t SyncPendingFolders() {
     return RetryUnsynced(PlatformService<FileSystemCalls>::Get());
 }
@@ -380,6 +473,12 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     pending->fd = calls.Open(pending->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (pending->fd < 0) {
         return Error{"cannot write " + pending->temp.string() + ": " + SystemError(errno)};
+    }
+    if (int error = SetReplaceMode(pending->fd, path, std::nullopt); error != 0) {
+        calls.Close(pending->fd);
+        std::error_code ignored;
+        fs::remove(pending->temp, ignored);
+        return Error{"cannot set the mode of " + pending->temp.string() + ": " + SystemError(error)};
     }
     if (int error = WriteAll(calls, pending->fd, bytes); error != 0) {
         calls.Close(pending->fd);
@@ -627,9 +726,8 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
     if (fd < 0) {
         return Error{"cannot write " + temp.string() + ": " + SystemError(errno)};
     }
-    // The umask may only narrow the mode given to open; fchmod sets it exactly, before any byte is written.
-    if (mode && ::fchmod(fd, *mode) != 0) {
-        int error = errno;
+    // Before any byte is written.
+    if (int error = SetReplaceMode(fd, path, mode); error != 0) {
         calls.Close(fd);
         return discard("cannot set the mode of " + temp.string() + ": " + SystemError(error));
     }

@@ -10,11 +10,16 @@
 // WriteFileAtomic or a Commit, before its own renames), until a sync succeeds or the
 // folder is gone.
 //
+// A replaced file keeps its permission bits and, where the user may set it, its group
+// (where not, the group bits stay within those of a new file); a new file gets the system
+// default (0666 less the umask). A replace given an exact mode sets that one instead.
+//
 // The temporary of target "<name>" is ".<name>.tmp-<pid>-<n>". A process killed
 // mid-save leaves one behind: every replace of the target (and
 // RemoveStaleTemporaries, for a start-up) removes those of that target whose
 // process is gone or, for this process, that no replace is writing. No file of
-// another name is touched.
+// another name is touched. A program stopped by a signal it catches removes the
+// temporaries it is writing with RemoveTemporariesNow before it ends.
 //
 // AtomicWriteBatch replaces many files with one sync pass for the lot: each Add writes
 // a temporary (and starts its write-out), Commit syncs every temporary, then renames each
@@ -73,7 +78,8 @@ public:
 
 // Replaces `path` with `bytes`; creates missing parent folders. On failure the old file stays.
 // `mode`: the new file's exact permission bits, set on the temporary when it is created
-// (whatever the umask); without it the system default (0666 less the umask).
+// (whatever the umask); without it the old file's mode and group (see above), or for a new
+// file the system default (0666 less the umask).
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                              std::optional<mode_t> mode = std::nullopt);
 
@@ -135,6 +141,12 @@ size_t SyncPendingFolders();
 
 // Removes the stale temporaries of target `path` (see above); the number removed.
 size_t RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Removes every temporary the replaces and batches of this process have made and not yet
+// renamed or removed (a batch's hard links of old files included); no target changes.
+// Async-signal-safe (it takes no lock and allocates nothing): for the handler of a stop signal,
+// which ends the process right after. A replace or batch that goes on afterwards fails.
+void RemoveTemporariesNow() noexcept;
 
 // Whole file as bytes; an error names the file. `spare`: capacity kept after the bytes
 // (blanks, when the file does not grow while it is read), so a parser that wants padding

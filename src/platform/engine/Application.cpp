@@ -1,21 +1,49 @@
 #include "platform/engine/Application.h"
 
+#include <pwd.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace farsail::engine {
 namespace {
 
-// Tests (FARSAIL_TEST set) get a folder of their own under the temp folder, never the home.
+// The user's home: $HOME, else the home the password database gives the user; "" for none.
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (error != 0 || found == nullptr || found->pw_dir == nullptr) {
+        return std::string();
+    }
+    return found->pw_dir;
+}
+
+// The user's data folder ($XDG_DATA_HOME when it is an absolute path, else
+// ~/.local/share), then "farsail". Tests (FARSAIL_TEST set) get a folder of their own under
+// the temp folder, never one of the user's.
 std::string DefaultRoot() {
     if (const char* root = std::getenv("FARSAIL_DATA_ROOT"); root != nullptr && *root != '\0') {
         return root;
     }
     if (std::getenv("FARSAIL_TEST") == nullptr) {
-        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+            return (std::filesystem::path(data) / "farsail").string();
+        }
+        if (const std::string home = HomeFolder(); !home.empty()) {
             return (std::filesystem::path(home) / ".local/share/farsail").string();
         }
     }

@@ -23,7 +23,8 @@ struct AppFacts {
     // Points the three data folders below one root (<root>/persistent, <root>/streaming,
     // <root>/data) and creates them. The default root (paths set, folders not created) is
     // $FARSAIL_DATA_ROOT, else under the temp folder in tests (FARSAIL_TEST set), else
-    // ~/.local/share/farsail.
+    // $XDG_DATA_HOME/farsail when that is an absolute path, else ~/.local/share/farsail (the
+    // home from the password database when HOME is unset or empty).
     void SetDataRoot(const std::string& root);
 
     // The same paths without creating anything.

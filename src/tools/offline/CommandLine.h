@@ -7,8 +7,14 @@
 // and ends it with 0. Words the parser does not know (a misspelt option or subcommand) are
 // the error reported even when something required is missing as well, since the missing
 // one is most often the misspelt one.
+//
+// EndOnStopSignals: SIGINT and SIGTERM end a tool at once with 128 + the signal (130, 143),
+// after removing the temporaries of the atomic replaces it was writing; every file it writes
+// stays as it stood, old or new.
 #include <CLI/CLI.hpp>
 
+#include <signal.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
 
 namespace farsail::tools {
@@ -45,6 +52,28 @@ inline std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* 
         return parserStatus == static_cast<int>(CLI::ExitCodes::Success) ? 0 : kUsageError;
     }
     return std::nullopt;
+}
+
+extern "C" inline void EndOnStopSignal(int signal) {
+    RemoveTemporariesNow();
+    ::_exit(128 + signal);
+}
+
+// Installs the handler of SIGINT and SIGTERM (see above); a signal the caller left ignored
+// (a background job's) stays so. Both are held off while the handler runs.
+inline void EndOnStopSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = EndOnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 // An option value read with NumberFormat's strict parser for T: a decimal integer for

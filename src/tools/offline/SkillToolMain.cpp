@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     if (auto status = farsail::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
+    // A stop by SIGINT or SIGTERM removes the temporaries of the files being written.
+    farsail::tools::EndOnStopSignals();
     // Only the engine log's warnings and errors reach stderr; its progress lines stay off.
     farsail::engine::Log::SetEchoFrom(farsail::engine::LogLevel::Warning);
     if (*show) {

@@ -7,10 +7,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,6 +189,136 @@ TEST(FileUtil, ModeIsSetOnTheTemporaryWhateverTheUmask) {
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u) << "umask " << mask;
+    }
+}
+
+namespace {
+
+struct FileMode {
+    mode_t bits = 0;
+    gid_t group = 0;
+    bool operator==(const FileMode&) const = default;
+};
+
+FileMode ModeOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return {st.st_mode & 07777, st.st_gid};
+}
+
+std::ostream& operator<<(std::ostream& out, const FileMode& mode) {
+    return out << std::oct << mode.bits << std::dec << " group " << mode.group;
+}
+
+// A group, not the user's own, that the user may give its files: any for root, else one of
+// its supplementary groups; the user's own when it has none.
+gid_t OtherGroup() {
+    if (::geteuid() == 0) {
+        return 4242;
+    }
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(
+        static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (gid_t group : groups) {
+        if (group != ::getegid()) {
+            return group;
+        }
+    }
+    return ::getegid();
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_previous(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_previous); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// The ways a file is replaced, each given the target and the new bytes.
+struct Replace {
+    const char* name;
+    std::function<bool(const fs::path&, const std::string&)> write;
+};
+const Replace kReplaces[] = {
+    {"bytes",
+     [](const fs::path& path, const std::string& bytes) { return WriteFileAtomic(path, bytes).ok(); }},
+    {"writer",
+     [](const fs::path& path, const std::string& bytes) {
+         return WriteFileAtomic(path, [&](std::ostream& out) { return static_cast<bool>(out << bytes); })
+             .ok();
+     }},
+    {"batch",
+     [](const fs::path& path, const std::string& bytes) {
+         farsail::AtomicWriteBatch batch;
+         return batch.Add(path, bytes).ok() && batch.Commit().empty();
+     }},
+    {"batch of files on their own",
+     [](const fs::path& path, const std::string& bytes) {
+         farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
+         return batch.Add(path, bytes).ok() && batch.Commit().empty();
+     }},
+};
+
+}  // namespace
+
+TEST(FileUtil, AReplacedFileKeepsItsModeAndGroupAndANewFileGetsTheDefault) {
+    UmaskScope mask(022);
+    const gid_t other = OtherGroup();
+    for (const Replace& replace : kReplaces) {
+        SCOPED_TRACE(replace.name);
+        for (mode_t bits : {mode_t{0640}, mode_t{0600}, mode_t{0444}, mode_t{0755}, mode_t{0660}}) {
+            farsail::testing::TempDir dir;
+            const fs::path path = dir / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), other), 0);
+            ASSERT_EQ(::chmod(path.c_str(), bits), 0);
+            auto calls = CallsScope::Make();
+            ASSERT_TRUE(replace.write(path, "new"));
+            EXPECT_EQ(ModeOf(path), (FileMode{bits, other}));
+            EXPECT_EQ(calls->modeAtFirstWrite, bits) << "set before the first byte";
+            EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+        }
+        farsail::testing::TempDir dir;
+        ASSERT_TRUE(replace.write(dir / "fresh.txt", "new"));
+        EXPECT_EQ(ModeOf(dir / "fresh.txt"), (FileMode{0644, ::getegid()}));
+    }
+}
+
+// Where the user may not give the new file the old one's group, the group bits of the old
+// file go no further than those of a new file: another group gains nothing.
+TEST(FileUtil, AGroupTheUserMayNotSetGivesNoGroupMoreThanANewFileGets) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a file of a group the user is not in, which only root can make";
+    }
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kForeignGroup = 4243;
+    for (const Replace& replace : kReplaces) {
+        SCOPED_TRACE(replace.name);
+        farsail::testing::TempDir dir;
+        const fs::path folder = dir / "user";
+        fs::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
+        const fs::path path = folder / "points.txt";
+        ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+        ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool user = ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
+            ::umask(077);
+            ::_exit(user && replace.write(path, "new") ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(ModeOf(path), (FileMode{0600, kUser}));
+        EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
     }
 }
 
@@ -694,4 +826,60 @@ TEST(FileUtil, ReadWithSpareRoomGivesTheSameBytes) {
     ASSERT_TRUE(proc.ok());
     EXPECT_NE(proc->find("Name:"), std::string::npos);
     EXPECT_EQ(proc->find(std::string(64, ' ')), std::string::npos);
+}
+
+namespace {
+
+// Every path below `folder`, relative to it, sorted.
+std::vector<std::string> AllNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// What the handler of a stop signal calls: every temporary being written goes (the batch's
+// and the replace's), no target changes, and a replace that is over is no longer named.
+TEST(FileUtil, RemoveTemporariesNowRemovesTheTemporariesBeingWrittenAndNoTarget) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "a.txt", "old a").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "sub/b.txt", "old b").ok());
+    std::string finished;
+    ASSERT_TRUE(WriteFileAtomic(dir / "done.txt", [&](std::ostream& out) {
+                    finished = Names(dir.path()).front();
+                    return static_cast<bool>(out << "done");
+                }).ok());
+    ASSERT_EQ(finished.rfind(".done.txt.tmp-", 0), 0u) << finished;
+
+    farsail::AtomicWriteBatch batch;
+    ASSERT_TRUE(batch.Add(dir / "a.txt", "new a").ok());
+    ASSERT_TRUE(batch.Add(dir / "sub/b.txt", "new b").ok());
+    ASSERT_TRUE(batch.Add(dir / "sub/c.txt", "new c").ok());
+    // A file that only bears the name of the finished replace's temporary.
+    ASSERT_TRUE(WriteFileAtomic(dir / "seed", "not a temporary of a replace under way").ok());
+    fs::rename(dir / "seed", dir / finished);
+    std::vector<std::string> during;
+    std::vector<std::string> after;
+    auto replaced = WriteFileAtomic(dir / "d.txt", [&](std::ostream& out) {
+        out << "new d" << std::flush;
+        during = AllNames(dir.path());
+        farsail::RemoveTemporariesNow();
+        after = AllNames(dir.path());
+        return true;
+    });
+    EXPECT_EQ(std::count_if(during.begin(), during.end(),
+                            [](const std::string& name) { return name.find(".tmp-") != std::string::npos; }),
+              5)
+        << "the batch's three, the replace's and the name of the finished one";
+    EXPECT_EQ(after, (std::vector<std::string>{finished, "a.txt", "done.txt", "sub", "sub/b.txt"}));
+    EXPECT_FALSE(replaced.ok()) << "its temporary is gone";
+    EXPECT_EQ(batch.Commit().size(), 3u);
+    EXPECT_EQ(ReadFileBytes(dir / "a.txt").value_or(""), "old a");
+    EXPECT_EQ(ReadFileBytes(dir / "sub/b.txt").value_or(""), "old b");
+    EXPECT_EQ(AllNames(dir.path()),
+              (std::vector<std::string>{finished, "a.txt", "done.txt", "sub", "sub/b.txt"}));
 }
