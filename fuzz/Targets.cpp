@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "data/generated/TreeData.gen.h"
 #include "platform/base/JsonMapper.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/Redact.h"
 #include "platform/base/Utf16.h"
 #include "platform/engine/Bundle.h"
 #include "platform/engine/Engine.h"
@@ -366,6 +368,246 @@ void ZipCheck(std::string_view bytes) {
     std::filesystem::remove_all(folder, ec);
 }
 
+// ---- redaction
+
+// Whether `out` is `in` with spans replaced by kRedacted, nothing added (`in` holds no '*').
+bool IsInputWithSpansHidden(std::string_view in, std::string_view out) {
+    std::vector<std::string_view> pieces;
+    for (size_t at = 0;;) {
+        const size_t mark = out.find(kRedacted, at);
+        pieces.push_back(out.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at));
+        if (mark == std::string_view::npos) {
+            break;
+        }
+        at = mark + kRedacted.size();
+    }
+    if (pieces.size() == 1) {
+        return out == in;
+    }
+    if (!in.starts_with(pieces.front())) {
+        return false;
+    }
+    size_t at = pieces.front().size();
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const size_t found = in.find(pieces[i], at);
+        if (found == std::string_view::npos) {
+            return false;
+        }
+        at = found + pieces[i].size();
+    }
+    return in.size() >= at + pieces.back().size() && in.ends_with(pieces.back());
+}
+
+// The choices a redaction input makes, one byte each; zeros once the bytes run out.
+struct Picks {
+    std::string_view bytes;
+    size_t at = 0;
+    size_t Next(size_t count) {
+        return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) % count : 0;
+    }
+    std::string Chars(std::string_view alphabet, size_t most) {
+        std::string chars;
+        for (size_t n = Next(most + 1); n > 0; --n) {
+            chars.push_back(alphabet[Next(alphabet.size())]);
+        }
+        return chars;
+    }
+};
+
+constexpr std::string_view kPlanted = "QZSECRETZQ";
+
+// Sensitive names; `anyCase`: read in any case (a run of letters read as one word).
+struct PlantedName {
+    std::string_view name;
+    bool anyCase;
+};
+constexpr PlantedName kPlantedNames[] = {
+    {"token", true},     {"Password", true},   {"pwd", true},           {"secret", true},
+    {"sid", false},      {"SID", false},       {"sign", false},         {"OrderSign", false},
+    {"apiKey", false},   {"api_key", false},   {"access_token", true},  {"userAccessToken", false},
+    {"sessionid", true}, {"JSESSIONID", true}, {"SessionId", false},    {"pass", true},
+    {"auth", true},      {"session", true},    {"credentials", true},   {"clientCredential", false},
+    {"secretkey", true}, {"tokenid", true},    {"PassWord", false},     {"password.new", false},
+    {"token.v2", false}, {"sign_v2", false},   {"x-auth-token", false}, {"user[password]", false},
+};
+// Header names whose credentials run to the line's end, with or without a blank.
+constexpr std::string_view kLineNames[] = {"Authorization", "Proxy-Authorization", "Cookie", "Set-Cookie"};
+
+// Value characters that end no value of any form (the pair's stops, quotes, markup, escapes
+// and blanks left out).
+constexpr std::string_view kBare = "aZ09._-~+/=:@!$()";
+// The same without separators: a value on the next line that is no pair of its own.
+constexpr std::string_view kBareNoSeparator = "aZ09._-~+/@!$()";
+// Inside a string: anything but quotes, backslashes, escapes and line breaks.
+constexpr std::string_view kInString = "aZ09 ,;:&#=<>{}[]/.-_";
+// Inside brackets: no brackets and no quotes besides.
+constexpr std::string_view kInBrackets = "aZ09 ,;:&#=/.-_";
+// A header's value: no line break, quote, backslash or escape.
+constexpr std::string_view kInHeader = "aZ09 ,;:=/.-_(){}[]<>!";
+constexpr std::string_view kToken68 = "aZ09-._~+/";
+constexpr std::string_view kBase64Url = "aZ09-_";
+
+// After a planted header line: the next header, so that no filler folds onto the line.
+constexpr std::string_view kNextHeader = "\r\nAccept: text/html";
+
+// Between planted forms: each starts with a character that ends a pair's value.
+constexpr std::string_view kFillers[] = {" ", "\n", ", ", "; ", "&", "\r\n", "\t", " | ", " 连接失败: "};
+
+// The name as a reader writes it: in any case where the rule reads it so, one letter
+// escaped (JSON \u00XX or URL %XX) where the form allows.
+std::string WrittenName(Picks& picks, const PlantedName& planted, bool escapes) {
+    std::string name(planted.name);
+    if (planted.anyCase && picks.Next(2) == 0) {
+        for (char& c : name) {
+            if (std::isalpha(static_cast<unsigned char>(c)) && picks.Next(2) == 0) {
+                c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                                  : std::tolower(c));
+            }
+        }
+    }
+    const size_t escape = escapes ? picks.Next(4) : 0;
+    if (escape == 0 || escape == 3) {
+        return name;
+    }
+    const size_t at = picks.Next(name.size());
+    char hex[8];
+    std::snprintf(hex, sizeof hex, escape == 1 ? "\\u%04x" : "%%%02X", static_cast<unsigned char>(name[at]));
+    return name.substr(0, at) + hex + name.substr(at + 1);
+}
+
+// A value that runs on to the planted secret, as a pair reads one: opened by an object, an
+// array or a string, or not.
+std::string PairValue(Picks& picks) {
+    std::string value;
+    switch (picks.Next(5)) {
+        case 1:
+            value = "{" + picks.Chars(kInBrackets, 6) + "}";
+            break;
+        case 2:
+            value = "[" + picks.Chars(kInBrackets, 6) + "]";
+            break;
+        case 3:
+            value = "\"" + picks.Chars(kInString, 6) + "\"";
+            break;
+        case 4:
+            value = "&quot;" + picks.Chars(kInBrackets, 6) + "&quot;";
+            break;
+        default:
+            break;
+    }
+    return value + picks.Chars(kBare, 6) + std::string(kPlanted) + picks.Chars(kBare, 3);
+}
+
+// A header's value up to the planted secret: blanks and quoted strings allowed.
+std::string HeaderValue(Picks& picks) {
+    std::string value = picks.Chars(kInHeader, 6);
+    if (picks.Next(2) == 0) {
+        // A quoted string: its opening quote followed by nothing that would close the text.
+        const std::string inside = picks.Chars("aZ09 =;", 5);
+        value += "x=\"" + inside + "\"" + picks.Chars(kInHeader, 4);
+    }
+    if (picks.Next(3) == 0) {
+        value += "\r\n ";  // folded onto the next line
+    }
+    return value + picks.Chars(kInHeader, 3) + std::string(kPlanted);
+}
+
+std::string Planted(Picks& picks) {
+    const PlantedName& planted = kPlantedNames[picks.Next(std::size(kPlantedNames))];
+    const std::string secret(kPlanted);
+    switch (picks.Next(12)) {
+        case 0: {  // a JSON member: a string, an array, an object or a bare value
+            const std::string name = WrittenName(picks, planted, true);
+            const std::string colon = std::string(picks.Next(2) == 0 ? ":" : " :\n ");
+            switch (picks.Next(4)) {
+                case 0:
+                    return "{\"" + name + "\"" + colon + "\"" + picks.Chars(kInString, 6) + secret + "\"}";
+                case 1:
+                    return "{\"" + name + "\"" + colon + "[\"" + picks.Chars(kInString, 4) + "\"," + secret +
+                           "]}";
+                case 2:
+                    return "{\"" + name + "\"" + colon + "{\"a\":" + picks.Chars(kInBrackets, 4) + secret +
+                           "}}";
+                default:
+                    return "{\"" + name + "\"" + colon + secret + picks.Chars("0123456789.e", 4) + "}";
+            }
+        }
+        case 1:  // a member of a JSON text carried in a string
+            return "{\"d\":\"{\\\"" + std::string(planted.name) + "\\\":\\\"" + picks.Chars(kInBrackets, 6) +
+                   secret + "\\\"}\"}";
+        case 2: {  // a pair
+            constexpr std::string_view separators[] = {"=", " = ", "=>", " => ", ".=", ":=", ":", "=="};
+            return WrittenName(picks, planted, true) +
+                   std::string(separators[picks.Next(std::size(separators))]) + PairValue(picks);
+        }
+        case 3:  // a query
+            return "https://h.example/p?" + std::string(picks.Next(2) == 0 ? "uid=7&" : "") +
+                   WrittenName(picks, planted, true) + "=" + PairValue(picks) + "#top";
+        case 4:  // a header line
+            return WrittenName(picks, planted, true) + ":" + std::string(picks.Next(2) == 0 ? " " : "\t") +
+                   HeaderValue(picks) + std::string(kNextHeader);
+        case 5: {  // a header whose credentials run to the line's end, blank or not
+            const std::string_view name = kLineNames[picks.Next(std::size(kLineNames))];
+            return std::string(name) + (picks.Next(2) == 0 ? ":" : ": ") + HeaderValue(picks) +
+                   std::string(kNextHeader);
+        }
+        case 6: {  // markup
+            const std::string name(planted.name);
+            return "<" + name + ">" + picks.Chars(kInString.substr(0, 11), 6) + secret + "</" + name + ">";
+        }
+        case 7:  // a cookie pair
+            return "lang=en; " + WrittenName(picks, planted, false) + "=" + picks.Chars(kBare, 4) + secret;
+        case 8: {  // a bearer value anywhere
+            constexpr std::string_view words[] = {"Bearer", "bearer", "BEARER"};
+            return std::string(words[picks.Next(std::size(words))]) + std::string(1 + picks.Next(2), ' ') +
+                   picks.Chars(kToken68, 6) + secret + picks.Chars("=", 2);
+        }
+        case 9: {  // a JSON web token anywhere, the secret in one of its parts
+            std::string parts[3] = {"eyJ" + picks.Chars(kBase64Url, 8), "eyJ" + picks.Chars(kBase64Url, 8),
+                                    picks.Chars(kBase64Url, 8)};
+            parts[picks.Next(3)] += secret;
+            return parts[0] + "." + parts[1] + "." + parts[2];
+        }
+        case 10: {  // JSON quoted in markup, or URL-encoded
+            const std::string name(planted.name);
+            if (picks.Next(2) == 0) {
+                const std::string_view quote = picks.Next(2) == 0 ? "&quot;" : "&#34;";
+                const std::string q(quote);
+                return picks.Next(2) == 0 ? q + name + q + ":" + q + picks.Chars(kBare, 6) + secret + q
+                                          : q + name + q + ": [" + q + secret + q + ", 1]";
+            }
+            return "%22" + name + "%22%3A%22" + picks.Chars("aZ09", 6) + secret + "%22";
+        }
+        default:  // a value on the line after its name
+            return WrittenName(picks, planted, false) + "=\r\n" + picks.Chars(kBareNoSeparator, 4) + secret;
+    }
+}
+
+// The redaction's contract: a secret planted after a sensitive name, in any of its forms,
+// never survives; the output is the input with spans replaced, for the raw input too.
+void Redaction(std::string_view bytes) {
+    std::string raw(bytes);
+    std::replace(raw.begin(), raw.end(), '*', '+');
+    if (!IsInputWithSpansHidden(raw, Redact(raw))) {
+        Broken("redact", "the output holds text the input did not");
+    }
+    Picks picks{bytes};
+    std::string text;
+    for (int planted = 0; planted < 12 && picks.at < bytes.size(); ++planted) {
+        text += kFillers[picks.Next(std::size(kFillers))];
+        text += Planted(picks);
+    }
+    text += kFillers[picks.Next(std::size(kFillers))];
+    const std::string out = Redact(text);
+    if (out.find(kPlanted) != std::string::npos) {
+        std::fprintf(stderr, "redact: %s\n  -> %s\n", text.c_str(), out.c_str());
+        Broken("redact", "a planted secret survived");
+    }
+    if (!IsInputWithSpansHidden(text, out)) {
+        Broken("redact", "the output holds text the planted input did not");
+    }
+}
+
 const std::map<std::string_view, Target>& Targets() {
     // Every target runs with the engine log's echo off: a reader may log a line per input,
     // millions in a run.
@@ -383,6 +625,7 @@ const std::map<std::string_view, Target>& Targets() {
         {"bundle_index", &BundleIndex},
         {"zip_check", &ZipCheck},
         {"asset_storage", &AssetStorage},
+        {"redact", &Redaction},
         // ---- content readers (TargetsContent.cpp)
         {"awards", &ContentAwards},
         {"conditions", &ContentConditions},

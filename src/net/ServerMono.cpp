@@ -199,7 +199,7 @@ void ServerMono::RunContained(const std::string& route, const std::function<void
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Exception("请求回调失败 " + route + ": " + e.what());
+        Log::Exception(Clean("请求回调失败 " + route + ": " + e.what()));
     } catch (...) {
         Log::Exception("请求回调失败 " + route);
     }

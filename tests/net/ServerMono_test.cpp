@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "NetFixture.h"
 #include "platform/base/Compression.h"
 #include "platform/base/DateTime.h"
@@ -387,6 +389,14 @@ TEST_F(ServerMonoTest, NoSecretReachesALogLineOrTheRequestLogger) {
     }
     EXPECT_TRUE(sawRequestLine);
     EXPECT_TRUE(log.Contains("sailor")) << "only the secrets are removed";
+}
+
+// A callback's error may quote the reply it failed on: its line goes through the clean-up too.
+TEST_F(ServerMonoTest, AFailingCallbackLogsItsErrorWithoutSecrets) {
+    ServerMono::RunContained("Hero/A",
+                             [] { throw std::runtime_error(R"(bad reply {"Token":"cb-secret-1"})"); });
+    EXPECT_TRUE(log.Contains("请求回调失败 Hero/A: bad reply"));
+    EXPECT_FALSE(log.Contains("cb-secret-1"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Separators.h"
@@ -26,13 +27,30 @@ struct SecretWord {
     bool joined;
 };
 constexpr SecretWord kSecretWords[] = {
-    {"password", Secret::Value, true, true}, {"passwd", Secret::Value, true, true},
-    {"passcode", Secret::Value, true, true}, {"passphrase", Secret::Value, true, true},
-    {"pwd", Secret::Value, true, false},     {"token", Secret::Value, true, false},
-    {"secret", Secret::Value, true, false},  {"sessionid", Secret::Value, true, true},
-    {"sessid", Secret::Value, true, true},   {"sid", Secret::Value, false, false},
-    {"cookie", Secret::Line, true, false},   {"authorization", Secret::Line, true, false},
+    {"password", Secret::Value, true, true},      {"passwd", Secret::Value, true, true},
+    {"passcode", Secret::Value, true, true},      {"passphrase", Secret::Value, true, true},
+    {"pwd", Secret::Value, true, false},          {"token", Secret::Value, true, false},
+    {"secret", Secret::Value, true, false},       {"sessionid", Secret::Value, true, true},
+    {"sessid", Secret::Value, true, true},        {"sid", Secret::Value, false, false},
+    {"credential", Secret::Value, true, false},   {"cookie", Secret::Line, true, false},
+    {"authorization", Secret::Line, true, false},
 };
+
+// Ordinary words that begin with a secret word's letters; any other word that does
+// (secretkey, tokenid, passwordhash) is a secret word run together with the next.
+constexpr std::string_view kOrdinaryWords[] = {
+    "secretary", "secretaries", "secretarial", "secretariat",  "secrete",      "secreted",  "secretes",
+    "secreting", "secretion",   "secretions",  "secretive",    "secretly",     "secretory", "tokenism",
+    "tokenise",  "tokenised",   "tokeniser",   "tokenising",   "tokenisation", "tokenize",  "tokenized",
+    "tokenizer", "tokenizers",  "tokenizing",  "tokenization",
+};
+
+// Names sensitive only as the whole name, in any case (pass=, Auth:, a session cookie).
+constexpr std::string_view kWholeNames[] = {"pass", "auth", "session"};
+
+// The part after a name's last dot that makes it a file name (secret.json: not found).
+constexpr std::string_view kFileTypes[] = {"json", "txt", "xml", "csv", "log", "bytes",
+                                           "bin",  "dat", "png", "jpg", "zip", "html"};
 
 // WordsSecret passes over the words that end unlike every one of these, the plural's 's' aside.
 static_assert(std::none_of(std::begin(kSecretWords), std::end(kSecretWords),
@@ -91,12 +109,15 @@ int HexByte(std::string_view text, size_t at) {
 // (%74; %2574 once the encoded text is encoded again, and so on) or as a JSON escape
 // (\u0074; its backslash doubled once per level of a JSON text carried in a string, so
 // any run of 2^k backslashes). A run of backslashes that starts no escape is one unit.
+// A quote may also be written as an HTML entity (&quot;, &#34;): JSON quoted in an error page.
+enum class Escape : uint8_t { Json, Url, Html };
+
 struct Unit {
     char c = 0;
-    bool other = false;  // a JSON escape of a character outside ASCII
-    bool url = false;    // a URL escape (else a JSON escape, when depth > 0)
-    uint8_t depth = 0;   // 0: written as itself; else 1 per encoding (URL) or per level (JSON)
-    uint32_t width = 1;  // in the text (small, so a unit travels in a register)
+    bool other = false;            // a JSON escape of a character outside ASCII
+    Escape escape = Escape::Json;  // the kind of escape, when depth > 0
+    uint8_t depth = 0;             // 0: written as itself; else 1 per encoding (URL) or per level (JSON)
+    uint32_t width = 1;            // in the text (small, so a unit travels in a register)
 };
 
 constexpr uint8_t kMaxUrlDepth = 8;
@@ -105,13 +126,25 @@ constexpr size_t kMaxJsonRun = size_t{1} << 15;
 Unit UnitAt(std::string_view text, size_t pos) {
     Unit unit;
     unit.c = text[pos];
-    if (unit.c != '%' && unit.c != '\\') {
+    if (unit.c != '%' && unit.c != '\\' && unit.c != '&') {
+        return unit;
+    }
+    if (unit.c == '&') {
+        for (const std::string_view entity : {std::string_view("&quot;"), std::string_view("&#34;")}) {
+            if (text.substr(pos, entity.size()) == entity) {
+                unit.c = '"';
+                unit.escape = Escape::Html;
+                unit.depth = 1;
+                unit.width = static_cast<uint32_t>(entity.size());
+                break;
+            }
+        }
         return unit;
     }
     if (unit.c == '%') {
         if (const int value = HexByte(text, pos + 1); value >= 0) {
             unit.c = static_cast<char>(value);
-            unit.url = true;
+            unit.escape = Escape::Url;
             unit.depth = 1;
             unit.width = 3;
             while (unit.c == '%' && unit.depth < kMaxUrlDepth) {
@@ -150,7 +183,7 @@ Unit UnitAt(std::string_view text, size_t pos) {
 }
 
 bool SameKind(const Unit& a, const Unit& b) {
-    return a.depth == b.depth && a.url == b.url;
+    return a.depth == b.depth && a.escape == b.escape;
 }
 
 // Letters, digits and "_-[]" (a query name such as user[password] included); a dot only
@@ -216,7 +249,7 @@ Unit MixedUnitAt(std::string_view text, size_t pos) {
 // Most characters stand for themselves: those take no call.
 inline Unit NameUnitAt(std::string_view text, size_t pos) {
     const char c = text[pos];
-    return c != '%' && c != '\\' ? Unit{.c = c} : MixedUnitAt(text, pos);
+    return c != '%' && c != '\\' && c != '&' ? Unit{.c = c} : MixedUnitAt(text, pos);
 }
 
 // Just past the name that starts at `pos`; `name` gets it decoded. A dot between two name
@@ -290,15 +323,76 @@ CharKind KindOf(char c) {
     return c >= '0' && c <= '9' ? CharKind::Digit : CharKind::Other;
 }
 
+// A word that starts with a secret word and goes on (secretkey), unless it is an ordinary word.
+Secret StartSecret(std::string_view word) {
+    if (word.size() < 4 || std::string_view("acpst").find(word[0]) == std::string_view::npos) {
+        return Secret::None;  // no secret word starts otherwise
+    }
+    for (const SecretWord& secret : kSecretWords) {
+        if (secret.inWord && word.size() > secret.word.size() && word.starts_with(secret.word)) {
+            return IsIn(word, kOrdinaryWords) ? Secret::None : secret.secret;
+        }
+    }
+    return Secret::None;
+}
+
+// What one word names, `previous` the word before it.
+Secret WordSecret(std::string_view previous, std::string_view word) {
+    Secret found = Secret::None;
+    const char ending = word.size() > 1 && word.back() == 's' ? word[word.size() - 2] : word.back();
+    for (const SecretWord& secret : kSecretWords) {
+        if (secret.word.back() != ending) {
+            continue;  // neither the word nor its plural ends as this one does
+        }
+        if (Matches(word, secret) || (secret.joined && JoinedIs(previous, word, secret.word))) {
+            if (secret.secret == Secret::Line) {
+                return Secret::Line;
+            }
+            found = Secret::Value;
+        }
+    }
+    if (IsCredentialKey(previous, word)) {
+        found = Secret::Value;
+    }
+    return found == Secret::None ? StartSecret(word) : found;
+}
+
+// A run of letters split at its case changes, read as one word whatever its case
+// (pAsSwOrD): only the words that count inside a longer word (not sid, nor a signature).
+Secret RunSecret(std::string_view run) {
+    const char ending = run.back() == 's' ? run[run.size() - 2] : run.back();
+    for (const SecretWord& secret : kSecretWords) {
+        if (secret.inWord && secret.word.back() == ending && Matches(run, secret)) {
+            return secret.secret;
+        }
+    }
+    return IsCredentialKey({}, run) ? Secret::Value : StartSecret(run);
+}
+
+Secret Stronger(Secret a, Secret b) {
+    return a == Secret::Line || b == Secret::Line     ? Secret::Line
+           : a == Secret::Value || b == Secret::Value ? Secret::Value
+                                                      : Secret::None;
+}
+
 // The one rule, on the words of the decoded `name`: runs of letters split where the case
 // turns (userAccessToken: user access token; APIKey: api key; SessionId: session id; SId:
 // s id), runs of digits, and anything else (. _ - [ ]) only splitting. `lower` is scratch.
 Secret WordsSecret(std::string_view name, std::string& lower) {
     lower.assign(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    if (lower.size() <= 7 && IsIn(lower, kWholeNames)) {
+        return Secret::Value;
+    }
+    if (const size_t dot = lower.rfind('.');
+        dot != std::string::npos && IsIn(std::string_view(lower).substr(dot + 1), kFileTypes)) {
+        return Secret::None;
+    }
     Secret found = Secret::None;
     std::string_view previous;
     std::string_view last;  // the last word that is no version (2, v2)
+    size_t run = 0;         // where the current run of letters starts
+    int runWords = 0;
     size_t i = 0;
     while (i < name.size()) {
         const CharKind kind = KindOf(name[i]);
@@ -331,26 +425,27 @@ Secret WordsSecret(std::string_view name, std::string& lower) {
         if (!version) {
             last = word;
         }
-        const char ending = word.size() > 1 && word.back() == 's' ? word[word.size() - 2] : word.back();
-        for (const SecretWord& secret : kSecretWords) {
-            if (secret.word.back() != ending) {
-                continue;  // neither the word nor its plural ends as this one does
-            }
-            if (Matches(word, secret) || (secret.joined && JoinedIs(previous, word, secret.word))) {
-                if (secret.secret == Secret::Line) {
-                    return Secret::Line;
-                }
-                found = Secret::Value;
-            }
+        found = Stronger(found, WordSecret(previous, word));
+        if (found == Secret::Line) {
+            return found;
         }
-        if (IsCredentialKey(previous, word)) {
-            found = Secret::Value;
+        if (kind != CharKind::Digit) {
+            if (runWords++ == 0) {
+                run = i;
+            }
+            const CharKind next = end < name.size() ? KindOf(name[end]) : CharKind::Other;
+            if (next != CharKind::Upper && next != CharKind::Lower) {
+                if (runWords > 1) {
+                    found = Stronger(found, RunSecret(std::string_view(lower).substr(run, end - run)));
+                }
+                runWords = 0;
+            }
         }
         previous = word;
         i = end;
     }
     if (IsIn(last, kSignatureWords)) {
-        found = Secret::Value;
+        found = Stronger(found, Secret::Value);
     }
     return found;
 }
@@ -525,13 +620,14 @@ struct ValueForm {
     bool stream = false;   // runs to the next stream separator
     bool escaped = false;  // the name closed by an escaped quote (%22name%22, \u0022name\u0022)
     bool member = false;   // the name was quoted (a JSON member)
+    bool header = false;   // name: value, a blank or a line break after the colon
     int level = 0;         // of the raw quote that closed the name (a JSON member)
     Unit text;             // how the text around the pair is written: the escaped quote, else the separator
 };
 
 // From just after a name: its closing quote if any, blanks, then ':' or '=' (or the stream
-// separator, for node keys), each as written or escaped. Returns the position of the
-// value's first character, or npos when no value follows.
+// separator, for node keys), each as written or escaped; also written as :=, =>, == or .=.
+// Returns the position of the value's first character, or npos when no value follows.
 size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
     form = ValueForm{};
     if (text.substr(pos, kStreamSeparator.size()) == kStreamSeparator) {
@@ -544,7 +640,10 @@ size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
     if (const Unit quote = UnitAt(text, pos); quote.c == '"' && quote.depth > 0) {
         form.escaped = true;
         form.text = quote;
-        pos = SkipEscapedBlanks(text, pos + quote.width);
+        // JSON quoted in markup keeps its own blanks and line breaks.
+        const bool html = quote.escape == Escape::Html;
+        pos =
+            html ? SkipBlanks(text, pos + quote.width, true, 0) : SkipEscapedBlanks(text, pos + quote.width);
         if (pos >= text.size()) {
             return std::string_view::npos;
         }
@@ -552,7 +651,8 @@ size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
         if (separator.c != ':' && separator.c != '=') {
             return std::string_view::npos;
         }
-        return SkipEscapedBlanks(text, pos + separator.width);
+        pos += separator.width;
+        return html ? SkipBlanks(text, pos, true, 0) : SkipEscapedBlanks(text, pos);
     }
     bool member = false;
     if (const int level = OpeningQuote(text, pos); level >= 0) {
@@ -564,6 +664,9 @@ size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
         ++pos;
     }
     pos = SkipBlanks(text, pos, member, form.level);
+    if (pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] == '=') {
+        ++pos;  // password.=
+    }
     if (pos >= text.size()) {
         return std::string_view::npos;
     }
@@ -573,8 +676,22 @@ size_t ValueStart(std::string_view text, size_t pos, ValueForm& form) {
     }
     form.text = separator;
     form.member = member;
-    const size_t start = SkipBlanks(text, pos + separator.width, member, form.level);
-    return member ? start : ValueOnNextLine(text, start);
+    size_t after = pos + separator.width;
+    while (after < text.size() && (text[after] == '=' || (text[after] == '>' && separator.c == '='))) {
+        ++after;  // :=, =>, ==
+    }
+    if (member) {
+        return SkipBlanks(text, after, true, form.level);
+    }
+    if (separator.c == ':' && after == pos + separator.width && after < text.size()) {
+        if (separator.depth > 0) {
+            after = SkipEscapedBlanks(text, after);
+        }
+        const size_t start = SkipBlanks(text, after, false, 0);
+        form.header = start > pos + separator.width || LineBreakEnd(text, start) != std::string_view::npos;
+        return ValueOnNextLine(text, start);
+    }
+    return ValueOnNextLine(text, SkipBlanks(text, after, false, 0));
 }
 
 // Just past the string that opens at `at` with a quote of `level`, or where the text
@@ -622,14 +739,17 @@ size_t BracketEnd(std::string_view text, size_t at, int level) {
     return text.size();
 }
 
-// The same two for a JSON text whose structure is escaped as `kind` (%22, \u0022): where
+// The same two for a JSON text whose quotes are escaped as `kind` (%22, \u0022, &quot;): where
 // the closing quote of the string whose opening quote ends at `at` starts (npos when the
-// text ends first), and just past the array or object that opens at `at`.
+// text ends first), and just past the array or object that opens at `at`, its brackets
+// escaped so or written as themselves.
 size_t EscapedClosingQuote(std::string_view text, size_t at, const Unit& kind) {
     bool escape = false;
     for (size_t i = at; i < text.size();) {
         const Unit unit = UnitAt(text, i);
-        if (!SameKind(unit, kind)) {
+        if (kind.escape == Escape::Html && unit.depth == 0 && unit.c == '\\') {
+            escape = (unit.width & 1) != 0;  // markup leaves JSON's backslashes as they are
+        } else if (!SameKind(unit, kind)) {
             escape = false;
         } else if (escape) {
             escape = false;
@@ -647,13 +767,15 @@ size_t EscapedBracketEnd(std::string_view text, size_t at, const Unit& kind) {
     int depth = 0;
     for (size_t i = at; i < text.size();) {
         const Unit unit = UnitAt(text, i);
-        if (!SameKind(unit, kind)) {
-            i += unit.width;
-        } else if (unit.c == '"') {
+        const bool same = SameKind(unit, kind);
+        if (same && unit.c == '"') {
             const size_t close = EscapedClosingQuote(text, i + unit.width, kind);
             i = close == std::string_view::npos ? text.size() : close + UnitAt(text, close).width;
         } else {
             i += unit.width;
+            if (!same && unit.depth > 0) {
+                continue;
+            }
             if (unit.c == '[' || unit.c == '{') {
                 ++depth;
             } else if ((unit.c == ']' || unit.c == '}') && --depth == 0) {
@@ -670,7 +792,9 @@ bool EndsValue(const Unit& unit, const Unit& kind, std::string_view stops) {
     if (unit.other || stops.find(unit.c) == std::string_view::npos) {
         return false;
     }
-    return unit.depth == 0 || (unit.url == kind.url && unit.depth <= kind.depth);
+    // An HTML entity stands where the text would hold the character itself.
+    return unit.depth == 0 || unit.escape == Escape::Html ||
+           (unit.escape == kind.escape && unit.depth <= kind.depth);
 }
 
 // From just past the colon of "://": just past the two slashes (written as the colon is, or
@@ -751,6 +875,134 @@ size_t OpeningTagEnd(std::string_view text, size_t at, const Unit& kind) {
     return std::string_view::npos;
 }
 
+// Just past a bare value, or the rest of one after the string or brackets it opens with:
+// at the first of its stops, written as the text around the pair is (or less deeply).
+size_t BareValueEnd(std::string_view text, size_t end, const ValueForm& form, Secret secret, bool query) {
+    const std::string_view stops = secret == Secret::Line && form.text.c == ':' ? std::string_view("\r\n\"\\")
+                                   : query          ? std::string_view("&#;,}] \t\r\n\"'")
+                                   : form.level > 0 ? std::string_view(",&;}] \t\r\n\"\\")
+                                                    : std::string_view(",&;}] \t\r\n\"");
+    while (end < text.size()) {
+        const Unit next = UnitAt(text, end);
+        if (EndsValue(next, form.text, stops)) {
+            break;
+        }
+        end += next.width;
+    }
+    return end;
+}
+
+// Whether the quote that ends just before `at` closes the text that quotes a header: the
+// text's end, a line break or , } ] : follows it.
+bool ClosesQuotingText(std::string_view text, size_t at) {
+    return at >= text.size() || std::string_view(",}]:\r\n").find(text[at]) != std::string_view::npos;
+}
+
+// Just past a header's credentials from `end`: to the end of its line, folded lines and
+// quoted strings included (Digest username="a", response="b"), or to a quote that closes
+// the text quoting the header ({"h":"Authorization: Bearer a"}).
+size_t HeaderValueEnd(std::string_view text, size_t end, const Unit& kind) {
+    while (end < text.size()) {
+        const Unit unit = UnitAt(text, end);
+        const bool raw = unit.depth == 0;
+        if (EndsValue(unit, kind, "\r\n") ||
+            (raw && unit.c == '\\' && LineBreakEnd(text, end) != std::string_view::npos)) {
+            const size_t folded = FoldedLineEnd(text, end);
+            if (folded == std::string_view::npos) {
+                break;
+            }
+            end = folded;
+            continue;
+        }
+        if (raw && (unit.c == '"' ||
+                    (unit.c == '\\' && end + unit.width < text.size() && text[end + unit.width] == '"'))) {
+            const size_t at = unit.c == '"' ? end : end + unit.width;  // the quote character
+            const int level = QuoteLevel(text, at);
+            const size_t start = at + 1 - QuoteWidth(level);
+            if (ClosesQuotingText(text, at + 1)) {
+                return start;
+            }
+            bool closed = false;
+            end = StringEnd(text, start, level, closed);
+            if (!closed) {
+                return end;
+            }
+            continue;
+        }
+        if (!unit.other && unit.c == '"') {
+            if (ClosesQuotingText(text, end + unit.width)) {
+                return end;
+            }
+            const size_t close = EscapedClosingQuote(text, end + unit.width, unit);
+            if (close == std::string_view::npos) {
+                return text.size();
+            }
+            end = close + UnitAt(text, close).width;
+            continue;
+        }
+        end += unit.width;
+    }
+    return end;
+}
+
+bool IsBase64Url(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Just past a JSON web token that starts at `pos` (three or more base64url parts between
+// dots, the first starting "eyJ", the encoded '{"'), or npos.
+size_t JwtEnd(std::string_view text, size_t pos) {
+    if (text.substr(pos, 3) != "eyJ") {
+        return std::string_view::npos;
+    }
+    size_t end = pos;
+    int dots = 0;
+    for (;;) {
+        const size_t part = end;
+        while (end < text.size() && IsBase64Url(text[end])) {
+            ++end;
+        }
+        if (end == part && dots < 2) {
+            return std::string_view::npos;  // the header and the payload are never empty
+        }
+        if (end >= text.size() || text[end] != '.' ||
+            (dots >= 2 && (end + 1 >= text.size() || !IsBase64Url(text[end + 1])))) {
+            break;
+        }
+        ++dots;
+        ++end;
+    }
+    return dots >= 2 ? end : std::string_view::npos;
+}
+
+// The credentials after the word Bearer (any case) and a blank, wherever they stand: where
+// they start and just past them, or npos.
+std::pair<size_t, size_t> BearerCredentials(std::string_view text, std::string_view name, size_t at) {
+    constexpr auto none = std::pair(std::string_view::npos, std::string_view::npos);
+    if (name.size() != 6 ||
+        !std::equal(name.begin(), name.end(), "bearer", [](char a, char b) { return Lower(a) == b; })) {
+        return none;
+    }
+    const size_t afterName = at;
+    while (at < text.size()) {
+        const Unit unit = UnitAt(text, at);
+        if (unit.other || (unit.c != ' ' && unit.c != '\t' && unit.c != '+')) {
+            break;
+        }
+        at += unit.width;
+    }
+    const size_t start = at;
+    while (at < text.size()) {
+        const Unit unit = UnitAt(text, at);
+        if (unit.other ||
+            !(IsBase64Url(unit.c) || std::string_view(".~+/=").find(unit.c) != std::string_view::npos)) {
+            break;
+        }
+        at += unit.width;
+    }
+    return start > afterName && at > start ? std::pair(start, at) : none;
+}
+
 }  // namespace
 
 void AddSensitiveName(std::string_view name) {
@@ -801,6 +1053,13 @@ std::string Redact(std::string_view text) {
             before = unit;
             continue;
         }
+        if (const size_t jwt = text[pos] == 'e' ? JwtEnd(text, pos) : std::string_view::npos;
+            jwt != std::string_view::npos) {
+            out.append(kRedacted);
+            pos = jwt;
+            before = Unit{};
+            continue;
+        }
         const bool query = !before.other && (before.c == '?' || before.c == '&');
         const bool markup = !before.other && before.c == '<';
         const Unit tag = before;
@@ -816,6 +1075,16 @@ std::string Redact(std::string_view text) {
             secret = SecretOf(name, lower, *added);
         }
         if (secret == Secret::None) {
+            if (const auto [start, end] = value == std::string_view::npos
+                                              ? BearerCredentials(text, name, nameEnd)
+                                              : std::pair(std::string_view::npos, std::string_view::npos);
+                start != std::string_view::npos) {
+                out.append(text.substr(pos, start - pos));
+                out.append(kRedacted);
+                pos = end;
+                before = Unit{};
+                continue;
+            }
             out.append(text.substr(pos, nameEnd - pos));
             pos = nameEnd;
             continue;
@@ -843,58 +1112,58 @@ std::string Redact(std::string_view text) {
             continue;
         }
         out.append(text.substr(pos, value - pos));
+        const bool member = form.member || form.escaped;
         size_t end = value;
-        const Unit first = UnitAt(text, value);
-        const bool escapedValue = form.text.depth > 0 && SameKind(first, form.text);
         if (form.stream) {
             end = std::min(text.find(kStreamSeparator, value), text.size());
             out.append(kRedacted);
-        } else if (escapedValue && first.c == '"') {
-            const size_t close = EscapedClosingQuote(text, value + first.width, form.text);
-            out.append(text.substr(value, first.width));
+        } else if (!member && form.text.c == ':' && (form.header || secret == Secret::Line)) {
+            end = HeaderValueEnd(text, value, form.text);
             out.append(kRedacted);
-            end = text.size();
-            if (close != std::string_view::npos) {
-                end = close + UnitAt(text, close).width;
-                out.append(text.substr(close, end - close));
-            }
-        } else if (escapedValue && (first.c == '[' || first.c == '{')) {
-            end = EscapedBracketEnd(text, value, form.text);
-            out.append(kRedacted);
-        } else if (!form.escaped && (text[value] == '[' || text[value] == '{')) {
-            end = BracketEnd(text, value, form.level);
-            out.append(kRedacted);
-        } else if (const int level = form.escaped ? -1 : OpeningQuote(text, value); level >= form.level) {
-            bool closed = false;
-            end = StringEnd(text, value, level, closed);
-            out.append(QuoteOf(level));
-            out.append(kRedacted);
-            if (closed) {
-                out.append(QuoteOf(level));
-            }
         } else {
-            // A header's credentials may hold blanks ("Bearer abc", "a=1; b=2"): they run to
-            // the line's end.
-            const bool header = secret == Secret::Line && form.text.c == ':';
-            const std::string_view stops = header           ? std::string_view("\r\n\"\\")
-                                           : query          ? std::string_view("&#;,}] \t\r\n\"'")
-                                           : form.level > 0 ? std::string_view(",&;}] \t\r\n\"\\")
-                                                            : std::string_view(",&;}] \t\r\n\"");
-            while (end < text.size()) {
-                const Unit next = UnitAt(text, end);
-                if (EndsValue(next, form.text, stops)) {
-                    // A header's value goes on over a folded line (a break, then a blank).
-                    const size_t folded =
-                        header && !form.member ? FoldedLineEnd(text, end) : std::string_view::npos;
-                    if (folded == std::string_view::npos) {
-                        break;
-                    }
-                    end = folded;
-                    continue;
-                }
-                end += next.width;
+            // A string, an array or an object the value opens with, read whole.
+            const Unit first = UnitAt(text, value);
+            const bool escapedValue = form.text.depth > 0 && SameKind(first, form.text);
+            const bool bracket = text[value] == '[' || text[value] == '{';
+            const int level = form.escaped ? -1 : OpeningQuote(text, value);
+            size_t close = std::string_view::npos;  // an escaped string's closing quote
+            bool closed = false;                    // a raw string's
+            enum class Opened { None, EscapedString, Brackets, String } opened = Opened::None;
+            if ((escapedValue || first.escape == Escape::Html) && first.c == '"' && first.depth > 0) {
+                opened = Opened::EscapedString;
+                close = EscapedClosingQuote(text, value + first.width, first);
+                end = close == std::string_view::npos ? text.size() : close + UnitAt(text, close).width;
+            } else if ((escapedValue && (first.c == '[' || first.c == '{')) || (form.escaped && bracket)) {
+                opened = Opened::Brackets;
+                end = EscapedBracketEnd(text, value, form.text);
+            } else if (!form.escaped && bracket) {
+                opened = Opened::Brackets;
+                end = BracketEnd(text, value, form.level);
+            } else if (level >= form.level) {
+                opened = Opened::String;
+                end = StringEnd(text, value, level, closed);
             }
-            out.append(kRedacted);
+            // A member's value is what JSON reads; a pair's runs on to its end.
+            const size_t rest =
+                member && opened != Opened::None ? end : BareValueEnd(text, end, form, secret, query);
+            if (rest > end || opened == Opened::None) {
+                end = rest;
+                out.append(kRedacted);
+            } else if (opened == Opened::EscapedString) {
+                out.append(text.substr(value, first.width));
+                out.append(kRedacted);
+                if (close != std::string_view::npos) {
+                    out.append(text.substr(close, end - close));
+                }
+            } else if (opened == Opened::Brackets) {
+                out.append(kRedacted);
+            } else {
+                out.append(QuoteOf(level));
+                out.append(kRedacted);
+                if (closed) {
+                    out.append(QuoteOf(level));
+                }
+            }
         }
         pos = std::min(end, text.size());
         before = Unit{};

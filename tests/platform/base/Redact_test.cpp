@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 struct RedactCase {
     const char* input;
     const char* expected;  // nullptr: the text comes through unchanged
@@ -131,8 +139,52 @@ TEST(Redact, HidesSecretsInEveryFormAndNothingElse) {
         {"<password>S1</password>", "<password>***</password>"},
         {R"(<Token kind="a">S1</Token><Level>3</Level>)", R"(<Token kind="a">***</Token><Level>3</Level>)"},
         {"%3Cpassword%3ES1%3C%2Fpassword%3E", "%3Cpassword%3E***%3C%2Fpassword%3E"},
+        // A pair's value runs to its end also when it opens with an object, an array or a
+        // string; a member's is what JSON reads.
+        {"token={a}SECRET", "token=***"},
+        {"x=1&token=[1]SECRET&y=2", "x=1&token=***&y=2"},
+        {R"(token="a"SECRET)", "token=***"},
+        {"token: {a}SECRET", "token: ***"},
+        {"GET /p?token={}SECRET HTTP/1.1", "GET /p?token=*** HTTP/1.1"},
+        {"sid={x}SECRET", "sid=***"},
+        {"next=%3Ftoken%3D%7Ba%7DS1%26x%3D1", "next=%3Ftoken%3D***%26x%3D1"},
+        {R"({"token":{"a":1},"x":"S"})", R"({"token":***,"x":"S"})"},
+        // A header's credentials run to its line's end, over quoted strings.
+        {R"(Authorization: Digest username="ann", response="SECRET")", "Authorization: ***"},
+        {R"({"h":"Authorization: Digest username=\"ann\", response=\"S1\"","x":1})",
+         R"({"h":"Authorization: ***","x":1})"},
+        {"password: correct SECRET\r\nuid: 7", "password: ***\r\nuid: 7"},
+        {R"({"h":"token: a b S1\r\nuid: 7"})", R"({"h":"token: ***\r\nuid: 7"})"},
+        // Separators written :=, =>, == or .=.
+        {"password => SECRET", "password => ***"},
+        {"password.=SECRET", "password.=***"},
+        {"token := S1, uid == 7", "token := ***, uid == 7"},
+        {"'password' => 'S1', 'uid' => 7", "'password' => ***, 'uid' => 7"},
+        // JSON quoted in markup, its quotes written &quot; or &#34;.
+        {"&quot;token&quot;:&quot;SECRET&quot;", "&quot;token&quot;:&quot;***&quot;"},
+        {"<p>token=&quot;a b&quot;S1 uid=7</p>", "<p>token=*** uid=7</p>"},
+        {"<pre>{&quot;Token&quot;: [&quot;S1&quot;], &#34;pwd&#34;:&#34;a\\&#34;S2&#34;}</pre>",
+         "<pre>{&quot;Token&quot;: ***, &#34;pwd&#34;:&#34;***&#34;}</pre>"},
+        // Names in any case, and one word that starts with a secret word.
+        {"pAsSwOrD=S1&SECRETKEY=S2&secretkey=S3&tokenid=S4",
+         "pAsSwOrD=***&SECRETKEY=***&secretkey=***&tokenid=***"},
+        // Credential names: pass, auth and session as the whole name, credentials anywhere.
+        {"pass=S1&auth=S2&Session=S3", "pass=***&auth=***&Session=***"},
+        {"lang=en; session=SECRET", "lang=en; session=***"},
+        {R"({"credentials":"S1","clientCredential":"S2"})",
+         R"({"credentials":"***","clientCredential":"***"})"},
+        // Credentials known by their own form: a bearer value and a JSON web token.
+        {"sent Bearer SECRET to", "sent Bearer *** to"},
+        {R"({"hdr":"bearer S1.x-y=="})", R"({"hdr":"bearer ***"})"},
+        {"jwt eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.SflKx_w-c; next", "jwt ***; next"},
+        {"/p/eyJhbGciOiJub25lIn0.eyJzdWIiOiIxIn0./q", "/p/***/q"},
         // Unchanged: the project's own error lines and members, and words that only hold a
         // secret word's letters.
+        {"secret.json: not found", nullptr},
+        {"Res/tabjson/token.txt: 404", nullptr},
+        {"tokenizer: unexpected end at 3", nullptr},
+        {"https://h/p?PassDay=3&Author=ann&SessionCount=2&Passport=1", nullptr},
+        {"scheme Bearer; eyJhbGciOiJIUzI1NiJ9 alone", nullptr},
         {"key:1631601920", nullptr},
         {"探险图鉴标签3缺少key:105", nullptr},
         {"协议事件Login: 有参数被删除!key:Level", nullptr},
@@ -154,15 +206,18 @@ TEST(Redact, MembersPairsQueriesHeadersAndMarkupAgree) {
         bool secret;
     };
     const Name names[] = {
-        {"user_token", true}, {"gameToken", true},    {"TokenCount", true},    {"userPassword", true},
-        {"passwd", true},     {"my_pwd_2", true},     {"appKey", true},        {"client_secret", true},
-        {"SIGNATURE", true},  {"x-auth-token", true}, {"password.new", true},  {"token.v2", true},
-        {"PassWord", true},   {"accesstoken", true},  {"APIKEY", true},        {"auth_key", true},
-        {"OrderSign", true},  {"sign", true},         {"SignV2", true},        {"sid", true},
-        {"SessionId", true},  {"PHPSESSID", true},    {"uid", false},          {"lang", false},
-        {"Level", false},     {"tok_en", false},      {"Key", false},          {"StoryKey", false},
-        {"SignDay", false},   {"monkey", false},      {"signal", false},       {"SId", false},
-        {"BossId", false},    {"Secretary", false},   {"keys.example", false}, {"ActiveSignDay", false},
+        {"user_token", true}, {"gameToken", true},     {"TokenCount", true},    {"userPassword", true},
+        {"passwd", true},     {"my_pwd_2", true},      {"appKey", true},        {"client_secret", true},
+        {"SIGNATURE", true},  {"x-auth-token", true},  {"password.new", true},  {"token.v2", true},
+        {"PassWord", true},   {"accesstoken", true},   {"APIKEY", true},        {"auth_key", true},
+        {"OrderSign", true},  {"sign", true},          {"SignV2", true},        {"sid", true},
+        {"SessionId", true},  {"PHPSESSID", true},     {"uid", false},          {"lang", false},
+        {"Level", false},     {"tok_en", false},       {"Key", false},          {"StoryKey", false},
+        {"SignDay", false},   {"monkey", false},       {"signal", false},       {"SId", false},
+        {"BossId", false},    {"Secretary", false},    {"keys.example", false}, {"ActiveSignDay", false},
+        {"pAsSwOrD", true},   {"secretkey", true},     {"pass", true},          {"credentials", true},
+        {"Auth", true},       {"session", true},       {"secret.json", false},  {"Passport", false},
+        {"Author", false},    {"SessionCount", false}, {"tokenizer", false},
     };
     for (const Name& n : names) {
         const std::string name = n.name;
@@ -183,4 +238,136 @@ TEST(Redact, AddedNodeKeyHidesItsStreamValue) {
     EXPECT_EQ(farsail::Redact("128\u271F5\u271F1408\u271F\"tok\"\u271F256\u271F1"),
               "128\u271F5\u271F1408\u271F***\u271F256\u271F1");
     EXPECT_EQ(farsail::Redact("{\"1408\":\"tok\"}"), "{\"1408\":\"***\"}");
+}
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    const size_t last = text.find_last_not_of(" \t\r");
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> Split(std::string_view line, char separator) {
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        const size_t next = line.find(separator, at);
+        parts.push_back(
+            Trimmed(line.substr(at, next == std::string_view::npos ? line.size() - at : next - at)));
+        if (next == std::string_view::npos) {
+            return parts;
+        }
+        at = next + 1;
+    }
+}
+
+std::string FirstWord(std::string_view line) {
+    std::istringstream in{std::string(line)};
+    std::string word;
+    in >> word;
+    return word;
+}
+
+// The member and field names of the schema files and the resource sets, each file read by
+// its own layout.
+std::set<std::string> ProjectMemberNames() {
+    const std::filesystem::path root = FARSAIL_SOURCE_DIR;
+    std::set<std::string> names;
+    const auto add = [&](std::string name) {
+        if (!name.empty() && name != "-") {
+            names.insert(std::move(name));
+        }
+    };
+    // Members indented under their class or route.
+    for (const char* file :
+         {"schema/tree/classes.txt", "schema/activity/configs.txt", "schema/tree/routes.txt"}) {
+        for (const std::string& line : LinesOf(root / file)) {
+            if (line.starts_with(" ") && FirstWord(line) != "ctor") {
+                add(FirstWord(line));
+            }
+        }
+    }
+    // Fields as "<name> | <type> | ...": the name (a hidden field's marked ~), and the JSON key
+    // of an SDK record member, the field of a trigger parameter.
+    for (const char* file : {"schema/net/records.txt", "schema/scene/records.txt", "schema/scene/fields.txt",
+                             "schema/sdk/records.txt", "schema/triggers/params.txt"}) {
+        const std::string_view path = file;
+        for (const std::string& line : LinesOf(root / file)) {
+            const std::vector<std::string> columns = Split(line, '|');
+            if (line.starts_with("#") || columns.size() < 2 || line.starts_with("kind ") ||
+                line.starts_with("enum ")) {
+                continue;
+            }
+            std::string name = columns[0];
+            if (name.starts_with("const ")) {
+                name = Trimmed(name.substr(6));
+            }
+            add(name.starts_with("~") ? name.substr(1) : name);
+            if (path.ends_with("sdk/records.txt") && columns.size() >= 3) {
+                add(columns[2]);
+            }
+            if (path.ends_with("triggers/params.txt")) {
+                add(columns.back());
+            }
+        }
+    }
+    // Table fields: "<table> <index> <field> <type>".
+    for (const std::string& line : LinesOf(root / "schema/tables/rows.txt")) {
+        std::istringstream in(line);
+        std::string table, index, field;
+        if (!line.starts_with("#") && in >> table >> index >> field) {
+            add(field);
+        }
+    }
+    // The resource sets: every JSON member name, and the column names heading a table text.
+    const std::regex member(R"re("((?:[^"\\]|\\.)*)"\s*:)re");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "resources")) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == ".json") {
+            std::ifstream in(path);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), member), end; it != end; ++it) {
+                add((*it)[1]);
+            }
+        } else if (path.extension() == ".txt" && path.parent_path().filename() == "table") {
+            const std::vector<std::string> lines = LinesOf(path);
+            if (!lines.empty() && lines[0].find(',') != std::string::npos) {
+                for (std::string& column : Split(lines[0], ',')) {
+                    add(std::move(column));
+                }
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+// The rule over every member name of the project's schemas and resources: the credentials
+// it sends and keeps, and of the data only Sid and DollarSign (both read as credentials: a
+// session identifier, a signature). A change to the rule that starts hiding a data member
+// (a value the logs need) shows here.
+TEST(Redact, HidesOnlyTheseMemberNamesOfTheProject) {
+    const std::set<std::string> names = ProjectMemberNames();
+    ASSERT_GT(names.size(), 1000u);
+    std::vector<std::string> hidden;
+    for (const std::string& name : names) {
+        if (farsail::IsSensitiveName(name)) {
+            hidden.push_back(name);
+        }
+    }
+    const std::vector<std::string> expected = {"DollarSign", "OrderSign", "Password",       "PurchaseToken",
+                                               "Sid",        "Token",     "purchase_token", "token"};
+    EXPECT_EQ(hidden, expected);
 }
