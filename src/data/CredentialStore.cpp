@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <system_error>
@@ -21,9 +22,11 @@
 #include "boot/ConfigHost.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/Json.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/OrderedMap.h"
 #include "platform/base/PlatformService.h"
 #include "platform/base/Redact.h"
+#include "platform/base/Utf16.h"
 
 namespace farsail {
 
@@ -199,18 +202,19 @@ std::string FileCredentialStore::Where() const {
 // libsecret's synchronous calls, each on its own short-lived main context; GLib's D-Bus
 // worker thread carries the messages. The session bus connection is GLib's shared one,
 // with exit-on-close off: a bus that goes away fails the next call, it does not end the
-// program.
+// program. Every wait takes the one cancellable of Waits(), which CutShortWaits cancels.
 
 namespace {
 
 constexpr std::string_view kWhere = "credential store (Secret Service)";
 constexpr const char* kServiceName = "org.freedesktop.secrets";
-constexpr gint kProbeTimeoutMs = 2000;
 
-// Every field given, so the compiler sees no missing initialiser.
+// Every field given, so the compiler sees no missing initialiser. The item is found by its
+// attributes alone: a keyring loaded locked cannot match the schema's name ("xdg:schema"),
+// which the items still carry.
 const SecretSchema kSchema = {
     "com.farsail.Credentials",
-    SECRET_SCHEMA_NONE,
+    SECRET_SCHEMA_DONT_MATCH_NAME,
     {
         {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
         {"data-root", SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -226,6 +230,12 @@ const SecretSchema kSchema = {
     nullptr,
 };
 
+// The cancellable of every wait on the bus; cancelled for good by CutShortWaits.
+GCancellable* Waits() {
+    static GCancellable* const waits = g_cancellable_new();
+    return waits;
+}
+
 // "credential store (Secret Service): " and the parts, for an error. Out of line: inlined
 // into a message of known length, g++ 12 takes the string's moves for overruns.
 [[gnu::noinline]] std::string Said(std::initializer_list<std::string_view> parts) {
@@ -236,6 +246,8 @@ const SecretSchema kSchema = {
     }
     return text;
 }
+
+constexpr std::string_view kCutShort = "the wait on the session bus was cut short (the run is ending)";
 
 // A bus named by its address, never one that GLib would launch for us (an "autolaunch:"
 // address starts dbus-launch, an X11 helper).
@@ -259,12 +271,57 @@ struct GErrorFree {
 // unread).
 Error ServiceError(const std::string& doing, GError* raw) {
     std::unique_ptr<GError, GErrorFree> error(raw);
+    if (g_cancellable_is_cancelled(Waits())) {
+        return Error{Said({doing, ": ", kCutShort})};
+    }
     return Error{
         Said({doing, ": ", error ? Redact(error->message) : std::string("refused without a cause")})};
 }
 
+// The name of a data root in its item: the canonical path (the folder a symbolic link leads
+// to; the part that does not exist yet as written), in a UTF-8 form that keeps any two paths
+// apart (decoding gives the path back): a byte that is not part of valid UTF-8 is "\xhh", a
+// '\' is "\\", anything else is itself.
+std::string RootName(const std::filesystem::path& root) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(root, ec);
+    if (ec) {
+        absolute = root;
+    }
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+    if (ec) {
+        canonical = absolute.lexically_normal();
+    }
+    if (canonical.has_relative_path() && !canonical.has_filename()) {
+        canonical = canonical.parent_path();  // no trailing separator
+    }
+    const std::string& bytes = canonical.native();
+    std::string name;
+    name.reserve(bytes.size());
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    constexpr char kHex[] = "0123456789abcdef";
+    for (size_t at = 0; at < bytes.size();) {
+        size_t next = at;
+        const char32_t decoded = utf16::DecodeUtf8(bytes, next);
+        if (decoded == U'\\') {
+            name += "\\\\";
+        } else if (decoded != 0xFFFD || std::string_view(bytes).substr(at, next - at) == kReplacement) {
+            name.append(bytes, at, next - at);
+        } else {
+            for (size_t i = at; i < next; ++i) {
+                const auto byte = static_cast<unsigned char>(bytes[i]);
+                name += "\\x";
+                name += kHex[byte >> 4];
+                name += kHex[byte & 0xF];
+            }
+        }
+        at = next;
+    }
+    return name;
+}
+
 struct Attributes {
-    explicit Attributes(const std::string& dataRoot) : root(dataRoot) {
+    explicit Attributes(const std::filesystem::path& dataRoot) : root(RootName(dataRoot)) {
         table = g_hash_table_new(g_str_hash, g_str_equal);
         g_hash_table_insert(table, const_cast<char*>("application"), const_cast<char*>("farsail"));
         g_hash_table_insert(table, const_cast<char*>("data-root"), const_cast<char*>(root.c_str()));
@@ -276,14 +333,19 @@ struct Attributes {
     GHashTable* table;
 };
 
-// The service on the session bus, its session open; never starts a bus.
+// The service on the session bus, its session open; never starts a bus. A proxy of its own
+// each time: one kept would speak to a keyring daemon that has since gone.
 Result<GRef<SecretService>> Service() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr || !NamesABus(address)) {
         return Error{Said({"no session bus (DBUS_SESSION_BUS_ADDRESS names none)"})};
     }
+    if (g_cancellable_is_cancelled(Waits())) {
+        return Error{Said({kCutShort})};
+    }
     GError* error = nullptr;
-    GRef<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    GRef<SecretService> service(
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, Waits(), &error));
     if (!service) {
         return ServiceError("the service does not answer", error);
     }
@@ -297,7 +359,7 @@ Result<Kept> ReadItem(SecretService* service, const Attributes& attributes) {
     GError* error = nullptr;
     GList* found = secret_service_search_sync(
         service, &kSchema, attributes.table,
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error);
+        static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), Waits(), &error);
     if (error != nullptr) {
         return ServiceError("the credentials of " + attributes.root + " cannot be read", error);
     }
@@ -328,7 +390,7 @@ Result<void> WriteItem(SecretService* service, const Attributes& attributes, con
     GError* error = nullptr;
     if (entries.empty()) {
         // False without an error: nothing was there to delete.
-        if (!secret_service_clear_sync(service, &kSchema, attributes.table, nullptr, &error) &&
+        if (!secret_service_clear_sync(service, &kSchema, attributes.table, Waits(), &error) &&
             error != nullptr) {
             return ServiceError("the credentials of " + attributes.root + " cannot be removed", error);
         }
@@ -339,7 +401,7 @@ Result<void> WriteItem(SecretService* service, const Attributes& attributes, con
     const std::string label = "farsail credentials (" + attributes.root + ")";
     const gboolean stored =
         secret_service_store_sync(service, &kSchema, attributes.table, SECRET_COLLECTION_DEFAULT,
-                                  label.c_str(), value, nullptr, &error);
+                                  label.c_str(), value, Waits(), &error);
     secret_value_unref(value);
     if (!stored) {
         return ServiceError("the credentials of " + attributes.root + " cannot be stored", error);
@@ -347,14 +409,21 @@ Result<void> WriteItem(SecretService* service, const Attributes& attributes, con
     return Ok();
 }
 
-// True when the bus answers `method` of the bus itself with a true boolean, or with an
-// array of names holding the service's.
-bool BusSays(GDBusConnection* bus, const char* method, GVariant* arguments) {
+using Presence = SecretServiceCredentialStore::Presence;
+
+// Whether the bus answers `method` of the bus itself within the limit with a true boolean,
+// or with an array of names holding the service's; nothing when it does not answer.
+std::optional<bool> BusSays(GDBusConnection* bus, const char* method, GVariant* arguments) {
+    GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method, arguments,
-        nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kProbeTimeoutMs, nullptr, nullptr);
+        nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, SecretServiceCredentialStore::kBusAnswerMs, Waits(),
+        &error);
     if (reply == nullptr) {
-        return false;
+        const bool silent = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        g_error_free(error);
+        return silent ? std::nullopt : std::optional<bool>(false);
     }
     bool says = false;
     if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(b)"))) {
@@ -374,11 +443,97 @@ bool BusSays(GDBusConnection* bus, const char* method, GVariant* arguments) {
     return says;
 }
 
+// The connection's outcome, handed from its callback to the waiting loop. A wait that ends
+// at the limit leaves it to the callback, should that still come.
+struct Connecting {
+    GDBusConnection* bus = nullptr;
+    bool done = false;
+    bool abandoned = false;
+};
+
+void CloseAside(GDBusConnection* bus) {
+    // Closed without waiting: a bus that stopped answering would hold the flush.
+    g_dbus_connection_close(bus, nullptr, nullptr, nullptr);
+    g_object_unref(bus);
+}
+
+extern "C" void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
+    auto* connecting = static_cast<Connecting*>(data);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, nullptr);
+    if (connecting->abandoned) {
+        if (bus != nullptr) {
+            CloseAside(bus);
+        }
+        delete connecting;
+        return;
+    }
+    connecting->bus = bus;
+    connecting->done = true;
+}
+
+extern "C" gboolean OnLimit(gpointer cancellable) {
+    g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+    return G_SOURCE_REMOVE;
+}
+
+extern "C" gboolean OnCancelled(GCancellable*, gpointer) {
+    return G_SOURCE_REMOVE;  // the wait's loop looks at the cancellable itself
+}
+
+extern "C" void OnCutShort(GCancellable*, gpointer cancellable) {
+    g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+}
+
+// A connection of its own to the bus at `address`, made within kBusAnswerMs (GLib's own
+// call has no limit: a bus that accepts and never answers would hold it for good; the wait
+// ends at the limit even where GLib's connecting thread goes on). Nothing when there is
+// none; `silent` then tells whether the limit or a cut ended it.
+GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GCancellable* limit = g_cancellable_new();
+    // Called at once when the waits are cut short already.
+    const gulong linked = g_cancellable_connect(Waits(), G_CALLBACK(OnCutShort), limit, nullptr);
+    GSource* timer = g_timeout_source_new(SecretServiceCredentialStore::kBusAnswerMs);
+    g_source_set_callback(timer, OnLimit, limit, nullptr);
+    g_source_attach(timer, context);
+    // Wakes the loop below when the limit is cancelled from another thread.
+    GSource* cancelled = g_cancellable_source_new(limit);
+    g_source_set_callback(cancelled, G_SOURCE_FUNC(OnCancelled), nullptr, nullptr);
+    g_source_attach(cancelled, context);
+    auto* connecting = new Connecting;
+    g_dbus_connection_new_for_address(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, limit, OnConnected, connecting);
+    while (!connecting->done && !g_cancellable_is_cancelled(limit)) {
+        g_main_context_iteration(context, TRUE);
+    }
+    g_source_destroy(cancelled);
+    g_source_unref(cancelled);
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    g_cancellable_disconnect(Waits(), linked);
+    GDBusConnection* bus = nullptr;
+    if (connecting->done) {
+        bus = connecting->bus;
+        delete connecting;
+    } else {
+        connecting->abandoned = true;
+    }
+    silent = bus == nullptr && g_cancellable_is_cancelled(limit);
+    g_object_unref(limit);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return bus;
+}
+
 }  // namespace
 
 SecretServiceCredentialStore::SecretServiceCredentialStore(std::filesystem::path dataRoot,
-                                                           std::filesystem::path file)
-    : m_dataRoot(std::move(dataRoot)), m_file(std::move(file)) {}
+                                                           std::filesystem::path file, std::string silence)
+    : m_dataRoot(std::move(dataRoot)), m_file(std::move(file)), m_silence(std::move(silence)) {}
 
 std::filesystem::path SecretServiceCredentialStore::DefaultDataRoot() {
     std::error_code ec;
@@ -388,30 +543,33 @@ std::filesystem::path SecretServiceCredentialStore::DefaultDataRoot() {
     return (ec ? persistent : absolute).lexically_normal().parent_path();
 }
 
-bool SecretServiceCredentialStore::Reachable(const std::string& busAddress) {
+SecretServiceCredentialStore::Presence SecretServiceCredentialStore::Probe(const std::string& busAddress) {
     if (!NamesABus(busAddress)) {
-        return false;
+        return Presence::kAbsent;
     }
     // A connection of its own: the answer for one address, and nothing shared is left
     // pointing at a bus without the service.
-    GError* error = nullptr;
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        busAddress.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
+    bool silent = false;
+    GDBusConnection* bus = ConnectWithin(busAddress, silent);
     if (bus == nullptr) {
-        g_error_free(error);
-        return false;
+        return silent ? Presence::kSilent : Presence::kAbsent;
     }
-    const bool reachable = BusSays(bus, "NameHasOwner", g_variant_new("(s)", kServiceName)) ||
-                           BusSays(bus, "ListActivatableNames", nullptr);
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
-    return reachable;
+    std::optional<bool> there = BusSays(bus, "NameHasOwner", g_variant_new("(s)", kServiceName));
+    if (there && !*there) {
+        there = BusSays(bus, "ListActivatableNames", nullptr);
+    }
+    CloseAside(bus);
+    return !there ? Presence::kSilent : *there ? Presence::kThere : Presence::kAbsent;
+}
+
+void SecretServiceCredentialStore::CutShortWaits() {
+    g_cancellable_cancel(Waits());
 }
 
 Result<void> SecretServiceCredentialStore::Settle() {
+    if (!m_silence.empty()) {
+        return Error{Said({m_silence})};
+    }
     if (m_settled) {
         return Ok();
     }
@@ -424,7 +582,7 @@ Result<void> SecretServiceCredentialStore::Settle() {
         if (!service) {
             return Error{service.error()};
         }
-        const Attributes attributes(m_dataRoot.string());
+        const Attributes attributes(m_dataRoot);
         Result<Kept> kept = ReadItem(service->get(), attributes);
         if (!kept) {
             return Error{kept.error()};
@@ -477,7 +635,7 @@ Result<void> SecretServiceCredentialStore::StoreAll(const Entries& changes) {
     if (!service) {
         return Error{service.error()};
     }
-    const Attributes attributes(m_dataRoot.string());
+    const Attributes attributes(m_dataRoot);
     Result<Kept> entries = ReadItem(service->get(), attributes);
     if (!entries) {
         return Error{entries.error()};
@@ -494,7 +652,7 @@ Result<std::vector<std::optional<std::string>>> SecretServiceCredentialStore::Lo
     if (!service) {
         return Error{service.error()};
     }
-    Result<Kept> entries = ReadItem(service->get(), Attributes(m_dataRoot.string()));
+    Result<Kept> entries = ReadItem(service->get(), Attributes(m_dataRoot));
     if (!entries) {
         return Error{entries.error()};
     }
@@ -502,7 +660,11 @@ Result<std::vector<std::optional<std::string>>> SecretServiceCredentialStore::Lo
 }
 
 std::string SecretServiceCredentialStore::Where() const {
-    return "the Secret Service of the session bus (the item of data root " + m_dataRoot.string() + ")";
+    if (!m_silence.empty()) {
+        return "the Secret Service of the session bus (not used this run: " + m_silence +
+               "; the credentials are neither read nor written)";
+    }
+    return "the Secret Service of the session bus (the item of data root " + RootName(m_dataRoot) + ")";
 }
 
 // ---------------------------------------------------------------------------
@@ -510,12 +672,26 @@ std::string SecretServiceCredentialStore::Where() const {
 // ---------------------------------------------------------------------------
 
 std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {
+    using Presence = SecretServiceCredentialStore::Presence;
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (bus != nullptr && SecretServiceCredentialStore::Reachable(bus)) {
-        return std::make_shared<SecretServiceCredentialStore>(SecretServiceCredentialStore::DefaultDataRoot(),
-                                                              FileCredentialStore::DefaultPath());
+    const Presence presence = bus != nullptr ? SecretServiceCredentialStore::Probe(bus) : Presence::kAbsent;
+    if (presence == Presence::kAbsent) {
+        return std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath());
     }
-    return std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath());
+    // A bus that does not answer may hold the keyring: the credentials are not put in a
+    // file beside it.
+    std::string silence;
+    if (presence == Presence::kSilent) {
+        silence =
+            g_cancellable_is_cancelled(Waits())
+                ? std::string(kCutShort)
+                : "the session bus did not answer within " +
+                      Format(static_cast<std::int32_t>(SecretServiceCredentialStore::kBusAnswerMs / 1000)) +
+                      " s";
+    }
+    return std::make_shared<SecretServiceCredentialStore>(SecretServiceCredentialStore::DefaultDataRoot(),
+                                                          FileCredentialStore::DefaultPath(),
+                                                          std::move(silence));
 }
 
 }  // namespace farsail

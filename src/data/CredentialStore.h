@@ -10,8 +10,10 @@
 // owner-only file (FileCredentialStore): the folder "Credentials" beside (not inside)
 // the store folder, mode 0700, holding "credentials.json", created with mode 0600 and
 // replaced atomically on every change; temporaries a killed save left behind are
-// removed before the store is read or written. Other platforms install their own
-// backend with the platform service holder. Values never reach a log. Main thread only.
+// removed before the store is read or written. A bus that is named but does not answer
+// gives a Secret Service store that refuses every call, never the file. Other platforms
+// install their own backend with the platform service holder. Values never reach a log.
+// Main thread only.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,8 +30,9 @@ class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
     // The default service (platform/base/PlatformService.h), chosen when it is built: a
-    // SecretServiceCredentialStore when the session bus has the Secret Service, else a
-    // FileCredentialStore at FileCredentialStore::DefaultPath(). No bus is started for it.
+    // SecretServiceCredentialStore when the session bus has the Secret Service (a silent one
+    // when the bus does not answer), else a FileCredentialStore at
+    // FileCredentialStore::DefaultPath(). No bus is started for it.
     static std::shared_ptr<CredentialStore> MakeDefault();
     // The secret under `name`; nothing when none is kept. A store that cannot be read
     // is an error.
@@ -69,25 +72,41 @@ private:
 // The Secret Service (org.freedesktop.secrets: a desktop's keyring). Every entry of one
 // data root is one secret item, so StoreAll replaces them all in one change: the secret
 // is the entries as the file's JSON object, the item's attributes are "application"
-// ("farsail") and "data-root" (the folder holding the persistent folder), so two data
-// roots keep apart. It goes into the service's default collection; removing the last
-// entry deletes the item.
+// ("farsail") and "data-root", so two data roots keep apart. The data root is named by
+// its canonical path (a root reached through a symbolic link is the folder it leads to),
+// in a UTF-8 form that keeps any two paths apart: a byte that is not part of valid UTF-8
+// is written "\xhh" and '\' is written "\\", so a UTF-8 path without '\' is itself. The
+// item goes into the service's default collection; removing the last entry deletes it.
+// The item is found by its attributes alone, whatever the state of its keyring: a keyring
+// loaded locked is asked to unlock, and one that stays locked is an error naming it.
 //
 // Before its first read or write the store moves in the entries of `file` (the owner-only
 // file a run without the service kept): the file is removed only once the service gives
 // back what was stored (its entries win over the item's). A service that refuses (a locked
 // keyring whose unlock prompt is dismissed or cannot be shown, a write it declines) is an
 // error naming the cause; nothing falls back to a file. No bus is ever started: without
-// DBUS_SESSION_BUS_ADDRESS every call fails.
+// DBUS_SESSION_BUS_ADDRESS every call fails. Each call opens the service afresh, so a
+// keyring daemon started again since the last call is found.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
-    SecretServiceCredentialStore(std::filesystem::path dataRoot, std::filesystem::path file);
+    // `silence`, when not empty, says why the session bus did not answer when the store
+    // was chosen: such a store asks nothing of the bus and every call fails naming it.
+    SecretServiceCredentialStore(std::filesystem::path dataRoot, std::filesystem::path file,
+                                 std::string silence = {});
     // The data root of the default store: the folder holding the persistent folder.
     static std::filesystem::path DefaultDataRoot();
-    // Whether the bus at D-Bus address `busAddress` has the Secret Service: its name is
-    // owned, or the bus can start it. "" or a bus that does not answer within a few
-    // seconds gives false; no bus is launched.
-    static bool Reachable(const std::string& busAddress);
+    // What the bus at D-Bus address `busAddress` says of the Secret Service: kThere when its
+    // name is owned or the bus can start it; kAbsent for "", an address naming no bus that
+    // can be reached, or a bus without it; kSilent when the bus did not answer within
+    // kBusAnswerMs (it accepts and says nothing, it is stopped) or the wait was cut short.
+    // The connection and each call on it are limited so; no bus is launched.
+    enum class Presence { kThere, kAbsent, kSilent };
+    static Presence Probe(const std::string& busAddress);
+    static constexpr int kBusAnswerMs = 2000;
+    // Cuts short every wait on the session bus, the one in progress on any thread and every
+    // later one: each fails at once, naming the cut. For a program that is stopping; safe to
+    // call from any thread (not from a signal handler), and for good.
+    static void CutShortWaits();
 
     Result<std::optional<std::string>> Load(std::string_view name) override;
     Result<void> Store(std::string_view name, std::string_view value) override;
@@ -104,6 +123,7 @@ private:
 
     std::filesystem::path m_dataRoot;
     std::filesystem::path m_file;
+    std::string m_silence;
     bool m_settled = false;
 };
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,151 +26,19 @@
 #include "boot/ConfigHost.h"
 #include "common/ProgramRun.h"
 #include "common/TempDir.h"
+#include "common/TestSessionBus.h"
 #include "data/LocalStore.h"
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
 
-extern char** environ;
-
 namespace farsail::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Where `name` is on PATH ("" when nowhere).
-std::string OnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const size_t colon = rest.find(':');
-        const fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return "";
-}
-
-// Starts `argv` with `env`; standard input from `in` (or /dev/null), standard output into
-// `out` (or `log`), standard error into `log`. The child dies with this process.
-pid_t SpawnKeyringProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int in,
-                          int out, int log) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<char*> vars;
-    for (const std::string& var : env) {
-        vars.push_back(const_cast<char*>(var.c_str()));
-    }
-    vars.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        ::dup2(in >= 0 ? in : devNull, 0);
-        ::dup2(out >= 0 ? out : log, 1);
-        ::dup2(log, 2);
-        ::execve(args[0], args.data(), vars.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// The environment of the bus and the daemon: this one's, with HOME and the XDG folders
-// below `root`, without a display (no prompt can show) and without the caller's bus.
-std::vector<std::string> PrivateEnvironment(const fs::path& root) {
-    std::vector<std::string> env;
-    for (char** var = environ; *var != nullptr; ++var) {
-        const std::string_view text(*var);
-        const std::string_view name = text.substr(0, text.find('='));
-        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "DBUS_SESSION_BUS_ADDRESS" &&
-            name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "GNOME_KEYRING_CONTROL") {
-            env.emplace_back(text);
-        }
-    }
-    for (const char* folder : {"home", "data", "config", "cache", "runtime"}) {
-        fs::create_directories(root / folder);
-    }
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    env.push_back("HOME=" + (root / "home").string());
-    env.push_back("XDG_DATA_HOME=" + (root / "data").string());
-    env.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
-    env.push_back("XDG_CACHE_HOME=" + (root / "cache").string());
-    env.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
-    return env;
-}
-
-// A session bus of this process below `root`; with `serviceDir`, the services whose files
-// are there can be started by it, else none. `error` says why it did not start.
-class KeyringTestBus {
-public:
-    KeyringTestBus(const fs::path& root, const std::optional<fs::path>& serviceDir = std::nullopt) {
-        env = PrivateEnvironment(root);
-        const std::string program = OnPath("dbus-daemon");
-        if (program.empty()) {
-            error = "dbus-daemon is not installed (tools/setup.sh installs dbus)";
-            return;
-        }
-        const fs::path config = root / "bus.conf";
-        std::string services;
-        if (serviceDir) {
-            services = "<servicedir>" + serviceDir->string() + "</servicedir>";
-        }
-        if (!WriteFileAtomic(config,
-                             "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                             "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                             "<busconfig><type>session</type><listen>unix:dir=" +
-                                 (root / "runtime").string() + "</listen><auth>EXTERNAL</auth>" + services +
-                                 "<policy context=\"default\"><allow send_destination=\"*\" "
-                                 "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                                 "</policy></busconfig>")) {
-            error = "the bus configuration is not written";
-            return;
-        }
-        log = ::open((root / "bus.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) {
-            error = "no pipe";
-            return;
-        }
-        m_pid = SpawnKeyringProgram(
-            {program, "--config-file=" + config.string(), "--nofork", "--nopidfile", "--print-address=1"},
-            env, -1, pipe[1], log);
-        ::close(pipe[1]);
-        char c = 0;
-        while (::read(pipe[0], &c, 1) == 1 && c != '\n') {
-            address += c;
-        }
-        ::close(pipe[0]);
-        if (address.empty()) {
-            error = "dbus-daemon gave no address: " + ReadFileBytes(root / "bus.log").value_or("");
-        }
-    }
-    ~KeyringTestBus() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (log >= 0) {
-            ::close(log);
-        }
-    }
-    KeyringTestBus(const KeyringTestBus&) = delete;
-    KeyringTestBus& operator=(const KeyringTestBus&) = delete;
-
-    std::vector<std::string> env;
-    std::string address;
-    std::string error;
-    int log = -1;
-
-private:
-    pid_t m_pid = -1;
-};
+constexpr const char* kKeyringPassword = "farsail-test-keyring";
 
 // This process's bus with gnome-keyring-daemon on it, its login keyring the default
 // collection, open; the process's DBUS_SESSION_BUS_ADDRESS names it from then on (GLib
@@ -183,51 +52,15 @@ public:
     }
     fs::path root() const { return m_dir.path(); }
     std::string error;
-    std::unique_ptr<KeyringTestBus> bus;
+    std::unique_ptr<TestSessionBus> bus;
 
 private:
     ProcessKeyring() {
-        bus = std::make_unique<KeyringTestBus>(m_dir.path());
-        if (!bus->error.empty()) {
-            error = bus->error;
-            return;
+        bus = std::make_unique<TestSessionBus>(m_dir.path());
+        error = StartKeyringDaemon(*bus, kKeyringPassword);
+        if (error.empty()) {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", bus->address.c_str(), 1);
         }
-        const std::string program = OnPath("gnome-keyring-daemon");
-        if (program.empty()) {
-            error = "gnome-keyring-daemon is not installed (tools/setup.sh installs gnome-keyring)";
-            return;
-        }
-        std::vector<std::string> env = bus->env;
-        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus->address);
-        int input[2];
-        if (::pipe2(input, O_CLOEXEC) != 0) {
-            error = "no pipe";
-            return;
-        }
-        // It forks its daemon and exits; the daemon stays on the bus until the bus ends.
-        const pid_t starter =
-            SpawnKeyringProgram({program, "--unlock", "--components=secrets"}, env, input[0], -1, bus->log);
-        ::close(input[0]);
-        const std::string password = "farsail-test-keyring";
-        const bool written =
-            ::write(input[1], password.data(), password.size()) == static_cast<ssize_t>(password.size());
-        ::close(input[1]);
-        int status = 0;
-        ::waitpid(starter, &status, 0);
-        if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            error = "gnome-keyring-daemon did not start: " + ReadFileBytes(m_dir / "bus.log").value_or("");
-            return;
-        }
-        // The bus starts nothing itself, so the name is there once the daemon took it.
-        for (int tries = 0; tries < 1500 && !SecretServiceCredentialStore::Reachable(bus->address); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!SecretServiceCredentialStore::Reachable(bus->address)) {
-            error = "the keyring daemon never took org.freedesktop.secrets: " +
-                    ReadFileBytes(m_dir / "bus.log").value_or("");
-            return;
-        }
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus->address.c_str(), 1);
     }
     TempDir m_dir;
 };
@@ -386,32 +219,210 @@ TEST_F(SecretServiceStoreTest, TheDefaultIsTheServiceWhereTheBusHasItElseTheFile
     EXPECT_EQ(chosen->Where(), "the owner-only file " + file.string());
 }
 
-TEST_F(SecretServiceStoreTest, TheServiceIsReachableOnlyOnABusThatOwnsOrStartsIt) {
-    KeyringTestBus bare(dir.path() / "bare");
+// What Probe says of `address`, or nothing when it has not answered within a minute (the
+// probe is left to end by itself).
+std::optional<SecretServiceCredentialStore::Presence> ProbeWithin(const std::string& address) {
+    auto said = std::make_shared<std::promise<SecretServiceCredentialStore::Presence>>();
+    std::future<SecretServiceCredentialStore::Presence> answer = said->get_future();
+    std::thread([said, address] { said->set_value(SecretServiceCredentialStore::Probe(address)); }).detach();
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    return answer.get();
+}
+
+TEST_F(SecretServiceStoreTest, TheServiceIsThereOnlyOnABusThatOwnsOrStartsItAndABusThatSaysNothingIsSilent) {
+    using Presence = SecretServiceCredentialStore::Presence;
+    TestSessionBus bare(dir.path() / "bare");
     ASSERT_EQ(bare.error, "");
     // A bus that would start a Secret Service when asked.
     const fs::path services = dir.path() / "services";
     fs::create_directories(services);
     ASSERT_TRUE(WriteFileAtomic(services / "org.freedesktop.secrets.service",
                                 "[D-BUS Service]\nName=org.freedesktop.secrets\nExec=/bin/false\n"));
-    KeyringTestBus starting(dir.path() / "starting", services);
+    TestSessionBus starting(dir.path() / "starting", services);
     ASSERT_EQ(starting.error, "");
+    SilentSocket silent(dir.path() / "silent.socket");
+    ASSERT_EQ(silent.error, "");
+    TestSessionBus stopped(dir.path() / "stopped");
+    ASSERT_EQ(stopped.error, "");
+    ASSERT_EQ(::kill(stopped.pid(), SIGSTOP), 0);
 
     const struct {
         std::string address;
-        bool reachable;
+        Presence presence;
     } cases[] = {
-        {"", false},
-        {"autolaunch:", false},
-        {"unix:path=" + (dir.path() / "no-bus-here").string(), false},
-        {"not an address", false},
-        {bare.address, false},
-        {starting.address, true},
-        {ProcessKeyring::Get().bus->address, true},
+        {"", Presence::kAbsent},
+        {"autolaunch:", Presence::kAbsent},
+        {"unix:path=" + (dir.path() / "no-bus-here").string(), Presence::kAbsent},
+        {"not an address", Presence::kAbsent},
+        {bare.address, Presence::kAbsent},
+        {starting.address, Presence::kThere},
+        {ProcessKeyring::Get().bus->address, Presence::kThere},
+        {silent.address(), Presence::kSilent},
+        {stopped.address, Presence::kSilent},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SecretServiceCredentialStore::Reachable(c.address), c.reachable) << c.address;
+        EXPECT_EQ(ProbeWithin(c.address), c.presence) << c.address;
     }
+}
+
+// A bus that does not answer may hold the keyring: its store asks it nothing, refuses every
+// call, and never turns to the owner-only file, whose entries stay as they were.
+TEST_F(SecretServiceStoreTest, TheDefaultOnABusThatDoesNotAnswerRefusesEveryCallAndLeavesTheFileAlone) {
+    PlatformServiceScope<boot::ConfigHost, boot::HeadlessConfigHost> host(
+        std::make_shared<boot::HeadlessConfigHost>(root));
+    ASSERT_TRUE(FileCredentialStore(file).Store("account.password", "pw-in-the-file").ok());
+    SilentSocket silent(dir.path() / "silent.socket");
+    ASSERT_EQ(silent.error, "");
+    const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", silent.address().c_str(), 1);
+    auto chosen = CredentialStore::MakeDefault();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+
+    ASSERT_NE(dynamic_cast<SecretServiceCredentialStore*>(chosen.get()), nullptr);
+    const std::string silence = "the session bus did not answer within 2 s";
+    EXPECT_EQ(chosen->Where(), "the Secret Service of the session bus (not used this run: " + silence +
+                                   "; the credentials are neither read nor written)");
+    auto loaded = chosen->Load("account.password");
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), "credential store (Secret Service): " + silence);
+    auto stored = chosen->StoreAll({{"account.password", "pw-new"}, {"account.token", "tok-new"}});
+    ASSERT_FALSE(stored.ok());
+    EXPECT_EQ(stored.error(), "credential store (Secret Service): " + silence);
+    EXPECT_EQ(FileCredentialStore(file).LoadEach({"account.password", "account.token"}).value_or(Values{}),
+              (Values{"pw-in-the-file", std::nullopt}));
+    ExpectInNoFile("pw-new");
+    ExpectInNoFile("tok-new");
+}
+
+// Cut short for good, so a process of its own (a death-test child): its keyring daemon is
+// stopped, so the call waits until the cut.
+TEST_F(SecretServiceStoreTest, AWaitOnTheBusIsCutShortFromAnotherThreadAndSoIsEveryLaterOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const TestSessionBus& bus = *ProcessKeyring::Get().bus;
+            const pid_t daemon = bus.OwnerOf("org.freedesktop.secrets");
+            bool sound = daemon > 0 && ::kill(daemon, SIGSTOP) == 0;
+            std::thread cutter([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                SecretServiceCredentialStore::CutShortWaits();
+            });
+            const auto before = std::chrono::steady_clock::now();
+            auto loaded = Store(root)->Load("account.token");
+            // The bus's own limit for a call that gets no reply is 25 s.
+            sound = sound && std::chrono::steady_clock::now() - before < std::chrono::seconds(15);
+            cutter.join();
+            auto later = Store(root)->Store("account.token", "tok-after-the-cut");
+            sound = sound && !loaded.ok() && !later.ok();
+            std::fprintf(stderr, "%s\n%s\n", loaded.ok() ? "loaded" : loaded.error().c_str(),
+                         later.ok() ? "stored" : later.error().c_str());
+            ::kill(daemon, SIGCONT);
+            std::error_code ec;
+            fs::remove_all(dir.path(), ec);  // exit leaves the fixture's folder behind
+            std::exit(sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "credential store \\(Secret Service\\): the service does not answer: the wait on the session bus was "
+        "cut short \\(the run is ending\\)\n"
+        "credential store \\(Secret Service\\): the wait on the session bus was cut short \\(the run is "
+        "ending\\)\n");
+}
+
+// The keyring daemon restarted: the login keyring is loaded from disk locked. Its daemon
+// is this process's, so a death-test child of its own does it.
+TEST_F(SecretServiceStoreTest, AnItemInAKeyringLoadedLockedIsFoundAndStaysLockedIsAnErrorUntilUnlocked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const TestSessionBus& bus = *ProcessKeyring::Get().bus;
+            bool sound = Store(root)
+                             ->StoreAll({{"account.password", "pw-kept-1"}, {"account.token", "tok-kept-2"}})
+                             .ok();
+            const std::string stopped = StopKeyringDaemon(bus);
+            const std::string started = StartKeyringDaemon(bus, std::nullopt);
+            sound = sound && stopped.empty() && started.empty();
+            auto locked = Store(root)->LoadEach({"account.password", "account.token"});
+            auto refused = Store(root)->Store("account.token", "tok-refused");
+            sound = sound && !locked.ok() && !refused.ok();
+            // Unlocked again: a daemon started with the keyring's password.
+            sound =
+                sound && StopKeyringDaemon(bus).empty() && StartKeyringDaemon(bus, kKeyringPassword).empty();
+            sound = sound && Loaded(root, {"account.password", "account.token"}) ==
+                                 (Values{"pw-kept-1", "tok-kept-2"});
+            std::fprintf(stderr, "%s%s\n%s\n", stopped.c_str(), started.c_str(),
+                         locked.ok() ? "loaded" : locked.error().c_str());
+            std::error_code ec;
+            fs::remove_all(dir.path(), ec);  // exit leaves the fixture's folder behind
+            std::exit(sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "credential store \\(Secret Service\\): the keyring holding the credentials of [^\n]*/root stays "
+        "locked \\(its unlock was refused or could not be asked for\\)\n");
+}
+
+// The items of the bus's Secret Service whose "data-root" is `name`, by their labels.
+std::vector<std::string> LabelsOfItems(const fs::path& scratch, const std::string& name) {
+    auto send = [&](const std::string& args) {
+        return RunProgramIn(scratch, "dbus-send",
+                            "--session --print-reply --dest=org.freedesktop.secrets " + args);
+    };
+    const ProgramRun found = send(
+        "/org/freedesktop/secrets org.freedesktop.Secret.Service.SearchItems "
+        "'dict:string:string:application,farsail,data-root," +
+        name + "'");
+    EXPECT_EQ(found.status, 0) << found.err;
+    std::vector<std::string> labels;
+    const std::string kPath = "object path \"";
+    for (size_t at = found.out.find(kPath); at != std::string::npos; at = found.out.find(kPath, at + 1)) {
+        const size_t begin = at + kPath.size();
+        const std::string item = found.out.substr(begin, found.out.find('"', begin) - begin);
+        const ProgramRun label = send(
+            item + " org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Item string:Label");
+        const std::string kString = "string \"";
+        const size_t text = label.out.find(kString);
+        labels.push_back(
+            text == std::string::npos
+                ? "no label: " + label.err
+                : label.out.substr(text + kString.size(), label.out.rfind('"') - text - kString.size()));
+    }
+    return labels;
+}
+
+TEST_F(SecretServiceStoreTest, ARootIsNamedByItsCanonicalPathInAUtf8FormThatKeepsAnyTwoApart) {
+    const fs::path roots = dir.path() / "roots";
+    fs::create_directories(roots / "real");
+    fs::create_directory_symlink(roots / "real", roots / "link");
+    const std::string base = fs::canonical(roots).string();
+    const struct {
+        fs::path root;      // the path the store is given
+        std::string value;  // kept for it
+        std::string name;   // its data-root attribute
+    } cases[] = {
+        {roots / "t\xferoot", "pw-not-utf8", base + "/t\\xferoot"},
+        // What the escape writes for the root above, as a path of its own.
+        {roots / "t\\xferoot", "pw-look-alike", base + "/t\\\\xferoot"},
+        {roots / "cut\xe2\x82", "pw-cut-sequence", base + "/cut\\xe2\\x82"},
+        // A plain UTF-8 path is its own name, as earlier items have it.
+        {roots / "plain-\xc3\xa9t\xc3\xa9", "pw-plain", base + "/plain-\xc3\xa9t\xc3\xa9"},
+        // Through the symbolic link: the folder it leads to.
+        {roots / "link" / "." / "", "pw-through-the-link", base + "/real"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Store(c.root)->Store("account.password", c.value).ok()) << c.name;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Loaded(c.root, {"account.password"}), Values{c.value});
+        EXPECT_EQ(LabelsOfItems(dir.path(), c.name),
+                  std::vector<std::string>{"farsail credentials (" + c.name + ")"});
+        EXPECT_EQ(Store(c.root)->Where(),
+                  "the Secret Service of the session bus (the item of data root " + c.name + ")");
+    }
+    // The folder itself is the same item, and no item is named by the link.
+    EXPECT_EQ(Loaded(roots / "real", {"account.password"}), Values{"pw-through-the-link"});
+    EXPECT_EQ(LabelsOfItems(dir.path(), (roots / "link").string()), std::vector<std::string>{});
 }
 
 TEST_F(SecretServiceStoreTest, TheLocalStoreKeepsTheAccountsSecretsInTheDefaultStore) {

@@ -7,8 +7,10 @@
 // class. The scenes are built here (their content is the package's). The run ends with
 // exit 0 once the login window has run a frame, or with exit 1 naming the phase it
 // stopped in when the time limit passes or the login window finds no script class.
-// The local store is loaded before and saved after the run; a line names the credential
-// store chosen (the Secret Service of the session bus, or the owner-only file). Without
+// The time limit counts from the program's start. The local store is loaded before and
+// saved after the run; a line names the credential store chosen (the Secret Service of the
+// session bus, or the owner-only file; a bus that does not answer within its limit leaves
+// the credentials neither read nor written). Without
 // --server the client starts the development server in-process over the sample server
 // set of the build and trusts its certificate; the packaged sample set is the streaming
 // folder either way.
@@ -23,12 +25,20 @@
 // are named on stderr in one line with why (the start goes on with what is on the device,
 // and the next start downloads them again). SIGINT and SIGTERM end the run at the next
 // frame the way a time-out does (the store saved, the development server stopped with its
-// certificate folder), with one line naming the signal and the exit status 130 or 143.
+// certificate folder), with one line naming the signal and the exit status 130 or 143;
+// during the start (up to the local store's load) a wait on the session bus is cut short
+// and the run ends before its first frame. The time limit passing during the start cuts
+// such a wait short too.
+#include <fcntl.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <poll.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -115,10 +125,12 @@ void BuildLoginScene(Engine& e) {
     start->SetActive(true);
 }
 
-enum class Phase { Logo, Update, Login, Done };
+enum class Phase { Start, Logo, Update, Login, Done };
 
 const char* PhaseName(Phase p) {
     switch (p) {
+        case Phase::Start:
+            return "start";
         case Phase::Logo:
             return "logo scene";
         case Phase::Update:
@@ -163,12 +175,19 @@ farsail::Result<void> HoldsCertificate(const std::string& path) {
 }
 
 // The signal that asked the run to stop (SIGINT or SIGTERM); 0 while none did. Set by the
-// handler on whatever thread takes the signal, read by the frame loop.
+// handler on whatever thread takes the signal, read by the frame loop and the start.
 std::atomic<int> g_stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read and written from a signal handler");
+// The handler's way to StopWatch's thread: it writes the signal there (-1: none).
+std::atomic<int> g_stopPipe{-1};
 
 extern "C" void OnStopSignal(int signal) {
+    const int saved = errno;
     g_stopSignal.store(signal);
+    const char byte = static_cast<char>(signal);
+    const ssize_t written = ::write(g_stopPipe.load(), &byte, 1);
+    (void)written;
+    errno = saved;
 }
 
 // SIGINT and SIGTERM set g_stopSignal (once: the handler is reset, so a second one ends
@@ -186,6 +205,81 @@ void CatchStopSignals() {
         sigaction(signal, &action, nullptr);
     }
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Cuts short the waits on the session bus (the credential store's) when the run must end
+// while one may be under way: a stop signal outside the frame loop (during the start or
+// the final save), or the time limit passing before the frame loop begins. The frame loop
+// itself sees both at its next frame. A thread of its own, woken by the signal handler
+// through a pipe; it ends with the object.
+class StopWatch {
+public:
+    enum class Stage { kStart, kFrames, kEnd };
+
+    explicit StopWatch(Clock::time_point limit) : m_limit(limit) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            return;  // the signals still end the run at the next frame
+        }
+        m_read = ends[0];
+        g_stopPipe = ends[1];
+        m_thread = std::thread([this] { Watch(); });
+    }
+    ~StopWatch() {
+        if (!m_thread.joinable()) {
+            return;
+        }
+        // The pipe stays open: a handler running now may still write to it.
+        const char quit = 0;
+        const ssize_t written = ::write(g_stopPipe.load(), &quit, 1);
+        (void)written;
+        m_thread.join();
+    }
+    StopWatch(const StopWatch&) = delete;
+    StopWatch& operator=(const StopWatch&) = delete;
+
+    void Enter(Stage stage) { m_stage.store(stage); }
+
+private:
+    void Watch() {
+        bool limitPassed = false;
+        for (;;) {
+            int waitMs = -1;
+            if (!limitPassed) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_limit - Clock::now());
+                waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+            }
+            pollfd wake{m_read, POLLIN, 0};
+            const int ready = ::poll(&wake, 1, waitMs);
+            if (ready < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return;
+            }
+            if (ready == 0) {
+                limitPassed = true;
+                if (m_stage.load() == Stage::kStart) {
+                    farsail::SecretServiceCredentialStore::CutShortWaits();
+                }
+                continue;
+            }
+            char byte = 0;
+            if (::read(m_read, &byte, 1) == 1 && byte == 0) {
+                return;
+            }
+            if (g_stopSignal.load() != 0 && m_stage.load() != Stage::kFrames) {
+                farsail::SecretServiceCredentialStore::CutShortWaits();
+            }
+        }
+    }
+
+    Clock::time_point m_limit;
+    std::atomic<Stage> m_stage{Stage::kStart};
+    int m_read = -1;
+    std::thread m_thread;
+};
 
 // Tells once on stderr which files of the update were not saved and why, those of one
 // cause together.
@@ -237,6 +331,8 @@ void TellVersionRefusal(std::string& told) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The time limit counts from here.
+    const auto start = Clock::now();
     CLI::App app{"farsail headless client"};
     std::string dataRoot;
     std::string server;
@@ -270,6 +366,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    const auto limit =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+    StopWatch stopWatch(limit);
     CatchStopSignals();
     if (!sdkAnswers.empty()) {
         auto* adapter = farsail::android::BuiltInCrossAdapter(
@@ -321,6 +420,7 @@ int main(int argc, char** argv) {
     farsail::resources::RegisterResourceComponentTypes();
 
     auto loaded = farsail::LocalStore::Load();
+    stopWatch.Enter(StopWatch::Stage::kFrames);
     if (!loaded.ok() || AllValueData::Instance().rootData == nullptr) {
         std::fprintf(stderr, "farsail-client: local store not loaded: %s\n",
                      loaded.ok() ? "no tree" : loaded.error().c_str());
@@ -335,12 +435,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const auto limit = start + std::chrono::duration<double>(timeout);
-    Phase phase = Phase::Logo;
+    // A stop signal or the time limit during the start: the run ends before its first frame.
+    Phase phase = g_stopSignal.load() != 0 || Clock::now() >= limit ? Phase::Start : Phase::Logo;
     int loginFrames = 0;
-    auto next = start;
+    auto next = Clock::now();
     while (phase != Phase::Done && Clock::now() < limit && g_stopSignal.load() == 0) {
         const int fps = Config::Frame() > 0 ? Config::Frame() : 60;
         const auto frame = std::chrono::duration<double>(1.0 / fps);
@@ -377,6 +475,7 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const int stopSignal = stopCause.empty() && phase != Phase::Done ? g_stopSignal.load() : 0;
+    stopWatch.Enter(StopWatch::Stage::kEnd);
 
     TellUnsavedFiles(unsavedTold);
     auto saved = farsail::LocalStore::Save();

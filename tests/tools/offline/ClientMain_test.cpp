@@ -21,6 +21,7 @@
 #include "common/LoopbackHttpsServer.h"
 #include "common/Sanitizers.h"
 #include "common/TempDir.h"
+#include "common/TestSessionBus.h"
 #include "platform/base/Concat.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
@@ -433,8 +434,9 @@ TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsE
     }
 }
 
-// The client started with SIGINT and SIGTERM at their default action, its outputs in `dir`.
-pid_t SpawnClient(const TempDir& dir, const fs::path& tmp) {
+// The client started with SIGINT and SIGTERM at their default action, its outputs in `dir`;
+// `settings` ("NAME=value") are laid over the environment.
+pid_t SpawnClient(const TempDir& dir, const fs::path& tmp, const std::vector<std::string>& settings = {}) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -452,12 +454,19 @@ pid_t SpawnClient(const TempDir& dir, const fs::path& tmp) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    std::vector<std::string> env;
+    std::vector<std::string> env = settings;
+    env.push_back("TMPDIR=" + tmp.string());
+    auto set = [&](const std::string& e) {
+        for (const std::string& given : env) {
+            if (e.compare(0, e.find('=') + 1, given, 0, given.find('=') + 1) == 0)
+                return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::string(*e).rfind("TMPDIR=", 0) != 0)
+        if (!set(*e))
             env.emplace_back(*e);
     }
-    env.push_back("TMPDIR=" + tmp.string());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -505,6 +514,107 @@ TEST(ClientProgram, SigintAndSigtermEndTheRunWithTheirStatusAndRemoveTheCertific
         EXPECT_TRUE(Entries(dir / "tmp").empty());
         EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
     }
+}
+
+// The client's start on session buses that do not answer: one that accepts and says
+// nothing, and one whose dbus-daemon is stopped. The credentials are neither read nor
+// written, the file is not used instead, and the run goes on.
+TEST(ClientProgram, ASessionBusThatDoesNotAnswerLeavesTheCredentialsAloneAndTheRunGoesOn) {
+    TempDir buses;
+    farsail::testing::SilentSocket silent(buses / "silent.socket");
+    ASSERT_EQ(silent.error, "");
+    farsail::testing::TestSessionBus stopped(buses / "stopped");
+    ASSERT_EQ(stopped.error, "");
+    ASSERT_EQ(::kill(stopped.pid(), SIGSTOP), 0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"a socket that never answers", silent.address()},
+        {"a stopped bus", stopped.address},
+    };
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        // The guard only ends a run that never would.
+        const ClientRun run =
+            RunClient(dir, "--timeout 30", "DBUS_SESSION_BUS_ADDRESS='" + address + "' timeout -s KILL 120 ");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Count(run.out,
+                        "\n  credentials in the Secret Service of the session bus (not used this run: the "
+                        "session bus did not answer within 2 s; the credentials are neither read nor "
+                        "written)\n"),
+                  1u)
+            << run.out;
+        EXPECT_NE(run.out.find("\"UILogin\" bound"), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(dir / "root" / "persistent" / "Credentials"));
+    }
+}
+
+// A keyring daemon that is stopped: the bus says the service is there, and the service's
+// first call waits for the bus's own limit of 25 s. A stop signal, and the time limit
+// counted from the start, end such a start well before.
+TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCountedFromTheStart) {
+    TempDir keyring;
+    farsail::testing::TestSessionBus bus(keyring.path());
+    ASSERT_EQ(farsail::testing::StartKeyringDaemon(bus, std::string("farsail-test-keyring")), "");
+    const pid_t daemon = bus.OwnerOf("org.freedesktop.secrets");
+    ASSERT_GT(daemon, 0);
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+    struct Continue {
+        pid_t pid;
+        ~Continue() {
+            ::kill(pid, SIGTERM);
+            ::kill(pid, SIGCONT);
+        }
+    } leaves{daemon};
+    const std::string setting = "DBUS_SESSION_BUS_ADDRESS=" + bus.address;
+    using Clock = std::chrono::steady_clock;
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        const pid_t pid = SpawnClient(dir, dir / "tmp", {setting});
+        ASSERT_GT(pid, 0);
+        // Signalled once the store is chosen: the start then waits on the keyring.
+        bool chosen = false;
+        for (int i = 0; i < 3000 && !chosen; ++i) {
+            auto out = farsail::ReadFileBytes(dir / "stdout.txt");
+            chosen = out && out->find("  credentials in the Secret Service") != std::string::npos;
+            if (!chosen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(chosen);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto signalled = Clock::now();
+        ::kill(pid, signal);
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+               Clock::now() - signalled < std::chrono::seconds(90))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(15));
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find(std::string("farsail-client: stopped by ") +
+                            (signal == SIGINT ? "SIGINT" : "SIGTERM") + " in the start after 0 frames ("),
+                  std::string::npos)
+            << *err;
+        EXPECT_TRUE(Entries(dir / "tmp").empty());
+        EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
+    }
+
+    TempDir dir;
+    const auto begun = Clock::now();
+    const ClientRun run = RunClient(dir, "--timeout 3", setting + " timeout -s KILL 120 ");
+    EXPECT_LT(Clock::now() - begun, std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("farsail-client: stopped in the start after 0 frames ("), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+#include "common/TestSessionBus.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
+
+extern char** environ;
+
+namespace farsail::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSecrets = "org.freedesktop.secrets";
+
+// The environment of the bus and the daemon: this one's, with HOME and the XDG folders
+// below `root`, without a display and without the caller's bus.
+std::vector<std::string> PrivateEnvironment(const fs::path& root) {
+    std::vector<std::string> env;
+    for (char** var = environ; *var != nullptr; ++var) {
+        const std::string_view text(*var);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "DBUS_SESSION_BUS_ADDRESS" &&
+            name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "GNOME_KEYRING_CONTROL") {
+            env.emplace_back(text);
+        }
+    }
+    for (const char* folder : {"home", "data", "config", "cache", "runtime"}) {
+        fs::create_directories(root / folder);
+    }
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    env.push_back("HOME=" + (root / "home").string());
+    env.push_back("XDG_DATA_HOME=" + (root / "data").string());
+    env.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
+    env.push_back("XDG_CACHE_HOME=" + (root / "cache").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
+    return env;
+}
+
+// Waits up to 30 s for `done`.
+template <typename Done>
+bool WaitFor(Done done) {
+    for (int tries = 0; tries < 1500; ++tries) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+}  // namespace
+
+std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return "";
+}
+
+pid_t SpawnTestProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int in,
+                       int out, int log) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> vars;
+    for (const std::string& var : env) {
+        vars.push_back(const_cast<char*>(var.c_str()));
+    }
+    vars.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        ::dup2(in >= 0 ? in : devNull, 0);
+        ::dup2(out >= 0 ? out : log, 1);
+        ::dup2(log, 2);
+        ::execve(args[0], args.data(), vars.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+TestSessionBus::TestSessionBus(const fs::path& busRoot, const std::optional<fs::path>& serviceDir)
+    : root(busRoot) {
+    env = PrivateEnvironment(root);
+    const std::string program = OnPath("dbus-daemon");
+    if (program.empty()) {
+        error = "dbus-daemon is not installed (tools/setup.sh installs dbus)";
+        return;
+    }
+    const fs::path config = root / "bus.conf";
+    std::string services;
+    if (serviceDir) {
+        services = "<servicedir>" + serviceDir->string() + "</servicedir>";
+    }
+    if (!WriteFileAtomic(config,
+                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                         "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+                         "<busconfig><type>session</type><listen>unix:dir=" +
+                             (root / "runtime").string() + "</listen><auth>EXTERNAL</auth>" + services +
+                             "<policy context=\"default\"><allow send_destination=\"*\" "
+                             "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                             "</policy></busconfig>")) {
+        error = "the bus configuration is not written";
+        return;
+    }
+    log = ::open((root / "bus.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        error = "no pipe";
+        return;
+    }
+    m_pid = SpawnTestProgram(
+        {program, "--config-file=" + config.string(), "--nofork", "--nopidfile", "--print-address=1"}, env,
+        -1, pipe[1], log);
+    ::close(pipe[1]);
+    char c = 0;
+    while (::read(pipe[0], &c, 1) == 1 && c != '\n') {
+        address += c;
+    }
+    ::close(pipe[0]);
+    if (address.empty()) {
+        error = "dbus-daemon gave no address: " + ReadFileBytes(root / "bus.log").value_or("");
+        return;
+    }
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+}
+
+TestSessionBus::~TestSessionBus() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        ::kill(m_pid, SIGCONT);  // a stopped bus takes the SIGTERM once it runs again
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    if (log >= 0) {
+        ::close(log);
+    }
+}
+
+pid_t TestSessionBus::OwnerOf(const std::string& name) const {
+    const std::string program = OnPath("dbus-send");
+    int pipe[2];
+    if (program.empty() || address.empty() || ::pipe2(pipe, O_CLOEXEC) != 0) {
+        return 0;
+    }
+    const pid_t child = SpawnTestProgram(
+        {program, "--bus=" + address, "--print-reply", "--reply-timeout=5000", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name},
+        env, -1, pipe[1], log);
+    ::close(pipe[1]);
+    std::string reply;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        reply.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const size_t at = reply.find("uint32 ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+        return 0;
+    }
+    const std::string digits = reply.substr(at + 7, reply.find_first_not_of("0123456789", at + 7) - at - 7);
+    const ParseResult<std::int32_t> pid = ParseInt32(digits);
+    return pid.has_value() ? static_cast<pid_t>(*pid) : 0;
+}
+
+std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password) {
+    if (!bus.error.empty()) {
+        return bus.error;
+    }
+    const std::string program = OnPath("gnome-keyring-daemon");
+    if (program.empty()) {
+        return "gnome-keyring-daemon is not installed (tools/setup.sh installs gnome-keyring)";
+    }
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) {
+        return "no pipe";
+    }
+    // It forks its daemon and exits; the daemon stays on the bus until the bus ends.
+    const pid_t starter = SpawnTestProgram(
+        {program, password ? "--unlock" : "--start", "--components=secrets"}, bus.env, input[0], -1, bus.log);
+    ::close(input[0]);
+    bool written = true;
+    if (password) {
+        written =
+            ::write(input[1], password->data(), password->size()) == static_cast<ssize_t>(password->size());
+    }
+    ::close(input[1]);
+    int status = 0;
+    ::waitpid(starter, &status, 0);
+    if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "gnome-keyring-daemon did not start: " + ReadFileBytes(bus.root / "bus.log").value_or("");
+    }
+    // The bus starts nothing itself, so the name is there once the daemon took it.
+    if (!WaitFor([&] { return bus.OwnerOf(kSecrets) != 0; })) {
+        return "the keyring daemon never took org.freedesktop.secrets: " +
+               ReadFileBytes(bus.root / "bus.log").value_or("");
+    }
+    return "";
+}
+
+std::string StopKeyringDaemon(const TestSessionBus& bus) {
+    const pid_t daemon = bus.OwnerOf(kSecrets);
+    if (daemon <= 0) {
+        return "no keyring daemon on the bus";
+    }
+    ::kill(daemon, SIGTERM);
+    if (!WaitFor([&] { return bus.OwnerOf(kSecrets) == 0; })) {
+        return "the keyring daemon " + Format(static_cast<std::int32_t>(daemon)) + " does not leave the bus";
+    }
+    return "";
+}
+
+SilentSocket::SilentSocket(const fs::path& path) : m_path(path) {
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof where.sun_path) {
+        error = "the socket path is too long: " + path.string();
+        return;
+    }
+    std::memcpy(where.sun_path, path.c_str(), path.native().size());
+    m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listening < 0 || ::bind(m_listening, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
+        ::listen(m_listening, 16) != 0) {
+        error = "no listening socket at " + path.string() + ": " + std::strerror(errno);
+        return;
+    }
+    m_thread = std::thread([this] {
+        std::vector<int> taken;
+        while (!m_stop.load()) {
+            pollfd ready{m_listening, POLLIN, 0};
+            if (::poll(&ready, 1, 50) == 1) {
+                const int connection = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0) {
+                    taken.push_back(connection);  // held open, never read nor written
+                }
+            }
+        }
+        for (int connection : taken) {
+            ::close(connection);
+        }
+    });
+}
+
+SilentSocket::~SilentSocket() {
+    m_stop.store(true);
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    if (m_listening >= 0) {
+        ::close(m_listening);
+    }
+    std::error_code ec;
+    fs::remove(m_path, ec);
+}
+
+}  // namespace farsail::testing

@@ -1,0 +1,82 @@
+#pragma once
+// A session bus of the test's own (dbus-daemon) and a keyring daemon on it
+// (gnome-keyring-daemon, its secrets component only), with HOME and the XDG folders below a
+// folder of the test, without a display (no prompt can show) and without the caller's bus,
+// so no real keyring is ever touched. The bus starts no service unless told where some are.
+#include <sys/types.h>
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace farsail::testing {
+
+// Where `name` is on PATH ("" when nowhere).
+std::string OnPath(const std::string& name);
+
+// Starts `argv` with `env`; standard input from `in` (or /dev/null), standard output into
+// `out` (or `log`), standard error into `log`. The child dies with this process.
+pid_t SpawnTestProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int in,
+                       int out, int log);
+
+// A session bus below `root`; with `serviceDir`, the services whose files are there can be
+// started by it, else none. `error` says why it did not start. Stopped (also when the test
+// stopped it with SIGSTOP) with the object.
+class TestSessionBus {
+public:
+    explicit TestSessionBus(const std::filesystem::path& root,
+                            const std::optional<std::filesystem::path>& serviceDir = std::nullopt);
+    ~TestSessionBus();
+    TestSessionBus(const TestSessionBus&) = delete;
+    TestSessionBus& operator=(const TestSessionBus&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // The process id of the owner of `name` on the bus; 0 when none (or the bus does not answer).
+    pid_t OwnerOf(const std::string& name) const;
+
+    std::filesystem::path root;
+    // The environment of the programs on the bus, DBUS_SESSION_BUS_ADDRESS naming it.
+    std::vector<std::string> env;
+    std::string address;
+    std::string error;
+    int log = -1;
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Starts gnome-keyring-daemon on `bus`, its keyrings in the bus's XDG data folder: with a
+// password, `gnome-keyring-daemon --unlock` (the login keyring made, or unlocked, from it, so
+// no prompt); without one, `gnome-keyring-daemon --start`, which loads the keyrings as they
+// are on disk, locked. Returns once the daemon owns org.freedesktop.secrets; "" or why not.
+// The daemon leaves with its bus.
+std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password);
+
+// Ends the keyring daemon of `bus` (by the process id of the owner of org.freedesktop.secrets)
+// and returns once the name is free; "" or why not.
+std::string StopKeyringDaemon(const TestSessionBus& bus);
+
+// A Unix socket at `path` that takes every connection and never says a word: a bus that
+// accepts and does not answer. Closed with the object.
+class SilentSocket {
+public:
+    explicit SilentSocket(const std::filesystem::path& path);
+    ~SilentSocket();
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+
+    // Its D-Bus address.
+    std::string address() const { return "unix:path=" + m_path.string(); }
+    std::string error;
+
+private:
+    std::filesystem::path m_path;
+    int m_listening = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+}  // namespace farsail::testing
