@@ -28,10 +28,13 @@ endif()
 
 add_library(farsail_thirdparty INTERFACE)
 target_include_directories(farsail_thirdparty SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR} ${TSL_INCLUDE_DIR})
-# _REENTRANT comes with the script runtime's flags; every library defines it, so that they
-# all compile with one set of macros and share one precompiled header (glibc reads nothing
-# from it).
+# _REENTRANT comes with the script runtime's flags and -pthread with libsecret's; every
+# library takes both, so that they all compile with one set of macros and options and share
+# one precompiled header (glibc reads nothing from either; clang refuses a precompiled header
+# built without -pthread in a compilation with it). The base layer runs threads anyway.
 target_compile_definitions(farsail_thirdparty INTERFACE RAPIDJSON_HAS_STDSTRING=1 MSGPACK_NO_BOOST=1 _REENTRANT)
+target_compile_options(farsail_thirdparty INTERFACE -pthread)
+target_link_options(farsail_thirdparty INTERFACE -pthread)
 target_link_libraries(farsail_thirdparty INTERFACE
   Threads::Threads ZLIB::ZLIB OpenSSL::Crypto CURL::libcurl fmt::fmt pugixml::pugixml PkgConfig::LIBZIP
   Boost::system PkgConfig::PCRE2 simdjson::simdjson)

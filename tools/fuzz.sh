@@ -13,18 +13,33 @@
 # the most every loaded bundle may hold together; both read from that header.
 # Time: an input running longer than 30 seconds is a finding
 # (libFuzzer's -timeout; a -timeout among the options given wins).
+# tools/fuzz.sh --check-build TARGET configures the same build afresh and compiles, of every
+# library the target's program is built from, its first source (with the precompiled header it
+# uses), and the program's own source; it links and runs nothing (the CTest case
+# fuzz_build_compiles). It installs nothing: without clang it exits 77.
 set -euo pipefail
-if [ $# -lt 2 ]; then
+check=0
+if [ "${1:-}" = --check-build ] && [ $# -eq 2 ]; then
+  check=1
+  target=$2
+elif [ $# -lt 2 ] || [ "$1" = --check-build ]; then
   echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
+  echo "       $0 --check-build TARGET" >&2
   exit 2
+else
+  target=$1
+  seconds=$2
+  shift 2
 fi
-target=$1
-seconds=$2
-shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FARSAIL_FUZZ_BUILD:-$root/build-fuzz}
 
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+if [ "$check" -eq 1 ]; then
+  if ! command -v clang++ >/dev/null; then
+    echo "tools/fuzz.sh: no clang++ (tools/setup.sh installs it)" >&2
+    exit 77
+  fi
+elif ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-dev ||
@@ -38,8 +53,10 @@ sanitize="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize=function -fn
 # lld links the sanitised programs in a fraction of the memory of the default linker.
 ld_flags="-fsanitize=address,undefined"
 command -v ld.lld >/dev/null && ld_flags="$ld_flags -fuse-ld=lld"
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+if [ "$check" -eq 1 ] || [ ! -f "$build/build.ninja" ]; then
+  fresh=()
+  [ "$check" -eq 1 ] && fresh=(--fresh)
+  CC=clang CXX=clang++ cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFARSAIL_FUZZ=ON -DFARSAIL_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
     -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" >/dev/null
 fi
@@ -49,6 +66,15 @@ jobs=$(( mem_kb / (2 * 1024 * 1024) ))
 # A shared machine: at most FARSAIL_FUZZ_JOBS (4) compile jobs.
 [ "$jobs" -gt "${FARSAIL_FUZZ_JOBS:-4}" ] && jobs="${FARSAIL_FUZZ_JOBS:-4}"
 [ "$jobs" -lt 1 ] && jobs=1
+if [ "$check" -eq 1 ]; then
+  # The first object of each library in the order Ninja would build them; building an object
+  # builds the precompiled header it uses and the generated sources before it.
+  mapfile -t objects < <(ninja -C "$build" -t commands "farsail_fuzz_$target" |
+    sed -n 's/.* -o \([^ ]*\.o\) -c .*/\1/p' | awk -F '[.]dir/' '!seen[$1]++')
+  [ ${#objects[@]} -gt 0 ] || { echo "tools/fuzz.sh: no sources to compile for farsail_fuzz_$target" >&2; exit 2; }
+  printf 'compiling %s\n' "${objects[@]}"
+  exec ninja -C "$build" -j "$jobs" "${objects[@]}"
+fi
 cmake --build "$build" --parallel "$jobs" --target "farsail_fuzz_$target"
 
 # The value of one cap of Limits.h in MiB (its initialiser is plain integer arithmetic).

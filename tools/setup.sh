@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache python3 clang-format-14
+  g++ cmake ninja-build pkg-config ccache python3 clang-format-14 clang
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libcurl4-openssl-dev libboost-dev libboost-system-dev
   zlib1g-dev libzip-dev libssl-dev libpcre2-dev libmsgpack-cxx-dev
