@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace farsail::testing {
 
@@ -29,5 +30,16 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The atomic replace's temporaries (".<name>.tmp-...") anywhere below `folder`.
+inline std::vector<std::string> Temporaries(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
 
 }  // namespace farsail::testing

@@ -22,6 +22,7 @@ namespace farsail::engine {
 namespace {
 
 namespace fs = std::filesystem;
+using farsail::testing::Temporaries;
 
 const fs::path kFixtureSet = fs::path(FARSAIL_TEST_DATA_DIR) / "bundles" / "source";
 
@@ -65,17 +66,6 @@ std::string SetProblems(const fs::path& folder) {
         problems += "a version file without bundles";
     }
     return problems;
-}
-
-// The temporaries (".<name>.tmp-...") anywhere below `folder`.
-std::vector<std::string> Temporaries(const fs::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
-            found.push_back(entry.path().string());
-        }
-    }
-    return found;
 }
 
 // The fixture's source with every asset file changed, so each bundle of its set differs

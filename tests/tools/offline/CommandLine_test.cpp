@@ -38,17 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The temporaries (".<name>.tmp-...") anywhere below `folder`.
-std::vector<std::string> Temporaries(const fs::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
-            found.push_back(entry.path().string());
-        }
-    }
-    return found;
-}
-
 // Sends `signal` to this process once the chosen call on the chosen target is done: the
 // write of its temporary, or the rename onto it. Before the signal it writes how many
 // temporaries `folder` holds into `tally`.
