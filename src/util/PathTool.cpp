@@ -178,14 +178,7 @@ std::vector<PathTool::DicPiece> PathTool::ReadDicPieces(const std::string& path)
 }
 
 std::string PathTool::DicPiecesText(const std::vector<std::string>& pieces) {
-    std::string text;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) {
-            text.push_back('|');
-        }
-        text.append(pieces[i]);
-    }
-    return text;
+    return farsail::text::Join(std::vector<std::string_view>(pieces.begin(), pieces.end()), "|");
 }
 
 std::string PathTool::WithValue(const DicPiece& piece, std::string_view value) {
