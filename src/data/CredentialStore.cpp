@@ -9,9 +9,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -199,10 +203,17 @@ std::string FileCredentialStore::Where() const {
 // [SECTION] The Secret Service
 // ---------------------------------------------------------------------------
 //
-// libsecret's synchronous calls, each on its own short-lived main context; GLib's D-Bus
-// worker thread carries the messages. The session bus connection is GLib's shared one,
-// with exit-on-close off: a bus that goes away fails the next call, it does not end the
-// program. Every wait takes the one cancellable of Waits(), which CutShortWaits cancels.
+// Each read or write of the store is one conversation with the service (Conversation): a
+// connection of its own to the session bus, made within kBusAnswerMs, the service's proxy
+// on it with its session open, and libsecret's asynchronous calls run on one main context
+// of the store's, on the calling thread; GLib's D-Bus worker thread carries the messages.
+// Every call that waits for an answer (ours, libsecret's and GDBus's own, the opening
+// included) is bounded by kBusAnswerMs: a filter on the connection notes when each went out
+// and when its answer came, and one left unanswered past the limit makes the service silent
+// for the rest of the run. A prompt the service shows (an unlock on a desktop) is no call
+// waiting: it waits for the person, cut short only with the other waits. Every wait also
+// ends at the cut of Waits(), which CutShortWaits cancels. The connection is closed after the
+// conversation; one of our own never ends the program when the bus goes away.
 
 namespace {
 
@@ -266,18 +277,6 @@ struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
 
-// The error of a failed call: what was done, and the service's own words (redacted: a
-// message of the service never carries our values, but nothing it says reaches a log
-// unread).
-Error ServiceError(const std::string& doing, GError* raw) {
-    std::unique_ptr<GError, GErrorFree> error(raw);
-    if (g_cancellable_is_cancelled(Waits())) {
-        return Error{Said({doing, ": ", kCutShort})};
-    }
-    return Error{
-        Said({doing, ": ", error ? Redact(error->message) : std::string("refused without a cause")})};
-}
-
 // The name of a data root in its item: the canonical path (the folder a symbolic link leads
 // to; the part that does not exist yet as written), in a UTF-8 form that keeps any two paths
 // apart (decoding gives the path back): a byte that is not part of valid UTF-8 is "\xhh", a
@@ -332,82 +331,6 @@ struct Attributes {
     std::string root;
     GHashTable* table;
 };
-
-// The service on the session bus, its session open; never starts a bus. A proxy of its own
-// each time: one kept would speak to a keyring daemon that has since gone.
-Result<GRef<SecretService>> Service() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address == nullptr || !NamesABus(address)) {
-        return Error{Said({"no session bus (DBUS_SESSION_BUS_ADDRESS names none)"})};
-    }
-    if (g_cancellable_is_cancelled(Waits())) {
-        return Error{Said({kCutShort})};
-    }
-    GError* error = nullptr;
-    GRef<SecretService> service(
-        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, Waits(), &error));
-    if (!service) {
-        return ServiceError("the service does not answer", error);
-    }
-    g_dbus_connection_set_exit_on_close(g_dbus_proxy_get_connection(G_DBUS_PROXY(service.get())), FALSE);
-    return service;
-}
-
-// The entries of the item with `attributes`: none without an item. An item the service
-// keeps locked once it was asked to unlock it is an error.
-Result<Kept> ReadItem(SecretService* service, const Attributes& attributes) {
-    GError* error = nullptr;
-    GList* found = secret_service_search_sync(
-        service, &kSchema, attributes.table,
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), Waits(), &error);
-    if (error != nullptr) {
-        return ServiceError("the credentials of " + attributes.root + " cannot be read", error);
-    }
-    std::unique_ptr<GList, void (*)(GList*)> items(
-        found, [](GList* list) { g_list_free_full(list, g_object_unref); });
-    if (items == nullptr) {
-        return Kept();
-    }
-    SecretItem* item = static_cast<SecretItem*>(items->data);
-    if (secret_item_get_locked(item)) {
-        return Error{Said({"the keyring holding the credentials of ", attributes.root,
-                           " stays locked (its unlock was refused or could not be asked for)"})};
-    }
-    SecretValue* value = secret_item_get_secret(item);
-    if (value == nullptr) {
-        return Error{Said({"the item of ", attributes.root, " gave no secret"})};
-    }
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    Result<Kept> entries =
-        ParseEntries(std::string_view(bytes, length), Said({"the item of ", attributes.root}));
-    secret_value_unref(value);
-    return entries;
-}
-
-// Replaces the item with `entries` in one call; no entries deletes it.
-Result<void> WriteItem(SecretService* service, const Attributes& attributes, const Kept& entries) {
-    GError* error = nullptr;
-    if (entries.empty()) {
-        // False without an error: nothing was there to delete.
-        if (!secret_service_clear_sync(service, &kSchema, attributes.table, Waits(), &error) &&
-            error != nullptr) {
-            return ServiceError("the credentials of " + attributes.root + " cannot be removed", error);
-        }
-        return Ok();
-    }
-    const std::string text = EntriesText(entries);
-    SecretValue* value = secret_value_new(text.data(), static_cast<gssize>(text.size()), "application/json");
-    const std::string label = "farsail credentials (" + attributes.root + ")";
-    const gboolean stored =
-        secret_service_store_sync(service, &kSchema, attributes.table, SECRET_COLLECTION_DEFAULT,
-                                  label.c_str(), value, Waits(), &error);
-    secret_value_unref(value);
-    if (!stored) {
-        return ServiceError("the credentials of " + attributes.root + " cannot be stored", error);
-    }
-    return Ok();
-}
 
 using Presence = SecretServiceCredentialStore::Presence;
 
@@ -529,6 +452,369 @@ GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
     return bus;
 }
 
+// ---- One conversation ----
+
+constexpr std::string_view kNeither = "; the credentials are neither read nor written this run";
+
+// The calls of one connection that wait for an answer, by serial, each with when it went
+// out. Fed by the connection's filter on GDBus's worker thread, read by the waiting loop.
+class CallWatch {
+public:
+    void Sent(guint32 serial) {
+        std::lock_guard lock(m_mutex);
+        m_waiting.emplace_back(serial, std::chrono::steady_clock::now());
+    }
+    void Answered(guint32 serial) {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_waiting, [serial](const auto& call) { return call.first == serial; });
+    }
+    // Whether a call has waited longer than kBusAnswerMs by `now`.
+    bool Overdue(std::chrono::steady_clock::time_point now) const {
+        const auto limit = std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_waiting.begin(), m_waiting.end(),
+                           [&](const auto& call) { return now - call.second > limit; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<guint32, std::chrono::steady_clock::time_point>> m_waiting;
+};
+
+// Passes every message on as it is; notes the calls that want an answer and the answers.
+extern "C" GDBusMessage* OnBusMessage(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                                      gpointer data) {
+    auto* watch = static_cast<CallWatch*>(data);
+    const GDBusMessageType type = g_dbus_message_get_message_type(message);
+    if (!incoming) {
+        if (type == G_DBUS_MESSAGE_TYPE_METHOD_CALL &&
+            (g_dbus_message_get_flags(message) & G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED) == 0) {
+            watch->Sent(g_dbus_message_get_serial(message));
+        }
+    } else if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) {
+        watch->Answered(g_dbus_message_get_reply_serial(message));
+    }
+    return message;
+}
+
+extern "C" void FreeCallWatch(gpointer watch) {
+    delete static_cast<CallWatch*>(watch);
+}
+
+// The main context every conversation's calls run on: one for the store's life, so an
+// operation a conversation gave up on still completes (into its own record) when a later
+// one runs the context.
+GMainContext* Calls() {
+    static GMainContext* const context = g_main_context_new();
+    return context;
+}
+
+// The outcome of one asynchronous call, shared by its callback and the wait, so a wait that
+// gives up leaves the callback a record to complete.
+struct Awaited {
+    GObject* source = nullptr;
+    GAsyncResult* result = nullptr;
+    Awaited() = default;
+    Awaited(const Awaited&) = delete;
+    Awaited& operator=(const Awaited&) = delete;
+    ~Awaited() {
+        if (result != nullptr) {
+            g_object_unref(result);
+        }
+        if (source != nullptr) {
+            g_object_unref(source);
+        }
+    }
+};
+
+extern "C" void OnAwaited(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Awaited>> held(static_cast<std::shared_ptr<Awaited>*>(data));
+    (*held)->source = source != nullptr ? G_OBJECT(g_object_ref(source)) : nullptr;
+    (*held)->result = G_ASYNC_RESULT(g_object_ref(result));
+}
+
+extern "C" gboolean OnTick(gpointer) {
+    return G_SOURCE_CONTINUE;  // the wait's loop looks at the clock itself
+}
+
+// The service's proxy on the connection it is given. libsecret's own always takes GLib's
+// shared session bus (its constructor sets the bus type), whose opening waits without a
+// limit; this one gives the bus type back, so the proxy takes "g-connection".
+struct BoundService {
+    SecretService parent;
+};
+struct BoundServiceClass {
+    SecretServiceClass parent;
+};
+G_DEFINE_TYPE(BoundService, bound_service, SECRET_TYPE_SERVICE)
+
+extern "C" GObject* ConstructBoundService(GType type, guint count, GObjectConstructParam* properties) {
+    GObject* object = G_OBJECT_CLASS(bound_service_parent_class)->constructor(type, count, properties);
+    g_object_set(object, "g-bus-type", G_BUS_TYPE_NONE, nullptr);
+    return object;
+}
+
+void bound_service_class_init(BoundServiceClass* type) {
+    G_OBJECT_CLASS(type)->constructor = ConstructBoundService;
+}
+
+void bound_service_init(BoundService*) {}
+
+// One conversation with the service (see the section's head): opened at construction;
+// failed() says why it is not open. Main thread only.
+class Conversation {
+public:
+    using Start = std::function<void(GCancellable*, GAsyncReadyCallback, gpointer)>;
+
+    Conversation() {
+        g_main_context_push_thread_default(Calls());
+        m_cancel = g_cancellable_new();
+        // Called at once when the waits are cut short already.
+        m_linked = g_cancellable_connect(Waits(), G_CALLBACK(OnCutShort), m_cancel, nullptr);
+        Open();
+    }
+    ~Conversation() {
+        m_service.reset();
+        if (m_bus != nullptr) {
+            CloseAside(m_bus);
+        }
+        // What ended with the conversation (a cancelled call, the close) completes now.
+        for (int i = 0; i < 64 && g_main_context_iteration(Calls(), FALSE); ++i) {
+        }
+        g_cancellable_disconnect(Waits(), m_linked);
+        g_object_unref(m_cancel);
+        g_main_context_pop_thread_default(Calls());
+    }
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+
+    const std::optional<Error>& failed() const { return m_failed; }
+    SecretService* service() const { return m_service.get(); }
+    // Why the service or its bus stopped answering; "" while they answer.
+    const std::string& silence() const { return m_silence; }
+
+    // Runs the call `start` begins (given the cancellable, the callback and its data) and
+    // returns its outcome; nothing when the wait ended first (a silence or the cut).
+    std::shared_ptr<Awaited> Await(const Start& start) {
+        auto awaited = std::make_shared<Awaited>();
+        start(m_cancel, OnAwaited, new std::shared_ptr<Awaited>(awaited));
+        GSource* tick = g_timeout_source_new(50);
+        g_source_set_callback(tick, OnTick, nullptr, nullptr);
+        g_source_attach(tick, Calls());
+        std::optional<std::chrono::steady_clock::time_point> cancelled;
+        while (awaited->result == nullptr) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!cancelled && m_watch->Overdue(now)) {
+                m_silence = "the Secret Service did not answer within " + Seconds();
+                g_cancellable_cancel(m_cancel);
+            }
+            if (!cancelled && g_cancellable_is_cancelled(m_cancel)) {
+                cancelled = now;
+            }
+            // A cancelled call ends at once; one that would still wait for a silent peer (a
+            // prompt's dismissal) is left to complete into its own record.
+            if (cancelled && now - *cancelled > std::chrono::milliseconds(250)) {
+                break;
+            }
+            g_main_context_iteration(Calls(), TRUE);
+        }
+        g_source_destroy(tick);
+        g_source_unref(tick);
+        return awaited->result != nullptr ? awaited : nullptr;
+    }
+
+    // The error of a failed call: what was done, and why: the cut, the silence, or the
+    // service's own words (redacted: a message of the service never carries our values, but
+    // nothing it says reaches a log unread).
+    Error Failure(const std::string& doing, GError* raw) const {
+        std::unique_ptr<GError, GErrorFree> error(raw);
+        if (g_cancellable_is_cancelled(Waits())) {
+            return Error{Said({doing, ": ", kCutShort})};
+        }
+        if (!m_silence.empty()) {
+            return Error{Said({doing, ": ", m_silence, kNeither})};
+        }
+        return Error{
+            Said({doing, ": ", error ? Redact(error->message) : std::string("refused without a cause")})};
+    }
+
+private:
+    static std::string Seconds() {
+        return Format(static_cast<std::int32_t>(SecretServiceCredentialStore::kBusAnswerMs / 1000)) + " s";
+    }
+
+    // The connection, its watch, then the service's proxy with its session open; never a bus
+    // started. A proxy of its own each time: one kept would speak to a keyring daemon that has
+    // since gone.
+    void Open() {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (address == nullptr || !NamesABus(address)) {
+            m_failed = Error{Said({"no session bus (DBUS_SESSION_BUS_ADDRESS names none)"})};
+            return;
+        }
+        if (g_cancellable_is_cancelled(Waits())) {
+            m_failed = Error{Said({kCutShort})};
+            return;
+        }
+        bool silent = false;
+        m_bus = ConnectWithin(address, silent);
+        if (m_bus == nullptr) {
+            if (g_cancellable_is_cancelled(Waits())) {
+                m_failed = Error{Said({kCutShort})};
+            } else if (silent) {
+                m_silence = "the session bus did not answer within " + Seconds();
+                m_failed = Error{Said({m_silence, kNeither})};
+            } else {
+                m_failed = Error{Said({"the session bus cannot be reached"})};
+            }
+            return;
+        }
+        // Owned by the connection: its worker runs the filter only while it holds the
+        // connection, so the watch outlives every call of it.
+        m_watch = new CallWatch;
+        g_object_set_data_full(G_OBJECT(m_bus), "farsail-call-watch", m_watch, FreeCallWatch);
+        g_dbus_connection_add_filter(m_bus, OnBusMessage, m_watch, nullptr);
+        std::shared_ptr<Awaited> opened =
+            Await([this](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
+                g_async_initable_new_async(bound_service_get_type(), G_PRIORITY_DEFAULT, cancel, done, data,
+                                           "flags", SECRET_SERVICE_OPEN_SESSION, "g-flags",
+                                           G_DBUS_PROXY_FLAGS_NONE, "g-connection", m_bus, "g-name",
+                                           kServiceName, "g-object-path", "/org/freedesktop/secrets",
+                                           "g-interface-name", "org.freedesktop.Secret.Service", nullptr);
+            });
+        GError* error = nullptr;
+        GObject* service =
+            opened != nullptr && opened->source != nullptr
+                ? g_async_initable_new_finish(G_ASYNC_INITABLE(opened->source), opened->result, &error)
+                : nullptr;
+        if (service == nullptr) {
+            m_failed = Failure("the service does not open", error);
+            return;
+        }
+        m_service.reset(SECRET_SERVICE(service));
+    }
+
+    GCancellable* m_cancel = nullptr;
+    gulong m_linked = 0;
+    GDBusConnection* m_bus = nullptr;
+    CallWatch* m_watch = nullptr;
+    GRef<SecretService> m_service;
+    std::optional<Error> m_failed;
+    std::string m_silence;
+};
+
+// ---- The item ----
+
+// The entries of the item with `attributes`: none without an item. An item the service
+// keeps locked once it was asked to unlock it is an error.
+Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) {
+    std::shared_ptr<Awaited> searched =
+        conversation.Await([&](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
+            secret_service_search(
+                conversation.service(), &kSchema, attributes.table,
+                static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), cancel,
+                done, data);
+        });
+    GError* error = nullptr;
+    GList* found = searched != nullptr
+                       ? secret_service_search_finish(conversation.service(), searched->result, &error)
+                       : nullptr;
+    if (searched == nullptr || error != nullptr) {
+        return conversation.Failure("the credentials of " + attributes.root + " cannot be read", error);
+    }
+    std::unique_ptr<GList, void (*)(GList*)> items(
+        found, [](GList* list) { g_list_free_full(list, g_object_unref); });
+    if (items == nullptr) {
+        return Kept();
+    }
+    SecretItem* item = static_cast<SecretItem*>(items->data);
+    if (secret_item_get_locked(item)) {
+        return Error{Said({"the keyring holding the credentials of ", attributes.root,
+                           " stays locked (its unlock was refused or could not be asked for)"})};
+    }
+    SecretValue* value = secret_item_get_secret(item);
+    if (value == nullptr) {
+        return Error{Said({"the item of ", attributes.root, " gave no secret"})};
+    }
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    Result<Kept> entries =
+        ParseEntries(std::string_view(bytes, length), Said({"the item of ", attributes.root}));
+    secret_value_unref(value);
+    return entries;
+}
+
+// Replaces the item with `entries` in one call; no entries deletes it.
+Result<void> WriteItem(Conversation& conversation, const Attributes& attributes, const Kept& entries) {
+    GError* error = nullptr;
+    if (entries.empty()) {
+        std::shared_ptr<Awaited> cleared =
+            conversation.Await([&](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
+                secret_service_clear(conversation.service(), &kSchema, attributes.table, cancel, done, data);
+            });
+        // False without an error: nothing was there to delete.
+        if (cleared == nullptr ||
+            (!secret_service_clear_finish(conversation.service(), cleared->result, &error) &&
+             error != nullptr)) {
+            return conversation.Failure("the credentials of " + attributes.root + " cannot be removed",
+                                        error);
+        }
+        return Ok();
+    }
+    const std::string text = EntriesText(entries);
+    SecretValue* value = secret_value_new(text.data(), static_cast<gssize>(text.size()), "application/json");
+    const std::string label = "farsail credentials (" + attributes.root + ")";
+    std::shared_ptr<Awaited> stored =
+        conversation.Await([&](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
+            secret_service_store(conversation.service(), &kSchema, attributes.table,
+                                 SECRET_COLLECTION_DEFAULT, label.c_str(), value, cancel, done, data);
+        });
+    secret_value_unref(value);
+    if (stored == nullptr || !secret_service_store_finish(conversation.service(), stored->result, &error)) {
+        return conversation.Failure("the credentials of " + attributes.root + " cannot be stored", error);
+    }
+    return Ok();
+}
+
+// Moves the entries of the owner-only `file` into the item of `dataRoot`; the file goes only
+// once the service gives back what it was given.
+Result<void> MoveFileIn(Conversation& conversation, const std::filesystem::path& dataRoot,
+                        const std::filesystem::path& file) {
+    Result<Kept> moving = ReadEntries(file);
+    if (!moving) {
+        return Error{moving.error()};
+    }
+    if (!moving->empty()) {
+        const Attributes attributes(dataRoot);
+        Result<Kept> kept = ReadItem(conversation, attributes);
+        if (!kept) {
+            return Error{kept.error()};
+        }
+        for (const auto& [name, value] : *moving) {
+            (*kept)[name] = value;
+        }
+        if (Result<void> stored = WriteItem(conversation, attributes, *kept); !stored) {
+            return stored;
+        }
+        Result<Kept> back = ReadItem(conversation, attributes);
+        if (!back) {
+            return Error{back.error()};
+        }
+        if (*back != *kept) {
+            return Error{Said(
+                {"the item of ", attributes.root, " does not hold what was moved in from ", file.string()})};
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec) {
+        return Error{"credential store " + file.string() +
+                     ": moved into the Secret Service but not removed: " + ec.message()};
+    }
+    std::filesystem::remove(file.parent_path(), ec);  // only when empty; what else is there stays
+    return Ok();
+}
+
 }  // namespace
 
 SecretServiceCredentialStore::SecretServiceCredentialStore(std::filesystem::path dataRoot,
@@ -566,54 +852,37 @@ void SecretServiceCredentialStore::CutShortWaits() {
     g_cancellable_cancel(Waits());
 }
 
-Result<void> SecretServiceCredentialStore::Settle() {
-    if (!m_silence.empty()) {
-        return Error{Said({m_silence})};
+namespace {
+
+// Runs `work` in one conversation with the service, the file's entries moved in first (once:
+// `settled`). A store whose service fell silent (`silence`) asks nothing more this run; a
+// silence met now makes it so.
+template <typename Work>
+auto Converse(const std::filesystem::path& dataRoot, const std::filesystem::path& file, bool& settled,
+              std::string& silence, Work work) -> decltype(work(std::declval<Conversation&>())) {
+    if (!silence.empty()) {
+        return Error{Said({silence})};
     }
-    if (m_settled) {
-        return Ok();
+    Conversation conversation;
+    auto done = [&]() -> decltype(work(conversation)) {
+        if (conversation.failed()) {
+            return *conversation.failed();
+        }
+        if (!settled) {
+            if (Result<void> moved = MoveFileIn(conversation, dataRoot, file); !moved) {
+                return moved.failure();
+            }
+            settled = true;
+        }
+        return work(conversation);
+    }();
+    if (!conversation.silence().empty()) {
+        silence = conversation.silence();
     }
-    Result<Kept> moving = ReadEntries(m_file);
-    if (!moving) {
-        return Error{moving.error()};
-    }
-    if (!moving->empty()) {
-        Result<GRef<SecretService>> service = Service();
-        if (!service) {
-            return Error{service.error()};
-        }
-        const Attributes attributes(m_dataRoot);
-        Result<Kept> kept = ReadItem(service->get(), attributes);
-        if (!kept) {
-            return Error{kept.error()};
-        }
-        for (const auto& [name, value] : *moving) {
-            (*kept)[name] = value;
-        }
-        Result<void> stored = WriteItem(service->get(), attributes, *kept);
-        if (!stored) {
-            return stored;
-        }
-        // The file goes only once the service gives back what it was given.
-        Result<Kept> back = ReadItem(service->get(), attributes);
-        if (!back) {
-            return Error{back.error()};
-        }
-        if (*back != *kept) {
-            return Error{Said({"the item of ", attributes.root, " does not hold what was moved in from ",
-                               m_file.string()})};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove(m_file, ec);
-    if (ec) {
-        return Error{"credential store " + m_file.string() +
-                     ": moved into the Secret Service but not removed: " + ec.message()};
-    }
-    std::filesystem::remove(m_file.parent_path(), ec);  // only when empty; what else is there stays
-    m_settled = true;
-    return Ok();
+    return done;
 }
+
+}  // namespace
 
 Result<std::optional<std::string>> SecretServiceCredentialStore::Load(std::string_view name) {
     Result<std::vector<std::optional<std::string>>> values = LoadEach({name});
@@ -628,35 +897,27 @@ Result<void> SecretServiceCredentialStore::Store(std::string_view name, std::str
 }
 
 Result<void> SecretServiceCredentialStore::StoreAll(const Entries& changes) {
-    if (Result<void> settled = Settle(); !settled) {
-        return settled;
-    }
-    Result<GRef<SecretService>> service = Service();
-    if (!service) {
-        return Error{service.error()};
-    }
-    const Attributes attributes(m_dataRoot);
-    Result<Kept> entries = ReadItem(service->get(), attributes);
-    if (!entries) {
-        return Error{entries.error()};
-    }
-    return ApplyChanges(*entries, changes) ? WriteItem(service->get(), attributes, *entries) : Ok();
+    return Converse(
+        m_dataRoot, m_file, m_settled, m_silence, [&](Conversation& conversation) -> Result<void> {
+            const Attributes attributes(m_dataRoot);
+            Result<Kept> entries = ReadItem(conversation, attributes);
+            if (!entries) {
+                return Error{entries.error()};
+            }
+            return ApplyChanges(*entries, changes) ? WriteItem(conversation, attributes, *entries) : Ok();
+        });
 }
 
 Result<std::vector<std::optional<std::string>>> SecretServiceCredentialStore::LoadEach(
     const std::vector<std::string_view>& names) {
-    if (Result<void> settled = Settle(); !settled) {
-        return Error{settled.error()};
-    }
-    Result<GRef<SecretService>> service = Service();
-    if (!service) {
-        return Error{service.error()};
-    }
-    Result<Kept> entries = ReadItem(service->get(), Attributes(m_dataRoot));
-    if (!entries) {
-        return Error{entries.error()};
-    }
-    return FindEach(*entries, names);
+    return Converse(m_dataRoot, m_file, m_settled, m_silence,
+                    [&](Conversation& conversation) -> Result<std::vector<std::optional<std::string>>> {
+                        Result<Kept> entries = ReadItem(conversation, Attributes(m_dataRoot));
+                        if (!entries) {
+                            return Error{entries.error()};
+                        }
+                        return FindEach(*entries, names);
+                    });
 }
 
 std::string SecretServiceCredentialStore::Where() const {

@@ -85,12 +85,20 @@ private:
 // back what was stored (its entries win over the item's). A service that refuses (a locked
 // keyring whose unlock prompt is dismissed or cannot be shown, a write it declines) is an
 // error naming the cause; nothing falls back to a file. No bus is ever started: without
-// DBUS_SESSION_BUS_ADDRESS every call fails. Each call opens the service afresh, so a
-// keyring daemon started again since the last call is found.
+// DBUS_SESSION_BUS_ADDRESS every call fails. Each call opens the service afresh (on a
+// connection of its own), so a keyring daemon started again since the last call is found.
+//
+// Every wait is bounded as the bus probe is: each message to the bus or the service that
+// wants an answer (the connection and the service's opening included) gets kBusAnswerMs.
+// Past it the call fails naming the silence, and the store refuses every later call of the
+// run at once, so the credentials are neither read nor written (never in clear). A prompt
+// the service shows (an unlock on a desktop) is no silence: it waits for the person, cut
+// short only by CutShortWaits.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
     // `silence`, when not empty, says why the session bus did not answer when the store
-    // was chosen: such a store asks nothing of the bus and every call fails naming it.
+    // was chosen: such a store asks nothing of the bus and every call fails naming it (as
+    // it does once the service falls silent).
     SecretServiceCredentialStore(std::filesystem::path dataRoot, std::filesystem::path file,
                                  std::string silence = {});
     // The data root of the default store: the folder holding the persistent folder.
@@ -118,9 +126,6 @@ public:
     const std::filesystem::path& dataRoot() const { return m_dataRoot; }
 
 private:
-    // Moves the file's entries into the service, once.
-    Result<void> Settle();
-
     std::filesystem::path m_dataRoot;
     std::filesystem::path m_file;
     std::string m_silence;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -45,6 +46,18 @@ std::optional<ClearCredentials>& ClearInFile() {
     return clear;
 }
 
+// The warnings of the loads and saves not yet taken (TakeWarnings).
+std::vector<std::string>& Warnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+// A warning of the store: to the game's log, and kept for the program to tell.
+void Warn(std::string warning) {
+    engine::Log::Warning(warning);
+    Warnings().push_back(std::move(warning));
+}
+
 LocalStore::Writer& InstalledWriter() {
     static LocalStore::Writer writer;
     return writer;
@@ -76,9 +89,8 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
         }
         Result<void> kept = store.StoreAll(moved);
         if (!kept) {
-            engine::Log::Warning(
-                "CenterJson.txt holds credentials in clear and the credential store refused them: " +
-                kept.error());
+            Warn("CenterJson.txt holds credentials in clear and the credential store refused them: " +
+                 kept.error());
             ClearInFile() =
                 ClearCredentials{Config::DataCenterJsonPath(), account.Password(), account.Token()};
             return false;
@@ -89,7 +101,7 @@ bool SettleCredentials(const std::shared_ptr<TreeData::Account>& held) {
     Result<std::vector<std::optional<std::string>>> kept =
         store.LoadEach({LocalStore::kPasswordName, LocalStore::kTokenName});
     if (!kept) {
-        engine::Log::Warning("local store: the credential store cannot be read: " + kept.error());
+        Warn("local store: the credential store cannot be read: " + kept.error());
         return false;
     }
     if ((*kept)[0]) {
@@ -114,6 +126,10 @@ void LoadDefaults() {
 }
 
 }  // namespace
+
+std::vector<std::string> LocalStore::TakeWarnings() {
+    return std::exchange(Warnings(), {});
+}
 
 void LocalStore::SetWriter(Writer writer) {
     InstalledWriter() = std::move(writer);
@@ -151,7 +167,7 @@ Result<std::string> LocalStore::Load() {
     // The usual file has neither a mark nor blanks around it: its text is taken, not copied.
     std::string text = body.size() == read->size() ? std::move(*read) : std::string(body);
     if (text.empty()) {
-        engine::Log::Warning("local store " + path + " is empty: loading the defaults");
+        Warn("local store " + path + " is empty: loading the defaults");
         LoadDefaults();
         return text;
     }
@@ -160,7 +176,7 @@ Result<std::string> LocalStore::Load() {
         return TreeJson::Read<TreeData::Root>(text);
     }();
     if (!root) {
-        engine::Log::Warning("local store " + path + " is damaged, loading the defaults: " + root.error());
+        Warn("local store " + path + " is damaged, loading the defaults: " + root.error());
         LoadDefaults();
         return text;
     }
@@ -168,8 +184,7 @@ Result<std::string> LocalStore::Load() {
     if (SettleCredentials((*root)->Our()->Account())) {
         Result<std::string> saved = Save();
         if (!saved) {
-            engine::Log::Warning("local store: rewriting " + path +
-                                 " without credentials failed: " + saved.error());
+            Warn("local store: rewriting " + path + " without credentials failed: " + saved.error());
         }
     }
     return text;
@@ -253,9 +268,9 @@ Result<std::string> LocalStore::Save() {
         ClearInFile().reset();
     }
     if (refusal) {
-        engine::Log::Warning("local store saved to " + path + ", the credentials not kept" +
-                             (keepClear ? " (it keeps those it held in clear)" : "") +
-                             ": the credential store refused them: " + *refusal);
+        Warn("local store saved to " + path + ", the credentials not kept" +
+             (keepClear ? " (it keeps those it held in clear)" : "") +
+             ": the credential store refused them: " + *refusal);
     }
     return text;
 }

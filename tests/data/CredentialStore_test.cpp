@@ -324,10 +324,60 @@ TEST_F(SecretServiceStoreTest, AWaitOnTheBusIsCutShortFromAnotherThreadAndSoIsEv
             std::exit(sound ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
-        "credential store \\(Secret Service\\): the service does not answer: the wait on the session bus was "
+        "credential store \\(Secret Service\\): the service does not open: the wait on the session bus was "
         "cut short \\(the run is ending\\)\n"
         "credential store \\(Secret Service\\): the wait on the session bus was cut short \\(the run is "
         "ending\\)\n");
+}
+
+// A keyring daemon that stops answering (stopped; a hung one is the same to its peers), on
+// the process's bus, which still answers: each call gives up after the limit, naming the
+// silence, and the store then asks nothing more. The file's entries stay where they were.
+TEST_F(SecretServiceStoreTest, AServiceThatStopsAnsweringCostsOneLimitThenEveryCallIsRefusedAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(Store(root)->Store("account.token", "tok-before-the-stop").ok());
+    const pid_t daemon = ProcessKeyring::Get().bus->OwnerOf("org.freedesktop.secrets");
+    ASSERT_GT(daemon, 0);
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+    struct Continue {
+        pid_t pid;
+        ~Continue() { ::kill(pid, SIGCONT); }
+    } resumes{daemon};
+    const std::string silence =
+        "the Secret Service did not answer within 2 s; the credentials are neither read nor written this run";
+    const struct {
+        const char* name;
+        bool fileHoldsEntries;  // the first call moves the file's entries in
+    } cases[] = {{"read", false}, {"read, the file's entries to move in", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fileHoldsEntries) {
+            ASSERT_TRUE(FileCredentialStore(file).Store("account.password", "pw-in-the-file").ok());
+        }
+        auto store = Store(root);
+        auto before = Clock::now();
+        auto loaded = store->Load("account.token");
+        EXPECT_LT(Clock::now() - before, std::chrono::seconds(10));
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().substr(loaded.error().size() - silence.size()), silence) << loaded.error();
+        before = Clock::now();
+        auto stored = store->StoreAll({{"account.password", "pw-new"}, {"account.token", "tok-new"}});
+        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(500));
+        ASSERT_FALSE(stored.ok());
+        EXPECT_EQ(stored.error(),
+                  "credential store (Secret Service): the Secret Service did not answer within 2 s");
+        EXPECT_EQ(store->Where(),
+                  "the Secret Service of the session bus (not used this run: the Secret "
+                  "Service did not answer within 2 s; the credentials are neither read nor "
+                  "written)");
+        EXPECT_EQ(FileCredentialStore(file).Load("account.password").value_or(std::nullopt),
+                  c.fileHoldsEntries ? std::optional<std::string>("pw-in-the-file") : std::nullopt);
+    }
+    // Answering again, for a new run's store: the item as it was, the file's entries moved in.
+    ::kill(daemon, SIGCONT);
+    EXPECT_EQ(Loaded(root, {"account.token", "account.password"}),
+              (Values{"tok-before-the-stop", "pw-in-the-file"}));
+    ExpectInNoFile("pw-new");
 }
 
 // The keyring daemon restarted: the login keyring is loaded from disk locked. Its daemon

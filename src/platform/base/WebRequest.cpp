@@ -1,13 +1,17 @@
 #include "platform/base/WebRequest.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -301,6 +305,20 @@ void WebRequest::Dispose() {
     m_state->abort.store(true);
 }
 
+namespace {
+
+// curl's own way of making a socket, keeping the system's reason when none is made (curl
+// reports that only as a connection that failed).
+extern "C" curl_socket_t OpenSocket(void* socketError, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd == CURL_SOCKET_BAD) {
+        *static_cast<int*>(socketError) = errno;
+    }
+    return fd;
+}
+
+}  // namespace
+
 void WebRequest::Run(std::shared_ptr<Transfer> state) {
     Transfer* self = state.get();
     CURL* curl = curl_easy_init();
@@ -309,6 +327,9 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    int socketError = 0;
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &socketError);
     curl_slist* headers = nullptr;
     for (const auto& [n, v] : self->headers) {
         // "Name;" sends a header with an empty value; "Name:" would remove it.
@@ -428,6 +449,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     long verify = 0;
     curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verify);
+    long osError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     self->handle = nullptr;
@@ -462,6 +485,19 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
         if (code == CURLE_PEER_FAILED_VERIFICATION) {
             detail = "TLS: " + std::string(CertificateRefusal(verify, detail)) + ": " + detail;
+        }
+        // curl gives the system's reason neither for a socket that was not made nor for a CA
+        // file that did not open: out of descriptors, either would read as a refusal.
+        if (code == CURLE_SSL_CACERT_BADFILE && !self->caFile.empty()) {
+            const int fd = ::open(self->caFile.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                detail += ": " + std::generic_category().message(errno);
+            } else {
+                ::close(fd);
+            }
+        } else if (socketError != 0 || osError != 0) {
+            const int error = socketError != 0 ? socketError : static_cast<int>(osError);
+            detail += " (" + std::generic_category().message(error) + ")";
         }
         self->Complete(WebRequestResult::ConnectionError, detail);
     }

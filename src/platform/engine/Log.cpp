@@ -79,6 +79,10 @@ void Log::SetEnabled(bool enabled) {
 bool Log::Enabled() {
     return State().enabled.load();
 }
+bool Log::Echoes(LogLevel level) {
+    const LogState& state = State();
+    return state.enabled.load() && static_cast<int>(level) >= state.echoFrom.load();
+}
 void Log::SetEcho(bool echo) {
     State().echoFrom.store(echo ? static_cast<int>(LogLevel::Info) : kNoEcho);
 }

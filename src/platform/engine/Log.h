@@ -39,6 +39,8 @@ public:
     // When off, messages reach neither stderr nor listeners.
     static void SetEnabled(bool enabled);
     static bool Enabled();
+    // Whether a message of `level` written now reaches stderr.
+    static bool Echoes(LogLevel level);
 
     // Echo of every level to stderr (on by default outside tests), or of none.
     static void SetEcho(bool echo);

@@ -28,7 +28,9 @@
 // certificate folder), with one line naming the signal and the exit status 130 or 143;
 // during the start (up to the local store's load) a wait on the session bus is cut short
 // and the run ends before its first frame. The time limit passing during the start cuts
-// such a wait short too.
+// such a wait short too, as both do during the final save; every call to the bus or the
+// Secret Service is bounded besides (data/CredentialStore.h). The local store's warnings
+// (the credentials not read or not kept, and why) reach stderr whatever the game's log.
 #include <fcntl.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -210,9 +212,9 @@ using Clock = std::chrono::steady_clock;
 
 // Cuts short the waits on the session bus (the credential store's) when the run must end
 // while one may be under way: a stop signal outside the frame loop (during the start or
-// the final save), or the time limit passing before the frame loop begins. The frame loop
-// itself sees both at its next frame. A thread of its own, woken by the signal handler
-// through a pipe; it ends with the object.
+// the final save), or the time limit passing outside it (during the start, or during a
+// final save begun before it). The frame loop itself sees both at its next frame. A thread
+// of its own, woken by the signal handler through a pipe; it ends with the object.
 class StopWatch {
 public:
     enum class Stage { kStart, kFrames, kEnd };
@@ -260,7 +262,7 @@ private:
             }
             if (ready == 0) {
                 limitPassed = true;
-                if (m_stage.load() == Stage::kStart) {
+                if (m_stage.load() != Stage::kFrames) {
                     farsail::SecretServiceCredentialStore::CutShortWaits();
                 }
                 continue;
@@ -325,6 +327,17 @@ void TellVersionRefusal(std::string& told) {
         std::fprintf(stderr, "farsail-client: %s; going on with the resource set on the device\n",
                      refusal.c_str());
         told = refusal;
+    }
+}
+
+// Tells on stderr the local store's warnings (among them a credential store that refused
+// or did not answer) that the game's log did not: it is off from the login scene on.
+void TellStoreWarnings() {
+    const bool echoed = farsail::engine::Log::Echoes(farsail::engine::LogLevel::Warning);
+    for (const std::string& warning : farsail::LocalStore::TakeWarnings()) {
+        if (!echoed) {
+            std::fprintf(stderr, "farsail-client: %s\n", warning.c_str());
+        }
     }
 }
 
@@ -420,6 +433,7 @@ int main(int argc, char** argv) {
     farsail::resources::RegisterResourceComponentTypes();
 
     auto loaded = farsail::LocalStore::Load();
+    TellStoreWarnings();
     stopWatch.Enter(StopWatch::Stage::kFrames);
     if (!loaded.ok() || AllValueData::Instance().rootData == nullptr) {
         std::fprintf(stderr, "farsail-client: local store not loaded: %s\n",
@@ -479,6 +493,7 @@ int main(int argc, char** argv) {
 
     TellUnsavedFiles(unsavedTold);
     auto saved = farsail::LocalStore::Save();
+    TellStoreWarnings();
     if (!saved.ok()) {
         std::fprintf(stderr, "farsail-client: local store not saved: %s\n", saved.error().c_str());
         if (stopSignal == 0) {

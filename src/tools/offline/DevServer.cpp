@@ -66,9 +66,16 @@ DevServer::DevServer(std::string serverSet, int64_t versionId)
     : m_set(std::move(serverSet)), m_versionId(versionId) {}
 
 Result<std::unique_ptr<DevServer>> DevServer::Start(const std::string& serverSet) {
-    std::ifstream in(std::filesystem::path(serverSet) / "version.txt", std::ios::binary);
-    if (!in)
+    // A file that is there but does not open (no descriptor free, no permission) is named
+    // with the system's reason.
+    const std::filesystem::path versionFile = std::filesystem::path(serverSet) / "version.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(versionFile, ec) && !ec)
         return Error{"no version.txt in the server set " + serverSet};
+    Result<std::string> version = ReadFileBytes(versionFile);
+    if (!version)
+        return Error{"the server set's version.txt does not read: " + version.error()};
+    std::istringstream in(*version);
     std::string line;
     int64_t versionId = -1;
     while (std::getline(in, line)) {

@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
@@ -83,9 +84,21 @@ LoopbackHttpsServer::CertificateFolder::CertificateFolder() {
     path = dirTemplate;
 }
 
+std::filesystem::path LoopbackHttpsServer::CertificateFolder::Name(const char* name) {
+    files.push_back((path / name).string());
+    return files.back();
+}
+
+// By the names it was given: listing the folder would need a descriptor, which a process at
+// its open-file limit does not get. Only a folder that holds something else is listed.
 LoopbackHttpsServer::CertificateFolder::~CertificateFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    for (const std::string& file : files) {
+        ::unlink(file.c_str());
+    }
+    if (::rmdir(path.c_str()) != 0 && (errno == ENOTEMPTY || errno == EEXIST)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
 }
 
 std::string ReceivedRequest::Header(const std::string& name) const {
@@ -159,9 +172,9 @@ struct LoopbackHttpsServer::Impl {
 
 LoopbackHttpsServer::LoopbackHttpsServer(Handler handler) : m_handler(std::move(handler)), m_impl(new Impl) {
     SelfSignedCert cert = SelfSignedCert::Generate();
-    m_caFile = m_dir.path / "server-ca.pem";
+    m_caFile = m_dir.Name("server-ca.pem");
     WritePemFile(m_caFile, cert.certPem);
-    m_otherCaFile = m_dir.path / "other-ca.pem";
+    m_otherCaFile = m_dir.Name("other-ca.pem");
     WritePemFile(m_otherCaFile, SelfSignedCert::Generate("other test authority").certPem);
 
     m_impl->ssl.use_certificate_chain(asio::buffer(cert.certPem));

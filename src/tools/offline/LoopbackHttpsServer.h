@@ -9,7 +9,8 @@
 //
 // The PEM files are written owner-only, each replaced atomically and checked to its close,
 // in a fresh folder "farsail_https_XXXXXX" below the temporary folder. The folder goes with
-// the server, and with a start that fails at any step.
+// the server, and with a start that fails at any step: its files are removed by their names
+// and then the folder, which needs no descriptor.
 //
 // Stopping (the destructor) needs nothing the system may refuse: it shuts the listening
 // socket and every connection's socket down in place, which wakes the blocked accept and
@@ -86,10 +87,13 @@ public:
 
 private:
     struct Impl;
-    // The folder of the PEM files, removed with its holder.
+    // The folder of the PEM files, removed with its holder, and the files named in it.
     struct CertificateFolder {
         std::filesystem::path path;
+        std::vector<std::string> files;
         CertificateFolder();
+        // `name` in the folder, to be removed with it; named before it is written.
+        std::filesystem::path Name(const char* name);
         ~CertificateFolder();
         CertificateFolder(const CertificateFolder&) = delete;
         CertificateFolder& operator=(const CertificateFolder&) = delete;

@@ -13,15 +13,18 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/LoopbackHttpsServer.h"
+#include "common/ProgramRun.h"
 #include "common/Sanitizers.h"
 #include "common/TempDir.h"
 #include "common/TestSessionBus.h"
+#include "data/CredentialStore.h"
 #include "platform/base/Concat.h"
 #include "platform/base/Digest.h"
 #include "platform/base/FileUtil.h"
@@ -406,14 +409,22 @@ exit $status
 
 TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsEndsWithItsCause) {
     struct Case {
-        const char* name;
+        std::string name;
         std::string prefix;
         std::string cause;
     };
     std::vector<Case> cases;
     if (!farsail::testing::kChecksNeedDescriptors) {
-        cases.push_back(
-            {"open-file limit 8", "sh -c 'ulimit -n 8; exec \"$0\" \"$@\"' ", "Too many open files"});
+        // The limit is set above the descriptors the run starts with (a test runner or a
+        // wrapper may hold some open), so each row leaves the client that many to spare: from
+        // one, before its first file, to a few past the development server's start.
+        for (int spare = 1; spare <= 8; ++spare) {
+            cases.push_back({"open-file limit with " + std::to_string(spare) + " to spare",
+                             "sh -c 'open=-1; for fd in /proc/self/fd/*; do open=$((open + 1)); done; "
+                             "ulimit -n $((open + " +
+                                 std::to_string(spare) + ")); exec \"$0\" \"$@\"' ",
+                             "Too many open files"});
+        }
     }
     if (CanUnshare("-n")) {
         // A network namespace of its own, whose loopback interface is down.
@@ -430,13 +441,16 @@ TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsE
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
+        // A file that is there is not called missing when it does not open.
+        EXPECT_EQ(run.err.find("no version.txt"), std::string::npos) << run.err;
         EXPECT_TRUE(Entries(dir / "tmp").empty());
     }
 }
 
 // The client started with SIGINT and SIGTERM at their default action, its outputs in `dir`;
-// `settings` ("NAME=value") are laid over the environment.
-pid_t SpawnClient(const TempDir& dir, const fs::path& tmp, const std::vector<std::string>& settings = {}) {
+// `settings` ("NAME=value") are laid over the environment, `options` follow the data root.
+pid_t SpawnClient(const TempDir& dir, const fs::path& tmp, const std::vector<std::string>& settings = {},
+                  const std::vector<std::string>& options = {"--timeout", "60"}) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -472,7 +486,8 @@ pid_t SpawnClient(const TempDir& dir, const fs::path& tmp, const std::vector<std
     envp.push_back(nullptr);
     std::string program = FARSAIL_CLIENT;
     std::string root = (dir / "root").string();
-    std::vector<std::string> args = {program, "--data-root", root, "--timeout", "60"};
+    std::vector<std::string> args = {program, "--data-root", root};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -548,24 +563,254 @@ TEST(ClientProgram, ASessionBusThatDoesNotAnswerLeavesTheCredentialsAloneAndTheR
     }
 }
 
-// A keyring daemon that is stopped: the bus says the service is there, and the service's
-// first call waits for the bus's own limit of 25 s. A stop signal, and the time limit
-// counted from the start, end such a start well before.
-TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCountedFromTheStart) {
-    TempDir keyring;
-    farsail::testing::TestSessionBus bus(keyring.path());
-    ASSERT_EQ(farsail::testing::StartKeyringDaemon(bus, std::string("farsail-test-keyring")), "");
-    const pid_t daemon = bus.OwnerOf("org.freedesktop.secrets");
-    ASSERT_GT(daemon, 0);
-    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
-    struct Continue {
-        pid_t pid;
-        ~Continue() {
-            ::kill(pid, SIGTERM);
-            ::kill(pid, SIGCONT);
+// Waits up to `within` for `part` to stand in `file`.
+bool AppearsIn(const fs::path& file, const std::string& part, std::chrono::seconds within) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        auto text = farsail::ReadFileBytes(file);
+        if (text && text->find(part) != std::string::npos) {
+            return true;
         }
-    } leaves{daemon};
-    const std::string setting = "DBUS_SESSION_BUS_ADDRESS=" + bus.address;
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The exit of `pid`, waited for up to `within` (then it is killed): its status, or -1 when
+// a signal ended it.
+int Reap(pid_t pid, std::chrono::seconds within) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A session bus of the test's own with a keyring daemon on it, unlocked; the daemon and the
+// bus go on (SIGCONT) before they are stopped with the object.
+struct TestKeyring {
+    TempDir dir;
+    farsail::testing::TestSessionBus bus{dir.path()};
+    std::string error = bus.error.empty()
+                            ? farsail::testing::StartKeyringDaemon(bus, std::string("farsail-test-keyring"))
+                            : bus.error;
+    pid_t daemon = error.empty() ? bus.OwnerOf("org.freedesktop.secrets") : 0;
+    std::string setting = "DBUS_SESSION_BUS_ADDRESS=" + bus.address;
+    ~TestKeyring() {
+        if (daemon > 0) {
+            ::kill(daemon, SIGTERM);
+            ::kill(daemon, SIGCONT);
+        }
+        ::kill(bus.pid(), SIGCONT);
+    }
+    // Keeps `entries` in the item of data root `root`, as a run before did.
+    farsail::Result<void> Keep(const fs::path& root, const farsail::CredentialStore::Entries& entries) const {
+        const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        const std::string restore = before != nullptr ? before : "";
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+        farsail::Result<void> kept = farsail::SecretServiceCredentialStore(
+                                         root, root / "persistent" / "Credentials" / "credentials.json")
+                                         .StoreAll(entries);
+        if (before != nullptr) {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", restore.c_str(), 1);
+        } else {
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+        return kept;
+    }
+};
+
+// The development server's answers through a server of the test's own, whose version reply
+// waits until Release: meanwhile the client is in its frame loop, its local store loaded.
+class HeldServer {
+public:
+    HeldServer() {
+        auto started = DevServer::Start(FARSAIL_CLIENT_SERVER_SET);
+        error = started ? "" : started.error();
+        if (started) {
+            m_dev = std::move(*started);
+        }
+    }
+    ~HeldServer() { Release(); }
+    std::vector<std::string> Options() const {
+        return {"--server", m_http.Url("/"), "--ca-file", m_http.CaFile()};
+    }
+    // Whether the version request came within `within`.
+    bool Asked(std::chrono::seconds within) { return m_asked.wait_for(within) == std::future_status::ready; }
+    void Release() {
+        std::call_once(m_releasing, [this] { m_release.set_value(); });
+    }
+    std::string error;
+
+private:
+    CannedReply Answer(const ReceivedRequest& request) {
+        if (m_dev == nullptr) {
+            return CannedReply{500, {}, "no development server"};
+        }
+        CannedReply reply = m_dev->Answer(request);
+        if (request.target.ends_with("/Game/CheckVersion")) {
+            std::call_once(m_asking, [this] { m_ask.set_value(); });
+            m_released.wait_for(std::chrono::seconds(90));
+            // The bundles are fetched here too.
+            const std::string theirs = m_dev->ResUrl();
+            const size_t at = reply.body.find(theirs);
+            if (at != std::string::npos) {
+                reply.body.replace(at, theirs.size(), m_http.Url("/res/"));
+            }
+        }
+        return reply;
+    }
+
+    std::unique_ptr<DevServer> m_dev;
+    std::promise<void> m_ask;
+    std::shared_future<void> m_asked = m_ask.get_future().share();
+    std::once_flag m_asking;
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+    std::once_flag m_releasing;
+    LoopbackHttpsServer m_http{[this](const ReceivedRequest& request) { return Answer(request); }};
+};
+
+// A keyring daemon or a session bus that stops answering, before the run or in its frame
+// loop: the credentials it holds are neither read nor written, a line names the cause, and
+// the run ends as it would have, bounded by the limit of a call (2 s) and never past it by
+// much: with the default time limit, with one of 20 s, and at a SIGTERM in the frame loop.
+// The local store is saved all the same and nothing is written in clear.
+TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverTheRunsEnd) {
+    using Clock = std::chrono::steady_clock;
+    enum class Stopped { kKeyringBeforeTheRun, kKeyringInTheFrames, kBusInTheFrames };
+    const std::string keyringSilent = "the Secret Service did not answer within 2 s";
+    const std::string busSilent = "the session bus did not answer within 2 s";
+    const struct {
+        const char* name;
+        Stopped stopped;
+        std::vector<std::string> limit;
+        int signal;  // sent in the frame loop
+        const std::string& silence;
+    } cases[] = {
+        {"keyring stopped before, default limit", Stopped::kKeyringBeforeTheRun, {}, 0, keyringSilent},
+        {"keyring stopped before, --timeout 20",
+         Stopped::kKeyringBeforeTheRun,
+         {"--timeout", "20"},
+         0,
+         keyringSilent},
+        {"keyring stopped before, SIGTERM", Stopped::kKeyringBeforeTheRun, {}, SIGTERM, keyringSilent},
+        {"keyring stopped in the frames, default limit", Stopped::kKeyringInTheFrames, {}, 0, keyringSilent},
+        {"keyring stopped in the frames, --timeout 20",
+         Stopped::kKeyringInTheFrames,
+         {"--timeout", "20"},
+         0,
+         keyringSilent},
+        {"keyring stopped in the frames, SIGTERM", Stopped::kKeyringInTheFrames, {}, SIGTERM, keyringSilent},
+        {"bus stopped in the frames, --timeout 20",
+         Stopped::kBusInTheFrames,
+         {"--timeout", "20"},
+         0,
+         busSilent},
+        {"bus stopped in the frames, SIGTERM", Stopped::kBusInTheFrames, {}, SIGTERM, busSilent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestKeyring keyring;
+        ASSERT_EQ(keyring.error, "");
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        // Kept by an earlier run, so the final save asks the service too.
+        ASSERT_TRUE(keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}}).ok());
+        HeldServer server;
+        ASSERT_EQ(server.error, "");
+        std::vector<std::string> options = server.Options();
+        options.insert(options.end(), c.limit.begin(), c.limit.end());
+        const pid_t stop = c.stopped == Stopped::kBusInTheFrames ? keyring.bus.pid() : keyring.daemon;
+        if (c.stopped == Stopped::kKeyringBeforeTheRun) {
+            ASSERT_EQ(::kill(stop, SIGSTOP), 0);
+        }
+        const auto begun = Clock::now();
+        const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, options);
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(server.Asked(std::chrono::seconds(30)));
+        if (c.stopped != Stopped::kKeyringBeforeTheRun) {
+            ASSERT_EQ(::kill(stop, SIGSTOP), 0);
+        }
+        const auto stoppedAt = Clock::now();
+        if (c.signal != 0) {
+            ::kill(pid, c.signal);
+        }
+        server.Release();
+        const int status = Reap(pid, std::chrono::seconds(120));
+        // A run that reaches the login window takes a few seconds; each silence costs 2 s.
+        EXPECT_LT(Clock::now() - stoppedAt, std::chrono::seconds(12));
+        EXPECT_LT(Clock::now() - begun, std::chrono::seconds(15));
+        EXPECT_EQ(status, c.signal != 0 ? 128 + c.signal : 0);
+        auto out = farsail::ReadFileBytes(dir / "stdout.txt");
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(out && err);
+        EXPECT_NE(err->find(c.silence), std::string::npos) << *err;
+        // Stopped in the frames, the service held the credentials read at the start: the final
+        // save is refused, and told.
+        EXPECT_EQ(Count(*err, ", the credentials not kept: the credential store refused them: "),
+                  c.stopped == Stopped::kKeyringBeforeTheRun ? 0u : 1u)
+            << *err;
+        if (c.signal == 0) {
+            EXPECT_NE(out->find("farsail-client: \"UILogin\" bound after "), std::string::npos)
+                << *out << *err;
+        }
+        EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
+        EXPECT_FALSE(fs::exists(dir / "root" / "persistent" / "Credentials"));
+        EXPECT_TRUE(Entries(dir / "tmp").empty());
+        ::kill(stop, SIGCONT);
+    }
+}
+
+// The login keyring locked during a run: the final save's unlock cannot be asked for (no
+// display), so the credentials stay in their item, the store file is written and a line on
+// stderr names the refusal although the game's log is off by then.
+TEST(ClientProgram, AKeyringLockedDuringTheRunIsNamedAtTheFinalSave) {
+    TestKeyring keyring;
+    ASSERT_EQ(keyring.error, "");
+    TempDir dir;
+    fs::create_directories(dir / "tmp");
+    ASSERT_TRUE(keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}}).ok());
+    HeldServer server;
+    ASSERT_EQ(server.error, "");
+    const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, server.Options());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(server.Asked(std::chrono::seconds(30)));
+    const farsail::testing::ProgramRun lock = farsail::testing::RunProgramIn(
+        dir.path(), "env",
+        "'" + keyring.setting +
+            "' dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
+            "org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login");
+    EXPECT_EQ(lock.status, 0) << lock.err;
+    server.Release();
+    EXPECT_EQ(Reap(pid, std::chrono::seconds(120)), 0);
+    auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(Count(*err, "farsail-client: local store saved to "), 1u) << *err;
+    EXPECT_NE(err->find(", the credentials not kept: the credential store refused them: credential store "
+                        "(Secret Service): the keyring holding the credentials of "),
+              std::string::npos)
+        << *err;
+    EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
+    EXPECT_FALSE(fs::exists(dir / "root" / "persistent" / "Credentials"));
+}
+
+// A keyring daemon that is stopped: the bus says the service is there, and the start's
+// first call to the service waits up to its limit of 2 s. A stop signal, and the time limit
+// counted from the start, end such a start before that.
+TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCountedFromTheStart) {
+    TestKeyring keyring;
+    ASSERT_EQ(keyring.error, "");
+    ASSERT_EQ(::kill(keyring.daemon, SIGSTOP), 0);
+    const std::string& setting = keyring.setting;
     using Clock = std::chrono::steady_clock;
 
     for (const int signal : {SIGINT, SIGTERM}) {
@@ -575,29 +820,14 @@ TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCou
         const pid_t pid = SpawnClient(dir, dir / "tmp", {setting});
         ASSERT_GT(pid, 0);
         // Signalled once the store is chosen: the start then waits on the keyring.
-        bool chosen = false;
-        for (int i = 0; i < 3000 && !chosen; ++i) {
-            auto out = farsail::ReadFileBytes(dir / "stdout.txt");
-            chosen = out && out->find("  credentials in the Secret Service") != std::string::npos;
-            if (!chosen)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(
+            AppearsIn(dir / "stdout.txt", "  credentials in the Secret Service", std::chrono::seconds(30)));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const auto signalled = Clock::now();
         ::kill(pid, signal);
-        int status = 0;
-        pid_t ended = 0;
-        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-               Clock::now() - signalled < std::chrono::seconds(90))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (ended == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
+        const int status = Reap(pid, std::chrono::seconds(90));
         EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(15));
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(status, 128 + signal);
         auto err = farsail::ReadFileBytes(dir / "stderr.txt");
         ASSERT_TRUE(err);
         EXPECT_NE(err->find(std::string("farsail-client: stopped by ") +
@@ -610,7 +840,7 @@ TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCou
 
     TempDir dir;
     const auto begun = Clock::now();
-    const ClientRun run = RunClient(dir, "--timeout 3", setting + " timeout -s KILL 120 ");
+    const ClientRun run = RunClient(dir, "--timeout 1", setting + " timeout -s KILL 120 ");
     EXPECT_LT(Clock::now() - begun, std::chrono::seconds(20));
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("farsail-client: stopped in the start after 0 frames ("), std::string::npos)

@@ -170,6 +170,7 @@ TEST(LoopbackHttpsServer, StopsWithNoDescriptorToSpareAndWithAPeerThatSendsNothi
     if (!farsail::testing::kChecksNeedDescriptors) {
         SCOPED_TRACE("no descriptor to spare");
         auto server = std::make_unique<LoopbackHttpsServer>(Empty);
+        const std::filesystem::path folder = std::filesystem::path(server->CaFile()).parent_path();
         rlimit old{};
         ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
         rlimit none = old;
@@ -179,6 +180,8 @@ TEST(LoopbackHttpsServer, StopsWithNoDescriptorToSpareAndWithAPeerThatSendsNothi
         const bool stopped = Stops(std::move(server));
         ::setrlimit(RLIMIT_NOFILE, &old);
         EXPECT_TRUE(stopped);
+        // Its certificate folder goes too, though listing it would take a descriptor.
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
     }
     {
         SCOPED_TRACE("a peer that sends nothing");
