@@ -72,7 +72,8 @@ farsail::Result<std::optional<std::string>> ReadIfThere(const std::string& path)
     return std::optional<std::string>(std::move(*bytes));
 }
 
-// "key=x,angle" applied to the marker of that point-file key; the reason it is refused otherwise.
+// "key=x,angle" applied to the marker of that point-file key; the reason it is refused otherwise
+// (a value that does not read is named, and why).
 std::optional<std::string> ApplyMove(ScenePointEditor& editor, const std::string& move) {
     const std::size_t eq = move.rfind('=');
     const std::string refused = "refused: the move \"" + move + "\" ";
@@ -80,10 +81,19 @@ std::optional<std::string> ApplyMove(ScenePointEditor& editor, const std::string
         return refused + "names no marker as KEY=x,angle; nothing written";
     }
     std::vector<std::string_view> parts = farsail::text::Split(std::string_view(move).substr(eq + 1), u',');
-    auto x = parts.size() == 2 ? farsail::ParseFloat(parts[0]) : farsail::ParseResult<float>{};
-    auto angle = parts.size() == 2 ? farsail::ParseFloat(parts[1]) : farsail::ParseResult<float>{};
-    if (!x.has_value() || !angle.has_value()) {
+    if (parts.size() != 2) {
         return refused + "names no marker as KEY=x,angle; nothing written";
+    }
+    const farsail::ParseResult<float> x = farsail::ParseFloat(parts[0]);
+    const farsail::ParseResult<float> angle = farsail::ParseFloat(parts[1]);
+    for (const auto& [name, text, read] :
+         {std::tuple{"x", parts[0], x}, std::tuple{"angle", parts[1], angle}}) {
+        if (!read.has_value()) {
+            const char* why = read.error == farsail::ParseError::Overflow ? "is beyond the range of a float"
+                                                                          : "is not a number";
+            return refused + "has the " + name + " value \"" + std::string(text) + "\", which " + why +
+                   "; nothing written";
+        }
     }
     // The point files hold places on the drum: NaN and the infinities name none.
     if (!std::isfinite(*x) || !std::isfinite(*angle)) {

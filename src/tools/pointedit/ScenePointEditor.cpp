@@ -94,6 +94,20 @@ std::pair<std::string, std::string> SplitMarker(const std::string& text) {
     return {text.substr(0, at), text.substr(at + std::string_view(kMarkerSplit).size())};
 }
 
+// The entry with `value` in place of its value's numbers. An entry's value runs to the next
+// '_' and reads with blanks around its numbers (a line end, a blank, a tab): those stand as
+// they were, as does everything else of the entry.
+std::string WithNumbers(const PathTool::DicPiece& piece, const std::string& value) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::string& old = piece.value;
+    const std::size_t begin = old.find_first_not_of(kBlanks);
+    if (begin == std::string::npos) {
+        return PathTool::WithValue(piece, value);
+    }
+    const std::size_t end = old.find_last_not_of(kBlanks) + 1;
+    return PathTool::WithValue(piece, old.substr(0, begin) + value + old.substr(end));
+}
+
 // One "floor#count" piece of a counts text; empty when it does not read so.
 std::optional<std::pair<std::int32_t, std::int32_t>> FloorCount(std::string_view piece) {
     std::vector<std::string_view> parts = farsail::text::Split(piece, u'#');
@@ -674,7 +688,7 @@ std::vector<std::string> ScenePointEditor::Pieces(bool plain) const {
         const std::optional<std::string> now = ValueNow(marker.Get(), key, value, !plain);
         if (const std::optional<std::size_t> at = pieceOf(key)) {
             if (now && *now != read[*at].value) {
-                out[*at] = PathTool::WithValue(read[*at], *now);
+                out[*at] = WithNumbers(read[*at], *now);
             }
         } else {
             added.insert_or_assign(key, now.value_or(value));

@@ -87,7 +87,8 @@ public:
     // changed (a marker not moved since it was made, an entry that does not read or has no
     // marker, a piece that is no key_value entry of its own, a second entry naming a point)
     // comes back byte for byte, in its place; a changed entry gets the marker's value in
-    // place of its value, its key as spelled and whatever follows the value kept; the entries
+    // place of its value's numbers, every other byte kept (its key as spelled, the blanks and
+    // line end around the numbers, whatever follows the value); the entries
     // of markers laid out for points the file does not have follow the pieces.
     farsail::Result<void> SaveData();
     farsail::Result<void> SaveDataNor();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "boot/ConfigHost.h"
@@ -159,6 +160,41 @@ TEST_F(PointEditorTest, PlainEntriesKeepTheirOwnNumbers) {
     ASSERT_TRUE(editor.MoveMarker("4", 5.5f, 190));
     ASSERT_TRUE(editor.SaveDataNor().ok());
     EXPECT_EQ(FileText("normonsterPoint2005.txt"), "1_1#10#0|2_2#70#1|3_3#130#2|4_5.5#190#3|0_9#11#0");
+}
+
+TEST_F(PointEditorTest, AMovedEntryKeepsEveryByteAroundItsValue) {
+    // The value runs to the next '_' or '|' and reads with blanks around its numbers: a moved
+    // entry's new numbers take the place of the old ones, the blanks and line ends stay.
+    struct Case {
+        std::string lead;   // before the first entry's value
+        std::string first;  // after the first entry's value
+        std::string last;   // after the last entry's value, at the end of the file
+    };
+    const Case cases[] = {
+        {"", "", "\r\n"}, {"", "\r\n", ""}, {"", "\n", "\n"},
+        {"", " ", " "},   {"", "\t", "\t"}, {"", "_note", " _note\r\n"},
+        {" \t", "", " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.lead + "|" + c.first + "|" + c.last));
+        ScenePoint::Instance().clear();
+        SceneObject* caseWorld = Make("world");
+        Make("monsterPoint", Make("other", caseWorld));
+        ScenePointEditor caseEditor;
+        files->tables["monsterPoint2005"] = "0↕1_" + c.lead + "1.5#10#1" + c.first + "|2↕1_35#120#2" + c.last;
+        files->tables["normonsterPoint2005"] =
+            "0_" + c.lead + "1#10#0" + c.first + "|1_2#70#1|2_3#130#2|3_4#190#3" + c.last;
+        caseEditor.ReadMonterPoint(caseWorld, defaultOne);
+        for (const auto& [key, x, angle] : {std::tuple{"0↕1", 2.5f, 10.0f}, std::tuple{"2↕1", 36.0f, 120.0f},
+                                            std::tuple{"0", 1.5f, 10.0f}, std::tuple{"3", 4.5f, 190.0f}}) {
+            ASSERT_TRUE(caseEditor.MoveMarker(key, x, angle)) << key;
+        }
+        ASSERT_TRUE(caseEditor.SaveBoth().ok());
+        EXPECT_EQ(FileText("monsterPoint2005.txt"),
+                  "0↕1_" + c.lead + "2.5#10#1" + c.first + "|2↕1_36#120#2" + c.last);
+        EXPECT_EQ(FileText("normonsterPoint2005.txt"),
+                  "0_" + c.lead + "1.5#10#0" + c.first + "|1_2#70#1|2_3#130#2|3_4.5#190#3" + c.last);
+    }
 }
 
 // Refuses the rename onto one file name, every sync or every write, as a failing disk would.
@@ -600,6 +636,8 @@ TEST(PointEditProgram, ASaveWritesEveryPieceNoCommandChangedAsItStood) {
         {"7↕1_5#10#0|0↕1_1#1#0", "", "", "", ""},
         {"7↕1_5#10#0|0↕1_1#1#0", "", "--move \"0↕1=2,1\"", "7↕1_5#10#0|0↕1_2#1#0", ""},
         {"7↕1_5#10#0", "", "--move \"7↕1=6,20\"", "7↕1_6#20#0", ""},
+        // A moved entry keeps the line end after its value.
+        {"0↕1_1.5#10#1|2↕1_35#120#2\r\n", "", "--move \"2↕1=36,120\"", "0↕1_1.5#10#1|2↕1_36#120#2\r\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + " " + c.command);
@@ -631,6 +669,40 @@ TEST(PointEditProgram, AMoveToAValueThatIsNotFiniteWritesNothing) {
             << out;
         EXPECT_NE(out.find("refused: the move \"" + move +
                            "\" has a value that is not a finite number; nothing written"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), typed);
+        EXPECT_FALSE(fs::exists(table / "normonsterPoint2005.txt"));
+    }
+}
+
+TEST(PointEditProgram, AMoveWithAValueThatDoesNotReadNamesItAndWritesNothing) {
+    TempDir data;
+    const fs::path table = data / "Res/table";
+    fs::create_directories(table);
+    const std::string typed = "0↕1_1.5#10#1";
+    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << typed;
+    struct Case {
+        std::string move;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"0↕1=1e39,10", "has the x value \"1e39\", which is beyond the range of a float"},
+        {"0↕1=5,-1e39", "has the angle value \"-1e39\", which is beyond the range of a float"},
+        {"0↕1=nan,10", "has the x value \"nan\", which is not a number"},
+        {"0↕1=5,inf", "has the angle value \"inf\", which is not a number"},
+        {"0↕1=,10", "has the x value \"\", which is not a number"},
+        {"0↕1=1,2,3", "names no marker as KEY=x,angle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        std::string out;
+        EXPECT_EQ(RunProgram(
+                      "--data \"" + data.path().string() + "\" --scene 2005 --move \"" + c.move + "\" --save",
+                      &out),
+                  2)
+            << out;
+        EXPECT_NE(out.find("refused: the move \"" + c.move + "\" " + c.why + "; nothing written"),
                   std::string::npos)
             << out;
         EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), typed);
