@@ -18,8 +18,9 @@ std::vector<RechargeItem> RechargeItem::FromTable() {
         level.Awards = row->awards;
         auto numbers = TextTool::SplitToLong(DataCenterTool::GetRecharge_total_award(row->id), u'_');
         if (numbers && numbers->size() >= 4 && (*numbers)[3] != 0) {
-            level.Target =
-                static_cast<float>(static_cast<double>((*numbers)[2]) / static_cast<double>((*numbers)[3]));
+            // Both numbers become float before the division: dividing wider and narrowing the
+            // quotient rounds twice and differs once a number passes 2^24.
+            level.Target = static_cast<float>((*numbers)[2]) / static_cast<float>((*numbers)[3]);
         }
     }
     return levels;

@@ -31,8 +31,19 @@ bool IsWellFormedUrl(const std::string& url) {
     return code == CURLUE_OK;
 }
 
-void LogFailure(const std::string& Url, const std::string& error) {
+// The reply goes to the error log cleaned like every other line, unless the caller's
+// exchange keeps its reply out of the log.
+std::string LoggedReply(std::string reply, bool logReply) {
+    if (logReply) {
+        Log::Error(ServerMono::CleanForLog(reply));
+    }
+    return reply;
+}
+
+// A transport failure: its line, then the fixed reply, logged as a real reply would be.
+std::string FailedReply(const std::string& Url, const std::string& error, bool logReply) {
     Log::Error(ServerMono::CleanForLog("http-post 失败 url:" + Url + " e:" + error));
+    return LoggedReply(std::string(Http::kFailedReply), logReply);
 }
 
 }  // namespace
@@ -74,26 +85,18 @@ farsail::Result<std::string> Http::PostWith(const std::string& Url, const std::s
     request->Send();
     if (!request->WaitForCompletion(timeOut + kWaitSlack)) {
         request->Dispose();
-        LogFailure(Url, "the request did not end within its time-out");
-        return std::string(kFailedReply);
+        return FailedReply(Url, "the request did not end within its time-out", logReply);
     }
     switch (request->Result()) {
-        case farsail::WebRequestResult::Success: {
-            std::string reply = request->Data();
-            if (logReply) {
-                Log::Error(ServerMono::CleanForLog(reply));
-            }
-            return reply;
-        }
+        case farsail::WebRequestResult::Success:
+            return LoggedReply(request->Data(), logReply);
         case farsail::WebRequestResult::Refused:
             return farsail::Result<std::string>::Fail(
                 ServerMono::CleanForLog("http-post: " + request->Error() + " " + url));
         case farsail::WebRequestResult::ProtocolError:
-            LogFailure(Url, "HTTP status " + farsail::Format(request->ResponseCode()));
-            return std::string(kFailedReply);
+            return FailedReply(Url, "HTTP status " + farsail::Format(request->ResponseCode()), logReply);
         default:
-            LogFailure(Url, request->Error());
-            return std::string(kFailedReply);
+            return FailedReply(Url, request->Error(), logReply);
     }
 }
 

@@ -13,7 +13,8 @@
 //   header) and a malformed address fail to the caller.
 // - Transport failures never reach the caller: they are logged as
 //   "http-post 失败 url:{0} e:{1}" and the reply is the ten characters {"Code":0}
-//   (an HTTP error status counts as one). The reply text goes to the error log too;
+//   (an HTTP error status counts as one). The reply text, the fixed one included, goes to
+//   the error log too (after the failure line), except from PostLongTimeOutUnlogged;
 //   every line (reply, failure, address) passes through the senders' clean-up
 //   (ServerMono::CleanForLog), so neither a secret member nor the session token, the
 //   password or the SDK token shows, also when an address carries one as a path segment.

@@ -29,6 +29,9 @@ TEST(RechargeItem, TheTableGivesOneLevelPerRow) {
         {"2#1_1_1_1|1#1_1_60_2", "12_5|7_1", 30.0f},
         {"1#1_1_7_2", "", 3.5f},
         {"1#1_1_1_3", "9_1", 1.0f / 3.0f},
+        // Both numbers are rounded to float before the division, not only the quotient.
+        {"1#1_1_16777217_10", "9_6", 1677721.625f},
+        {"1#1_1_33554431_16777217", "9_7", 2.0f},
         {"1#1_6", "9_2", INFINITY},      // fewer than four numbers
         {"1#1_1_6_0", "9_3", INFINITY},  // a zero divisor
         {"1#1_1_x_1", "9_4", INFINITY},  // a number that does not read

@@ -116,6 +116,55 @@ TEST_F(HttpTest, AnErrorStatusGivesTheFailedReply) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "500"));
 }
 
+// Each transport failure logs its line and then the fixed reply, as a reply that came is
+// logged; the form that keeps its reply out of the log logs the failure line only.
+TEST_F(HttpTest, EveryTransportFailureLogsTheFixedReplyAfterItsLine) {
+    const std::string failureLine = "http-post 失败 url:" + server.Url("/") + " e:";
+    auto errorLines = [this] {
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines()) {
+            if (line.level == LogLevel::Error) {
+                errors.push_back(line.message);
+            }
+        }
+        log.Clear();
+        return errors;
+    };
+    struct Case {
+        const char* what;
+        int status;
+        bool trustServer;
+        std::chrono::milliseconds hold;
+    } cases[] = {
+        {"an HTTP error status", 500, true, std::chrono::milliseconds(0)},
+        {"a certificate not trusted", 200, false, std::chrono::milliseconds(0)},
+        // Last: the server stays busy with the held reply until the test ends.
+        {"a reply held past the time-out", 200, true, std::chrono::milliseconds(3000)},
+    };
+    status = 500;
+    auto unlogged = Http::PostLongTimeOutUnlogged(server.Url("/"), "A/B", "{}", nullptr);
+    ASSERT_TRUE(unlogged.ok());
+    EXPECT_EQ(*unlogged, Http::kFailedReply);
+    const std::vector<std::string> unloggedErrors = errorLines();
+    ASSERT_EQ(unloggedErrors.size(), 1u);
+    EXPECT_EQ(unloggedErrors[0].rfind(failureLine, 0), 0u) << unloggedErrors[0];
+
+    for (const Case& c : cases) {
+        status = c.status;
+        hold = c.hold;
+        farsail::WebRequest::SetDefaultCaFile(c.trustServer ? server.CaFile() : std::string());
+        auto reply = Http::Post(server.Url("/"), "A/B", "{}", nullptr);
+        ASSERT_TRUE(reply.ok()) << c.what;
+        EXPECT_EQ(*reply, Http::kFailedReply) << c.what;
+        const std::vector<std::string> errors = errorLines();
+        EXPECT_EQ(errors.size(), 2u) << c.what;
+        if (errors.size() == 2) {
+            EXPECT_EQ(errors[0].rfind(failureLine, 0), 0u) << c.what << ": " << errors[0];
+            EXPECT_EQ(errors[1], Http::kFailedReply) << c.what;
+        }
+    }
+}
+
 TEST_F(HttpTest, AMalformedOrPlainAddressFailsToTheCaller) {
     for (const std::string url : {"https://bad host/", "http://127.0.0.1:1/"}) {
         auto reply = Http::Post(url, "A/B", "{}", nullptr);

@@ -680,11 +680,13 @@ public:
     // appeared time-limited is appended as it is. Every record not merged is a new
     // record of its id, count, odds and auction flag only (a time through field 4 is
     // dropped), and every record of the result is new, so no record of the caller is
-    // ever increased.
+    // ever increased. Two counts whose sum leaves the 64-bit range refuse the list with
+    // the error a bonus past that range gives.
     [[nodiscard]] static farsail::Result<Awards> ToRemovalAward(std::string_view str,
                                                                 std::string_view perStr = {},
                                                                 char split = '|');
-    // The same merge over records; perStr and split are not used.
+    // The same merge over records; perStr and split are not used. A record whose count
+    // would take the merged count past the 64-bit range is appended unmerged instead.
     static Awards ToRemovalAward(const Awards& str, std::string_view perStr = {}, char split = '|');
     // The list with its bonus written back as "id_num" items joined by '|'.
     [[nodiscard]] static farsail::Result<std::string> ToAwardStr(std::string_view str,

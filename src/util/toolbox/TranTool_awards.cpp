@@ -27,6 +27,16 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// Whether a count worked out wide still fits a record's 64-bit count.
+bool FitsCount(Wide count) {
+    return count >= INT64_MIN && count <= INT64_MAX;
+}
+
+// The refusal of a count of item `id` past the 64-bit range; `source` names the text.
+Error CountOutOfRange(const std::string& source, int32_t id) {
+    return Error{source + ": the count of item " + farsail::Format(id) + " leaves the 64-bit range"};
+}
+
 template <typename T>
 Result<T> Field(std::string_view field, size_t i, std::string_view item,
                 farsail::ParseResult<T> (*parse)(std::string_view, const farsail::NumberFormat&)) {
@@ -138,7 +148,8 @@ Result<std::shared_ptr<AwardData>> ReadItem(std::string_view str, bool CheckRank
 }
 
 // Reads every non-empty piece of `str` separated by `split`; `each(award, timeKind)`
-// takes the records in text order.
+// takes the records in text order, and the first failure, of a piece or of `each`, ends
+// the reading.
 template <typename Each>
 Result<void> ReadList(std::string_view str, char split, bool CheckRank, Each each) {
     if (str.empty()) {
@@ -156,7 +167,9 @@ Result<void> ReadList(std::string_view str, char split, bool CheckRank, Each eac
             failed = award.failure();
             return;
         }
-        each(std::move(award).value(), timeKind);
+        if (Result<void> taken = each(std::move(award).value(), timeKind); !taken) {
+            failed = taken.failure();
+        }
     });
     if (failed) {
         return std::move(*failed);
@@ -176,6 +189,7 @@ Result<TranTool::Awards> TranTool::ToAward(std::string_view str, std::string_vie
     Awards awards;
     Result<void> read = ReadList(str, split, CheckRank, [&awards](std::shared_ptr<AwardData> award, bool) {
         awards.push_back(std::move(award));
+        return farsail::Ok();
     });
     if (!read) {
         return Error{read.failure()};
@@ -211,9 +225,8 @@ Result<TranTool::Awards> TranTool::ToAward(Awards awards, std::string_view perSt
             continue;
         }
         const Wide scaled = static_cast<Wide>(awards[i]->num) * (100 + static_cast<Wide>(it->second)) / 100;
-        if (scaled > INT64_MAX || scaled < INT64_MIN) {
-            return Error{"bonus " + Quoted(perStr) + ": the count of item " + std::to_string(awards[i]->id) +
-                         " leaves the 64-bit range"};
+        if (!FitsCount(scaled)) {
+            return CountOutOfRange("bonus " + Quoted(perStr), awards[i]->id);
         }
         counts[i] = static_cast<int64_t>(scaled);
     }
@@ -246,35 +259,45 @@ bool KeptPerPiece(int32_t id) {
 // and the double and special flags are dropped. A record whose id first appeared as a
 // time kind is appended with all its fields, as a copy. Nothing of the caller's ever
 // lands in the result. The first record of each id is found through an index instead
-// of a search of the result.
+// of a search of the result. A sum past the 64-bit range is refused (Add gives false and
+// changes nothing) or, with KeepApart, leaves the record unmerged.
 class Merger {
 public:
-    explicit Merger(size_t expected) {
+    enum class OnOverflow { Refuse, KeepApart };
+    Merger(size_t expected, OnOverflow onOverflow) : m_onOverflow(onOverflow) {
         m_out.reserve(expected);
         m_first.reserve(expected);
     }
-    void Add(const std::shared_ptr<AwardData>& award, bool timeKind) {
+    [[nodiscard]] bool Add(const std::shared_ptr<AwardData>& award, bool timeKind) {
         if (timeKind) {
             m_first.try_emplace(award->id, m_out.size());
             m_out.push_back(award);
-            return;
+            return true;
         }
         auto it = m_first.find(award->id);
         if (!award->showTime && it != m_first.end() && !KeptPerPiece(award->id)) {
             AwardData& into = *m_out[it->second];
             if (into.showTime) {
                 m_out.push_back(std::make_shared<AwardData>(*award));
-            } else {
-                into.num += award->num;
+                return true;
             }
-            return;
+            const Wide sum = static_cast<Wide>(into.num) + award->num;
+            if (FitsCount(sum)) {
+                into.num = static_cast<int64_t>(sum);
+                return true;
+            }
+            if (m_onOverflow == OnOverflow::Refuse) {
+                return false;
+            }
         }
         m_first.try_emplace(award->id, m_out.size());
         m_out.push_back(std::make_shared<AwardData>(award->id, award->num, award->odds, award->goAution));
+        return true;
     }
     TranTool::Awards Take() { return std::move(m_out); }
 
 private:
+    OnOverflow m_onOverflow;
     TranTool::Awards m_out;
     std::unordered_map<int32_t, size_t> m_first;
 };
@@ -282,10 +305,15 @@ private:
 }  // namespace
 
 Result<TranTool::Awards> TranTool::ToRemovalAward(std::string_view str, std::string_view perStr, char split) {
-    Merger merged(static_cast<size_t>(std::count(str.begin(), str.end(), split)) + 1);
-    Result<void> read = ReadList(
-        str, split, true,
-        [&merged](const std::shared_ptr<AwardData>& award, bool timeKind) { merged.Add(award, timeKind); });
+    Merger merged(static_cast<size_t>(std::count(str.begin(), str.end(), split)) + 1,
+                  Merger::OnOverflow::Refuse);
+    Result<void> read = ReadList(str, split, true,
+                                 [&](const std::shared_ptr<AwardData>& award, bool timeKind) -> Result<void> {
+                                     if (!merged.Add(award, timeKind)) {
+                                         return CountOutOfRange("award " + Quoted(str), award->id);
+                                     }
+                                     return farsail::Ok();
+                                 });
     if (!read) {
         return Error{read.failure()};
     }
@@ -293,9 +321,9 @@ Result<TranTool::Awards> TranTool::ToRemovalAward(std::string_view str, std::str
 }
 
 TranTool::Awards TranTool::ToRemovalAward(const Awards& str, std::string_view, char) {
-    Merger merged(str.size());
+    Merger merged(str.size(), Merger::OnOverflow::KeepApart);
     for (const std::shared_ptr<AwardData>& award : str) {
-        merged.Add(award, false);
+        (void)merged.Add(award, false);
     }
     return merged.Take();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,56 @@ TEST_F(TranToolAwardForms, RemovalMergesEqualIdsButKeepsPiecesAndTimes) {
     EXPECT_TRUE((*timed)[2]->isDouble);
     EXPECT_TRUE((*timed)[2]->isSpc);
     EXPECT_FALSE(TranTool::ToRemovalAward("12_1|x_1").ok());
+}
+
+// A merged count past the 64-bit range: the text form refuses it as the bonus does, the
+// record form keeps the two records apart as they came.
+TEST_F(TranToolAwardForms, MergedCountsStayInTheSixtyFourBitRange) {
+    const std::string outOfRange = ": the count of item 12 leaves the 64-bit range";
+    struct TextCase {
+        const char* text;
+        const char* bonus;
+        const char* refusedBy;  // null: merged
+        Pairs want;
+    } texts[] = {
+        {"12_9223372036854775807|12_1", "", "award", {}},
+        {"7_1|12_9223372036854775800|12_7|12_1", "", "award", {}},
+        {"12_9223372036854775806|12_1", "", nullptr, {{12, INT64_MAX}}},
+        {"12_9223372036854775806|12_1", "12_10", "bonus", {}},
+    };
+    for (const TextCase& c : texts) {
+        auto merged = TranTool::ToRemovalAward(c.text, c.bonus);
+        if (c.refusedBy == nullptr) {
+            ASSERT_TRUE(merged.ok()) << c.text << ": " << merged.error();
+            EXPECT_EQ(IdsAndCounts(*merged), c.want) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(merged.ok()) << c.text;
+        const std::string& error = merged.error();
+        EXPECT_EQ(error.rfind(c.refusedBy, 0), 0u) << error;
+        ASSERT_GE(error.size(), outOfRange.size()) << error;
+        EXPECT_EQ(error.substr(error.size() - outOfRange.size()), outOfRange) << error;
+    }
+
+    struct RecordCase {
+        Pairs in;
+        Pairs want;
+    } records[] = {
+        {{{12, INT64_MAX}, {12, 1}}, {{12, INT64_MAX}, {12, 1}}},
+        {{{12, INT64_MIN}, {12, -1}}, {{12, INT64_MIN}, {12, -1}}},
+        {{{12, INT64_MAX - 1}, {12, 1}}, {{12, INT64_MAX}}},
+        {{{12, INT64_MIN}, {12, INT64_MAX}}, {{12, -1}}},
+        // A later count that fits still merges into the first record of its id.
+        {{{12, INT64_MAX}, {12, 1}, {12, -5}}, {{12, INT64_MAX - 5}, {12, 1}}},
+    };
+    for (const RecordCase& c : records) {
+        TranTool::Awards in;
+        for (const auto& [id, num] : c.in) {
+            in.push_back(std::make_shared<AwardData>(id, num, 0.0f, false));
+        }
+        EXPECT_EQ(IdsAndCounts(TranTool::ToRemovalAward(in)), c.want) << c.in.front().second;
+        EXPECT_EQ(IdsAndCounts(in), c.in);
+    }
 }
 
 TEST_F(TranToolAwardForms, RecordMergeNeverIncreasesTheCallersRecords) {
