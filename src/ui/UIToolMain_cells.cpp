@@ -566,8 +566,10 @@ std::vector<std::shared_ptr<AwardData>> UIToolMain::SwitchAward(
         if (!award->showTime && mergeable) {
             auto first = std::find_if(list.begin(), list.end(), [id](const auto& a) { return a->id == id; });
             if (first != list.end()) {
-                if (!(*first)->showTime) {
-                    (*first)->num += award->num;
+                // A sum past the 64-bit range keeps the two records apart, as they came.
+                int64_t sum = 0;
+                if (!(*first)->showTime && !__builtin_add_overflow((*first)->num, award->num, &sum)) {
+                    (*first)->num = sum;
                     continue;
                 }
             }

@@ -2,6 +2,8 @@
 // award list of server award records.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "common/EngineFixture.h"
 #include "common/LookupsScope.h"
 #include "common/MemoryBundles.h"
@@ -277,6 +279,10 @@ TEST_F(ItemCells, AwardListMergesOnlyUntimedProps) {
          {{300001, 1}, {300001, 2}}},
         {"inscriptions are never merged", {Ser(340001, 1), Ser(340001, 1)}, {{340001, 1}, {340001, 1}}},
         {"no equipment for a count of 0", {Ser(330001, 0)}, {}},
+        {"a sum past the 64-bit range stays apart, and a later count that fits merges",
+         {Ser(300001, INT64_MAX - 1), Ser(300001, 2), Ser(300001, 1)},
+         {{300001, INT64_MAX}, {300001, 2}}},
+        {"and below it", {Ser(300001, INT64_MIN), Ser(300001, -1)}, {{300001, INT64_MIN}, {300001, -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
