@@ -311,7 +311,7 @@ TEST_F(SecretServiceStoreTest, AWaitOnTheBusIsCutShortFromAnotherThreadAndSoIsEv
             });
             const auto before = std::chrono::steady_clock::now();
             auto loaded = Store(root)->Load("account.token");
-            // The bus's own limit for a call that gets no reply is 25 s.
+            // Ended by the cut, before the call's own limit of 2 s: the message below says which.
             sound = sound && std::chrono::steady_clock::now() - before < std::chrono::seconds(15);
             cutter.join();
             auto later = Store(root)->Store("account.token", "tok-after-the-cut");

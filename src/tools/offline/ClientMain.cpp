@@ -211,10 +211,10 @@ void CatchStopSignals() {
 using Clock = std::chrono::steady_clock;
 
 // Cuts short the waits on the session bus (the credential store's) when the run must end
-// while one may be under way: a stop signal outside the frame loop (during the start or
-// the final save), or the time limit passing outside it (during the start, or during a
-// final save begun before it). The frame loop itself sees both at its next frame. A thread
-// of its own, woken by the signal handler through a pipe; it ends with the object.
+// while one may be under way: a stop signal or the time limit, coming during the start or
+// during the final save. The frame loop itself sees both at its next frame; a save that one
+// of them began is bounded by its calls' limits alone. A thread of its own, woken by the
+// signal handler through a pipe; it ends with the object.
 class StopWatch {
 public:
     enum class Stage { kStart, kFrames, kEnd };
@@ -241,7 +241,15 @@ public:
     StopWatch(const StopWatch&) = delete;
     StopWatch& operator=(const StopWatch&) = delete;
 
-    void Enter(Stage stage) { m_stage.store(stage); }
+    // The final save (kEnd) is cut only by what comes while it runs: a signal or a limit that
+    // ended the frame loop has had its say, so the save's calls get their own bounds then.
+    void Enter(Stage stage) {
+        if (stage == Stage::kEnd) {
+            m_signalledBefore.store(g_stopSignal.load() != 0);
+            m_limitBefore.store(Clock::now() >= m_limit);
+        }
+        m_stage.store(stage);
+    }
 
 private:
     void Watch() {
@@ -262,7 +270,7 @@ private:
             }
             if (ready == 0) {
                 limitPassed = true;
-                if (m_stage.load() != Stage::kFrames) {
+                if (Cuts(m_limitBefore)) {
                     farsail::SecretServiceCredentialStore::CutShortWaits();
                 }
                 continue;
@@ -271,13 +279,22 @@ private:
             if (::read(m_read, &byte, 1) == 1 && byte == 0) {
                 return;
             }
-            if (g_stopSignal.load() != 0 && m_stage.load() != Stage::kFrames) {
+            if (g_stopSignal.load() != 0 && Cuts(m_signalledBefore)) {
                 farsail::SecretServiceCredentialStore::CutShortWaits();
             }
         }
     }
 
+    // Whether an event now cuts the waits: in the start, and in the final save unless it came
+    // before the save (`before`).
+    bool Cuts(const std::atomic<bool>& before) const {
+        const Stage stage = m_stage.load();
+        return stage == Stage::kStart || (stage == Stage::kEnd && !before.load());
+    }
+
     Clock::time_point m_limit;
+    std::atomic<bool> m_signalledBefore{false};
+    std::atomic<bool> m_limitBefore{false};
     std::atomic<Stage> m_stage{Stage::kStart};
     int m_read = -1;
     std::thread m_thread;

@@ -683,39 +683,39 @@ private:
 // loop: the credentials it holds are neither read nor written, a line names the cause, and
 // the run ends as it would have, bounded by the limit of a call (2 s) and never past it by
 // much: with the default time limit, with one of 20 s, and at a SIGTERM in the frame loop.
-// The local store is saved all the same and nothing is written in clear.
+// The login keyring locked in the frame loop is the same at the final save (its unlock
+// cannot be asked for without a display). The local store is saved all the same, nothing is
+// written in clear, and the final save's refusal reaches stderr though the game's log is off.
 TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverTheRunsEnd) {
     using Clock = std::chrono::steady_clock;
-    enum class Stopped { kKeyringBeforeTheRun, kKeyringInTheFrames, kBusInTheFrames };
+    enum class Fault { kKeyringStoppedBeforeTheRun, kKeyringStopped, kBusStopped, kKeyringLocked };
     const std::string keyringSilent = "the Secret Service did not answer within 2 s";
     const std::string busSilent = "the session bus did not answer within 2 s";
+    const std::string locked = "(Secret Service): the keyring holding the credentials of ";
     const struct {
         const char* name;
-        Stopped stopped;
+        Fault fault;
         std::vector<std::string> limit;
         int signal;  // sent in the frame loop
-        const std::string& silence;
+        const std::string& cause;
     } cases[] = {
-        {"keyring stopped before, default limit", Stopped::kKeyringBeforeTheRun, {}, 0, keyringSilent},
+        {"keyring stopped before, default limit", Fault::kKeyringStoppedBeforeTheRun, {}, 0, keyringSilent},
         {"keyring stopped before, --timeout 20",
-         Stopped::kKeyringBeforeTheRun,
+         Fault::kKeyringStoppedBeforeTheRun,
          {"--timeout", "20"},
          0,
          keyringSilent},
-        {"keyring stopped before, SIGTERM", Stopped::kKeyringBeforeTheRun, {}, SIGTERM, keyringSilent},
-        {"keyring stopped in the frames, default limit", Stopped::kKeyringInTheFrames, {}, 0, keyringSilent},
+        {"keyring stopped before, SIGTERM", Fault::kKeyringStoppedBeforeTheRun, {}, SIGTERM, keyringSilent},
+        {"keyring stopped in the frames, default limit", Fault::kKeyringStopped, {}, 0, keyringSilent},
         {"keyring stopped in the frames, --timeout 20",
-         Stopped::kKeyringInTheFrames,
+         Fault::kKeyringStopped,
          {"--timeout", "20"},
          0,
          keyringSilent},
-        {"keyring stopped in the frames, SIGTERM", Stopped::kKeyringInTheFrames, {}, SIGTERM, keyringSilent},
-        {"bus stopped in the frames, --timeout 20",
-         Stopped::kBusInTheFrames,
-         {"--timeout", "20"},
-         0,
-         busSilent},
-        {"bus stopped in the frames, SIGTERM", Stopped::kBusInTheFrames, {}, SIGTERM, busSilent},
+        {"keyring stopped in the frames, SIGTERM", Fault::kKeyringStopped, {}, SIGTERM, keyringSilent},
+        {"bus stopped in the frames, --timeout 20", Fault::kBusStopped, {"--timeout", "20"}, 0, busSilent},
+        {"bus stopped in the frames, SIGTERM", Fault::kBusStopped, {}, SIGTERM, busSilent},
+        {"keyring locked in the frames", Fault::kKeyringLocked, {}, 0, locked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -729,15 +729,24 @@ TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverT
         ASSERT_EQ(server.error, "");
         std::vector<std::string> options = server.Options();
         options.insert(options.end(), c.limit.begin(), c.limit.end());
-        const pid_t stop = c.stopped == Stopped::kBusInTheFrames ? keyring.bus.pid() : keyring.daemon;
-        if (c.stopped == Stopped::kKeyringBeforeTheRun) {
+        const pid_t stop = c.fault == Fault::kBusStopped ? keyring.bus.pid() : keyring.daemon;
+        if (c.fault == Fault::kKeyringStoppedBeforeTheRun) {
             ASSERT_EQ(::kill(stop, SIGSTOP), 0);
         }
         const auto begun = Clock::now();
         const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, options);
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(server.Asked(std::chrono::seconds(30)));
-        if (c.stopped != Stopped::kKeyringBeforeTheRun) {
+        if (c.fault == Fault::kKeyringLocked) {
+            const farsail::testing::ProgramRun lock =
+                farsail::testing::RunProgramIn(dir.path(), "env",
+                                               "'" + keyring.setting +
+                                                   "' dbus-send --session --print-reply "
+                                                   "--dest=org.freedesktop.secrets /org/freedesktop/secrets "
+                                                   "org.freedesktop.Secret.Service.Lock "
+                                                   "array:objpath:/org/freedesktop/secrets/collection/login");
+            EXPECT_EQ(lock.status, 0) << lock.err;
+        } else if (c.fault != Fault::kKeyringStoppedBeforeTheRun) {
             ASSERT_EQ(::kill(stop, SIGSTOP), 0);
         }
         const auto stoppedAt = Clock::now();
@@ -753,11 +762,14 @@ TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverT
         auto out = farsail::ReadFileBytes(dir / "stdout.txt");
         auto err = farsail::ReadFileBytes(dir / "stderr.txt");
         ASSERT_TRUE(out && err);
-        EXPECT_NE(err->find(c.silence), std::string::npos) << *err;
-        // Stopped in the frames, the service held the credentials read at the start: the final
-        // save is refused, and told.
+        EXPECT_NE(err->find(c.cause), std::string::npos) << *err;
+        // In the frames, the service held the credentials read at the start: the final save
+        // is refused, and told once.
+        EXPECT_EQ(Count(*err, "farsail-client: local store saved to "),
+                  c.fault == Fault::kKeyringStoppedBeforeTheRun ? 0u : 1u)
+            << *err;
         EXPECT_EQ(Count(*err, ", the credentials not kept: the credential store refused them: "),
-                  c.stopped == Stopped::kKeyringBeforeTheRun ? 0u : 1u)
+                  c.fault == Fault::kKeyringStoppedBeforeTheRun ? 0u : 1u)
             << *err;
         if (c.signal == 0) {
             EXPECT_NE(out->find("farsail-client: \"UILogin\" bound after "), std::string::npos)
@@ -768,39 +780,6 @@ TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverT
         EXPECT_TRUE(Entries(dir / "tmp").empty());
         ::kill(stop, SIGCONT);
     }
-}
-
-// The login keyring locked during a run: the final save's unlock cannot be asked for (no
-// display), so the credentials stay in their item, the store file is written and a line on
-// stderr names the refusal although the game's log is off by then.
-TEST(ClientProgram, AKeyringLockedDuringTheRunIsNamedAtTheFinalSave) {
-    TestKeyring keyring;
-    ASSERT_EQ(keyring.error, "");
-    TempDir dir;
-    fs::create_directories(dir / "tmp");
-    ASSERT_TRUE(keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}}).ok());
-    HeldServer server;
-    ASSERT_EQ(server.error, "");
-    const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, server.Options());
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(server.Asked(std::chrono::seconds(30)));
-    const farsail::testing::ProgramRun lock = farsail::testing::RunProgramIn(
-        dir.path(), "env",
-        "'" + keyring.setting +
-            "' dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
-            "org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login");
-    EXPECT_EQ(lock.status, 0) << lock.err;
-    server.Release();
-    EXPECT_EQ(Reap(pid, std::chrono::seconds(120)), 0);
-    auto err = farsail::ReadFileBytes(dir / "stderr.txt");
-    ASSERT_TRUE(err);
-    EXPECT_EQ(Count(*err, "farsail-client: local store saved to "), 1u) << *err;
-    EXPECT_NE(err->find(", the credentials not kept: the credential store refused them: credential store "
-                        "(Secret Service): the keyring holding the credentials of "),
-              std::string::npos)
-        << *err;
-    EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
-    EXPECT_FALSE(fs::exists(dir / "root" / "persistent" / "Credentials"));
 }
 
 // A keyring daemon that is stopped: the bus says the service is there, and the start's
