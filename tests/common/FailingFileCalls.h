@@ -12,7 +12,7 @@ namespace farsail::testing {
 
 class FailingFileCalls : public FileSystemCalls {
 public:
-    enum class Call { None, Write, Fsync, Close, Rename, SyncFolder };
+    enum class Call { None, Write, Fsync, Close, Rename, SyncFolder, SetAttribute };
     Call fail = Call::None;
     int error = EIO;
 
@@ -33,6 +33,9 @@ public:
     }
     int SyncFolder(const char* folder) override {
         return Refuse(Call::SyncFolder) ? -1 : FileSystemCalls::SyncFolder(folder);
+    }
+    int SetAttribute(int fd, const char* name, const void* value, size_t size) override {
+        return Refuse(Call::SetAttribute) ? -1 : FileSystemCalls::SetAttribute(fd, name, value, size);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -57,6 +58,9 @@ int FileSystemCalls::Rename(const char* from, const char* to) {
 }
 int FileSystemCalls::Link(const char* from, const char* to) {
     return ::link(from, to);
+}
+int FileSystemCalls::SetAttribute(int fd, const char* name, const void* value, size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
 }
 int FileSystemCalls::SyncFolder(const char* folder) {
     int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -186,12 +190,133 @@ std::string SystemError(int error) {
     return std::strerror(error);
 }
 
+// The access ACL as the kernel hands it out: a little-endian version (2), then entries of a
+// 16-bit tag, 16-bit permissions and a 32-bit id, sorted by tag.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr size_t kAclHeader = 4;
+constexpr size_t kAclEntry = 8;
+enum AclTag : unsigned {
+    kAclUser = 0x02,
+    kAclGroupObj = 0x04,
+    kAclGroup = 0x08,
+    kAclMask = 0x10,
+    kAclOther = 0x20
+};
+
+unsigned LittleEndian(std::string_view bytes, size_t at, size_t size) {
+    unsigned value = 0;
+    for (size_t i = size; i-- > 0;) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+// Reads into `out` what `read(buffer, size)` gives, a getxattr or listxattr (size 0 asks for
+// the size); again while it grows between the two calls. 0, or the errno of the failure.
+template <typename Read>
+int ReadAttributeBytes(std::string& out, Read read) {
+    while (true) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) {
+            return errno;
+        }
+        out.resize(static_cast<size_t>(size));
+        const ssize_t got = read(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<size_t>(got));
+            return 0;
+        }
+        if (errno != ERANGE) {
+            return errno;
+        }
+    }
+}
+
+// The group and other bits of `bits` for a file that could not be given `acl`, the access ACL
+// of the old file of mode `bits`: without the ACL a named user falls under the group bits (when
+// in the owning group) or the other bits, a member of a named group under the other bits, so
+// each class keeps only what every entry it may stand for granted (after the mask). An ACL
+// that could not be read, or does not parse, leaves only the owner's bits.
+mode_t NarrowForLostAcl(mode_t bits, std::string_view acl) {
+    const mode_t owner = bits & ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
+    if (acl.size() < kAclHeader || (acl.size() - kAclHeader) % kAclEntry != 0 ||
+        LittleEndian(acl, 0, 4) != 2) {
+        return owner;
+    }
+    unsigned groupObj = 0, mask = 7, other = 0, users = 7, groups = 7;
+    bool named = false;
+    bool namedGroups = false;
+    for (size_t at = kAclHeader; at < acl.size(); at += kAclEntry) {
+        const unsigned perm = LittleEndian(acl, at + 2, 2) & 7;
+        switch (LittleEndian(acl, at, 2)) {
+            case kAclUser:
+                users &= perm;
+                named = true;
+                break;
+            case kAclGroupObj:
+                groupObj = perm;
+                break;
+            case kAclGroup:
+                groups &= perm;
+                namedGroups = true;
+                break;
+            case kAclMask:
+                mask = perm;
+                break;
+            case kAclOther:
+                other = perm;
+                break;
+            default:
+                break;
+        }
+    }
+    users = named ? users & mask : 7;
+    groups = namedGroups ? groups & mask : 7;
+    const mode_t group = static_cast<mode_t>((groupObj & mask & users) << 3) & S_IRWXG;
+    const mode_t others = static_cast<mode_t>(other & users & groups) & S_IRWXO;
+    return owner | (bits & group) | (bits & others);
+}
+
+// Takes from the temporary the access ACL it may have inherited from its folder's default ACL
+// (looked up first: a removal of none may still cost the file system a journal entry).
+int RemoveAccessAcl(int fd) {
+    if (::fgetxattr(fd, kAccessAcl, nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP)) {
+        return 0;
+    }
+    return ::fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA ? 0 : errno;
+}
+
+// Gives the temporary `fd` the extended attributes of `target` other than its ACL, those this
+// user may read there and set here; any other is left out (the replace goes on without it).
+void CopyAttributes(FileSystemCalls& calls, const fs::path& target, int fd) {
+    std::string names;
+    auto list = [&](char* buffer, size_t size) { return ::listxattr(target.c_str(), buffer, size); };
+    if (ReadAttributeBytes(names, list) != 0) {
+        return;
+    }
+    std::string value;
+    for (size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;  // each name ends with a NUL
+        at += std::strlen(name) + 1;
+        if (std::strcmp(name, kAccessAcl) == 0) {
+            continue;  // set along with the mode
+        }
+        auto read = [&](char* buffer, size_t size) { return ::getxattr(target.c_str(), name, buffer, size); };
+        if (ReadAttributeBytes(value, read) != 0) {
+            continue;
+        }
+        (void)calls.SetAttribute(fd, name, value.data(), value.size());
+    }
+}
+
 // Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
 // may only narrow the mode given to open); else, when `target` is a regular file, the old
-// file's permission bits and group. Where the user may not give the temporary that group
-// (EPERM), its group bits are at most those it was made with, so no other group gains access.
-// A new target keeps the mode the temporary was made with. 0, or the errno of the failure.
-int SetReplaceMode(int fd, const fs::path& target, std::optional<mode_t> mode) {
+// file's permission bits, group, access ACL and extended attributes. Where the user may not
+// give the temporary that group (EPERM), its group bits are at most those it was made with,
+// so no other group gains access. Where the ACL cannot be set, the temporary has none and its
+// mode narrows so that no one gains access (NarrowForLostAcl). A new target keeps the mode the
+// temporary was made with. 0, or the errno of the failure.
+int SetReplaceMode(FileSystemCalls& calls, int fd, const fs::path& target, std::optional<mode_t> mode) {
     if (mode) {
         return ::fchmod(fd, *mode) == 0 ? 0 : errno;
     }
@@ -211,7 +336,29 @@ int SetReplaceMode(int fd, const fs::path& target, std::optional<mode_t> mode) {
         }
         bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);
     }
-    return ::fchmod(fd, bits) == 0 ? 0 : errno;
+    // The ACL before the mode: the fchmod then sets the ACL's mask to the group bits, the old
+    // file's mask (or less, as above), and the set-id bits that setting an ACL may clear.
+    std::string acl;
+    auto readAcl = [&](char* buffer, size_t size) {
+        return ::getxattr(target.c_str(), kAccessAcl, buffer, size);
+    };
+    const int aclRead = ReadAttributeBytes(acl, readAcl);
+    if (aclRead != ENOTSUP) {  // else neither file can have one
+        const bool set = aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, acl.data(), acl.size()) == 0;
+        if (!set) {
+            if (int error = RemoveAccessAcl(fd); error != 0) {
+                return error;
+            }
+            if (aclRead != ENODATA) {
+                bits = NarrowForLostAcl(bits, aclRead == 0 ? acl : std::string_view());
+            }
+        }
+    }
+    if (::fchmod(fd, bits) != 0) {
+        return errno;
+    }
+    CopyAttributes(calls, target, fd);
+    return 0;
 }
 
 // Writes every byte; 0, or the errno of the failure.
@@ -474,7 +621,7 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     if (pending->fd < 0) {
         return Error{"cannot write " + pending->temp.string() + ": " + SystemError(errno)};
     }
-    if (int error = SetReplaceMode(pending->fd, path, std::nullopt); error != 0) {
+    if (int error = SetReplaceMode(calls, pending->fd, path, std::nullopt); error != 0) {
         calls.Close(pending->fd);
         std::error_code ignored;
         fs::remove(pending->temp, ignored);
@@ -727,7 +874,7 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
         return Error{"cannot write " + temp.string() + ": " + SystemError(errno)};
     }
     // Before any byte is written.
-    if (int error = SetReplaceMode(fd, path, mode); error != 0) {
+    if (int error = SetReplaceMode(calls, fd, path, mode); error != 0) {
         calls.Close(fd);
         return discard("cannot set the mode of " + temp.string() + ": " + SystemError(error));
     }

@@ -12,7 +12,11 @@
 //
 // A replaced file keeps its permission bits and, where the user may set it, its group
 // (where not, the group bits stay within those of a new file); a new file gets the system
-// default (0666 less the umask). A replace given an exact mode sets that one instead.
+// default (0666 less the umask). It also keeps its access ACL (or its lack of one, whatever
+// the folder's default ACL) and the extended attributes the user may set on it here; where
+// the ACL cannot be set, the mode narrows so that no one the ACL named, or denied, gains
+// access. A replace given an exact mode sets that one instead, without the old file's ACL
+// or attributes.
 //
 // The temporary of target "<name>" is ".<name>.tmp-<pid>-<n>". A process killed
 // mid-save leaves one behind: every replace of the target (and
@@ -74,12 +78,14 @@ public:
     virtual int Link(const char* from, const char* to);
     // Syncs the folder's entries (after a rename into it).
     virtual int SyncFolder(const char* folder);
+    // Sets the extended attribute `name` of the open file (the ACL of a replaced file among them).
+    virtual int SetAttribute(int fd, const char* name, const void* value, size_t size);
 };
 
 // Replaces `path` with `bytes`; creates missing parent folders. On failure the old file stays.
 // `mode`: the new file's exact permission bits, set on the temporary when it is created
-// (whatever the umask); without it the old file's mode and group (see above), or for a new
-// file the system default (0666 less the umask).
+// (whatever the umask); without it the old file's mode, group, ACL and attributes (see
+// above), or for a new file the system default (0666 less the umask).
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                              std::optional<mode_t> mode = std::nullopt);
 

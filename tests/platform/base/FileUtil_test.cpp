@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "common/FailingFileCalls.h"
@@ -290,35 +291,214 @@ TEST(FileUtil, AReplacedFileKeepsItsModeAndGroupAndANewFileGetsTheDefault) {
     }
 }
 
+namespace {
+
+// An access or default ACL in the form the kernel takes it (little-endian, entries sorted by tag
+// and id): the owner, any named users and groups, the owning group, the mask, the others.
+struct AclEntry {
+    uint16_t tag;
+    uint16_t perm;
+    uint32_t id = 0xffffffffu;
+};
+constexpr uint16_t kTagOwner = 0x01, kTagUser = 0x02, kTagGroupObj = 0x04, kTagGroup = 0x08, kTagMask = 0x10,
+                   kTagOther = 0x20;
+constexpr uint32_t kNobody = 65534;
+constexpr uint32_t kNamedGroup = 4244;
+
+std::string Acl(std::initializer_list<AclEntry> entries) {
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+        }
+    };
+    put(2, 4);
+    for (const AclEntry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.perm, 2);
+        put(entry.id, 4);
+    }
+    return bytes;
+}
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
+
+// The attribute's value, or nothing where the file has none.
+std::optional<std::string> Attribute(const fs::path& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) {
+        return std::nullopt;
+    }
+    value.resize(static_cast<size_t>(size));
+    return value;
+}
+
+bool SetAttribute(const fs::path& path, const char* name, const std::string& value) {
+    return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// Why the temp folder's file system cannot hold the attributes these tests set; empty if it can.
+std::string AttributesRefused(const fs::path& folder) {
+    const fs::path probe = folder / "probe";
+    if (!WriteFileAtomic(probe, "").ok()) {
+        return "cannot write " + probe.string();
+    }
+    const bool user = SetAttribute(probe, "user.origin", "probe");
+    const bool acl = SetAttribute(
+        probe, kAccessAcl,
+        Acl({{kTagOwner, 6}, {kTagUser, 6, kNobody}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}));
+    fs::remove(probe);
+    return user ? acl ? "" : "the temp folder's file system refuses access ACLs"
+                : "the temp folder's file system refuses user extended attributes";
+}
+
+}  // namespace
+
 // Where the user may not give the new file the old one's group, the group bits of the old
-// file go no further than those of a new file: another group gains nothing.
+// file go no further than those of a new file: another group gains nothing. An ACL the old
+// file had is kept with its mask, standing for those group bits, as narrow.
 TEST(FileUtil, AGroupTheUserMayNotSetGivesNoGroupMoreThanANewFileGets) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs a file of a group the user is not in, which only root can make";
     }
     constexpr uid_t kUser = 65534;
     constexpr gid_t kForeignGroup = 4243;
+    constexpr uint32_t kNamed = 4245;
+    struct Case {
+        std::optional<std::string> acl;
+        std::optional<std::string> kept;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt},
+        {Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}),
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 0}, {kTagOther, 0}})},
+    };
     for (const Replace& replace : kReplaces) {
-        SCOPED_TRACE(replace.name);
-        farsail::testing::TempDir dir;
-        const fs::path folder = dir / "user";
-        fs::create_directories(folder);
-        ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
-        const fs::path path = folder / "points.txt";
-        ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
-        ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
-        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const bool user = ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
-            ::umask(077);
-            ::_exit(user && replace.write(path, "new") ? 0 : 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + (c.acl ? ", with an ACL" : ""));
+            farsail::testing::TempDir dir;
+            if (c.acl) {
+                if (const std::string refused = AttributesRefused(dir.path()); !refused.empty()) {
+                    GTEST_SKIP() << refused;
+                }
+            }
+            const fs::path folder = dir / "user";
+            fs::create_directories(folder);
+            ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
+            const fs::path path = folder / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            ASSERT_TRUE(!c.acl || SetAttribute(path, kAccessAcl, *c.acl));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const bool user =
+                    ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
+                ::umask(077);
+                ::_exit(user && replace.write(path, "new") ? 0 : 1);
+            }
+            int status = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(ModeOf(path), (FileMode{0600, kUser}));
+            EXPECT_EQ(Attribute(path, kAccessAcl), c.kept);
+            EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
         }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        EXPECT_EQ(ModeOf(path), (FileMode{0600, kUser}));
-        EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+    }
+}
+
+// A replace keeps the access ACL (entries and mask) and the extended attributes of the old
+// file, and of the folder's default ACL takes nothing into a file that had no ACL.
+TEST(FileUtil, AReplacedFileKeepsItsAccessAclAndExtendedAttributes) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> acl;
+        std::optional<std::string> folderDefault;
+    };
+    const Case cases[] = {
+        {"a named user who may write",
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNobody}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}),
+         std::nullopt},
+        {"a named user denied",
+         Acl({{kTagOwner, 6}, {kTagUser, 0, kNobody}, {kTagGroupObj, 4}, {kTagMask, 4}, {kTagOther, 4}}),
+         std::nullopt},
+        {"a named group, over the folder's default",
+         Acl({{kTagOwner, 6}, {kTagGroupObj, 6}, {kTagGroup, 4, kNamedGroup}, {kTagMask, 6}, {kTagOther, 0}}),
+         Acl({{kTagOwner, 7}, {kTagUser, 7, kNobody}, {kTagGroupObj, 7}, {kTagMask, 7}, {kTagOther, 7}})},
+        {"none, in a folder whose default names a user", std::nullopt,
+         Acl({{kTagOwner, 7}, {kTagUser, 7, kNobody}, {kTagGroupObj, 5}, {kTagMask, 7}, {kTagOther, 5}})},
+    };
+    UmaskScope mask(022);
+    for (const Replace& replace : kReplaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + ", ACL: " + c.name);
+            farsail::testing::TempDir dir;
+            if (const std::string refused = AttributesRefused(dir.path()); !refused.empty()) {
+                GTEST_SKIP() << refused;
+            }
+            const fs::path path = dir / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            ASSERT_TRUE(!c.acl || SetAttribute(path, kAccessAcl, *c.acl));
+            ASSERT_TRUE(SetAttribute(path, "user.origin", "https://example.test/points"));
+            ASSERT_TRUE(!c.folderDefault || SetAttribute(dir.path(), kDefaultAcl, *c.folderDefault));
+            const FileMode before = ModeOf(path);
+            ASSERT_TRUE(replace.write(path, "new"));
+            EXPECT_EQ(Attribute(path, kAccessAcl), c.acl);
+            EXPECT_EQ(ModeOf(path), before);
+            EXPECT_EQ(Attribute(path, "user.origin"), "https://example.test/points");
+            EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+        }
+    }
+}
+
+// Where the new file cannot be given the old one's ACL, it has none, and its mode grants no
+// one more than the ACL did: not the owning group past its entry and the mask, not a named
+// user or group past its entry.
+TEST(FileUtil, AnAclTheNewFileCannotHaveLeavesAModeThatGrantsNoOneMore) {
+    struct Case {
+        const char* name;
+        std::string acl;
+        mode_t narrowed;
+    };
+    const Case cases[] = {
+        {"a named user who may write, the group may read",
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNobody}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}),
+         0640},
+        {"a named user denied, all others may read",
+         Acl({{kTagOwner, 6}, {kTagUser, 0, kNobody}, {kTagGroupObj, 4}, {kTagMask, 4}, {kTagOther, 4}}),
+         0600},
+        {"a named user who may read, the group may write",
+         Acl({{kTagOwner, 6}, {kTagUser, 4, kNobody}, {kTagGroupObj, 6}, {kTagMask, 6}, {kTagOther, 4}}),
+         0644},
+        {"a named group denied",
+         Acl({{kTagOwner, 6}, {kTagGroupObj, 6}, {kTagGroup, 0, kNamedGroup}, {kTagMask, 6}, {kTagOther, 4}}),
+         0660},
+        {"a mask below the owning group's entry",
+         Acl({{kTagOwner, 7}, {kTagUser, 7, kNobody}, {kTagGroupObj, 7}, {kTagMask, 5}, {kTagOther, 5}}),
+         0755},
+    };
+    for (const Replace& replace : kReplaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + ", ACL: " + c.name);
+            farsail::testing::TempDir dir;
+            if (const std::string refused = AttributesRefused(dir.path()); !refused.empty()) {
+                GTEST_SKIP() << refused;
+            }
+            const fs::path path = dir / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            ASSERT_TRUE(SetAttribute(path, kAccessAcl, c.acl));
+            const gid_t group = ModeOf(path).group;
+            auto calls = CallsScope::Make();
+            calls->fail = Fail::SetAttribute;
+            calls->error = EOPNOTSUPP;
+            ASSERT_TRUE(replace.write(path, "new"));
+            EXPECT_EQ(Attribute(path, kAccessAcl), std::nullopt);
+            EXPECT_EQ(ModeOf(path), (FileMode{c.narrowed, group}));
+            EXPECT_EQ(calls->modeAtFirstWrite, c.narrowed) << "set before the first byte";
+        }
     }
 }
 
