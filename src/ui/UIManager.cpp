@@ -189,7 +189,7 @@ void UIManager::OpenUI(const std::string& name, const std::string& openparam, Ac
         return;
     }
     ShowFashion.clear();
-    EventTriggerListener::IsUIChanging = true;
+    TakeChange();
     FadeOutCallBack = std::move(callback);
     OpenIndex.clear();
     OpenTipName.clear();
@@ -256,6 +256,17 @@ void UIManager::OpenUI(const std::string& name, const std::string& openparam, Ac
     });
 }
 
+std::uint64_t UIManager::TakeChange() {
+    EventTriggerListener::IsUIChanging = true;
+    return ++changeSerial;
+}
+
+void UIManager::DropChange(std::uint64_t change) {
+    if (change == changeSerial) {
+        EventTriggerListener::IsUIChanging = false;
+    }
+}
+
 farsail::engine::Template* UIManager::WindowTemplate(const std::string& name) {
     farsail::engine::Template* prefab = nullptr;
     AssetLoadOld::Instance().LoadUIPrefab(name, [&prefab](farsail::engine::Template* t) { prefab = t; });
@@ -271,11 +282,13 @@ void UIManager::LoadPrefab(const std::string& name, ObjectAction callback) {
     if (!prefab) {
         return;
     }
-    MonoTool::Instance().WaitEndFrame([prefab, callback = std::move(callback)] {
+    const std::uint64_t change = changeSerial;
+    MonoTool::Instance().WaitEndFrame([prefab, change, callback = std::move(callback)] {
         farsail::engine::Template* t = prefab.Get();
         if (EventTriggerListener::IsSceneChanging || t == nullptr) {
-            // The scene is going away: the window is not made, and its change is over.
-            EventTriggerListener::IsUIChanging = false;
+            // The scene is going away, or the template with it: the window is not made, and its
+            // change is over, but not one that began after the lock was let go meanwhile.
+            DropChange(change);
             return;
         }
         GameObject* root = Root.Get();
@@ -401,7 +414,7 @@ void UIManager::UIBack(const std::string& backname, Action callback) {
         }
         return;
     }
-    EventTriggerListener::IsUIChanging = true;
+    TakeChange();
     OpenUIName.clear();
     Log::Info(backname);
     MusicMgr::Instance().PlaySound(5);

@@ -16,8 +16,11 @@
 // - While a window or pop-up change runs, EventTriggerListener::IsUIChanging is set; every
 //   path releases it once it is over, also when a template is missing, when it arrives
 //   during a scene change, or when the window has no logic class (the manager then
-//   reveals it itself). GoingToName keeps the target of the last request so a repeated
-//   request is ignored until a back step, a pop-up close or CloseAllTip changes it.
+//   reveals it itself). Each change takes the lock with a serial of its own; a making that
+//   is dropped releases the lock only while no later change holds it (the lock may be let
+//   go from outside, by an error reply for one, and a new change begun in the same frame).
+//   GoingToName keeps the target of the last request so a repeated request is ignored
+//   until a back step, a pop-up close or CloseAllTip changes it.
 // - The window layer drives the audio: the `uibgm` music of a window on opening and
 //   interface sound 4, sound 5 and StopMusByClose on going back or closing a pop-up.
 // - Dialogs and short-cuts (UIManager_dialogs.cpp) open named pop-ups with a parameter
@@ -134,7 +137,8 @@ public:
     // window is revealed.
     static void OpenUI(const std::string& name, const std::string& openparam = "", Action callback = {});
     // Loads a window template; at the end of the frame, unless a scene change runs, hands a
-    // hidden copy under Root to `callback`. A missing template shows "功能开发中".
+    // hidden copy under Root to `callback`. A missing template shows "功能开发中". A copy not
+    // made ends the change under way at the call, unless a later change holds the lock.
     static void LoadPrefab(const std::string& name, ObjectAction callback);
     // The same at once, without the end-of-frame wait and the scene-change test.
     static void LoadOutPrefab(const std::string& name, ObjectAction callback);
@@ -279,6 +283,11 @@ private:
                             Action fadeoutcallback);
     static void UseItem(int32_t propid, const std::string& param, std::function<void(int32_t id)> after);
     static void PlayWindowMusic(const std::string& name);
+    // Sets the change lock for a new change and returns its serial.
+    static std::uint64_t TakeChange();
+    // The end of `change` when its making is dropped: the lock is released unless a later
+    // change holds it.
+    static void DropChange(std::uint64_t change);
     // The window template of `name`; when it is missing the change is over: IsUIChanging is
     // released, "功能开发中" shown and null returned.
     static farsail::engine::Template* WindowTemplate(const std::string& name);
@@ -286,7 +295,7 @@ private:
     static void TipRevealed(Action callback);
     static void UpdateDepth(bool reveal);
     static GameObject* FindTip(const std::string& name);
-    static void TipCreated(const std::string& name, std::uint64_t request, farsail::engine::Template* prefab,
+    static void TipCreated(const std::string& name, std::uint64_t change, farsail::engine::Template* prefab,
                            const std::string& param, CloseCallback callback, ObjectAction over,
                            bool isFullTip);
     static void ShowCurrentWhenNoFullTip();
@@ -294,9 +303,11 @@ private:
     static inline farsail::engine::Vec2 _canvasSize{0, 0};
     static inline Node oldGo;
     static inline bool isLastOpenBigTip = false;
-    // Each pop-up opening that lists its name takes the next serial; per name the serial of the
-    // latest such opening, whose object alone is made.
-    static inline std::uint64_t tipRequestSerial = 0;
+    // Every window or pop-up change the manager starts takes the change lock with the next
+    // serial. A change belongs to the lock only while no later one has taken it: the lock
+    // is free whenever a change is taken, so a later serial means this change was let go.
+    static inline std::uint64_t changeSerial = 0;
+    // Per listed name the serial of the latest opening that listed it, whose object alone is made.
     static inline std::unordered_map<std::string, std::uint64_t> tipRequests;
     static inline Node ChooseTip;
     static inline std::vector<int32_t> ShowFashion;

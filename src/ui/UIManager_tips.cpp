@@ -181,7 +181,7 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
     PlayWindowMusic(name);
     Log::Info(std::string("EventTriggerListener.IsUIChanging :") +
               FlagText(EventTriggerListener::IsUIChanging));
-    EventTriggerListener::IsUIChanging = true;
+    const std::uint64_t change = TakeChange();
     isLastOpenBigTip = true;
     isLastOpenTip = true;
     FadeOutCallBack = std::move(fadeoutcallback);
@@ -197,20 +197,19 @@ void UIManager::OpenTip(const std::string& tipName, const std::string& tipParam,
         return;
     }
     OpenTipNames.push_back(name);
-    const std::uint64_t request = ++tipRequestSerial;
-    tipRequests[name] = request;
-    MonoTool::Instance().WaitEndFrame([name, request, prefab, param, callback = std::move(callback),
+    tipRequests[name] = change;
+    MonoTool::Instance().WaitEndFrame([name, change, prefab, param, callback = std::move(callback),
                                        over = std::move(over), isFullTip]() mutable {
-        TipCreated(name, request, prefab.Get(), param, std::move(callback), std::move(over), isFullTip);
+        TipCreated(name, change, prefab.Get(), param, std::move(callback), std::move(over), isFullTip);
     });
 }
 
-void UIManager::TipCreated(const std::string& name, std::uint64_t request, farsail::engine::Template* prefab,
+void UIManager::TipCreated(const std::string& name, std::uint64_t change, farsail::engine::Template* prefab,
                            const std::string& param, CloseCallback callback, ObjectAction over,
                            bool isFullTip) {
     // Opened again after a CloseAllTip in the same frame: the later opening owns the listed
     // name and the change it started, and only its object is made. This one leaves both.
-    if (auto latest = tipRequests.find(name); latest != tipRequests.end() && latest->second != request) {
+    if (auto latest = tipRequests.find(name); latest != tipRequests.end() && latest->second != change) {
         return;
     }
     GameObject* layer = TipShow.Get();
@@ -219,9 +218,10 @@ void UIManager::TipCreated(const std::string& name, std::uint64_t request, farsa
     // could reach it, and a full-screen one would hide the window for good.
     if (EventTriggerListener::IsSceneChanging || prefab == nullptr || layer == nullptr ||
         !Contains(OpenTipNames, name)) {
-        // The pop-up is not made: its name and the change it started go with it.
+        // The pop-up is not made: its name and the change it started go with it. When the lock
+        // was let go meanwhile and another change began, the lock is that one's.
         EraseName(OpenTipNames, name);
-        EventTriggerListener::IsUIChanging = false;
+        DropChange(change);
         isLastOpenBigTip = false;
         return;
     }

@@ -2,7 +2,10 @@
 // the skin chain of award pop-ups, the gates and the embedded windows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/generated/TreeData_OurTemp.gen.h"
+#include "platform/engine/Bundle.h"
 #include "scene/JoystickController.h"
 #include "ui/UIDepth.h"
 #include "ui/UIToolMain.h"
@@ -330,6 +333,58 @@ TEST_F(UIManagerTips, APopUpOpenedAgainInTheFrameOfCloseAllTipIsOneObject) {
     EXPECT_TRUE(UIManager::OpenTipNames.empty());
     EXPECT_FALSE(mask->ActiveSelf());
     EXPECT_TRUE(EventTriggerListener::isFree());
+}
+
+// A making dropped at the end of the frame while, in that frame, the change lock was released
+// (as an error reply, the re-login path or a guide step does) and a later pop-up began to
+// open: that one keeps the lock until its logic reveals it, also when it has the same name.
+TEST_F(UIManagerTips, ADroppedMakingLeavesTheLockOfALaterOpening) {
+    auto closedBeforeMade = [] {
+        UIManager::OpenTip("UITipA");
+        UIManager::CloseAllTip();
+    };
+    auto windowTemplateGone = [] {
+        UIManager::OpenUI("UIShop");
+        for (engine::AssetBundle* bundle : engine::AssetBundle::AllLoaded()) {
+            if (bundle->Name() == "res/prefab/uiprefab/uishop") {
+                bundle->Unload(true);
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> startAndDrop;
+        const char* later;
+    } cases[] = {
+        {"pop-up A closed, then B", closedBeforeMade, "UITipB"},
+        {"pop-up A closed, then A", closedBeforeMade, "UITipA"},
+        {"window without its template, then B", windowTemplateGone, "UITipB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoldReveal() = {c.later};
+        c.startAndDrop();
+        EventTriggerListener::IsUIChanging = false;
+        UIManager::OpenTip(c.later);
+        RunFrames(2);
+        EXPECT_TRUE(EventTriggerListener::IsUIChanging);
+        UIManager::OpenTip("UITipC");
+        RunFrames(2);
+        EXPECT_EQ(CopiesOf("UITipC"), 0);
+        EXPECT_EQ(UIManager::OpenTipNames, (std::vector<std::string>{c.later}));
+        ASSERT_EQ(CopiesOf(c.later), 1);
+        engine::SceneObject* later = Child(tipShow, c.later);
+        EXPECT_FALSE(later->ActiveSelf());
+        UIManager::FadeOut();
+        ASSERT_TRUE(later->ActiveSelf());
+        EXPECT_TRUE(mask->ActiveSelf());
+        EXPECT_EQ(LayerOf(c.later), "Tip2");
+        RunFrames(1);
+        EXPECT_TRUE(EventTriggerListener::isFree());
+        CloseTop();
+        EXPECT_TRUE(UIManager::OpenTipNames.empty());
+        EXPECT_FALSE(mask->ActiveSelf());
+    }
 }
 
 TEST_F(UIManagerTips, CloseUIOrTipClosesThePopUpOrGoesBack) {

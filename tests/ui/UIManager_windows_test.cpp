@@ -217,6 +217,53 @@ TEST_F(UIManagerWindows, TemplateArrivingDuringASceneChangeIsDroppedAndReleasesT
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"UILogin"}));
 }
 
+// A pop-up closed by CloseAllTip before its object is made, the change lock released in the
+// same frame (as an error reply does) and a window change begun: the pop-up's dropped making
+// leaves the lock to that change until the window's logic reveals it.
+TEST_F(UIManagerWindows, ADroppedPopUpMakingLeavesTheLockOfALaterWindowChange) {
+    Serve({"UIShop", "UIHero", "UITipA", "UITipC"});
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> change;
+        const char* window;
+    } cases[] = {
+        {"opening", [] {}, [] { UIManager::OpenUI("UIShop"); }, "UIShop"},
+        {"going back to a window made again",
+         [this] {
+             Open("UIHero");
+             Open("UIShop");
+             RunFrames(1);
+             ASSERT_EQ(Child(root, "UIHero"), nullptr) << "the back step makes it again";
+         },
+         [] { UIManager::UIBack(); }, "UIHero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIManager::GoingToName.clear();
+        HoldReveal().clear();
+        StartScene();
+        c.before();
+        HoldReveal() = {c.window};
+        UIManager::OpenTip("UITipA");
+        UIManager::CloseAllTip();
+        EventTriggerListener::IsUIChanging = false;
+        c.change();
+        RunFrames(2);
+        EXPECT_TRUE(EventTriggerListener::IsUIChanging);
+        UIManager::OpenTip("UITipC");
+        RunFrames(2);
+        EXPECT_EQ(Child(tipShow, "UITipC"), nullptr);
+        EXPECT_TRUE(UIManager::OpenTipNames.empty());
+        ASSERT_EQ(UIManager::CurrentGo->Name(), c.window);
+        EXPECT_FALSE(UIManager::CurrentGo->ActiveSelf());
+        UIManager::FadeOut();
+        EXPECT_TRUE(UIManager::CurrentGo->ActiveSelf());
+        RunFrames(1);
+        EXPECT_TRUE(EventTriggerListener::isFree());
+    }
+}
+
 TEST_F(UIManagerWindows, SceneStartMeasuresTheCanvasOnceWithAFallbackForNarrowOnes) {
     struct Case {
         float width;
