@@ -88,16 +88,16 @@ std::optional<std::string> ApplyMove(ScenePointEditor& editor, const std::string
     const farsail::ParseResult<float> angle = farsail::ParseFloat(parts[1]);
     for (const auto& [name, text, read] :
          {std::tuple{"x", parts[0], x}, std::tuple{"angle", parts[1], angle}}) {
-        if (!read.has_value()) {
-            const char* why = read.error == farsail::ParseError::Overflow ? "is beyond the range of a float"
-                                                                          : "is not a number";
+        // The point files hold places on the drum: NaN and the infinities name none.
+        const char* why = !read.has_value()       ? (read.error == farsail::ParseError::Overflow
+                                                         ? "is beyond the range of a float"
+                                                         : "is not a number")
+                          : !std::isfinite(*read) ? "is not a finite number"
+                                                  : nullptr;
+        if (why != nullptr) {
             return refused + "has the " + name + " value \"" + std::string(text) + "\", which " + why +
                    "; nothing written";
         }
-    }
-    // The point files hold places on the drum: NaN and the infinities name none.
-    if (!std::isfinite(*x) || !std::isfinite(*angle)) {
-        return refused + "has a value that is not a finite number; nothing written";
     }
     if (!editor.MoveMarker(move.substr(0, eq), *x, *angle)) {
         return refused + "names no marker as KEY=x,angle; nothing written";

@@ -652,30 +652,6 @@ TEST(PointEditProgram, ASaveWritesEveryPieceNoCommandChangedAsItStood) {
     }
 }
 
-TEST(PointEditProgram, AMoveToAValueThatIsNotFiniteWritesNothing) {
-    TempDir data;
-    const fs::path table = data / "Res/table";
-    fs::create_directories(table);
-    const std::string typed = "0↕1_1.5#10#1";
-    std::ofstream(table / "monsterPoint2005.txt", std::ios::binary) << typed;
-    for (const char* value : {"NaN,1", "Infinity,1", "-Infinity,1", "1,NaN", "2,-Infinity"}) {
-        SCOPED_TRACE(value);
-        std::string out;
-        const std::string move = std::string("0↕1=") + value;
-        EXPECT_EQ(
-            RunProgram("--data \"" + data.path().string() + "\" --scene 2005 --move \"" + move + "\" --save",
-                       &out),
-            2)
-            << out;
-        EXPECT_NE(out.find("refused: the move \"" + move +
-                           "\" has a value that is not a finite number; nothing written"),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(*ReadFileBytes((table / "monsterPoint2005.txt").string()), typed);
-        EXPECT_FALSE(fs::exists(table / "normonsterPoint2005.txt"));
-    }
-}
-
 TEST(PointEditProgram, AMoveWithAValueThatDoesNotReadNamesItAndWritesNothing) {
     TempDir data;
     const fs::path table = data / "Res/table";
@@ -693,6 +669,12 @@ TEST(PointEditProgram, AMoveWithAValueThatDoesNotReadNamesItAndWritesNothing) {
         {"0↕1=5,inf", "has the angle value \"inf\", which is not a number"},
         {"0↕1=,10", "has the x value \"\", which is not a number"},
         {"0↕1=1,2,3", "names no marker as KEY=x,angle"},
+        // Spelled as the number reader takes them, but no place on the drum.
+        {"0↕1=NaN,1", "has the x value \"NaN\", which is not a finite number"},
+        {"0↕1=Infinity,1", "has the x value \"Infinity\", which is not a finite number"},
+        {"0↕1=-Infinity,1", "has the x value \"-Infinity\", which is not a finite number"},
+        {"0↕1=1,NaN", "has the angle value \"NaN\", which is not a finite number"},
+        {"0↕1=2,-Infinity", "has the angle value \"-Infinity\", which is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
