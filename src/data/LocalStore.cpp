@@ -52,10 +52,16 @@ std::vector<std::string>& Warnings() {
     return warnings;
 }
 
-// A warning of the store: to the game's log, and kept for the program to tell.
+// A warning of the store: to the game's log, and kept for the program to tell (the latest
+// kKeptWarnings of them, for a program that never takes them).
+constexpr size_t kKeptWarnings = 16;
 void Warn(std::string warning) {
     engine::Log::Warning(warning);
-    Warnings().push_back(std::move(warning));
+    std::vector<std::string>& kept = Warnings();
+    if (kept.size() == kKeptWarnings) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back(std::move(warning));
 }
 
 LocalStore::Writer& InstalledWriter() {

@@ -51,8 +51,9 @@ struct LocalStore {
     [[nodiscard]] static Result<std::string> Save();
     // The text a save writes from the live tree ("" when there is no tree); writes nothing.
     [[nodiscard]] static std::string Serialize();
-    // The warning lines of the loads and saves since the last call, oldest first, and forgets
-    // them. Each also went to the game's log, which may be off: a program tells them itself.
+    // The warning lines of the loads and saves since the last call (the latest 16), oldest
+    // first, and forgets them. Each also went to the game's log, which may be off: a program
+    // tells them itself.
     [[nodiscard]] static std::vector<std::string> TakeWarnings();
 
     // Writes the file's text into the replace's stream; false aborts the replace.

@@ -36,6 +36,7 @@ protected:
         farsail::PlatformService<farsail::CredentialStore>::Install(
             std::make_shared<FileCredentialStore>(FileCredentialStore::DefaultPath()));
         AllValueData::Instance().rootData.reset();
+        (void)LocalStore::TakeWarnings();  // none of an earlier case's
     }
     void TearDown() override {
         LocalStore::SetWriter(nullptr);
@@ -303,6 +304,12 @@ TEST_F(LocalStoreTest, ARefusingCredentialStoreCostsOnlyTheCredentials) {
     }
     ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string(kRefusal)));
+    // Kept for a program whose game log is off, once, with the same words.
+    const std::vector<std::string> warnings = LocalStore::TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("local store saved to ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find(kRefusal), std::string::npos) << warnings[0];
+    EXPECT_EQ(LocalStore::TakeWarnings(), std::vector<std::string>());
     // The old record stays as it was.
     store->refusing = false;
     EXPECT_EQ(store->Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
