@@ -674,14 +674,13 @@ private:
         m_watch = new CallWatch;
         g_object_set_data_full(G_OBJECT(m_bus), "farsail-call-watch", m_watch, FreeCallWatch);
         g_dbus_connection_add_filter(m_bus, OnBusMessage, m_watch, nullptr);
-        std::shared_ptr<Awaited> opened =
-            Await([this](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
-                g_async_initable_new_async(bound_service_get_type(), G_PRIORITY_DEFAULT, cancel, done, data,
-                                           "flags", SECRET_SERVICE_OPEN_SESSION, "g-flags",
-                                           G_DBUS_PROXY_FLAGS_NONE, "g-connection", m_bus, "g-name",
-                                           kServiceName, "g-object-path", "/org/freedesktop/secrets",
-                                           "g-interface-name", "org.freedesktop.Secret.Service", nullptr);
-            });
+        std::shared_ptr<Awaited> opened = Await([this](GCancellable* cancel, GAsyncReadyCallback done,
+                                                       gpointer data) {
+            // The service's name, path and interface are libsecret's to set (given here too,
+            // the first copies would be lost when it sets them again).
+            g_async_initable_new_async(bound_service_get_type(), G_PRIORITY_DEFAULT, cancel, done, data,
+                                       "flags", SECRET_SERVICE_OPEN_SESSION, "g-connection", m_bus, nullptr);
+        });
         GError* error = nullptr;
         GObject* service =
             opened != nullptr && opened->source != nullptr
