@@ -20,6 +20,13 @@
 #include <utility>
 
 #include <libsecret/secret.h>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#include <sanitizer/tsan_interface.h>
+#endif
+#endif
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -456,21 +463,54 @@ GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
 
 constexpr std::string_view kNeither = "; the credentials are neither read nor written this run";
 
+// GLib hands the watch below to its worker thread, and back, under locks of its own that
+// the thread sanitizer does not see; each use of the watch says so to that sanitizer (and
+// to nothing else).
+#if defined(__SANITIZE_THREAD__)
+#define FARSAIL_SEES_HANDOVERS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FARSAIL_SEES_HANDOVERS 1
+#endif
+#endif
+struct Handover {
+#if FARSAIL_SEES_HANDOVERS
+    explicit Handover(const void* at) : at(const_cast<void*>(at)) {
+        __tsan_acquire(this->at);
+    }
+    ~Handover() {
+        __tsan_release(at);
+    }
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+    void* at;
+#else
+    explicit Handover(const void*) {}
+#endif
+};
+
 // The calls of one connection that wait for an answer, by serial, each with when it went
 // out. Fed by the connection's filter on GDBus's worker thread, read by the waiting loop.
 class CallWatch {
 public:
+    CallWatch() { const Handover made(this); }
+    ~CallWatch() { const Handover gone(this); }
+    CallWatch(const CallWatch&) = delete;
+    CallWatch& operator=(const CallWatch&) = delete;
     void Sent(guint32 serial) {
+        const Handover used(this);
         std::lock_guard lock(m_mutex);
         m_waiting.emplace_back(serial, std::chrono::steady_clock::now());
     }
     void Answered(guint32 serial) {
+        const Handover used(this);
         std::lock_guard lock(m_mutex);
         std::erase_if(m_waiting, [serial](const auto& call) { return call.first == serial; });
     }
     // Whether a call has waited longer than kBusAnswerMs by `now`.
     bool Overdue(std::chrono::steady_clock::time_point now) const {
         const auto limit = std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
+        const Handover used(this);
         std::lock_guard lock(m_mutex);
         return std::any_of(m_waiting.begin(), m_waiting.end(),
                            [&](const auto& call) { return now - call.second > limit; });

@@ -632,13 +632,9 @@ struct TestKeyring {
 // waits until Release: meanwhile the client is in its frame loop, its local store loaded.
 class HeldServer {
 public:
-    HeldServer() {
-        auto started = DevServer::Start(FARSAIL_CLIENT_SERVER_SET);
-        error = started ? "" : started.error();
-        if (started) {
-            m_dev = std::move(*started);
-        }
-    }
+    // Why the development server did not start ("" when it did).
+    std::string error;
+
     ~HeldServer() { Release(); }
     std::vector<std::string> Options() const {
         return {"--server", m_http.Url("/"), "--ca-file", m_http.CaFile()};
@@ -648,9 +644,15 @@ public:
     void Release() {
         std::call_once(m_releasing, [this] { m_release.set_value(); });
     }
-    std::string error;
 
 private:
+    // Made before the server that answers with it starts.
+    static std::unique_ptr<DevServer> Start(std::string& error) {
+        auto started = DevServer::Start(FARSAIL_CLIENT_SERVER_SET);
+        error = started ? "" : started.error();
+        return started ? std::move(*started) : nullptr;
+    }
+
     CannedReply Answer(const ReceivedRequest& request) {
         if (m_dev == nullptr) {
             return CannedReply{500, {}, "no development server"};
@@ -669,7 +671,7 @@ private:
         return reply;
     }
 
-    std::unique_ptr<DevServer> m_dev;
+    std::unique_ptr<DevServer> m_dev = Start(error);
     std::promise<void> m_ask;
     std::shared_future<void> m_asked = m_ask.get_future().share();
     std::once_flag m_asking;
