@@ -20,13 +20,6 @@
 #include <utility>
 
 #include <libsecret/secret.h>
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#include <sanitizer/tsan_interface.h>
-#endif
-#endif
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -37,6 +30,7 @@
 #include "platform/base/OrderedMap.h"
 #include "platform/base/PlatformService.h"
 #include "platform/base/Redact.h"
+#include "platform/base/ThreadSanitizer.h"
 #include "platform/base/Utf16.h"
 
 namespace farsail {
@@ -267,6 +261,12 @@ GCancellable* Waits() {
 
 constexpr std::string_view kCutShort = "the wait on the session bus was cut short (the run is ending)";
 
+// "`who` did not answer within 2 s": why the bus or the service is not used this run.
+std::string NoAnswer(std::string_view who) {
+    return std::string(who) + " did not answer within " +
+           Format(static_cast<std::int32_t>(SecretServiceCredentialStore::kBusAnswerMs / 1000)) + " s";
+}
+
 // A bus named by its address, never one that GLib would launch for us (an "autolaunch:"
 // address starts dbus-launch, an X11 helper).
 bool NamesABus(std::string_view address) {
@@ -463,54 +463,29 @@ GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
 
 constexpr std::string_view kNeither = "; the credentials are neither read nor written this run";
 
-// GLib hands the watch below to its worker thread, and back, under locks of its own that
-// the thread sanitizer does not see; each use of the watch says so to that sanitizer (and
-// to nothing else).
-#if defined(__SANITIZE_THREAD__)
-#define FARSAIL_SEES_HANDOVERS 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define FARSAIL_SEES_HANDOVERS 1
-#endif
-#endif
-struct Handover {
-#if FARSAIL_SEES_HANDOVERS
-    explicit Handover(const void* at) : at(const_cast<void*>(at)) {
-        __tsan_acquire(this->at);
-    }
-    ~Handover() {
-        __tsan_release(at);
-    }
-    Handover(const Handover&) = delete;
-    Handover& operator=(const Handover&) = delete;
-    void* at;
-#else
-    explicit Handover(const void*) {}
-#endif
-};
-
 // The calls of one connection that wait for an answer, by serial, each with when it went
-// out. Fed by the connection's filter on GDBus's worker thread, read by the waiting loop.
+// out. Fed by the connection's filter on GDBus's worker thread, read by the waiting loop;
+// GLib hands it between them under locks of its own (ThreadHandover).
 class CallWatch {
 public:
-    CallWatch() { const Handover made(this); }
-    ~CallWatch() { const Handover gone(this); }
+    CallWatch() { const ThreadHandover made(this); }
+    ~CallWatch() { const ThreadHandover gone(this); }
     CallWatch(const CallWatch&) = delete;
     CallWatch& operator=(const CallWatch&) = delete;
     void Sent(guint32 serial) {
-        const Handover used(this);
+        const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
         m_waiting.emplace_back(serial, std::chrono::steady_clock::now());
     }
     void Answered(guint32 serial) {
-        const Handover used(this);
+        const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
         std::erase_if(m_waiting, [serial](const auto& call) { return call.first == serial; });
     }
     // Whether a call has waited longer than kBusAnswerMs by `now`.
     bool Overdue(std::chrono::steady_clock::time_point now) const {
         const auto limit = std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
-        const Handover used(this);
+        const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
         return std::any_of(m_waiting.begin(), m_waiting.end(),
                            [&](const auto& call) { return now - call.second > limit; });
@@ -645,7 +620,7 @@ public:
         while (awaited->result == nullptr) {
             const auto now = std::chrono::steady_clock::now();
             if (!cancelled && m_watch->Overdue(now)) {
-                m_silence = "the Secret Service did not answer within " + Seconds();
+                m_silence = NoAnswer("the Secret Service");
                 g_cancellable_cancel(m_cancel);
             }
             if (!cancelled && g_cancellable_is_cancelled(m_cancel)) {
@@ -679,10 +654,6 @@ public:
     }
 
 private:
-    static std::string Seconds() {
-        return Format(static_cast<std::int32_t>(SecretServiceCredentialStore::kBusAnswerMs / 1000)) + " s";
-    }
-
     // The connection, its watch, then the service's proxy with its session open; never a bus
     // started. A proxy of its own each time: one kept would speak to a keyring daemon that has
     // since gone.
@@ -702,7 +673,7 @@ private:
             if (g_cancellable_is_cancelled(Waits())) {
                 m_failed = Error{Said({kCutShort})};
             } else if (silent) {
-                m_silence = "the session bus did not answer within " + Seconds();
+                m_silence = NoAnswer("the session bus");
                 m_failed = Error{Said({m_silence, kNeither})};
             } else {
                 m_failed = Error{Said({"the session bus cannot be reached"})};
@@ -982,12 +953,7 @@ std::shared_ptr<CredentialStore> CredentialStore::MakeDefault() {
     // file beside it.
     std::string silence;
     if (presence == Presence::kSilent) {
-        silence =
-            g_cancellable_is_cancelled(Waits())
-                ? std::string(kCutShort)
-                : "the session bus did not answer within " +
-                      Format(static_cast<std::int32_t>(SecretServiceCredentialStore::kBusAnswerMs / 1000)) +
-                      " s";
+        silence = g_cancellable_is_cancelled(Waits()) ? std::string(kCutShort) : NoAnswer("the session bus");
     }
     return std::make_shared<SecretServiceCredentialStore>(SecretServiceCredentialStore::DefaultDataRoot(),
                                                           FileCredentialStore::DefaultPath(),

@@ -11,14 +11,7 @@
 // them (GLib's locks are futexes of its own), and reports races of the library with itself:
 // the Mono runtime's threads, GLib's D-Bus worker against the thread that made a call. Those
 // calls are not watched; our own code, also when the libraries call into it, still is.
-#if defined(__SANITIZE_THREAD__)
-#define FARSAIL_THREAD_SANITIZER 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define FARSAIL_THREAD_SANITIZER 1
-#endif
-#endif
+#include "platform/base/ThreadSanitizer.h"
 
 #if FARSAIL_THREAD_SANITIZER
 extern "C" const char* __tsan_default_suppressions() {
