@@ -1,7 +1,6 @@
 #include "platform/base/WebRequest.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/TransfersInFlight.h"
@@ -321,6 +321,17 @@ extern "C" curl_socket_t OpenSocket(void* socketError, curlsocktype, curl_sockad
 
 void WebRequest::Run(std::shared_ptr<Transfer> state) {
     Transfer* self = state.get();
+    // The CA file is read here and handed over as bytes: one that does not read (no descriptor
+    // free, say) is named with the system's reason, where curl would name only a bad file.
+    std::string caBytes;
+    if (!self->caFile.empty()) {
+        farsail::Result<std::string> ca = ReadFileBytes(self->caFile);
+        if (!ca) {
+            self->Complete(WebRequestResult::ConnectionError, "the CA file does not read: " + ca.error());
+            return;
+        }
+        caBytes = std::move(*ca);
+    }
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         self->Complete(WebRequestResult::ConnectionError, "could not create a transfer");
@@ -411,7 +422,8 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!self->caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, self->caFile.c_str());
+        curl_blob ca{caBytes.data(), caBytes.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
     }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (self->timeout.count() > 0) {
@@ -486,16 +498,9 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
         if (code == CURLE_PEER_FAILED_VERIFICATION) {
             detail = "TLS: " + std::string(CertificateRefusal(verify, detail)) + ": " + detail;
         }
-        // curl gives the system's reason neither for a socket that was not made nor for a CA
-        // file that did not open: out of descriptors, either would read as a refusal.
-        if (code == CURLE_SSL_CACERT_BADFILE && !self->caFile.empty()) {
-            const int fd = ::open(self->caFile.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                detail += ": " + std::generic_category().message(errno);
-            } else {
-                ::close(fd);
-            }
-        } else if (socketError != 0 || osError != 0) {
+        // curl gives no system reason for a socket that was not made: out of descriptors, it
+        // would read as a refused connection.
+        if (socketError != 0 || osError != 0) {
             const int error = socketError != 0 ? socketError : static_cast<int>(osError);
             detail += " (" + std::generic_category().message(error) + ")";
         }

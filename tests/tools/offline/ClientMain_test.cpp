@@ -412,18 +412,20 @@ TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsE
         std::string name;
         std::string prefix;
         std::string cause;
+        bool mayReachTheLogin = false;  // with just enough descriptors
     };
     std::vector<Case> cases;
     if (!farsail::testing::kChecksNeedDescriptors) {
         // The limit is set above the descriptors the run starts with (a test runner or a
         // wrapper may hold some open), so each row leaves the client that many to spare: from
-        // one, before its first file, to a few past the development server's start.
+        // one, before its first file, to a few past the development server's start. A run
+        // that does not reach the login window names the cause.
         for (int spare = 1; spare <= 8; ++spare) {
             cases.push_back({"open-file limit with " + std::to_string(spare) + " to spare",
                              "sh -c 'open=-1; for fd in /proc/self/fd/*; do open=$((open + 1)); done; "
                              "ulimit -n $((open + " +
                                  std::to_string(spare) + ")); exec \"$0\" \"$@\"' ",
-                             "Too many open files"});
+                             "Too many open files", spare > 1});
         }
     }
     if (CanUnshare("-n")) {
@@ -438,8 +440,12 @@ TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsE
         // The time-out only ends a run that never would.
         const ClientRun run = RunClient(
             dir, "--timeout 2", "TMPDIR=\"" + (dir / "tmp").string() + "\" timeout -s KILL 60 " + c.prefix);
-        EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+        if (c.mayReachTheLogin && run.status == 0) {
+            EXPECT_NE(run.out.find("farsail-client: \"UILogin\" bound after "), std::string::npos) << run.out;
+        } else {
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+        }
         EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
         // A file that is there is not called missing when it does not open.
         EXPECT_EQ(run.err.find("no version.txt"), std::string::npos) << run.err;
