@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -381,10 +382,64 @@ struct Connecting {
     bool abandoned = false;
 };
 
+// The main context the store's connections are made under and every conversation's calls
+// run on: one for the process, so what a conversation gave up on (an operation, a connection
+// attempt, the close of a connection) still completes, into its own record, when a later one
+// runs the context, and nothing is left on a context no one runs again.
+GMainContext* Calls() {
+    static GMainContext* const context = g_main_context_new();
+    return context;
+}
+
 void CloseAside(GDBusConnection* bus) {
     // Closed without waiting: a bus that stopped answering would hold the flush.
     g_dbus_connection_close(bus, nullptr, nullptr, nullptr);
     g_object_unref(bus);
+}
+
+// Whether a connection is gone, told by its last reference (which may go on GDBus's worker
+// thread) to the wait in Free; each of the two lets go of it.
+struct Finalised {
+    std::atomic<bool> gone{false};
+    std::atomic<int> holders{2};
+    void Release() {
+        if (holders.fetch_sub(1) == 1) {
+            delete this;
+        }
+    }
+};
+
+extern "C" void OnFinalised(gpointer data, GObject*) {
+    auto* finalised = static_cast<Finalised*>(data);
+    finalised->gone.store(true);
+    finalised->Release();
+}
+
+extern "C" gboolean OnTick(gpointer) {
+    return G_SOURCE_CONTINUE;  // the wait's loop looks at the clock itself
+}
+
+// Closes `bus` and gives back all of it: the connection holds itself until its close has
+// been told on Calls() (and each call still open on it until that call has ended), so the
+// context runs until the connection is gone, within kBusAnswerMs. A close held past that (a
+// write the peer does not take) completes when a later conversation runs the context.
+void Free(GDBusConnection* bus) {
+    auto* finalised = new Finalised;
+    g_object_weak_ref(G_OBJECT(bus), OnFinalised, finalised);
+    g_main_context_push_thread_default(Calls());
+    CloseAside(bus);
+    GSource* tick = g_timeout_source_new(10);
+    g_source_set_callback(tick, OnTick, nullptr, nullptr);
+    g_source_attach(tick, Calls());
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
+    while (!finalised->gone.load() && std::chrono::steady_clock::now() < until) {
+        g_main_context_iteration(Calls(), TRUE);
+    }
+    g_source_destroy(tick);
+    g_source_unref(tick);
+    g_main_context_pop_thread_default(Calls());
+    finalised->Release();
 }
 
 extern "C" void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
@@ -419,7 +474,7 @@ extern "C" void OnCutShort(GCancellable*, gpointer cancellable) {
 // ends at the limit even where GLib's connecting thread goes on). Nothing when there is
 // none; `silent` then tells whether the limit or a cut ended it.
 GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
-    GMainContext* context = g_main_context_new();
+    GMainContext* const context = Calls();
     g_main_context_push_thread_default(context);
     GCancellable* limit = g_cancellable_new();
     // Called at once when the waits are cut short already.
@@ -455,7 +510,6 @@ GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
     silent = bus == nullptr && g_cancellable_is_cancelled(limit);
     g_object_unref(limit);
     g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
     return bus;
 }
 
@@ -516,14 +570,6 @@ extern "C" void FreeCallWatch(gpointer watch) {
     delete static_cast<CallWatch*>(watch);
 }
 
-// The main context every conversation's calls run on: one for the store's life, so an
-// operation a conversation gave up on still completes (into its own record) when a later
-// one runs the context.
-GMainContext* Calls() {
-    static GMainContext* const context = g_main_context_new();
-    return context;
-}
-
 // The outcome of one asynchronous call, shared by its callback and the wait, so a wait that
 // gives up leaves the callback a record to complete.
 struct Awaited {
@@ -548,13 +594,20 @@ extern "C" void OnAwaited(GObject* source, GAsyncResult* result, gpointer data) 
     (*held)->result = G_ASYNC_RESULT(g_object_ref(result));
 }
 
-extern "C" gboolean OnTick(gpointer) {
-    return G_SOURCE_CONTINUE;  // the wait's loop looks at the clock itself
+// Whether a prompt the service asks to show is refused at once (DismissPrompts).
+std::atomic<bool>& PromptsDismissed() {
+    static std::atomic<bool> dismissed{false};
+    return dismissed;
 }
+
+constexpr const char* kPromptDismissed = "farsail-prompt-dismissed";
 
 // The service's proxy on the connection it is given. libsecret's own always takes GLib's
 // shared session bus (its constructor sets the bus type), whose opening waits without a
-// limit; this one gives the bus type back, so the proxy takes "g-connection".
+// limit; this one gives the bus type back, so the proxy takes "g-connection". Its prompts
+// end with a value or an error, never neither: libsecret's own, on a prompt that was
+// dismissed (by the person or at a cut), returns no error where one is due and never
+// completes, so the call that met it hangs on, and GLib complains on stderr.
 struct BoundService {
     SecretService parent;
 };
@@ -569,8 +622,41 @@ extern "C" GObject* ConstructBoundService(GType type, guint count, GObjectConstr
     return object;
 }
 
+extern "C" void OnPrompted(GObject* source, GAsyncResult* result, gpointer data) {
+    GTask* task = G_TASK(data);
+    GError* error = nullptr;
+    GVariant* value = secret_prompt_perform_finish(SECRET_PROMPT(source), result, &error);
+    if (value != nullptr) {
+        g_task_return_pointer(task, value, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+    } else {
+        g_task_return_error(task, error != nullptr
+                                      ? error
+                                      : g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "dismissed"));
+    }
+    g_object_unref(task);
+}
+
+extern "C" void PromptBoundService(SecretService* self, SecretPrompt* prompt, const GVariantType* type,
+                                   GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
+    GTask* task = g_task_new(self, cancellable, callback, data);
+    if (PromptsDismissed().load()) {
+        // Not shown at all: the service drops the prompt with the connection.
+        g_object_set_data(G_OBJECT(self), kPromptDismissed, GINT_TO_POINTER(1));
+        g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_CANCELLED, "not shown: the run is ending");
+        g_object_unref(task);
+        return;
+    }
+    secret_prompt_perform(prompt, nullptr, type, cancellable, OnPrompted, task);
+}
+
+extern "C" GVariant* FinishBoundServicePrompt(SecretService*, GAsyncResult* result, GError** error) {
+    return static_cast<GVariant*>(g_task_propagate_pointer(G_TASK(result), error));
+}
+
 void bound_service_class_init(BoundServiceClass* type) {
     G_OBJECT_CLASS(type)->constructor = ConstructBoundService;
+    SECRET_SERVICE_CLASS(type)->prompt_async = PromptBoundService;
+    SECRET_SERVICE_CLASS(type)->prompt_finish = FinishBoundServicePrompt;
 }
 
 void bound_service_init(BoundService*) {}
@@ -591,10 +677,7 @@ public:
     ~Conversation() {
         m_service.reset();
         if (m_bus != nullptr) {
-            CloseAside(m_bus);
-        }
-        // What ended with the conversation (a cancelled call, the close) completes now.
-        for (int i = 0; i < 64 && g_main_context_iteration(Calls(), FALSE); ++i) {
+            Free(m_bus);  // what ended with the conversation (a cancelled call, the close) completes
         }
         g_cancellable_disconnect(Waits(), m_linked);
         g_object_unref(m_cancel);
@@ -739,8 +822,11 @@ Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) 
     }
     SecretItem* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item)) {
+        const bool dismissed =
+            g_object_get_data(G_OBJECT(conversation.service()), kPromptDismissed) != nullptr;
         return Error{Said({"the keyring holding the credentials of ", attributes.root,
-                           " stays locked (its unlock was refused or could not be asked for)"})};
+                           dismissed ? " is locked (its unlock was not asked for: the run is ending)"
+                                     : " stays locked (its unlock was refused or could not be asked for)"})};
     }
     SecretValue* value = secret_item_get_secret(item);
     if (value == nullptr) {
@@ -854,12 +940,16 @@ SecretServiceCredentialStore::Presence SecretServiceCredentialStore::Probe(const
     if (there && !*there) {
         there = BusSays(bus, "ListActivatableNames", nullptr);
     }
-    CloseAside(bus);
+    Free(bus);
     return !there ? Presence::kSilent : *there ? Presence::kThere : Presence::kAbsent;
 }
 
 void SecretServiceCredentialStore::CutShortWaits() {
     g_cancellable_cancel(Waits());
+}
+
+void SecretServiceCredentialStore::DismissPrompts() {
+    PromptsDismissed().store(true);
 }
 
 namespace {

@@ -93,7 +93,7 @@ private:
 // Past it the call fails naming the silence, and the store refuses every later call of the
 // run at once, so the credentials are neither read nor written (never in clear). A prompt
 // the service shows (an unlock on a desktop) is no silence: it waits for the person, cut
-// short only by CutShortWaits.
+// short only by CutShortWaits, and none is shown after DismissPrompts.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
     // `silence`, when not empty, says why the session bus did not answer when the store
@@ -115,6 +115,11 @@ public:
     // later one: each fails at once, naming the cut. For a program that is stopping; safe to
     // call from any thread (not from a signal handler), and for good.
     static void CutShortWaits();
+    // From now on a prompt the service would show (an unlock on a desktop) is not shown: the
+    // call that meets it fails at once, naming it. For a program whose end began with no one
+    // there to answer (a save after a stop signal or the time limit); the calls themselves
+    // keep their limits. Safe to call from any thread (not from a signal handler), for good.
+    static void DismissPrompts();
 
     Result<std::optional<std::string>> Load(std::string_view name) override;
     Result<void> Store(std::string_view name, std::string_view value) override;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <gio/gio.h>
+
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
 
@@ -192,6 +194,11 @@ pid_t TestSessionBus::OwnerOf(const std::string& name) const {
 }
 
 std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password) {
+    return StartKeyringDaemon(bus, password, "");
+}
+
+std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password,
+                               const std::string& prompter) {
     if (!bus.error.empty()) {
         return bus.error;
     }
@@ -204,8 +211,12 @@ std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<st
         return "no pipe";
     }
     // It forks its daemon and exits; the daemon stays on the bus until the bus ends.
+    std::vector<std::string> env = bus.env;
+    if (!prompter.empty()) {
+        env.push_back("GNOME_KEYRING_TEST_PROMPTER=" + prompter);
+    }
     const pid_t starter = SpawnTestProgram(
-        {program, password ? "--unlock" : "--start", "--components=secrets"}, bus.env, input[0], -1, bus.log);
+        {program, password ? "--unlock" : "--start", "--components=secrets"}, env, input[0], -1, bus.log);
     ::close(input[0]);
     bool written = true;
     if (password) {
@@ -224,6 +235,101 @@ std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<st
                ReadFileBytes(bus.root / "bus.log").value_or("");
     }
     return "";
+}
+
+// The prompter's connection and the thread that answers on it.
+struct SilentPrompter::Loop {
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    GDBusConnection* bus = nullptr;
+    GDBusNodeInfo* node = nullptr;
+    guint object = 0;
+    std::thread thread;
+};
+
+namespace {
+
+// The keyring daemon's side of a prompter, as far as a prompter that never answers needs it.
+constexpr const char* kPrompterXml =
+    "<node><interface name='org.gnome.keyring.internal.Prompter'>"
+    "<method name='BeginPrompting'><arg type='o' direction='in'/></method>"
+    "<method name='PerformPrompt'><arg type='o' direction='in'/><arg type='s' direction='in'/>"
+    "<arg type='a{sv}' direction='in'/><arg type='s' direction='in'/></method>"
+    "<method name='StopPrompting'><arg type='o' direction='in'/></method>"
+    "</interface></node>";
+
+extern "C" void OnPrompterCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                               const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
+                               gpointer begun) {
+    if (std::string_view(method) == "BeginPrompting") {
+        static_cast<std::atomic<int>*>(begun)->fetch_add(1);
+    }
+    // Taken, and then nothing: the daemon waits for the person's answer.
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+}  // namespace
+
+SilentPrompter::SilentPrompter(const TestSessionBus& bus) : m_loop(std::make_unique<Loop>()) {
+    GError* failure = nullptr;
+    m_loop->bus = g_dbus_connection_new_for_address_sync(
+        bus.address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &failure);
+    if (m_loop->bus == nullptr) {
+        error = std::string("the prompter does not reach the bus: ") + failure->message;
+        g_error_free(failure);
+        return;
+    }
+    g_dbus_connection_set_exit_on_close(m_loop->bus, FALSE);
+    m_loop->node = g_dbus_node_info_new_for_xml(kPrompterXml, nullptr);
+    static const GDBusInterfaceVTable kCalls = {OnPrompterCall, nullptr, nullptr, {}};
+    // Registered under the thread-default context of the thread that answers.
+    g_main_context_push_thread_default(m_loop->context);
+    m_loop->object =
+        g_dbus_connection_register_object(m_loop->bus, "/org/gnome/keyring/Prompter",
+                                          m_loop->node->interfaces[0], &kCalls, &m_begun, nullptr, nullptr);
+    g_main_context_pop_thread_default(m_loop->context);
+    GVariant* owned = g_dbus_connection_call_sync(
+        m_loop->bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", kName, 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &failure);
+    guint32 reply = 0;
+    if (owned != nullptr) {
+        g_variant_get(owned, "(u)", &reply);
+        g_variant_unref(owned);
+    } else {
+        g_error_free(failure);
+    }
+    if (m_loop->object == 0 || reply != 1 /* DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER */) {
+        error = "the prompter did not take its name";
+        return;
+    }
+    m_loop->thread = std::thread([loop = m_loop.get()] {
+        g_main_context_push_thread_default(loop->context);
+        g_main_loop_run(loop->loop);
+        g_main_context_pop_thread_default(loop->context);
+    });
+}
+
+SilentPrompter::~SilentPrompter() {
+    if (m_loop->thread.joinable()) {
+        g_main_loop_quit(m_loop->loop);
+        m_loop->thread.join();
+    }
+    if (m_loop->bus != nullptr) {
+        if (m_loop->object != 0) {
+            g_dbus_connection_unregister_object(m_loop->bus, m_loop->object);
+        }
+        g_dbus_connection_close_sync(m_loop->bus, nullptr, nullptr);
+        g_object_unref(m_loop->bus);
+    }
+    if (m_loop->node != nullptr) {
+        g_dbus_node_info_unref(m_loop->node);
+    }
+    g_main_loop_unref(m_loop->loop);
+    g_main_context_unref(m_loop->context);
 }
 
 std::string StopKeyringDaemon(const TestSessionBus& bus) {

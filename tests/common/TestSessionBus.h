@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,6 +55,32 @@ private:
 // are on disk, locked. Returns once the daemon owns org.freedesktop.secrets; "" or why not.
 // The daemon leaves with its bus.
 std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password);
+
+// Starts gnome-keyring-daemon as above, its prompts shown by the prompter that owns the bus
+// name `prompter` (for instance a SilentPrompter's) instead of the desktop's.
+std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password,
+                               const std::string& prompter);
+
+// A prompter on `bus` for the keyring daemon (StartKeyringDaemon's `prompter`) that takes
+// every prompt and never answers one: a prompt shown that no one is there to answer. It
+// counts the prompts it was given. Leaves the bus with the object.
+class SilentPrompter {
+public:
+    explicit SilentPrompter(const TestSessionBus& bus);
+    ~SilentPrompter();
+    SilentPrompter(const SilentPrompter&) = delete;
+    SilentPrompter& operator=(const SilentPrompter&) = delete;
+
+    static constexpr const char* kName = "org.farsail.test.SilentPrompter";
+    // The prompts begun on it so far.
+    int Begun() const { return m_begun.load(); }
+    std::string error;
+
+private:
+    struct Loop;
+    std::unique_ptr<Loop> m_loop;
+    std::atomic<int> m_begun{0};
+};
 
 // Ends the keyring daemon of `bus` (by the process id of the owner of org.freedesktop.secrets)
 // and returns once the name is free; "" or why not.
