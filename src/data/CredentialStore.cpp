@@ -516,38 +516,58 @@ GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
 // ---- One conversation ----
 
 constexpr std::string_view kNeither = "; the credentials are neither read nor written this run";
+constexpr std::string_view kAskedNothingMore = "; it is asked nothing more this run";
 
 // The calls of one connection that wait for an answer, by serial, each with when it went
-// out. Fed by the connection's filter on GDBus's worker thread, read by the waiting loop;
-// GLib hands it between them under locks of its own (ThreadHandover).
+// out, to whom and what it asked. Fed by the connection's filter on GDBus's worker thread,
+// read by the waiting loop; GLib hands it between them under locks of its own
+// (ThreadHandover).
 class CallWatch {
 public:
+    struct Call {
+        guint32 serial;
+        std::chrono::steady_clock::time_point sent;
+        bool toTheBus;       // the bus itself (org.freedesktop.DBus), not a peer on it
+        std::string member;  // the method
+    };
+
     CallWatch() { const ThreadHandover made(this); }
     ~CallWatch() { const ThreadHandover gone(this); }
     CallWatch(const CallWatch&) = delete;
     CallWatch& operator=(const CallWatch&) = delete;
-    void Sent(guint32 serial) {
+    void Sent(Call call) {
         const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
-        m_waiting.emplace_back(serial, std::chrono::steady_clock::now());
+        m_waiting.push_back(std::move(call));
     }
     void Answered(guint32 serial) {
         const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_waiting, [serial](const auto& call) { return call.first == serial; });
+        std::erase_if(m_waiting, [serial](const Call& call) { return call.serial == serial; });
     }
-    // Whether a call has waited longer than kBusAnswerMs by `now`.
-    bool Overdue(std::chrono::steady_clock::time_point now) const {
+    // The first call that has waited longer than kBusAnswerMs by `now`, if any.
+    std::optional<Call> Overdue(std::chrono::steady_clock::time_point now) const {
         const auto limit = std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
         const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
+        for (const Call& call : m_waiting) {
+            if (now - call.sent > limit) {
+                return call;
+            }
+        }
+        return std::nullopt;
+    }
+    // Whether a call of `member` went out and is still unanswered.
+    bool Waits(std::string_view member) const {
+        const ThreadHandover used(this);
+        std::lock_guard lock(m_mutex);
         return std::any_of(m_waiting.begin(), m_waiting.end(),
-                           [&](const auto& call) { return now - call.second > limit; });
+                           [&](const Call& call) { return call.member == member; });
     }
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<std::pair<guint32, std::chrono::steady_clock::time_point>> m_waiting;
+    std::vector<Call> m_waiting;
 };
 
 // Passes every message on as it is; notes the calls that want an answer and the answers.
@@ -558,7 +578,11 @@ extern "C" GDBusMessage* OnBusMessage(GDBusConnection*, GDBusMessage* message, g
     if (!incoming) {
         if (type == G_DBUS_MESSAGE_TYPE_METHOD_CALL &&
             (g_dbus_message_get_flags(message) & G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED) == 0) {
-            watch->Sent(g_dbus_message_get_serial(message));
+            const char* destination = g_dbus_message_get_destination(message);
+            const char* member = g_dbus_message_get_member(message);
+            watch->Sent({g_dbus_message_get_serial(message), std::chrono::steady_clock::now(),
+                         destination != nullptr && std::string_view(destination) == "org.freedesktop.DBus",
+                         member != nullptr ? member : ""});
         }
     } else if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) {
         watch->Answered(g_dbus_message_get_reply_serial(message));
@@ -702,8 +726,10 @@ public:
         std::optional<std::chrono::steady_clock::time_point> cancelled;
         while (awaited->result == nullptr) {
             const auto now = std::chrono::steady_clock::now();
-            if (!cancelled && m_watch->Overdue(now)) {
-                m_silence = NoAnswer("the Secret Service");
+            if (std::optional<CallWatch::Call> overdue; !cancelled && (overdue = m_watch->Overdue(now))) {
+                // A call to the service goes through the bus: either may be the one that stopped.
+                m_silence =
+                    NoAnswer(overdue->toTheBus ? "the session bus" : "the Secret Service or its session bus");
                 g_cancellable_cancel(m_cancel);
             }
             if (!cancelled && g_cancellable_is_cancelled(m_cancel)) {
@@ -721,16 +747,21 @@ public:
         return awaited->result != nullptr ? awaited : nullptr;
     }
 
+    // Whether a call of `member` went out on the connection and had no answer when the wait
+    // for it ended.
+    bool Unanswered(std::string_view member) const { return m_watch != nullptr && m_watch->Waits(member); }
+
     // The error of a failed call: what was done, and why: the cut, the silence, or the
     // service's own words (redacted: a message of the service never carries our values, but
-    // nothing it says reaches a log unread).
-    Error Failure(const std::string& doing, GError* raw) const {
+    // nothing it says reaches a log unread). `sent` says that what was done went out
+    // unanswered: a service that goes on may still do it, so nothing is said of what it holds.
+    Error Failure(const std::string& doing, GError* raw, bool sent = false) const {
         std::unique_ptr<GError, GErrorFree> error(raw);
         if (g_cancellable_is_cancelled(Waits())) {
             return Error{Said({doing, ": ", kCutShort})};
         }
         if (!m_silence.empty()) {
-            return Error{Said({doing, ": ", m_silence, kNeither})};
+            return Error{Said({doing, ": ", m_silence, sent ? kAskedNothingMore : kNeither})};
         }
         return Error{
             Said({doing, ": ", error ? Redact(error->message) : std::string("refused without a cause")})};
@@ -840,8 +871,19 @@ Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) 
     return entries;
 }
 
-// Replaces the item with `entries` in one call; no entries deletes it.
-Result<void> WriteItem(Conversation& conversation, const Attributes& attributes, const Kept& entries) {
+// Replaces the item with `entries` in one call; no entries deletes it. `unconfirmed` tells a
+// failure whose change went out and had no answer (the service may still make it).
+Result<void> WriteItem(Conversation& conversation, const Attributes& attributes, const Kept& entries,
+                       bool& unconfirmed) {
+    // Told by the call that changes the item, once the wait for it ended unanswered (a call
+    // the service answered, if only with an error, is no longer waiting).
+    auto failure = [&](const char* changing, const std::string& doing, GError* error) {
+        unconfirmed = conversation.Unanswered(changing);
+        return unconfirmed ? conversation.Failure("the credentials of " + attributes.root +
+                                                      " were sent, their change not confirmed",
+                                                  error, true)
+                           : conversation.Failure(doing, error);
+    };
     GError* error = nullptr;
     if (entries.empty()) {
         std::shared_ptr<Awaited> cleared =
@@ -852,8 +894,7 @@ Result<void> WriteItem(Conversation& conversation, const Attributes& attributes,
         if (cleared == nullptr ||
             (!secret_service_clear_finish(conversation.service(), cleared->result, &error) &&
              error != nullptr)) {
-            return conversation.Failure("the credentials of " + attributes.root + " cannot be removed",
-                                        error);
+            return failure("Delete", "the credentials of " + attributes.root + " cannot be removed", error);
         }
         return Ok();
     }
@@ -867,7 +908,7 @@ Result<void> WriteItem(Conversation& conversation, const Attributes& attributes,
         });
     secret_value_unref(value);
     if (stored == nullptr || !secret_service_store_finish(conversation.service(), stored->result, &error)) {
-        return conversation.Failure("the credentials of " + attributes.root + " cannot be stored", error);
+        return failure("CreateItem", "the credentials of " + attributes.root + " cannot be stored", error);
     }
     return Ok();
 }
@@ -889,7 +930,8 @@ Result<void> MoveFileIn(Conversation& conversation, const std::filesystem::path&
         for (const auto& [name, value] : *moving) {
             (*kept)[name] = value;
         }
-        if (Result<void> stored = WriteItem(conversation, attributes, *kept); !stored) {
+        bool unconfirmed = false;  // the file stays either way, so its entries move in next run
+        if (Result<void> stored = WriteItem(conversation, attributes, *kept, unconfirmed); !stored) {
             return stored;
         }
         Result<Kept> back = ReadItem(conversation, attributes);
@@ -997,15 +1039,18 @@ Result<void> SecretServiceCredentialStore::Store(std::string_view name, std::str
 }
 
 Result<void> SecretServiceCredentialStore::StoreAll(const Entries& changes) {
-    return Converse(
-        m_dataRoot, m_file, m_settled, m_silence, [&](Conversation& conversation) -> Result<void> {
-            const Attributes attributes(m_dataRoot);
-            Result<Kept> entries = ReadItem(conversation, attributes);
-            if (!entries) {
-                return Error{entries.error()};
-            }
-            return ApplyChanges(*entries, changes) ? WriteItem(conversation, attributes, *entries) : Ok();
-        });
+    m_unconfirmed = false;
+    return Converse(m_dataRoot, m_file, m_settled, m_silence,
+                    [&](Conversation& conversation) -> Result<void> {
+                        const Attributes attributes(m_dataRoot);
+                        Result<Kept> entries = ReadItem(conversation, attributes);
+                        if (!entries) {
+                            return Error{entries.error()};
+                        }
+                        return ApplyChanges(*entries, changes)
+                                   ? WriteItem(conversation, attributes, *entries, m_unconfirmed)
+                                   : Ok();
+                    });
 }
 
 Result<std::vector<std::optional<std::string>>> SecretServiceCredentialStore::LoadEach(

@@ -48,6 +48,9 @@ public:
         const std::vector<std::string_view>& names);
     // Where the secrets are kept, for a person ("the owner-only file PATH").
     virtual std::string Where() const = 0;
+    // Whether the last change that failed went out and had no answer, so a store that goes on
+    // may still have made it (a change refused, or never sent, was not made).
+    virtual bool LastChangeUnconfirmed() const { return false; }
 };
 
 class FileCredentialStore final : public CredentialStore {
@@ -128,6 +131,7 @@ public:
     Result<std::vector<std::optional<std::string>>> LoadEach(
         const std::vector<std::string_view>& names) override;
     std::string Where() const override;
+    bool LastChangeUnconfirmed() const override { return m_unconfirmed; }
     const std::filesystem::path& dataRoot() const { return m_dataRoot; }
 
 private:
@@ -135,6 +139,7 @@ private:
     std::filesystem::path m_file;
     std::string m_silence;
     bool m_settled = false;
+    bool m_unconfirmed = false;
 };
 
 }  // namespace farsail

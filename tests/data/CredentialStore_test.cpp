@@ -366,6 +366,60 @@ TEST_F(SecretServiceStoreTest, AWaitOnTheBusIsCutShortFromAnotherThreadAndSoIsEv
         "ending\\)\n");
 }
 
+// A service that falls silent in the middle of a conversation: the call names what is
+// known of the silence (a call to the service went unanswered: the service or the bus it
+// goes through), and a write that went out unanswered is not said to be lost: a service that
+// goes on may still make it.
+TEST_F(SecretServiceStoreTest, ASilenceInAConversationNamesWhatIsKnownAndAWriteSentIsNotConfirmed) {
+    using Fault = FakeSecretService::Fault;
+    const std::string root = this->root.string();
+    const struct {
+        const char* name;
+        Fault fault;
+        bool write;
+        std::string said;
+        bool unconfirmed;
+        int writes;
+    } cases[] = {
+        {"read, the bus stopped at the opening", Fault::kStopsItsBusAtTheOpening, false,
+         "credential store (Secret Service): the service does not open: the Secret Service or its session "
+         "bus "
+         "did not answer within 2 s; the credentials are neither read nor written this run",
+         false, 0},
+        {"write, the bus stopped at the opening", Fault::kStopsItsBusAtTheOpening, true,
+         "credential store (Secret Service): the service does not open: the Secret Service or its session "
+         "bus "
+         "did not answer within 2 s; the credentials are neither read nor written this run",
+         false, 0},
+        {"write, the item sent and never answered", Fault::kNeverAnswersAWrite, true,
+         "credential store (Secret Service): the credentials of " + root +
+             " were sent, their change not confirmed: the Secret Service or its session bus did not answer "
+             "within 2 s; it is asked nothing more this run",
+         true, 1},
+    };
+    const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSessionBus bus(dir.path() / "fake");
+        FakeSecretService service(bus, c.fault);
+        ASSERT_EQ(service.error, "");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+        auto store = Store(this->root);
+        Result<void> done = Ok();
+        if (c.write) {
+            done = store->Store("account.token", "tok-sent");
+        } else if (auto loaded = store->Load("account.token"); !loaded) {
+            done = Error{loaded.error()};
+        }
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), c.said);
+        EXPECT_EQ(store->LastChangeUnconfirmed(), c.unconfirmed);
+        EXPECT_EQ(service.Writes(), c.writes);
+        ::kill(bus.pid(), SIGCONT);
+    }
+}
+
 // A keyring whose unlock is shown and that no one answers: the call waits for the person
 // until the waits are cut short, then fails naming the cut (and GLib has nothing to say of
 // the dismissed prompt); once prompts are dismissed, none is shown and the call fails at once,
@@ -446,7 +500,8 @@ TEST_F(SecretServiceStoreTest, AServiceThatStopsAnsweringCostsOneLimitThenEveryC
         ~Continue() { ::kill(pid, SIGCONT); }
     } resumes{daemon};
     const std::string silence =
-        "the Secret Service did not answer within 2 s; the credentials are neither read nor written this run";
+        "the Secret Service or its session bus did not answer within 2 s; the credentials are neither read "
+        "nor written this run";
     const struct {
         const char* name;
         bool fileHoldsEntries;  // the first call moves the file's entries in
@@ -467,11 +522,12 @@ TEST_F(SecretServiceStoreTest, AServiceThatStopsAnsweringCostsOneLimitThenEveryC
         EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(500));
         ASSERT_FALSE(stored.ok());
         EXPECT_EQ(stored.error(),
-                  "credential store (Secret Service): the Secret Service did not answer within 2 s");
+                  "credential store (Secret Service): the Secret Service or its session bus did not answer "
+                  "within 2 s");
         EXPECT_EQ(store->Where(),
                   "the Secret Service of the session bus (not used this run: the Secret "
-                  "Service did not answer within 2 s; the credentials are neither read nor "
-                  "written)");
+                  "Service or its session bus did not answer within 2 s; the credentials are "
+                  "neither read nor written)");
         EXPECT_EQ(FileCredentialStore(file).Load("account.password").value_or(std::nullopt),
                   c.fileHoldsEntries ? std::optional<std::string>("pw-in-the-file") : std::nullopt);
     }

@@ -697,7 +697,7 @@ private:
 TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverTheRunsEnd) {
     using Clock = std::chrono::steady_clock;
     enum class Fault { kKeyringStoppedBeforeTheRun, kKeyringStopped, kBusStopped, kKeyringLocked };
-    const std::string keyringSilent = "the Secret Service did not answer within 2 s";
+    const std::string keyringSilent = "the Secret Service or its session bus did not answer within 2 s";
     const std::string busSilent = "the session bus did not answer within 2 s";
     const std::string locked = "(Secret Service): the keyring holding the credentials of ";
     const struct {
