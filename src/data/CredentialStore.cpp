@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -381,10 +382,64 @@ struct Connecting {
     bool abandoned = false;
 };
 
+// The main context the store's connections are made under and every conversation's calls
+// run on: one for the process, so what a conversation gave up on (an operation, a connection
+// attempt, the close of a connection) still completes, into its own record, when a later one
+// runs the context, and nothing is left on a context no one runs again.
+GMainContext* Calls() {
+    static GMainContext* const context = g_main_context_new();
+    return context;
+}
+
 void CloseAside(GDBusConnection* bus) {
     // Closed without waiting: a bus that stopped answering would hold the flush.
     g_dbus_connection_close(bus, nullptr, nullptr, nullptr);
     g_object_unref(bus);
+}
+
+// Whether a connection is gone, told by its last reference (which may go on GDBus's worker
+// thread) to the wait in Free; each of the two lets go of it.
+struct Finalised {
+    std::atomic<bool> gone{false};
+    std::atomic<int> holders{2};
+    void Release() {
+        if (holders.fetch_sub(1) == 1) {
+            delete this;
+        }
+    }
+};
+
+extern "C" void OnFinalised(gpointer data, GObject*) {
+    auto* finalised = static_cast<Finalised*>(data);
+    finalised->gone.store(true);
+    finalised->Release();
+}
+
+extern "C" gboolean OnTick(gpointer) {
+    return G_SOURCE_CONTINUE;  // the wait's loop looks at the clock itself
+}
+
+// Closes `bus` and gives back all of it: the connection holds itself until its close has
+// been told on Calls() (and each call still open on it until that call has ended), so the
+// context runs until the connection is gone, within kBusAnswerMs. A close held past that (a
+// write the peer does not take) completes when a later conversation runs the context.
+void Free(GDBusConnection* bus) {
+    auto* finalised = new Finalised;
+    g_object_weak_ref(G_OBJECT(bus), OnFinalised, finalised);
+    g_main_context_push_thread_default(Calls());
+    CloseAside(bus);
+    GSource* tick = g_timeout_source_new(10);
+    g_source_set_callback(tick, OnTick, nullptr, nullptr);
+    g_source_attach(tick, Calls());
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
+    while (!finalised->gone.load() && std::chrono::steady_clock::now() < until) {
+        g_main_context_iteration(Calls(), TRUE);
+    }
+    g_source_destroy(tick);
+    g_source_unref(tick);
+    g_main_context_pop_thread_default(Calls());
+    finalised->Release();
 }
 
 extern "C" void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
@@ -419,7 +474,7 @@ extern "C" void OnCutShort(GCancellable*, gpointer cancellable) {
 // ends at the limit even where GLib's connecting thread goes on). Nothing when there is
 // none; `silent` then tells whether the limit or a cut ended it.
 GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
-    GMainContext* context = g_main_context_new();
+    GMainContext* const context = Calls();
     g_main_context_push_thread_default(context);
     GCancellable* limit = g_cancellable_new();
     // Called at once when the waits are cut short already.
@@ -455,45 +510,64 @@ GDBusConnection* ConnectWithin(const std::string& address, bool& silent) {
     silent = bus == nullptr && g_cancellable_is_cancelled(limit);
     g_object_unref(limit);
     g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
     return bus;
 }
 
 // ---- One conversation ----
 
 constexpr std::string_view kNeither = "; the credentials are neither read nor written this run";
+constexpr std::string_view kAskedNothingMore = "; it is asked nothing more this run";
 
 // The calls of one connection that wait for an answer, by serial, each with when it went
-// out. Fed by the connection's filter on GDBus's worker thread, read by the waiting loop;
-// GLib hands it between them under locks of its own (ThreadHandover).
+// out, to whom and what it asked. Fed by the connection's filter on GDBus's worker thread,
+// read by the waiting loop; GLib hands it between them under locks of its own
+// (ThreadHandover).
 class CallWatch {
 public:
+    struct Call {
+        guint32 serial;
+        std::chrono::steady_clock::time_point sent;
+        bool toTheBus;       // the bus itself (org.freedesktop.DBus), not a peer on it
+        std::string member;  // the method
+    };
+
     CallWatch() { const ThreadHandover made(this); }
     ~CallWatch() { const ThreadHandover gone(this); }
     CallWatch(const CallWatch&) = delete;
     CallWatch& operator=(const CallWatch&) = delete;
-    void Sent(guint32 serial) {
+    void Sent(Call call) {
         const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
-        m_waiting.emplace_back(serial, std::chrono::steady_clock::now());
+        m_waiting.push_back(std::move(call));
     }
     void Answered(guint32 serial) {
         const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_waiting, [serial](const auto& call) { return call.first == serial; });
+        std::erase_if(m_waiting, [serial](const Call& call) { return call.serial == serial; });
     }
-    // Whether a call has waited longer than kBusAnswerMs by `now`.
-    bool Overdue(std::chrono::steady_clock::time_point now) const {
+    // The first call that has waited longer than kBusAnswerMs by `now`, if any.
+    std::optional<Call> Overdue(std::chrono::steady_clock::time_point now) const {
         const auto limit = std::chrono::milliseconds(SecretServiceCredentialStore::kBusAnswerMs);
         const ThreadHandover used(this);
         std::lock_guard lock(m_mutex);
+        for (const Call& call : m_waiting) {
+            if (now - call.sent > limit) {
+                return call;
+            }
+        }
+        return std::nullopt;
+    }
+    // Whether a call of `member` went out and is still unanswered.
+    bool Waits(std::string_view member) const {
+        const ThreadHandover used(this);
+        std::lock_guard lock(m_mutex);
         return std::any_of(m_waiting.begin(), m_waiting.end(),
-                           [&](const auto& call) { return now - call.second > limit; });
+                           [&](const Call& call) { return call.member == member; });
     }
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<std::pair<guint32, std::chrono::steady_clock::time_point>> m_waiting;
+    std::vector<Call> m_waiting;
 };
 
 // Passes every message on as it is; notes the calls that want an answer and the answers.
@@ -504,7 +578,11 @@ extern "C" GDBusMessage* OnBusMessage(GDBusConnection*, GDBusMessage* message, g
     if (!incoming) {
         if (type == G_DBUS_MESSAGE_TYPE_METHOD_CALL &&
             (g_dbus_message_get_flags(message) & G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED) == 0) {
-            watch->Sent(g_dbus_message_get_serial(message));
+            const char* destination = g_dbus_message_get_destination(message);
+            const char* member = g_dbus_message_get_member(message);
+            watch->Sent({g_dbus_message_get_serial(message), std::chrono::steady_clock::now(),
+                         destination != nullptr && std::string_view(destination) == "org.freedesktop.DBus",
+                         member != nullptr ? member : ""});
         }
     } else if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) {
         watch->Answered(g_dbus_message_get_reply_serial(message));
@@ -514,14 +592,6 @@ extern "C" GDBusMessage* OnBusMessage(GDBusConnection*, GDBusMessage* message, g
 
 extern "C" void FreeCallWatch(gpointer watch) {
     delete static_cast<CallWatch*>(watch);
-}
-
-// The main context every conversation's calls run on: one for the store's life, so an
-// operation a conversation gave up on still completes (into its own record) when a later
-// one runs the context.
-GMainContext* Calls() {
-    static GMainContext* const context = g_main_context_new();
-    return context;
 }
 
 // The outcome of one asynchronous call, shared by its callback and the wait, so a wait that
@@ -548,13 +618,20 @@ extern "C" void OnAwaited(GObject* source, GAsyncResult* result, gpointer data) 
     (*held)->result = G_ASYNC_RESULT(g_object_ref(result));
 }
 
-extern "C" gboolean OnTick(gpointer) {
-    return G_SOURCE_CONTINUE;  // the wait's loop looks at the clock itself
+// Whether a prompt the service asks to show is refused at once (DismissPrompts).
+std::atomic<bool>& PromptsDismissed() {
+    static std::atomic<bool> dismissed{false};
+    return dismissed;
 }
+
+constexpr const char* kPromptDismissed = "farsail-prompt-dismissed";
 
 // The service's proxy on the connection it is given. libsecret's own always takes GLib's
 // shared session bus (its constructor sets the bus type), whose opening waits without a
-// limit; this one gives the bus type back, so the proxy takes "g-connection".
+// limit; this one gives the bus type back, so the proxy takes "g-connection". Its prompts
+// end with a value or an error, never neither: libsecret's own, on a prompt that was
+// dismissed (by the person or at a cut), returns no error where one is due and never
+// completes, so the call that met it hangs on, and GLib complains on stderr.
 struct BoundService {
     SecretService parent;
 };
@@ -569,8 +646,41 @@ extern "C" GObject* ConstructBoundService(GType type, guint count, GObjectConstr
     return object;
 }
 
+extern "C" void OnPrompted(GObject* source, GAsyncResult* result, gpointer data) {
+    GTask* task = G_TASK(data);
+    GError* error = nullptr;
+    GVariant* value = secret_prompt_perform_finish(SECRET_PROMPT(source), result, &error);
+    if (value != nullptr) {
+        g_task_return_pointer(task, value, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+    } else {
+        g_task_return_error(task, error != nullptr
+                                      ? error
+                                      : g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "dismissed"));
+    }
+    g_object_unref(task);
+}
+
+extern "C" void PromptBoundService(SecretService* self, SecretPrompt* prompt, const GVariantType* type,
+                                   GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
+    GTask* task = g_task_new(self, cancellable, callback, data);
+    if (PromptsDismissed().load()) {
+        // Not shown at all: the service drops the prompt with the connection.
+        g_object_set_data(G_OBJECT(self), kPromptDismissed, GINT_TO_POINTER(1));
+        g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_CANCELLED, "not shown: the run is ending");
+        g_object_unref(task);
+        return;
+    }
+    secret_prompt_perform(prompt, nullptr, type, cancellable, OnPrompted, task);
+}
+
+extern "C" GVariant* FinishBoundServicePrompt(SecretService*, GAsyncResult* result, GError** error) {
+    return static_cast<GVariant*>(g_task_propagate_pointer(G_TASK(result), error));
+}
+
 void bound_service_class_init(BoundServiceClass* type) {
     G_OBJECT_CLASS(type)->constructor = ConstructBoundService;
+    SECRET_SERVICE_CLASS(type)->prompt_async = PromptBoundService;
+    SECRET_SERVICE_CLASS(type)->prompt_finish = FinishBoundServicePrompt;
 }
 
 void bound_service_init(BoundService*) {}
@@ -591,10 +701,7 @@ public:
     ~Conversation() {
         m_service.reset();
         if (m_bus != nullptr) {
-            CloseAside(m_bus);
-        }
-        // What ended with the conversation (a cancelled call, the close) completes now.
-        for (int i = 0; i < 64 && g_main_context_iteration(Calls(), FALSE); ++i) {
+            Free(m_bus);  // what ended with the conversation (a cancelled call, the close) completes
         }
         g_cancellable_disconnect(Waits(), m_linked);
         g_object_unref(m_cancel);
@@ -619,8 +726,10 @@ public:
         std::optional<std::chrono::steady_clock::time_point> cancelled;
         while (awaited->result == nullptr) {
             const auto now = std::chrono::steady_clock::now();
-            if (!cancelled && m_watch->Overdue(now)) {
-                m_silence = NoAnswer("the Secret Service");
+            if (std::optional<CallWatch::Call> overdue; !cancelled && (overdue = m_watch->Overdue(now))) {
+                // A call to the service goes through the bus: either may be the one that stopped.
+                m_silence =
+                    NoAnswer(overdue->toTheBus ? "the session bus" : "the Secret Service or its session bus");
                 g_cancellable_cancel(m_cancel);
             }
             if (!cancelled && g_cancellable_is_cancelled(m_cancel)) {
@@ -638,16 +747,21 @@ public:
         return awaited->result != nullptr ? awaited : nullptr;
     }
 
+    // Whether a call of `member` went out on the connection and had no answer when the wait
+    // for it ended.
+    bool Unanswered(std::string_view member) const { return m_watch != nullptr && m_watch->Waits(member); }
+
     // The error of a failed call: what was done, and why: the cut, the silence, or the
     // service's own words (redacted: a message of the service never carries our values, but
-    // nothing it says reaches a log unread).
-    Error Failure(const std::string& doing, GError* raw) const {
+    // nothing it says reaches a log unread). `sent` says that what was done went out
+    // unanswered: a service that goes on may still do it, so nothing is said of what it holds.
+    Error Failure(const std::string& doing, GError* raw, bool sent = false) const {
         std::unique_ptr<GError, GErrorFree> error(raw);
         if (g_cancellable_is_cancelled(Waits())) {
             return Error{Said({doing, ": ", kCutShort})};
         }
         if (!m_silence.empty()) {
-            return Error{Said({doing, ": ", m_silence, kNeither})};
+            return Error{Said({doing, ": ", m_silence, sent ? kAskedNothingMore : kNeither})};
         }
         return Error{
             Said({doing, ": ", error ? Redact(error->message) : std::string("refused without a cause")})};
@@ -739,8 +853,11 @@ Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) 
     }
     SecretItem* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item)) {
+        const bool dismissed =
+            g_object_get_data(G_OBJECT(conversation.service()), kPromptDismissed) != nullptr;
         return Error{Said({"the keyring holding the credentials of ", attributes.root,
-                           " stays locked (its unlock was refused or could not be asked for)"})};
+                           dismissed ? " is locked (its unlock was not asked for: the run is ending)"
+                                     : " stays locked (its unlock was refused or could not be asked for)"})};
     }
     SecretValue* value = secret_item_get_secret(item);
     if (value == nullptr) {
@@ -754,8 +871,19 @@ Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) 
     return entries;
 }
 
-// Replaces the item with `entries` in one call; no entries deletes it.
-Result<void> WriteItem(Conversation& conversation, const Attributes& attributes, const Kept& entries) {
+// Replaces the item with `entries` in one call; no entries deletes it. `unconfirmed` tells a
+// failure whose change went out and had no answer (the service may still make it).
+Result<void> WriteItem(Conversation& conversation, const Attributes& attributes, const Kept& entries,
+                       bool& unconfirmed) {
+    // Told by the call that changes the item, once the wait for it ended unanswered (a call
+    // the service answered, if only with an error, is no longer waiting).
+    auto failure = [&](const char* changing, const std::string& doing, GError* error) {
+        unconfirmed = conversation.Unanswered(changing);
+        return unconfirmed ? conversation.Failure("the credentials of " + attributes.root +
+                                                      " were sent, their change not confirmed",
+                                                  error, true)
+                           : conversation.Failure(doing, error);
+    };
     GError* error = nullptr;
     if (entries.empty()) {
         std::shared_ptr<Awaited> cleared =
@@ -766,8 +894,7 @@ Result<void> WriteItem(Conversation& conversation, const Attributes& attributes,
         if (cleared == nullptr ||
             (!secret_service_clear_finish(conversation.service(), cleared->result, &error) &&
              error != nullptr)) {
-            return conversation.Failure("the credentials of " + attributes.root + " cannot be removed",
-                                        error);
+            return failure("Delete", "the credentials of " + attributes.root + " cannot be removed", error);
         }
         return Ok();
     }
@@ -781,7 +908,7 @@ Result<void> WriteItem(Conversation& conversation, const Attributes& attributes,
         });
     secret_value_unref(value);
     if (stored == nullptr || !secret_service_store_finish(conversation.service(), stored->result, &error)) {
-        return conversation.Failure("the credentials of " + attributes.root + " cannot be stored", error);
+        return failure("CreateItem", "the credentials of " + attributes.root + " cannot be stored", error);
     }
     return Ok();
 }
@@ -803,7 +930,8 @@ Result<void> MoveFileIn(Conversation& conversation, const std::filesystem::path&
         for (const auto& [name, value] : *moving) {
             (*kept)[name] = value;
         }
-        if (Result<void> stored = WriteItem(conversation, attributes, *kept); !stored) {
+        bool unconfirmed = false;  // the file stays either way, so its entries move in next run
+        if (Result<void> stored = WriteItem(conversation, attributes, *kept, unconfirmed); !stored) {
             return stored;
         }
         Result<Kept> back = ReadItem(conversation, attributes);
@@ -854,12 +982,16 @@ SecretServiceCredentialStore::Presence SecretServiceCredentialStore::Probe(const
     if (there && !*there) {
         there = BusSays(bus, "ListActivatableNames", nullptr);
     }
-    CloseAside(bus);
+    Free(bus);
     return !there ? Presence::kSilent : *there ? Presence::kThere : Presence::kAbsent;
 }
 
 void SecretServiceCredentialStore::CutShortWaits() {
     g_cancellable_cancel(Waits());
+}
+
+void SecretServiceCredentialStore::DismissPrompts() {
+    PromptsDismissed().store(true);
 }
 
 namespace {
@@ -907,15 +1039,18 @@ Result<void> SecretServiceCredentialStore::Store(std::string_view name, std::str
 }
 
 Result<void> SecretServiceCredentialStore::StoreAll(const Entries& changes) {
-    return Converse(
-        m_dataRoot, m_file, m_settled, m_silence, [&](Conversation& conversation) -> Result<void> {
-            const Attributes attributes(m_dataRoot);
-            Result<Kept> entries = ReadItem(conversation, attributes);
-            if (!entries) {
-                return Error{entries.error()};
-            }
-            return ApplyChanges(*entries, changes) ? WriteItem(conversation, attributes, *entries) : Ok();
-        });
+    m_unconfirmed = false;
+    return Converse(m_dataRoot, m_file, m_settled, m_silence,
+                    [&](Conversation& conversation) -> Result<void> {
+                        const Attributes attributes(m_dataRoot);
+                        Result<Kept> entries = ReadItem(conversation, attributes);
+                        if (!entries) {
+                            return Error{entries.error()};
+                        }
+                        return ApplyChanges(*entries, changes)
+                                   ? WriteItem(conversation, attributes, *entries, m_unconfirmed)
+                                   : Ok();
+                    });
 }
 
 Result<std::vector<std::optional<std::string>>> SecretServiceCredentialStore::LoadEach(

@@ -48,6 +48,9 @@ public:
         const std::vector<std::string_view>& names);
     // Where the secrets are kept, for a person ("the owner-only file PATH").
     virtual std::string Where() const = 0;
+    // Whether the last change that failed went out and had no answer, so a store that goes on
+    // may still have made it (a change refused, or never sent, was not made).
+    virtual bool LastChangeUnconfirmed() const { return false; }
 };
 
 class FileCredentialStore final : public CredentialStore {
@@ -93,7 +96,7 @@ private:
 // Past it the call fails naming the silence, and the store refuses every later call of the
 // run at once, so the credentials are neither read nor written (never in clear). A prompt
 // the service shows (an unlock on a desktop) is no silence: it waits for the person, cut
-// short only by CutShortWaits.
+// short only by CutShortWaits, and none is shown after DismissPrompts.
 class SecretServiceCredentialStore final : public CredentialStore {
 public:
     // `silence`, when not empty, says why the session bus did not answer when the store
@@ -115,6 +118,11 @@ public:
     // later one: each fails at once, naming the cut. For a program that is stopping; safe to
     // call from any thread (not from a signal handler), and for good.
     static void CutShortWaits();
+    // From now on a prompt the service would show (an unlock on a desktop) is not shown: the
+    // call that meets it fails at once, naming it. For a program whose end began with no one
+    // there to answer (a save after a stop signal or the time limit); the calls themselves
+    // keep their limits. Safe to call from any thread (not from a signal handler), for good.
+    static void DismissPrompts();
 
     Result<std::optional<std::string>> Load(std::string_view name) override;
     Result<void> Store(std::string_view name, std::string_view value) override;
@@ -123,6 +131,7 @@ public:
     Result<std::vector<std::optional<std::string>>> LoadEach(
         const std::vector<std::string_view>& names) override;
     std::string Where() const override;
+    bool LastChangeUnconfirmed() const override { return m_unconfirmed; }
     const std::filesystem::path& dataRoot() const { return m_dataRoot; }
 
 private:
@@ -130,6 +139,7 @@ private:
     std::filesystem::path m_file;
     std::string m_silence;
     bool m_settled = false;
+    bool m_unconfirmed = false;
 };
 
 }  // namespace farsail

@@ -242,13 +242,16 @@ Result<std::string> LocalStore::Save() {
     // neither removes the kept ones only when it held them before (a logout).
     const bool holds = !account->Password().empty() || !account->Token().empty();
     std::optional<std::string> refusal;
+    bool unconfirmed = false;  // sent and not answered: the store may yet keep them
     if (holds || HoldingAccount().lock() == account) {
-        Result<void> kept = farsail::PlatformService<farsail::CredentialStore>::Get().StoreAll(
-            {{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
+        CredentialStore& store = farsail::PlatformService<farsail::CredentialStore>::Get();
+        Result<void> kept =
+            store.StoreAll({{kPasswordName, account->Password()}, {kTokenName, account->Token()}});
         if (kept) {
             HoldingAccount() = holds ? account : std::shared_ptr<TreeData::Account>();
         } else {
             refusal = kept.error();
+            unconfirmed = store.LastChangeUnconfirmed();
         }
     }
 
@@ -274,9 +277,12 @@ Result<std::string> LocalStore::Save() {
         ClearInFile().reset();
     }
     if (refusal) {
-        Warn("local store saved to " + path + ", the credentials not kept" +
+        Warn("local store saved to " + path +
+             (unconfirmed ? ", the credentials sent but not confirmed" : ", the credentials not kept") +
              (keepClear ? " (it keeps those it held in clear)" : "") +
-             ": the credential store refused them: " + *refusal);
+             (unconfirmed ? ": the credential store did not answer: "
+                          : ": the credential store refused them: ") +
+             *refusal);
     }
     return text;
 }

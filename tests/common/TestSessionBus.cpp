@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <gio/gio.h>
+
 #include "platform/base/FileUtil.h"
 #include "platform/base/NumberFormat.h"
 
@@ -192,6 +194,11 @@ pid_t TestSessionBus::OwnerOf(const std::string& name) const {
 }
 
 std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password) {
+    return StartKeyringDaemon(bus, password, "");
+}
+
+std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<std::string>& password,
+                               const std::string& prompter) {
     if (!bus.error.empty()) {
         return bus.error;
     }
@@ -204,8 +211,12 @@ std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<st
         return "no pipe";
     }
     // It forks its daemon and exits; the daemon stays on the bus until the bus ends.
+    std::vector<std::string> env = bus.env;
+    if (!prompter.empty()) {
+        env.push_back("GNOME_KEYRING_TEST_PROMPTER=" + prompter);
+    }
     const pid_t starter = SpawnTestProgram(
-        {program, password ? "--unlock" : "--start", "--components=secrets"}, bus.env, input[0], -1, bus.log);
+        {program, password ? "--unlock" : "--start", "--components=secrets"}, env, input[0], -1, bus.log);
     ::close(input[0]);
     bool written = true;
     if (password) {
@@ -224,6 +235,210 @@ std::string StartKeyringDaemon(const TestSessionBus& bus, const std::optional<st
                ReadFileBytes(bus.root / "bus.log").value_or("");
     }
     return "";
+}
+
+// The objects' connection, their registrations and the thread that answers on it.
+struct ServedObjects::Loop {
+    ServedObjects* owner = nullptr;
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    GDBusConnection* bus = nullptr;
+    std::vector<GDBusNodeInfo*> nodes;
+    std::vector<guint> objects;
+    std::vector<GDBusMethodInvocation*> unanswered;  // touched by the thread only
+    std::thread thread;
+};
+
+namespace {
+
+extern "C" void OnServedCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
+                             const gchar* method, GVariant* arguments, GDBusMethodInvocation* invocation,
+                             gpointer data);
+
+}  // namespace
+
+ServedObjects::ServedObjects() : m_loop(std::make_unique<Loop>()) {
+    m_loop->owner = this;
+}
+
+void ServedObjects::Serve(const TestSessionBus& bus, const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& objects) {
+    GError* failure = nullptr;
+    m_loop->bus = g_dbus_connection_new_for_address_sync(
+        bus.address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &failure);
+    if (m_loop->bus == nullptr) {
+        error = name + " does not reach the bus: " + failure->message;
+        g_error_free(failure);
+        return;
+    }
+    g_dbus_connection_set_exit_on_close(m_loop->bus, FALSE);
+    static const GDBusInterfaceVTable kCalls = {OnServedCall, nullptr, nullptr, {}};
+    // Registered under the context of the thread that answers.
+    g_main_context_push_thread_default(m_loop->context);
+    for (const auto& [path, xml] : objects) {
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml.c_str(), nullptr);
+        m_loop->nodes.push_back(node);
+        const guint id = node != nullptr ? g_dbus_connection_register_object(m_loop->bus, path.c_str(),
+                                                                             node->interfaces[0], &kCalls,
+                                                                             m_loop.get(), nullptr, nullptr)
+                                         : 0;
+        if (id == 0) {
+            error = name + " cannot serve " + path;
+        } else {
+            m_loop->objects.push_back(id);
+        }
+    }
+    g_main_context_pop_thread_default(m_loop->context);
+    GVariant* owned = g_dbus_connection_call_sync(
+        m_loop->bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", name.c_str(), 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &failure);
+    guint32 reply = 0;
+    if (owned != nullptr) {
+        g_variant_get(owned, "(u)", &reply);
+        g_variant_unref(owned);
+    } else {
+        g_error_free(failure);
+    }
+    if (reply != 1 /* DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER */ && error.empty()) {
+        error = name + " is not taken";
+    }
+    if (!error.empty()) {
+        return;
+    }
+    m_loop->thread = std::thread([loop = m_loop.get()] {
+        g_main_context_push_thread_default(loop->context);
+        g_main_loop_run(loop->loop);
+        g_main_context_pop_thread_default(loop->context);
+    });
+}
+
+ServedObjects::~ServedObjects() {
+    if (m_loop->thread.joinable()) {
+        g_main_loop_quit(m_loop->loop);
+        m_loop->thread.join();
+    }
+    for (GDBusMethodInvocation* invocation : m_loop->unanswered) {
+        g_object_unref(invocation);
+    }
+    if (m_loop->bus != nullptr) {
+        for (guint id : m_loop->objects) {
+            g_dbus_connection_unregister_object(m_loop->bus, id);
+        }
+        // Not waited for: the test may have stopped the bus.
+        g_dbus_connection_close(m_loop->bus, nullptr, nullptr, nullptr);
+        g_object_unref(m_loop->bus);
+    }
+    for (GDBusNodeInfo* node : m_loop->nodes) {
+        if (node != nullptr) {
+            g_dbus_node_info_unref(node);
+        }
+    }
+    g_main_loop_unref(m_loop->loop);
+    g_main_context_unref(m_loop->context);
+}
+
+namespace {
+
+extern "C" void OnServedCall(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
+                             const gchar* method, GVariant* arguments, GDBusMethodInvocation* invocation,
+                             gpointer data) {
+    auto* loop = static_cast<ServedObjects::Loop*>(data);
+    gchar* text = g_variant_print(arguments, FALSE);
+    const auto answer = loop->owner->Called(path, method, text);
+    g_free(text);
+    if (!answer.errorName.empty()) {
+        g_dbus_method_invocation_return_dbus_error(invocation, answer.errorName.c_str(), "refused");
+        return;
+    }
+    if (!answer.values) {
+        loop->unanswered.push_back(G_DBUS_METHOD_INVOCATION(g_object_ref(invocation)));
+        return;
+    }
+    if (answer.values->empty()) {
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+        return;
+    }
+    GError* failure = nullptr;
+    GVariant* values = g_variant_parse(nullptr, answer.values->c_str(), nullptr, nullptr, &failure);
+    if (values == nullptr) {
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.farsail.Test.Error", failure->message);
+        g_error_free(failure);
+        return;
+    }
+    g_dbus_method_invocation_return_value(invocation, values);
+}
+
+// The keyring daemon's side of a prompter, as far as a prompter that never answers needs it.
+constexpr const char* kPrompterXml =
+    "<node><interface name='org.gnome.keyring.internal.Prompter'>"
+    "<method name='BeginPrompting'><arg type='o' direction='in'/></method>"
+    "<method name='PerformPrompt'><arg type='o' direction='in'/><arg type='s' direction='in'/>"
+    "<arg type='a{sv}' direction='in'/><arg type='s' direction='in'/></method>"
+    "<method name='StopPrompting'><arg type='o' direction='in'/></method>"
+    "</interface></node>";
+
+constexpr const char* kServiceXml =
+    "<node><interface name='org.freedesktop.Secret.Service'>"
+    "<method name='OpenSession'><arg type='s' direction='in'/><arg type='v' direction='in'/>"
+    "<arg type='v' direction='out'/><arg type='o' direction='out'/></method>"
+    "<method name='SearchItems'><arg type='a{ss}' direction='in'/>"
+    "<arg type='ao' direction='out'/><arg type='ao' direction='out'/></method>"
+    "</interface></node>";
+
+constexpr const char* kCollectionXml =
+    "<node><interface name='org.freedesktop.Secret.Collection'>"
+    "<method name='CreateItem'><arg type='a{sv}' direction='in'/><arg type='(oayays)' direction='in'/>"
+    "<arg type='b' direction='in'/><arg type='o' direction='out'/><arg type='o' direction='out'/></method>"
+    "</interface></node>";
+
+}  // namespace
+
+SilentPrompter::SilentPrompter(const TestSessionBus& bus) {
+    Serve(bus, kName, {{"/org/gnome/keyring/Prompter", kPrompterXml}});
+}
+
+SilentPrompter::~SilentPrompter() = default;
+
+ServedObjects::Answer SilentPrompter::Called(const std::string&, const std::string& method,
+                                             const std::string&) {
+    if (method == "BeginPrompting") {
+        m_begun.fetch_add(1);
+    }
+    // Taken, and then nothing: the daemon waits for the person's answer.
+    return {""};
+}
+
+FakeSecretService::FakeSecretService(const TestSessionBus& bus, Fault fault)
+    : m_bus(bus.pid()), m_fault(fault) {
+    Serve(bus, kSecrets,
+          {{"/org/freedesktop/secrets", kServiceXml},
+           {"/org/freedesktop/secrets/aliases/default", kCollectionXml}});
+}
+
+FakeSecretService::~FakeSecretService() = default;
+
+ServedObjects::Answer FakeSecretService::Called(const std::string&, const std::string& method,
+                                                const std::string& arguments) {
+    if (method == "OpenSession") {
+        if (m_fault == Fault::kStopsItsBusAtTheOpening) {
+            ::kill(m_bus, SIGSTOP);
+            return {std::nullopt};
+        }
+        // Only the plain session; libsecret asks for an encrypted one first.
+        if (arguments.rfind("('plain'", 0) != 0) {
+            return {std::nullopt, "org.freedesktop.DBus.Error.NotSupported"};
+        }
+        return {"(<''>, objectpath '/org/freedesktop/secrets/session/1')"};
+    }
+    if (method == "SearchItems") {
+        return {"(@ao [], @ao [])"};
+    }
+    m_writes.fetch_add(1);  // CreateItem
+    return {std::nullopt};
 }
 
 std::string StopKeyringDaemon(const TestSessionBus& bus) {

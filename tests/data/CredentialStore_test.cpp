@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 
 #include "DataFixture.h"
 #include "boot/ConfigHost.h"
+#include "common/HeapInUse.h"
 #include "common/ProgramRun.h"
 #include "common/TempDir.h"
 #include "common/TestSessionBus.h"
@@ -31,6 +33,7 @@
 #include "data/generated/TreeData_Our.gen.h"
 #include "data/generated/TreeData_Root.gen.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 
 namespace farsail::testing {
@@ -123,6 +126,39 @@ TEST_F(SecretServiceStoreTest, KeepsTheEntriesForANewStoreObjectAndRemovesThem) 
     ASSERT_TRUE(Store(root)->StoreAll({{"account.token", ""}}).ok());  // the last entry: the item goes
     EXPECT_EQ(Loaded(root, {"account.password", "account.token"}), (Values{std::nullopt, std::nullopt}));
     ASSERT_TRUE(Store(root)->Store("account.token", "").ok());  // nothing left to remove
+}
+
+// The descriptors this process has open.
+int OpenDescriptors() {
+    int open = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/proc/self/fd", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        ++open;
+    }
+    return open;
+}
+
+// Each read, write and probe is a conversation of its own: what it took (its connection, the
+// main context under it, the descriptors of both) is given back when it ends.
+TEST_F(SecretServiceStoreTest, ACallLeavesNoDescriptorAndNoMemoryBehind) {
+    auto store = Store(root);
+    auto converse = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(store->Store("account.token", "tok-" + Format(static_cast<int32_t>(i))).ok());
+            ASSERT_TRUE(store->Load("account.token").ok());
+            ASSERT_EQ(SecretServiceCredentialStore::Probe(ProcessKeyring::Get().bus->address),
+                      SecretServiceCredentialStore::Presence::kThere);
+        }
+    };
+    converse(10);  // what GLib and libsecret set up once for the process, and their caches
+    const int descriptors = OpenDescriptors();
+    const int64_t heap = HeapInUse();
+    converse(30);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    // A conversation left behind keeps about 10 kB, its connection and context among them:
+    // thirty calls of each kind would leave about a megabyte.
+    EXPECT_LT(HeapInUse() - heap, 256 * 1024);
 }
 
 TEST_F(SecretServiceStoreTest, TwoDataRootsKeepApart) {
@@ -330,6 +366,126 @@ TEST_F(SecretServiceStoreTest, AWaitOnTheBusIsCutShortFromAnotherThreadAndSoIsEv
         "ending\\)\n");
 }
 
+// A service that falls silent in the middle of a conversation: the call names what is
+// known of the silence (a call to the service went unanswered: the service or the bus it
+// goes through), and a write that went out unanswered is not said to be lost: a service that
+// goes on may still make it.
+TEST_F(SecretServiceStoreTest, ASilenceInAConversationNamesWhatIsKnownAndAWriteSentIsNotConfirmed) {
+    using Fault = FakeSecretService::Fault;
+    const std::string root = this->root.string();
+    const struct {
+        const char* name;
+        Fault fault;
+        bool write;
+        std::string said;
+        bool unconfirmed;
+        int writes;
+    } cases[] = {
+        {"read, the bus stopped at the opening", Fault::kStopsItsBusAtTheOpening, false,
+         "credential store (Secret Service): the service does not open: the Secret Service or its session "
+         "bus "
+         "did not answer within 2 s; the credentials are neither read nor written this run",
+         false, 0},
+        {"write, the bus stopped at the opening", Fault::kStopsItsBusAtTheOpening, true,
+         "credential store (Secret Service): the service does not open: the Secret Service or its session "
+         "bus "
+         "did not answer within 2 s; the credentials are neither read nor written this run",
+         false, 0},
+        {"write, the item sent and never answered", Fault::kNeverAnswersAWrite, true,
+         "credential store (Secret Service): the credentials of " + root +
+             " were sent, their change not confirmed: the Secret Service or its session bus did not answer "
+             "within 2 s; it is asked nothing more this run",
+         true, 1},
+    };
+    const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSessionBus bus(dir.path() / "fake");
+        FakeSecretService service(bus, c.fault);
+        ASSERT_EQ(service.error, "");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+        auto store = Store(this->root);
+        Result<void> done = Ok();
+        if (c.write) {
+            done = store->Store("account.token", "tok-sent");
+        } else if (auto loaded = store->Load("account.token"); !loaded) {
+            done = Error{loaded.error()};
+        }
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), c.said);
+        EXPECT_EQ(store->LastChangeUnconfirmed(), c.unconfirmed);
+        EXPECT_EQ(service.Writes(), c.writes);
+        ::kill(bus.pid(), SIGCONT);
+    }
+}
+
+// A keyring whose unlock is shown and that no one answers: the call waits for the person
+// until the waits are cut short, then fails naming the cut (and GLib has nothing to say of
+// the dismissed prompt); once prompts are dismissed, none is shown and the call fails at once,
+// naming why. Each is for good, so each case is a process of its own (a death-test child),
+// with a bus and keyring daemon of its own whose prompts go to a prompter that never answers.
+TEST_F(SecretServiceStoreTest, APromptWaitsForThePersonUntilTheCutAndNoneIsShownOnceDismissed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        bool dismissed;
+        const char* said;
+    } cases[] = {
+        {"shown, then cut short", false,
+         "^prompts 1\ncredential store \\(Secret Service\\): the credentials of [^\n]*/root cannot be "
+         "read: the wait on the session bus was cut short \\(the run is ending\\)\n$"},
+        {"dismissed", true,
+         "^prompts 0\ncredential store \\(Secret Service\\): the keyring holding the credentials of "
+         "[^\n]*/root is locked \\(its unlock was not asked for: the run is ending\\)\n$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                TestSessionBus bus(dir.path() / "prompting");
+                SilentPrompter prompter(bus);
+                const std::string started =
+                    prompter.error.empty()
+                        ? StartKeyringDaemon(bus, std::string(kKeyringPassword), SilentPrompter::kName)
+                        : prompter.error;
+                ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+                bool sound = started.empty() && Store(root)->Store("account.token", "tok-locked-away").ok();
+                const ProgramRun lock = RunProgramIn(
+                    dir.path(), "dbus-send",
+                    "--session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
+                    "org.freedesktop.Secret.Service.Lock "
+                    "array:objpath:/org/freedesktop/secrets/collection/login");
+                sound = sound && lock.status == 0;
+                if (c.dismissed) {
+                    SecretServiceCredentialStore::DismissPrompts();
+                }
+                // Cuts once the prompt shows; a dismissed one must not need the cut (past 30 s, the
+                // cut ends the wait all the same, and the message says so).
+                std::atomic<bool> done{false};
+                std::thread cutter([&] {
+                    for (int tries = 0; !done && (c.dismissed || prompter.Begun() == 0) && tries < 3000;
+                         ++tries) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    if (!done) {
+                        SecretServiceCredentialStore::CutShortWaits();
+                    }
+                });
+                auto loaded = Store(root)->Load("account.token");
+                done = true;
+                cutter.join();
+                std::fprintf(stderr, "prompts %d\n%s\n", prompter.Begun(),
+                             loaded.ok() ? "loaded" : loaded.error().c_str());
+                std::fflush(stderr);
+                std::error_code ec;
+                fs::remove_all(dir.path(), ec);  // exit leaves the fixture's folder behind
+                std::_Exit(sound && !loaded.ok() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), c.said);
+    }
+}
+
 // A keyring daemon that stops answering (stopped; a hung one is the same to its peers), on
 // the process's bus, which still answers: each call gives up after the limit, naming the
 // silence, and the store then asks nothing more. The file's entries stay where they were.
@@ -344,7 +500,8 @@ TEST_F(SecretServiceStoreTest, AServiceThatStopsAnsweringCostsOneLimitThenEveryC
         ~Continue() { ::kill(pid, SIGCONT); }
     } resumes{daemon};
     const std::string silence =
-        "the Secret Service did not answer within 2 s; the credentials are neither read nor written this run";
+        "the Secret Service or its session bus did not answer within 2 s; the credentials are neither read "
+        "nor written this run";
     const struct {
         const char* name;
         bool fileHoldsEntries;  // the first call moves the file's entries in
@@ -365,11 +522,12 @@ TEST_F(SecretServiceStoreTest, AServiceThatStopsAnsweringCostsOneLimitThenEveryC
         EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(500));
         ASSERT_FALSE(stored.ok());
         EXPECT_EQ(stored.error(),
-                  "credential store (Secret Service): the Secret Service did not answer within 2 s");
+                  "credential store (Secret Service): the Secret Service or its session bus did not answer "
+                  "within 2 s");
         EXPECT_EQ(store->Where(),
                   "the Secret Service of the session bus (not used this run: the Secret "
-                  "Service did not answer within 2 s; the credentials are neither read nor "
-                  "written)");
+                  "Service or its session bus did not answer within 2 s; the credentials are "
+                  "neither read nor written)");
         EXPECT_EQ(FileCredentialStore(file).Load("account.password").value_or(std::nullopt),
                   c.fileHoldsEntries ? std::optional<std::string>("pw-in-the-file") : std::nullopt);
     }

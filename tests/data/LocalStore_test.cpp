@@ -279,6 +279,8 @@ public:
         return refusing ? Error{std::string(kRefusal)} : m_file.StoreAll(entries);
     }
     std::string Where() const override { return "a store that refuses"; }
+    bool unconfirmed = false;  // its refusals are changes sent and not answered
+    bool LastChangeUnconfirmed() const override { return refusing && unconfirmed; }
 
 private:
     FileCredentialStore m_file;
@@ -314,6 +316,23 @@ TEST_F(LocalStoreTest, ARefusingCredentialStoreCostsOnlyTheCredentials) {
     store->refusing = false;
     EXPECT_EQ(store->Load(LocalStore::kPasswordName)->value_or(""), "pw-secret-1");
     EXPECT_EQ(store->Load(LocalStore::kTokenName)->value_or(""), "tok-secret-2");
+}
+
+// A change the credential store took and never answered may still be made: the warning says
+// that it was not confirmed, not that the credentials were lost.
+TEST_F(LocalStoreTest, ACredentialChangeTheStoreDidNotAnswerIsToldAsNotConfirmed) {
+    auto store = std::make_shared<RefusingCredentialStore>();
+    PlatformService<CredentialStore>::Install(store);
+    FillLiveTree();
+    store->unconfirmed = true;
+    ASSERT_TRUE(LocalStore::Save());
+    const std::vector<std::string> warnings = LocalStore::TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "local store saved to " + Config::DataCenterJsonPath() +
+                               ", the credentials sent but not confirmed: the credential store did not "
+                               "answer: " +
+                               std::string(kRefusal));
+    EXPECT_EQ(StoreText().find("pw-secret-1"), std::string::npos);
 }
 
 TEST_F(LocalStoreTest, ClearCredentialsARefusingCredentialStoreLeavesStayInTheFileUntilItTakesThem) {

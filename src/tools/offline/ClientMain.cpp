@@ -242,11 +242,16 @@ public:
     StopWatch& operator=(const StopWatch&) = delete;
 
     // The final save (kEnd) is cut only by what comes while it runs: a signal or a limit that
-    // ended the frame loop has had its say, so the save's calls get their own bounds then.
+    // ended the frame loop has had its say, so the save's calls get their own bounds then. No
+    // one is there to answer a prompt of such a save, so none is shown: a keyring it would
+    // unlock refuses at once.
     void Enter(Stage stage) {
         if (stage == Stage::kEnd) {
             m_signalledBefore.store(g_stopSignal.load() != 0);
             m_limitBefore.store(Clock::now() >= m_limit);
+            if (m_signalledBefore.load() || m_limitBefore.load()) {
+                farsail::SecretServiceCredentialStore::DismissPrompts();
+            }
         }
         m_stage.store(stage);
     }

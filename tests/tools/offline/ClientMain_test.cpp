@@ -602,14 +602,36 @@ int Reap(pid_t pid, std::chrono::seconds within) {
 
 // A session bus of the test's own with a keyring daemon on it, unlocked; the daemon and the
 // bus go on (SIGCONT) before they are stopped with the object.
+// With `prompting`, the daemon shows its prompts through a prompter that never answers.
 struct TestKeyring {
+    explicit TestKeyring(bool prompting = false) {
+        if (prompting && bus.error.empty()) {
+            prompter = std::make_unique<farsail::testing::SilentPrompter>(bus);
+        }
+        error = !bus.error.empty() ? bus.error
+                : prompter && !prompter->error.empty()
+                    ? prompter->error
+                    : farsail::testing::StartKeyringDaemon(
+                          bus, std::string("farsail-test-keyring"),
+                          prompter ? farsail::testing::SilentPrompter::kName : "");
+        daemon = error.empty() ? bus.OwnerOf("org.freedesktop.secrets") : 0;
+    }
     TempDir dir;
     farsail::testing::TestSessionBus bus{dir.path()};
-    std::string error = bus.error.empty()
-                            ? farsail::testing::StartKeyringDaemon(bus, std::string("farsail-test-keyring"))
-                            : bus.error;
-    pid_t daemon = error.empty() ? bus.OwnerOf("org.freedesktop.secrets") : 0;
+    std::unique_ptr<farsail::testing::SilentPrompter> prompter;
+    std::string error;
+    pid_t daemon = 0;
     std::string setting = "DBUS_SESSION_BUS_ADDRESS=" + bus.address;
+    // Locks the login keyring, as a desktop does after a while; "" or why not.
+    std::string Lock(const fs::path& scratch) const {
+        const farsail::testing::ProgramRun lock = farsail::testing::RunProgramIn(
+            scratch, "env",
+            "'" + setting +
+                "' dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
+                "org.freedesktop.Secret.Service.Lock "
+                "array:objpath:/org/freedesktop/secrets/collection/login");
+        return lock.status == 0 ? "" : lock.err;
+    }
     ~TestKeyring() {
         if (daemon > 0) {
             ::kill(daemon, SIGTERM);
@@ -697,7 +719,7 @@ private:
 TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverTheRunsEnd) {
     using Clock = std::chrono::steady_clock;
     enum class Fault { kKeyringStoppedBeforeTheRun, kKeyringStopped, kBusStopped, kKeyringLocked };
-    const std::string keyringSilent = "the Secret Service did not answer within 2 s";
+    const std::string keyringSilent = "the Secret Service or its session bus did not answer within 2 s";
     const std::string busSilent = "the session bus did not answer within 2 s";
     const std::string locked = "(Secret Service): the keyring holding the credentials of ";
     const struct {
@@ -746,14 +768,7 @@ TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverT
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(server.Asked(std::chrono::seconds(30)));
         if (c.fault == Fault::kKeyringLocked) {
-            const farsail::testing::ProgramRun lock =
-                farsail::testing::RunProgramIn(dir.path(), "env",
-                                               "'" + keyring.setting +
-                                                   "' dbus-send --session --print-reply "
-                                                   "--dest=org.freedesktop.secrets /org/freedesktop/secrets "
-                                                   "org.freedesktop.Secret.Service.Lock "
-                                                   "array:objpath:/org/freedesktop/secrets/collection/login");
-            EXPECT_EQ(lock.status, 0) << lock.err;
+            EXPECT_EQ(keyring.Lock(dir.path()), "");
         } else if (c.fault != Fault::kKeyringStoppedBeforeTheRun) {
             ASSERT_EQ(::kill(stop, SIGSTOP), 0);
         }
@@ -787,6 +802,69 @@ TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverT
         EXPECT_FALSE(fs::exists(dir / "root" / "persistent" / "Credentials"));
         EXPECT_TRUE(Entries(dir / "tmp").empty());
         ::kill(stop, SIGCONT);
+    }
+}
+
+// The login keyring locked in the frame loop, on a desktop whose prompts no one answers. A
+// final save that begins as the run ends shows its unlock and waits for the person, until a
+// signal or the time limit comes while it waits; one that begins after a signal or the time
+// limit ended the run shows none (no one is there) and ends at once. The store is saved
+// either way, a line names why the credentials were not kept, and the run's status is its
+// own. The time limits are ones no run here meets unless it is meant to.
+TEST(ClientProgram, AFinalSavesPromptWaitsForThePersonUntilAStopAndNoneIsShownAfterTheRunsEnd) {
+    const std::string cut = "cannot be read: the wait on the session bus was cut short (the run is ending)";
+    const std::string notAsked = "is locked (its unlock was not asked for: the run is ending)";
+    enum class End { kSignalAtThePrompt, kSignalInTheFrames, kLimitInTheFrames };
+    const struct {
+        const char* name;
+        End end;
+        std::string limit;
+        int status;
+        int prompts;
+        const std::string& said;
+    } cases[] = {
+        {"SIGINT while the save's prompt waits", End::kSignalAtThePrompt, "600", 0, 1, cut},
+        {"SIGTERM in the frame loop", End::kSignalInTheFrames, "600", 128 + SIGTERM, 0, notAsked},
+        {"the time limit in the frame loop", End::kLimitInTheFrames, "15", 1, 0, notAsked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestKeyring keyring(true);
+        ASSERT_EQ(keyring.error, "");
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        ASSERT_TRUE(keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}}).ok());
+        HeldServer server;
+        ASSERT_EQ(server.error, "");
+        std::vector<std::string> options = server.Options();
+        options.insert(options.end(), {"--timeout", c.limit});
+        const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, options);
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(server.Asked(std::chrono::seconds(60)));
+        EXPECT_EQ(keyring.Lock(dir.path()), "");
+        if (c.end == End::kSignalAtThePrompt) {
+            server.Release();
+            for (int tries = 0; keyring.prompter->Begun() == 0 && tries < 6000; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_EQ(keyring.prompter->Begun(), 1);
+            ::kill(pid, SIGINT);
+        } else if (c.end == End::kSignalInTheFrames) {
+            ::kill(pid, SIGTERM);
+            server.Release();
+        }
+        // Without the cut, or with a prompt shown after the end, the run would wait for good.
+        const int status = Reap(pid, std::chrono::seconds(90));
+        server.Release();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(keyring.prompter->Begun(), c.prompts);
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(err);
+        EXPECT_EQ(Count(*err, ", the credentials not kept: the credential store refused them: "), 1u) << *err;
+        EXPECT_EQ(Count(*err, c.said), 1u) << *err;
+        EXPECT_EQ(err->find("CRITICAL"), std::string::npos) << *err;
+        EXPECT_TRUE(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"));
+        EXPECT_TRUE(Entries(dir / "tmp").empty());
     }
 }
 
