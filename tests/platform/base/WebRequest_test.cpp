@@ -4,18 +4,22 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "common/LoopbackHttpsServer.h"
+#include "common/TempDir.h"
 #include "platform/base/Digest.h"
 
+namespace fs = std::filesystem;
 using farsail::WebRequest;
 using farsail::WebRequestResult;
 using farsail::testing::CannedReply;
 using farsail::testing::LoopbackHttpsServer;
 using farsail::testing::ReceivedRequest;
+using farsail::testing::TempDir;
 
 namespace {
 
@@ -161,6 +165,29 @@ TEST_F(WebRequestTest, ARefusedCertificateIsNamedInTheError) {
         EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
         EXPECT_EQ(request.Error().rfind(c.named, 0), 0u) << request.Error();
     }
+}
+
+TEST_F(WebRequestTest, ACaFileThatDoesNotReadFailsTheTransferWithTheSystemsReason) {
+    TempDir dir;
+    fs::create_directories(dir / "folder.pem");
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "missing.pem").string(), ": No such file or directory"},
+        {(dir / "folder.pem").string(), ": Is a directory"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        WebRequest::SetDefaultCaFile(file);
+        WebRequest request(server.Url("/small"), "GET");
+        request.Send();
+        ASSERT_TRUE(request.WaitForCompletion(std::chrono::seconds(20)));
+        EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+        const std::string& error = request.Error();
+        EXPECT_EQ(error.rfind("the CA file does not read: ", 0), 0u) << error;
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        ASSERT_GE(error.size(), reason.size()) << error;
+        EXPECT_EQ(error.substr(error.size() - reason.size()), reason) << error;
+    }
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 }  // namespace
