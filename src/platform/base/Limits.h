@@ -14,6 +14,9 @@ inline constexpr size_t kMaxZipEntries = 100000;
 inline constexpr uint64_t kMaxUnzipTotalBytes = 4ull * 1024 * 1024 * 1024;
 // Largest body of one download or HTTP reply.
 inline constexpr size_t kMaxDownloadBytes = 512u * 1024 * 1024;
+// Largest CA file a transfer takes: curl refuses certificate bytes past 8 000 000 (a real CA
+// file holds a few hundred kilobytes at most).
+inline constexpr size_t kMaxCaFileBytes = 8'000'000;
 // Transport time-outs of every game-server post (the main sender and the side senders):
 // the connection (the TLS handshake included), a transfer that makes no progress (not one
 // byte either way) for that long, and the whole transfer however slowly it moves. Each is

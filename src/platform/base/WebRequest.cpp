@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Concat.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/Limits.h"
 #include "platform/base/NumberFormat.h"
@@ -317,6 +318,45 @@ extern "C" curl_socket_t OpenSocket(void* socketError, curlsocktype, curl_sockad
     return fd;
 }
 
+// Sets what decides whom a transfer trusts and where it may go: https alone, no redirect
+// followed, the peer's certificate chain and host name checked, and with a CA file that file
+// alone (curl would also take its built-in CA folder beside the file's certificates). An
+// option curl refuses leaves curl's default in its place, which trusts more, so the transfer
+// is not sent then: the text names the option and why; empty when curl took each one.
+std::string SetTrust(CURL* curl, const std::string& caFile, std::string& caBytes) {
+    const std::pair<CURLcode, const char*> set[] = {
+        {curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"), "CURLOPT_PROTOCOLS_STR"},
+        {curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "CURLOPT_REDIR_PROTOCOLS_STR"},
+        {curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L), "CURLOPT_FOLLOWLOCATION"},
+        {curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L), "CURLOPT_SSL_VERIFYPEER"},
+        {curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L), "CURLOPT_SSL_VERIFYHOST"},
+    };
+    for (const auto& [code, option] : set) {
+        if (code != CURLE_OK) {
+            return Concat("the transfer's trust is not set: curl refuses ", option, ": ",
+                          curl_easy_strerror(code));
+        }
+    }
+    if (caFile.empty()) {
+        return {};
+    }
+    curl_blob ca{caBytes.data(), caBytes.size(), CURL_BLOB_NOCOPY};
+    if (const CURLcode code = curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca); code != CURLE_OK) {
+        const std::string why =
+            caBytes.size() > limits::kMaxCaFileBytes
+                ? Concat(Format(static_cast<uint64_t>(caBytes.size())), " bytes, more than the ",
+                         Format(static_cast<uint64_t>(limits::kMaxCaFileBytes)), " a transfer takes")
+                : Concat("curl refuses CURLOPT_CAINFO_BLOB: ", curl_easy_strerror(code));
+        return Concat("the CA file ", caFile, " is refused: ", why);
+    }
+    if (const CURLcode code = curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        code != CURLE_OK) {
+        return Concat("the transfer's trust is not set: curl refuses CURLOPT_CAPATH: ",
+                      curl_easy_strerror(code));
+    }
+    return {};
+}
+
 }  // namespace
 
 void WebRequest::Run(std::shared_ptr<Transfer> state) {
@@ -335,6 +375,11 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         self->Complete(WebRequestResult::ConnectionError, "could not create a transfer");
+        return;
+    }
+    if (std::string refused = SetTrust(curl, self->caFile, caBytes); !refused.empty()) {
+        curl_easy_cleanup(curl);
+        self->Complete(WebRequestResult::ConnectionError, std::move(refused));
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -416,15 +461,6 @@ void WebRequest::Run(std::shared_ptr<Transfer> state) {
     };
 
     curl_easy_setopt(curl, CURLOPT_URL, self->url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!self->caFile.empty()) {
-        curl_blob ca{caBytes.data(), caBytes.size(), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
-    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (self->timeout.count() > 0) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(self->timeout.count()));

@@ -9,6 +9,10 @@
 // - Only https is spoken: the peer's certificate chain and host name are always
 //   checked, against the system's trust store or the CA file set with
 //   SetCaFile (process-wide default: SetDefaultCaFile). Redirects are not followed.
+//   A CA file is the only trust of its transfers (the system's is not used beside it);
+//   one that does not read or that curl does not take (one larger than
+//   limits::kMaxCaFileBytes), or any of these settings that curl refuses, fails the
+//   transfer as ConnectionError naming why: the trust never widens.
 // - A transfer completes as Success only with a 2xx status; any other status
 //   (a redirect included) completes as ProtocolError, its status and body kept.
 // - No automatic decompression: the body is kept as it arrived, up to

@@ -20,7 +20,8 @@
 // when that was not 200), and the exit line repeats the last one. A login window without
 // a script class stops the run at once with one exit line naming the script bundle and
 // why it did not open. A version file refused by a cap is told once; the run goes on.
-// A --ca-file that does not exist, is a folder or holds no certificate is refused at start
+// A --ca-file that does not exist, is a folder, holds no certificate or is larger than the
+// transfers take is refused at start
 // (exit 2), as a --server that is not https is. Files of the update that could not be saved
 // are named on stderr in one line with why (the start goes on with what is on the device,
 // and the next start downloads them again). SIGINT and SIGTERM end the run at the next
@@ -59,7 +60,10 @@
 #include "data/LocalStore.h"
 #include "net/ServerMonoSide.h"
 #include "platform/android/FakeCrossAdapter.h"
+#include "platform/base/Concat.h"
 #include "platform/base/FileUtil.h"
+#include "platform/base/Limits.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/base/PlatformService.h"
 #include "platform/base/Result.h"
 #include "platform/base/WebRequest.h"
@@ -145,8 +149,8 @@ const char* PhaseName(Phase p) {
     return "?";
 }
 
-// Succeeds when `path` is a PEM file holding at least one certificate; the error says what
-// is wrong with it.
+// Succeeds when `path` is a PEM file holding at least one certificate, no larger than the
+// transfers take; the error says what is wrong with it.
 farsail::Result<void> HoldsCertificate(const std::string& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -161,6 +165,12 @@ farsail::Result<void> HoldsCertificate(const std::string& path) {
     }
     if (!std::filesystem::is_regular_file(status)) {
         return farsail::Result<void>::Fail("is not a regular file");
+    }
+    if (const auto size = std::filesystem::file_size(path, ec);
+        !ec && size > farsail::limits::kMaxCaFileBytes) {
+        return farsail::Result<void>::Fail(farsail::Concat(
+            farsail::Format(static_cast<uint64_t>(size)), " bytes, more than the ",
+            farsail::Format(static_cast<uint64_t>(farsail::limits::kMaxCaFileBytes)), " the transfers take"));
     }
     BIO* bio = BIO_new_file(path.c_str(), "r");
     if (bio == nullptr) {

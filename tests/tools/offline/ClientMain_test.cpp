@@ -250,14 +250,19 @@ TEST(ClientProgram, ADownloadedVersionFileOverTheByteCapIsToldOnceAndTheStartGoe
     EXPECT_EQ(Count(run.err, " refused: "), 1u) << run.err;
 }
 
-TEST(ClientProgram, ACaFileWithoutACertificateIsRefusedAtStart) {
+TEST(ClientProgram, ACaFileWithoutACertificateOrLargerThanTheTransfersTakeIsRefusedAtStart) {
     TempDir dir;
     std::ofstream(dir / "empty.pem") << "no certificate here\n";
     fs::create_directories(dir / "folder.pem");
+    // A certificate, then blank lines up to one byte more than a transfer takes.
+    const std::string pem = farsail::tools::SelfSignedCert::Generate().certPem;
+    ASSERT_TRUE(farsail::WriteFileAtomic(
+        dir / "large.pem", pem + std::string(farsail::limits::kMaxCaFileBytes + 1 - pem.size(), '\n')));
     const std::pair<std::string, std::string> cases[] = {
         {(dir / "missing.pem").string(), "no such file"},
         {(dir / "empty.pem").string(), "holds no certificate"},
         {(dir / "folder.pem").string(), "is a folder, not a file"},
+        {(dir / "large.pem").string(), "8000001 bytes, more than the 8000000 the transfers take"},
     };
     for (const auto& [file, why] : cases) {
         const ClientRun run =
