@@ -206,16 +206,18 @@ std::string FileCredentialStore::Where() const {
 // ---------------------------------------------------------------------------
 //
 // Each read or write of the store is one conversation with the service (Conversation): a
-// connection of its own to the session bus, made within kBusAnswerMs, the service's proxy
-// on it with its session open, and libsecret's asynchronous calls run on one main context
-// of the store's, on the calling thread; GLib's D-Bus worker thread carries the messages.
+// connection of its own to the session bus, made within kBusAnswerMs under the one main
+// context of the store's (Calls), the service's proxy on it with its session open, and
+// libsecret's asynchronous calls run on that context, on the calling thread; GLib's D-Bus
+// worker thread carries the messages.
 // Every call that waits for an answer (ours, libsecret's and GDBus's own, the opening
 // included) is bounded by kBusAnswerMs: a filter on the connection notes when each went out
 // and when its answer came, and one left unanswered past the limit makes the service silent
 // for the rest of the run. A prompt the service shows (an unlock on a desktop) is no call
-// waiting: it waits for the person, cut short only with the other waits. Every wait also
-// ends at the cut of Waits(), which CutShortWaits cancels. The connection is closed after the
-// conversation; one of our own never ends the program when the bus goes away.
+// waiting: it waits for the person, cut short only with the other waits, and after
+// DismissPrompts none is shown. Every wait also ends at the cut of Waits(), which
+// CutShortWaits cancels. The connection is closed and freed after the conversation (so is a
+// probe's); one of our own never ends the program when the bus goes away.
 
 namespace {
 
