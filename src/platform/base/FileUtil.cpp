@@ -62,6 +62,12 @@ int FileSystemCalls::Link(const char* from, const char* to) {
 int FileSystemCalls::SetAttribute(int fd, const char* name, const void* value, size_t size) {
     return ::fsetxattr(fd, name, value, size, 0);
 }
+int FileSystemCalls::SetMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+int FileSystemCalls::SetOwner(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
 int FileSystemCalls::SyncFolder(const char* folder) {
     int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -286,79 +292,99 @@ int RemoveAccessAcl(int fd) {
     return ::fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA ? 0 : errno;
 }
 
-// Gives the temporary `fd` the extended attributes of `target` other than its ACL, those this
-// user may read there and set here; any other is left out (the replace goes on without it).
-void CopyAttributes(FileSystemCalls& calls, const fs::path& target, int fd) {
-    std::string names;
-    auto list = [&](char* buffer, size_t size) { return ::listxattr(target.c_str(), buffer, size); };
-    if (ReadAttributeBytes(names, list) != 0) {
-        return;
+}  // namespace
+
+FileTraits FileTraits::Of(const fs::path& path) {
+    FileTraits traits;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return traits;
     }
-    std::string value;
+    traits.m_file = true;
+    traits.m_mode = st.st_mode & 07777;
+    traits.m_owner = st.st_uid;
+    traits.m_group = st.st_gid;
+    auto readAcl = [&](char* buffer, size_t size) {
+        return ::getxattr(path.c_str(), kAccessAcl, buffer, size);
+    };
+    traits.m_aclRead = ReadAttributeBytes(traits.m_acl, readAcl);
+    // The other attributes this user may read; one that does not read is left out.
+    std::string names;
+    auto list = [&](char* buffer, size_t size) { return ::listxattr(path.c_str(), buffer, size); };
+    if (ReadAttributeBytes(names, list) != 0) {
+        return traits;
+    }
     for (size_t at = 0; at < names.size();) {
         const char* name = names.c_str() + at;  // each name ends with a NUL
         at += std::strlen(name) + 1;
         if (std::strcmp(name, kAccessAcl) == 0) {
-            continue;  // set along with the mode
+            continue;  // given along with the mode
         }
-        auto read = [&](char* buffer, size_t size) { return ::getxattr(target.c_str(), name, buffer, size); };
-        if (ReadAttributeBytes(value, read) != 0) {
-            continue;
+        std::string value;
+        auto read = [&](char* buffer, size_t size) { return ::getxattr(path.c_str(), name, buffer, size); };
+        if (ReadAttributeBytes(value, read) == 0) {
+            traits.m_attributes.emplace_back(name, std::move(value));
         }
-        (void)calls.SetAttribute(fd, name, value.data(), value.size());
     }
+    return traits;
 }
 
-// Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
-// may only narrow the mode given to open); else, when `target` is a regular file, the old
-// file's permission bits, group, access ACL and extended attributes. Where the user may not
-// give the temporary that group (EPERM), its group bits are at most those it was made with,
-// so no other group gains access. Where the ACL cannot be set, the temporary has none and its
-// mode narrows so that no one gains access (NarrowForLostAcl). A new target keeps the mode the
-// temporary was made with. 0, or the errno of the failure.
-int SetReplaceMode(FileSystemCalls& calls, int fd, const fs::path& target, std::optional<mode_t> mode) {
-    if (mode) {
-        return ::fchmod(fd, *mode) == 0 ? 0 : errno;
-    }
-    struct stat old {};
-    struct stat made {};
-    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+// Where the user may not give the fresh file the group, its group bits are at most those it
+// was made with, so no other group gains access. Where the ACL cannot be set, the file has
+// none and its mode narrows so that no one gains access (NarrowForLostAcl). The extended
+// attributes go last, those this user may set here; any other is left out (the replace goes
+// on without it).
+int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
+    if (!m_file) {
         return 0;
     }
+    struct stat made {};
     if (::fstat(fd, &made) != 0) {
         return errno;
     }
-    mode_t bits = old.st_mode & 07777;
-    // The group first: a change of group clears the set-id bits, which the fchmod then sets.
-    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    mode_t bits = m_mode;
+    // The group first: a change of group clears the set-id bits, which the mode then sets.
+    if (made.st_gid != m_group && calls.SetOwner(fd, static_cast<uid_t>(-1), m_group) != 0) {
         if (errno != EPERM) {
             return errno;
         }
         bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);
     }
-    // The ACL before the mode: the fchmod then sets the ACL's mask to the group bits, the old
-    // file's mask (or less, as above), and the set-id bits that setting an ACL may clear.
-    std::string acl;
-    auto readAcl = [&](char* buffer, size_t size) {
-        return ::getxattr(target.c_str(), kAccessAcl, buffer, size);
-    };
-    const int aclRead = ReadAttributeBytes(acl, readAcl);
-    if (aclRead != ENOTSUP) {  // else neither file can have one
-        const bool set = aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, acl.data(), acl.size()) == 0;
+    // The ACL before the mode: setting the mode then sets the ACL's mask to the group bits,
+    // the old file's mask (or less, as above), and the set-id bits that setting an ACL may clear.
+    if (m_aclRead != ENOTSUP) {  // else neither file can have one
+        const bool set =
+            m_aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, m_acl.data(), m_acl.size()) == 0;
         if (!set) {
             if (int error = RemoveAccessAcl(fd); error != 0) {
                 return error;
             }
-            if (aclRead != ENODATA) {
-                bits = NarrowForLostAcl(bits, aclRead == 0 ? acl : std::string_view());
+            if (m_aclRead != ENODATA) {
+                bits = NarrowForLostAcl(bits, m_aclRead == 0 ? std::string_view(m_acl) : std::string_view());
             }
         }
     }
-    if (::fchmod(fd, bits) != 0) {
+    if (calls.SetMode(fd, bits) != 0) {
         return errno;
     }
-    CopyAttributes(calls, target, fd);
+    for (const auto& [name, value] : m_attributes) {
+        (void)calls.SetAttribute(fd, name.c_str(), value.data(), value.size());
+    }
     return 0;
+}
+
+namespace {
+
+// Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
+// may only narrow the mode given to open); else `traits` when given, or what `target` has
+// now (FileTraits). A new target keeps the mode the temporary was made with. 0, or the errno
+// of the failure.
+int SetReplaceMode(FileSystemCalls& calls, int fd, const fs::path& target, std::optional<mode_t> mode,
+                   const FileTraits* traits = nullptr) {
+    if (mode) {
+        return calls.SetMode(fd, *mode) == 0 ? 0 : errno;
+    }
+    return traits != nullptr ? traits->GiveTo(calls, fd) : FileTraits::Of(target).GiveTo(calls, fd);
 }
 
 // Writes every byte; 0, or the errno of the failure.
@@ -853,8 +879,11 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
 // [SECTION] Single replace and reads
 // ---------------------------------------------------------------------------
 
-Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
-                             std::optional<mode_t> mode) {
+namespace {
+
+// The replace of WriteFileAtomic, the new file given `mode`, else `traits`, else what `path` has.
+Result<void> Replace(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
+                     std::optional<mode_t> mode, const FileTraits* traits) {
     if (Result<void> created = CreateParent(path); !created) {
         return created;
     }
@@ -874,7 +903,7 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
         return Error{"cannot write " + temp.string() + ": " + SystemError(errno)};
     }
     // Before any byte is written.
-    if (int error = SetReplaceMode(calls, fd, path, mode); error != 0) {
+    if (int error = SetReplaceMode(calls, fd, path, mode, traits); error != 0) {
         calls.Close(fd);
         return discard("cannot set the mode of " + temp.string() + ": " + SystemError(error));
     }
@@ -921,14 +950,27 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
     return Ok();
 }
 
+// A writer of `bytes`.
+std::function<bool(std::ostream&)> BytesWriter(std::string_view bytes) {
+    return [bytes](std::ostream& out) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    };
+}
+
+}  // namespace
+
+Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
+                             std::optional<mode_t> mode) {
+    return Replace(path, writer, mode, nullptr);
+}
+
 Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode) {
-    return WriteFileAtomic(
-        path,
-        [bytes](std::ostream& out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            return static_cast<bool>(out);
-        },
-        mode);
+    return Replace(path, BytesWriter(bytes), mode, nullptr);
+}
+
+Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, const FileTraits& traits) {
+    return Replace(path, BytesWriter(bytes), std::nullopt, &traits);
 }
 
 Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {

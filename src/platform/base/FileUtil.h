@@ -52,6 +52,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -80,6 +81,34 @@ public:
     virtual int SyncFolder(const char* folder);
     // Sets the extended attribute `name` of the open file (the ACL of a replaced file among them).
     virtual int SetAttribute(int fd, const char* name, const void* value, size_t size);
+    // Sets the permission bits of the open file (fchmod).
+    virtual int SetMode(int fd, mode_t mode);
+    // Gives the open file an owner and a group; -1 keeps that one (fchown).
+    virtual int SetOwner(int fd, uid_t owner, gid_t group);
+};
+
+// What a replace keeps of a file besides its bytes: its owner, group and permission bits,
+// its access ACL (or its lack of one) and its other extended attributes, as this user may
+// read them (see above). Taken from the file before it goes, given to the fresh file that
+// takes its place.
+class FileTraits {
+public:
+    // What the regular file `path` has now; for a path that is no regular file, nothing (the
+    // file that takes its place keeps the mode it is made with).
+    static FileTraits Of(const std::filesystem::path& path);
+    bool HasFile() const { return m_file; }
+    // Gives the fresh file `fd` these traits, as far as this user may and the file system
+    // can (see above); 0, or the errno of the failure.
+    int GiveTo(FileSystemCalls& calls, int fd) const;
+
+private:
+    bool m_file = false;
+    mode_t m_mode = 0;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    int m_aclRead = 0;  // 0 when m_acl holds the access ACL, else the errno of its read
+    std::string m_acl;
+    std::vector<std::pair<std::string, std::string>> m_attributes;  // name, value
 };
 
 // Replaces `path` with `bytes`; creates missing parent folders. On failure the old file stays.
@@ -94,6 +123,11 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 Result<void> WriteFileAtomic(const std::filesystem::path& path,
                              const std::function<bool(std::ostream&)>& writer,
                              std::optional<mode_t> mode = std::nullopt);
+
+// Same, the new file given `traits` (those of a file it stands for, taken before that one
+// was removed) in place of what `path` has now.
+Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                             const FileTraits& traits);
 
 // See above. Not thread-safe itself; batches on different threads are independent.
 class AtomicWriteBatch {
