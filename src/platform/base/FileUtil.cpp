@@ -283,6 +283,12 @@ mode_t NarrowForLostAcl(mode_t bits, std::string_view acl) {
     return owner | (bits & group) | (bits & others);
 }
 
+// A refusal of an owner or group the fresh file cannot have: one this user may not give it
+// (EPERM), or an id this user namespace does not map (EINVAL).
+bool OwnerRefused(int error) {
+    return error == EPERM || error == EINVAL;
+}
+
 // Takes from the temporary the access ACL it may have inherited from its folder's default ACL
 // (looked up first: a removal of none may still cost the file system a journal entry).
 int RemoveAccessAcl(int fd) {
@@ -329,7 +335,8 @@ FileTraits FileTraits::Of(const fs::path& path) {
     return traits;
 }
 
-// Where the user may not give the fresh file the group, its group bits are at most those it
+// Where the user may not give the fresh file the owner, the file is the user's. Where it may
+// not give it the group, its group bits are at most those it
 // was made with, so no other group gains access. Where the ACL cannot be set, the file has
 // none and its mode narrows so that no one gains access (NarrowForLostAcl). The extended
 // attributes go last, those this user may set here; any other is left out (the replace goes
@@ -343,9 +350,19 @@ int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
         return errno;
     }
     mode_t bits = m_mode;
-    // The group first: a change of group clears the set-id bits, which the mode then sets.
-    if (made.st_gid != m_group && calls.SetOwner(fd, static_cast<uid_t>(-1), m_group) != 0) {
-        if (errno != EPERM) {
+    // The owner and the group first: a change of either clears the set-id bits, which the mode
+    // then sets. A writer that may give files away (root) keeps both; another owns the new
+    // file and keeps the group where it is one of its own.
+    bool groupKept = made.st_gid == m_group;
+    if (made.st_uid != m_owner) {
+        if (calls.SetOwner(fd, m_owner, m_group) == 0) {
+            groupKept = true;
+        } else if (!OwnerRefused(errno)) {
+            return errno;
+        }
+    }
+    if (!groupKept && calls.SetOwner(fd, static_cast<uid_t>(-1), m_group) != 0) {
+        if (!OwnerRefused(errno)) {
             return errno;
         }
         bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);

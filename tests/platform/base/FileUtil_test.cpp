@@ -409,6 +409,74 @@ TEST(FileUtil, AGroupTheUserMayNotSetGivesNoGroupMoreThanANewFileGets) {
     }
 }
 
+namespace {
+
+uid_t OwnerOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+// Runs `work` in a child process of user `user` (its own group the same id, and `groups`
+// besides) under `mask`; whether it returned true there.
+bool AsUser(uid_t user, const std::vector<gid_t>& groups, mode_t mask, const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool become =
+            ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0;
+        ::umask(mask);
+        ::_exit(become && work() ? 0 : 1);
+    }
+    int status = -1;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// Root keeps the owner and the group of the file it replaces, so the owner may go on reading
+// and writing it; a writer that may not give its files away owns the new file, and keeps the
+// group where it is one of its own.
+TEST(FileUtil, AReplaceKeepsTheOwnerWhereTheWriterMay) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs files of other users, which only root can make";
+    }
+    constexpr uid_t kUser = 65534;
+    constexpr uid_t kOtherUser = 4250;
+    constexpr gid_t kTeam = 4246;
+    struct Case {
+        const char* name;
+        bool byUser;  // else by root
+        uid_t owner;
+        gid_t group;
+        mode_t bits;
+        uid_t keptOwner;
+    };
+    const Case cases[] = {
+        {"root over the user's file of the user's group", false, kUser, kTeam, 0640, kUser},
+        {"root over the user's own file", false, kUser, kUser, 0600, kUser},
+        {"root over the user's set-id program", false, kUser, kTeam, 06750, kUser},
+        {"the user over another's file of a group of the user's", true, kOtherUser, kTeam, 0640, kUser},
+    };
+    UmaskScope mask(022);
+    for (const Replace& replace : kReplaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + ", " + c.name);
+            farsail::testing::TempDir dir;
+            const fs::path folder = dir / "user";
+            fs::create_directories(folder);
+            ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
+            const fs::path path = folder / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+            ASSERT_EQ(::chmod(path.c_str(), c.bits), 0);
+            auto write = [&] { return replace.write(path, "new"); };
+            ASSERT_TRUE(c.byUser ? AsUser(kUser, {kTeam}, 022, write) : write());
+            EXPECT_EQ(OwnerOf(path), c.keptOwner);
+            EXPECT_EQ(ModeOf(path), (FileMode{c.bits, c.group}));
+            EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+        }
+    }
+}
+
 // A replace keeps the access ACL (entries and mask) and the extended attributes of the old
 // file, and of the folder's default ACL takes nothing into a file that had no ACL.
 TEST(FileUtil, AReplacedFileKeepsItsAccessAclAndExtendedAttributes) {
