@@ -238,6 +238,53 @@ int ReadAttributeBytes(std::string& out, Read read) {
     }
 }
 
+// What the entries of an access ACL grant, as the narrowings below read them: the owning
+// group's entry, the mask, the others' entry, and what every named user and every named group
+// has (7 when there is none).
+struct AclBits {
+    unsigned groupObj = 0;
+    unsigned mask = 7;
+    unsigned other = 0;
+    unsigned users = 7;
+    unsigned groups = 7;
+    bool named = false;
+    bool namedGroups = false;
+};
+
+// The entries of `acl`; nothing for bytes that do not parse as an access ACL.
+std::optional<AclBits> ReadAclBits(std::string_view acl) {
+    if (acl.size() < kAclHeader || (acl.size() - kAclHeader) % kAclEntry != 0 ||
+        LittleEndian(acl, 0, 4) != 2) {
+        return std::nullopt;
+    }
+    AclBits bits;
+    for (size_t at = kAclHeader; at < acl.size(); at += kAclEntry) {
+        const unsigned perm = LittleEndian(acl, at + 2, 2) & 7;
+        switch (LittleEndian(acl, at, 2)) {
+            case kAclUser:
+                bits.users &= perm;
+                bits.named = true;
+                break;
+            case kAclGroupObj:
+                bits.groupObj = perm;
+                break;
+            case kAclGroup:
+                bits.groups &= perm;
+                bits.namedGroups = true;
+                break;
+            case kAclMask:
+                bits.mask = perm;
+                break;
+            case kAclOther:
+                bits.other = perm;
+                break;
+            default:
+                break;
+        }
+    }
+    return bits;
+}
+
 // The group and other bits of `bits` for a file that could not be given `acl`, the access ACL
 // of the old file of mode `bits`: without the ACL a named user falls under the group bits (when
 // in the owning group) or the other bits, a member of a named group under the other bits, so
@@ -245,42 +292,33 @@ int ReadAttributeBytes(std::string& out, Read read) {
 // that could not be read, or does not parse, leaves only the owner's bits.
 mode_t NarrowForLostAcl(mode_t bits, std::string_view acl) {
     const mode_t owner = bits & ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
-    if (acl.size() < kAclHeader || (acl.size() - kAclHeader) % kAclEntry != 0 ||
-        LittleEndian(acl, 0, 4) != 2) {
+    const std::optional<AclBits> entries = ReadAclBits(acl);
+    if (!entries) {
         return owner;
     }
-    unsigned groupObj = 0, mask = 7, other = 0, users = 7, groups = 7;
-    bool named = false;
-    bool namedGroups = false;
-    for (size_t at = kAclHeader; at < acl.size(); at += kAclEntry) {
-        const unsigned perm = LittleEndian(acl, at + 2, 2) & 7;
-        switch (LittleEndian(acl, at, 2)) {
-            case kAclUser:
-                users &= perm;
-                named = true;
-                break;
-            case kAclGroupObj:
-                groupObj = perm;
-                break;
-            case kAclGroup:
-                groups &= perm;
-                namedGroups = true;
-                break;
-            case kAclMask:
-                mask = perm;
-                break;
-            case kAclOther:
-                other = perm;
-                break;
-            default:
-                break;
-        }
-    }
-    users = named ? users & mask : 7;
-    groups = namedGroups ? groups & mask : 7;
-    const mode_t group = static_cast<mode_t>((groupObj & mask & users) << 3) & S_IRWXG;
-    const mode_t others = static_cast<mode_t>(other & users & groups) & S_IRWXO;
+    const unsigned users = entries->named ? entries->users & entries->mask : 7;
+    const unsigned groups = entries->namedGroups ? entries->groups & entries->mask : 7;
+    const mode_t group = static_cast<mode_t>((entries->groupObj & entries->mask & users) << 3) & S_IRWXG;
+    const mode_t others = static_cast<mode_t>(entries->other & users & groups) & S_IRWXO;
     return owner | (bits & group) | (bits & others);
+}
+
+// The group and other bits of `bits` for a file that could not be given the old file's group:
+// the members of its group were others to the old file, or members of the old group, and the
+// members of the old group are others to it unless they are in its group too. So the group
+// class keeps what the old file granted both its group and the others, and the other class
+// likewise, whatever the new file was made with: no one gains access, the umask aside. `acl`,
+// when given, is the access ACL the file keeps, whose owning group's entry (after the mask)
+// is what the old group had; the mask stands for the group bits and narrows as they do.
+mode_t NarrowForAnotherGroup(mode_t bits, std::string_view acl) {
+    const unsigned groupClass = (bits >> 3) & 7;
+    const unsigned others = bits & 7;
+    unsigned oldGroup = groupClass;
+    if (const std::optional<AclBits> entries = ReadAclBits(acl)) {
+        oldGroup = entries->groupObj & entries->mask;
+    }
+    const mode_t rest = bits & ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
+    return rest | static_cast<mode_t>((groupClass & others) << 3) | static_cast<mode_t>(others & oldGroup);
 }
 
 // A refusal of an owner or group the fresh file cannot have: one this user may not give it
@@ -336,11 +374,11 @@ FileTraits FileTraits::Of(const fs::path& path) {
 }
 
 // Where the user may not give the fresh file the owner, the file is the user's. Where it may
-// not give it the group, its group bits are at most those it
-// was made with, so no other group gains access. Where the ACL cannot be set, the file has
-// none and its mode narrows so that no one gains access (NarrowForLostAcl). The extended
-// attributes go last, those this user may set here; any other is left out (the replace goes
-// on without it).
+// not give it the group, the file keeps the group it was made with (the folder's in a setgid
+// folder, else the user's own) and its mode narrows so that no one gains access
+// (NarrowForAnotherGroup). Where the ACL cannot be set, the file has none and its mode narrows
+// likewise (NarrowForLostAcl). The extended attributes go last, those this user may set here;
+// any other is left out (the replace goes on without it).
 int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
     if (!m_file) {
         return 0;
@@ -361,18 +399,19 @@ int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
             return errno;
         }
     }
-    if (!groupKept && calls.SetOwner(fd, static_cast<uid_t>(-1), m_group) != 0) {
-        if (!OwnerRefused(errno)) {
+    if (!groupKept) {
+        if (calls.SetOwner(fd, static_cast<uid_t>(-1), m_group) == 0) {
+            groupKept = true;
+        } else if (!OwnerRefused(errno)) {
             return errno;
         }
-        bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);
     }
     // The ACL before the mode: setting the mode then sets the ACL's mask to the group bits,
-    // the old file's mask (or less, as above), and the set-id bits that setting an ACL may clear.
+    // the old file's mask (or less, as below), and the set-id bits that setting an ACL may clear.
+    bool aclKept = false;
     if (m_aclRead != ENOTSUP) {  // else neither file can have one
-        const bool set =
-            m_aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, m_acl.data(), m_acl.size()) == 0;
-        if (!set) {
+        aclKept = m_aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, m_acl.data(), m_acl.size()) == 0;
+        if (!aclKept) {
             if (int error = RemoveAccessAcl(fd); error != 0) {
                 return error;
             }
@@ -380,6 +419,9 @@ int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
                 bits = NarrowForLostAcl(bits, m_aclRead == 0 ? std::string_view(m_acl) : std::string_view());
             }
         }
+    }
+    if (!groupKept) {
+        bits = NarrowForAnotherGroup(bits, aclKept ? std::string_view(m_acl) : std::string_view());
     }
     if (calls.SetMode(fd, bits) != 0) {
         return errno;

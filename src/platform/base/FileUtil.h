@@ -11,9 +11,11 @@
 // folder is gone.
 //
 // A replaced file keeps its permission bits and, where the user may set them, its owner (root
-// may, so a replace by root leaves the file its owner's) and its group (where not, the group
-// bits stay within those of a new file); a new file gets the system default (0666 less the
-// umask). It also keeps its access ACL (or its lack of one, whatever
+// may, so a replace by root leaves the file its owner's) and its group. Where the user may not
+// set the group, the new file keeps the one it was made with (the folder's in a setgid folder,
+// else the user's own), and its group and other bits each keep only what the old file granted
+// both its group and the others, whatever the umask: no group gains access. A new file gets the
+// system default (0666 less the umask). It also keeps its access ACL (or its lack of one, whatever
 // the folder's default ACL) and the extended attributes the user may set on it here; where
 // the ACL cannot be set, the mode narrows so that no one the ACL named, or denied, gains
 // access. A replace given an exact mode sets that one instead, without the old file's ACL

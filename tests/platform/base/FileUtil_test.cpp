@@ -356,59 +356,6 @@ std::string AttributesRefused(const fs::path& folder) {
 
 }  // namespace
 
-// Where the user may not give the new file the old one's group, the group bits of the old
-// file go no further than those of a new file: another group gains nothing. An ACL the old
-// file had is kept with its mask, standing for those group bits, as narrow.
-TEST(FileUtil, AGroupTheUserMayNotSetGivesNoGroupMoreThanANewFileGets) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs a file of a group the user is not in, which only root can make";
-    }
-    constexpr uid_t kUser = 65534;
-    constexpr gid_t kForeignGroup = 4243;
-    constexpr uint32_t kNamed = 4245;
-    struct Case {
-        std::optional<std::string> acl;
-        std::optional<std::string> kept;
-    };
-    const Case cases[] = {
-        {std::nullopt, std::nullopt},
-        {Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}),
-         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 0}, {kTagOther, 0}})},
-    };
-    for (const Replace& replace : kReplaces) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(replace.name) + (c.acl ? ", with an ACL" : ""));
-            farsail::testing::TempDir dir;
-            if (c.acl) {
-                if (const std::string refused = AttributesRefused(dir.path()); !refused.empty()) {
-                    GTEST_SKIP() << refused;
-                }
-            }
-            const fs::path folder = dir / "user";
-            fs::create_directories(folder);
-            ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
-            const fs::path path = folder / "points.txt";
-            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
-            ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
-            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-            ASSERT_TRUE(!c.acl || SetAttribute(path, kAccessAcl, *c.acl));
-            const pid_t child = ::fork();
-            if (child == 0) {
-                const bool user =
-                    ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
-                ::umask(077);
-                ::_exit(user && replace.write(path, "new") ? 0 : 1);
-            }
-            int status = -1;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            EXPECT_EQ(ModeOf(path), (FileMode{0600, kUser}));
-            EXPECT_EQ(Attribute(path, kAccessAcl), c.kept);
-            EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
-        }
-    }
-}
-
 namespace {
 
 uid_t OwnerOf(const fs::path& path) {
@@ -431,6 +378,79 @@ bool AsUser(uid_t user, const std::vector<gid_t>& groups, mode_t mask, const std
 }
 
 }  // namespace
+
+// Where the user may not give the new file the old one's group, the new file keeps the group it
+// was made with (the folder's in a setgid folder, else the user's own), and neither class of the
+// mode grants more than before, whatever the umask: the new group's members were others to the
+// old file, and the old group's members are others to the new one. An ACL the old file had is
+// kept, its mask standing for the group bits as narrow.
+TEST(FileUtil, AGroupTheUserMayNotSetGivesNoOneMoreWhateverTheUmask) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a file of a group the user is not in, which only root can make";
+    }
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kForeignGroup = 4243;
+    constexpr gid_t kTeam = 4246;
+    constexpr uint32_t kNamed = 4245;
+    struct Case {
+        const char* name;
+        mode_t bits;
+        std::optional<std::string> acl;
+        mode_t kept;
+        std::optional<std::string> keptAcl;
+    };
+    const Case cases[] = {
+        {"the group may read", 0640, std::nullopt, 0600, std::nullopt},
+        {"the group may write, everyone may read", 0664, std::nullopt, 0644, std::nullopt},
+        {"the group is denied what the others may", 0604, std::nullopt, 0600, std::nullopt},
+        {"an ACL naming a user", 0660,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}), 0600,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 0}, {kTagOther, 0}})},
+        {"an ACL denying the group what the others may", 0664,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 0}, {kTagMask, 6}, {kTagOther, 4}}), 0640,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 0}, {kTagMask, 4}, {kTagOther, 0}})},
+    };
+    struct Folder {
+        const char* name;
+        bool setgid;
+        gid_t made;  // the group a new file of the user gets there
+    };
+    const Folder folders[] = {{"a plain folder", false, kUser},
+                              {"a setgid folder of another group", true, kTeam}};
+    farsail::testing::TempDir probe;
+    const std::string refused = AttributesRefused(probe.path());
+    for (const Replace& replace : kReplaces) {
+        for (const Folder& where : folders) {
+            for (mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
+                for (const Case& c : cases) {
+                    if (c.acl && !refused.empty()) {
+                        continue;
+                    }
+                    SCOPED_TRACE(std::string(replace.name) + ", " + where.name + ", umask 0" +
+                                 std::to_string(mask / 8) + std::to_string(mask % 8) + ", " + c.name);
+                    farsail::testing::TempDir dir;
+                    const fs::path folder = dir / "user";
+                    fs::create_directories(folder);
+                    ASSERT_EQ(::chown(folder.c_str(), kUser, where.setgid ? kTeam : kUser), 0);
+                    ASSERT_EQ(::chmod(folder.c_str(), where.setgid ? 02775 : 0755), 0);
+                    const fs::path path = folder / "points.txt";
+                    ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+                    ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
+                    ASSERT_EQ(::chmod(path.c_str(), c.bits), 0);
+                    ASSERT_TRUE(!c.acl || SetAttribute(path, kAccessAcl, *c.acl));
+                    ASSERT_EQ(ModeOf(path), (FileMode{c.bits, kForeignGroup}));
+                    ASSERT_TRUE(AsUser(kUser, {}, mask, [&] { return replace.write(path, "new"); }));
+                    EXPECT_EQ(ModeOf(path), (FileMode{c.kept, where.made}));
+                    EXPECT_EQ(Attribute(path, kAccessAcl), c.keptAcl);
+                    EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+                }
+            }
+        }
+    }
+    if (!refused.empty()) {
+        GTEST_SKIP() << "the cases with an ACL left out: " << refused;
+    }
+}
 
 // Root keeps the owner and the group of the file it replaces, so the owner may go on reading
 // and writing it; a writer that may not give its files away owns the new file, and keeps the
