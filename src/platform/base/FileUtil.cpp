@@ -321,10 +321,29 @@ mode_t NarrowForAnotherGroup(mode_t bits, std::string_view acl) {
     return rest | static_cast<mode_t>((groupClass & others) << 3) | static_cast<mode_t>(others & oldGroup);
 }
 
+// A mode or owner call the file system does not implement: one that has a mode and owner of
+// its own for every file (a FAT volume through its FUSE driver).
+bool NotImplemented(int error) {
+    return error == ENOSYS || error == EOPNOTSUPP;
+}
+
 // A refusal of an owner or group the fresh file cannot have: one this user may not give it
-// (EPERM), or an id this user namespace does not map (EINVAL).
+// (EPERM), an id this user namespace does not map (EINVAL), or none the file system sets.
 bool OwnerRefused(int error) {
-    return error == EPERM || error == EINVAL;
+    return error == EPERM || error == EINVAL || NotImplemented(error);
+}
+
+// Gives the open file `fd` the permission bits `bits`; 0, or the errno of the failure. Where
+// the file system does not implement the call, the file is as sound when it grants no class
+// more than `bits` as it reports its mode; any other refusal fails.
+int SetModeWithin(FileSystemCalls& calls, int fd, mode_t bits) {
+    if (calls.SetMode(fd, bits) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    struct stat now {};
+    const bool within = NotImplemented(error) && ::fstat(fd, &now) == 0 && (now.st_mode & 07777 & ~bits) == 0;
+    return within ? 0 : error;
 }
 
 // Takes from the temporary the access ACL it may have inherited from its folder's default ACL
@@ -377,7 +396,9 @@ FileTraits FileTraits::Of(const fs::path& path) {
 // not give it the group, the file keeps the group it was made with (the folder's in a setgid
 // folder, else the user's own) and its mode narrows so that no one gains access
 // (NarrowForAnotherGroup). Where the ACL cannot be set, the file has none and its mode narrows
-// likewise (NarrowForLostAcl). The extended attributes go last, those this user may set here;
+// likewise (NarrowForLostAcl). On a file system that sets no owner or mode (the calls are not
+// implemented there), the file is as sound when it grants no one more than that mode, as the
+// file system reports it (SetModeWithin). The extended attributes go last, those this user may set here;
 // any other is left out (the replace goes on without it).
 int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
     if (!m_file) {
@@ -423,8 +444,8 @@ int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
     if (!groupKept) {
         bits = NarrowForAnotherGroup(bits, aclKept ? std::string_view(m_acl) : std::string_view());
     }
-    if (calls.SetMode(fd, bits) != 0) {
-        return errno;
+    if (int error = SetModeWithin(calls, fd, bits); error != 0) {
+        return error;
     }
     for (const auto& [name, value] : m_attributes) {
         (void)calls.SetAttribute(fd, name.c_str(), value.data(), value.size());
@@ -441,7 +462,7 @@ namespace {
 int SetReplaceMode(FileSystemCalls& calls, int fd, const fs::path& target, std::optional<mode_t> mode,
                    const FileTraits* traits = nullptr) {
     if (mode) {
-        return calls.SetMode(fd, *mode) == 0 ? 0 : errno;
+        return SetModeWithin(calls, fd, *mode);
     }
     return traits != nullptr ? traits->GiveTo(calls, fd) : FileTraits::Of(target).GiveTo(calls, fd);
 }

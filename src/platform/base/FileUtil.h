@@ -14,12 +14,15 @@
 // may, so a replace by root leaves the file its owner's) and its group. Where the user may not
 // set the group, the new file keeps the one it was made with (the folder's in a setgid folder,
 // else the user's own), and its group and other bits each keep only what the old file granted
-// both its group and the others, whatever the umask: no group gains access. A new file gets the
-// system default (0666 less the umask). It also keeps its access ACL (or its lack of one, whatever
-// the folder's default ACL) and the extended attributes the user may set on it here; where
-// the ACL cannot be set, the mode narrows so that no one the ACL named, or denied, gains
-// access. A replace given an exact mode sets that one instead, without the old file's ACL
-// or attributes.
+// both its group and the others, whatever the umask: no group gains access. It also keeps its
+// access ACL (or its lack of one, whatever the folder's default ACL) and the extended
+// attributes the user may set on it here; where the ACL cannot be set, the mode narrows so
+// that no one the ACL named, or denied, gains access. A new file gets the system default (0666
+// less the umask). A replace given an exact mode sets that one instead, without the old file's
+// owner, ACL or attributes. On a file system that implements no mode or owner call (a FAT
+// volume through its FUSE driver), the replace goes on while the new file, as the file system
+// reports it, grants no one more than the mode it was to have; any other refusal of those
+// calls fails it.
 //
 // The temporary of target "<name>" is ".<name>.tmp-<pid>-<n>". A process killed
 // mid-save leaves one behind: every replace of the target (and

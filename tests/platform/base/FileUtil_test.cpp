@@ -590,6 +590,100 @@ TEST(FileUtil, AnAclTheNewFileCannotHaveLeavesAModeThatGrantsNoOneMore) {
     }
 }
 
+namespace {
+
+// The calls of a file system whose mode or owner calls fail with the chosen errno (0: they do
+// not), as one that has no modes of its own answers them.
+class ModelessCalls : public FailingCalls {
+public:
+    int modeError = 0;
+    int ownerError = 0;
+
+    int SetMode(int fd, mode_t mode) override {
+        return Refuse(modeError) ? -1 : FailingCalls::SetMode(fd, mode);
+    }
+    int SetOwner(int fd, uid_t owner, gid_t group) override {
+        return Refuse(ownerError) ? -1 : FailingCalls::SetOwner(fd, owner, group);
+    }
+
+private:
+    static bool Refuse(int error) {
+        errno = error;
+        return error != 0;
+    }
+};
+
+using ModelessScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, ModelessCalls>;
+
+}  // namespace
+
+// A mode or owner call the file system does not implement fails no replace whose new file, as
+// the file system reports it, grants no one more than the mode it was to have (here a new
+// file's 0644 under the umask 022); a new file that would grant more, or any other refusal,
+// fails the replace and keeps the old file.
+TEST(FileUtil, AModeOrOwnerCallTheFileSystemLacksFailsOnlyAReplaceThatWouldGrantMore) {
+    const gid_t other = OtherGroup();
+    struct Case {
+        const char* name;
+        mode_t bits;
+        bool otherGroup;  // the old file's group is one the new file is not made with
+        int modeError;
+        int ownerError;
+        std::optional<mode_t> saved;  // else the error names the cause
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no mode call, the old mode", 0644, false, ENOSYS, 0, 0644, nullptr},
+        {"no mode call, a mode narrower than the old", 0664, false, EOPNOTSUPP, 0, 0644, nullptr},
+        {"no mode call, a mode wider than the old", 0600, false, ENOSYS, 0, std::nullopt,
+         "Function not implemented"},
+        {"a mode call refused", 0644, false, EPERM, 0, std::nullopt, "Operation not permitted"},
+        {"no owner call, the mode narrowed for the group", 0640, true, 0, ENOSYS, 0600, nullptr},
+        {"no owner call and no mode call, everyone may read", 0644, true, ENOSYS, EOPNOTSUPP, 0644, nullptr},
+        {"no owner call and no mode call, the group would gain", 0640, true, ENOSYS, ENOSYS, std::nullopt,
+         "Function not implemented"},
+        {"an owner call refused otherwise", 0640, true, 0, EIO, std::nullopt, "Input/output error"},
+    };
+    UmaskScope mask(022);
+    for (const Replace& replace : kReplaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + ", " + c.name);
+            if (c.otherGroup && other == ::getegid()) {
+                continue;  // the user has no other group to give a file
+            }
+            farsail::testing::TempDir dir;
+            const fs::path path = dir / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            const gid_t group = c.otherGroup ? other : ::getegid();
+            ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+            ASSERT_EQ(::chmod(path.c_str(), c.bits), 0);
+            auto calls = ModelessScope::Make();
+            calls->modeError = c.modeError;
+            calls->ownerError = c.ownerError;
+            EXPECT_EQ(replace.write(path, "new"), c.saved.has_value());
+            EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"points.txt"});
+            if (c.saved) {
+                EXPECT_EQ(ModeOf(path), (FileMode{*c.saved, ::getegid()}));
+                EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+            } else {
+                EXPECT_EQ(ModeOf(path), (FileMode{c.bits, group}));
+                EXPECT_EQ(ReadFileBytes(path).value_or(""), "old");
+                const auto refused = WriteFileAtomic(path, "new");
+                ASSERT_FALSE(refused.ok());
+                EXPECT_NE(refused.error().find("cannot set the mode of"), std::string::npos)
+                    << refused.error();
+                EXPECT_NE(refused.error().find(c.said), std::string::npos) << refused.error();
+            }
+        }
+    }
+    // An exact mode likewise: the temporary is made with it, and the file system reports no more.
+    farsail::testing::TempDir dir;
+    auto calls = ModelessScope::Make();
+    calls->modeError = ENOSYS;
+    ASSERT_TRUE(WriteFileAtomic(dir / "credentials.json", "secret", 0600).ok());
+    EXPECT_EQ(ModeOf(dir / "credentials.json").bits, 0600u);
+}
+
 TEST(FileUtil, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {
     farsail::testing::TempDir dir;
     const std::string dead = std::to_string(DeadPid());
