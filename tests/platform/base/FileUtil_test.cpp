@@ -497,6 +497,12 @@ TEST(FileUtil, AnAclTheNewFileCannotHaveLeavesAModeThatGrantsNoOneMore) {
         {"a mask below the owning group's entry",
          Acl({{kTagOwner, 7}, {kTagUser, 7, kNobody}, {kTagGroupObj, 7}, {kTagMask, 5}, {kTagOther, 5}}),
          0755},
+        {"a named user whose write the mask takes, the others may write",
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNobody}, {kTagGroupObj, 4}, {kTagMask, 4}, {kTagOther, 6}}),
+         0644},
+        {"a named group whose write the mask takes, the others may write",
+         Acl({{kTagOwner, 6}, {kTagGroupObj, 4}, {kTagGroup, 6, kNamedGroup}, {kTagMask, 4}, {kTagOther, 6}}),
+         0644},
     };
     for (const Replace& replace : kReplaces) {
         for (const Case& c : cases) {
