@@ -307,7 +307,7 @@ mode_t NarrowForLostAcl(mode_t bits, std::string_view acl) {
 // the members of its group were others to the old file, or members of the old group, and the
 // members of the old group are others to it unless they are in its group too. So the group
 // class keeps what the old file granted both its group and the others, and the other class
-// likewise, whatever the new file was made with: no one gains access, the umask aside. `acl`,
+// likewise, whatever the umask the new file was made under: no one gains access. `acl`,
 // when given, is the access ACL the file keeps, whose owning group's entry (after the mask)
 // is what the old group had; the mask stands for the group bits and narrows as they do.
 mode_t NarrowForAnotherGroup(mode_t bits, std::string_view acl) {
@@ -396,10 +396,10 @@ FileTraits FileTraits::Of(const fs::path& path) {
 // not give it the group, the file keeps the group it was made with (the folder's in a setgid
 // folder, else the user's own) and its mode narrows so that no one gains access
 // (NarrowForAnotherGroup). Where the ACL cannot be set, the file has none and its mode narrows
-// likewise (NarrowForLostAcl). On a file system that sets no owner or mode (the calls are not
-// implemented there), the file is as sound when it grants no one more than that mode, as the
-// file system reports it (SetModeWithin). The extended attributes go last, those this user may set here;
-// any other is left out (the replace goes on without it).
+// likewise (NarrowForLostAcl). On a file system that implements no owner or mode call, the
+// file is as sound when, as the file system reports its mode, it grants no one more than that
+// mode (SetModeWithin). The extended attributes go last, those this user may set here; any
+// other is left out (the replace goes on without it).
 int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
     if (!m_file) {
         return 0;

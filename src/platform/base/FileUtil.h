@@ -102,7 +102,6 @@ public:
     // What the regular file `path` has now; for a path that is no regular file, nothing (the
     // file that takes its place keeps the mode it is made with).
     static FileTraits Of(const std::filesystem::path& path);
-    bool HasFile() const { return m_file; }
     // Gives the fresh file `fd` these traits, as far as this user may and the file system
     // can (see above); 0, or the errno of the failure.
     int GiveTo(FileSystemCalls& calls, int fd) const;
@@ -119,7 +118,7 @@ private:
 
 // Replaces `path` with `bytes`; creates missing parent folders. On failure the old file stays.
 // `mode`: the new file's exact permission bits, set on the temporary when it is created
-// (whatever the umask); without it the old file's mode, group, ACL and attributes (see
+// (whatever the umask); without it the old file's mode, owner, group, ACL and attributes (see
 // above), or for a new file the system default (0666 less the umask).
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                              std::optional<mode_t> mode = std::nullopt);
