@@ -1,6 +1,10 @@
-// The point editor over the files of one scene: the program's save without a command.
+// The point editor over the files of one scene: the program's save without a command, then
+// its save of markers moved.
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,12 +13,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "FuzzTargets.h"
 #include "boot/Config.h"
 #include "boot/ConfigHost.h"
 #include "platform/base/AssetSource.h"
 #include "platform/base/PlatformService.h"
+#include "platform/base/TextSplit.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneMainData.h"
 #include "scene/ScenePoint.h"
@@ -74,12 +80,118 @@ void ClearScene() {
     SceneMainData::floorDatas = nullptr;
 }
 
+// Where a marker was moved to.
+struct Move {
+    float x;
+    float angle;
+};
+
+// FNV-1a of the input: the moves of a run follow from its bytes.
+std::uint64_t Seed(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// SplitMix64's step: one draw per marker.
+std::uint64_t Draw(std::uint64_t seed) {
+    seed += 0x9e3779b97f4a7c15ull;
+    seed = (seed ^ (seed >> 30)) * 0xbf58476d1ce4e5b9ull;
+    seed = (seed ^ (seed >> 27)) * 0x94d049bb133111ebull;
+    return seed ^ (seed >> 31);
+}
+
+// Moves about half the markers of both files, as --move does, each by the key its marker
+// stands for; where every moved marker went.
+std::vector<Move> MoveSome(ScenePointEditor& editor, std::uint64_t seed) {
+    std::vector<std::string> keys;
+    for (const auto* markers :
+         {&ScenePoint::Instance().editorPointData, &ScenePoint::Instance().editorPointDataNor}) {
+        if (*markers) {
+            for (const auto& [marker, text] : **markers) {
+                keys.push_back(text.substr(0, text.find("⋚")));
+            }
+        }
+    }
+    std::vector<Move> moves;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::uint64_t draw = Draw(seed + i);
+        if ((draw & 1) == 0) {
+            continue;
+        }
+        // Quarter steps within ±2048 and whole degrees within ±360 (130 among them, which a
+        // rotation read back as Euler angles folds): each reads back as it was given.
+        const Move move{static_cast<float>(static_cast<std::int32_t>((draw >> 8) & 0x3fff) - 8192) / 4.0f,
+                        static_cast<float>(static_cast<std::int32_t>((draw >> 24) % 721) - 360)};
+        if (editor.MoveMarker(keys[i], move.x, move.angle)) {
+            moves.push_back(move);
+        }
+    }
+    return moves;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Whether `now`, a file saved after `moves`, keeps every byte of `before` but the numbers of
+// moved entries: piece by piece ('|'), a piece that changed is an entry of `before` ("key_value"
+// with the value up to the next '_') whose numbers (the value less the blanks around it) are
+// now "x#angle#floor" of a place a marker was moved to, every byte before and after them as
+// it was.
+bool KeptAroundMoves(std::string_view before, std::string_view now, const std::vector<Move>& moves) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::vector<std::string_view> was = text::Split(before, u'|');
+    const std::vector<std::string_view> is = text::Split(now, u'|');
+    if (was.size() != is.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        const std::string_view piece = was[i];
+        const std::string_view changed = is[i];
+        if (changed == piece) {
+            continue;
+        }
+        const std::size_t key = piece.find('_');
+        if (key == std::string_view::npos) {
+            return false;
+        }
+        const std::size_t valueEnd = std::min(piece.find('_', key + 1), piece.size());
+        const std::string_view value = piece.substr(key + 1, valueEnd - key - 1);
+        const std::size_t first = value.find_first_not_of(kBlanks);
+        if (first == std::string_view::npos) {
+            return false;  // a value of blanks alone has no numbers to change
+        }
+        const std::string_view head = piece.substr(0, key + 1 + first);
+        const std::string_view tail = piece.substr(key + 1 + value.find_last_not_of(kBlanks) + 1);
+        if (changed.size() < head.size() + tail.size() || changed.substr(0, head.size()) != head ||
+            changed.substr(changed.size() - tail.size()) != tail) {
+            return false;
+        }
+        const std::string_view numbers =
+            changed.substr(head.size(), changed.size() - head.size() - tail.size());
+        engine::Vec3 place;
+        std::int32_t floor = 0;
+        if (!ScenePoint::ReadPointValue(numbers, place, floor) ||
+            std::none_of(moves.begin(), moves.end(), [&](const Move& move) {
+                return SameBits(move.x, place.x) && SameBits(move.angle, place.y);
+            })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // The input: the point file, then (after a NUL byte) the plain point file, then (after a
 // second NUL byte) the layout asset of the scene; a file the input does not reach is not
 // there. The scene is built as farsail-pointedit builds it and saved without a command:
-// every file must come back byte for byte, and a file that was not there stays away.
+// every file must come back byte for byte, and a file that was not there stays away. Then
+// about half the markers are moved (which, and where to, drawn from the input's bytes) and
+// the files saved again: each must keep every byte but the numbers of the moved entries.
 void PointEdit(std::string_view bytes) {
     static PointEditWorld world;
     const std::size_t first = bytes.find('\0');
@@ -122,6 +234,18 @@ void PointEdit(std::string_view bytes) {
         }
         if (Bytes(world.plain) != plain) {
             Broken("point_edit", "a save without a command changed the plain point file");
+        }
+        const std::vector<Move> moves = MoveSome(editor, Seed(bytes));
+        if (!editor.SaveBoth()) {
+            Broken("point_edit", "a save of moved markers failed");
+        }
+        const std::optional<std::string> typedNow = Bytes(world.typed);
+        if (!typedNow || !KeptAroundMoves(typed, *typedNow, moves)) {
+            Broken("point_edit", "a save of moved markers changed the point file past their numbers");
+        }
+        const std::optional<std::string> plainNow = Bytes(world.plain);
+        if (plain ? !plainNow || !KeptAroundMoves(*plain, *plainNow, moves) : plainNow.has_value()) {
+            Broken("point_edit", "a save of moved markers changed the plain point file past their numbers");
         }
     }
     ClearScene();

@@ -12,7 +12,7 @@ namespace farsail::testing {
 
 class FailingFileCalls : public FileSystemCalls {
 public:
-    enum class Call { None, Write, Fsync, Close, Rename, SyncFolder, SetAttribute };
+    enum class Call { None, Write, Fsync, Close, Rename, SyncFolder, SetAttribute, SetMode, SetOwner };
     Call fail = Call::None;
     int error = EIO;
 
@@ -36,6 +36,12 @@ public:
     }
     int SetAttribute(int fd, const char* name, const void* value, size_t size) override {
         return Refuse(Call::SetAttribute) ? -1 : FileSystemCalls::SetAttribute(fd, name, value, size);
+    }
+    int SetMode(int fd, mode_t mode) override {
+        return Refuse(Call::SetMode) ? -1 : FileSystemCalls::SetMode(fd, mode);
+    }
+    int SetOwner(int fd, uid_t owner, gid_t group) override {
+        return Refuse(Call::SetOwner) ? -1 : FileSystemCalls::SetOwner(fd, owner, group);
     }
 
 private:

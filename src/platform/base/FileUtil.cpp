@@ -62,6 +62,12 @@ int FileSystemCalls::Link(const char* from, const char* to) {
 int FileSystemCalls::SetAttribute(int fd, const char* name, const void* value, size_t size) {
     return ::fsetxattr(fd, name, value, size, 0);
 }
+int FileSystemCalls::SetMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+int FileSystemCalls::SetOwner(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
 int FileSystemCalls::SyncFolder(const char* folder) {
     int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -232,6 +238,53 @@ int ReadAttributeBytes(std::string& out, Read read) {
     }
 }
 
+// What the entries of an access ACL grant, as the narrowings below read them: the owning
+// group's entry, the mask, the others' entry, and what every named user and every named group
+// has (7 when there is none).
+struct AclBits {
+    unsigned groupObj = 0;
+    unsigned mask = 7;
+    unsigned other = 0;
+    unsigned users = 7;
+    unsigned groups = 7;
+    bool named = false;
+    bool namedGroups = false;
+};
+
+// The entries of `acl`; nothing for bytes that do not parse as an access ACL.
+std::optional<AclBits> ReadAclBits(std::string_view acl) {
+    if (acl.size() < kAclHeader || (acl.size() - kAclHeader) % kAclEntry != 0 ||
+        LittleEndian(acl, 0, 4) != 2) {
+        return std::nullopt;
+    }
+    AclBits bits;
+    for (size_t at = kAclHeader; at < acl.size(); at += kAclEntry) {
+        const unsigned perm = LittleEndian(acl, at + 2, 2) & 7;
+        switch (LittleEndian(acl, at, 2)) {
+            case kAclUser:
+                bits.users &= perm;
+                bits.named = true;
+                break;
+            case kAclGroupObj:
+                bits.groupObj = perm;
+                break;
+            case kAclGroup:
+                bits.groups &= perm;
+                bits.namedGroups = true;
+                break;
+            case kAclMask:
+                bits.mask = perm;
+                break;
+            case kAclOther:
+                bits.other = perm;
+                break;
+            default:
+                break;
+        }
+    }
+    return bits;
+}
+
 // The group and other bits of `bits` for a file that could not be given `acl`, the access ACL
 // of the old file of mode `bits`: without the ACL a named user falls under the group bits (when
 // in the owning group) or the other bits, a member of a named group under the other bits, so
@@ -239,42 +292,58 @@ int ReadAttributeBytes(std::string& out, Read read) {
 // that could not be read, or does not parse, leaves only the owner's bits.
 mode_t NarrowForLostAcl(mode_t bits, std::string_view acl) {
     const mode_t owner = bits & ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
-    if (acl.size() < kAclHeader || (acl.size() - kAclHeader) % kAclEntry != 0 ||
-        LittleEndian(acl, 0, 4) != 2) {
+    const std::optional<AclBits> entries = ReadAclBits(acl);
+    if (!entries) {
         return owner;
     }
-    unsigned groupObj = 0, mask = 7, other = 0, users = 7, groups = 7;
-    bool named = false;
-    bool namedGroups = false;
-    for (size_t at = kAclHeader; at < acl.size(); at += kAclEntry) {
-        const unsigned perm = LittleEndian(acl, at + 2, 2) & 7;
-        switch (LittleEndian(acl, at, 2)) {
-            case kAclUser:
-                users &= perm;
-                named = true;
-                break;
-            case kAclGroupObj:
-                groupObj = perm;
-                break;
-            case kAclGroup:
-                groups &= perm;
-                namedGroups = true;
-                break;
-            case kAclMask:
-                mask = perm;
-                break;
-            case kAclOther:
-                other = perm;
-                break;
-            default:
-                break;
-        }
-    }
-    users = named ? users & mask : 7;
-    groups = namedGroups ? groups & mask : 7;
-    const mode_t group = static_cast<mode_t>((groupObj & mask & users) << 3) & S_IRWXG;
-    const mode_t others = static_cast<mode_t>(other & users & groups) & S_IRWXO;
+    const unsigned users = entries->named ? entries->users & entries->mask : 7;
+    const unsigned groups = entries->namedGroups ? entries->groups & entries->mask : 7;
+    const mode_t group = static_cast<mode_t>((entries->groupObj & entries->mask & users) << 3) & S_IRWXG;
+    const mode_t others = static_cast<mode_t>(entries->other & users & groups) & S_IRWXO;
     return owner | (bits & group) | (bits & others);
+}
+
+// The group and other bits of `bits` for a file that could not be given the old file's group:
+// the members of its group were others to the old file, or members of the old group, and the
+// members of the old group are others to it unless they are in its group too. So the group
+// class keeps what the old file granted both its group and the others, and the other class
+// likewise, whatever the umask the new file was made under: no one gains access. `acl`,
+// when given, is the access ACL the file keeps, whose owning group's entry (after the mask)
+// is what the old group had; the mask stands for the group bits and narrows as they do.
+mode_t NarrowForAnotherGroup(mode_t bits, std::string_view acl) {
+    const unsigned groupClass = (bits >> 3) & 7;
+    const unsigned others = bits & 7;
+    unsigned oldGroup = groupClass;
+    if (const std::optional<AclBits> entries = ReadAclBits(acl)) {
+        oldGroup = entries->groupObj & entries->mask;
+    }
+    const mode_t rest = bits & ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
+    return rest | static_cast<mode_t>((groupClass & others) << 3) | static_cast<mode_t>(others & oldGroup);
+}
+
+// A mode or owner call the file system does not implement: one that has a mode and owner of
+// its own for every file (a FAT volume through its FUSE driver).
+bool NotImplemented(int error) {
+    return error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// A refusal of an owner or group the fresh file cannot have: one this user may not give it
+// (EPERM), an id this user namespace does not map (EINVAL), or none the file system sets.
+bool OwnerRefused(int error) {
+    return error == EPERM || error == EINVAL || NotImplemented(error);
+}
+
+// Gives the open file `fd` the permission bits `bits`; 0, or the errno of the failure. Where
+// the file system does not implement the call, the file is as sound when it grants no class
+// more than `bits` as it reports its mode; any other refusal fails.
+int SetModeWithin(FileSystemCalls& calls, int fd, mode_t bits) {
+    if (calls.SetMode(fd, bits) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    struct stat now {};
+    const bool within = NotImplemented(error) && ::fstat(fd, &now) == 0 && (now.st_mode & 07777 & ~bits) == 0;
+    return within ? 0 : error;
 }
 
 // Takes from the temporary the access ACL it may have inherited from its folder's default ACL
@@ -286,79 +355,116 @@ int RemoveAccessAcl(int fd) {
     return ::fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA ? 0 : errno;
 }
 
-// Gives the temporary `fd` the extended attributes of `target` other than its ACL, those this
-// user may read there and set here; any other is left out (the replace goes on without it).
-void CopyAttributes(FileSystemCalls& calls, const fs::path& target, int fd) {
-    std::string names;
-    auto list = [&](char* buffer, size_t size) { return ::listxattr(target.c_str(), buffer, size); };
-    if (ReadAttributeBytes(names, list) != 0) {
-        return;
+}  // namespace
+
+FileTraits FileTraits::Of(const fs::path& path) {
+    FileTraits traits;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return traits;
     }
-    std::string value;
+    traits.m_file = true;
+    traits.m_mode = st.st_mode & 07777;
+    traits.m_owner = st.st_uid;
+    traits.m_group = st.st_gid;
+    auto readAcl = [&](char* buffer, size_t size) {
+        return ::getxattr(path.c_str(), kAccessAcl, buffer, size);
+    };
+    traits.m_aclRead = ReadAttributeBytes(traits.m_acl, readAcl);
+    // The other attributes this user may read; one that does not read is left out.
+    std::string names;
+    auto list = [&](char* buffer, size_t size) { return ::listxattr(path.c_str(), buffer, size); };
+    if (ReadAttributeBytes(names, list) != 0) {
+        return traits;
+    }
     for (size_t at = 0; at < names.size();) {
         const char* name = names.c_str() + at;  // each name ends with a NUL
         at += std::strlen(name) + 1;
         if (std::strcmp(name, kAccessAcl) == 0) {
-            continue;  // set along with the mode
+            continue;  // given along with the mode
         }
-        auto read = [&](char* buffer, size_t size) { return ::getxattr(target.c_str(), name, buffer, size); };
-        if (ReadAttributeBytes(value, read) != 0) {
-            continue;
+        std::string value;
+        auto read = [&](char* buffer, size_t size) { return ::getxattr(path.c_str(), name, buffer, size); };
+        if (ReadAttributeBytes(value, read) == 0) {
+            traits.m_attributes.emplace_back(name, std::move(value));
         }
-        (void)calls.SetAttribute(fd, name, value.data(), value.size());
     }
+    return traits;
 }
 
-// Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
-// may only narrow the mode given to open); else, when `target` is a regular file, the old
-// file's permission bits, group, access ACL and extended attributes. Where the user may not
-// give the temporary that group (EPERM), its group bits are at most those it was made with,
-// so no other group gains access. Where the ACL cannot be set, the temporary has none and its
-// mode narrows so that no one gains access (NarrowForLostAcl). A new target keeps the mode the
-// temporary was made with. 0, or the errno of the failure.
-int SetReplaceMode(FileSystemCalls& calls, int fd, const fs::path& target, std::optional<mode_t> mode) {
-    if (mode) {
-        return ::fchmod(fd, *mode) == 0 ? 0 : errno;
-    }
-    struct stat old {};
-    struct stat made {};
-    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+// Where the user may not give the fresh file the owner, the file is the user's. Where it may
+// not give it the group, the file keeps the group it was made with (the folder's in a setgid
+// folder, else the user's own) and its mode narrows so that no one gains access
+// (NarrowForAnotherGroup). Where the ACL cannot be set, the file has none and its mode narrows
+// likewise (NarrowForLostAcl). On a file system that implements no owner or mode call, the
+// file is as sound when, as the file system reports its mode, it grants no one more than that
+// mode (SetModeWithin). The extended attributes go last, those this user may set here; any
+// other is left out (the replace goes on without it).
+int FileTraits::GiveTo(FileSystemCalls& calls, int fd) const {
+    if (!m_file) {
         return 0;
     }
+    struct stat made {};
     if (::fstat(fd, &made) != 0) {
         return errno;
     }
-    mode_t bits = old.st_mode & 07777;
-    // The group first: a change of group clears the set-id bits, which the fchmod then sets.
-    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        if (errno != EPERM) {
+    mode_t bits = m_mode;
+    // The owner and the group first: a change of either clears the set-id bits, which the mode
+    // then sets. A writer that may give files away (root) keeps both; another owns the new
+    // file and keeps the group where it is one of its own.
+    bool groupKept = made.st_gid == m_group;
+    if (made.st_uid != m_owner) {
+        if (calls.SetOwner(fd, m_owner, m_group) == 0) {
+            groupKept = true;
+        } else if (!OwnerRefused(errno)) {
             return errno;
         }
-        bits = (bits & ~static_cast<mode_t>(S_IRWXG)) | (bits & made.st_mode & S_IRWXG);
     }
-    // The ACL before the mode: the fchmod then sets the ACL's mask to the group bits, the old
-    // file's mask (or less, as above), and the set-id bits that setting an ACL may clear.
-    std::string acl;
-    auto readAcl = [&](char* buffer, size_t size) {
-        return ::getxattr(target.c_str(), kAccessAcl, buffer, size);
-    };
-    const int aclRead = ReadAttributeBytes(acl, readAcl);
-    if (aclRead != ENOTSUP) {  // else neither file can have one
-        const bool set = aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, acl.data(), acl.size()) == 0;
-        if (!set) {
+    if (!groupKept) {
+        if (calls.SetOwner(fd, static_cast<uid_t>(-1), m_group) == 0) {
+            groupKept = true;
+        } else if (!OwnerRefused(errno)) {
+            return errno;
+        }
+    }
+    // The ACL before the mode: setting the mode then sets the ACL's mask to the group bits,
+    // the old file's mask (or less, as below), and the set-id bits that setting an ACL may clear.
+    bool aclKept = false;
+    if (m_aclRead != ENOTSUP) {  // else neither file can have one
+        aclKept = m_aclRead == 0 && calls.SetAttribute(fd, kAccessAcl, m_acl.data(), m_acl.size()) == 0;
+        if (!aclKept) {
             if (int error = RemoveAccessAcl(fd); error != 0) {
                 return error;
             }
-            if (aclRead != ENODATA) {
-                bits = NarrowForLostAcl(bits, aclRead == 0 ? acl : std::string_view());
+            if (m_aclRead != ENODATA) {
+                bits = NarrowForLostAcl(bits, m_aclRead == 0 ? std::string_view(m_acl) : std::string_view());
             }
         }
     }
-    if (::fchmod(fd, bits) != 0) {
-        return errno;
+    if (!groupKept) {
+        bits = NarrowForAnotherGroup(bits, aclKept ? std::string_view(m_acl) : std::string_view());
     }
-    CopyAttributes(calls, target, fd);
+    if (int error = SetModeWithin(calls, fd, bits); error != 0) {
+        return error;
+    }
+    for (const auto& [name, value] : m_attributes) {
+        (void)calls.SetAttribute(fd, name.c_str(), value.data(), value.size());
+    }
     return 0;
+}
+
+namespace {
+
+// Gives the fresh temporary `fd` of `target` its mode: `mode` when asked, exactly (the umask
+// may only narrow the mode given to open); else `traits` when given, or what `target` has
+// now (FileTraits). A new target keeps the mode the temporary was made with. 0, or the errno
+// of the failure.
+int SetReplaceMode(FileSystemCalls& calls, int fd, const fs::path& target, std::optional<mode_t> mode,
+                   const FileTraits* traits = nullptr) {
+    if (mode) {
+        return SetModeWithin(calls, fd, *mode);
+    }
+    return traits != nullptr ? traits->GiveTo(calls, fd) : FileTraits::Of(target).GiveTo(calls, fd);
 }
 
 // Writes every byte; 0, or the errno of the failure.
@@ -853,8 +959,11 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
 // [SECTION] Single replace and reads
 // ---------------------------------------------------------------------------
 
-Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
-                             std::optional<mode_t> mode) {
+namespace {
+
+// The replace of WriteFileAtomic, the new file given `mode`, else `traits`, else what `path` has.
+Result<void> Replace(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
+                     std::optional<mode_t> mode, const FileTraits* traits) {
     if (Result<void> created = CreateParent(path); !created) {
         return created;
     }
@@ -874,7 +983,7 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
         return Error{"cannot write " + temp.string() + ": " + SystemError(errno)};
     }
     // Before any byte is written.
-    if (int error = SetReplaceMode(calls, fd, path, mode); error != 0) {
+    if (int error = SetReplaceMode(calls, fd, path, mode, traits); error != 0) {
         calls.Close(fd);
         return discard("cannot set the mode of " + temp.string() + ": " + SystemError(error));
     }
@@ -921,14 +1030,27 @@ Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std:
     return Ok();
 }
 
+// A writer of `bytes`.
+std::function<bool(std::ostream&)> BytesWriter(std::string_view bytes) {
+    return [bytes](std::ostream& out) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    };
+}
+
+}  // namespace
+
+Result<void> WriteFileAtomic(const fs::path& path, const std::function<bool(std::ostream&)>& writer,
+                             std::optional<mode_t> mode) {
+    return Replace(path, writer, mode, nullptr);
+}
+
 Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode) {
-    return WriteFileAtomic(
-        path,
-        [bytes](std::ostream& out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            return static_cast<bool>(out);
-        },
-        mode);
+    return Replace(path, BytesWriter(bytes), mode, nullptr);
+}
+
+Result<void> WriteFileAtomic(const fs::path& path, std::string_view bytes, const FileTraits& traits) {
+    return Replace(path, BytesWriter(bytes), std::nullopt, &traits);
 }
 
 Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {

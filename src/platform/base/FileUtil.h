@@ -10,13 +10,19 @@
 // WriteFileAtomic or a Commit, before its own renames), until a sync succeeds or the
 // folder is gone.
 //
-// A replaced file keeps its permission bits and, where the user may set it, its group
-// (where not, the group bits stay within those of a new file); a new file gets the system
-// default (0666 less the umask). It also keeps its access ACL (or its lack of one, whatever
-// the folder's default ACL) and the extended attributes the user may set on it here; where
-// the ACL cannot be set, the mode narrows so that no one the ACL named, or denied, gains
-// access. A replace given an exact mode sets that one instead, without the old file's ACL
-// or attributes.
+// A replaced file keeps its permission bits and, where the user may set them, its owner (root
+// may, so a replace by root leaves the file its owner's) and its group. Where the user may not
+// set the group, the new file keeps the one it was made with (the folder's in a setgid folder,
+// else the user's own), and its group and other bits each keep only what the old file granted
+// both its group and the others, whatever the umask: no group gains access. It also keeps its
+// access ACL (or its lack of one, whatever the folder's default ACL) and the extended
+// attributes the user may set on it here; where the ACL cannot be set, the mode narrows so
+// that no one the ACL named, or denied, gains access. A new file gets the system default (0666
+// less the umask). A replace given an exact mode sets that one instead, without the old file's
+// owner, ACL or attributes. On a file system that implements no mode or owner call (a FAT
+// volume through its FUSE driver), the replace goes on while the new file, as the file system
+// reports it, grants no one more than the mode it was to have; any other refusal of those
+// calls fails it.
 //
 // The temporary of target "<name>" is ".<name>.tmp-<pid>-<n>". A process killed
 // mid-save leaves one behind: every replace of the target (and
@@ -52,6 +58,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -80,11 +87,38 @@ public:
     virtual int SyncFolder(const char* folder);
     // Sets the extended attribute `name` of the open file (the ACL of a replaced file among them).
     virtual int SetAttribute(int fd, const char* name, const void* value, size_t size);
+    // Sets the permission bits of the open file (fchmod).
+    virtual int SetMode(int fd, mode_t mode);
+    // Gives the open file an owner and a group; -1 keeps that one (fchown).
+    virtual int SetOwner(int fd, uid_t owner, gid_t group);
+};
+
+// What a replace keeps of a file besides its bytes: its owner, group and permission bits,
+// its access ACL (or its lack of one) and its other extended attributes, as this user may
+// read them (see above). Taken from the file before it goes, given to the fresh file that
+// takes its place.
+class FileTraits {
+public:
+    // What the regular file `path` has now; for a path that is no regular file, nothing (the
+    // file that takes its place keeps the mode it is made with).
+    static FileTraits Of(const std::filesystem::path& path);
+    // Gives the fresh file `fd` these traits, as far as this user may and the file system
+    // can (see above); 0, or the errno of the failure.
+    int GiveTo(FileSystemCalls& calls, int fd) const;
+
+private:
+    bool m_file = false;
+    mode_t m_mode = 0;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    int m_aclRead = 0;  // 0 when m_acl holds the access ACL, else the errno of its read
+    std::string m_acl;
+    std::vector<std::pair<std::string, std::string>> m_attributes;  // name, value
 };
 
 // Replaces `path` with `bytes`; creates missing parent folders. On failure the old file stays.
 // `mode`: the new file's exact permission bits, set on the temporary when it is created
-// (whatever the umask); without it the old file's mode, group, ACL and attributes (see
+// (whatever the umask); without it the old file's mode, owner, group, ACL and attributes (see
 // above), or for a new file the system default (0666 less the umask).
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                              std::optional<mode_t> mode = std::nullopt);
@@ -94,6 +128,11 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 Result<void> WriteFileAtomic(const std::filesystem::path& path,
                              const std::function<bool(std::ostream&)>& writer,
                              std::optional<mode_t> mode = std::nullopt);
+
+// Same, the new file given `traits` (those of a file it stands for, taken before that one
+// was removed) in place of what `path` has now.
+Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                             const FileTraits& traits);
 
 // See above. Not thread-safe itself; batches on different threads are independent.
 class AtomicWriteBatch {

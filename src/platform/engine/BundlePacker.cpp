@@ -309,7 +309,10 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
         return Error{w.error()};
     }
 
+    // The new version file takes what the old one has (its mode, owner, group, ACL and
+    // attributes), as a replace of it would.
     const fs::path versionPath = out / "version.txt";
+    const FileTraits versionTraits = FileTraits::Of(versionPath);
     if (fs::remove(versionPath, ec)) {
         if (PlatformService<FileSystemCalls>::Get().SyncFolder(out.c_str()) != 0) {
             return Error{"cannot sync folder " + out.string() + " after removing " + versionPath.string() +
@@ -324,7 +327,7 @@ Result<std::vector<std::string>> PackFolder(const PackOptions& options) {
             failed.size() > 1 ? " (and " + std::to_string(failed.size() - 1) + " more failures)" : "";
         return Error{"cannot write bundle file " + first.path.string() + ": " + first.error + more};
     }
-    if (Result<void> v = WriteFileAtomic(versionPath, version); !v) {
+    if (Result<void> v = WriteFileAtomic(versionPath, version, versionTraits); !v) {
         return Error{"cannot write " + versionPath.string() + ": " + v.error()};
     }
     return written;

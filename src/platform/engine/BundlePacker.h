@@ -27,8 +27,10 @@
 // removed (and the removal synced) only once every new bundle file is in a temporary, just
 // before the first one is renamed in, and the new one is written last: a failed write or a
 // stop leaves the whole old set, a folder without "version.txt" (which reads as no set), or
-// the whole new set, never a version file beside bundles it does not describe. Bundle files
-// of the old set that the new one lacks are left in place.
+// the whole new set, never a version file beside bundles it does not describe. The new
+// "version.txt" keeps what the old one had (its mode, owner, group, ACL and extended
+// attributes, taken just before it is removed), as a replace of it does. Bundle files of the
+// old set that the new one lacks are left in place.
 #include <string>
 #include <vector>
 

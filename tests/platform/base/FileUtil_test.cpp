@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "common/FailingFileCalls.h"
+#include "common/FileAccess.h"
 #include "common/TempDir.h"
 #include "platform/base/PlatformService.h"
 
@@ -213,33 +214,8 @@ std::ostream& operator<<(std::ostream& out, const FileMode& mode) {
     return out << std::oct << mode.bits << std::dec << " group " << mode.group;
 }
 
-// A group, not the user's own, that the user may give its files: any for root, else one of
-// its supplementary groups; the user's own when it has none.
-gid_t OtherGroup() {
-    if (::geteuid() == 0) {
-        return 4242;
-    }
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
-    groups.resize(
-        static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-    for (gid_t group : groups) {
-        if (group != ::getegid()) {
-            return group;
-        }
-    }
-    return ::getegid();
-}
-
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : m_previous(::umask(mask)) {}
-    ~UmaskScope() { ::umask(m_previous); }
-    UmaskScope(const UmaskScope&) = delete;
-    UmaskScope& operator=(const UmaskScope&) = delete;
-
-private:
-    mode_t m_previous;
-};
+using farsail::testing::OtherGroup;
+using farsail::testing::UmaskScope;
 
 // The ways a file is replaced, each given the target and the new bytes.
 struct Replace {
@@ -293,117 +269,159 @@ TEST(FileUtil, AReplacedFileKeepsItsModeAndGroupAndANewFileGetsTheDefault) {
 
 namespace {
 
-// An access or default ACL in the form the kernel takes it (little-endian, entries sorted by tag
-// and id): the owner, any named users and groups, the owning group, the mask, the others.
-struct AclEntry {
-    uint16_t tag;
-    uint16_t perm;
-    uint32_t id = 0xffffffffu;
-};
-constexpr uint16_t kTagOwner = 0x01, kTagUser = 0x02, kTagGroupObj = 0x04, kTagGroup = 0x08, kTagMask = 0x10,
-                   kTagOther = 0x20;
-constexpr uint32_t kNobody = 65534;
+using farsail::testing::Acl;
+using farsail::testing::Attribute;
+using farsail::testing::AttributesRefused;
+using farsail::testing::kAccessAcl;
+using farsail::testing::kDefaultAcl;
+using farsail::testing::kNobody;
+using farsail::testing::kTagGroup;
+using farsail::testing::kTagGroupObj;
+using farsail::testing::kTagMask;
+using farsail::testing::kTagOther;
+using farsail::testing::kTagOwner;
+using farsail::testing::kTagUser;
+using farsail::testing::SetAttribute;
 constexpr uint32_t kNamedGroup = 4244;
 
-std::string Acl(std::initializer_list<AclEntry> entries) {
-    std::string bytes;
-    auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-        }
-    };
-    put(2, 4);
-    for (const AclEntry& entry : entries) {
-        put(entry.tag, 2);
-        put(entry.perm, 2);
-        put(entry.id, 4);
-    }
-    return bytes;
+}  // namespace
+
+namespace {
+
+uid_t OwnerOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
 }
 
-constexpr const char* kAccessAcl = "system.posix_acl_access";
-constexpr const char* kDefaultAcl = "system.posix_acl_default";
-
-// The attribute's value, or nothing where the file has none.
-std::optional<std::string> Attribute(const fs::path& path, const char* name) {
-    std::string value(4096, '\0');
-    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
-    if (size < 0) {
-        return std::nullopt;
+// Runs `work` in a child process of user `user` (its own group the same id, and `groups`
+// besides) under `mask`; whether it returned true there.
+bool AsUser(uid_t user, const std::vector<gid_t>& groups, mode_t mask, const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool become =
+            ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0;
+        ::umask(mask);
+        ::_exit(become && work() ? 0 : 1);
     }
-    value.resize(static_cast<size_t>(size));
-    return value;
-}
-
-bool SetAttribute(const fs::path& path, const char* name, const std::string& value) {
-    return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
-}
-
-// Why the temp folder's file system cannot hold the attributes these tests set; empty if it can.
-std::string AttributesRefused(const fs::path& folder) {
-    const fs::path probe = folder / "probe";
-    if (!WriteFileAtomic(probe, "").ok()) {
-        return "cannot write " + probe.string();
-    }
-    const bool user = SetAttribute(probe, "user.origin", "probe");
-    const bool acl = SetAttribute(
-        probe, kAccessAcl,
-        Acl({{kTagOwner, 6}, {kTagUser, 6, kNobody}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}));
-    fs::remove(probe);
-    return user ? acl ? "" : "the temp folder's file system refuses access ACLs"
-                : "the temp folder's file system refuses user extended attributes";
+    int status = -1;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
-// Where the user may not give the new file the old one's group, the group bits of the old
-// file go no further than those of a new file: another group gains nothing. An ACL the old
-// file had is kept with its mask, standing for those group bits, as narrow.
-TEST(FileUtil, AGroupTheUserMayNotSetGivesNoGroupMoreThanANewFileGets) {
+// Where the user may not give the new file the old one's group, the new file keeps the group it
+// was made with (the folder's in a setgid folder, else the user's own), and neither class of the
+// mode grants more than before, whatever the umask: the new group's members were others to the
+// old file, and the old group's members are others to the new one. An ACL the old file had is
+// kept, its mask standing for the group bits as narrow.
+TEST(FileUtil, AGroupTheUserMayNotSetGivesNoOneMoreWhateverTheUmask) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs a file of a group the user is not in, which only root can make";
     }
     constexpr uid_t kUser = 65534;
     constexpr gid_t kForeignGroup = 4243;
+    constexpr gid_t kTeam = 4246;
     constexpr uint32_t kNamed = 4245;
     struct Case {
+        const char* name;
+        mode_t bits;
         std::optional<std::string> acl;
-        std::optional<std::string> kept;
+        mode_t kept;
+        std::optional<std::string> keptAcl;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt},
-        {Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}),
+        {"the group may read", 0640, std::nullopt, 0600, std::nullopt},
+        {"the group may write, everyone may read", 0664, std::nullopt, 0644, std::nullopt},
+        {"the group is denied what the others may", 0604, std::nullopt, 0600, std::nullopt},
+        {"an ACL naming a user", 0660,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 6}, {kTagOther, 0}}), 0600,
          Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 4}, {kTagMask, 0}, {kTagOther, 0}})},
+        {"an ACL denying the group what the others may", 0664,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 0}, {kTagMask, 6}, {kTagOther, 4}}), 0640,
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNamed}, {kTagGroupObj, 0}, {kTagMask, 4}, {kTagOther, 0}})},
     };
+    struct Folder {
+        const char* name;
+        bool setgid;
+        gid_t made;  // the group a new file of the user gets there
+    };
+    const Folder folders[] = {{"a plain folder", false, kUser},
+                              {"a setgid folder of another group", true, kTeam}};
+    farsail::testing::TempDir probe;
+    const std::string refused = AttributesRefused(probe.path());
     for (const Replace& replace : kReplaces) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(replace.name) + (c.acl ? ", with an ACL" : ""));
-            farsail::testing::TempDir dir;
-            if (c.acl) {
-                if (const std::string refused = AttributesRefused(dir.path()); !refused.empty()) {
-                    GTEST_SKIP() << refused;
+        for (const Folder& where : folders) {
+            for (mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
+                for (const Case& c : cases) {
+                    if (c.acl && !refused.empty()) {
+                        continue;
+                    }
+                    SCOPED_TRACE(std::string(replace.name) + ", " + where.name + ", umask 0" +
+                                 std::to_string(mask / 8) + std::to_string(mask % 8) + ", " + c.name);
+                    farsail::testing::TempDir dir;
+                    const fs::path folder = dir / "user";
+                    fs::create_directories(folder);
+                    ASSERT_EQ(::chown(folder.c_str(), kUser, where.setgid ? kTeam : kUser), 0);
+                    ASSERT_EQ(::chmod(folder.c_str(), where.setgid ? 02775 : 0755), 0);
+                    const fs::path path = folder / "points.txt";
+                    ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+                    ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
+                    ASSERT_EQ(::chmod(path.c_str(), c.bits), 0);
+                    ASSERT_TRUE(!c.acl || SetAttribute(path, kAccessAcl, *c.acl));
+                    ASSERT_EQ(ModeOf(path), (FileMode{c.bits, kForeignGroup}));
+                    ASSERT_TRUE(AsUser(kUser, {}, mask, [&] { return replace.write(path, "new"); }));
+                    EXPECT_EQ(ModeOf(path), (FileMode{c.kept, where.made}));
+                    EXPECT_EQ(Attribute(path, kAccessAcl), c.keptAcl);
+                    EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
                 }
             }
+        }
+    }
+    if (!refused.empty()) {
+        GTEST_SKIP() << "the cases with an ACL left out: " << refused;
+    }
+}
+
+// Root keeps the owner and the group of the file it replaces, so the owner may go on reading
+// and writing it; a writer that may not give its files away owns the new file, and keeps the
+// group where it is one of its own.
+TEST(FileUtil, AReplaceKeepsTheOwnerWhereTheWriterMay) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs files of other users, which only root can make";
+    }
+    constexpr uid_t kUser = 65534;
+    constexpr uid_t kOtherUser = 4250;
+    constexpr gid_t kTeam = 4246;
+    struct Case {
+        const char* name;
+        bool byUser;  // else by root
+        uid_t owner;
+        gid_t group;
+        mode_t bits;
+        uid_t keptOwner;
+    };
+    const Case cases[] = {
+        {"root over the user's file of the user's group", false, kUser, kTeam, 0640, kUser},
+        {"root over the user's own file", false, kUser, kUser, 0600, kUser},
+        {"root over the user's set-id program", false, kUser, kTeam, 06750, kUser},
+        {"the user over another's file of a group of the user's", true, kOtherUser, kTeam, 0640, kUser},
+    };
+    UmaskScope mask(022);
+    for (const Replace& replace : kReplaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + ", " + c.name);
+            farsail::testing::TempDir dir;
             const fs::path folder = dir / "user";
             fs::create_directories(folder);
             ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
             const fs::path path = folder / "points.txt";
             ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
-            ASSERT_EQ(::chown(path.c_str(), kUser, kForeignGroup), 0);
-            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-            ASSERT_TRUE(!c.acl || SetAttribute(path, kAccessAcl, *c.acl));
-            const pid_t child = ::fork();
-            if (child == 0) {
-                const bool user =
-                    ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
-                ::umask(077);
-                ::_exit(user && replace.write(path, "new") ? 0 : 1);
-            }
-            int status = -1;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            EXPECT_EQ(ModeOf(path), (FileMode{0600, kUser}));
-            EXPECT_EQ(Attribute(path, kAccessAcl), c.kept);
+            ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+            ASSERT_EQ(::chmod(path.c_str(), c.bits), 0);
+            auto write = [&] { return replace.write(path, "new"); };
+            ASSERT_TRUE(c.byUser ? AsUser(kUser, {kTeam}, 022, write) : write());
+            EXPECT_EQ(OwnerOf(path), c.keptOwner);
+            EXPECT_EQ(ModeOf(path), (FileMode{c.bits, c.group}));
             EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
         }
     }
@@ -479,6 +497,12 @@ TEST(FileUtil, AnAclTheNewFileCannotHaveLeavesAModeThatGrantsNoOneMore) {
         {"a mask below the owning group's entry",
          Acl({{kTagOwner, 7}, {kTagUser, 7, kNobody}, {kTagGroupObj, 7}, {kTagMask, 5}, {kTagOther, 5}}),
          0755},
+        {"a named user whose write the mask takes, the others may write",
+         Acl({{kTagOwner, 6}, {kTagUser, 6, kNobody}, {kTagGroupObj, 4}, {kTagMask, 4}, {kTagOther, 6}}),
+         0644},
+        {"a named group whose write the mask takes, the others may write",
+         Acl({{kTagOwner, 6}, {kTagGroupObj, 4}, {kTagGroup, 6, kNamedGroup}, {kTagMask, 4}, {kTagOther, 6}}),
+         0644},
     };
     for (const Replace& replace : kReplaces) {
         for (const Case& c : cases) {
@@ -500,6 +524,100 @@ TEST(FileUtil, AnAclTheNewFileCannotHaveLeavesAModeThatGrantsNoOneMore) {
             EXPECT_EQ(calls->modeAtFirstWrite, c.narrowed) << "set before the first byte";
         }
     }
+}
+
+namespace {
+
+// The calls of a file system whose mode or owner calls fail with the chosen errno (0: they do
+// not), as one that has no modes of its own answers them.
+class ModelessCalls : public FailingCalls {
+public:
+    int modeError = 0;
+    int ownerError = 0;
+
+    int SetMode(int fd, mode_t mode) override {
+        return Refuse(modeError) ? -1 : FailingCalls::SetMode(fd, mode);
+    }
+    int SetOwner(int fd, uid_t owner, gid_t group) override {
+        return Refuse(ownerError) ? -1 : FailingCalls::SetOwner(fd, owner, group);
+    }
+
+private:
+    static bool Refuse(int error) {
+        errno = error;
+        return error != 0;
+    }
+};
+
+using ModelessScope = farsail::PlatformServiceScope<farsail::FileSystemCalls, ModelessCalls>;
+
+}  // namespace
+
+// A mode or owner call the file system does not implement fails no replace whose new file, as
+// the file system reports it, grants no one more than the mode it was to have (here a new
+// file's 0644 under the umask 022); a new file that would grant more, or any other refusal,
+// fails the replace and keeps the old file.
+TEST(FileUtil, AModeOrOwnerCallTheFileSystemLacksFailsOnlyAReplaceThatWouldGrantMore) {
+    const gid_t other = OtherGroup();
+    struct Case {
+        const char* name;
+        mode_t bits;
+        bool otherGroup;  // the old file's group is one the new file is not made with
+        int modeError;
+        int ownerError;
+        std::optional<mode_t> saved;  // else the error names the cause
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no mode call, the old mode", 0644, false, ENOSYS, 0, 0644, nullptr},
+        {"no mode call, a mode narrower than the old", 0664, false, EOPNOTSUPP, 0, 0644, nullptr},
+        {"no mode call, a mode wider than the old", 0600, false, ENOSYS, 0, std::nullopt,
+         "Function not implemented"},
+        {"a mode call refused", 0644, false, EPERM, 0, std::nullopt, "Operation not permitted"},
+        {"no owner call, the mode narrowed for the group", 0640, true, 0, ENOSYS, 0600, nullptr},
+        {"no owner call and no mode call, everyone may read", 0644, true, ENOSYS, EOPNOTSUPP, 0644, nullptr},
+        {"no owner call and no mode call, the group would gain", 0640, true, ENOSYS, ENOSYS, std::nullopt,
+         "Function not implemented"},
+        {"an owner call refused otherwise", 0640, true, 0, EIO, std::nullopt, "Input/output error"},
+    };
+    UmaskScope mask(022);
+    for (const Replace& replace : kReplaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replace.name) + ", " + c.name);
+            if (c.otherGroup && other == ::getegid()) {
+                continue;  // the user has no other group to give a file
+            }
+            farsail::testing::TempDir dir;
+            const fs::path path = dir / "points.txt";
+            ASSERT_TRUE(WriteFileAtomic(path, "old").ok());
+            const gid_t group = c.otherGroup ? other : ::getegid();
+            ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+            ASSERT_EQ(::chmod(path.c_str(), c.bits), 0);
+            auto calls = ModelessScope::Make();
+            calls->modeError = c.modeError;
+            calls->ownerError = c.ownerError;
+            EXPECT_EQ(replace.write(path, "new"), c.saved.has_value());
+            EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"points.txt"});
+            if (c.saved) {
+                EXPECT_EQ(ModeOf(path), (FileMode{*c.saved, ::getegid()}));
+                EXPECT_EQ(ReadFileBytes(path).value_or(""), "new");
+            } else {
+                EXPECT_EQ(ModeOf(path), (FileMode{c.bits, group}));
+                EXPECT_EQ(ReadFileBytes(path).value_or(""), "old");
+                const auto refused = WriteFileAtomic(path, "new");
+                ASSERT_FALSE(refused.ok());
+                EXPECT_NE(refused.error().find("cannot set the mode of"), std::string::npos)
+                    << refused.error();
+                EXPECT_NE(refused.error().find(c.said), std::string::npos) << refused.error();
+            }
+        }
+    }
+    // An exact mode likewise: the temporary is made with it, and the file system reports no more.
+    farsail::testing::TempDir dir;
+    auto calls = ModelessScope::Make();
+    calls->modeError = ENOSYS;
+    ASSERT_TRUE(WriteFileAtomic(dir / "credentials.json", "secret", 0600).ok());
+    EXPECT_EQ(ModeOf(dir / "credentials.json").bits, 0600u);
 }
 
 TEST(FileUtil, StaleTemporariesOfTheTargetAreRemovedAndNothingElse) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FileAccess.h"
 #include "common/TempDir.h"
 #include "platform/base/FileUtil.h"
 #include "platform/base/PlatformService.h"
@@ -287,6 +289,65 @@ TEST_F(BundlePackerWrites, ARunStoppedAnywhereLeavesTheOldSetNoSetOrTheNewSet) {
         EXPECT_EQ(Contents(out / "version.txt"), newVersion);
         EXPECT_TRUE(HoldsNewBundles());
         EXPECT_EQ(Temporaries(out.path()), std::vector<std::string>{});
+    }
+}
+
+// Over an earlier set the new version file keeps what the old one had, as a replaced file
+// does: its mode, owner and group, its ACL and its extended attributes, whatever the umask.
+TEST_F(BundlePackerWrites, TheNewVersionFileKeepsWhatTheOldOneHad) {
+    struct Case {
+        const char* name;
+        mode_t bits;
+        std::optional<std::string> acl;
+    };
+    using testing::Acl;
+    using testing::kTagGroupObj, testing::kTagMask, testing::kTagOther, testing::kTagOwner, testing::kTagUser;
+    const Case cases[] = {
+        {"a file the others may not read", 0640, std::nullopt},
+        {"an ACL denying a user what the others may", 0644,
+         Acl({{kTagOwner, 6},
+              {kTagUser, 0, testing::kNobody},
+              {kTagGroupObj, 4},
+              {kTagMask, 4},
+              {kTagOther, 4}})},
+    };
+    testing::UmaskScope mask(022);
+    const std::string refused = testing::AttributesRefused(out.path());
+    const fs::path version = out / "version.txt";
+    const gid_t group = testing::OtherGroup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!refused.empty() && c.acl) {
+            continue;
+        }
+        fs::remove(version);
+        auto old = PackFolder({kFixtureSet.string(), out.path().string(), 1, "1"});
+        ASSERT_TRUE(old.ok()) << old.error();
+        ASSERT_EQ(::chown(version.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(version.c_str(), c.bits), 0);
+        ASSERT_TRUE(!c.acl || testing::SetAttribute(version, testing::kAccessAcl, *c.acl));
+        ASSERT_TRUE(!refused.empty() ||
+                    testing::SetAttribute(version, "user.origin", "https://example.test/set"));
+        struct stat before {};
+        ASSERT_EQ(::stat(version.c_str(), &before), 0);
+        ASSERT_EQ(before.st_mode & 07777, c.bits);
+
+        auto packed = PackNew();
+        ASSERT_TRUE(packed.ok()) << packed.error();
+        EXPECT_EQ(Contents(version), newVersion);
+        struct stat after {};
+        ASSERT_EQ(::stat(version.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, c.bits);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(testing::Attribute(version, testing::kAccessAcl), c.acl);
+        if (refused.empty()) {
+            EXPECT_EQ(testing::Attribute(version, "user.origin"),
+                      std::optional<std::string>("https://example.test/set"));
+        }
+    }
+    if (!refused.empty()) {
+        GTEST_SKIP() << "the ACL and the attributes left out: " << refused;
     }
 }
 
