@@ -749,6 +749,9 @@ public:
         return awaited->result != nullptr ? awaited : nullptr;
     }
 
+    // Whether the waits were cut short or the service fell silent: nothing more is asked.
+    bool Stopped() const { return g_cancellable_is_cancelled(Waits()) || !m_silence.empty(); }
+
     // Whether a call of `member` went out on the connection and had no answer when the wait
     // for it ended.
     bool Unanswered(std::string_view member) const { return m_watch != nullptr && m_watch->Waits(member); }
@@ -832,21 +835,23 @@ private:
 // ---- The item ----
 
 // The entries of the item with `attributes`: none without an item. An item the service
-// keeps locked once it was asked to unlock it is an error.
+// keeps locked once it was asked to unlock it is an error. The search, the unlock and the
+// secret's load are each awaited on their own, so a step given up (at a cut or a silence) is
+// followed by no other: libsecret's one call for all three goes on to read the item once its
+// unlock ends, also after the conversation's connection closed and took the item's state.
 Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) {
+    const std::string reading = "the credentials of " + attributes.root + " cannot be read";
     std::shared_ptr<Awaited> searched =
         conversation.Await([&](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
-            secret_service_search(
-                conversation.service(), &kSchema, attributes.table,
-                static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), cancel,
-                done, data);
+            secret_service_search(conversation.service(), &kSchema, attributes.table, SECRET_SEARCH_NONE,
+                                  cancel, done, data);
         });
     GError* error = nullptr;
     GList* found = searched != nullptr
                        ? secret_service_search_finish(conversation.service(), searched->result, &error)
                        : nullptr;
     if (searched == nullptr || error != nullptr) {
-        return conversation.Failure("the credentials of " + attributes.root + " cannot be read", error);
+        return conversation.Failure(reading, error);
     }
     std::unique_ptr<GList, void (*)(GList*)> items(
         found, [](GList* list) { g_list_free_full(list, g_object_unref); });
@@ -855,11 +860,34 @@ Result<Kept> ReadItem(Conversation& conversation, const Attributes& attributes) 
     }
     SecretItem* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item)) {
+        GList one = {item, nullptr, nullptr};
+        std::shared_ptr<Awaited> unlocked =
+            conversation.Await([&](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
+                secret_service_unlock(conversation.service(), &one, cancel, done, data);
+            });
+        // A refused or dismissed unlock leaves the item locked, as said below; a wait that
+        // ended at a cut or a silence is named as such.
+        if (unlocked != nullptr) {
+            secret_service_unlock_finish(conversation.service(), unlocked->result, nullptr, &error);
+        }
+        if (unlocked == nullptr || conversation.Stopped()) {
+            return conversation.Failure(reading, error);
+        }
+        g_clear_error(&error);
+    }
+    if (secret_item_get_locked(item)) {
         const bool dismissed =
             g_object_get_data(G_OBJECT(conversation.service()), kPromptDismissed) != nullptr;
         return Error{Said({"the keyring holding the credentials of ", attributes.root,
                            dismissed ? " is locked (its unlock was not asked for: the run is ending)"
                                      : " stays locked (its unlock was refused or could not be asked for)"})};
+    }
+    std::shared_ptr<Awaited> loaded =
+        conversation.Await([&](GCancellable* cancel, GAsyncReadyCallback done, gpointer data) {
+            secret_item_load_secret(item, cancel, done, data);
+        });
+    if (loaded == nullptr || !secret_item_load_secret_finish(item, loaded->result, &error)) {
+        return conversation.Failure(reading, error);
     }
     SecretValue* value = secret_item_get_secret(item);
     if (value == nullptr) {
