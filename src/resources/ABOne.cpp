@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -77,6 +78,10 @@ public:
         std::lock_guard lock(m_mutex);
         return m_pending > 0;
     }
+    bool WaitDone(std::chrono::milliseconds within) {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, within, [this] { return m_pending == 0; });
+    }
     std::vector<FailedSave> TakeFailed() {
         std::lock_guard lock(m_mutex);
         return std::exchange(m_failed, {});
@@ -109,6 +114,9 @@ private:
             std::lock_guard lock(m_mutex);
             m_failed.insert(m_failed.end(), failed.begin(), failed.end());
             m_pending -= batchSize;
+            if (m_pending == 0) {
+                m_done.notify_all();
+            }
         }
     }
 
@@ -142,6 +150,7 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_done;  // told when the count reaches 0
     std::deque<Job> m_queue;
     size_t m_pending = 0;  // queued or in the batch being written
     bool m_running = false;
@@ -446,6 +455,10 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
 
 bool ABOne::SavesPending() {
     return BundleSaver::Get().Pending();
+}
+
+bool ABOne::WaitForSaves(std::chrono::milliseconds within) {
+    return BundleSaver::Get().WaitDone(within);
 }
 
 std::vector<FailedSave> ABOne::TakeFailedSaves() {

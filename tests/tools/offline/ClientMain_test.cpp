@@ -600,6 +600,65 @@ int Reap(pid_t pid, std::chrono::seconds within) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A stop in the resource update while a downloaded bundle is being saved, on a disk whose
+// first sync of a bundle is slow: the bundle ends whole below the data root and no temporary
+// of its save is left. Freed memory is overwritten (glibc's MALLOC_PERTURB_), so a save that
+// used what the exit destroyed would not go unseen.
+TEST(ClientProgram, AStopWhileABundleIsBeingSavedLeavesItWholeAndNoTemporary) {
+    const std::pair<const char*, const char*> cases[] = {
+        // The run's end lets the save finish before the program ends.
+        {"a sync of 2 s", "2000"},
+        // Longer than the run's end waits: the save goes on while the exit destroys the
+        // program's static objects, and finishes before the process ends.
+        {"a sync that lasts past the exit handlers", "exit"},
+    };
+    for (const auto& [name, wait] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        const fs::path bundles = fs::canonical(dir.path()) / "root" / "persistent" / "asset" / "res";
+        const fs::path began = dir / "sync-began";
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const pid_t pid = SpawnClient(
+            dir, dir / "tmp",
+            {std::string("LD_PRELOAD=") + FARSAIL_SLOW_FIRST_SYNC,
+             "FARSAIL_SLOW_SYNC_PART=" + bundles.string() + "/", std::string("FARSAIL_SLOW_SYNC_MS=") + wait,
+             "FARSAIL_SLOW_SYNC_MARK=" + began.string(), "MALLOC_PERTURB_=165",
+             // The address sanitizer's runtime then comes after the preloaded library.
+             std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                 "verify_asan_link_order=0"},
+            {"--timeout", "600"});
+        ASSERT_GT(pid, 0);
+        // Stopped while the save waits on the disk.
+        const bool saving = AppearsIn(began, "", std::chrono::seconds(60));
+        ::kill(pid, SIGTERM);
+        ASSERT_TRUE(saving) << "no bundle was saved";
+        EXPECT_EQ(Reap(pid, std::chrono::seconds(120)), 128 + SIGTERM);
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find("farsail-client: stopped by SIGTERM in the resource update"), std::string::npos)
+            << *err;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "root")) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        }
+        // Each bundle there is the server's, the one whose sync was slow among them.
+        size_t whole = 0;
+        std::error_code none;
+        for (const auto& entry : fs::recursive_directory_iterator(bundles, none)) {
+            if (entry.is_regular_file() && entry.path().filename().string().front() != '.') {
+                const fs::path file = fs::relative(entry.path(), bundles);
+                EXPECT_EQ(
+                    farsail::Md5Hex(farsail::ReadFileBytes(entry.path()).value_or("?")),
+                    farsail::Md5Hex(farsail::ReadFileBytes(fs::path(FARSAIL_CLIENT_SERVER_SET) / "res" / file)
+                                        .value_or("")))
+                    << file;
+                ++whole;
+            }
+        }
+        EXPECT_GE(whole, 1u);
+    }
+}
+
 // A session bus of the test's own with a keyring daemon on it, unlocked; the daemon and the
 // bus go on (SIGCONT) before they are stopped with the object.
 struct TestKeyring {
