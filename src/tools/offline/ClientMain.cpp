@@ -535,7 +535,8 @@ int main(int argc, char** argv) {
     TellStoreWarnings();
     if (!saved.ok()) {
         std::fprintf(stderr, "farsail-client: local store not saved: %s\n", saved.error().c_str());
-        if (stopSignal == 0) {
+        // A run that stopped early still says where, below.
+        if (phase == Phase::Done) {
             return 1;
         }
     }

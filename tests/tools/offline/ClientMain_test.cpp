@@ -79,19 +79,28 @@ TEST(ClientProgram, AFailedStartNamesItsCauseOnceAndAgainInTheExitLine) {
         const char* name;
         std::string caFile;
         std::string cause;
+        bool storeUnsaved = false;  // a file holds the name of the store's folder
     };
     const Case cases[] = {
         {"HTTP 500", server.CaFile(), "Game/CheckVersion: HTTP status 500"},
         {"untrusted certificate", server.OtherCaFile(),
          "Game/CheckVersion: no reply: TLS: certificate not trusted"},
+        {"HTTP 500, the store not saved", server.CaFile(), "Game/CheckVersion: HTTP status 500", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
+        if (c.storeUnsaved) {
+            fs::create_directories(dir / "root" / "persistent");
+            std::ofstream(dir / "root" / "persistent" / "DataCenter") << "not a folder\n";
+        }
         const ClientRun run =
             RunClient(dir, "--server " + server.Url("/") + " --ca-file \"" + c.caFile + "\" --timeout 12");
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(Count(run.err, "farsail-client: the start failed: " + c.cause), 1u) << run.err;
+        EXPECT_EQ(Count(run.err, "farsail-client: local store not saved: cannot create folder "),
+                  c.storeUnsaved ? 1u : 0u)
+            << run.err;
         const size_t exitLine = run.err.find("farsail-client: stopped in the resource update");
         ASSERT_NE(exitLine, std::string::npos) << run.err;
         EXPECT_NE(run.err.find("; last cause: ", exitLine), std::string::npos) << run.err;
