@@ -170,7 +170,8 @@ TEST(ClientProgram, EachFailedStartCauseIsToldOnceAndInTheExitLine) {
         std::string exitLine;  // a part of the exit line
     };
     const Case cases[] = {
-        {"a stalled version check", stalled.Url("/"), stalled.CaFile(), "30",
+        // Told after 700 frames (about 12 s): the limit is far past that.
+        {"a stalled version check", stalled.Url("/"), stalled.CaFile(), "60",
          "Game/CheckVersion: no reply after 700 frames",
          "; last cause: Game/CheckVersion: no reply after 700 frames"},
         {"a reply cut short", cutShort.Url("/"), cutShort.CaFile(), "10",
@@ -416,44 +417,89 @@ exit $status
     EXPECT_EQ(*after, "fill\n");
 }
 
+// The words that run a command with an open-file limit that leaves it `spare` descriptor
+// numbers free below the limit, whatever it holds open (numbers above the limit, as a test
+// runner's, are not free to it); the shell lists its descriptors in the file `listing`.
+std::string WithSpareDescriptors(int spare, const fs::path& listing) {
+    return "env FDS=\"" + listing.string() +
+           "\" sh -c 'ls /proc/$$/fd > \"$FDS\"; open=\" $(tr \"\\n\" \" \" < \"$FDS\") \"; limit=0; free=0; "
+           "while [ $free -lt " +
+           std::to_string(spare) +
+           " ]; do case \"$open\" in *\" $limit \"*) ;; *) free=$((free + 1)) ;; esac; "
+           "limit=$((limit + 1)); done; ulimit -n $limit; exec \"$0\" \"$@\"' ";
+}
+
+TEST(ClientProgram, AnOpenFileLimitLeavesJustTheDescriptorsToSpareItSays) {
+    TempDir dir;
+    // Descriptor 9 is open above the limit; the command lists its own (its listing's among them).
+    const std::string command = "{ " + WithSpareDescriptors(2, dir / "fds") +
+                                "sh -c 'ulimit -n; exec ls /proc/self/fd'; } 9< /dev/null > \"" +
+                                (dir / "probe.txt").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream probe(dir / "probe.txt");
+    int limit = 0;
+    ASSERT_TRUE(probe >> limit);
+    if (limit > 9) {
+        GTEST_SKIP() << "this process holds too many descriptors for 9 to be above the limit " << limit;
+    }
+    int below = 0;
+    for (int fd = 0; probe >> fd;) {
+        below += fd < limit ? 1 : 0;
+    }
+    EXPECT_EQ(limit - below + 1, 2) << "limit " << limit;
+}
+
 TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsEndsWithItsCause) {
     struct Case {
         std::string name;
+        int spare = 0;  // descriptors to spare at an open-file limit; 0: none set
         std::string prefix;
         std::string cause;
         bool mayReachTheLogin = false;  // with just enough descriptors
     };
     std::vector<Case> cases;
     if (!farsail::testing::kChecksNeedDescriptors) {
-        // The limit is set above the descriptors the run starts with (a test runner or a
-        // wrapper may hold some open), so each row leaves the client that many to spare: from
-        // one, before its first file, to a few past the development server's start. A run
-        // that does not reach the login window names the cause.
-        for (int spare = 1; spare <= 8; ++spare) {
-            cases.push_back({"open-file limit with " + std::to_string(spare) + " to spare",
-                             "sh -c 'open=-1; for fd in /proc/self/fd/*; do open=$((open + 1)); done; "
-                             "ulimit -n $((open + " +
-                                 std::to_string(spare) + ")); exec \"$0\" \"$@\"' ",
+        // Each row leaves the client that many descriptors to spare: from one, before its
+        // first file, to a few past the development server's start. A run that does not reach
+        // the login window names the cause.
+        for (int spare = 1; spare <= 10; ++spare) {
+            cases.push_back({"open-file limit with " + std::to_string(spare) + " to spare", spare, "",
                              "Too many open files", spare > 1});
         }
     }
     if (CanUnshare("-n")) {
         // A network namespace of its own, whose loopback interface is down.
-        cases.push_back({"no loopback", "unshare -n ",
+        cases.push_back({"no loopback", 0, "unshare -n ",
                          "farsail-client: the start failed: Game/CheckVersion: no reply: "});
     }
+    // Side by side: a row that never reaches the login window runs to the time limit, which
+    // only such a row meets (a run to the login window takes about 2 s).
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    std::vector<std::future<ClientRun>> runs;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
+        dirs.push_back(std::make_unique<TempDir>());
+        const TempDir& dir = *dirs.back();
         fs::create_directories(dir / "tmp");
-        // The time-out only ends a run that never would.
-        const ClientRun run = RunClient(
-            dir, "--timeout 2", "TMPDIR=\"" + (dir / "tmp").string() + "\" timeout -s KILL 60 " + c.prefix);
+        const std::string prefix = c.spare > 0 ? WithSpareDescriptors(c.spare, dir / "fds") : c.prefix;
+        runs.push_back(std::async(std::launch::async, [&dir, prefix] {
+            return RunClient(dir, "--timeout 20",
+                             "TMPDIR=\"" + (dir / "tmp").string() + "\" timeout -s KILL 120 " + prefix);
+        }));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const TempDir& dir = *dirs[i];
+        SCOPED_TRACE(c.name);
+        const ClientRun run = runs[i].get();
         if (c.mayReachTheLogin && run.status == 0) {
             EXPECT_NE(run.out.find("farsail-client: \"UILogin\" bound after "), std::string::npos) << run.out;
         } else {
             EXPECT_EQ(run.status, 1) << run.err;
             EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+        }
+        // A run that stopped early says where, also when its store was not saved.
+        if (run.err.find("farsail-client: local store not saved: ") != std::string::npos) {
+            EXPECT_NE(run.err.find("farsail-client: stopped in the "), std::string::npos) << run.err;
         }
         EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
         // A file that is there is not called missing when it does not open.
