@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -44,13 +45,16 @@ std::string OverTheByteCap(int64_t size) {
 // batch), writes it and makes it durable in one pass (AtomicWriteBatch: one sync pass and
 // one stale-temporary listing per folder for the lot, each file replaced only once its
 // bytes are on disk), so a quick run of downloads does not pay a sync and a folder listing
-// per file. It runs while there is work and ends when the queue is empty.
+// per file. It runs while there is work and ends when the queue is empty. Each job holds
+// the file-system service installed when it was queued: a save still under way when the
+// process exits (a run's end waits for the saves only so long) keeps what it writes through.
 class BundleSaver {
 public:
     struct Job {
         std::string name;
         std::string path;
         std::shared_ptr<const std::string> bytes;
+        std::shared_ptr<farsail::FileSystemCalls> calls;
     };
     static constexpr size_t kMaxBatchFiles = 64;
     static constexpr size_t kMaxBatchBytes = 32u << 20;
@@ -74,6 +78,10 @@ public:
         std::lock_guard lock(m_mutex);
         return m_pending > 0;
     }
+    bool WaitDone(std::chrono::milliseconds within) {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, within, [this] { return m_pending == 0; });
+    }
     std::vector<FailedSave> TakeFailed() {
         std::lock_guard lock(m_mutex);
         return std::exchange(m_failed, {});
@@ -87,7 +95,8 @@ private:
                 std::lock_guard lock(m_mutex);
                 size_t bytes = 0;
                 while (!m_queue.empty() && jobs.size() < kMaxBatchFiles &&
-                       (jobs.empty() || bytes + m_queue.front().bytes->size() <= kMaxBatchBytes)) {
+                       (jobs.empty() || (bytes + m_queue.front().bytes->size() <= kMaxBatchBytes &&
+                                         m_queue.front().calls == jobs.front().calls))) {
                     bytes += m_queue.front().bytes->size();
                     jobs.push_back(std::move(m_queue.front()));
                     m_queue.pop_front();
@@ -97,12 +106,17 @@ private:
                     return;
                 }
             }
-            // The batch has ended (and let go of the file-system service) before the count
+            // The batch and its jobs have let go of the file-system service before the count
             // says the saves are done: a caller that acts on "done" may swap the service, or exit.
             const std::vector<FailedSave> failed = Save(jobs);
+            const size_t batchSize = jobs.size();
+            jobs.clear();
             std::lock_guard lock(m_mutex);
             m_failed.insert(m_failed.end(), failed.begin(), failed.end());
-            m_pending -= jobs.size();
+            m_pending -= batchSize;
+            if (m_pending == 0) {
+                m_done.notify_all();
+            }
         }
     }
 
@@ -110,7 +124,8 @@ private:
     static std::vector<FailedSave> Save(const std::vector<Job>& jobs) {
         std::vector<FailedSave> failed;
         // The bundles stand on their own: one that fails leaves the others saved.
-        farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn);
+        farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn,
+                                        jobs.front().calls);
         for (const Job& job : jobs) {
             AssetPath::CreateDir(job.path);
             if (auto written = batch.Add(fs::path(job.path), *job.bytes); !written) {
@@ -135,6 +150,7 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_done;  // told when the count reaches 0
     std::deque<Job> m_queue;
     size_t m_pending = 0;  // queued or in the batch being written
     bool m_running = false;
@@ -402,7 +418,8 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
                 (self->md5.empty() || request->BodyMd5() == self->md5)) {
                 auto bytes = std::make_shared<const std::string>(request->TakeData());
                 request.reset();
-                BundleSaver::Get().Enqueue({self->_basePath, self->outPath, bytes});
+                BundleSaver::Get().Enqueue({self->_basePath, self->outPath, bytes,
+                                            farsail::PlatformService<farsail::FileSystemCalls>::Shared()});
                 self->m_savedByDownload = true;
                 if (callback)
                     callback(std::optional<std::string>(*bytes));
@@ -438,6 +455,10 @@ farsail::engine::Routine ABOne::DownLoadIE(std::shared_ptr<ABOne> self, std::str
 
 bool ABOne::SavesPending() {
     return BundleSaver::Get().Pending();
+}
+
+bool ABOne::WaitForSaves(std::chrono::milliseconds within) {
+    return BundleSaver::Get().WaitDone(within);
 }
 
 std::vector<FailedSave> ABOne::TakeFailedSaves() {

@@ -157,6 +157,9 @@ public:
     const std::vector<std::string>* DepPaths() const { return nullptr; }
     // Downloaded bundles whose save is still being written (on its worker).
     static bool SavesPending();
+    // Blocks until no save is pending or `within` has passed; whether none is pending. For a
+    // program's end, whose frames have stopped (the update itself waits a frame at a time).
+    static bool WaitForSaves(std::chrono::milliseconds within);
     // The bundles whose save failed since the last call, with why (their downloads count as
     // failed).
     static std::vector<FailedSave> TakeFailedSaves();

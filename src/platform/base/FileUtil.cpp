@@ -90,9 +90,11 @@ std::atomic<unsigned> g_tempCounter{0};
 
 // Temporaries this process is writing now; a temporary of this process outside the set is stale.
 std::mutex g_inFlightMutex;
+// Never destroyed, as the other sets and lists here: a batch on a worker may still be under
+// way while the process exits.
 std::set<std::string>& InFlight() {
-    static std::set<std::string> names;
-    return names;
+    static auto* names = new std::set<std::string>;
+    return *names;
 }
 
 // The same temporaries as a list RemoveTemporariesNow walks from a signal handler, without a
@@ -598,8 +600,8 @@ size_t RemoveStaleIn(const fs::path& folder, const TargetNames& targets) {
 // Folders whose sync failed after a rename into them, synced again by the next replace.
 std::mutex g_unsyncedMutex;
 std::set<fs::path>& Unsynced() {
-    static std::set<fs::path> folders;
-    return folders;
+    static auto* folders = new std::set<fs::path>;
+    return *folders;
 }
 
 // Syncs `folder` after renames into it; a failure is remembered for the next replace.
@@ -699,7 +701,12 @@ struct AtomicWriteBatch::Pending {
         : path(std::move(target)), temp(std::move(temporary)), entry(temp.string()) {}
 };
 
-AtomicWriteBatch::AtomicWriteBatch(Independence independence) : m_independence(independence) {}
+AtomicWriteBatch::AtomicWriteBatch(Independence independence, std::shared_ptr<FileSystemCalls> calls)
+    : m_independence(independence), m_calls(std::move(calls)) {}
+
+FileSystemCalls& AtomicWriteBatch::Calls() const {
+    return m_calls ? *m_calls : PlatformService<FileSystemCalls>::Get();
+}
 
 AtomicWriteBatch::~AtomicWriteBatch() {
     // A committed or empty batch leaves the service alone: by now its owner may have
@@ -707,7 +714,7 @@ AtomicWriteBatch::~AtomicWriteBatch() {
     if (m_pending.empty()) {
         return;
     }
-    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    FileSystemCalls& calls = Calls();
     for (const auto& pending : m_pending) {
         if (pending->fd >= 0) {
             calls.Close(pending->fd);
@@ -721,7 +728,7 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     if (Result<void> folder = CreateParent(path); !folder) {
         return folder;
     }
-    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    FileSystemCalls& calls = Calls();
     auto pending = std::make_unique<Pending>(path, NewTempPath(path));
     pending->fd = calls.Open(pending->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (pending->fd < 0) {
@@ -751,8 +758,7 @@ Result<void> AtomicWriteBatch::Add(const fs::path& path, std::string_view bytes)
     return Ok();
 }
 
-void AtomicWriteBatch::SyncAndClose(const std::vector<Pending*>& todo) {
-    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+void AtomicWriteBatch::SyncAndClose(FileSystemCalls& calls, const std::vector<Pending*>& todo) {
     auto one = [&calls](Pending& pending) {
         const int fd = std::exchange(pending.fd, -1);
         if (calls.Fsync(fd) != 0) {
@@ -803,7 +809,7 @@ void AtomicWriteBatch::SyncOldest() {
             --m_open;
         }
     }
-    SyncAndClose(todo);
+    SyncAndClose(Calls(), todo);
     for (Pending* pending : todo) {
         if (!pending->synced) {
             std::error_code ignored;
@@ -815,7 +821,7 @@ void AtomicWriteBatch::SyncOldest() {
 }
 
 std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
-    FileSystemCalls& calls = PlatformService<FileSystemCalls>::Get();
+    FileSystemCalls& calls = Calls();
     std::vector<Failure> failures = std::exchange(m_failed, {});
     std::map<fs::path, TargetNames> folders;
     for (const auto& pending : m_pending) {
@@ -843,7 +849,7 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
             open.push_back(pending.get());
         }
     }
-    SyncAndClose(open);
+    SyncAndClose(calls, open);
     m_open = 0;
     m_firstOpen = 0;
     for (const auto& pending : m_pending) {

@@ -148,7 +148,11 @@ public:
     static constexpr size_t kMaxOpenTemporaries = 256;
     enum class Independence { AllOrNothing, EachOnItsOwn };
 
-    explicit AtomicWriteBatch(Independence independence = Independence::AllOrNothing);
+    // `calls`: the file-system service for every step of the batch, kept while it lives (a
+    // worker's batch that may outlive the process's static objects); without one, each step
+    // takes the service installed then.
+    explicit AtomicWriteBatch(Independence independence = Independence::AllOrNothing,
+                              std::shared_ptr<FileSystemCalls> calls = nullptr);
     // Removes the temporaries of a batch not committed; one committed (or never added to)
     // ends without the file-system service.
     ~AtomicWriteBatch();
@@ -171,9 +175,11 @@ private:
     // Syncs and closes the oldest open temporaries until fewer than the cap stay open.
     void SyncOldest();
     // Syncs and closes each (a large lot on a few threads at once); sets `synced` or `syncError`.
-    static void SyncAndClose(const std::vector<Pending*>& todo);
+    static void SyncAndClose(FileSystemCalls& calls, const std::vector<Pending*>& todo);
+    FileSystemCalls& Calls() const;
 
     Independence m_independence;
+    std::shared_ptr<FileSystemCalls> m_calls;  // null: the one installed at each step
     std::vector<std::unique_ptr<Pending>> m_pending;
     std::vector<Failure> m_failed;  // temporaries whose early sync failed, reported by Commit
     size_t m_open = 0;

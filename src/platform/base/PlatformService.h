@@ -6,6 +6,7 @@
 //
 //   PlatformService<Service>::Get()      the installed service; Service::MakeDefault()
 //                                        builds the default on first use
+//   PlatformService<Service>::Shared()   the same, shared
 //   PlatformService<Service>::Install(s) replaces it (a platform layer, or a test)
 //   PlatformService<Service>::Reset()    back to the default, built afresh on next use
 //   PlatformService<Service>::Installed() what is installed now (null: the default, unbuilt)
@@ -26,6 +27,12 @@ public:
             slot = Service::MakeDefault();
         }
         return *slot;
+    }
+    // The same, shared: for work that goes on elsewhere and keeps the service it began with
+    // through a later swap, or through the process's exit (which destroys the holder).
+    static std::shared_ptr<Service> Shared() {
+        Get();
+        return Slot();
     }
     static void Install(std::shared_ptr<Service> service) { Slot() = std::move(service); }
     static void Reset() { Slot().reset(); }

@@ -21,9 +21,10 @@ struct LogState {
                                                                      : kNoEcho};
 };
 
+// Never destroyed: a worker may still log while the process exits.
 LogState& State() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState;
+    return *state;
 }
 
 }  // namespace

@@ -315,6 +315,26 @@ private:
     std::thread m_thread;
 };
 
+// How long the run's end waits for the downloaded bundles still being saved (a run stopped in
+// the update), and how often it looks meanwhile for a signal or the time limit, which cut the
+// wait short when they come during it. Past that the process ends under the saver, which uses
+// nothing that the exit destroys; the temporaries it leaves go with the next save of the same
+// bundles.
+constexpr auto kSavesWait = std::chrono::seconds(5);
+constexpr auto kSavesWaitStep = std::chrono::milliseconds(50);
+
+void WaitForBundleSaves(Clock::time_point limit) {
+    const int signalled = g_stopSignal.load();
+    const bool limitPassed = Clock::now() >= limit;
+    const auto end = Clock::now() + kSavesWait;
+    while (!ABOne::WaitForSaves(kSavesWaitStep)) {
+        const auto now = Clock::now();
+        if (now >= end || g_stopSignal.load() != signalled || (!limitPassed && now >= limit)) {
+            return;
+        }
+    }
+}
+
 // Tells once on stderr which files of the update were not saved and why, those of one
 // cause together.
 void TellUnsavedFiles(bool& told) {
@@ -521,6 +541,8 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const int stopSignal = stopCause.empty() && phase != Phase::Done ? g_stopSignal.load() : 0;
+    // Nothing of the bundle saver runs past the end of main but where the wait is cut.
+    WaitForBundleSaves(limit);
     stopWatch.Enter(StopWatch::Stage::kEnd);
 
     TellUnsavedFiles(unsavedTold);
@@ -528,7 +550,8 @@ int main(int argc, char** argv) {
     TellStoreWarnings();
     if (!saved.ok()) {
         std::fprintf(stderr, "farsail-client: local store not saved: %s\n", saved.error().c_str());
-        if (stopSignal == 0) {
+        // A run that stopped early still says where, below.
+        if (phase == Phase::Done) {
             return 1;
         }
     }

@@ -992,6 +992,34 @@ TEST(FileUtilBatch, ABatchEndsWithoutTheServiceUnlessItHasTemporariesToRemove) {
     Service::Install(previous);
 }
 
+// A batch given its file-system service uses it for every step and keeps it while it lives,
+// whatever is installed meanwhile: a worker's batch may outlive the holder of the installed
+// one (at the process's exit).
+TEST(FileUtilBatch, ABatchGivenItsServiceKeepsItWhateverIsInstalledMeanwhile) {
+    using Service = farsail::PlatformService<farsail::FileSystemCalls>;
+    const std::shared_ptr<farsail::FileSystemCalls> previous = Service::Installed();
+    farsail::testing::TempDir dir;
+    auto given = std::make_shared<FailingCalls>();
+    const std::weak_ptr<FailingCalls> watched = given;
+    auto failing = std::make_shared<FailingCalls>();
+    failing->fail = Fail::Fsync;
+    {
+        farsail::AtomicWriteBatch batch(farsail::AtomicWriteBatch::Independence::EachOnItsOwn, given);
+        given.reset();
+        // Installed now: a service whose every sync fails.
+        Service::Install(failing);
+        ASSERT_TRUE(batch.Add(dir / "one.txt", "one").ok());
+        Service::Reset();
+        EXPECT_TRUE(batch.Commit().empty());
+        ASSERT_FALSE(watched.expired());
+        EXPECT_EQ(watched.lock()->closes, 1);
+    }
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(failing->closes, 0);
+    EXPECT_EQ(Text(dir / "one.txt"), "one");
+    Service::Install(previous);
+}
+
 TEST(FileUtilBatch, CommitClearsTheStaleTemporariesOfItsTargetsOnly) {
     farsail::testing::TempDir dir;
     const std::string dead = std::to_string(DeadPid());

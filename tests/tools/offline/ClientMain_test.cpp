@@ -79,19 +79,28 @@ TEST(ClientProgram, AFailedStartNamesItsCauseOnceAndAgainInTheExitLine) {
         const char* name;
         std::string caFile;
         std::string cause;
+        bool storeUnsaved = false;  // a file holds the name of the store's folder
     };
     const Case cases[] = {
         {"HTTP 500", server.CaFile(), "Game/CheckVersion: HTTP status 500"},
         {"untrusted certificate", server.OtherCaFile(),
          "Game/CheckVersion: no reply: TLS: certificate not trusted"},
+        {"HTTP 500, the store not saved", server.CaFile(), "Game/CheckVersion: HTTP status 500", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
+        if (c.storeUnsaved) {
+            fs::create_directories(dir / "root" / "persistent");
+            std::ofstream(dir / "root" / "persistent" / "DataCenter") << "not a folder\n";
+        }
         const ClientRun run =
             RunClient(dir, "--server " + server.Url("/") + " --ca-file \"" + c.caFile + "\" --timeout 12");
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_EQ(Count(run.err, "farsail-client: the start failed: " + c.cause), 1u) << run.err;
+        EXPECT_EQ(Count(run.err, "farsail-client: local store not saved: cannot create folder "),
+                  c.storeUnsaved ? 1u : 0u)
+            << run.err;
         const size_t exitLine = run.err.find("farsail-client: stopped in the resource update");
         ASSERT_NE(exitLine, std::string::npos) << run.err;
         EXPECT_NE(run.err.find("; last cause: ", exitLine), std::string::npos) << run.err;
@@ -161,7 +170,8 @@ TEST(ClientProgram, EachFailedStartCauseIsToldOnceAndInTheExitLine) {
         std::string exitLine;  // a part of the exit line
     };
     const Case cases[] = {
-        {"a stalled version check", stalled.Url("/"), stalled.CaFile(), "30",
+        // Told after 700 frames (about 12 s): the limit is far past that.
+        {"a stalled version check", stalled.Url("/"), stalled.CaFile(), "60",
          "Game/CheckVersion: no reply after 700 frames",
          "; last cause: Game/CheckVersion: no reply after 700 frames"},
         {"a reply cut short", cutShort.Url("/"), cutShort.CaFile(), "10",
@@ -412,44 +422,89 @@ exit $status
     EXPECT_EQ(*after, "fill\n");
 }
 
+// The words that run a command with an open-file limit that leaves it `spare` descriptor
+// numbers free below the limit, whatever it holds open (numbers above the limit, as a test
+// runner's, are not free to it); the shell lists its descriptors in the file `listing`.
+std::string WithSpareDescriptors(int spare, const fs::path& listing) {
+    return "env FDS=\"" + listing.string() +
+           "\" sh -c 'ls /proc/$$/fd > \"$FDS\"; open=\" $(tr \"\\n\" \" \" < \"$FDS\") \"; limit=0; free=0; "
+           "while [ $free -lt " +
+           std::to_string(spare) +
+           " ]; do case \"$open\" in *\" $limit \"*) ;; *) free=$((free + 1)) ;; esac; "
+           "limit=$((limit + 1)); done; ulimit -n $limit; exec \"$0\" \"$@\"' ";
+}
+
+TEST(ClientProgram, AnOpenFileLimitLeavesJustTheDescriptorsToSpareItSays) {
+    TempDir dir;
+    // Descriptor 9 is open above the limit; the command lists its own (its listing's among them).
+    const std::string command = "{ " + WithSpareDescriptors(2, dir / "fds") +
+                                "sh -c 'ulimit -n; exec ls /proc/self/fd'; } 9< /dev/null > \"" +
+                                (dir / "probe.txt").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream probe(dir / "probe.txt");
+    int limit = 0;
+    ASSERT_TRUE(probe >> limit);
+    if (limit > 9) {
+        GTEST_SKIP() << "this process holds too many descriptors for 9 to be above the limit " << limit;
+    }
+    int below = 0;
+    for (int fd = 0; probe >> fd;) {
+        below += fd < limit ? 1 : 0;
+    }
+    EXPECT_EQ(limit - below + 1, 2) << "limit " << limit;
+}
+
 TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsEndsWithItsCause) {
     struct Case {
         std::string name;
+        int spare = 0;  // descriptors to spare at an open-file limit; 0: none set
         std::string prefix;
         std::string cause;
         bool mayReachTheLogin = false;  // with just enough descriptors
     };
     std::vector<Case> cases;
     if (!farsail::testing::kChecksNeedDescriptors) {
-        // The limit is set above the descriptors the run starts with (a test runner or a
-        // wrapper may hold some open), so each row leaves the client that many to spare: from
-        // one, before its first file, to a few past the development server's start. A run
-        // that does not reach the login window names the cause.
-        for (int spare = 1; spare <= 8; ++spare) {
-            cases.push_back({"open-file limit with " + std::to_string(spare) + " to spare",
-                             "sh -c 'open=-1; for fd in /proc/self/fd/*; do open=$((open + 1)); done; "
-                             "ulimit -n $((open + " +
-                                 std::to_string(spare) + ")); exec \"$0\" \"$@\"' ",
+        // Each row leaves the client that many descriptors to spare: from one, before its
+        // first file, to a few past the development server's start. A run that does not reach
+        // the login window names the cause.
+        for (int spare = 1; spare <= 10; ++spare) {
+            cases.push_back({"open-file limit with " + std::to_string(spare) + " to spare", spare, "",
                              "Too many open files", spare > 1});
         }
     }
     if (CanUnshare("-n")) {
         // A network namespace of its own, whose loopback interface is down.
-        cases.push_back({"no loopback", "unshare -n ",
+        cases.push_back({"no loopback", 0, "unshare -n ",
                          "farsail-client: the start failed: Game/CheckVersion: no reply: "});
     }
+    // Side by side: a row that never reaches the login window runs to the time limit, which
+    // only such a row meets (a run to the login window takes about 2 s).
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    std::vector<std::future<ClientRun>> runs;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
+        dirs.push_back(std::make_unique<TempDir>());
+        const TempDir& dir = *dirs.back();
         fs::create_directories(dir / "tmp");
-        // The time-out only ends a run that never would.
-        const ClientRun run = RunClient(
-            dir, "--timeout 2", "TMPDIR=\"" + (dir / "tmp").string() + "\" timeout -s KILL 60 " + c.prefix);
+        const std::string prefix = c.spare > 0 ? WithSpareDescriptors(c.spare, dir / "fds") : c.prefix;
+        runs.push_back(std::async(std::launch::async, [&dir, prefix] {
+            return RunClient(dir, "--timeout 20",
+                             "TMPDIR=\"" + (dir / "tmp").string() + "\" timeout -s KILL 120 " + prefix);
+        }));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const TempDir& dir = *dirs[i];
+        SCOPED_TRACE(c.name);
+        const ClientRun run = runs[i].get();
         if (c.mayReachTheLogin && run.status == 0) {
             EXPECT_NE(run.out.find("farsail-client: \"UILogin\" bound after "), std::string::npos) << run.out;
         } else {
             EXPECT_EQ(run.status, 1) << run.err;
             EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+        }
+        // A run that stopped early says where, also when its store was not saved.
+        if (run.err.find("farsail-client: local store not saved: ") != std::string::npos) {
+            EXPECT_NE(run.err.find("farsail-client: stopped in the "), std::string::npos) << run.err;
         }
         EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
         // A file that is there is not called missing when it does not open.
@@ -603,6 +658,65 @@ int Reap(pid_t pid, std::chrono::seconds within) {
         ::waitpid(pid, &status, 0);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A stop in the resource update while a downloaded bundle is being saved, on a disk whose
+// first sync of a bundle is slow: the bundle ends whole below the data root and no temporary
+// of its save is left. Freed memory is overwritten (glibc's MALLOC_PERTURB_), so a save that
+// used what the exit destroyed would not go unseen.
+TEST(ClientProgram, AStopWhileABundleIsBeingSavedLeavesItWholeAndNoTemporary) {
+    const std::pair<const char*, const char*> cases[] = {
+        // The run's end lets the save finish before the program ends.
+        {"a sync of 2 s", "2000"},
+        // Longer than the run's end waits: the save goes on while the exit destroys the
+        // program's static objects, and finishes before the process ends.
+        {"a sync that lasts past the exit handlers", "exit"},
+    };
+    for (const auto& [name, wait] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        const fs::path bundles = fs::canonical(dir.path()) / "root" / "persistent" / "asset" / "res";
+        const fs::path began = dir / "sync-began";
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const pid_t pid = SpawnClient(
+            dir, dir / "tmp",
+            {std::string("LD_PRELOAD=") + FARSAIL_SLOW_FIRST_SYNC,
+             "FARSAIL_SLOW_SYNC_PART=" + bundles.string() + "/", std::string("FARSAIL_SLOW_SYNC_MS=") + wait,
+             "FARSAIL_SLOW_SYNC_MARK=" + began.string(), "MALLOC_PERTURB_=165",
+             // The address sanitizer's runtime then comes after the preloaded library.
+             std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                 "verify_asan_link_order=0"},
+            {"--timeout", "600"});
+        ASSERT_GT(pid, 0);
+        // Stopped while the save waits on the disk.
+        const bool saving = AppearsIn(began, "", std::chrono::seconds(60));
+        ::kill(pid, SIGTERM);
+        ASSERT_TRUE(saving) << "no bundle was saved";
+        EXPECT_EQ(Reap(pid, std::chrono::seconds(120)), 128 + SIGTERM);
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find("farsail-client: stopped by SIGTERM in the resource update"), std::string::npos)
+            << *err;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "root")) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        }
+        // Each bundle there is the server's, the one whose sync was slow among them.
+        size_t whole = 0;
+        std::error_code none;
+        for (const auto& entry : fs::recursive_directory_iterator(bundles, none)) {
+            if (entry.is_regular_file() && entry.path().filename().string().front() != '.') {
+                const fs::path file = fs::relative(entry.path(), bundles);
+                EXPECT_EQ(
+                    farsail::Md5Hex(farsail::ReadFileBytes(entry.path()).value_or("?")),
+                    farsail::Md5Hex(farsail::ReadFileBytes(fs::path(FARSAIL_CLIENT_SERVER_SET) / "res" / file)
+                                        .value_or("")))
+                    << file;
+                ++whole;
+            }
+        }
+        EXPECT_GE(whole, 1u);
+    }
 }
 
 // A session bus of the test's own with a keyring daemon on it, unlocked; the daemon and the
