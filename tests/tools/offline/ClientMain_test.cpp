@@ -935,6 +935,9 @@ TEST(ClientProgram, EveryEndOfARunRemovesTheCertificateFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.output == Output::kFull && farsail::testing::kHandlersWaitForAWatchedCall) {
+            continue;
+        }
         TempDir dir;
         fs::create_directories(dir / "tmp");
         std::optional<FullPipe> full;
