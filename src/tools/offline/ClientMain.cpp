@@ -26,13 +26,13 @@
 // and the next start downloads them again). SIGINT, SIGTERM and SIGHUP end the run at the
 // next frame the way a time-out does (the store saved, the development server stopped with
 // its certificate folder), with one line naming the signal and the exit status 130, 143 or
-// 129; a second one ends it at once, its certificate folder removed. During the start (up to
-// the local store's load) a wait on the session bus is cut short and the run ends before its
-// first frame. The time limit passing during the start cuts such a wait short too, as both
-// do during the final save; every call to the bus or the Secret Service is bounded besides
-// (data/CredentialStore.h). The local store's warnings (the credentials not read or not
-// kept, and why) reach stderr whatever the game's log. A closed standard output loses the
-// lines written to it; the run goes on.
+// 129; a SIGINT or SIGTERM after one of them ends it at once, its certificate folder
+// removed. During the start (up to the local store's load) a wait on the session bus is cut
+// short and the run ends before its first frame. The time limit passing during the start
+// cuts such a wait short too, as both do during the final save; every call to the bus or the
+// Secret Service is bounded besides (data/CredentialStore.h). The local store's warnings
+// (the credentials not read or not kept, and why) reach stderr whatever the game's log. A
+// closed standard output loses the lines written to it; the run goes on.
 #include <fcntl.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -191,13 +191,19 @@ const char* StopSignalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
 }
 
-// The first stop signal asks the run to stop at its next frame. A second one ends the program
-// at once, by that signal: its temporaries and the development server's certificate folder
-// are removed first (RemoveTemporariesNow), and the local store file stays whole, old or new.
+// The first stop signal asks the run to stop at its next frame. A SIGINT or SIGTERM after it
+// ends the program at once, by that signal: its temporaries and the development server's
+// certificate folder are removed first (RemoveTemporariesNow), and the local store file stays
+// whole, old or new. A SIGHUP after it changes nothing: a closed terminal sends one from the
+// shell and one from the system as the shell exits.
 extern "C" void OnStopSignal(int signal) {
     const int saved = errno;
     int none = 0;
     if (!g_stopSignal.compare_exchange_strong(none, signal)) {
+        if (signal == SIGHUP) {
+            errno = saved;
+            return;
+        }
         farsail::RemoveTemporariesNow();
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;

@@ -907,10 +907,11 @@ struct FullPipe {
 };
 
 // Ends of a run other than its own: SIGHUP (a closed terminal), in the start and in the frame
-// loop, ends it as SIGTERM does; a standard output closed after its first line costs the
-// lines written to it, not the run; and a second stop signal ends it at once, by that signal,
-// here while its first line waits to be written to an output nobody reads (a terminal held
-// with Ctrl-S), a wait the run cannot leave. Each leaves no certificate folder behind.
+// loop, once or twice, ends it as SIGTERM does; a standard output closed after its first line
+// costs the lines written to it, not the run; and a SIGINT or SIGTERM after a first stop
+// signal ends it at once, by that signal, here while its first line waits to be written to an
+// output nobody reads (a terminal held with Ctrl-S), a wait the run cannot leave. Each leaves
+// no certificate folder behind.
 TEST(ClientProgram, EveryEndOfARunRemovesTheCertificateFolder) {
     enum class Output { kFile, kClosedAfterItsFirstLine, kFull };
     const struct {
@@ -926,6 +927,9 @@ TEST(ClientProgram, EveryEndOfARunRemovesTheCertificateFolder) {
         {"SIGHUP in the start", Output::kFile, "  development server at ", SIGHUP, 0, "exit 129",
          "farsail-client: stopped by SIGHUP in the ", true},
         {"SIGHUP in the frames", Output::kFile, "  logo scene over after ", SIGHUP, 0, "exit 129",
+         "farsail-client: stopped by SIGHUP in the ", true},
+        // A closed terminal's: the shell's, then the system's as the shell exits.
+        {"SIGHUP twice in the frames", Output::kFile, "  logo scene over after ", SIGHUP, SIGHUP, "exit 129",
          "farsail-client: stopped by SIGHUP in the ", true},
         {"standard output closed after its first line", Output::kClosedAfterItsFirstLine, "", 0, 0, "exit 0",
          nullptr, true},
