@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -84,6 +85,21 @@ int FileSystemCalls::SyncFolder(const char* folder) {
 // [SECTION] Temporaries and writes
 // ---------------------------------------------------------------------------
 
+// The temporaries of the replaces and the paths of the RemovedAtStop objects, as a list
+// RemoveTemporariesNow walks from a signal handler, without a lock or an allocation. Nodes are
+// never freed, only reused. A node's path is written only while the node is Busy; the walk
+// reads it only once it has turned a Live (a file) or LiveFolder node Claimed, and a Claimed
+// node is never reused. Registrations take g_stopMutex, the walk never does.
+struct StopNode {
+    enum State : int { Busy, Live, LiveFolder, Free, Claimed };
+    std::atomic<int> state{Busy};
+    int live = Live;  // the state it is registered in, read by its registrant alone
+    std::unique_ptr<char[]> path;
+    size_t capacity = 0;
+    StopNode* next = nullptr;      // fixed once the node is in the list
+    StopNode* nextFree = nullptr;  // under g_stopMutex
+};
+
 namespace {
 
 std::atomic<unsigned> g_tempCounter{0};
@@ -97,18 +113,6 @@ std::set<std::string>& InFlight() {
     return *names;
 }
 
-// The same temporaries as a list RemoveTemporariesNow walks from a signal handler, without a
-// lock or an allocation. Nodes are never freed, only reused. A node's path is written only
-// while the node is Busy; the walk reads it only once it has turned a Live node Claimed, and
-// a Claimed node is never reused. Registrations take g_stopMutex, the walk never does.
-struct StopNode {
-    enum State : int { Busy, Live, Free, Claimed };
-    std::atomic<int> state{Busy};
-    std::unique_ptr<char[]> path;
-    size_t capacity = 0;
-    StopNode* next = nullptr;      // fixed once the node is in the list
-    StopNode* nextFree = nullptr;  // under g_stopMutex
-};
 static_assert(std::atomic<int>::is_always_lock_free, "changed from a signal handler");
 static_assert(std::atomic<StopNode*>::is_always_lock_free, "read from a signal handler");
 
@@ -116,7 +120,8 @@ std::atomic<StopNode*> g_stopList{nullptr};
 std::mutex g_stopMutex;
 StopNode* g_freeStopNodes = nullptr;
 
-StopNode* RegisterTemporary(const std::string& path) {
+// `live`: StopNode::Live for a file, StopNode::LiveFolder for a folder.
+StopNode* RegisterTemporary(const std::string& path, int live = StopNode::Live) {
     std::lock_guard<std::mutex> lock(g_stopMutex);
     StopNode* node = g_freeStopNodes;
     if (node != nullptr) {
@@ -132,12 +137,13 @@ StopNode* RegisterTemporary(const std::string& path) {
         node->capacity = path.size() + 1;
     }
     std::memcpy(node->path.get(), path.c_str(), path.size() + 1);
-    node->state.store(StopNode::Live);
+    node->live = live;
+    node->state.store(live);
     return node;
 }
 
 void UnregisterTemporary(StopNode* node) {
-    int live = StopNode::Live;
+    int live = node->live;
     if (!node->state.compare_exchange_strong(live, StopNode::Free)) {
         return;  // claimed by RemoveTemporariesNow: the process is ending
     }
@@ -663,13 +669,23 @@ Result<void> CreateParent(const fs::path& path) {
 
 void RemoveTemporariesNow() noexcept {
     const int saved = errno;
-    for (StopNode* node = g_stopList.load(); node != nullptr; node = node->next) {
-        int live = StopNode::Live;
-        if (node->state.compare_exchange_strong(live, StopNode::Claimed)) {
-            ::unlink(node->path.get());
+    // The files first, so that the folders holding them are empty when their turn comes.
+    for (const int kind : {StopNode::Live, StopNode::LiveFolder}) {
+        for (StopNode* node = g_stopList.load(); node != nullptr; node = node->next) {
+            int live = kind;
+            if (node->state.compare_exchange_strong(live, StopNode::Claimed)) {
+                kind == StopNode::Live ? ::unlink(node->path.get()) : ::rmdir(node->path.get());
+            }
         }
     }
     errno = saved;
+}
+
+RemovedAtStop::RemovedAtStop(const std::string& path, Kind kind)
+    : m_node(RegisterTemporary(path, kind == Kind::kFile ? StopNode::Live : StopNode::LiveFolder)) {}
+
+RemovedAtStop::~RemovedAtStop() {
+    UnregisterTemporary(m_node);
 }
 
 size_t SyncPendingFolders() {
@@ -1110,6 +1126,22 @@ Result<std::string> ReadFileBytes(const fs::path& path, std::size_t spare) {
 // ---------------------------------------------------------------------------
 // [SECTION] Path checks
 // ---------------------------------------------------------------------------
+
+Result<fs::path> TemporaryFolder() {
+    const char* named = std::getenv("TMPDIR");
+    const bool fromTmpdir = named != nullptr && *named != '\0';
+    const fs::path folder = fromTmpdir ? fs::path(named) : fs::path("/tmp");
+    const std::string who = fromTmpdir ? "TMPDIR " + folder.string() : folder.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (ec) {
+        return Error{who + ": " + ec.message()};
+    }
+    if (!fs::is_directory(status)) {
+        return Error{who + ": " + SystemError(ENOTDIR)};
+    }
+    return folder;
+}
 
 Result<fs::path> SafeJoin(const fs::path& base, std::string_view relative) {
     const std::string shown(relative.substr(0, relative.find('\0')));

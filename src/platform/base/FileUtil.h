@@ -194,10 +194,34 @@ size_t SyncPendingFolders();
 size_t RemoveStaleTemporaries(const std::filesystem::path& path);
 
 // Removes every temporary the replaces and batches of this process have made and not yet
-// renamed or removed (a batch's hard links of old files included); no target changes.
-// Async-signal-safe (it takes no lock and allocates nothing): for the handler of a stop signal,
-// which ends the process right after. A replace or batch that goes on afterwards fails.
+// renamed or removed (a batch's hard links of old files included), then every path a
+// RemovedAtStop holds: its files first, then its folders, each only when it is empty then; no
+// target changes. Async-signal-safe (it takes no lock and allocates nothing): for the handler
+// of a stop signal, which ends the process right after. A replace or batch that goes on
+// afterwards fails.
 void RemoveTemporariesNow() noexcept;
+
+struct StopNode;  // FileUtil.cpp
+
+// Names a file or folder of the process's own making outside the replaces (a scratch folder
+// and the files named in it) for RemoveTemporariesNow, from construction to destruction. It
+// removes nothing itself: its owner removes the path when it is done with it, and a signal's
+// handler through RemoveTemporariesNow when the process ends first.
+class RemovedAtStop {
+public:
+    enum class Kind { kFile, kFolder };
+    RemovedAtStop(const std::string& path, Kind kind);
+    ~RemovedAtStop();
+    RemovedAtStop(const RemovedAtStop&) = delete;
+    RemovedAtStop& operator=(const RemovedAtStop&) = delete;
+
+private:
+    StopNode* m_node;
+};
+
+// The temporary folder: $TMPDIR when it is set and not empty, else /tmp. The error names the
+// folder (as "TMPDIR DIR" when it came from there) and why it is none.
+Result<std::filesystem::path> TemporaryFolder();
 
 // Whole file as bytes; an error names the file. `spare`: capacity kept after the bytes
 // (blanks, when the file does not grow while it is read), so a parser that wants padding

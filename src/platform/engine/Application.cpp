@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/FileUtil.h"
+
 namespace farsail::engine {
 namespace {
 
@@ -49,12 +51,9 @@ std::string DefaultRoot() {
     }
     // A temporary folder that is not there (TMPDIR naming no folder) leaves the usual one: only
     // paths are set here, and a failure shows up when something is written below them.
-    std::error_code ec;
-    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        temp = "/tmp";
-    }
-    return (temp / ("farsail-" + std::to_string(getpid()))).string();
+    const farsail::Result<std::filesystem::path> temp = farsail::TemporaryFolder();
+    const std::filesystem::path folder = temp ? *temp : std::filesystem::path("/tmp");
+    return (folder / ("farsail-" + std::to_string(getpid()))).string();
 }
 
 }  // namespace

@@ -24,14 +24,16 @@
 // transfers take is refused at start
 // (exit 2), as a --server that is not https is. Files of the update that could not be saved
 // are named on stderr in one line with why (the start goes on with what is on the device,
-// and the next start downloads them again). SIGINT and SIGTERM end the run at the next
-// frame the way a time-out does (the store saved, the development server stopped with its
-// certificate folder), with one line naming the signal and the exit status 130 or 143;
-// during the start (up to the local store's load) a wait on the session bus is cut short
-// and the run ends before its first frame. The time limit passing during the start cuts
-// such a wait short too, as both do during the final save; every call to the bus or the
+// and the next start downloads them again). SIGINT, SIGTERM and SIGHUP end the run at the
+// next frame the way a time-out does (the store saved, the development server stopped with
+// its certificate folder), with one line naming the signal and the exit status 130, 143 or
+// 129; a SIGINT or SIGTERM after one of them ends it at once, its certificate folder
+// removed. During the start (up to the local store's load) a wait on the session bus is cut
+// short and the run ends before its first frame. The time limit passing during the start
+// cuts such a wait short too, as both do during the final save; every call to the bus or the
 // Secret Service is bounded besides (data/CredentialStore.h). The local store's warnings
-// (the credentials not read or not kept, and why) reach stderr whatever the game's log.
+// (the credentials not read or not kept, and why) reach stderr whatever the game's log. A
+// closed standard output loses the lines written to it; the run goes on.
 #include <fcntl.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -186,34 +188,69 @@ farsail::Result<void> HoldsCertificate(const std::string& path) {
     return farsail::Ok();
 }
 
-// The signal that asked the run to stop (SIGINT or SIGTERM); 0 while none did. Set by the
-// handler on whatever thread takes the signal, read by the frame loop and the start.
+// The signal that asked the run to stop (SIGINT, SIGTERM or SIGHUP); 0 while none did. Set by
+// the handler on whatever thread takes the signal, read by the frame loop and the start.
 std::atomic<int> g_stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read and written from a signal handler");
 // The handler's way to StopWatch's thread: it writes the signal there (-1: none).
 std::atomic<int> g_stopPipe{-1};
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+const char* StopSignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
+
+// The first stop signal asks the run to stop at its next frame. A SIGINT or SIGTERM after it
+// ends the program at once, by that signal: its temporaries and the development server's
+// certificate folder are removed first (RemoveTemporariesNow), and the local store file stays
+// whole, old or new. A SIGHUP after it changes nothing: a closed terminal sends one from the
+// shell and one from the system as the shell exits.
 extern "C" void OnStopSignal(int signal) {
     const int saved = errno;
-    g_stopSignal.store(signal);
+    int none = 0;
+    if (!g_stopSignal.compare_exchange_strong(none, signal)) {
+        if (signal == SIGHUP) {
+            errno = saved;
+            return;
+        }
+        farsail::RemoveTemporariesNow();
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signal, &fallback, nullptr);
+        // Held off while this handler runs: it ends the program as the handler returns.
+        ::raise(signal);
+        errno = saved;
+        return;
+    }
     const char byte = static_cast<char>(signal);
     const ssize_t written = ::write(g_stopPipe.load(), &byte, 1);
     (void)written;
     errno = saved;
 }
 
-// SIGINT and SIGTERM set g_stopSignal (once: the handler is reset, so a second one ends
-// the program at once); a signal the caller left ignored (a background job's) stays so.
+// Caught so that a write to a closed output (`farsail-client | head -1`) fails with EPIPE and
+// costs that output alone; unlike an ignored signal, a caught one is back at its default in a
+// program the client starts.
+extern "C" void OnBrokenPipe(int) {}
+
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) go to OnStopSignal, each held off while the
+// handler runs; SIGPIPE to OnBrokenPipe. A signal the caller left ignored (a background job's,
+// nohup's) stays so.
 void CatchStopSignals() {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         struct sigaction old {};
         if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
             continue;
         }
         struct sigaction action {};
-        action.sa_handler = OnStopSignal;
+        action.sa_handler = signal == SIGPIPE ? OnBrokenPipe : OnStopSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (int held : kStopSignals) {
+            sigaddset(&action.sa_mask, held);
+        }
+        action.sa_flags = SA_RESTART;
         sigaction(signal, &action, nullptr);
     }
 }
@@ -559,8 +596,7 @@ int main(int argc, char** argv) {
         TellNewCauses(causesTold);
         TellVersionRefusal(refusalTold);
         std::fprintf(stderr, "farsail-client: stopped by %s in the %s after %d frames (%.1f s)\n",
-                     stopSignal == SIGINT ? "SIGINT" : "SIGTERM", PhaseName(phase), engine.Time().frameCount,
-                     wall);
+                     StopSignalName(stopSignal), PhaseName(phase), engine.Time().frameCount, wall);
         return 128 + stopSignal;
     }
     if (phase != Phase::Done) {

@@ -67,25 +67,25 @@ void WritePemFile(const std::filesystem::path& path, const std::string& text) {
 // A fresh folder below the temporary folder for the PEM files. Throws, naming the cause,
 // when the temporary folder is not there or the folder cannot be made in it.
 LoopbackHttpsServer::CertificateFolder::CertificateFolder() {
-    std::error_code ec;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        const char* named = std::getenv("TMPDIR");
-        throw std::runtime_error("no temporary folder for the certificate: " +
-                                 (named != nullptr ? "TMPDIR " + std::string(named) + ": " : std::string()) +
-                                 ec.message());
+    const farsail::Result<std::filesystem::path> temp = farsail::TemporaryFolder();
+    if (!temp) {
+        throw std::runtime_error("no temporary folder for the certificate: " + temp.error());
     }
-    std::string dirTemplate = (temp / "farsail_https_XXXXXX").string();
+    std::string dirTemplate = (*temp / "farsail_https_XXXXXX").string();
     if (mkdtemp(dirTemplate.data()) == nullptr) {
         const std::string cause = std::strerror(errno);
         throw std::runtime_error("no temporary folder for the certificate: cannot make one in " +
-                                 temp.string() + ": " + cause);
+                                 temp->string() + ": " + cause);
     }
     path = dirTemplate;
+    atStop.push_back(
+        std::make_unique<farsail::RemovedAtStop>(path.string(), farsail::RemovedAtStop::Kind::kFolder));
 }
 
 std::filesystem::path LoopbackHttpsServer::CertificateFolder::Name(const char* name) {
     files.push_back((path / name).string());
+    atStop.push_back(
+        std::make_unique<farsail::RemovedAtStop>(files.back(), farsail::RemovedAtStop::Kind::kFile));
     return files.back();
 }
 

@@ -8,9 +8,11 @@
 // order received.
 //
 // The PEM files are written owner-only, each replaced atomically and checked to its close,
-// in a fresh folder "farsail_https_XXXXXX" below the temporary folder. The folder goes with
-// the server, and with a start that fails at any step: its files are removed by their names
-// and then the folder, which needs no descriptor.
+// in a fresh folder "farsail_https_XXXXXX" below the temporary folder (FileUtil.h's
+// TemporaryFolder). The folder goes with the server, and with a start that fails at any step:
+// its files are removed by their names and then the folder, which needs no descriptor. The
+// same names are held for RemoveTemporariesNow (FileUtil.h), so a program that a signal ends
+// at once removes the folder from its handler.
 //
 // Stopping (the destructor) needs nothing the system may refuse: it shuts the listening
 // socket and every connection's socket down in place, which wakes the blocked accept and
@@ -27,6 +29,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+namespace farsail {
+class RemovedAtStop;
+}
 
 namespace farsail::tools {
 
@@ -91,6 +97,8 @@ private:
     struct CertificateFolder {
         std::filesystem::path path;
         std::vector<std::string> files;
+        // The folder and its files, named for RemoveTemporariesNow until they are removed.
+        std::vector<std::unique_ptr<RemovedAtStop>> atStop;
         CertificateFolder();
         // `name` in the folder, to be removed with it; named before it is written.
         std::filesystem::path Name(const char* name);

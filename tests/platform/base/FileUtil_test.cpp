@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -1208,4 +1209,75 @@ TEST(FileUtil, RemoveTemporariesNowRemovesTheTemporariesBeingWrittenAndNoTarget)
     EXPECT_EQ(ReadFileBytes(dir / "sub/b.txt").value_or(""), "old b");
     EXPECT_EQ(AllNames(dir.path()),
               (std::vector<std::string>{finished, "a.txt", "done.txt", "sub", "sub/b.txt"}));
+}
+
+// A scratch folder and the files named in it go with the replaces' temporaries: the files
+// first, whatever order they were named in, then each folder left empty; a folder holding
+// something else stays, and so does a path no longer named.
+TEST(FileUtil, RemoveTemporariesNowRemovesTheNamedFilesThenTheFoldersLeftEmpty) {
+    farsail::testing::TempDir dir;
+    using Kind = farsail::RemovedAtStop::Kind;
+    ASSERT_TRUE(WriteFileAtomic(dir / "scratch/a.pem", "a").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "scratch/b.pem", "b").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "shared/mine.pem", "mine").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "shared/theirs.txt", "theirs").ok());
+    ASSERT_TRUE(WriteFileAtomic(dir / "done.pem", "done").ok());
+    std::vector<std::unique_ptr<farsail::RemovedAtStop>> named;
+    for (const char* file : {"scratch/a.pem", "scratch/b.pem", "shared/mine.pem"}) {
+        named.push_back(std::make_unique<farsail::RemovedAtStop>((dir / file).string(), Kind::kFile));
+    }
+    // The folders named after their files: a walk in the order named would find them full.
+    named.push_back(std::make_unique<farsail::RemovedAtStop>((dir / "scratch").string(), Kind::kFolder));
+    named.push_back(std::make_unique<farsail::RemovedAtStop>((dir / "shared").string(), Kind::kFolder));
+    { farsail::RemovedAtStop over((dir / "done.pem").string(), Kind::kFile); }
+    farsail::RemoveTemporariesNow();
+    EXPECT_EQ(AllNames(dir.path()), (std::vector<std::string>{"done.pem", "shared", "shared/theirs.txt"}));
+}
+
+// TMPDIR when it names a folder, /tmp when it is unset or empty; otherwise an error naming it.
+TEST(FileUtil, TheTemporaryFolderIsTmpdirWhenSetAndNotEmptyElseTmp) {
+    farsail::testing::TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir / "a-file", "not a folder").ok());
+    // TMPDIR as it was, once the test is over.
+    struct Restore {
+        const char* before = std::getenv("TMPDIR");
+        std::optional<std::string> value =
+            before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+        ~Restore() {
+            if (value) {
+                ::setenv("TMPDIR", value->c_str(), 1);
+            } else {
+                ::unsetenv("TMPDIR");
+            }
+        }
+    } restore;
+    struct Case {
+        std::optional<std::string> tmpdir;
+        std::string folder;  // "" when it fails
+        std::string error;
+    };
+    const Case cases[] = {
+        {dir.path().string(), dir.path().string(), ""},
+        {std::nullopt, "/tmp", ""},
+        {std::string(), "/tmp", ""},
+        {(dir / "missing").string(), "",
+         "TMPDIR " + (dir / "missing").string() + ": No such file or directory"},
+        {(dir / "a-file").string(), "", "TMPDIR " + (dir / "a-file").string() + ": Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir.value_or("(unset)"));
+        if (c.tmpdir) {
+            ::setenv("TMPDIR", c.tmpdir->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        const farsail::Result<fs::path> folder = farsail::TemporaryFolder();
+        if (c.folder.empty()) {
+            ASSERT_FALSE(folder);
+            EXPECT_EQ(folder.error(), c.error);
+        } else {
+            ASSERT_TRUE(folder) << folder.error();
+            EXPECT_EQ(folder->string(), c.folder);
+        }
+    }
 }

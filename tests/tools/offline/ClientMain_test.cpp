@@ -8,12 +8,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -513,22 +515,28 @@ TEST(ClientProgram, ARunWhoseDevelopmentServerNoOneCanReachOrWithoutDescriptorsE
     }
 }
 
-// The client started with SIGINT and SIGTERM at their default action, its outputs in `dir`;
-// `settings` ("NAME=value") are laid over the environment, `options` follow the data root.
+// The client started with SIGINT, SIGTERM, SIGHUP and SIGPIPE at their default action, its
+// outputs in `dir` (its standard output on `output` instead when that is given); `settings`
+// ("NAME=value") are laid over the environment, `options` follow the data root.
 pid_t SpawnClient(const TempDir& dir, const fs::path& tmp, const std::vector<std::string>& settings = {},
-                  const std::vector<std::string>& options = {"--timeout", "60"}) {
+                  const std::vector<std::string>& options = {"--timeout", "60"}, int output = -1) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&files, output, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        sigaddset(&defaults, signal);
+    }
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -644,9 +652,8 @@ bool AppearsIn(const fs::path& file, const std::string& part, std::chrono::secon
     }
 }
 
-// The exit of `pid`, waited for up to `within` (then it is killed): its status, or -1 when
-// a signal ended it.
-int Reap(pid_t pid, std::chrono::seconds within) {
+// The end of `pid`, waited for up to `within` (then it is killed), as waitpid gives it.
+int WaitFor(pid_t pid, std::chrono::seconds within) {
     const auto end = std::chrono::steady_clock::now() + within;
     int status = 0;
     pid_t ended = 0;
@@ -657,6 +664,13 @@ int Reap(pid_t pid, std::chrono::seconds within) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
     }
+    return status;
+}
+
+// The exit of `pid`, waited for up to `within` (then it is killed): its status, or -1 when
+// a signal ended it.
+int Reap(pid_t pid, std::chrono::seconds within) {
+    const int status = WaitFor(pid, within);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -1029,6 +1043,168 @@ TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCou
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("farsail-client: stopped in the start after 0 frames ("), std::string::npos)
         << run.err;
+}
+
+// Whether `condition` holds within `within` (asked every 10 ms).
+bool Eventually(const std::function<bool()>& condition, std::chrono::seconds within) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// How a run ended, as a shell would tell it apart.
+std::string Ended(int status) {
+    if (WIFSIGNALED(status)) {
+        return "killed by SIG" + std::string(sigabbrev_np(WTERMSIG(status)));
+    }
+    return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "?";
+}
+
+// Whether `signal` sent to process `pid` waits there to be taken.
+bool Pending(pid_t pid, int signal) {
+    auto status = farsail::ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
+    const size_t at = status ? status->find("\nShdPnd:") : std::string::npos;
+    if (at == std::string::npos) {
+        return false;
+    }
+    const unsigned long long mask = std::strtoull(status->c_str() + at + 8, nullptr, 16);
+    return (mask >> (signal - 1) & 1) != 0;
+}
+
+// A pipe whose write end is full: a process writing to it waits until it is read, which the
+// test never does.
+struct FullPipe {
+    int read = -1;
+    int write = -1;
+    bool full = false;
+    FullPipe() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            return;
+        }
+        read = ends[0];
+        write = ends[1];
+        const char byte = 'x';
+        while (::write(write, &byte, 1) == 1) {
+        }
+        // The end the client writes to blocks again.
+        full = errno == EAGAIN && ::fcntl(write, F_SETFL, ::fcntl(write, F_GETFL) & ~O_NONBLOCK) == 0;
+    }
+    ~FullPipe() {
+        ::close(read);
+        ::close(write);
+    }
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+};
+
+// Ends of a run other than its own: SIGHUP (a closed terminal), in the start and in the frame
+// loop, once or twice, ends it as SIGTERM does; a standard output closed after its first line
+// costs the lines written to it, not the run; and a SIGINT or SIGTERM after a first stop
+// signal ends it at once, by that signal, here while its first line waits to be written to an
+// output nobody reads (a terminal held with Ctrl-S), a wait the run cannot leave. Each leaves
+// no certificate folder behind.
+TEST(ClientProgram, EveryEndOfARunRemovesTheCertificateFolder) {
+    enum class Output { kFile, kClosedAfterItsFirstLine, kFull };
+    const struct {
+        const char* name;
+        Output output;
+        const char* awaited;  // the line on stdout after which the signals go
+        int first;
+        int second;
+        std::string ended;
+        const char* stopLine;
+        bool storeWritten;
+    } cases[] = {
+        {"SIGHUP in the start", Output::kFile, "  development server at ", SIGHUP, 0, "exit 129",
+         "farsail-client: stopped by SIGHUP in the ", true},
+        {"SIGHUP in the frames", Output::kFile, "  logo scene over after ", SIGHUP, 0, "exit 129",
+         "farsail-client: stopped by SIGHUP in the ", true},
+        // A closed terminal's: the shell's, then the system's as the shell exits.
+        {"SIGHUP twice in the frames", Output::kFile, "  logo scene over after ", SIGHUP, SIGHUP, "exit 129",
+         "farsail-client: stopped by SIGHUP in the ", true},
+        {"standard output closed after its first line", Output::kClosedAfterItsFirstLine, "", 0, 0, "exit 0",
+         nullptr, true},
+        {"SIGINT twice", Output::kFull, "", SIGINT, SIGINT, "killed by SIGINT", nullptr, false},
+        {"SIGTERM twice", Output::kFull, "", SIGTERM, SIGTERM, "killed by SIGTERM", nullptr, false},
+        {"SIGHUP, then SIGINT", Output::kFull, "", SIGHUP, SIGINT, "killed by SIGINT", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.output == Output::kFull && farsail::testing::kHandlersWaitForAWatchedCall) {
+            continue;
+        }
+        TempDir dir;
+        fs::create_directories(dir / "tmp");
+        std::optional<FullPipe> full;
+        int pipeEnds[2] = {-1, -1};
+        int output = -1;
+        if (c.output == Output::kFull) {
+            full.emplace();
+            ASSERT_TRUE(full->full);
+            output = full->write;
+        } else if (c.output == Output::kClosedAfterItsFirstLine) {
+            ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+            output = pipeEnds[1];
+        }
+        const pid_t pid = SpawnClient(dir, dir / "tmp", {}, {"--timeout", "600"}, output);
+        ASSERT_GT(pid, 0);
+        if (c.output == Output::kClosedAfterItsFirstLine) {
+            ::close(pipeEnds[1]);
+            std::string first;
+            char byte = 0;
+            while (::read(pipeEnds[0], &byte, 1) == 1 && byte != '\n') {
+                first += byte;
+            }
+            EXPECT_EQ(first.rfind("  development server at ", 0), 0u) << first;
+            ::close(pipeEnds[0]);
+        } else if (c.output == Output::kFull) {
+            // Once the certificate files are there, whatever the run does next.
+            EXPECT_TRUE(Eventually(
+                [&] {
+                    const std::vector<std::string> folders = Entries(dir / "tmp");
+                    return folders.size() == 1 && fs::exists(dir / "tmp" / folders[0] / "server-ca.pem") &&
+                           fs::exists(dir / "tmp" / folders[0] / "other-ca.pem");
+                },
+                std::chrono::seconds(60)));
+        } else {
+            EXPECT_TRUE(AppearsIn(dir / "stdout.txt", c.awaited, std::chrono::seconds(60)));
+            EXPECT_EQ(Entries(dir / "tmp").size(), 1u);
+        }
+        if (c.first != 0) {
+            ::kill(pid, c.first);
+        }
+        if (c.second != 0) {
+            // Two of a kind sent together would be taken as one.
+            EXPECT_TRUE(Eventually([&] { return !Pending(pid, c.first); }, std::chrono::seconds(60)));
+            ::kill(pid, c.second);
+        }
+        const int status = WaitFor(pid, std::chrono::seconds(300));
+        auto err = farsail::ReadFileBytes(dir / "stderr.txt");
+        ASSERT_TRUE(err);
+        EXPECT_EQ(Ended(status), c.ended) << *err;
+        if (c.stopLine != nullptr) {
+            EXPECT_EQ(Count(*err, c.stopLine), 1u) << *err;
+        } else {
+            EXPECT_EQ(Count(*err, "farsail-client: stopped "), 0u) << *err;
+        }
+        EXPECT_EQ(Entries(dir / "tmp"), std::vector<std::string>{});
+        EXPECT_EQ(fs::exists(dir / "root" / "persistent" / "DataCenter" / "CenterJson.txt"), c.storeWritten);
+    }
+}
+
+// A TMPDIR that is set and empty is read as unset: the certificate folder goes to /tmp.
+TEST(ClientProgram, AnEmptyTmpdirIsReadAsUnset) {
+    TempDir dir;
+    const ClientRun run = RunClient(dir, "--timeout 600", "TMPDIR= ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  development server at "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("farsail-client: \"UILogin\" bound after "), std::string::npos) << run.out;
 }
 
 }  // namespace

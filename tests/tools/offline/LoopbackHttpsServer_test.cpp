@@ -169,12 +169,15 @@ private:
 TEST(LoopbackHttpsServer, StopsWithNoDescriptorToSpareAndWithAPeerThatSendsNothing) {
     if (!farsail::testing::kChecksNeedDescriptors) {
         SCOPED_TRACE("no descriptor to spare");
+        // The limit is the lowest number free before the server started: the numbers its
+        // sockets free as they close lie above it, so none is free when the folder goes.
+        const int before = LowestFreeDescriptor();
         auto server = std::make_unique<LoopbackHttpsServer>(Empty);
         const std::filesystem::path folder = std::filesystem::path(server->CaFile()).parent_path();
         rlimit old{};
         ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
         rlimit none = old;
-        none.rlim_cur = static_cast<rlim_t>(LowestFreeDescriptor());
+        none.rlim_cur = static_cast<rlim_t>(before);
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
         ASSERT_LT(::dup(0), 0);  // no descriptor can be made now
         const bool stopped = Stops(std::move(server));
