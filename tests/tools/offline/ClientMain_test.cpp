@@ -842,6 +842,25 @@ private:
     LoopbackHttpsServer m_http{[this](const ReceivedRequest& request) { return Answer(request); }};
 };
 
+// A run's data root whose credentials an earlier run kept in `keyring`, so the final save asks
+// the service too, and the held server the run is to use; `error` says why there is none.
+struct KeptRoot {
+    explicit KeptRoot(const TestKeyring& keyring) {
+        fs::create_directories(dir / "tmp");
+        auto kept = keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}});
+        error = !server.error.empty() ? server.error : kept ? "" : kept.error();
+    }
+    // Starts the client on the root, through the server, with `more` options.
+    pid_t Spawn(const TestKeyring& keyring, const std::vector<std::string>& more) const {
+        std::vector<std::string> options = server.Options();
+        options.insert(options.end(), more.begin(), more.end());
+        return SpawnClient(dir, dir / "tmp", {keyring.setting}, options);
+    }
+    TempDir dir;
+    HeldServer server;
+    std::string error;
+};
+
 // A keyring daemon or a session bus that stops answering, before the run or in its frame
 // loop: the credentials it holds are neither read nor written, a line names the cause, and
 // the run ends as it would have, bounded by the limit of a call (2 s) and never past it by
@@ -884,20 +903,16 @@ TEST(ClientProgram, AKeyringOrBusThatStopsAnsweringCostsALineAndTwoSecondsNeverT
         SCOPED_TRACE(c.name);
         TestKeyring keyring;
         ASSERT_EQ(keyring.error, "");
-        TempDir dir;
-        fs::create_directories(dir / "tmp");
-        // Kept by an earlier run, so the final save asks the service too.
-        ASSERT_TRUE(keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}}).ok());
-        HeldServer server;
-        ASSERT_EQ(server.error, "");
-        std::vector<std::string> options = server.Options();
-        options.insert(options.end(), c.limit.begin(), c.limit.end());
+        KeptRoot root(keyring);
+        ASSERT_EQ(root.error, "");
+        const TempDir& dir = root.dir;
+        HeldServer& server = root.server;
         const pid_t stop = c.fault == Fault::kBusStopped ? keyring.bus.pid() : keyring.daemon;
         if (c.fault == Fault::kKeyringStoppedBeforeTheRun) {
             ASSERT_EQ(::kill(stop, SIGSTOP), 0);
         }
         const auto begun = Clock::now();
-        const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, options);
+        const pid_t pid = root.Spawn(keyring, c.limit);
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(server.Asked(std::chrono::seconds(30)));
         if (c.fault == Fault::kKeyringLocked) {
@@ -964,14 +979,11 @@ TEST(ClientProgram, AFinalSavesPromptWaitsForThePersonUntilAStopAndNoneIsShownAf
         SCOPED_TRACE(c.name);
         TestKeyring keyring(true);
         ASSERT_EQ(keyring.error, "");
-        TempDir dir;
-        fs::create_directories(dir / "tmp");
-        ASSERT_TRUE(keyring.Keep(dir / "root", {{"account.password", "pw-kept-before"}}).ok());
-        HeldServer server;
-        ASSERT_EQ(server.error, "");
-        std::vector<std::string> options = server.Options();
-        options.insert(options.end(), {"--timeout", c.limit});
-        const pid_t pid = SpawnClient(dir, dir / "tmp", {keyring.setting}, options);
+        KeptRoot root(keyring);
+        ASSERT_EQ(root.error, "");
+        const TempDir& dir = root.dir;
+        HeldServer& server = root.server;
+        const pid_t pid = root.Spawn(keyring, {"--timeout", c.limit});
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(server.Asked(std::chrono::seconds(60)));
         EXPECT_EQ(keyring.Lock(dir.path()), "");
