@@ -8,9 +8,10 @@
 // the error reported even when something required is missing as well, since the missing
 // one is most often the misspelt one.
 //
-// EndOnStopSignals: SIGINT and SIGTERM end a tool at once with 128 + the signal (130, 143),
-// after removing the temporaries of the atomic replaces it was writing; every file it writes
-// stays as it stood, old or new.
+// EndOnStopSignals: SIGINT, SIGTERM and SIGHUP (a closed terminal) end a tool at once with
+// 128 + the signal (130, 143, 129), after removing the temporaries of the atomic replaces it
+// was writing; every file it writes stays as it stood, old or new. A write to a closed output
+// (`farsail-pointedit … | head -1`) fails, and costs that output alone.
 #include <CLI/CLI.hpp>
 
 #include <signal.h>
@@ -59,19 +60,24 @@ extern "C" inline void EndOnStopSignal(int signal) {
     ::_exit(128 + signal);
 }
 
-// Installs the handler of SIGINT and SIGTERM (see above); a signal the caller left ignored
-// (a background job's) stays so. Both are held off while the handler runs.
+// Caught rather than ignored, so a program the tool starts has it at its default again.
+extern "C" inline void OnClosedOutput(int) {}
+
+// Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGPIPE (see above); a signal the
+// caller left ignored (a background job's, nohup's) stays so. The stop signals are held off
+// while the handler runs.
 inline void EndOnStopSignals() {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         struct sigaction old {};
         if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
             continue;
         }
         struct sigaction action {};
-        action.sa_handler = EndOnStopSignal;
+        action.sa_handler = signal == SIGPIPE ? OnClosedOutput : EndOnStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaddset(&action.sa_mask, SIGINT);
-        sigaddset(&action.sa_mask, SIGTERM);
+        for (int held : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&action.sa_mask, held);
+        }
         ::sigaction(signal, &action, nullptr);
     }
 }

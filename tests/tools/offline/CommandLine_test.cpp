@@ -1,5 +1,6 @@
-// The tools' stop by SIGINT or SIGTERM (EndOnStopSignals): a run stopped while it writes ends
-// with 128 + the signal and leaves no temporary beside its files. The stop falls at a chosen
+// The tools' stop by SIGINT, SIGTERM or SIGHUP (EndOnStopSignals): a run stopped while it
+// writes ends with 128 + the signal and leaves no temporary beside its files; a SIGPIPE (a
+// closed output) stops nothing. The stop falls at a chosen
 // point each time: the file-system layer sends the signal once a chosen call is done, or the
 // program is held reading a named pipe when the signal is sent.
 #include "tools/offline/CommandLine.h"
@@ -118,6 +119,7 @@ TEST(EndOnStopSignals, APackStoppedAnywhereEndsWithTheSignalsStatusAndLeavesNoTe
         {"the third bundle written", StopAfter::Call::Write, bundles[2], SIGTERM, 3},
         {"the bundles renamed in part", StopAfter::Call::Rename, bundles[1], SIGINT, 2},
         {"the version file written", StopAfter::Call::Write, "version.txt", SIGTERM, 1},
+        {"the second bundle written, a closed terminal", StopAfter::Call::Write, bundles[1], SIGHUP, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +142,29 @@ TEST(EndOnStopSignals, APackStoppedAnywhereEndsWithTheSignalsStatusAndLeavesNoTe
     }
 }
 
-// Starts `program` with `args`, SIGINT and SIGTERM at their defaults, its outputs into files
+// A SIGPIPE, as a write to a closed output gets, in the middle of a pack: the pack goes on and
+// writes its set whole.
+TEST(EndOnStopSignals, AClosedOutputInTheMiddleOfAPackCostsNothingOfThePack) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempDir dir;
+    const fs::path out = dir / "out";
+    const fs::path tally = dir / "tally.txt";
+    EXPECT_EXIT(
+        {
+            tools::EndOnStopSignals();
+            auto stop = StopScope::Make(StopAfter::Call::Write, "version.txt", SIGPIPE, out, tally);
+            auto packed = engine::PackFolder({kFixtureSet.string(), out.string(), 3, "3"});
+            std::exit(packed.ok() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream in(tally);
+    size_t seen = 0;
+    EXPECT_TRUE(in >> seen) << "the signal was sent";
+    EXPECT_EQ(Temporaries(out), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(out / "version.txt").value_or("").rfind("version,3\nversionTime,3\n", 0), 0u);
+}
+
+// Starts `program` with `args`, the stop signals and SIGPIPE at their defaults, its outputs into files
 // of `scratch`; -1 when it does not start.
 pid_t Start(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -159,8 +183,9 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args, co
     sigset_t signals;
     sigemptyset(&signals);
     posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        sigaddset(&signals, stop);
+    }
     posix_spawnattr_setsigdefault(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
@@ -191,6 +216,7 @@ TEST(EndOnStopSignals, AToolStoppedWhileItReadsEndsWithTheSignalsStatus) {
          SIGTERM},
         {FARSAIL_TABLEEXPORT, {"--tables", "DIR/texts", "--data", "DIR/out"}, "texts/" + table, SIGINT},
         {FARSAIL_TABLEEXPORT, {"--tables", "DIR/texts", "--data", "DIR/out"}, "texts/" + table, SIGTERM},
+        {FARSAIL_TABLEEXPORT, {"--tables", "DIR/texts", "--data", "DIR/out"}, "texts/" + table, SIGHUP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + strsignal(c.signal));
