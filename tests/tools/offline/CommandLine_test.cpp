@@ -154,7 +154,9 @@ TEST(EndOnStopSignals, AClosedOutputInTheMiddleOfAPackCostsNothingOfThePack) {
             tools::EndOnStopSignals();
             auto stop = StopScope::Make(StopAfter::Call::Write, "version.txt", SIGPIPE, out, tally);
             auto packed = engine::PackFolder({kFixtureSet.string(), out.string(), 3, "3"});
-            std::exit(packed.ok() ? 0 : 1);
+            // Without the exit handlers: the child of a process whose other threads (GDBus's, of
+            // earlier cases) did not come along has nothing a leak check could tell apart.
+            std::_Exit(packed.ok() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     std::ifstream in(tally);
