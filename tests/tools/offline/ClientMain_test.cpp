@@ -637,19 +637,26 @@ TEST(ClientProgram, ASessionBusThatDoesNotAnswerLeavesTheCredentialsAloneAndTheR
     }
 }
 
-// Waits up to `within` for `part` to stand in `file`.
-bool AppearsIn(const fs::path& file, const std::string& part, std::chrono::seconds within) {
+// Whether `condition` holds within `within` (asked every 10 ms).
+bool Eventually(const std::function<bool()>& condition, std::chrono::seconds within) {
     const auto end = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        auto text = farsail::ReadFileBytes(file);
-        if (text && text->find(part) != std::string::npos) {
-            return true;
-        }
+    while (!condition()) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return true;
+}
+
+// Waits up to `within` for `part` to stand in `file`.
+bool AppearsIn(const fs::path& file, const std::string& part, std::chrono::seconds within) {
+    return Eventually(
+        [&] {
+            auto text = farsail::ReadFileBytes(file);
+            return text && text->find(part) != std::string::npos;
+        },
+        within);
 }
 
 // The end of `pid`, waited for up to `within` (then it is killed), as waitpid gives it.
@@ -989,9 +996,7 @@ TEST(ClientProgram, AFinalSavesPromptWaitsForThePersonUntilAStopAndNoneIsShownAf
         EXPECT_EQ(keyring.Lock(dir.path()), "");
         if (c.end == End::kSignalAtThePrompt) {
             server.Release();
-            for (int tries = 0; keyring.prompter->Begun() == 0 && tries < 6000; ++tries) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            EXPECT_TRUE(Eventually([&] { return keyring.prompter->Begun() != 0; }, std::chrono::seconds(60)));
             EXPECT_EQ(keyring.prompter->Begun(), 1);
             ::kill(pid, SIGINT);
         } else if (c.end == End::kSignalInTheFrames) {
@@ -1055,18 +1060,6 @@ TEST(ClientProgram, AStartWaitingOnAStoppedKeyringEndsAtASignalOrTheTimeLimitCou
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("farsail-client: stopped in the start after 0 frames ("), std::string::npos)
         << run.err;
-}
-
-// Whether `condition` holds within `within` (asked every 10 ms).
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds within) {
-    const auto end = std::chrono::steady_clock::now() + within;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // How a run ended, as a shell would tell it apart.
